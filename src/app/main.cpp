@@ -1,0 +1,35 @@
+// The program: start-up wiring only.
+#include "Subsystems.h"
+#include "startup/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("rurozi"));
+    platform::QtUi qtUi;
+    platform::Ui& ui = qtUi;
+    const platform::ProgramFolder folder = platform::ProgramFolder::ofExecutable();
+
+    db::SchemaRegistry schema;
+    app::registerAllSchemas(schema);
+    core::MainConnection mc;
+    try {
+        mc = core::openMainConnection(folder, schema);
+    } catch (const core::StartupError& e) {
+        ui.message(e.message(), platform::kProgramTitle, platform::Icon::Stop);
+        return 1;
+    }
+
+    platform::SystemClock clock;
+    platform::IniSettings settings(folder.file(platform::kSettingsFileName));
+    platform::QtWindows windows(ui);
+    db::Connections connections(settings, folder.path());
+    core::AppContext ctx{*mc.db, ui, windows, clock, settings, folder, connections, mc.path, mc.path.value1, {}};
+    app::registerAllWindows(ctx);
+
+    windows.showModal(QStringLiteral("frmSplash"));
+    if (windows.programEnded()) return windows.exitCode();
+    const int rc = QApplication::exec();
+    return windows.programEnded() ? windows.exitCode() : rc;
+}

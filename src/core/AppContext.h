@@ -1,0 +1,38 @@
+#pragma once
+// What every window of the program shares: the main connection, the platform
+// seams and the signed-in user. One per running program (one per test).
+#include "db/Connections.h"
+#include "db/Database.h"
+#include "db/PathFile.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+#include "platform/Windows.h"
+
+namespace core {
+
+// The signed-in user. At start every text is empty, every number 0.
+struct Session {
+    QString CurrentUserID;     // as typed at sign-in
+    QString CurrentDivision;   // TblUser.divisi
+    QString CurrentDivisionID; // the rights level: SParty.PartyID of the division, trimmed; Log Off keeps it
+    int UserEditMode = 0;      // the user editor's mode (0 add, 1 edit, 3 own data; 10 after Log Off)
+    bool PONotDeliverMode = false;
+};
+
+struct AppContext {
+    db::Database& db;
+    platform::Ui& ui;
+    platform::Windows& windows;
+    platform::Clock& clock;
+    platform::Settings& settings;
+    platform::ProgramFolder folder;
+    db::Connections& connections;
+
+    db::PathValues path;    // PathValue1..3
+    QString MainConnString; // a copy of PathValue1
+    Session session;
+};
+
+} // namespace core

@@ -1,0 +1,40 @@
+// Tables of the application core and the rows the system needs to start.
+#include "db/Schema.h"
+#include "platform/Windows.h"
+
+namespace core {
+
+// Divisions and their rights levels. Which division has which level is data;
+// these are the rows a new database starts with.
+struct DivisionSeed {
+    const char* level;
+    const char* name;
+};
+static const DivisionSeed kDivisions[] = {
+    {"0", "admin"},  {"1", "PC"},    {"2", "dyeing"},     {"3", "wending"}, {"4", "inspection"},
+    {"5", "warehouse"}, {"6", "sales"}, {"10", "accounting"}, {"11", "lab"},  {"12", "purchasing"},
+};
+
+} // namespace core
+
+void registerSchema_core(db::SchemaRegistry& reg) {
+    reg.table("TblUser", "core")
+        .code("UserID", 50)
+        .notNull()
+        .exact("Password", 50)
+        .code("divisi", 50)
+        .exact("Status", 1)
+        .primaryKey({"UserID"});
+    reg.table("UserLog", "core").dateTime("Login").code("UserName", 50).index({"Login"});
+
+    reg.seed("core", [](db::Database& db) {
+        for (const auto& d : core::kDivisions)
+            if (!db.value("SELECT 1 FROM SParty WHERE PartyID = ?", {QString::fromLatin1(d.level)}).isValid())
+                db.exec("INSERT INTO SParty (PartyID, Description) VALUES (?, ?)",
+                        {QString::fromLatin1(d.level), QString::fromLatin1(d.name)});
+        // The first administrator; the README gives the password to change at once.
+        if (!db.value("SELECT 1 FROM TblUser").isValid())
+            db.exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, ?, ?, ?)",
+                    {QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("0")});
+    });
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Connection strings as path.txt and rurozi.ini write them:
+//   Provider=SQLite;Data Source=data/factory.db         (relative to the program folder)
+//   Provider=PostgreSQL;Host=h;Port=5432;Database=d;User ID=u;Password=p
+//   Provider=MySQL;Host=...;Port=...;Database=...;User ID=...;Password=...
+//   Provider=ODBC;DSN=...   (everything after the provider goes to the ODBC driver)
+// Keys are matched without regard to case; a value may be quoted with " or '.
+#include <QMap>
+#include <QString>
+
+namespace db {
+
+enum class Engine { SQLite, PostgreSQL, MySQL, ODBC };
+
+struct ConnectionSpec {
+    Engine engine = Engine::SQLite;
+    QString dataSource; // SQLite: file (or ":memory:"); ODBC: the driver's own string
+    QString host;
+    int port = 0;
+    QString database;
+    QString user;
+    QString password;
+    QString options; // further driver options (PostgreSQL: "sslmode=..." and the like)
+};
+
+// Throws db::Error (Kind::Connection) naming what is wrong.
+ConnectionSpec parseConnectionString(const QString& text);
+QString engineName(Engine e);
+
+} // namespace db

@@ -1,0 +1,534 @@
+#include "db/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace db {
+
+// ---------------------------------------------------------------- values
+
+namespace {
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+const QString kPgDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+} // namespace
+
+QVariant toDbValue(const QVariant& v, Engine e) {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const QString& fmt = e == Engine::SQLite ? kDateTimeFormat : kPgDateTimeFormat;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::QDate: return QVariant(v.toDate().startOfDay().toString(fmt));
+    case QMetaType::QDateTime: return QVariant(v.toDateTime().toString(fmt));
+    case QMetaType::QTime: return QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+    default: return v;
+    }
+}
+
+QString likeEscape(const QString& t) {
+    QString out;
+    out.reserve(t.size() + 4);
+    for (const QChar c : t) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+QString likeContains(const QString& t) { return QLatin1Char('%') + likeEscape(t) + QLatin1Char('%'); }
+QString likePrefix(const QString& t) { return likeEscape(t) + QLatin1Char('%'); }
+
+int Result::column(const QString& name) const {
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Result::value(int row, const QString& name) const {
+    const int c = column(name);
+    if (c < 0) throw Error(Error::Kind::Other, QStringLiteral("No column %1 in the result").arg(name));
+    return at(row, c);
+}
+
+// ---------------------------------------------------------------- backends
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual int exec(const QString& sql, const Params& p) = 0;
+    virtual Result query(const QString& sql, const Params& p) = 0;
+    virtual QVariant value(const QString& sql, const Params& p) = 0;
+    virtual qint64 insertReturningId(const QString& sql, const Params& p, const QString& idColumn) = 0;
+    virtual void execRaw(const QString& sql) = 0;
+    virtual void close() = 0;
+};
+
+namespace {
+
+// ---- SQLite through its C API on Qt's connection
+
+class SqliteBackend : public Backend {
+    struct Stmt {
+        sqlite3_stmt* s = nullptr;
+        int cols = -1;
+        std::vector<char> isDate;
+        QStringList names;
+    };
+
+public:
+    SqliteBackend(sqlite3* h, QString connName) : h_(h), connName_(std::move(connName)) {}
+    ~SqliteBackend() override { close(); }
+
+    void close() override {
+        for (auto& st : cache_) sqlite3_finalize(st.s);
+        cache_.clear();
+    }
+
+    [[noreturn]] void fail(const QString& sql) {
+        const int ext = sqlite3_extended_errcode(h_);
+        const int rc = ext & 0xff;
+        Error::Kind k = Error::Kind::Other;
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+            k = Error::Kind::UniqueViolation;
+        else if (rc == SQLITE_CONSTRAINT)
+            k = Error::Kind::Constraint;
+        else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            k = Error::Kind::Busy;
+        throw Error(k, QString::fromUtf8(sqlite3_errmsg(h_)), sql);
+    }
+
+    Stmt& prepare(const QString& sql) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end()) return *it;
+        const QByteArray u = sql.toUtf8();
+        Stmt st;
+        if (sqlite3_prepare_v3(h_, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st.s, nullptr) !=
+            SQLITE_OK)
+            fail(sql);
+        return *cache_.insert(sql, st);
+    }
+
+    void bind(Stmt& st, const QString& sql, const Params& p) {
+        sqlite3_stmt* s = st.s;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        const int n = sqlite3_bind_parameter_count(s);
+        if (n != int(p.size()))
+            throw Error(Error::Kind::Other,
+                        QStringLiteral("The statement takes %1 parameter(s), %2 given").arg(n).arg(p.size()), sql);
+        for (int i = 0; i < n; ++i) {
+            const QVariant& v = p[size_t(i)];
+            int rc = SQLITE_OK;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(s, i + 1);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool: rc = sqlite3_bind_int(s, i + 1, v.toBool() ? 1 : 0); break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::LongLong:
+                case QMetaType::Long:
+                case QMetaType::Char:
+                case QMetaType::SChar:
+                case QMetaType::UChar: rc = sqlite3_bind_int64(s, i + 1, v.toLongLong()); break;
+                case QMetaType::ULongLong:
+                case QMetaType::ULong: rc = sqlite3_bind_int64(s, i + 1, qint64(v.toULongLong())); break;
+                case QMetaType::Double:
+                case QMetaType::Float: rc = sqlite3_bind_double(s, i + 1, v.toDouble()); break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(s, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QString: {
+                    const QString& t = *static_cast<const QString*>(v.constData());
+                    rc = sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QString t = toDbValue(v, Engine::SQLite).toString();
+                    rc = sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+                }
+                }
+            }
+            if (rc != SQLITE_OK) fail(sql);
+        }
+    }
+
+    void describe(Stmt& st) {
+        if (st.cols >= 0) return;
+        st.cols = sqlite3_column_count(st.s);
+        st.isDate.assign(size_t(st.cols), 0);
+        for (int c = 0; c < st.cols; ++c) {
+            st.names << QString::fromUtf8(sqlite3_column_name(st.s, c));
+            if (const char* d = sqlite3_column_decltype(st.s, c)) {
+                const QByteArray t = QByteArray(d).toUpper();
+                st.isDate[size_t(c)] = (t.startsWith("DATE") || t.startsWith("TIMESTAMP")) ? 1 : 0;
+            }
+        }
+    }
+
+    QVariant columnValue(const Stmt& st, int c) {
+        sqlite3_stmt* s = st.s;
+        switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, c)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, c));
+        case SQLITE_BLOB: {
+            const void* b = sqlite3_column_blob(s, c);
+            return QVariant(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(s, c)));
+        }
+        case SQLITE_NULL: return QVariant();
+        default: {
+            const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(s, c));
+            const QString str = QString::fromUtf16(t, sqlite3_column_bytes16(s, c) / 2);
+            if (st.isDate[size_t(c)]) {
+                QDateTime dt = QDateTime::fromString(str, Qt::ISODateWithMs);
+                if (!dt.isValid()) dt = QDateTime::fromString(str, Qt::ISODate);
+                if (!dt.isValid()) {
+                    const QDate d = QDate::fromString(str, Qt::ISODate);
+                    if (d.isValid()) dt = d.startOfDay();
+                }
+                if (dt.isValid()) return QVariant(dt);
+            }
+            return QVariant(str);
+        }
+        }
+    }
+
+    int step(Stmt& st, const QString& sql) {
+        const int rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            sqlite3_reset(st.s);
+            fail(sql);
+        }
+        return rc;
+    }
+
+    int exec(const QString& sql, const Params& p) override {
+        Stmt& st = prepare(sql);
+        bind(st, sql, p);
+        while (step(st, sql) == SQLITE_ROW) {
+        }
+        sqlite3_reset(st.s);
+        return sqlite3_changes(h_);
+    }
+
+    Result query(const QString& sql, const Params& p) override {
+        Stmt& st = prepare(sql);
+        bind(st, sql, p);
+        describe(st);
+        Result r;
+        r.columns = st.names;
+        while (step(st, sql) == SQLITE_ROW) {
+            std::vector<QVariant> row;
+            row.reserve(size_t(st.cols));
+            for (int c = 0; c < st.cols; ++c) row.push_back(columnValue(st, c));
+            r.rows.push_back(std::move(row));
+        }
+        sqlite3_reset(st.s);
+        return r;
+    }
+
+    QVariant value(const QString& sql, const Params& p) override {
+        Stmt& st = prepare(sql);
+        bind(st, sql, p);
+        describe(st);
+        QVariant v;
+        if (step(st, sql) == SQLITE_ROW && st.cols > 0) v = columnValue(st, 0);
+        sqlite3_reset(st.s);
+        return v;
+    }
+
+    qint64 insertReturningId(const QString& sql, const Params& p, const QString&) override {
+        exec(sql, p);
+        return sqlite3_last_insert_rowid(h_);
+    }
+
+    void execRaw(const QString& sql) override {
+        char* err = nullptr;
+        if (sqlite3_exec(h_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            sqlite3_free(err);
+            fail(sql);
+        }
+    }
+
+private:
+    sqlite3* h_;
+    QString connName_;
+    QHash<QString, Stmt> cache_;
+};
+
+// ---- any other engine through Qt's drivers
+
+class QtBackend : public Backend {
+public:
+    QtBackend(Engine e, QString connName) : engine_(e), connName_(std::move(connName)) {}
+    ~QtBackend() override { close(); }
+    void close() override { cache_.clear(); }
+
+    QSqlDatabase qdb() const { return QSqlDatabase::database(connName_, false); }
+
+    [[noreturn]] void fail(const QSqlError& err, const QString& sql) {
+        const QString code = err.nativeErrorCode();
+        Error::Kind k = Error::Kind::Other;
+        if (engine_ == Engine::PostgreSQL) {
+            if (code == QLatin1String("23505"))
+                k = Error::Kind::UniqueViolation;
+            else if (code.startsWith(QLatin1String("23")))
+                k = Error::Kind::Constraint;
+            else if (code == QLatin1String("40P01") || code == QLatin1String("40001") ||
+                     code == QLatin1String("55P03"))
+                k = Error::Kind::Busy;
+            else if (code.startsWith(QLatin1String("08")))
+                k = Error::Kind::Connection;
+        } else if (engine_ == Engine::MySQL) {
+            if (code == QLatin1String("1062")) k = Error::Kind::UniqueViolation;
+            if (code == QLatin1String("1213") || code == QLatin1String("1205")) k = Error::Kind::Busy;
+        }
+        if (err.type() == QSqlError::ConnectionError) k = Error::Kind::Connection;
+        throw Error(k, err.text(), sql);
+    }
+
+    QSqlQuery& run(const QString& sql, const Params& p) {
+        auto it = cache_.find(sql);
+        if (it == cache_.end()) {
+            auto q = std::make_shared<QSqlQuery>(qdb());
+            q->setForwardOnly(true);
+            if (!q->prepare(sql)) fail(q->lastError(), sql);
+            it = cache_.insert(sql, q);
+        }
+        QSqlQuery& q = **it;
+        for (size_t i = 0; i < p.size(); ++i) q.bindValue(int(i), toDbValue(p[i], engine_));
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            // A statement that failed may have left the driver's prepared copy unusable.
+            cache_.remove(sql);
+            fail(e, sql);
+        }
+        return q;
+    }
+
+    static QVariant clean(const QVariant& v) { return v.isNull() ? QVariant() : v; }
+
+    int exec(const QString& sql, const Params& p) override {
+        QSqlQuery& q = run(sql, p);
+        const int n = q.numRowsAffected();
+        q.finish();
+        return n;
+    }
+
+    Result query(const QString& sql, const Params& p) override {
+        QSqlQuery& q = run(sql, p);
+        Result r;
+        const QSqlRecord rec = q.record();
+        const int cols = rec.count();
+        for (int c = 0; c < cols; ++c) r.columns << rec.fieldName(c);
+        while (q.next()) {
+            std::vector<QVariant> row;
+            row.reserve(size_t(cols));
+            for (int c = 0; c < cols; ++c) row.push_back(clean(q.value(c)));
+            r.rows.push_back(std::move(row));
+        }
+        q.finish();
+        return r;
+    }
+
+    QVariant value(const QString& sql, const Params& p) override {
+        QSqlQuery& q = run(sql, p);
+        QVariant v;
+        if (q.next()) v = clean(q.value(0));
+        q.finish();
+        return v;
+    }
+
+    qint64 insertReturningId(const QString& sql, const Params& p, const QString& idColumn) override {
+        if (engine_ == Engine::PostgreSQL) return value(sql + QStringLiteral(" RETURNING ") + idColumn, p).toLongLong();
+        QSqlQuery& q = run(sql, p);
+        const qint64 id = q.lastInsertId().toLongLong();
+        q.finish();
+        return id;
+    }
+
+    void execRaw(const QString& sql) override {
+        QSqlQuery q(qdb());
+        if (!q.exec(sql)) fail(q.lastError(), sql);
+    }
+
+private:
+    Engine engine_;
+    QString connName_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> cache_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- Database
+
+std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QString& baseDir,
+                                         const QString& connectionName) {
+    std::unique_ptr<Database> d(new Database);
+    d->engine_ = spec.engine;
+    d->connectionName_ = connectionName;
+    if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
+
+    auto failOpen = [&](const QString& what) -> void {
+        {
+            QSqlDatabase q = QSqlDatabase::database(connectionName, false);
+            q.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+        throw Error(Error::Kind::Connection, what);
+    };
+
+    switch (spec.engine) {
+    case Engine::SQLite: {
+        QString path = spec.dataSource;
+        if (path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"))) {
+            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (QDir::isRelativePath(path)) path = QDir(baseDir).filePath(path);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+        }
+        QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        q.setDatabaseName(path);
+        if (!q.open()) failOpen(QStringLiteral("Cannot open the database %1: %2").arg(path, q.lastError().text()));
+        const QVariant hv = q.driver()->handle();
+        sqlite3* h = nullptr;
+        if (hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0) h = *static_cast<sqlite3* const*>(hv.data());
+        if (!h) failOpen(QStringLiteral("The SQLite driver gave no handle"));
+        sqlite3_busy_timeout(h, 15000);
+        d->b_ = std::make_unique<SqliteBackend>(h, connectionName);
+        try {
+            if (path != QLatin1String(":memory:")) {
+                d->b_->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
+                d->b_->execRaw(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            }
+            // Touch the file so that a database that is not one fails here, not later.
+            d->b_->value(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+        } catch (const Error& e) {
+            d->b_.reset();
+            failOpen(QStringLiteral("Cannot open the database %1: %2").arg(path, e.message()));
+        }
+        break;
+    }
+    case Engine::PostgreSQL:
+    case Engine::MySQL:
+    case Engine::ODBC: {
+        const QString driver = spec.engine == Engine::PostgreSQL ? QStringLiteral("QPSQL")
+                               : spec.engine == Engine::MySQL    ? QStringLiteral("QMYSQL")
+                                                                 : QStringLiteral("QODBC");
+        if (!QSqlDatabase::isDriverAvailable(driver))
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("The %1 database driver is not installed").arg(engineName(spec.engine)));
+        QSqlDatabase q = QSqlDatabase::addDatabase(driver, connectionName);
+        if (spec.engine == Engine::ODBC) {
+            q.setDatabaseName(spec.dataSource);
+        } else {
+            q.setHostName(spec.host);
+            if (spec.port) q.setPort(spec.port);
+            q.setDatabaseName(spec.database);
+            q.setUserName(spec.user);
+            q.setPassword(spec.password);
+            if (!spec.options.isEmpty()) q.setConnectOptions(spec.options);
+        }
+        if (!q.open())
+            failOpen(QStringLiteral("Cannot connect to the %1 database %2: %3")
+                         .arg(engineName(spec.engine), spec.database.isEmpty() ? spec.dataSource : spec.database,
+                              q.lastError().text()));
+        d->b_ = std::make_unique<QtBackend>(spec.engine, connectionName);
+        if (spec.engine == Engine::PostgreSQL) d->b_->execRaw(QStringLiteral("SET client_min_messages TO warning"));
+        break;
+    }
+    }
+    return d;
+}
+
+Database::~Database() {
+    if (b_) {
+        if (depth_ > 0) try {
+                b_->execRaw(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
+        b_->close();
+        b_.reset();
+    }
+    {
+        QSqlDatabase q = QSqlDatabase::database(connectionName_, false);
+        q.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+int Database::exec(const QString& sql, const Params& params) { return b_->exec(sql, params); }
+Result Database::query(const QString& sql, const Params& params) { return b_->query(sql, params); }
+QVariant Database::value(const QString& sql, const Params& params) { return b_->value(sql, params); }
+qint64 Database::insertReturningId(const QString& sql, const Params& params, const QString& idColumn) {
+    return b_->insertReturningId(sql, params, idColumn);
+}
+
+void Database::execScript(const QString& sql) {
+    // Statements are separated by ";" at a line end.
+    const QStringList parts = sql.split(QRegularExpression(QStringLiteral(";\\s*(\\n|$)")), Qt::SkipEmptyParts);
+    for (const QString& s : parts)
+        if (!s.trimmed().isEmpty()) b_->execRaw(s.trimmed());
+}
+
+void Database::begin() {
+    if (depth_ == 0)
+        b_->execRaw(engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        b_->execRaw(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    ++depth_;
+}
+
+void Database::commit() {
+    if (depth_ <= 0) throw Error(Error::Kind::Other, QStringLiteral("Commit without a transaction"));
+    if (depth_ == 1) {
+        b_->execRaw(QStringLiteral("COMMIT"));
+    } else {
+        b_->execRaw(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+    }
+    --depth_;
+}
+
+void Database::rollback() {
+    if (depth_ <= 0) return;
+    --depth_;
+    if (depth_ == 0) {
+        b_->execRaw(QStringLiteral("ROLLBACK"));
+    } else {
+        b_->execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
+        b_->execRaw(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
+    }
+}
+
+QSqlDatabase Database::qt() const { return QSqlDatabase::database(connectionName_, false); }
+
+bool Database::tableExists(const QString& table) {
+    if (engine_ == Engine::SQLite)
+        return value(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+                     {table})
+            .isValid();
+    if (engine_ == Engine::PostgreSQL)
+        return value(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                    "AND table_name = lower(?)"),
+                     {table})
+            .isValid();
+    return qt().tables(QSql::AllTables).contains(table, Qt::CaseInsensitive);
+}
+
+QString Database::currentSchema() {
+    if (engine_ != Engine::PostgreSQL) return {};
+    return value(QStringLiteral("SELECT current_schema()")).toString();
+}
+
+} // namespace db

@@ -1,0 +1,148 @@
+#pragma once
+// The database layer every rule and window uses. Statements take bound
+// parameters ("?" placeholders) only: no user text is ever pasted into SQL.
+// Prepared statements are kept per SQL text for the life of the connection.
+//
+// SQLite runs through its C API on the connection Qt's SQLite driver opened, so
+// grids bound through Qt's models share the same connection and transaction;
+// the other engines run through Qt's drivers.
+#include "db/ConnectionString.h"
+#include "db/Error.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace db {
+
+using Params = std::vector<QVariant>;
+
+// A materialised result: column names as the engine reports them (PostgreSQL
+// folds unquoted names to lower case; lookups by name ignore case).
+class Result {
+public:
+    QStringList columns;
+    std::vector<std::vector<QVariant>> rows;
+
+    int size() const { return int(rows.size()); }
+    bool empty() const { return rows.empty(); }
+    int column(const QString& name) const; // -1 when absent
+    const QVariant& at(int row, int col) const { return rows.at(size_t(row)).at(size_t(col)); }
+    QVariant value(int row, const QString& name) const;
+};
+
+class Backend;
+
+class Database {
+public:
+    // Opens the connection. baseDir resolves a relative SQLite data source.
+    // connectionName must be unique in the process (Qt keeps connections by name).
+    static std::unique_ptr<Database> open(const ConnectionSpec& spec, const QString& baseDir,
+                                          const QString& connectionName = QStringLiteral("main"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Engine engine() const { return engine_; }
+    bool isSQLite() const { return engine_ == Engine::SQLite; }
+    bool isPostgreSQL() const { return engine_ == Engine::PostgreSQL; }
+
+    // Rows changed.
+    int exec(const QString& sql, const Params& params = {});
+    Result query(const QString& sql, const Params& params = {});
+    // First column of the first row; an invalid QVariant when there is no row.
+    QVariant value(const QString& sql, const Params& params = {});
+    // Runs an INSERT and returns the key the table gave the new row.
+    qint64 insertReturningId(const QString& insertSql, const Params& params, const QString& idColumn);
+    // Statements without parameters and without a result, one after the other (DDL).
+    void execScript(const QString& sql);
+
+    // Transactions: the outermost begin takes the writer's lock (BEGIN IMMEDIATE
+    // on SQLite); inner ones are savepoints. Use db::Transaction, not these.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return depth_ > 0; }
+    int transactionDepth() const { return depth_; }
+
+    // Runs f inside one transaction: all of it or none of it. When another user
+    // got in between (a unique number taken, the database busy) the whole of f
+    // runs again, up to `attempts` times; inside an outer transaction it does
+    // not retry but leaves that to the outermost one.
+    template <class F> auto transact(F&& f, int attempts = 5) -> std::invoke_result_t<F&>;
+
+    // For Qt's models and grids: the same connection.
+    QSqlDatabase qt() const;
+    QString connectionName() const { return connectionName_; }
+
+    bool tableExists(const QString& table);
+
+    // The current schema on PostgreSQL ("public" unless set); empty elsewhere.
+    QString currentSchema();
+
+private:
+    Database() = default;
+    friend class Transaction;
+    Engine engine_ = Engine::SQLite;
+    QString connectionName_;
+    std::unique_ptr<Backend> b_;
+    int depth_ = 0;
+};
+
+// RAII: rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) { db_.begin(); }
+    ~Transaction() {
+        if (!done_) try {
+                db_.rollback();
+            } catch (...) {
+            }
+    }
+    void commit() {
+        db_.commit();
+        done_ = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+template <class F> auto Database::transact(F&& f, int attempts) -> std::invoke_result_t<F&> {
+    const bool outermost = !inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t(*this);
+            if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+                f();
+                t.commit();
+                return;
+            } else {
+                auto r = f();
+                t.commit();
+                return r;
+            }
+        } catch (const Error& e) {
+            if (!outermost || !e.isRetryable() || attempt >= attempts) throw;
+        }
+    }
+}
+
+// LIKE patterns from user text: % and _ and the escape itself are escaped; use
+// with "LIKE ? ESCAPE '\'".
+QString likeContains(const QString& userText);
+QString likePrefix(const QString& userText);
+QString likeEscape(const QString& userText);
+
+// The stored form of dates and times, one per engine, and back.
+QVariant toDbValue(const QVariant& v, Engine e);
+
+} // namespace db

@@ -1,0 +1,57 @@
+#pragma once
+// Money and rates: fixed point with four decimals, stored as NUMERIC(19,4).
+// Every rounding to four decimals goes half to even, as the program has always
+// rounded its currency values.
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace db {
+
+class Money {
+public:
+    static constexpr int64_t kScale = 10000;
+    constexpr Money() = default;
+    static constexpr Money fromRaw(int64_t units) {
+        Money m;
+        m.v_ = units;
+        return m;
+    }
+    static constexpr Money fromInt(int64_t whole) { return fromRaw(whole * kScale); }
+    static Money fromDouble(double d);
+    // "1234.5", "-0.0001", "1,234.50" are not accepted (no group separator); nullopt on bad text.
+    static std::optional<Money> parse(const QString& text);
+    // From a database value (NUMERIC comes back as text, integer or double depending on the engine).
+    static Money fromVariant(const QVariant& v);
+
+    constexpr int64_t raw() const { return v_; }
+    double toDouble() const { return double(v_) / kScale; }
+    // Plain decimal text with `decimals` places (0..4), rounded half to even.
+    QString toString(int decimals = 4) const;
+    // For binding: exact decimal text.
+    QVariant toVariant() const { return QVariant(toString(4)); }
+
+    Money operator+(Money o) const { return fromRaw(v_ + o.v_); }
+    Money operator-(Money o) const { return fromRaw(v_ - o.v_); }
+    Money operator-() const { return fromRaw(-v_); }
+    Money& operator+=(Money o) {
+        v_ += o.v_;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        v_ -= o.v_;
+        return *this;
+    }
+    // Price times a quantity or rate, rounded half to even to four decimals.
+    Money times(double factor) const;
+    Money operator*(Money o) const; // rate * amount, exact then rounded
+    Money roundTo(int decimals) const; // half to even
+    auto operator<=>(const Money&) const = default;
+
+private:
+    int64_t v_ = 0;
+};
+
+} // namespace db

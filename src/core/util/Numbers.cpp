@@ -1,0 +1,107 @@
+#include "util/Numbers.h"
+
+#include <QtGlobal>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace util {
+
+double leadingNumber(const QString& text) {
+    // Keep only the characters that matter, the way the old reader skipped blanks inside numbers.
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            s += c;
+    int i = 0;
+    const int n = s.size();
+    if (n >= 2 && s[0] == QLatin1Char('&')) {
+        const QChar k = s[1].toUpper();
+        int base = k == QLatin1Char('H') ? 16 : k == QLatin1Char('O') ? 8 : 0;
+        if (base) {
+            qint64 v = 0;
+            int j = 2;
+            for (; j < n; ++j) {
+                const int d = s[j].isDigit() ? s[j].digitValue()
+                              : (base == 16 && s[j].toUpper() >= QLatin1Char('A') && s[j].toUpper() <= QLatin1Char('F'))
+                                  ? s[j].toUpper().unicode() - 'A' + 10
+                                  : -1;
+                if (d < 0 || d >= base) break;
+                v = v * base + d;
+            }
+            return double(v);
+        }
+    }
+    QString num;
+    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) num += s[i++];
+    bool digits = false, dot = false;
+    for (; i < n; ++i) {
+        if (s[i].isDigit() && s[i].unicode() < 128) {
+            num += s[i];
+            digits = true;
+        } else if (s[i] == QLatin1Char('.') && !dot) {
+            num += s[i];
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0;
+    if (i < n && (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
+        QString exp = QStringLiteral("e");
+        int j = i + 1;
+        if (j < n && (s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+'))) exp += s[j++];
+        bool expDigits = false;
+        while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
+            exp += s[j++];
+            expDigits = true;
+        }
+        if (expDigits) num += exp;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+int64_t roundHalfEven(double v) {
+    if (!std::isfinite(v)) throw std::overflow_error("Overflow");
+    const int old = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(v);
+    std::fesetround(old);
+    if (r >= 9.2233720368547758e18 || r < -9.2233720368547758e18) throw std::overflow_error("Overflow");
+    return int64_t(r);
+}
+
+double roundHalfEven(double v, int decimals) {
+    // Work on the decimal text so that 2.675 rounds as written, not as its binary neighbour.
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = v * scale;
+    const double nearest = std::nearbyint(scaled);
+    // A value within a hair of .5 counts as a tie.
+    const double frac = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(frac - 0.5) < 1e-9 * std::max(1.0, std::fabs(scaled))) {
+        const double lo = std::trunc(scaled);
+        const double hi = lo + (scaled < 0 ? -1.0 : 1.0);
+        return (std::fmod(lo, 2.0) == 0.0 ? lo : hi) / scale;
+    }
+    return nearest / scale;
+}
+
+int16_t toInt16(double v) {
+    const int64_t r = roundHalfEven(v);
+    if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
+        throw std::overflow_error("Overflow");
+    return int16_t(r);
+}
+
+int32_t toInt32(double v) {
+    const int64_t r = roundHalfEven(v);
+    if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
+        throw std::overflow_error("Overflow");
+    return int32_t(r);
+}
+
+} // namespace util

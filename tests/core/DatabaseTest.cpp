@@ -1,0 +1,142 @@
+#include "TestDb.h"
+#include "db/Money.h"
+#include "db/Schema.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::TestDb;
+
+namespace {
+
+// A small table of every portable column type.
+void makeSample(db::Database& d) {
+    db::SchemaRegistry reg;
+    reg.table("Sample", "test")
+        .code("Code", 10)
+        .notNull()
+        .exact("Secret")
+        .money("Amount")
+        .quantity("Qty")
+        .integer("Status")
+        .zero()
+        .dateTime("Stamp")
+        .date("Day")
+        .primaryKey({"Code"});
+    reg.table("Logged", "test").autoId("Recno").code("Note");
+    reg.ensure(d);
+}
+
+TEST(Database, ValuesRoundTripThroughEveryColumnType) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    const QDateTime stamp(QDate(2026, 3, 31), QTime(23, 59, 58, 125));
+    d.exec("INSERT INTO Sample (Code, Secret, Amount, Qty, Stamp, Day) VALUES (?, ?, ?, ?, ?, ?)",
+           {"ab-1", "PwD", db::Money::parse("1234567.8912")->toVariant(), 2.5, stamp, QDate(2026, 3, 31)});
+    const auto r = d.query("SELECT Code, Secret, Amount, Qty, Status, Stamp, Day FROM Sample WHERE Code = ?", {"AB-1"});
+    ASSERT_EQ(r.size(), 1) << "codes compare without regard to case";
+    EXPECT_EQ(r.value(0, "code").toString(), "ab-1");
+    EXPECT_EQ(db::Money::fromVariant(r.value(0, "Amount")).toString(), "1234567.8912");
+    EXPECT_DOUBLE_EQ(r.value(0, "Qty").toDouble(), 2.5);
+    EXPECT_EQ(r.value(0, "Status").toInt(), 0) << "status columns default to 0";
+    EXPECT_EQ(r.value(0, "Stamp").toDateTime(), stamp);
+    EXPECT_EQ(r.value(0, "Day").toDate(), QDate(2026, 3, 31));
+    // Exact text keeps its case.
+    EXPECT_FALSE(d.value("SELECT 1 FROM Sample WHERE Secret = ?", {"pwd"}).isValid());
+    EXPECT_TRUE(d.value("SELECT 1 FROM Sample WHERE Secret = ?", {"PwD"}).isValid());
+    // A whole last day counts in a half-open day range.
+    EXPECT_EQ(d.value("SELECT count(*) FROM Sample WHERE Stamp >= ? AND Stamp < ?",
+                      {QDate(2026, 3, 31), QDate(2026, 4, 1)})
+                  .toInt(),
+              1);
+    // Null in, invalid out.
+    d.exec("UPDATE Sample SET Qty = ? WHERE Code = ?", {QVariant(), "ab-1"});
+    EXPECT_FALSE(d.value("SELECT Qty FROM Sample").isValid());
+    // The table numbers its own keys.
+    const qint64 a = d.insertReturningId("INSERT INTO Logged (Note) VALUES (?)", {"x"}, "Recno");
+    const qint64 b = d.insertReturningId("INSERT INTO Logged (Note) VALUES (?)", {"y"}, "Recno");
+    EXPECT_EQ(b, a + 1);
+}
+
+TEST(Database, UserTextIsNeverSql) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    d.exec("INSERT INTO Sample (Code) VALUES (?)", {"A"});
+    const QString evil = "x' OR '1'='1";
+    EXPECT_EQ(d.query("SELECT Code FROM Sample WHERE Code = ?", {evil}).size(), 0);
+    d.exec("INSERT INTO Sample (Code) VALUES (?)", {"50%_off"});
+    d.exec("INSERT INTO Sample (Code) VALUES (?)", {"500 off"});
+    EXPECT_EQ(d.query("SELECT Code FROM Sample WHERE Code LIKE ? ESCAPE '\\'", {db::likeContains("0%_")}).size(), 1);
+    EXPECT_EQ(d.query("SELECT Code FROM Sample WHERE Code LIKE ? ESCAPE '\\'", {db::likePrefix("50")}).size(), 2);
+}
+
+TEST(Database, ErrorsCarryTheStatementAndTheirKind) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    d.exec("INSERT INTO Sample (Code) VALUES (?)", {"A"});
+    try {
+        d.exec("INSERT INTO Sample (Code) VALUES (?)", {"a"});
+        FAIL() << "duplicate key accepted";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUniqueViolation()) << e.message().toStdString();
+        EXPECT_TRUE(e.sql().contains("INSERT INTO Sample"));
+    }
+    // Too long for the column: the save fails, as "check character size" has always said.
+    EXPECT_THROW(d.exec("INSERT INTO Sample (Code) VALUES (?)", {"ABCDEFGHIJK"}), db::Error);
+    EXPECT_THROW(d.query("SELECT Nothing FROM Sample"), db::Error);
+    EXPECT_THROW(d.exec("INSERT INTO Sample (Code) VALUES (?)", {}), db::Error);
+}
+
+TEST(Database, APostingThatFailsHalfWayLeavesNoRow) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    EXPECT_THROW(d.transact([&] {
+        d.exec("INSERT INTO Sample (Code) VALUES (?)", {"first"});
+        d.exec("INSERT INTO Sample (Code) VALUES (?)", {"second"});
+        d.exec("INSERT INTO Sample (Code) VALUES (?)", {"FIRST"}); // fails
+    }),
+                 db::Error);
+    EXPECT_EQ(d.value("SELECT count(*) FROM Sample").toInt(), 0);
+    EXPECT_FALSE(d.inTransaction());
+
+    // An inner step that fails rolls back only itself when the outer one goes on.
+    d.transact([&] {
+        d.exec("INSERT INTO Sample (Code) VALUES (?)", {"outer"});
+        try {
+            db::Transaction inner(d);
+            d.exec("INSERT INTO Sample (Code) VALUES (?)", {"inner"});
+            d.exec("INSERT INTO Sample (Code) VALUES (?)", {"OUTER"});
+            inner.commit();
+        } catch (const db::Error&) {
+        }
+    });
+    EXPECT_EQ(d.value("SELECT count(*) FROM Sample").toInt(), 1);
+
+    // A retryable failure runs the whole posting again.
+    int runs = 0;
+    d.transact([&] {
+        ++runs;
+        d.exec("INSERT INTO Sample (Code) VALUES (?)", {QString("r%1").arg(runs)});
+        if (runs == 1) throw db::Error(db::Error::Kind::UniqueViolation, "taken");
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(d.value("SELECT 1 FROM Sample WHERE Code = 'r1'").isValid());
+    EXPECT_TRUE(d.value("SELECT 1 FROM Sample WHERE Code = 'r2'").isValid());
+}
+
+TEST(Database, SchemaIsCreatedOnceAndSeedsAreIdempotent) {
+    TestDb t(true);
+    auto& d = t.db();
+    const int users = d.value("SELECT count(*) FROM TblUser").toInt();
+    const int parties = d.value("SELECT count(*) FROM SParty").toInt();
+    testsupport::fullSchema().ensure(d); // a second start
+    EXPECT_EQ(d.value("SELECT count(*) FROM TblUser").toInt(), users);
+    EXPECT_EQ(d.value("SELECT count(*) FROM SParty").toInt(), parties);
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'core'").toInt(), 1);
+    EXPECT_TRUE(d.tableExists("userlog"));
+}
+
+} // namespace

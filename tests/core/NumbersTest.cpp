@@ -1,0 +1,58 @@
+#include "db/Money.h"
+#include "util/DateKeys.h"
+#include "util/Numbers.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+TEST(Numbers, LeadingNumberReadsAsTheBoxesAlwaysDid) {
+    const std::pair<const char*, double> cases[] = {
+        {"", 0},        {"abc", 0},     {"12abc", 12},    {"  3.5kg", 3.5}, {"-4", -4},   {"1 2 3", 123},
+        {"1.2.3", 1.2}, {"1,5", 1},     {"2E3", 2000},    {"2D2", 200},     {"2E", 2},    {"&H1F", 31},
+        {"&O17", 15},   {".5", 0.5},    {"+7", 7},        {"-", 0},         {"0012", 12}, {"\t9\n", 9},
+    };
+    for (const auto& [text, v] : cases) EXPECT_DOUBLE_EQ(util::leadingNumber(text), v) << text;
+}
+
+TEST(Numbers, RoundHalfToEven) {
+    const std::pair<double, int64_t> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {0.5, 0}, {1.5, 2}};
+    for (const auto& [v, r] : cases) EXPECT_EQ(util::roundHalfEven(v), r) << v;
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(2.665, 2), 2.66);
+    EXPECT_EQ(util::toInt16(32767.4), 32767);
+    EXPECT_THROW(util::toInt16(32767.6), std::overflow_error);
+    EXPECT_THROW(util::toInt32(3e9), std::overflow_error);
+}
+
+TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {
+    using db::Money;
+    EXPECT_EQ(Money::parse("1234.5")->toString(), "1234.5000");
+    EXPECT_EQ(Money::parse("-0.00005")->raw(), 0);  // tie to even (0)
+    EXPECT_EQ(Money::parse("0.00015")->raw(), 2);   // tie to even (2)
+    EXPECT_EQ(Money::parse("0.000151")->raw(), 2);
+    EXPECT_FALSE(Money::parse("1,234.50"));
+    EXPECT_FALSE(Money::parse("abc"));
+    EXPECT_EQ((*Money::parse("0.1") + *Money::parse("0.2")).toString(2), "0.30");
+    EXPECT_EQ((Money::fromInt(10) * *Money::parse("0.1")).toString(), "1.0000"); // 10% of 10
+    EXPECT_EQ(Money::parse("2.5")->roundTo(0).toString(0), "2");
+    EXPECT_EQ(Money::parse("3.5")->roundTo(0).toString(0), "4");
+    EXPECT_EQ(Money::fromVariant(QVariant("15000.1234")).raw(), 150001234);
+    EXPECT_EQ(Money::fromVariant(QVariant(12.34)).toString(2), "12.34");
+    EXPECT_EQ(Money::fromVariant(QVariant()).raw(), 0);
+}
+
+TEST(Numbers, DateKeys) {
+    const QDate d(2026, 1, 5);
+    EXPECT_EQ(util::yymmdd(d), "260105");
+    EXPECT_EQ(util::ddmmyy(d), "050126");
+    EXPECT_EQ(util::mmyy(d), "0126");
+    EXPECT_EQ(util::yyDashMm(d), "26-01");
+    EXPECT_EQ(util::yymm(d), "2601");
+    EXPECT_EQ(util::formulaDate(d), "Date(2026,01,05)");
+    EXPECT_EQ(util::formulaDateBare(d), "2026,01,05");
+    EXPECT_EQ(util::dayAfter(QDate(2026, 1, 31)), QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "db/ConnectionString.h"
+#include "db/Error.h"
+#include "db/PathFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SplitCase {
+    const char* name;
+    QString text;
+    QStringList values;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class PathSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(PathSplit, ReadsValuesInOrder) {
+    EXPECT_EQ(db::splitPathValues(GetParam().text), GetParam().values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathSplit,
+    ::testing::Values(
+        SplitCase{"ThreeLines", "Provider=SQLite;Data Source=a.db\r\nx\r\ny\r\n", {"Provider=SQLite;Data Source=a.db", "x", "y"}},
+        SplitCase{"CommaCutsUnquoted", "Provider=X;Extra=1,2\nb\n", {"Provider=X;Extra=1", "2", "b"}},
+        SplitCase{"QuotedKeepsComma", "\"Provider=X;Extra=1,2\",b,c", {"Provider=X;Extra=1,2", "b", "c"}},
+        SplitCase{"MoreThanThree", "a,b,c,d,e\n", {"a", "b", "c", "d", "e"}},
+        SplitCase{"Fewer", "a\nb\n", {"a", "b"}},
+        SplitCase{"LeadingBlanksSkipped", "   a,  b ,\t c", {"a", "b", "c"}},
+        SplitCase{"EmptyLinesAreValues", "a\n\n\n", {"a", "", ""}},
+        SplitCase{"EmptyFile", "", {}},
+        SplitCase{"BareLineEnds", "a\rb\rc", {"a", "b", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PathFile, MissingUnreadableAndShortFilesAreNamedFailures) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("path.txt");
+    try {
+        db::readPathFile(file);
+        FAIL() << "missing file accepted";
+    } catch (const db::PathFileError& e) {
+        EXPECT_TRUE(e.message().contains("does not exist")) << e.message().toStdString();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Provider=SQLite;Data Source=x.db\nonly two\n");
+    f.close();
+    try {
+        db::readPathFile(file);
+        FAIL() << "two values accepted";
+    } catch (const db::PathFileError& e) {
+        EXPECT_TRUE(e.message().contains("needs three")) << e.message().toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\xEF\xBB\xBFProvider=SQLite;Data Source=x.db\n1\n2\n3\n");
+    f.close();
+    const auto v = db::readPathFile(file);
+    EXPECT_EQ(v.value1, "Provider=SQLite;Data Source=x.db");
+    EXPECT_EQ(v.value3, "2");
+}
+
+TEST(ConnectionString, Grammar) {
+    auto s = db::parseConnectionString("Provider=SQLite;Data Source=data/factory.db");
+    EXPECT_EQ(s.engine, db::Engine::SQLite);
+    EXPECT_EQ(s.dataSource, "data/factory.db");
+
+    s = db::parseConnectionString("provider=PostgreSQL; Host=db.local ;Port=5433;Database=pabrik;User ID=kasir;"
+                                  "Password='a;b''c'");
+    EXPECT_EQ(s.engine, db::Engine::PostgreSQL);
+    EXPECT_EQ(s.host, "db.local");
+    EXPECT_EQ(s.port, 5433);
+    EXPECT_EQ(s.database, "pabrik");
+    EXPECT_EQ(s.user, "kasir");
+    EXPECT_EQ(s.password, "a;b'c");
+
+    s = db::parseConnectionString("Provider=MySQL;Server=m;Database=web;UID=u;PWD=p");
+    EXPECT_EQ(s.engine, db::Engine::MySQL);
+    EXPECT_EQ(s.host, "m");
+    s = db::parseConnectionString("Provider=ODBC;DSN=Accounting;UID=x");
+    EXPECT_EQ(s.engine, db::Engine::ODBC);
+    EXPECT_EQ(s.dataSource, "DSN=Accounting;UID=x");
+
+    for (const char* bad : {"Data Source=x.db", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", "Provider=SQLite",
+                            "Provider=PostgreSQL;Host=h;Port=abc;Database=d", "Provider=PostgreSQL;Host=h",
+                            "Provider=SQLite;Data Source='x.db"}) {
+        EXPECT_THROW(db::parseConnectionString(bad), db::Error) << bad;
+    }
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "AppTest.h"
+
+#include "Subsystems.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+namespace testsupport {
+
+AppTest::AppTest() : tdb_(std::make_unique<TestDb>()) {
+    ui_.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+    windows_ = std::make_unique<platform::ScriptedWindows>(ui_);
+    connections_ = std::make_unique<db::Connections>(settings_, dir_.path());
+    ctx_.reset(new core::AppContext{tdb_->db(), ui_, *windows_, clock_, settings_, platform::ProgramFolder(dir_.path()),
+                                    *connections_, {QStringLiteral("Provider=SQLite;Data Source=:memory:"), {}, {}},
+                                    QStringLiteral("Provider=SQLite;Data Source=:memory:"), {}});
+    app::registerAllWindows(*ctx_);
+}
+
+AppTest::~AppTest() {
+    windows_.reset(); // windows go before the context they use
+    ctx_.reset();
+}
+
+void AppTest::signInAs(const QString& userId, const QString& division, const QString& level) {
+    ctx_->session.CurrentUserID = userId;
+    ctx_->session.CurrentDivision = division;
+    ctx_->session.CurrentDivisionID = level;
+}
+
+platform::Form* AppTest::open(const QString& name) {
+    platform::Form* f = windows_->form(name);
+    EXPECT_NE(f, nullptr) << "window " << name.toStdString() << " is not registered";
+    if (!f) return nullptr;
+    f->ensureLoaded();
+    f->activate();
+    return f;
+}
+
+void AppTest::type(QObject* form, const QString& name, const QString& text) {
+    QWidget* w = control(form, name);
+    if (!w) return;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->selectAll();
+        e->del();
+        QTest::keyClicks(e, text);
+        return;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentIndex(c->findText(text));
+        return;
+    }
+    if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        t->clear();
+        QTest::keyClicks(t, text);
+        return;
+    }
+    ADD_FAILURE() << name.toStdString() << " takes no typing";
+}
+
+void AppTest::pressKey(QObject* form, const QString& name, Qt::Key key) {
+    if (QWidget* w = control(form, name)) QTest::keyClick(w, key);
+}
+
+void AppTest::click(QObject* form, const QString& name) {
+    if (auto* b = form->findChild<QAbstractButton*>(name)) {
+        EXPECT_TRUE(b->isEnabled()) << name.toStdString() << " is disabled";
+        if (b->isEnabled()) b->click();
+        return;
+    }
+    if (auto* a = form->findChild<QAction*>(name)) {
+        EXPECT_TRUE(a->isEnabled()) << name.toStdString() << " is disabled";
+        EXPECT_TRUE(a->isVisible()) << name.toStdString() << " is hidden";
+        if (a->isEnabled() && a->isVisible()) a->trigger();
+        return;
+    }
+    ADD_FAILURE() << "no button or menu item " << name.toStdString();
+}
+
+void AppTest::pickRow(QObject* form, const QString& gridName, int row) {
+    if (auto* v = control<QAbstractItemView>(form, gridName)) {
+        const QModelIndex ix = v->model()->index(row, 0);
+        v->setCurrentIndex(ix);
+        if (auto* sel = v->selectionModel()) sel->select(ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        emit v->clicked(ix);
+    }
+}
+
+QString AppTest::text(QObject* form, const QString& name) {
+    QWidget* w = control(form, name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    return {};
+}
+
+QStringList AppTest::messages() const {
+    QStringList out;
+    for (const auto& b : ui_.boxes()) out << b.text;
+    return out;
+}
+
+const platform::RecordedBox& AppTest::lastBox() const {
+    static const platform::RecordedBox none;
+    return ui_.boxes().empty() ? none : ui_.boxes().back();
+}
+
+} // namespace testsupport

@@ -1,0 +1,70 @@
+#pragma once
+// The fixture of window and rule tests: a fresh database, a fixed clock, the
+// scripted boxes and window host, and helpers that work a window through its
+// named controls.
+#include "TestDb.h"
+#include "core/AppContext.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest();
+    ~AppTest() override;
+
+    db::Database& db() { return tdb_->db(); }
+    core::AppContext& ctx() { return *ctx_; }
+    platform::ScriptedUi& ui() { return ui_; }
+    platform::ScriptedWindows& windows() { return *windows_; }
+    platform::ScriptedClock& clock() { return clock_; }
+    platform::MemorySettings& settings() { return settings_; }
+    QString programDir() const { return dir_.path(); }
+
+    // Signs a user in directly (session variables only), for tests of working windows.
+    void signInAs(const QString& userId, const QString& division, const QString& level);
+
+    // Opens a window by name as if shown (loaded, presets applied, activated) and
+    // leaves it open for the test to work.
+    platform::Form* open(const QString& name);
+    template <class T> T* open(const QString& name) {
+        auto* f = qobject_cast<T*>(open(name));
+        EXPECT_NE(f, nullptr) << "window " << name.toStdString() << " is not a " << T::staticMetaObject.className();
+        return f;
+    }
+
+    // Controls by their object name; a missing one fails the test.
+    template <class T = QWidget> static T* control(QObject* form, const QString& name) {
+        T* c = form->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << "no control " << name.toStdString();
+        return c;
+    }
+    // Replaces the box's text by typing (the box's change handlers run).
+    static void type(QObject* form, const QString& name, const QString& text);
+    static void pressKey(QObject* form, const QString& name, Qt::Key key);
+    // Clicks a button or triggers a menu item; a disabled or hidden one fails the test.
+    static void click(QObject* form, const QString& name);
+    static void pickRow(QObject* form, const QString& gridName, int row);
+    static QString text(QObject* form, const QString& name);
+
+    // The recorded boxes' texts, in order.
+    QStringList messages() const;
+    const platform::RecordedBox& lastBox() const;
+
+private:
+    std::unique_ptr<TestDb> tdb_;
+    QTemporaryDir dir_;
+    platform::ScriptedUi ui_;
+    std::unique_ptr<platform::ScriptedWindows> windows_;
+    platform::ScriptedClock clock_;
+    platform::MemorySettings settings_;
+    std::unique_ptr<db::Connections> connections_;
+    std::unique_ptr<core::AppContext> ctx_;
+};
+
+} // namespace testsupport

@@ -1,0 +1,67 @@
+#include "TestDb.h"
+
+#include "Subsystems.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QUuid>
+
+namespace testsupport {
+
+namespace {
+QAtomicInt counter;
+QString uniqueName(const char* prefix) {
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+}
+} // namespace
+
+bool usingPostgres() { return qEnvironmentVariable("RUROZI_TEST_ENGINE").compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0; }
+
+QString postgresConnectionString() { return qEnvironmentVariable("RUROZI_TEST_PG"); }
+
+const db::SchemaRegistry& fullSchema() {
+    static const db::SchemaRegistry reg = [] {
+        db::SchemaRegistry r;
+        app::registerAllSchemas(r);
+        return r;
+    }();
+    return reg;
+}
+
+TestDb::TestDb(bool withSchema) { init(withSchema, {}); }
+TestDb::TestDb(bool withSchema, const QString& file) { init(withSchema, file); }
+
+std::unique_ptr<TestDb> TestDb::onFile(const QString& file, bool withSchema) {
+    return std::unique_ptr<TestDb>(new TestDb(withSchema, file));
+}
+
+void TestDb::init(bool withSchema, const QString& file) {
+    const QString conn = uniqueName("test");
+    if (usingPostgres()) {
+        db_ = db::Database::open(db::parseConnectionString(postgresConnectionString()), {}, conn);
+        where_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        db_->execScript(QStringLiteral("CREATE SCHEMA %1").arg(where_));
+        db_->execScript(searchPathSql());
+    } else {
+        db::ConnectionSpec spec;
+        spec.engine = db::Engine::SQLite;
+        spec.dataSource = file.isEmpty() ? QStringLiteral(":memory:") : file;
+        where_ = file;
+        db_ = db::Database::open(spec, {}, conn);
+    }
+    if (withSchema) fullSchema().ensure(*db_);
+}
+
+QString TestDb::searchPathSql() const { return QStringLiteral("SET search_path TO %1, public").arg(where_); }
+
+TestDb::~TestDb() {
+    if (usingPostgres() && db_) {
+        try {
+            while (db_->inTransaction()) db_->rollback();
+            db_->execScript(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(where_));
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace testsupport

@@ -1,0 +1,38 @@
+#pragma once
+// A fresh database for each test: SQLite in memory by default; a schema of its
+// own on the PostgreSQL server named by RUROZI_TEST_PG when
+// RUROZI_TEST_ENGINE=postgres.
+#include "db/Database.h"
+#include "db/Schema.h"
+
+#include <memory>
+
+namespace testsupport {
+
+bool usingPostgres();
+// The connection string of the test server (PostgreSQL runs), empty otherwise.
+QString postgresConnectionString();
+
+class TestDb {
+public:
+    // withSchema: create every subsystem's tables and seeds.
+    explicit TestDb(bool withSchema = true);
+    ~TestDb();
+    db::Database& db() { return *db_; }
+    // SQLite: the file (file-backed databases only); PostgreSQL: the schema name.
+    const QString& where() const { return where_; }
+    // A file-backed SQLite database instead of memory (for several processes).
+    static std::unique_ptr<TestDb> onFile(const QString& file, bool withSchema = true);
+    // The search path statement for other connections to this test's schema.
+    QString searchPathSql() const;
+
+private:
+    TestDb(bool withSchema, const QString& file);
+    void init(bool withSchema, const QString& file);
+    std::unique_ptr<db::Database> db_;
+    QString where_;
+};
+
+const db::SchemaRegistry& fullSchema();
+
+} // namespace testsupport

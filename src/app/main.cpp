@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
     platform::IniSettings settings(folder.file(platform::kSettingsFileName));
     platform::QtWindows windows(ui);
     db::Connections connections(settings, folder.path());
-    core::AppContext ctx{*mc.db, ui, windows, clock, settings, folder, connections, mc.path, mc.path.value1, {}};
+    // Until the report engine is in the build, requests are kept and go nowhere.
+    report::RecordingReportService reports;
+    core::AppContext ctx{*mc.db,      ui,      windows, clock,          settings, folder,
+                         connections, reports, mc.path, mc.path.value1, {}};
     app::registerAllWindows(ctx);
 
     windows.showModal(QStringLiteral("frmSplash"));

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/Ui.h"
 #include "platform/Windows.h"
+#include "report/ReportService.h"
 
 namespace core {
 
@@ -29,6 +30,7 @@ struct AppContext {
     platform::Settings& settings;
     platform::ProgramFolder folder;
     db::Connections& connections;
+    report::ReportService& reports;
 
     db::PathValues path;    // PathValue1..3
     QString MainConnString; // a copy of PathValue1

@@ -11,8 +11,8 @@ struct DivisionSeed {
     const char* name;
 };
 static const DivisionSeed kDivisions[] = {
-    {"0", "admin"},  {"1", "PC"},    {"2", "dyeing"},     {"3", "wending"}, {"4", "inspection"},
-    {"5", "warehouse"}, {"6", "sales"}, {"10", "accounting"}, {"11", "lab"},  {"12", "purchasing"},
+    {"0", "admin"},     {"1", "PC"},    {"2", "dyeing"},      {"3", "wending"}, {"4", "inspection"},
+    {"5", "warehouse"}, {"6", "sales"}, {"10", "accounting"}, {"11", "lab"},    {"12", "purchasing"},
 };
 
 } // namespace core
@@ -35,6 +35,7 @@ void registerSchema_core(db::SchemaRegistry& reg) {
         // The first administrator; the README gives the password to change at once.
         if (!db.value("SELECT 1 FROM TblUser").isValid())
             db.exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, ?, ?, ?)",
-                    {QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("0")});
+                    {QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("admin"),
+                     QStringLiteral("0")});
     });
 }

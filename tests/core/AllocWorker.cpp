@@ -16,10 +16,13 @@ int main(int argc, char** argv) {
         const int n = atoi(argv[3]);
         const db::NumberSeries series{"NumTest", "DocNo", "SJ", 5, {}, {}};
         for (int i = 0; i < n; ++i)
-            d->transact([&] {
-                const QString no = db::NumberAllocator::next(*d, series);
-                d->exec("INSERT INTO NumTest (DocNo, Pid) VALUES (?, ?)", {no, QCoreApplication::applicationPid()});
-            }, 50);
+            d->transact(
+                [&] {
+                    const QString no = db::NumberAllocator::next(*d, series);
+                    d->exec("INSERT INTO NumTest (DocNo, Pid) VALUES (?, ?)",
+                            {no, QCoreApplication::applicationPid()});
+                },
+                50);
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n%s\n", e.what(), qPrintable(e.sql()));
         return 1;

@@ -74,7 +74,8 @@ TEST(NumberAllocator, SeveralProcessesGetDistinctGaplessNumbers) {
     const auto r = d.query("SELECT DocNo FROM NumTest ORDER BY DocNo");
     ASSERT_EQ(r.size(), kProcesses * kEach);
     for (int i = 0; i < r.size(); ++i)
-        EXPECT_EQ(r.at(i, 0).toString(), db::NumberAllocator::format(kSeries, i + 1)) << "gap or duplicate at " << i;
+        EXPECT_EQ(r.at(i, 0).toString(), db::NumberAllocator::format(kSeries, i + 1))
+            << "gap or duplicate at " << i;
     EXPECT_EQ(d.value("SELECT count(DISTINCT Pid) FROM NumTest").toInt(), kProcesses);
 }
 

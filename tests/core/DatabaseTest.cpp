@@ -33,7 +33,8 @@ TEST(Database, ValuesRoundTripThroughEveryColumnType) {
     const QDateTime stamp(QDate(2026, 3, 31), QTime(23, 59, 58, 125));
     d.exec("INSERT INTO Sample (Code, Secret, Amount, Qty, Stamp, Day) VALUES (?, ?, ?, ?, ?, ?)",
            {"ab-1", "PwD", db::Money::parse("1234567.8912")->toVariant(), 2.5, stamp, QDate(2026, 3, 31)});
-    const auto r = d.query("SELECT Code, Secret, Amount, Qty, Status, Stamp, Day FROM Sample WHERE Code = ?", {"AB-1"});
+    const auto r =
+        d.query("SELECT Code, Secret, Amount, Qty, Status, Stamp, Day FROM Sample WHERE Code = ?", {"AB-1"});
     ASSERT_EQ(r.size(), 1) << "codes compare without regard to case";
     EXPECT_EQ(r.value(0, "code").toString(), "ab-1");
     EXPECT_EQ(db::Money::fromVariant(r.value(0, "Amount")).toString(), "1234567.8912");
@@ -67,8 +68,11 @@ TEST(Database, UserTextIsNeverSql) {
     EXPECT_EQ(d.query("SELECT Code FROM Sample WHERE Code = ?", {evil}).size(), 0);
     d.exec("INSERT INTO Sample (Code) VALUES (?)", {"50%_off"});
     d.exec("INSERT INTO Sample (Code) VALUES (?)", {"500 off"});
-    EXPECT_EQ(d.query("SELECT Code FROM Sample WHERE Code LIKE ? ESCAPE '\\'", {db::likeContains("0%_")}).size(), 1);
-    EXPECT_EQ(d.query("SELECT Code FROM Sample WHERE Code LIKE ? ESCAPE '\\'", {db::likePrefix("50")}).size(), 2);
+    EXPECT_EQ(
+        d.query("SELECT Code FROM Sample WHERE Code LIKE ? ESCAPE '\\'", {db::likeContains("0%_")}).size(),
+        1);
+    EXPECT_EQ(d.query("SELECT Code FROM Sample WHERE Code LIKE ? ESCAPE '\\'", {db::likePrefix("50")}).size(),
+              2);
 }
 
 TEST(Database, ErrorsCarryTheStatementAndTheirKind) {

@@ -1,6 +1,6 @@
+#include "util/Numbers.h"
 #include "db/Money.h"
 #include "util/DateKeys.h"
-#include "util/Numbers.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -9,16 +9,19 @@ namespace {
 
 TEST(Numbers, LeadingNumberReadsAsTheBoxesAlwaysDid) {
     const std::pair<const char*, double> cases[] = {
-        {"", 0},        {"abc", 0},     {"12abc", 12},    {"  3.5kg", 3.5}, {"-4", -4},   {"1 2 3", 123},
-        {"1.2.3", 1.2}, {"1,5", 1},     {"2E3", 2000},    {"2D2", 200},     {"2E", 2},    {"&H1F", 31},
-        {"&O17", 15},   {".5", 0.5},    {"+7", 7},        {"-", 0},         {"0012", 12}, {"\t9\n", 9},
+        {"", 0},        {"abc", 0},  {"12abc", 12}, {"  3.5kg", 3.5}, {"-4", -4},   {"1 2 3", 123},
+        {"1.2.3", 1.2}, {"1,5", 1},  {"2E3", 2000}, {"2D2", 200},     {"2E", 2},    {"&H1F", 31},
+        {"&O17", 15},   {".5", 0.5}, {"+7", 7},     {"-", 0},         {"0012", 12}, {"\t9\n", 9},
     };
-    for (const auto& [text, v] : cases) EXPECT_DOUBLE_EQ(util::leadingNumber(text), v) << text;
+    for (const auto& [text, v] : cases)
+        EXPECT_DOUBLE_EQ(util::leadingNumber(text), v) << text;
 }
 
 TEST(Numbers, RoundHalfToEven) {
-    const std::pair<double, int64_t> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {0.5, 0}, {1.5, 2}};
-    for (const auto& [v, r] : cases) EXPECT_EQ(util::roundHalfEven(v), r) << v;
+    const std::pair<double, int64_t> cases[] = {{2.5, 2},    {3.5, 4}, {-2.5, -2}, {-3.5, -4},
+                                                {2.4999, 2}, {0.5, 0}, {1.5, 2}};
+    for (const auto& [v, r] : cases)
+        EXPECT_EQ(util::roundHalfEven(v), r) << v;
     EXPECT_DOUBLE_EQ(util::roundHalfEven(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(util::roundHalfEven(2.665, 2), 2.66);
     EXPECT_EQ(util::toInt16(32767.4), 32767);
@@ -29,8 +32,8 @@ TEST(Numbers, RoundHalfToEven) {
 TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {
     using db::Money;
     EXPECT_EQ(Money::parse("1234.5")->toString(), "1234.5000");
-    EXPECT_EQ(Money::parse("-0.00005")->raw(), 0);  // tie to even (0)
-    EXPECT_EQ(Money::parse("0.00015")->raw(), 2);   // tie to even (2)
+    EXPECT_EQ(Money::parse("-0.00005")->raw(), 0); // tie to even (0)
+    EXPECT_EQ(Money::parse("0.00015")->raw(), 2);  // tie to even (2)
     EXPECT_EQ(Money::parse("0.000151")->raw(), 2);
     EXPECT_FALSE(Money::parse("1,234.50"));
     EXPECT_FALSE(Money::parse("abc"));

@@ -1,6 +1,6 @@
+#include "db/PathFile.h"
 #include "db/ConnectionString.h"
 #include "db/Error.h"
-#include "db/PathFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +14,9 @@ struct SplitCase {
     QStringList values;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PathSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -25,14 +27,15 @@ TEST_P(PathSplit, ReadsValuesInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathSplit,
     ::testing::Values(
-        SplitCase{"ThreeLines", "Provider=SQLite;Data Source=a.db\r\nx\r\ny\r\n", {"Provider=SQLite;Data Source=a.db", "x", "y"}},
+        SplitCase{"ThreeLines",
+                  "Provider=SQLite;Data Source=a.db\r\nx\r\ny\r\n",
+                  {"Provider=SQLite;Data Source=a.db", "x", "y"}},
         SplitCase{"CommaCutsUnquoted", "Provider=X;Extra=1,2\nb\n", {"Provider=X;Extra=1", "2", "b"}},
         SplitCase{"QuotedKeepsComma", "\"Provider=X;Extra=1,2\",b,c", {"Provider=X;Extra=1,2", "b", "c"}},
         SplitCase{"MoreThanThree", "a,b,c,d,e\n", {"a", "b", "c", "d", "e"}},
         SplitCase{"Fewer", "a\nb\n", {"a", "b"}},
         SplitCase{"LeadingBlanksSkipped", "   a,  b ,\t c", {"a", "b", "c"}},
-        SplitCase{"EmptyLinesAreValues", "a\n\n\n", {"a", "", ""}},
-        SplitCase{"EmptyFile", "", {}},
+        SplitCase{"EmptyLinesAreValues", "a\n\n\n", {"a", "", ""}}, SplitCase{"EmptyFile", "", {}},
         SplitCase{"BareLineEnds", "a\rb\rc", {"a", "b", "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -68,8 +71,9 @@ TEST(ConnectionString, Grammar) {
     EXPECT_EQ(s.engine, db::Engine::SQLite);
     EXPECT_EQ(s.dataSource, "data/factory.db");
 
-    s = db::parseConnectionString("provider=PostgreSQL; Host=db.local ;Port=5433;Database=pabrik;User ID=kasir;"
-                                  "Password='a;b''c'");
+    s = db::parseConnectionString(
+        "provider=PostgreSQL; Host=db.local ;Port=5433;Database=pabrik;User ID=kasir;"
+        "Password='a;b''c'");
     EXPECT_EQ(s.engine, db::Engine::PostgreSQL);
     EXPECT_EQ(s.host, "db.local");
     EXPECT_EQ(s.port, 5433);
@@ -84,9 +88,9 @@ TEST(ConnectionString, Grammar) {
     EXPECT_EQ(s.engine, db::Engine::ODBC);
     EXPECT_EQ(s.dataSource, "DSN=Accounting;UID=x");
 
-    for (const char* bad : {"Data Source=x.db", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", "Provider=SQLite",
-                            "Provider=PostgreSQL;Host=h;Port=abc;Database=d", "Provider=PostgreSQL;Host=h",
-                            "Provider=SQLite;Data Source='x.db"}) {
+    for (const char* bad : {"Data Source=x.db", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb",
+                            "Provider=SQLite", "Provider=PostgreSQL;Host=h;Port=abc;Database=d",
+                            "Provider=PostgreSQL;Host=h", "Provider=SQLite;Data Source='x.db"}) {
         EXPECT_THROW(db::parseConnectionString(bad), db::Error) << bad;
     }
 }

@@ -1,6 +1,6 @@
+#include "signin/SignIn.h"
 #include "AppTest.h"
 #include "mainwindow/FrmMain.h"
-#include "signin/SignIn.h"
 #include "startup/FrmSplash.h"
 
 #include <QLabel>
@@ -15,12 +15,17 @@ namespace {
 class SignIn : public AppTest {
 protected:
     SignIn() {
-        db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('Budi', 'Rahasia', 'dyeing', '0')");
-        db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('nopass', NULL, 'PC', '0')");
-        db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('empty', '', 'warehouse', '0')");
-        db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('lost', 'x', 'nowhere', '0')");
+        db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('Budi', 'Rahasia', "
+                  "'dyeing', '0')");
+        db().exec(
+            "INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('nopass', NULL, 'PC', '0')");
+        db().exec(
+            "INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('empty', '', 'warehouse', '0')");
+        db().exec(
+            "INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('lost', 'x', 'nowhere', '0')");
         db().exec("INSERT INTO SParty (PartyID, Description) VALUES (' 7 ', 'padded')");
-        db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('pad', 'p', 'padded', '0')");
+        db().exec(
+            "INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('pad', 'p', 'padded', '0')");
     }
     int logRows() { return db().value("SELECT count(*) FROM UserLog").toInt(); }
 
@@ -40,16 +45,16 @@ TEST_F(SignIn, RulesForUserAndPassword) {
         const char* level;
     } cases[] = {
         {"Budi", "Rahasia", O::SignedIn, "2"},
-        {"BUDI", "Rahasia", O::SignedIn, "2"},          // the ID ignores letter case
-        {"Budi", "rahasia", O::IncorrectPassword, ""},  // the password does not
+        {"BUDI", "Rahasia", O::SignedIn, "2"},         // the ID ignores letter case
+        {"Budi", "rahasia", O::IncorrectPassword, ""}, // the password does not
         {"Budi", "Rahasia ", O::IncorrectPassword, ""},
-        {"Budi ", "Rahasia", O::UserNotFound, ""},      // a blank is part of the ID
+        {"Budi ", "Rahasia", O::UserNotFound, ""}, // a blank is part of the ID
         {"nobody", "x", O::UserNotFound, ""},
-        {"nopass", "", O::IncorrectPassword, ""},       // a stored null never matches
+        {"nopass", "", O::IncorrectPassword, ""}, // a stored null never matches
         {"empty", "", O::SignedIn, "5"},
         {"x' OR '1'='1", "x' OR '1'='1", O::UserNotFound, ""},
         {"lost", "x", O::NoDivisionLevel, ""},
-        {"pad", "p", O::SignedIn, "7"},                 // the level is trimmed
+        {"pad", "p", O::SignedIn, "7"}, // the level is trimmed
         {"admin", "admin", O::SignedIn, "0"},
     };
     for (const auto& c : cases) {
@@ -60,22 +65,29 @@ TEST_F(SignIn, RulesForUserAndPassword) {
         }
     }
     using S = core::signin::LevelStep;
-    const std::pair<const char*, S> steps[] = {{"0", S::EnableMenuGroupsAgain}, {"01", S::DisableOrder},
-                                               {"2", S::DisableOrder},          {"3", S::DisableOrder},
-                                               {"10", S::DisableProcessPlanAndProdAct}, {"11", S::Nothing},
-                                               {"4", S::DisableMenuGroups},     {"12", S::DisableMenuGroups}};
-    for (const auto& [level, step] : steps) EXPECT_EQ(core::signin::levelStepAfterSignIn(level), step) << level;
+    const std::pair<const char*, S> steps[] = {{"0", S::EnableMenuGroupsAgain},
+                                               {"01", S::DisableOrder},
+                                               {"2", S::DisableOrder},
+                                               {"3", S::DisableOrder},
+                                               {"10", S::DisableProcessPlanAndProdAct},
+                                               {"11", S::Nothing},
+                                               {"4", S::DisableMenuGroups},
+                                               {"12", S::DisableMenuGroups}};
+    for (const auto& [level, step] : steps)
+        EXPECT_EQ(core::signin::levelStepAfterSignIn(level), step) << level;
 }
 
 TEST_F(SignIn, DialogSignsInWithEnterAndRecordsTheLog) {
     auto* login = startSignIn();
     ASSERT_NE(login, nullptr);
-    EXPECT_TRUE(control<QAbstractButton>(login, "Command1")->isEnabled()) << "OK is enabled when the dialog opens";
+    EXPECT_TRUE(control<QAbstractButton>(login, "Command1")->isEnabled())
+        << "OK is enabled when the dialog opens";
     type(login, "TxtUser", "Budi");
     EXPECT_FALSE(control<QAbstractButton>(login, "Command1")->isEnabled());
     type(login, "TxtPass", "wrong");
     EXPECT_TRUE(control<QAbstractButton>(login, "Command1")->isEnabled());
-    for (int i = 0; i < 3; ++i) click(login, "Command1");
+    for (int i = 0; i < 3; ++i)
+        click(login, "Command1");
     EXPECT_EQ(messages(), QStringList({"Incorrect Password", "Incorrect Password", "Incorrect Password"}));
     EXPECT_EQ(lastBox().title, "Login Failed");
     EXPECT_EQ(lastBox().icon, platform::Icon::Stop);
@@ -184,7 +196,8 @@ TEST_F(SignIn, PasswordChange) {
     click(f, "Command1");
     EXPECT_EQ(lastBox().text, "Your Password doesn't match");
     EXPECT_EQ(lastBox().title, "Mirta Secutiry");
-    for (const char* box : {"TxtOld", "TxtNew", "TxtConfirm"}) EXPECT_TRUE(text(f, box).isEmpty()) << box;
+    for (const char* box : {"TxtOld", "TxtNew", "TxtConfirm"})
+        EXPECT_TRUE(text(f, box).isEmpty()) << box;
 
     type(f, "TxtOld", "Rahasia");
     type(f, "TxtNew", "Baru");
@@ -212,7 +225,8 @@ TEST_F(SignIn, SplashTimelineOnTheFixedClock) {
         EXPECT_EQ(label5->text(), "IT SYSTEM  LOADING DATA");
         EXPECT_EQ(text(&f, "Label7"), "Please wait ...");
         EXPECT_EQ(splash->label1WidthTwips(), 100);
-        const int widths[] = {300, 600, 900, 1200, 1500, 1800, 2100, 2400, 2700, 3000, 3300, 3700, 4100, 4305, 4305};
+        const int widths[] = {300,  600,  900,  1200, 1500, 1800, 2100, 2400,
+                              2700, 3000, 3300, 3700, 4100, 4305, 4305};
         bool shownBefore = !label5->isHidden();
         for (int i = 0; i < 15; ++i) {
             clock().advance(150);

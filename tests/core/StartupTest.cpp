@@ -1,5 +1,5 @@
-#include "TestDb.h"
 #include "startup/Startup.h"
+#include "TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +45,11 @@ TEST(Startup, FailuresNameTheirCause) {
     EXPECT_TRUE(failure().contains("needs three"));
     write(program.filePath("path.txt"), "Provider=Oracle;Data Source=x\na\nb\n");
     EXPECT_TRUE(failure().contains("unknown Provider"));
-    write(program.filePath("path.txt"), "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=none;User ID=x\na\nb\n");
+    write(program.filePath("path.txt"),
+          "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=none;User ID=x\na\nb\n");
     EXPECT_TRUE(failure().contains("cannot be opened"));
-    write(program.filePath("notadb"), "this is not a database file at all, just text that goes on and on......");
+    write(program.filePath("notadb"),
+          "this is not a database file at all, just text that goes on and on......");
     write(program.filePath("path.txt"), "Provider=SQLite;Data Source=notadb\na\nb\n");
     EXPECT_TRUE(failure().contains("cannot be opened")) << failure().toStdString();
 }

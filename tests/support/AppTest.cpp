@@ -15,9 +15,17 @@ AppTest::AppTest() : tdb_(std::make_unique<TestDb>()) {
     ui_.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
     windows_ = std::make_unique<platform::ScriptedWindows>(ui_);
     connections_ = std::make_unique<db::Connections>(settings_, dir_.path());
-    ctx_.reset(new core::AppContext{tdb_->db(), ui_, *windows_, clock_, settings_, platform::ProgramFolder(dir_.path()),
-                                    *connections_, {QStringLiteral("Provider=SQLite;Data Source=:memory:"), {}, {}},
-                                    QStringLiteral("Provider=SQLite;Data Source=:memory:"), {}});
+    ctx_.reset(new core::AppContext{tdb_->db(),
+                                    ui_,
+                                    *windows_,
+                                    clock_,
+                                    settings_,
+                                    platform::ProgramFolder(dir_.path()),
+                                    *connections_,
+                                    reports_,
+                                    {QStringLiteral("Provider=SQLite;Data Source=:memory:"), {}, {}},
+                                    QStringLiteral("Provider=SQLite;Data Source=:memory:"),
+                                    {}});
     app::registerAllWindows(*ctx_);
 }
 
@@ -88,7 +96,8 @@ void AppTest::pickRow(QObject* form, const QString& gridName, int row) {
     if (auto* v = control<QAbstractItemView>(form, gridName)) {
         const QModelIndex ix = v->model()->index(row, 0);
         v->setCurrentIndex(ix);
-        if (auto* sel = v->selectionModel()) sel->select(ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (auto* sel = v->selectionModel())
+            sel->select(ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         emit v->clicked(ix);
     }
 }
@@ -105,7 +114,8 @@ QString AppTest::text(QObject* form, const QString& name) {
 
 QStringList AppTest::messages() const {
     QStringList out;
-    for (const auto& b : ui_.boxes()) out << b.text;
+    for (const auto& b : ui_.boxes())
+        out << b.text;
     return out;
 }
 

@@ -25,6 +25,7 @@ protected:
     platform::ScriptedClock& clock() { return clock_; }
     platform::MemorySettings& settings() { return settings_; }
     QString programDir() const { return dir_.path(); }
+    report::RecordingReportService& reports() { return reports_; }
 
     // Signs a user in directly (session variables only), for tests of working windows.
     void signInAs(const QString& userId, const QString& division, const QString& level);
@@ -34,7 +35,8 @@ protected:
     platform::Form* open(const QString& name);
     template <class T> T* open(const QString& name) {
         auto* f = qobject_cast<T*>(open(name));
-        EXPECT_NE(f, nullptr) << "window " << name.toStdString() << " is not a " << T::staticMetaObject.className();
+        EXPECT_NE(f, nullptr) << "window " << name.toStdString() << " is not a "
+                              << T::staticMetaObject.className();
         return f;
     }
 
@@ -64,6 +66,7 @@ private:
     platform::ScriptedClock clock_;
     platform::MemorySettings settings_;
     std::unique_ptr<db::Connections> connections_;
+    report::RecordingReportService reports_;
     std::unique_ptr<core::AppContext> ctx_;
 };
 

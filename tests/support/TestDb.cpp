@@ -11,13 +11,21 @@ namespace testsupport {
 namespace {
 QAtomicInt counter;
 QString uniqueName(const char* prefix) {
-    return QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1String(prefix))
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
 }
 } // namespace
 
-bool usingPostgres() { return qEnvironmentVariable("RUROZI_TEST_ENGINE").compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0; }
+bool usingPostgres() {
+    return qEnvironmentVariable("RUROZI_TEST_ENGINE")
+               .compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0;
+}
 
-QString postgresConnectionString() { return qEnvironmentVariable("RUROZI_TEST_PG"); }
+QString postgresConnectionString() {
+    return qEnvironmentVariable("RUROZI_TEST_PG");
+}
 
 const db::SchemaRegistry& fullSchema() {
     static const db::SchemaRegistry reg = [] {
@@ -28,8 +36,12 @@ const db::SchemaRegistry& fullSchema() {
     return reg;
 }
 
-TestDb::TestDb(bool withSchema) { init(withSchema, {}); }
-TestDb::TestDb(bool withSchema, const QString& file) { init(withSchema, file); }
+TestDb::TestDb(bool withSchema) {
+    init(withSchema, {});
+}
+TestDb::TestDb(bool withSchema, const QString& file) {
+    init(withSchema, file);
+}
 
 std::unique_ptr<TestDb> TestDb::onFile(const QString& file, bool withSchema) {
     return std::unique_ptr<TestDb>(new TestDb(withSchema, file));
@@ -52,12 +64,15 @@ void TestDb::init(bool withSchema, const QString& file) {
     if (withSchema) fullSchema().ensure(*db_);
 }
 
-QString TestDb::searchPathSql() const { return QStringLiteral("SET search_path TO %1, public").arg(where_); }
+QString TestDb::searchPathSql() const {
+    return QStringLiteral("SET search_path TO %1, public").arg(where_);
+}
 
 TestDb::~TestDb() {
     if (usingPostgres() && db_) {
         try {
-            while (db_->inTransaction()) db_->rollback();
+            while (db_->inTransaction())
+                db_->rollback();
             db_->execScript(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(where_));
         } catch (...) {
         }

@@ -46,8 +46,10 @@ void ButtonEx::paintEvent(QPaintEvent*) {
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPalette& pal = palette();
     QColor face = pal.color(QPalette::Button);
-    if (isDown()) face = face.darker(115);
-    else if (hover_ && isEnabled()) face = face.lighter(108);
+    if (isDown())
+        face = face.darker(115);
+    else if (hover_ && isEnabled())
+        face = face.lighter(108);
     p.setPen(pal.color(QPalette::Mid));
     p.setBrush(face);
     p.drawRoundedRect(r, 3, 3);
@@ -56,7 +58,8 @@ void ButtonEx::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 2, 2);
     }
-    p.setPen(isEnabled() ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Disabled, QPalette::ButtonText));
+    p.setPen(isEnabled() ? pal.color(QPalette::ButtonText)
+                         : pal.color(QPalette::Disabled, QPalette::ButtonText));
     style()->drawItemText(&p, rect(), Qt::AlignCenter | Qt::TextShowMnemonic, pal, isEnabled(), text());
 }
 

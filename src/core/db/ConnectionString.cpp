@@ -12,18 +12,24 @@ QList<QPair<QString, QString>> splitPairs(const QString& s) {
     int i = 0;
     const int n = s.size();
     while (i < n) {
-        while (i < n && (s[i].isSpace() || s[i] == QLatin1Char(';'))) ++i;
+        while (i < n && (s[i].isSpace() || s[i] == QLatin1Char(';')))
+            ++i;
         if (i >= n) break;
         int eq = s.indexOf(QLatin1Char('='), i);
-        if (eq < 0) throw Error(Error::Kind::Connection, QStringLiteral("Connection string: \"%1\" has no value").arg(s.mid(i)));
+        if (eq < 0)
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("Connection string: \"%1\" has no value").arg(s.mid(i)));
         const QString key = s.mid(i, eq - i).trimmed();
         i = eq + 1;
-        while (i < n && s[i] == QLatin1Char(' ')) ++i;
+        while (i < n && s[i] == QLatin1Char(' '))
+            ++i;
         QString value;
         if (i < n && (s[i] == QLatin1Char('"') || s[i] == QLatin1Char('\''))) {
             const QChar q = s[i++];
             for (;;) {
-                if (i >= n) throw Error(Error::Kind::Connection, QStringLiteral("Connection string: unclosed quote after %1=").arg(key));
+                if (i >= n)
+                    throw Error(Error::Kind::Connection,
+                                QStringLiteral("Connection string: unclosed quote after %1=").arg(key));
                 if (s[i] == q) {
                     if (i + 1 < n && s[i + 1] == q) { // doubled quote stands for itself
                         value += q;
@@ -35,7 +41,8 @@ QList<QPair<QString, QString>> splitPairs(const QString& s) {
                 }
                 value += s[i++];
             }
-            while (i < n && s[i] != QLatin1Char(';')) ++i;
+            while (i < n && s[i] != QLatin1Char(';'))
+                ++i;
         } else {
             const int semi = s.indexOf(QLatin1Char(';'), i);
             const int end = semi < 0 ? n : semi;
@@ -51,10 +58,14 @@ QList<QPair<QString, QString>> splitPairs(const QString& s) {
 
 QString engineName(Engine e) {
     switch (e) {
-    case Engine::SQLite: return QStringLiteral("SQLite");
-    case Engine::PostgreSQL: return QStringLiteral("PostgreSQL");
-    case Engine::MySQL: return QStringLiteral("MySQL");
-    case Engine::ODBC: return QStringLiteral("ODBC");
+    case Engine::SQLite:
+        return QStringLiteral("SQLite");
+    case Engine::PostgreSQL:
+        return QStringLiteral("PostgreSQL");
+    case Engine::MySQL:
+        return QStringLiteral("MySQL");
+    case Engine::ODBC:
+        return QStringLiteral("ODBC");
     }
     return {};
 }
@@ -70,7 +81,8 @@ ConnectionSpec parseConnectionString(const QString& text) {
             provider = v.toLower();
             continue;
         }
-        if (key == QLatin1String("datasource") || key == QLatin1String("file") || key == QLatin1String("filename"))
+        if (key == QLatin1String("datasource") || key == QLatin1String("file") ||
+            key == QLatin1String("filename"))
             spec.dataSource = v;
         else if (key == QLatin1String("host") || key == QLatin1String("server"))
             spec.host = v;
@@ -78,11 +90,12 @@ ConnectionSpec parseConnectionString(const QString& text) {
             bool ok = false;
             spec.port = v.toInt(&ok);
             if (!ok || spec.port <= 0 || spec.port > 65535)
-                throw Error(Error::Kind::Connection, QStringLiteral("Connection string: port \"%1\" is not a port number").arg(v));
+                throw Error(Error::Kind::Connection,
+                            QStringLiteral("Connection string: port \"%1\" is not a port number").arg(v));
         } else if (key == QLatin1String("database") || key == QLatin1String("initialcatalog"))
             spec.database = v;
-        else if (key == QLatin1String("userid") || key == QLatin1String("user") || key == QLatin1String("uid") ||
-                 key == QLatin1String("username"))
+        else if (key == QLatin1String("userid") || key == QLatin1String("user") ||
+                 key == QLatin1String("uid") || key == QLatin1String("username"))
             spec.user = v;
         else if (key == QLatin1String("password") || key == QLatin1String("pwd"))
             spec.password = v;
@@ -93,7 +106,8 @@ ConnectionSpec parseConnectionString(const QString& text) {
     if (provider == QLatin1String("sqlite") || provider == QLatin1String("sqlite3")) {
         spec.engine = Engine::SQLite;
         if (spec.dataSource.isEmpty())
-            throw Error(Error::Kind::Connection, QStringLiteral("Connection string: SQLite needs a Data Source"));
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("Connection string: SQLite needs a Data Source"));
     } else if (provider == QLatin1String("postgresql") || provider == QLatin1String("postgres") ||
                provider == QLatin1String("pgsql")) {
         spec.engine = Engine::PostgreSQL;
@@ -107,7 +121,8 @@ ConnectionSpec parseConnectionString(const QString& text) {
     } else if (provider.isEmpty()) {
         throw Error(Error::Kind::Connection, QStringLiteral("Connection string: no Provider given"));
     } else {
-        throw Error(Error::Kind::Connection, QStringLiteral("Connection string: unknown Provider \"%1\"").arg(provider));
+        throw Error(Error::Kind::Connection,
+                    QStringLiteral("Connection string: unknown Provider \"%1\"").arg(provider));
     }
     if ((spec.engine == Engine::PostgreSQL || spec.engine == Engine::MySQL) && spec.database.isEmpty())
         throw Error(Error::Kind::Connection,

@@ -11,7 +11,8 @@ namespace db {
 
 class Connections {
 public:
-    Connections(platform::Settings& settings, QString baseDir) : settings_(settings), baseDir_(std::move(baseDir)) {}
+    Connections(platform::Settings& settings, QString baseDir)
+        : settings_(settings), baseDir_(std::move(baseDir)) {}
     bool isConfigured(const QString& name) const;
     // Opens it on first use; an unconfigured name or a failed connection throws db::Error.
     Database& get(const QString& name);

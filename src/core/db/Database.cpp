@@ -26,11 +26,16 @@ QVariant toDbValue(const QVariant& v, Engine e) {
     if (!v.isValid() || v.isNull()) return QVariant();
     const QString& fmt = e == Engine::SQLite ? kDateTimeFormat : kPgDateTimeFormat;
     switch (v.typeId()) {
-    case QMetaType::Bool: return QVariant(v.toBool() ? 1 : 0);
-    case QMetaType::QDate: return QVariant(v.toDate().startOfDay().toString(fmt));
-    case QMetaType::QDateTime: return QVariant(v.toDateTime().toString(fmt));
-    case QMetaType::QTime: return QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
-    default: return v;
+    case QMetaType::Bool:
+        return QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::QDate:
+        return QVariant(v.toDate().startOfDay().toString(fmt));
+    case QMetaType::QDateTime:
+        return QVariant(v.toDateTime().toString(fmt));
+    case QMetaType::QTime:
+        return QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+    default:
+        return v;
     }
 }
 
@@ -38,13 +43,18 @@ QString likeEscape(const QString& t) {
     QString out;
     out.reserve(t.size() + 4);
     for (const QChar c : t) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
         out += c;
     }
     return out;
 }
-QString likeContains(const QString& t) { return QLatin1Char('%') + likeEscape(t) + QLatin1Char('%'); }
-QString likePrefix(const QString& t) { return likeEscape(t) + QLatin1Char('%'); }
+QString likeContains(const QString& t) {
+    return QLatin1Char('%') + likeEscape(t) + QLatin1Char('%');
+}
+QString likePrefix(const QString& t) {
+    return likeEscape(t) + QLatin1Char('%');
+}
 
 int Result::column(const QString& name) const {
     for (int i = 0; i < columns.size(); ++i)
@@ -88,7 +98,8 @@ public:
     ~SqliteBackend() override { close(); }
 
     void close() override {
-        for (auto& st : cache_) sqlite3_finalize(st.s);
+        for (auto& st : cache_)
+            sqlite3_finalize(st.s);
         cache_.clear();
     }
 
@@ -123,7 +134,8 @@ public:
         const int n = sqlite3_bind_parameter_count(s);
         if (n != int(p.size()))
             throw Error(Error::Kind::Other,
-                        QStringLiteral("The statement takes %1 parameter(s), %2 given").arg(n).arg(p.size()), sql);
+                        QStringLiteral("The statement takes %1 parameter(s), %2 given").arg(n).arg(p.size()),
+                        sql);
         for (int i = 0; i < n; ++i) {
             const QVariant& v = p[size_t(i)];
             int rc = SQLITE_OK;
@@ -131,7 +143,9 @@ public:
                 rc = sqlite3_bind_null(s, i + 1);
             } else {
                 switch (v.typeId()) {
-                case QMetaType::Bool: rc = sqlite3_bind_int(s, i + 1, v.toBool() ? 1 : 0); break;
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int(s, i + 1, v.toBool() ? 1 : 0);
+                    break;
                 case QMetaType::Int:
                 case QMetaType::UInt:
                 case QMetaType::Short:
@@ -140,11 +154,17 @@ public:
                 case QMetaType::Long:
                 case QMetaType::Char:
                 case QMetaType::SChar:
-                case QMetaType::UChar: rc = sqlite3_bind_int64(s, i + 1, v.toLongLong()); break;
+                case QMetaType::UChar:
+                    rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                    break;
                 case QMetaType::ULongLong:
-                case QMetaType::ULong: rc = sqlite3_bind_int64(s, i + 1, qint64(v.toULongLong())); break;
+                case QMetaType::ULong:
+                    rc = sqlite3_bind_int64(s, i + 1, qint64(v.toULongLong()));
+                    break;
                 case QMetaType::Double:
-                case QMetaType::Float: rc = sqlite3_bind_double(s, i + 1, v.toDouble()); break;
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+                    break;
                 case QMetaType::QByteArray: {
                     const QByteArray b = v.toByteArray();
                     rc = sqlite3_bind_blob(s, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -181,13 +201,16 @@ public:
     QVariant columnValue(const Stmt& st, int c) {
         sqlite3_stmt* s = st.s;
         switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, c)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, c));
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(s, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s, c));
         case SQLITE_BLOB: {
             const void* b = sqlite3_column_blob(s, c);
             return QVariant(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(s, c)));
         }
-        case SQLITE_NULL: return QVariant();
+        case SQLITE_NULL:
+            return QVariant();
         default: {
             const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(s, c));
             const QString str = QString::fromUtf16(t, sqlite3_column_bytes16(s, c) / 2);
@@ -232,7 +255,8 @@ public:
         while (step(st, sql) == SQLITE_ROW) {
             std::vector<QVariant> row;
             row.reserve(size_t(st.cols));
-            for (int c = 0; c < st.cols; ++c) row.push_back(columnValue(st, c));
+            for (int c = 0; c < st.cols; ++c)
+                row.push_back(columnValue(st, c));
             r.rows.push_back(std::move(row));
         }
         sqlite3_reset(st.s);
@@ -308,7 +332,8 @@ public:
             it = cache_.insert(sql, q);
         }
         QSqlQuery& q = **it;
-        for (size_t i = 0; i < p.size(); ++i) q.bindValue(int(i), toDbValue(p[i], engine_));
+        for (size_t i = 0; i < p.size(); ++i)
+            q.bindValue(int(i), toDbValue(p[i], engine_));
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             // A statement that failed may have left the driver's prepared copy unusable.
@@ -332,11 +357,13 @@ public:
         Result r;
         const QSqlRecord rec = q.record();
         const int cols = rec.count();
-        for (int c = 0; c < cols; ++c) r.columns << rec.fieldName(c);
+        for (int c = 0; c < cols; ++c)
+            r.columns << rec.fieldName(c);
         while (q.next()) {
             std::vector<QVariant> row;
             row.reserve(size_t(cols));
-            for (int c = 0; c < cols; ++c) row.push_back(clean(q.value(c)));
+            for (int c = 0; c < cols; ++c)
+                row.push_back(clean(q.value(c)));
             r.rows.push_back(std::move(row));
         }
         q.finish();
@@ -352,7 +379,8 @@ public:
     }
 
     qint64 insertReturningId(const QString& sql, const Params& p, const QString& idColumn) override {
-        if (engine_ == Engine::PostgreSQL) return value(sql + QStringLiteral(" RETURNING ") + idColumn, p).toLongLong();
+        if (engine_ == Engine::PostgreSQL)
+            return value(sql + QStringLiteral(" RETURNING ") + idColumn, p).toLongLong();
         QSqlQuery& q = run(sql, p);
         const qint64 id = q.lastInsertId().toLongLong();
         q.finish();
@@ -400,10 +428,12 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
         }
         QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         q.setDatabaseName(path);
-        if (!q.open()) failOpen(QStringLiteral("Cannot open the database %1: %2").arg(path, q.lastError().text()));
+        if (!q.open())
+            failOpen(QStringLiteral("Cannot open the database %1: %2").arg(path, q.lastError().text()));
         const QVariant hv = q.driver()->handle();
         sqlite3* h = nullptr;
-        if (hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0) h = *static_cast<sqlite3* const*>(hv.data());
+        if (hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0)
+            h = *static_cast<sqlite3* const*>(hv.data());
         if (!h) failOpen(QStringLiteral("The SQLite driver gave no handle"));
         sqlite3_busy_timeout(h, 15000);
         d->b_ = std::make_unique<SqliteBackend>(h, connectionName);
@@ -427,8 +457,9 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
                                : spec.engine == Engine::MySQL    ? QStringLiteral("QMYSQL")
                                                                  : QStringLiteral("QODBC");
         if (!QSqlDatabase::isDriverAvailable(driver))
-            throw Error(Error::Kind::Connection,
-                        QStringLiteral("The %1 database driver is not installed").arg(engineName(spec.engine)));
+            throw Error(
+                Error::Kind::Connection,
+                QStringLiteral("The %1 database driver is not installed").arg(engineName(spec.engine)));
         QSqlDatabase q = QSqlDatabase::addDatabase(driver, connectionName);
         if (spec.engine == Engine::ODBC) {
             q.setDatabaseName(spec.dataSource);
@@ -442,10 +473,12 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
         }
         if (!q.open())
             failOpen(QStringLiteral("Cannot connect to the %1 database %2: %3")
-                         .arg(engineName(spec.engine), spec.database.isEmpty() ? spec.dataSource : spec.database,
+                         .arg(engineName(spec.engine),
+                              spec.database.isEmpty() ? spec.dataSource : spec.database,
                               q.lastError().text()));
         d->b_ = std::make_unique<QtBackend>(spec.engine, connectionName);
-        if (spec.engine == Engine::PostgreSQL) d->b_->execRaw(QStringLiteral("SET client_min_messages TO warning"));
+        if (spec.engine == Engine::PostgreSQL)
+            d->b_->execRaw(QStringLiteral("SET client_min_messages TO warning"));
         break;
     }
     }
@@ -468,16 +501,23 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-int Database::exec(const QString& sql, const Params& params) { return b_->exec(sql, params); }
-Result Database::query(const QString& sql, const Params& params) { return b_->query(sql, params); }
-QVariant Database::value(const QString& sql, const Params& params) { return b_->value(sql, params); }
+int Database::exec(const QString& sql, const Params& params) {
+    return b_->exec(sql, params);
+}
+Result Database::query(const QString& sql, const Params& params) {
+    return b_->query(sql, params);
+}
+QVariant Database::value(const QString& sql, const Params& params) {
+    return b_->value(sql, params);
+}
 qint64 Database::insertReturningId(const QString& sql, const Params& params, const QString& idColumn) {
     return b_->insertReturningId(sql, params, idColumn);
 }
 
 void Database::execScript(const QString& sql) {
     // Statements are separated by ";" at a line end.
-    const QStringList parts = sql.split(QRegularExpression(QStringLiteral(";\\s*(\\n|$)")), Qt::SkipEmptyParts);
+    const QStringList parts =
+        sql.split(QRegularExpression(QStringLiteral(";\\s*(\\n|$)")), Qt::SkipEmptyParts);
     for (const QString& s : parts)
         if (!s.trimmed().isEmpty()) b_->execRaw(s.trimmed());
 }
@@ -511,16 +551,20 @@ void Database::rollback() {
     }
 }
 
-QSqlDatabase Database::qt() const { return QSqlDatabase::database(connectionName_, false); }
+QSqlDatabase Database::qt() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
 
 bool Database::tableExists(const QString& table) {
     if (engine_ == Engine::SQLite)
-        return value(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+        return value(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? "
+                                    "COLLATE NOCASE"),
                      {table})
             .isValid();
     if (engine_ == Engine::PostgreSQL)
-        return value(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                                    "AND table_name = lower(?)"),
+        return value(QStringLiteral(
+                         "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                         "AND table_name = lower(?)"),
                      {table})
             .isValid();
     return qt().tables(QSql::AllTables).contains(table, Qt::CaseInsensitive);

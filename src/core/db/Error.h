@@ -9,7 +9,8 @@ class Error : public std::runtime_error {
 public:
     enum class Kind { Other, UniqueViolation, Busy, Connection, NotConfigured, Constraint };
     Error(Kind kind, QString message, QString sql = {})
-        : std::runtime_error(message.toStdString()), kind_(kind), message_(std::move(message)), sql_(std::move(sql)) {}
+        : std::runtime_error(message.toStdString()), kind_(kind), message_(std::move(message)),
+          sql_(std::move(sql)) {}
 
     Kind kind() const { return kind_; }
     const QString& message() const { return message_; } // the driver's text

@@ -8,7 +8,9 @@ __extension__ using i128 = __int128;
 
 namespace db {
 
-Money Money::fromDouble(double d) { return fromRaw(util::roundHalfEven(d * kScale)); }
+Money Money::fromDouble(double d) {
+    return fromRaw(util::roundHalfEven(d * kScale));
+}
 
 std::optional<Money> Money::parse(const QString& textIn) {
     const QString text = textIn.trimmed();
@@ -62,9 +64,11 @@ Money Money::fromVariant(const QVariant& v) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return fromInt(v.toLongLong());
+    case QMetaType::ULongLong:
+        return fromInt(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float: return fromDouble(v.toDouble());
+    case QMetaType::Float:
+        return fromDouble(v.toDouble());
     default: {
         auto m = parse(v.toString());
         return m ? *m : Money();
@@ -85,7 +89,9 @@ QString Money::toString(int decimals) const {
     return s;
 }
 
-Money Money::times(double factor) const { return fromDouble(double(v_) * factor / kScale); }
+Money Money::times(double factor) const {
+    return fromDouble(double(v_) * factor / kScale);
+}
 
 Money Money::operator*(Money o) const {
     const i128 p = i128(v_) * o.v_; // scale 10^8
@@ -102,7 +108,8 @@ Money Money::operator*(Money o) const {
 Money Money::roundTo(int decimals) const {
     if (decimals >= 4) return *this;
     int64_t step = 1;
-    for (int i = decimals; i < 4; ++i) step *= 10;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
     int64_t q = v_ / step;
     int64_t r = v_ % step;
     const bool neg = v_ < 0;

@@ -46,7 +46,7 @@ public:
     }
     // Price times a quantity or rate, rounded half to even to four decimals.
     Money times(double factor) const;
-    Money operator*(Money o) const; // rate * amount, exact then rounded
+    Money operator*(Money o) const;    // rate * amount, exact then rounded
     Money roundTo(int decimals) const; // half to even
     auto operator<=>(const Money&) const = default;
 

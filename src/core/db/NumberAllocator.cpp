@@ -13,10 +13,11 @@ qint64 NumberAllocator::highest(Database& db, const NumberSeries& s) {
     Params p{likePrefix(s.prefix), qlonglong(s.prefix.size() + s.width)};
     p.insert(p.end(), s.conditionParams.begin(), s.conditionParams.end());
     // Same width, so text order is number order; a few odd entries are skipped.
-    const Result r = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\' AND length(%1) = ?%3 "
-                                             "ORDER BY %1 DESC LIMIT 50")
-                                  .arg(s.column, s.table, extra),
-                              p);
+    const Result r =
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\' AND length(%1) = ?%3 "
+                                "ORDER BY %1 DESC LIMIT 50")
+                     .arg(s.column, s.table, extra),
+                 p);
     for (const auto& row : r.rows) {
         bool ok = false;
         const qint64 n = row[0].toString().mid(s.prefix.size()).toLongLong(&ok);
@@ -27,7 +28,9 @@ qint64 NumberAllocator::highest(Database& db, const NumberSeries& s) {
 
 qint64 NumberAllocator::nextValue(Database& db, const NumberSeries& s) {
     if (!db.inTransaction())
-        throw Error(Error::Kind::Other, QStringLiteral("A number of %1.%2 was asked for outside a posting").arg(s.table, s.column));
+        throw Error(
+            Error::Kind::Other,
+            QStringLiteral("A number of %1.%2 was asked for outside a posting").arg(s.table, s.column));
     if (db.isPostgreSQL()) {
         const QString key = db.currentSchema() + QLatin1Char('|') + s.table.toLower() + QLatin1Char('|') +
                             s.column.toLower() + QLatin1Char('|') + s.prefix.toUpper();
@@ -36,9 +39,11 @@ qint64 NumberAllocator::nextValue(Database& db, const NumberSeries& s) {
     const qint64 n = highest(db, s) + 1;
     if (s.width > 0) {
         qint64 limit = 1;
-        for (int i = 0; i < s.width && limit < (qint64(1) << 60); ++i) limit *= 10;
+        for (int i = 0; i < s.width && limit < (qint64(1) << 60); ++i)
+            limit *= 10;
         if (n >= limit)
-            throw Error(Error::Kind::Other, QStringLiteral("The numbers %1 of %2 are used up").arg(s.prefix, s.table));
+            throw Error(Error::Kind::Other,
+                        QStringLiteral("The numbers %1 of %2 are used up").arg(s.prefix, s.table));
     }
     return n;
 }
@@ -48,8 +53,12 @@ QString NumberAllocator::format(const NumberSeries& s, qint64 n) {
     return s.prefix + QString::number(n).rightJustified(s.width, QLatin1Char('0'));
 }
 
-QString NumberAllocator::next(Database& db, const NumberSeries& s) { return format(s, nextValue(db, s)); }
+QString NumberAllocator::next(Database& db, const NumberSeries& s) {
+    return format(s, nextValue(db, s));
+}
 
-QString NumberAllocator::proposed(Database& db, const NumberSeries& s) { return format(s, highest(db, s) + 1); }
+QString NumberAllocator::proposed(Database& db, const NumberSeries& s) {
+    return format(s, highest(db, s) + 1);
+}
 
 } // namespace db

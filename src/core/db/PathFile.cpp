@@ -16,17 +16,22 @@ QStringList splitPathValues(const QString& textIn) {
     int i = 0;
     const int n = text.size();
     for (;;) {
-        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+            ++i;
         QString v;
         if (i < n && text[i] == QLatin1Char('"')) {
             ++i;
-            while (i < n && text[i] != QLatin1Char('"') && text[i] != QLatin1Char('\n')) v += text[i++];
+            while (i < n && text[i] != QLatin1Char('"') && text[i] != QLatin1Char('\n'))
+                v += text[i++];
             if (i < n && text[i] == QLatin1Char('"')) ++i;
             // Anything between the closing quote and the separator is dropped.
-            while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\n')) ++i;
+            while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\n'))
+                ++i;
         } else {
-            while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\n')) v += text[i++];
-            while (v.endsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char('\t'))) v.chop(1);
+            while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\n'))
+                v += text[i++];
+            while (v.endsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char('\t')))
+                v.chop(1);
         }
         values << v;
         if (i >= n) break;
@@ -40,7 +45,8 @@ PathValues readPathFile(const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         throw PathFileError(QStringLiteral("The settings file %1 does not exist.").arg(fileName));
     if (!f.open(QIODevice::ReadOnly))
-        throw PathFileError(QStringLiteral("The settings file %1 cannot be read: %2").arg(fileName, f.errorString()));
+        throw PathFileError(
+            QStringLiteral("The settings file %1 cannot be read: %2").arg(fileName, f.errorString()));
     const QByteArray raw = f.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(raw);

@@ -32,7 +32,7 @@ enum class ColumnType {
     Quantity,  // double precision
     Date,      // a day (stored like DateTime, at midnight)
     DateTime,
-    AutoId,    // integer key the table gives itself
+    AutoId, // integer key the table gives itself
     Blob,
 };
 
@@ -65,7 +65,9 @@ class TableBuilder {
 public:
     explicit TableBuilder(TableDef& t) : t_(t) {}
     TableBuilder& code(const QString& name, int length = 0) { return add(name, ColumnType::Code, length); }
-    TableBuilder& exact(const QString& name, int length = 0) { return add(name, ColumnType::ExactText, length); }
+    TableBuilder& exact(const QString& name, int length = 0) {
+        return add(name, ColumnType::ExactText, length);
+    }
     TableBuilder& memo(const QString& name) { return add(name, ColumnType::Memo, 0); }
     TableBuilder& integer(const QString& name) { return add(name, ColumnType::Integer, 0); }
     TableBuilder& bigint(const QString& name) { return add(name, ColumnType::BigInt, 0); }

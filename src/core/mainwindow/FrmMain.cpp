@@ -36,7 +36,9 @@ void FrmMain::onLoad() {
     resize(800, 600);
 }
 
-QAction* FrmMain::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* FrmMain::menuItem(const QString& name) const {
+    return findChild<QAction*>(name);
+}
 
 void FrmMain::enableMenuGroups(bool enabled) {
     for (const char* n : {"MnuInvControl", "MnuPartBom", "MnuOrder", "MnuProsesPlan", "MnuProdAct"})

@@ -25,7 +25,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Timer> SystemClock::createTimer(int intervalMs, std::function<void()> onTick, bool singleShot) {
+std::unique_ptr<Timer> SystemClock::createTimer(int intervalMs, std::function<void()> onTick,
+                                                bool singleShot) {
     return std::make_unique<QtTimer>(intervalMs, std::move(onTick), singleShot);
 }
 
@@ -78,13 +79,20 @@ private:
 
 } // namespace
 
-ScriptedClock::ScriptedClock(QDateTime start) : s_(std::make_shared<State>()) { s_->now = std::move(start); }
+ScriptedClock::ScriptedClock(QDateTime start) : s_(std::make_shared<State>()) {
+    s_->now = std::move(start);
+}
 ScriptedClock::~ScriptedClock() = default;
 
-QDateTime ScriptedClock::now() const { return s_->now; }
-void ScriptedClock::setNow(const QDateTime& t) { s_->now = t; }
+QDateTime ScriptedClock::now() const {
+    return s_->now;
+}
+void ScriptedClock::setNow(const QDateTime& t) {
+    s_->now = t;
+}
 
-std::unique_ptr<Timer> ScriptedClock::createTimer(int intervalMs, std::function<void()> onTick, bool singleShot) {
+std::unique_ptr<Timer> ScriptedClock::createTimer(int intervalMs, std::function<void()> onTick,
+                                                  bool singleShot) {
     const int id = s_->nextId++;
     s_->timers.emplace(id, ScriptedEntry{intervalMs, singleShot, false, 0, std::move(onTick)});
     return std::make_unique<ScriptedTimer>(s_, id);
@@ -92,7 +100,8 @@ std::unique_ptr<Timer> ScriptedClock::createTimer(int intervalMs, std::function<
 
 int ScriptedClock::activeTimers() const {
     int n = 0;
-    for (const auto& [id, e] : s_->timers) n += e.active ? 1 : 0;
+    for (const auto& [id, e] : s_->timers)
+        n += e.active ? 1 : 0;
     return n;
 }
 

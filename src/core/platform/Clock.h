@@ -36,7 +36,8 @@ public:
 class SystemClock : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
-    std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick, bool singleShot) override;
+    std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick,
+                                       bool singleShot) override;
 };
 
 class ScriptedClock : public Clock {
@@ -47,7 +48,8 @@ public:
     void setNow(const QDateTime& t);
     // Moves time forward, firing every due timer in the order it falls due.
     void advance(qint64 ms);
-    std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick, bool singleShot) override;
+    std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick,
+                                       bool singleShot) override;
     int activeTimers() const;
 
     struct State; // the schedule, shared with the timers so either may go first

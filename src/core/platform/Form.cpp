@@ -14,8 +14,12 @@ double dpiScale() {
 }
 } // namespace
 
-int twipsToPixels(int twips) { return int(std::lround(twips / 15.0 * dpiScale())); }
-int pixelsToTwips(int pixels) { return int(std::lround(pixels * 15.0 / dpiScale())); }
+int twipsToPixels(int twips) {
+    return int(std::lround(twips / 15.0 * dpiScale()));
+}
+int pixelsToTwips(int pixels) {
+    return int(std::lround(pixels * 15.0 / dpiScale()));
+}
 
 Form::Form(QWidget* parent) : QDialog(parent) {}
 
@@ -62,7 +66,9 @@ void Form::presetPosition(int left, int top) {
     if (loaded_) applyPresets();
 }
 
-void Form::setFixedClientTwips(int w, int h) { setFixedSize(twipsToPixels(w), twipsToPixels(h)); }
+void Form::setFixedClientTwips(int w, int h) {
+    setFixedSize(twipsToPixels(w), twipsToPixels(h));
+}
 
 void Form::applyPresets() {
     if (caption_) setWindowTitle(*caption_);
@@ -88,6 +94,8 @@ void Form::closeEvent(QCloseEvent* e) {
 }
 
 // Escape closes the window the way its close box does.
-void Form::reject() { unloadForm(); }
+void Form::reject() {
+    unloadForm();
+}
 
 } // namespace platform

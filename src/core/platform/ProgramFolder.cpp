@@ -6,7 +6,9 @@
 
 namespace platform {
 
-ProgramFolder ProgramFolder::ofExecutable() { return ProgramFolder(QCoreApplication::applicationDirPath()); }
+ProgramFolder ProgramFolder::ofExecutable() {
+    return ProgramFolder(QCoreApplication::applicationDirPath());
+}
 
 QString ProgramFolder::file(const QString& relative) const {
     QString r = relative;

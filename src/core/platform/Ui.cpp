@@ -10,11 +10,16 @@ namespace {
 
 QMessageBox::Icon toQt(Icon i) {
     switch (i) {
-    case Icon::Stop: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::None: break;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -22,11 +27,16 @@ QMessageBox::Icon toQt(Icon i) {
 std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttonsOf(Buttons b) {
     using B = QMessageBox;
     switch (b) {
-    case Buttons::Ok: return {{B::Ok, Answer::Ok}};
-    case Buttons::OkCancel: return {{B::Ok, Answer::Ok}, {B::Cancel, Answer::Cancel}};
-    case Buttons::YesNo: return {{B::Yes, Answer::Yes}, {B::No, Answer::No}};
-    case Buttons::YesNoCancel: return {{B::Yes, Answer::Yes}, {B::No, Answer::No}, {B::Cancel, Answer::Cancel}};
-    case Buttons::RetryCancel: return {{B::Retry, Answer::Retry}, {B::Cancel, Answer::Cancel}};
+    case Buttons::Ok:
+        return {{B::Ok, Answer::Ok}};
+    case Buttons::OkCancel:
+        return {{B::Ok, Answer::Ok}, {B::Cancel, Answer::Cancel}};
+    case Buttons::YesNo:
+        return {{B::Yes, Answer::Yes}, {B::No, Answer::No}};
+    case Buttons::YesNoCancel:
+        return {{B::Yes, Answer::Yes}, {B::No, Answer::No}, {B::Cancel, Answer::Cancel}};
+    case Buttons::RetryCancel:
+        return {{B::Retry, Answer::Retry}, {B::Cancel, Answer::Cancel}};
     case Buttons::AbortRetryIgnore:
         return {{B::Abort, Answer::Abort}, {B::Retry, Answer::Retry}, {B::Ignore, Answer::Ignore}};
     }
@@ -35,12 +45,14 @@ std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttonsOf(Buttons b)
 
 } // namespace
 
-Answer QtUi::message(const QString& text, const QString& title, Icon icon, Buttons buttons, int defaultButton) {
+Answer QtUi::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                     int defaultButton) {
     QMessageBox box(toQt(icon), Ui::titleOrProgram(title), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     const auto list = buttonsOf(buttons);
     QMessageBox::StandardButtons all;
-    for (const auto& [qb, a] : list) all |= qb;
+    for (const auto& [qb, a] : list)
+        all |= qb;
     box.setStandardButtons(all);
     const int idx = std::clamp(defaultButton, 1, int(list.size())) - 1;
     box.setDefaultButton(list[size_t(idx)].first);
@@ -74,8 +86,10 @@ Answer ScriptedUi::message(const QString& text, const QString& title, Icon icon,
     return buttonsOf(buttons).front().second;
 }
 
-std::optional<QString> ScriptedUi::input(const QString& prompt, const QString& title, const QString& defaultText) {
-    boxes_.push_back({true, prompt, Ui::titleOrProgram(title), Icon::None, Buttons::OkCancel, 1, defaultText});
+std::optional<QString> ScriptedUi::input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) {
+    boxes_.push_back(
+        {true, prompt, Ui::titleOrProgram(title), Icon::None, Buttons::OkCancel, 1, defaultText});
     if (!inputAnswers_.empty()) {
         auto a = inputAnswers_.front();
         inputAnswers_.pop_front();

@@ -9,7 +9,9 @@ Windows::~Windows() {
         if (p) delete p.data();
 }
 
-void Windows::registerForm(const QString& name, Factory f) { factories_.insert(name, std::move(f)); }
+void Windows::registerForm(const QString& name, Factory f) {
+    factories_.insert(name, std::move(f));
+}
 
 Form* Windows::existing(const QString& name) const {
     const auto it = instances_.constFind(name);
@@ -21,8 +23,9 @@ Form* Windows::form(const QString& name) {
     if (Form* f = existing(name)) return f;
     const auto it = factories_.constFind(name);
     if (it == factories_.constEnd()) {
-        ui_.message(QStringLiteral("The window \"%1\" is not available in this version of the program.").arg(name),
-                    {}, Icon::Exclamation);
+        ui_.message(
+            QStringLiteral("The window \"%1\" is not available in this version of the program.").arg(name),
+            {}, Icon::Exclamation);
         return nullptr;
     }
     Form* f = (*it)();
@@ -102,8 +105,12 @@ void Windows::closeAll() {
     }
 }
 
-void QtWindows::runModal(Form* f) { f->exec(); }
-void QtWindows::runModeless(Form* f) { f->show(); }
+void QtWindows::runModal(Form* f) {
+    f->exec();
+}
+void QtWindows::runModeless(Form* f) {
+    f->show();
+}
 
 void QtWindows::endProgram(int exitCode) {
     markEnded(exitCode);

@@ -59,7 +59,9 @@ void FrmLogin::onLoad() {
     TxtUser->setFocus();
 }
 
-void FrmLogin::updateOk() { Command1->setEnabled(!TxtUser->text().isEmpty() && !TxtPass->text().isEmpty()); }
+void FrmLogin::updateOk() {
+    Command1->setEnabled(!TxtUser->text().isEmpty() && !TxtPass->text().isEmpty());
+}
 
 void FrmLogin::signIn() {
     using Outcome = signin::SignInResult::Outcome;
@@ -69,10 +71,12 @@ void FrmLogin::signIn() {
         r = signin::checkSignIn(ctx_.db, user, TxtPass->text());
         switch (r.outcome) {
         case Outcome::UserNotFound:
-            ctx_.ui.message(QStringLiteral("User not Found"), QStringLiteral("Login Failed"), platform::Icon::Stop);
+            ctx_.ui.message(QStringLiteral("User not Found"), QStringLiteral("Login Failed"),
+                            platform::Icon::Stop);
             return;
         case Outcome::IncorrectPassword:
-            ctx_.ui.message(QStringLiteral("Incorrect Password"), QStringLiteral("Login Failed"), platform::Icon::Stop);
+            ctx_.ui.message(QStringLiteral("Incorrect Password"), QStringLiteral("Login Failed"),
+                            platform::Icon::Stop);
             return;
         case Outcome::NoDivisionLevel:
             ctx_.ui.message(QStringLiteral("The division \"%1\" of this user has no rights level. "
@@ -80,7 +84,8 @@ void FrmLogin::signIn() {
                                 .arg(r.division),
                             QStringLiteral("Login Failed"), platform::Icon::Stop);
             return;
-        case Outcome::SignedIn: break;
+        case Outcome::SignedIn:
+            break;
         }
         signin::recordSignIn(ctx_.db, user, ctx_.clock.now());
     } catch (const db::Error& e) {
@@ -92,19 +97,22 @@ void FrmLogin::signIn() {
     ctx_.session.CurrentDivisionID = r.level;
     closing_ = true;
     unloadForm();
-    if (auto* target = dynamic_cast<signin::MenuGroupTarget*>(ctx_.windows.existing(QStringLiteral("FrmMain"))))
+    if (auto* target =
+            dynamic_cast<signin::MenuGroupTarget*>(ctx_.windows.existing(QStringLiteral("FrmMain"))))
         signin::applySignInMenus(*target, r.level);
 }
 
 void FrmLogin::cancel() {
-    if (ctx_.ui.message(QStringLiteral("Are you sure ?"), {}, platform::Icon::Question, platform::Buttons::YesNo) ==
-        platform::Answer::Yes) {
+    if (ctx_.ui.message(QStringLiteral("Are you sure ?"), {}, platform::Icon::Question,
+                        platform::Buttons::YesNo) == platform::Answer::Yes) {
         closing_ = true;
         ctx_.windows.endProgram(0);
     }
 }
 
 // Neither Escape nor the window system closes the sign-in: only OK or Cancel.
-bool FrmLogin::onUnload() { return closing_ || ctx_.windows.programEnded(); }
+bool FrmLogin::onUnload() {
+    return closing_ || ctx_.windows.programEnded();
+}
 
 } // namespace core

@@ -14,7 +14,8 @@ FrmPassword::FrmPassword(AppContext& ctx) : ctx_(ctx) {}
 void FrmPassword::onLoad() {
     setWindowTitle(QStringLiteral("Mirta Security"));
     auto* grid = new QGridLayout(this);
-    auto addRow = [&](int row, const char* labelName, const QString& caption, const char* boxName, bool secret) {
+    auto addRow = [&](int row, const char* labelName, const QString& caption, const char* boxName,
+                      bool secret) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QLatin1String(labelName));
         auto* t = new QLineEdit(this);
@@ -35,7 +36,8 @@ void FrmPassword::onLoad() {
     Command1->setObjectName(QStringLiteral("Command1"));
     auto* Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    for (auto* b : {Command1, Command2}) b->setAutoDefault(false);
+    for (auto* b : {Command1, Command2})
+        b->setAutoDefault(false);
     grid->addWidget(Command1, 4, 1);
     grid->addWidget(Command2, 4, 2);
     setTabOrder(TxtOld, TxtNew);
@@ -54,7 +56,8 @@ void FrmPassword::save() {
     using signin::PasswordChange;
     PasswordChange r;
     try {
-        r = signin::changePassword(ctx_.db, TxtUser->text(), TxtOld->text(), TxtNew->text(), TxtConfirm->text());
+        r = signin::changePassword(ctx_.db, TxtUser->text(), TxtOld->text(), TxtNew->text(),
+                                   TxtConfirm->text());
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Mirta Security"), platform::Icon::Stop);
         return;
@@ -74,7 +77,9 @@ void FrmPassword::save() {
         TxtConfirm->clear();
         TxtConfirm->setFocus();
         return;
-    case PasswordChange::Changed: unloadForm(); return;
+    case PasswordChange::Changed:
+        unloadForm();
+        return;
     }
 }
 

@@ -23,10 +23,12 @@ SignInResult checkSignIn(db::Database& db, const QString& userId, const QString&
         return r;
     }
     r.division = user.at(0, 1).toString();
-    const QVariant level =
-        r.division.isEmpty() ? QVariant() : db.value("SELECT PartyID FROM SParty WHERE Description = ?", {r.division});
+    const QVariant level = r.division.isEmpty()
+                               ? QVariant()
+                               : db.value("SELECT PartyID FROM SParty WHERE Description = ?", {r.division});
     r.level = level.toString().trimmed();
-    r.outcome = isWholeNumber(r.level) ? SignInResult::Outcome::SignedIn : SignInResult::Outcome::NoDivisionLevel;
+    r.outcome =
+        isWholeNumber(r.level) ? SignInResult::Outcome::SignedIn : SignInResult::Outcome::NoDivisionLevel;
     return r;
 }
 
@@ -57,14 +59,21 @@ LevelStep levelStepAfterSignIn(const QString& level) {
 void applySignInMenus(MenuGroupTarget& t, const QString& level) {
     t.enableMenuGroups(true);
     switch (levelStepAfterSignIn(level)) {
-    case LevelStep::EnableMenuGroupsAgain: t.enableMenuGroups(true); break;
-    case LevelStep::DisableOrder: t.setMenuItemEnabled(QStringLiteral("MnuOrder"), false); break;
+    case LevelStep::EnableMenuGroupsAgain:
+        t.enableMenuGroups(true);
+        break;
+    case LevelStep::DisableOrder:
+        t.setMenuItemEnabled(QStringLiteral("MnuOrder"), false);
+        break;
     case LevelStep::DisableProcessPlanAndProdAct:
         t.setMenuItemEnabled(QStringLiteral("MnuProsesPlan"), false);
         t.setMenuItemEnabled(QStringLiteral("MnuProdAct"), false);
         break;
-    case LevelStep::Nothing: break;
-    case LevelStep::DisableMenuGroups: t.enableMenuGroups(false); break;
+    case LevelStep::Nothing:
+        break;
+    case LevelStep::DisableMenuGroups:
+        t.enableMenuGroups(false);
+        break;
     }
 }
 

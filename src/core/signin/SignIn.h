@@ -31,7 +31,13 @@ PasswordChange changePassword(db::Database& db, const QString& userId, const QSt
 
 // What the sign-in does to the menus after EnableMenuGroups(True), by the
 // level read as a number.
-enum class LevelStep { EnableMenuGroupsAgain, DisableOrder, DisableProcessPlanAndProdAct, Nothing, DisableMenuGroups };
+enum class LevelStep {
+    EnableMenuGroupsAgain,
+    DisableOrder,
+    DisableProcessPlanAndProdAct,
+    Nothing,
+    DisableMenuGroups
+};
 LevelStep levelStepAfterSignIn(const QString& level);
 
 // The main window's side of a sign-in (implemented by FrmMain).

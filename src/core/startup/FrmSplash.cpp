@@ -36,7 +36,8 @@ void FrmSplash::onLoad() {
     Image1->setObjectName(QStringLiteral("Image1"));
     place(Image1, 720, 120, 6000, 3840);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #e8f0ff, stop:1 #ffffff);"));
+    Image1->setStyleSheet(QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #e8f0ff, stop:1 #ffffff);"));
 
     auto blueLabel = [&](const char* name, const QString& text) {
         auto* l = new QLabel(text, this);
@@ -65,7 +66,8 @@ void FrmSplash::onLoad() {
         move(s->availableGeometry().center() - rect().center());
 
     // All three run from the moment the window loads.
-    Timer1 = ctx_.clock.createTimer(3000, [this] { handOver(); }, true);
+    Timer1 = ctx_.clock.createTimer(
+        3000, [this] { handOver(); }, true);
     Timer2 = ctx_.clock.createTimer(150, [this] { growLabel(); });
     Timer3 = ctx_.clock.createTimer(300, [this] { blink(); });
     Timer1->start();
@@ -78,9 +80,13 @@ void FrmSplash::growLabel() {
     Label1->setFixedWidth(twipsToPixels(label1Width_));
 }
 
-void FrmSplash::blink() { Label5->setVisible(Label5->isHidden()); }
+void FrmSplash::blink() {
+    Label5->setVisible(Label5->isHidden());
+}
 
-bool FrmSplash::onUnload() { return closing_; } // only the hand-over closes it
+bool FrmSplash::onUnload() {
+    return closing_;
+} // only the hand-over closes it
 
 void FrmSplash::handOver() {
     Timer1->stop();

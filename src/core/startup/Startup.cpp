@@ -17,7 +17,8 @@ MainConnection openMainConnection(const platform::ProgramFolder& folder, const d
     try {
         schema.ensure(*mc.db);
     } catch (const db::Error& e) {
-        throw StartupError(QStringLiteral("The main database cannot be prepared.\n%1\n%2").arg(e.message(), e.sql()));
+        throw StartupError(
+            QStringLiteral("The main database cannot be prepared.\n%1\n%2").arg(e.message(), e.sql()));
     }
     return mc;
 }

@@ -5,11 +5,11 @@
 
 namespace util {
 
-QString yymmdd(const QDate& d); // 260115
-QString ddmmyy(const QDate& d); // 150126
-QString mmyy(const QDate& d);   // 0126
+QString yymmdd(const QDate& d);   // 260115
+QString ddmmyy(const QDate& d);   // 150126
+QString mmyy(const QDate& d);     // 0126
 QString yyDashMm(const QDate& d); // 26-01
-QString yymm(const QDate& d);   // 2601
+QString yymm(const QDate& d);     // 2601
 // Date(2026,01,15): the date literal of selection formulas.
 QString formulaDate(const QDate& d);
 // 2026,01,15: the bare form some formulas use inside their own Date( ).

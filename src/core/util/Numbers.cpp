@@ -13,7 +13,8 @@ double leadingNumber(const QString& text) {
     QString s;
     s.reserve(text.size());
     for (const QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r'))
             s += c;
     int i = 0;
     const int n = s.size();
@@ -24,10 +25,11 @@ double leadingNumber(const QString& text) {
             qint64 v = 0;
             int j = 2;
             for (; j < n; ++j) {
-                const int d = s[j].isDigit() ? s[j].digitValue()
-                              : (base == 16 && s[j].toUpper() >= QLatin1Char('A') && s[j].toUpper() <= QLatin1Char('F'))
-                                  ? s[j].toUpper().unicode() - 'A' + 10
-                                  : -1;
+                const int d =
+                    s[j].isDigit() ? s[j].digitValue()
+                    : (base == 16 && s[j].toUpper() >= QLatin1Char('A') && s[j].toUpper() <= QLatin1Char('F'))
+                        ? s[j].toUpper().unicode() - 'A' + 10
+                        : -1;
                 if (d < 0 || d >= base) break;
                 v = v * base + d;
             }

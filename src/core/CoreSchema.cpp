@@ -15,9 +15,12 @@ static const DivisionSeed kDivisions[] = {
     {"5", "warehouse"}, {"6", "sales"}, {"10", "accounting"}, {"11", "lab"},    {"12", "purchasing"},
 };
 
+void registerAdminSchema(db::SchemaRegistry& reg);
+
 } // namespace core
 
 void registerSchema_core(db::SchemaRegistry& reg) {
+    core::registerAdminSchema(reg);
     reg.table("TblUser", "core")
         .code("UserID", 50)
         .notNull()

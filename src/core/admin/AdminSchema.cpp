@@ -1,0 +1,8 @@
+#include "db/Schema.h"
+
+namespace core {
+
+// Tables of the window gate and the administration windows.
+void registerAdminSchema(db::SchemaRegistry&) {}
+
+} // namespace core

@@ -129,8 +129,6 @@ public:
 
     void bind(Stmt& st, const QString& sql, const Params& p) {
         sqlite3_stmt* s = st.s;
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
         const int n = sqlite3_bind_parameter_count(s);
         if (n != int(p.size()))
             throw Error(Error::Kind::Other,
@@ -171,8 +169,9 @@ public:
                     break;
                 }
                 case QMetaType::QString: {
+                    // The parameters outlive the statement's run, and done() drops the bindings.
                     const QString& t = *static_cast<const QString*>(v.constData());
-                    rc = sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+                    rc = sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
                     break;
                 }
                 default: {
@@ -212,8 +211,8 @@ public:
         case SQLITE_NULL:
             return QVariant();
         default: {
-            const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(s, c));
-            const QString str = QString::fromUtf16(t, sqlite3_column_bytes16(s, c) / 2);
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            const QString str = QString::fromUtf8(t, sqlite3_column_bytes(s, c));
             if (st.isDate[size_t(c)]) {
                 QDateTime dt = QDateTime::fromString(str, Qt::ISODateWithMs);
                 if (!dt.isValid()) dt = QDateTime::fromString(str, Qt::ISODate);
@@ -231,10 +230,16 @@ public:
     int step(Stmt& st, const QString& sql) {
         const int rc = sqlite3_step(st.s);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            sqlite3_reset(st.s);
+            done(st);
             fail(sql);
         }
         return rc;
+    }
+
+    // Ready for the next run; no binding keeps pointing at the caller's text.
+    static void done(Stmt& st) {
+        sqlite3_reset(st.s);
+        sqlite3_clear_bindings(st.s);
     }
 
     int exec(const QString& sql, const Params& p) override {
@@ -242,7 +247,7 @@ public:
         bind(st, sql, p);
         while (step(st, sql) == SQLITE_ROW) {
         }
-        sqlite3_reset(st.s);
+        done(st);
         return sqlite3_changes(h_);
     }
 
@@ -252,14 +257,10 @@ public:
         describe(st);
         Result r;
         r.columns = st.names;
-        while (step(st, sql) == SQLITE_ROW) {
-            std::vector<QVariant> row;
-            row.reserve(size_t(st.cols));
+        while (step(st, sql) == SQLITE_ROW)
             for (int c = 0; c < st.cols; ++c)
-                row.push_back(columnValue(st, c));
-            r.rows.push_back(std::move(row));
-        }
-        sqlite3_reset(st.s);
+                r.cells.push_back(columnValue(st, c));
+        done(st);
         return r;
     }
 
@@ -269,7 +270,7 @@ public:
         describe(st);
         QVariant v;
         if (step(st, sql) == SQLITE_ROW && st.cols > 0) v = columnValue(st, 0);
-        sqlite3_reset(st.s);
+        done(st);
         return v;
     }
 
@@ -359,13 +360,9 @@ public:
         const int cols = rec.count();
         for (int c = 0; c < cols; ++c)
             r.columns << rec.fieldName(c);
-        while (q.next()) {
-            std::vector<QVariant> row;
-            row.reserve(size_t(cols));
+        while (q.next())
             for (int c = 0; c < cols; ++c)
-                row.push_back(clean(q.value(c)));
-            r.rows.push_back(std::move(row));
-        }
+                r.cells.push_back(clean(q.value(c)));
         q.finish();
         return r;
     }

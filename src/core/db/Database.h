@@ -27,12 +27,16 @@ using Params = std::vector<QVariant>;
 class Result {
 public:
     QStringList columns;
-    std::vector<std::vector<QVariant>> rows;
+    // Row after row, columns.size() values each.
+    std::vector<QVariant> cells;
 
-    int size() const { return int(rows.size()); }
-    bool empty() const { return rows.empty(); }
+    int size() const { return columns.isEmpty() ? 0 : int(cells.size() / size_t(columns.size())); }
+    bool empty() const { return cells.empty(); }
+    int columnCount() const { return int(columns.size()); }
     int column(const QString& name) const; // -1 when absent
-    const QVariant& at(int row, int col) const { return rows.at(size_t(row)).at(size_t(col)); }
+    const QVariant& at(int row, int col) const {
+        return cells.at(size_t(row) * size_t(columns.size()) + size_t(col));
+    }
     QVariant value(int row, const QString& name) const;
 };
 

@@ -18,9 +18,9 @@ qint64 NumberAllocator::highest(Database& db, const NumberSeries& s) {
                                 "ORDER BY %1 DESC LIMIT 50")
                      .arg(s.column, s.table, extra),
                  p);
-    for (const auto& row : r.rows) {
+    for (int i = 0; i < r.size(); ++i) {
         bool ok = false;
-        const qint64 n = row[0].toString().mid(s.prefix.size()).toLongLong(&ok);
+        const qint64 n = r.at(i, 0).toString().mid(s.prefix.size()).toLongLong(&ok);
         if (ok && n >= 0) return n;
     }
     return 0;

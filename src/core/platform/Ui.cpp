@@ -91,9 +91,10 @@ std::optional<QString> ScriptedUi::input(const QString& prompt, const QString& t
     boxes_.push_back(
         {true, prompt, Ui::titleOrProgram(title), Icon::None, Buttons::OkCancel, 1, defaultText});
     if (!inputAnswers_.empty()) {
-        auto a = inputAnswers_.front();
+        const InputAnswer a = inputAnswers_.front();
         inputAnswers_.pop_front();
-        return a;
+        if (!a.given) return std::nullopt;
+        return a.text;
     }
     if (onUnexpected) onUnexpected(QStringLiteral("unexpected input box: ") + prompt);
     return std::nullopt;

@@ -60,7 +60,9 @@ public:
                                  const QString& defaultText) override;
 
     void expectMessage(Answer a) { messageAnswers_.push_back(a); }
-    void expectInput(std::optional<QString> a) { inputAnswers_.push_back(std::move(a)); }
+    void expectInput(std::optional<QString> a) {
+        inputAnswers_.push_back({a.has_value(), a.value_or(QString())});
+    }
     // An OK box that needs no queued answer (plain notices).
     bool autoAnswerOkBoxes = true;
 
@@ -73,7 +75,11 @@ public:
 private:
     std::vector<RecordedBox> boxes_;
     std::deque<Answer> messageAnswers_;
-    std::deque<std::optional<QString>> inputAnswers_;
+    struct InputAnswer {
+        bool given;
+        QString text;
+    };
+    std::deque<InputAnswer> inputAnswers_;
 };
 
 } // namespace platform

@@ -1,0 +1,172 @@
+// The database layer against the bare SQLite C API, in the same run:
+// 10,000 bound inserts in one transaction and 10,000 keyed selects.
+// Prints the two ratios (layer / C API) at the end.
+#include "db/Database.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 10000;
+const char* kCreate = "CREATE TABLE Item (ItemID TEXT COLLATE NOCASE PRIMARY KEY, Name TEXT COLLATE NOCASE, "
+                      "Qty REAL, Status INTEGER DEFAULT 0)";
+
+QString idOf(int i) {
+    return QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+std::unique_ptr<db::Database> openLayer() {
+    db::ConnectionSpec spec;
+    spec.engine = db::Engine::SQLite;
+    spec.dataSource = QStringLiteral(":memory:");
+    static int n = 0;
+    auto d = db::Database::open(spec, {}, QStringLiteral("bench%1").arg(++n));
+    d->execScript(QString::fromLatin1(kCreate));
+    return d;
+}
+
+void layerInsert(db::Database& d) {
+    d.transact([&] {
+        for (int i = 0; i < kRows; ++i)
+            d.exec(QStringLiteral("INSERT INTO Item (ItemID, Name, Qty) VALUES (?, ?, ?)"),
+                   {idOf(i), QStringLiteral("Thread %1").arg(i), double(i) * 0.5});
+    });
+}
+
+sqlite3* openC() {
+    sqlite3* h = nullptr;
+    sqlite3_open(":memory:", &h);
+    sqlite3_exec(h, kCreate, nullptr, nullptr, nullptr);
+    return h;
+}
+
+void cInsert(sqlite3* h) {
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO Item (ItemID, Name, Qty) VALUES (?, ?, ?)", -1, &s, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        const std::string id = idOf(i).toStdString();
+        const std::string name = "Thread " + std::to_string(i);
+        sqlite3_bind_text(s, 1, id.c_str(), int(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(s, 3, double(i) * 0.5);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void BM_LayerInsert(benchmark::State& st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto d = openLayer();
+        st.ResumeTiming();
+        layerInsert(*d);
+        st.PauseTiming();
+        d.reset();
+        st.ResumeTiming();
+    }
+    st.SetItemsProcessed(st.iterations() * kRows);
+}
+
+void BM_CInsert(benchmark::State& st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        sqlite3* h = openC();
+        st.ResumeTiming();
+        cInsert(h);
+        st.PauseTiming();
+        sqlite3_close(h);
+        st.ResumeTiming();
+    }
+    st.SetItemsProcessed(st.iterations() * kRows);
+}
+
+void BM_LayerSelect(benchmark::State& st) {
+    auto d = openLayer();
+    layerInsert(*d);
+    std::vector<QString> keys;
+    for (int i = 0; i < kRows; ++i)
+        keys.push_back(idOf((i * 7919) % kRows));
+    double sum = 0;
+    for (auto _ : st) {
+        for (const QString& k : keys) {
+            const db::Result r =
+                d->query(QStringLiteral("SELECT Name, Qty, Status FROM Item WHERE ItemID = ?"), {k});
+            sum += r.at(0, 1).toDouble();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    st.SetItemsProcessed(st.iterations() * kRows);
+}
+
+void BM_CSelect(benchmark::State& st) {
+    sqlite3* h = openC();
+    cInsert(h);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kRows; ++i)
+        keys.push_back(idOf((i * 7919) % kRows).toStdString());
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "SELECT Name, Qty, Status FROM Item WHERE ItemID = ?", -1, &s, nullptr);
+    double sum = 0;
+    for (auto _ : st) {
+        for (const std::string& k : keys) {
+            sqlite3_bind_text(s, 1, k.c_str(), int(k.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                // Read every column, as the layer does.
+                const unsigned char* name = sqlite3_column_text(s, 0);
+                benchmark::DoNotOptimize(name);
+                sum += sqlite3_column_double(s, 1);
+                sum += sqlite3_column_int(s, 2);
+            }
+            sqlite3_reset(s);
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+    benchmark::DoNotOptimize(sum);
+    st.SetItemsProcessed(st.iterations() * kRows);
+}
+
+BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CInsert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CSelect)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+    std::map<std::string, double> times;
+};
+
+double find(const std::map<std::string, double>& t, const std::string& prefix) {
+    for (const auto& [k, v] : t)
+        if (k.rfind(prefix, 0) == 0) return v;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    const double li = find(rep.times, "BM_LayerInsert"), ci = find(rep.times, "BM_CInsert");
+    const double ls = find(rep.times, "BM_LayerSelect"), cs = find(rep.times, "BM_CSelect");
+    if (ci > 0) std::printf("insert ratio (layer / C API): %.2f  (target 1.30)\n", li / ci);
+    if (cs > 0) std::printf("keyed select ratio (layer / C API): %.2f  (target 1.50)\n", ls / cs);
+    return 0;
+}

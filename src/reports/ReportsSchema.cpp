@@ -1,4 +1,161 @@
 // Tables and views of the reports and monitors.
 #include "db/Schema.h"
 
-void registerSchema_reports(db::SchemaRegistry&) {}
+#include <initializer_list>
+
+namespace {
+
+// The monitors' views read the tables of production, sales and invoicing; a
+// view is created only in a program that holds every table it reads.
+void viewOver(db::SchemaRegistry& reg, std::initializer_list<const char*> tables, const QString& name,
+              const QString& sqlite, const QString& postgres = {}) {
+    for (const char* t : tables)
+        if (!reg.findTable(QString::fromLatin1(t))) return;
+    reg.view(name, QStringLiteral("reports"), sqlite, postgres);
+}
+
+void registerViews(db::SchemaRegistry& reg) {
+    // Stage work efforts finished, with their product: the daily "For" reports
+    // select them by FinishDate.
+    viewOver(
+        reg, {"SWorkEffort", "SWorkEffortInventoryProduced", "SProduct", "WEForReportDiv"},
+        QStringLiteral("xvr_WEFor"),
+        QStringLiteral(
+            "SELECT w.WorkEffortID, w.PartOfWorkEffort, w.CorespondingPoid, p.Description AS Customer, "
+            "w.FinishDate, w.Finish, w.SchedStartDate, w.Startdate, w.QtyToProduceChis, "
+            "COALESCE(w.SubWE, 0) AS SubWE, ip.ProductID, s.ConID, s.Color, s.Panjang, "
+            "s.Name AS ProductName, "
+            "(SELECT SUM(r.Qty) FROM WEForReportDiv r WHERE r.WorkEffortID = w.WorkEffortID) AS KirimQty, "
+            "(SELECT SUM(r.BClassQty) FROM WEForReportDiv r WHERE r.WorkEffortID = w.WorkEffortID) "
+            "AS BClassQty "
+            "FROM SWorkEffort w "
+            "LEFT JOIN SWorkEffort p ON p.WorkEffortID = w.PartOfWorkEffort "
+            "LEFT JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.PartOfWorkEffort "
+            "LEFT JOIN SProduct s ON s.ProductID = ip.ProductID "
+            "WHERE w.PartOfWorkEffort IS NOT NULL AND w.Finish = 1"));
+
+    // Inspection stage reports that were sent on, by the day they were sent (Kirim).
+    viewOver(
+        reg, {"SWorkEffort", "SWorkEffortInventoryProduced", "SProduct", "WEForReportDiv"},
+        QStringLiteral("xvr_WEForInspeksi"),
+        QStringLiteral("SELECT r.WorkEffortID, w.PartOfWorkEffort, w.CorespondingPoid, r.TglMasuk, r.Kirim, "
+                       "r.Qty, r.BClassQty, ip.ProductID, s.ConID, s.Color, s.Panjang "
+                       "FROM WEForReportDiv r "
+                       "LEFT JOIN SWorkEffort w ON w.WorkEffortID = r.WorkEffortID "
+                       "LEFT JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.PartOfWorkEffort "
+                       "LEFT JOIN SProduct s ON s.ProductID = ip.ProductID "
+                       "WHERE r.WorkEffortID LIKE 'C%' AND r.Kirim IS NOT NULL"));
+
+    // Dyeing stages with machine and product, by scheduled start; cancelled lots
+    // are left out.
+    viewOver(
+        reg, {"SWorkEffort", "SWorkEffortInventoryProduced", "SWorkEffortFixedAssetAssignment", "SProduct"},
+        QStringLiteral("xvr_DYEINGDAILY"),
+        QStringLiteral("SELECT w.WorkEffortID, w.PartOfWorkEffort, w.CorespondingPoid, w.SchedStartDate, "
+                       "COALESCE(w.SubWE, 0) AS SubWE, w.Finish, w.FinishDate, w.QtyToProduceChis, "
+                       "fa.FixedAssetID AS Mesin, ip.ProductID, s.ConID, s.Color, s.Panjang, s.Jenis "
+                       "FROM SWorkEffort w "
+                       "LEFT JOIN SWorkEffortFixedAssetAssignment fa ON fa.WorkEffortID = w.PartOfWorkEffort "
+                       "LEFT JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.PartOfWorkEffort "
+                       "LEFT JOIN SProduct s ON s.ProductID = ip.ProductID "
+                       "WHERE w.WorkEffortID LIKE 'A%' AND w.UserCancel IS NULL"));
+
+    // Open domestic order lines with what is still to deliver.
+    viewOver(reg, {"SOrderItem", "SOrder", "SOrganization", "SPartyDetail", "SProduct"},
+             QStringLiteral("xvr_POnotDeliver"),
+             QStringLiteral(
+                 "SELECT i.OrderItemSeqID, i.OrderID, o.OrderDate, i.EstDeliveryDate, i.CorespondingPoid, "
+                 "i.ProductID, s.ConID, s.Color, s.Panjang, i.Quantity, "
+                 "COALESCE(i.Ndeliver, 0) AS Ndeliver, "
+                 "i.Quantity - COALESCE(i.Ndeliver, 0) AS Outstanding, "
+                 "c.KD_Cust, c.Perusahaan, c.Kd_wil "
+                 "FROM SOrderItem i "
+                 "JOIN SOrder o ON o.OrderID = i.OrderID "
+                 "LEFT JOIN SOrganization g ON g.OrgID = o.OrgID "
+                 "LEFT JOIN SPartyDetail c ON c.PersonID = g.PersonID "
+                 "LEFT JOIN SProduct s ON s.ProductID = i.ProductID "
+                 "WHERE i.Status = 0"));
+
+    // USD invoices line by line (the lines of the invoiced D.O), without the
+    // invoices of cancelled delivery orders.
+    viewOver(reg, {"SalesInvoice", "SPartyDetail", "SOrderDeliveryDetail", "SProduct", "DeliverCancel"},
+             QStringLiteral("xvr_InvHarianUSD"),
+             QStringLiteral("SELECT I.NoFaktur, I.TglFaktur, I.TglJthTmp, I.NoSuratJln, I.PajakBM, I.Kurs, "
+                            "I.CustID AS KD_Cust, P.Perusahaan, P.Kd_wil AS kd_wil, D.CorespondingPoid, "
+                            "D.ProductID, S.ConID, S.Color, S.Panjang, D.Quantity, D.Unitprice "
+                            "FROM SalesInvoice I "
+                            "LEFT JOIN SPartyDetail P ON P.KD_Cust = I.CustID "
+                            "LEFT JOIN SOrderDeliveryDetail D ON D.DeliverableID = I.NoSuratJln "
+                            "LEFT JOIN SProduct S ON S.ProductID = D.ProductID "
+                            "WHERE I.Valuta = '2' AND I.NoSuratJln NOT IN "
+                            "(SELECT DeliverableID FROM DeliverCancel WHERE DeliverableID IS NOT NULL)"));
+
+    // USD invoices one row each, with the month (yyyy-mm) the monthly reports group by.
+    const QString invoicesByCustomer =
+        QStringLiteral("SELECT I.NoFaktur, I.TglFaktur, %1 AS Bulan, I.CustID AS KD_Cust, P.Perusahaan, "
+                       "P.Kd_wil AS kd_wil, I.NoSuratJln, I.PajakBM, I.Qty, I.Kurs, I.Total, I.TotalDue, "
+                       "I.TotalDue - I.Total AS PPN "
+                       "FROM SalesInvoice I "
+                       "LEFT JOIN SPartyDetail P ON P.KD_Cust = I.CustID "
+                       "WHERE I.Valuta = '2' AND I.NoSuratJln NOT IN "
+                       "(SELECT DeliverableID FROM DeliverCancel WHERE DeliverableID IS NOT NULL)");
+    viewOver(reg, {"SalesInvoice", "SPartyDetail", "DeliverCancel"}, QStringLiteral("xvr_InvBulananUSD_Cust"),
+             invoicesByCustomer.arg(QStringLiteral("substr(I.TglFaktur, 1, 7)")),
+             invoicesByCustomer.arg(QStringLiteral("to_char(I.TglFaktur, 'YYYY-MM')")));
+}
+
+} // namespace
+
+void registerSchema_reports(db::SchemaRegistry& reg) {
+    // Stage work efforts already reported to the next division.
+    reg.table("SWorkEffortFinish", "reports")
+        .code("WorkEffortID", 10)
+        .date("FinishDate")
+        .index({"WorkEffortID"});
+
+    // Dyeing-inspection intakes already reported.
+    reg.table("LapinsdyeFinish", "reports")
+        .code("PartOfWorkEffort", 10)
+        .date("FinishDate")
+        .index({"PartOfWorkEffort"});
+
+    // Snapshot of the dyeing stages made by one check; each run keeps its own rows.
+    reg.table("DyeingControl", "reports")
+        .code("WorkEffortID", 10)
+        .code("PartOfWorkEffort", 10)
+        .dateTime("SchedStartDate")
+        .quantity("Ch")
+        .code("ProductID", 20)
+        .dateTime("BoxDate")
+        .dateTime("MaterialDate")
+        .dateTime("Proses1")
+        .dateTime("Proses2")
+        .dateTime("Proses3")
+        .dateTime("Proses4")
+        .dateTime("KirimDate")
+        .quantity("KirimQty")
+        .quantity("BClassQty")
+        .exact("RunKey", 64)
+        .index({"RunKey"});
+
+    // Snapshot of the open domestic order lines; the first 13 columns are filled
+    // by position from the order-line query.
+    reg.table("SorderItem_02Trans", "reports")
+        .code("OrderID", 20)
+        .code("ProductID", 20)
+        .quantity("Quantity")
+        .dateTime("OrderDate")
+        .dateTime("EstDeliveryDate")
+        .code("Corespondingpoid", 30)
+        .quantity("Deliver")
+        .quantity("NDeliver")
+        .code("ConID")
+        .code("Panjang")
+        .code("Color")
+        .code("KD_Cust")
+        .code("Perusahaan")
+        .exact("RunKey", 64)
+        .index({"RunKey"});
+
+    registerViews(reg);
+}

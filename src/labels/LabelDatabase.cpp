@@ -1,0 +1,362 @@
+#include "labels/LabelDatabase.h"
+
+#include "db/Schema.h"
+#include "labels/CsvReader.h"
+#include "util/Numbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <cmath>
+
+namespace labels {
+
+namespace {
+
+const db::SchemaRegistry& labelSchema() {
+    static const db::SchemaRegistry reg = [] {
+        db::SchemaRegistry r;
+        // Thread codes: Id is the code the entry windows look a thread up by.
+        r.table("DataBenang", "labels")
+            .code("Id", 20)
+            .notNull()
+            .code("Code")
+            .code("Panjang")
+            .code("Ket1")
+            .code("Ket2")
+            .code("CodeLabel")
+            .code("KodeLbl")
+            .code("ReportName")
+            .code("CaseReport")
+            .primaryKey({"Id"});
+        r.table("Tanggal", "labels").integer("Angka").notNull().code("Huruf").primaryKey({"Angka"});
+        r.table("Bulan", "labels").integer("Angka").notNull().code("Huruf").primaryKey({"Angka"});
+        // The pending jobs; Seq keeps the order the rows were added in.
+        r.table("Inside", "labels")
+            .code("Code")
+            .code("Panjang")
+            .code("Color")
+            .code("Lot")
+            .code("Ket1")
+            .code("Ket2")
+            .code("CodeLBL")
+            .code("Rec")
+            .integer("Copy")
+            .code("Id")
+            .autoId("Seq");
+        r.table("Caselabel", "labels")
+            .code("Code")
+            .code("Panjang")
+            .code("Color")
+            .code("Lot")
+            .code("Box")
+            .integer("Copy")
+            .code("Rec")
+            .code("Id")
+            .autoId("Seq");
+        return r;
+    }();
+    return reg;
+}
+
+const char* jobTableName(JobTable t) {
+    return t == JobTable::Inside ? "Inside" : "Caselabel";
+}
+
+QVariant textOrNull(const QString& s) {
+    return s.isNull() ? QVariant() : QVariant(s);
+}
+
+// The master file in the folder, its name matched without regard to case.
+QString findFile(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists()) return {};
+    if (dir.exists(name)) return dir.filePath(name);
+    for (const QString& f : dir.entryList(QDir::Files))
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
+    return {};
+}
+
+// One master file read: its rows as column name (lower case) -> value.
+struct MasterFile {
+    QString name;
+    struct Row {
+        int line;
+        QHash<QString, QString> values;
+    };
+    std::vector<Row> rows;
+};
+
+MasterFile readMaster(const QString& path, const QStringList& columns, const QStringList& required) {
+    MasterFile m;
+    m.name = QFileInfo(path).fileName();
+    auto fail = [&](int line, const QString& what) {
+        throw LabelDatabaseError(QStringLiteral("%1, line %2: %3").arg(m.name).arg(line).arg(what));
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw LabelDatabaseError(QStringLiteral("%1 cannot be read: %2").arg(m.name, f.errorString()));
+    std::vector<CsvRecord> recs;
+    try {
+        recs = parseCsv(QString::fromUtf8(f.readAll()));
+    } catch (const CsvError& e) {
+        fail(e.line(), e.message());
+    }
+    if (recs.empty())
+        throw LabelDatabaseError(QStringLiteral("%1 is empty: its first line names the columns").arg(m.name));
+
+    QStringList header;
+    for (const QString& h : recs.front().fields) {
+        const QString name = h.trimmed().toLower();
+        bool known = false;
+        for (const QString& c : columns)
+            known = known || c.toLower() == name;
+        if (!known) fail(recs.front().line, QStringLiteral("unknown column \"%1\"").arg(h.trimmed()));
+        if (header.contains(name))
+            fail(recs.front().line, QStringLiteral("column \"%1\" twice").arg(h.trimmed()));
+        header << name;
+    }
+    for (const QString& r : required)
+        if (!header.contains(r.toLower())) fail(recs.front().line, QStringLiteral("no column \"%1\"").arg(r));
+
+    for (size_t i = 1; i < recs.size(); ++i) {
+        const CsvRecord& rec = recs[i];
+        if (rec.fields.size() != header.size())
+            fail(rec.line, QStringLiteral("%1 values where the first line names %2 columns")
+                               .arg(rec.fields.size())
+                               .arg(header.size()));
+        MasterFile::Row row{rec.line, {}};
+        for (qsizetype c = 0; c < header.size(); ++c)
+            row.values.insert(header[c], rec.fields[c]);
+        m.rows.push_back(std::move(row));
+    }
+    return m;
+}
+
+// A day or month number of a letter table: a whole number within 1..max.
+int letterNumber(const MasterFile& m, const MasterFile::Row& r, int max) {
+    bool ok = false;
+    const int n = r.values.value(QStringLiteral("angka")).trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > max)
+        throw LabelDatabaseError(QStringLiteral("%1, line %2: Angka must be a whole number from 1 to %3")
+                                     .arg(m.name)
+                                     .arg(r.line)
+                                     .arg(max));
+    return n;
+}
+
+} // namespace
+
+QString LabelDatabase::fileName(const platform::ProgramFolder& folder) {
+    return folder.file(QStringLiteral("Inside_Label/Label.db"));
+}
+
+QString LabelDatabase::masterFolder(const platform::ProgramFolder& folder) {
+    return folder.file(QStringLiteral("Inside_Label"));
+}
+
+std::unique_ptr<LabelDatabase> LabelDatabase::open(const platform::ProgramFolder& folder,
+                                                   const QString& connectionName) {
+    return openFile(fileName(folder), masterFolder(folder), connectionName);
+}
+
+std::unique_ptr<LabelDatabase> LabelDatabase::openFile(const QString& file, const QString& masterFolder,
+                                                       const QString& connectionName) {
+    db::ConnectionSpec spec;
+    spec.engine = db::Engine::SQLite;
+    spec.dataSource = file;
+    std::unique_ptr<LabelDatabase> l;
+    try {
+        l.reset(new LabelDatabase(db::Database::open(spec, QFileInfo(file).absolutePath(), connectionName)));
+        l->ensureTables();
+    } catch (const db::Error& e) {
+        throw LabelDatabaseError(
+            QStringLiteral("The label database %1 cannot be opened: %2").arg(file, e.message()));
+    }
+    l->importEmptyTables(masterFolder);
+    return l;
+}
+
+void LabelDatabase::ensureTables() {
+    labelSchema().ensure(*db_);
+}
+
+void LabelDatabase::importEmptyTables(const QString& folder) {
+    // Only the master tables that hold nothing yet: a loaded table is never
+    // replaced behind the user's back.
+    if (folder.isEmpty() || !QDir(folder).exists()) return;
+    importFrom(folder, true);
+}
+
+ImportCounts LabelDatabase::importMasterData(const QString& folder) {
+    return importFrom(folder, false);
+}
+
+ImportCounts LabelDatabase::importFrom(const QString& folder, bool onlyEmpty) {
+    auto fileFor = [&](const char* table) {
+        const QString name = QString::fromLatin1(table);
+        if (onlyEmpty && db_->value(QStringLiteral("SELECT 1 FROM %1").arg(name)).isValid()) return QString();
+        return findFile(folder, name + QStringLiteral(".csv"));
+    };
+    const QString threadsFile = fileFor("DataBenang");
+    const QString daysFile = fileFor("Tanggal");
+    const QString monthsFile = fileFor("Bulan");
+    if (threadsFile.isEmpty() && daysFile.isEmpty() && monthsFile.isEmpty()) {
+        if (onlyEmpty) return {};
+        throw LabelDatabaseError(
+            QStringLiteral("No label master file (DataBenang.csv, Tanggal.csv, Bulan.csv) in %1")
+                .arg(folder));
+    }
+
+    // Read and check every file before anything is written.
+    const QStringList threadCols = {
+        QStringLiteral("Id"),      QStringLiteral("Code"),       QStringLiteral("Panjang"),
+        QStringLiteral("Ket1"),    QStringLiteral("Ket2"),       QStringLiteral("CodeLabel"),
+        QStringLiteral("KodeLbl"), QStringLiteral("ReportName"), QStringLiteral("CaseReport")};
+    const QStringList letterCols = {QStringLiteral("Angka"), QStringLiteral("Huruf")};
+    std::optional<MasterFile> threads, days, months;
+    if (!threadsFile.isEmpty()) {
+        threads = readMaster(threadsFile, threadCols, {QStringLiteral("Id")});
+        QHash<QString, int> seen;
+        for (auto& r : threads->rows) {
+            QString& id = r.values[QStringLiteral("id")];
+            id = id.trimmed();
+            if (id.isEmpty())
+                throw LabelDatabaseError(QStringLiteral("%1, line %2: the thread code (Id) is empty")
+                                             .arg(threads->name)
+                                             .arg(r.line));
+            const QString key = id.toUpper();
+            if (seen.contains(key))
+                throw LabelDatabaseError(
+                    QStringLiteral("%1, line %2: the thread code %3 is already on line %4")
+                        .arg(threads->name)
+                        .arg(r.line)
+                        .arg(id)
+                        .arg(seen.value(key)));
+            seen.insert(key, r.line);
+        }
+    }
+    auto checkLetters = [&](const QString& file, int max) {
+        MasterFile m = readMaster(file, letterCols, letterCols);
+        QHash<int, int> seen;
+        for (const auto& r : m.rows) {
+            const int n = letterNumber(m, r, max);
+            if (r.values.value(QStringLiteral("huruf")).trimmed().isEmpty())
+                throw LabelDatabaseError(
+                    QStringLiteral("%1, line %2: the letter (Huruf) is empty").arg(m.name).arg(r.line));
+            if (seen.contains(n))
+                throw LabelDatabaseError(QStringLiteral("%1, line %2: %3 is already on line %4")
+                                             .arg(m.name)
+                                             .arg(r.line)
+                                             .arg(n)
+                                             .arg(seen.value(n)));
+            seen.insert(n, r.line);
+        }
+        return m;
+    };
+    if (!daysFile.isEmpty()) days = checkLetters(daysFile, 31);
+    if (!monthsFile.isEmpty()) months = checkLetters(monthsFile, 12);
+
+    ImportCounts counts;
+    db_->transact([&] {
+        if (threads) {
+            db_->exec(QStringLiteral("DELETE FROM DataBenang"));
+            for (const auto& r : threads->rows) {
+                db::Params p;
+                for (const QString& c : threadCols)
+                    p.push_back(r.values.contains(c.toLower()) ? QVariant(r.values.value(c.toLower()))
+                                                               : QVariant());
+                db_->exec(QStringLiteral(
+                              "INSERT INTO DataBenang (Id, Code, Panjang, Ket1, Ket2, CodeLabel, KodeLbl, "
+                              "ReportName, CaseReport) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          p);
+            }
+            counts.threads = int(threads->rows.size());
+        }
+        auto load = [&](const char* table, const MasterFile& m) {
+            db_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            for (const auto& r : m.rows)
+                db_->exec(
+                    QStringLiteral("INSERT INTO %1 (Angka, Huruf) VALUES (?, ?)").arg(QLatin1String(table)),
+                    {r.values.value(QStringLiteral("angka")).trimmed().toInt(),
+                     r.values.value(QStringLiteral("huruf")).trimmed()});
+            return int(m.rows.size());
+        };
+        if (days) counts.days = load("Tanggal", *days);
+        if (months) counts.months = load("Bulan", *months);
+    });
+    return counts;
+}
+
+std::optional<ThreadCode> LabelDatabase::findThread(const QString& threadCode) {
+    const db::Result r =
+        db_->query(QStringLiteral("SELECT Id, Code, Panjang, Ket1, Ket2, CodeLabel, KodeLbl, ReportName, "
+                                  "CaseReport FROM DataBenang WHERE Id = ?"),
+                   {threadCode});
+    if (r.empty()) return std::nullopt;
+    auto s = [&](int c) { return r.at(0, c).toString(); };
+    return ThreadCode{s(0), s(1), s(2), s(3), s(4), s(5), s(6), s(7), s(8)};
+}
+
+std::optional<QString> LabelDatabase::letter(const char* table, int n) {
+    const QVariant v =
+        db_->value(QStringLiteral("SELECT Huruf FROM %1 WHERE Angka = ?").arg(QLatin1String(table)), {n});
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QString> LabelDatabase::dayLetter(int day) {
+    return letter("Tanggal", day);
+}
+
+std::optional<QString> LabelDatabase::monthLetter(int month) {
+    return letter("Bulan", month);
+}
+
+int LabelDatabase::pendingCount(JobTable t) {
+    return db_->value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(jobTableName(t)))).toInt();
+}
+
+std::optional<int> LabelDatabase::parseCopyCount(const QString& text) {
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    const int64_t n = util::roundHalfEven(d);
+    if (n < 1 || n > 32767) return std::nullopt;
+    return int(n);
+}
+
+void LabelDatabase::addInsideJob(const InsideJob& j) {
+    if (j.copies < 1 || j.copies > 32767)
+        throw LabelDatabaseError(QStringLiteral("The number of labels must be from 1 to 32767"));
+    db_->exec(
+        QStringLiteral("INSERT INTO Inside (Code, Panjang, Color, Lot, Ket1, Ket2, CodeLBL, Rec, Copy, Id) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {textOrNull(j.code), textOrNull(j.panjang), textOrNull(j.color), textOrNull(j.lot),
+         textOrNull(j.ket1), textOrNull(j.ket2), textOrNull(j.codeLbl), textOrNull(j.rec), j.copies,
+         textOrNull(j.id)});
+}
+
+void LabelDatabase::addCaseJob(const CaseJob& j) {
+    if (j.copies < 1 || j.copies > 32767)
+        throw LabelDatabaseError(QStringLiteral("The number of labels must be from 1 to 32767"));
+    db_->exec(QStringLiteral("INSERT INTO Caselabel (Code, Panjang, Color, Lot, Box, Copy, Rec, Id) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {textOrNull(j.code), textOrNull(j.panjang), textOrNull(j.color), textOrNull(j.lot),
+               textOrNull(j.box), j.copies, textOrNull(j.rec), textOrNull(j.id)});
+}
+
+std::optional<int> LabelDatabase::firstCopyCount(JobTable t) {
+    const QVariant v = db_->value(
+        QStringLiteral("SELECT Copy FROM %1 ORDER BY Seq LIMIT 1").arg(QLatin1String(jobTableName(t))));
+    if (!v.isValid()) return std::nullopt;
+    return v.toInt();
+}
+
+int LabelDatabase::clearJobs(JobTable t) {
+    return db_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(jobTableName(t))));
+}
+
+} // namespace labels

@@ -1,0 +1,139 @@
+#include "masterdata/StockBook.h"
+
+#include <QStringList>
+
+namespace masterdata {
+
+const char* stockColumnName(StockColumn c) {
+    switch (c) {
+    case StockColumn::Quantity:
+        return "Quantity";
+    case StockColumn::QuantityInOrder:
+        return "QuantityInOrder";
+    case StockColumn::QuantityInProduce:
+        return "QuantityInProduce";
+    case StockColumn::StokAwal:
+        return "StokAwal";
+    case StockColumn::Masuk:
+        return "Masuk";
+    case StockColumn::Keluar:
+        return "Keluar";
+    case StockColumn::Adjust:
+        return "Adjust";
+    case StockColumn::StokSmg:
+        return "StokSmg";
+    case StockColumn::StokSmg_Keluar:
+        return "StokSmg_Keluar";
+    case StockColumn::QuantityTMP:
+        return "QuantityTMP";
+    }
+    return "";
+}
+
+ProductNotFound::ProductNotFound(const QString& productId)
+    : db::Error(db::Error::Kind::Constraint, QStringLiteral("Product %1 does not exist").arg(productId)),
+      productId_(productId) {}
+
+void StockBook::requirePosting() const {
+    if (!db_.inTransaction())
+        throw db::Error(db::Error::Kind::Other,
+                        QStringLiteral("A stock move was asked for outside a posting"));
+}
+
+void StockBook::move(const QString& productId, std::initializer_list<StockMove> moves) {
+    requirePosting();
+    QStringList sets;
+    db::Params params;
+    for (const auto& m : moves) {
+        const QString col = QString::fromLatin1(stockColumnName(m.column));
+        sets << QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(col);
+        params.push_back(m.delta);
+    }
+    params.push_back(productId);
+    // With no move the statement still tells whether the product exists.
+    const QString set =
+        sets.isEmpty() ? QStringLiteral("ProductID = ProductID") : sets.join(QStringLiteral(", "));
+    if (db_.exec(QStringLiteral("UPDATE SProduct SET %1 WHERE ProductID = ?").arg(set), params) == 0)
+        throw ProductNotFound(productId);
+}
+
+void StockBook::orderLineAdded(const QString& productId, double qty) {
+    move(productId, {{StockColumn::QuantityInOrder, qty}});
+}
+
+void StockBook::orderLineChanged(const QString& oldProductId, double oldQty, const QString& newProductId,
+                                 double newQty) {
+    if (oldProductId.compare(newProductId, Qt::CaseInsensitive) == 0) {
+        move(newProductId, {{StockColumn::QuantityInOrder, newQty - oldQty}});
+        return;
+    }
+    move(oldProductId, {{StockColumn::QuantityInOrder, -oldQty}});
+    move(newProductId, {{StockColumn::QuantityInOrder, newQty}});
+}
+
+void StockBook::orderLineRemoved(const QString& productId, double qty) {
+    move(productId, {{StockColumn::QuantityInOrder, -qty}});
+}
+
+void StockBook::workEffortPlanned(const QString& productId, double cones) {
+    move(productId, {{StockColumn::QuantityInProduce, cones}});
+}
+
+void StockBook::workEffortChanged(const QString& oldProductId, double oldCones, const QString& newProductId,
+                                  double newCones) {
+    if (oldProductId.compare(newProductId, Qt::CaseInsensitive) == 0) {
+        move(newProductId, {{StockColumn::QuantityInProduce, newCones - oldCones}});
+        return;
+    }
+    move(oldProductId, {{StockColumn::QuantityInProduce, -oldCones}});
+    move(newProductId, {{StockColumn::QuantityInProduce, newCones}});
+}
+
+void StockBook::workEffortCancelled(const QString& productId, double plannedCones) {
+    move(productId, {{StockColumn::QuantityInProduce, -plannedCones}});
+}
+
+void StockBook::warehouseReceipt(const QString& productId, double producedCones, double plannedCones) {
+    move(productId, {{StockColumn::Quantity, producedCones},
+                     {StockColumn::Masuk, producedCones},
+                     {StockColumn::QuantityInProduce, -plannedCones}});
+}
+
+void StockBook::deliveredMainSite(const QString& productId, double qty) {
+    move(productId,
+         {{StockColumn::Quantity, -qty}, {StockColumn::Keluar, qty}, {StockColumn::QuantityInOrder, -qty}});
+}
+
+void StockBook::deliveredSecondSite(const QString& productId, double qty) {
+    move(productId, {{StockColumn::StokSmg, -qty},
+                     {StockColumn::StokSmg_Keluar, qty},
+                     {StockColumn::QuantityInOrder, -qty}});
+}
+
+void StockBook::exportReadyPacked(const QString& productId, double qty) {
+    move(productId, {{StockColumn::QuantityTMP, -qty}});
+}
+
+void StockBook::adjusted(const QString& productId, double qty, bool reduce) {
+    move(productId, {{StockColumn::Quantity, reduce ? -qty : qty}, {StockColumn::Adjust, qty}});
+}
+
+void StockBook::setStock(const QString& productId, double qty) {
+    requirePosting();
+    if (db_.exec(QStringLiteral("UPDATE SProduct SET Quantity = ? WHERE ProductID = ?"), {qty, productId}) ==
+        0)
+        throw ProductNotFound(productId);
+}
+
+bool StockBook::setSecondSiteStock(const QString& productId, double qty) {
+    requirePosting();
+    if (db_.exec(QStringLiteral(
+                     "UPDATE SProduct SET StokSmg = ? WHERE ProductID = ? AND COALESCE(PassKey, 0) <> 1"),
+                 {qty, productId}) > 0)
+        return true;
+    if (!db_.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid())
+        throw ProductNotFound(productId);
+    return false;
+}
+
+} // namespace masterdata

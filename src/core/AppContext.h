@@ -11,6 +11,8 @@
 #include "platform/Windows.h"
 #include "report/ReportService.h"
 
+#include <QUuid>
+
 namespace core {
 
 // The signed-in user. At start every text is empty, every number 0.
@@ -35,6 +37,9 @@ struct AppContext {
     db::PathValues path;    // PathValue1..3
     QString MainConnString; // a copy of PathValue1
     Session session;
+    // The key of this program run: scratch tables carry it on every row, so each
+    // run fills, reads and empties only its own rows.
+    QString runKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 } // namespace core

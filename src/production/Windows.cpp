@@ -1,0 +1,3 @@
+#include "core/AppContext.h"
+
+void registerWindows_production(core::AppContext&) {}

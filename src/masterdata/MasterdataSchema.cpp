@@ -200,30 +200,26 @@ void insertMissing(db::Database& db, const QString& table, const QString& keyCol
 }
 
 // The product-master rows of the general code list: product groups, thread
-// types with their bonded-zone item codes, product names (Kode "PRD", an index
-// of three digits) and the dyeing materials.
+// types with their bonded-zone item codes and product names (Kode "PRD", an
+// index of three digits, so that a look-up line shows the name from its fifth
+// character).
 struct CodeRow {
     const char* grup;
     const char* kode;
     const char* keterangan;
     int idx;
-    int pc;
-    int mtrl;
 };
 const CodeRow kCodeRows[] = {
-    {"FINE-U", "50/3", "101020", 1, 1, 0},
-    {"FINE-U", "60/2", "101021", 2, 1, 0},
-    {"FINE-U", "40/2", "101022", 3, 1, 0},
-    {"FINE-U", "20/2", "101023", 4, 1, 0},
-    {"SPUN", "30/2", "101024", 1, 1, 0},
-    {"SPUN", "20/3", "101025", 2, 1, 0},
-    {"LOFTY", "150D/2", "101028", 1, 1, 0},
-    {"PRD", "PRD", "SPUN POLYESTER 100%", 101, 1, 0},
-    {"PRD", "PRD", "FINE-U POLYESTER THREAD", 102, 1, 0},
-    {"PRD", "PRD", "LOFTY TEXTURIZED THREAD", 103, 1, 0},
-    {"MATERIAL", "MT01", "Polyester Spun Raw White", 1, 0, 1},
-    {"MATERIAL", "MT02", "Polyester Filament Raw White", 2, 0, 1},
-    {"MATERIAL", "MT03", "Texturized Nylon Raw White", 3, 0, 1},
+    {"FINE-U", "50/3", "101020", 1},
+    {"FINE-U", "60/2", "101021", 2},
+    {"FINE-U", "40/2", "101022", 3},
+    {"FINE-U", "20/2", "101023", 4},
+    {"SPUN", "30/2", "101024", 1},
+    {"SPUN", "20/3", "101025", 2},
+    {"LOFTY", "150D/2", "101028", 1},
+    {"PRD", "PRD", "SPUN POLYESTER 100%", 101},
+    {"PRD", "PRD", "FINE-U POLYESTER THREAD", 102},
+    {"PRD", "PRD", "LOFTY TEXTURIZED THREAD", 103},
 };
 
 } // namespace
@@ -241,13 +237,12 @@ void registerSchema_masterdata(db::SchemaRegistry& reg) {
         // The customer list joins on detail type 2.
         insertMissing(db, "SPartyDetailType", "Type", 2, {"Type", "Description"},
                       {2, QStringLiteral("Customer")});
-        // The general code list belongs to production; its product-master and
-        // material rows are seeded here, where they are read.
-        if (db.tableExists(QStringLiteral("Code")) &&
-            !db.value("SELECT 1 FROM Code WHERE PC = 1 OR MTRL = 1").isValid())
+        // The general code list belongs to production; its product-master rows
+        // are seeded here, where they are read, unless the site has its own.
+        if (db.tableExists(QStringLiteral("Code")) && !db.value("SELECT 1 FROM Code WHERE PC = 1").isValid())
             for (const auto& c : kCodeRows)
-                db.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC, MTRL) VALUES (?, ?, ?, ?, ?, ?)",
+                db.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC) VALUES (?, ?, ?, ?, 1)",
                         {QString::fromLatin1(c.grup), QString::fromLatin1(c.kode),
-                         QString::fromUtf8(c.keterangan), c.idx, c.pc, c.mtrl});
+                         QString::fromUtf8(c.keterangan), c.idx});
     });
 }

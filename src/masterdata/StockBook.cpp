@@ -61,14 +61,19 @@ void StockBook::orderLineAdded(const QString& productId, double qty) {
     move(productId, {{StockColumn::QuantityInOrder, qty}});
 }
 
-void StockBook::orderLineChanged(const QString& oldProductId, double oldQty, const QString& newProductId,
-                                 double newQty) {
+void StockBook::lineChanged(StockColumn column, const QString& oldProductId, double oldQty,
+                            const QString& newProductId, double newQty) {
     if (oldProductId.compare(newProductId, Qt::CaseInsensitive) == 0) {
-        move(newProductId, {{StockColumn::QuantityInOrder, newQty - oldQty}});
+        move(newProductId, {{column, newQty - oldQty}});
         return;
     }
-    move(oldProductId, {{StockColumn::QuantityInOrder, -oldQty}});
-    move(newProductId, {{StockColumn::QuantityInOrder, newQty}});
+    move(oldProductId, {{column, -oldQty}});
+    move(newProductId, {{column, newQty}});
+}
+
+void StockBook::orderLineChanged(const QString& oldProductId, double oldQty, const QString& newProductId,
+                                 double newQty) {
+    lineChanged(StockColumn::QuantityInOrder, oldProductId, oldQty, newProductId, newQty);
 }
 
 void StockBook::orderLineRemoved(const QString& productId, double qty) {
@@ -81,12 +86,7 @@ void StockBook::workEffortPlanned(const QString& productId, double cones) {
 
 void StockBook::workEffortChanged(const QString& oldProductId, double oldCones, const QString& newProductId,
                                   double newCones) {
-    if (oldProductId.compare(newProductId, Qt::CaseInsensitive) == 0) {
-        move(newProductId, {{StockColumn::QuantityInProduce, newCones - oldCones}});
-        return;
-    }
-    move(oldProductId, {{StockColumn::QuantityInProduce, -oldCones}});
-    move(newProductId, {{StockColumn::QuantityInProduce, newCones}});
+    lineChanged(StockColumn::QuantityInProduce, oldProductId, oldCones, newProductId, newCones);
 }
 
 void StockBook::workEffortCancelled(const QString& productId, double plannedCones) {

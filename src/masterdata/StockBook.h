@@ -80,6 +80,9 @@ public:
 
 private:
     void requirePosting() const;
+    // A quantity moved from one line's product to its new product (or within one).
+    void lineChanged(StockColumn column, const QString& oldProductId, double oldQty,
+                     const QString& newProductId, double newQty);
     db::Database& db_;
 };
 

@@ -71,7 +71,7 @@ TEST(DataModel, ColumnsStandWhereTheWindowsBindThem) {
     }
 }
 
-TEST(DataModel, CountersAndStatusesStartAtZero) {
+TEST(DataModel, SeedsAndCountersThatStartAtZero) {
     TestDb t;
     auto& d = t.db();
     d.exec("INSERT INTO SProduct (ProductID, Type) VALUES ('P1', 1)");
@@ -91,6 +91,9 @@ TEST(DataModel, CountersAndStatusesStartAtZero) {
     }
     EXPECT_EQ(d.value("SELECT OrderItemSeqID FROM AutoNum").toInt(), 0) << "the counter row is delivered";
     EXPECT_EQ(d.value("SELECT count(*) FROM Dpart WHERE Type = 1").toInt(), 1);
+    // The product master's code lists: a thread type's bonded-zone code and the product names.
+    EXPECT_EQ(d.value("SELECT Keterangan FROM Code WHERE Kode = '50/3' AND PC = 1").toString(), "101020");
+    EXPECT_GT(d.value("SELECT count(*) FROM Code WHERE Kode = 'PRD' AND PC = 1").toInt(), 0);
 }
 
 TEST(DataModel, SalesOrderViewJoinsHeaderCustomerAndProduct) {

@@ -45,6 +45,7 @@ void registerSchema_delivery(db::SchemaRegistry& reg) {
     // Order lines (OrderItemSeqID) the user hid from the D.O being made, per program run.
     reg.table("SDeliverable", "delivery")
         .bigint("DeliverableID")
+        .code("Name") // listed by the work-requirement look-up; nothing writes it
         .exact("RunKey", 64)
         .index({"RunKey", "DeliverableID"});
 

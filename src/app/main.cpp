@@ -1,8 +1,10 @@
 // The program: start-up wiring only.
 #include "Subsystems.h"
+#include "reports/ReportEngine.h"
 #include "startup/Startup.h"
 
 #include <QApplication>
+#include <QUuid>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,8 +27,10 @@ int main(int argc, char** argv) {
     platform::IniSettings settings(folder.file(platform::kSettingsFileName));
     platform::QtWindows windows(ui);
     db::Connections connections(settings, folder.path());
-    // Until the report engine is in the build, requests are kept and go nowhere.
-    report::RecordingReportService reports;
+    // Reports: templates beside the program, printers from the settings file; scratch
+    // rows of this run are told apart by the run's own key.
+    reports::ReportEngine reports(*mc.db, ui, settings, folder,
+                                  QUuid::createUuid().toString(QUuid::WithoutBraces));
     core::AppContext ctx{*mc.db,      ui,      windows, clock,          settings, folder,
                          connections, reports, mc.path, mc.path.value1, {}};
     app::registerAllWindows(ctx);

@@ -2,7 +2,15 @@
 // Printing as every subsystem asks for it: a template beside the program, a
 // selection formula, a destination and a copy count. The reports subsystem
 // provides the real service; tests use the recording one.
+//
+// A request either runs to its end or fails; a failed request has already told
+// the user why, prints nothing, and returns false so that the command that made
+// it ends there (nothing it would write afterwards gets written).
+#include "util/DateKeys.h"
+
+#include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -16,30 +24,59 @@ enum class Destination {
 };
 
 struct ReportRequest {
-    QString templatePath;     // as the program names it: "report/SuratJalan.rpt"
-    QString selectionFormula; // empty: every record of the template's source
+    QString templatePath;     // as the program names it: "report/SuratJalan.rpt", "\Report\lot.rpt"
+    QString selectionFormula; // empty: every record of the template's source; kept byte for byte
     Destination destination = Destination::Preview;
     int copies = 1;
     QString pdfFile;     // Destination::Pdf
     QString windowTitle; // preview window caption, when the caller sets one
+    QString control;     // the window's report control that printed it ("CrystalReport2"), for the record
 };
+
+// The date of a selection formula: 2013,03,05. Callers write it between "Date(" and ")".
+inline QString FormulaDate(const QDate& d) {
+    return util::formulaDateBare(d);
+}
 
 class ReportService {
 public:
     virtual ~ReportService() = default;
     // RunReport: each request stands alone; nothing carries over from an earlier one.
-    virtual void runReport(const ReportRequest& request) = 0;
-    // ShowReportInPane: the report inside a window's own preview pane.
-    virtual void showReportInPane(const ReportRequest& request, QWidget* pane) = 0;
+    // False when it failed (the user has been told).
+    virtual bool runReport(const ReportRequest& request) = 0;
+    // ShowReportInPane: the report inside a window's own preview pane; a later
+    // request for the same pane replaces it. False when it failed (the pane keeps
+    // what it showed).
+    virtual bool showReportInPane(const ReportRequest& request, QWidget* pane) = 0;
 };
 
-// Keeps every request, for tests of the windows that print.
+// Keeps every request, for tests of the windows that print. A request for which
+// failWhen answers true is recorded in `failed` and fails, as a missing template
+// or an unreachable printer would.
 class RecordingReportService : public ReportService {
 public:
-    void runReport(const ReportRequest& r) override { requests.push_back(r); }
-    void showReportInPane(const ReportRequest& r, QWidget*) override { paneRequests.push_back(r); }
+    bool runReport(const ReportRequest& r) override {
+        if (failWhen && failWhen(r)) {
+            failed.push_back(r);
+            return false;
+        }
+        requests.push_back(r);
+        return true;
+    }
+    bool showReportInPane(const ReportRequest& r, QWidget* pane) override {
+        if (failWhen && failWhen(r)) {
+            failed.push_back(r);
+            return false;
+        }
+        paneRequests.push_back(r);
+        panes.push_back(pane);
+        return true;
+    }
     std::vector<ReportRequest> requests;
     std::vector<ReportRequest> paneRequests;
+    std::vector<QWidget*> panes; // the pane of each paneRequests entry
+    std::vector<ReportRequest> failed;
+    std::function<bool(const ReportRequest&)> failWhen;
 };
 
 } // namespace report

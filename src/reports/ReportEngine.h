@@ -1,0 +1,86 @@
+#pragma once
+// The report service of the program: finds the template beside the program,
+// reads its rows as the selection formula narrows them, lays them out and sends
+// them where the request says (a preview window, a window's own pane, the chosen
+// default printer, a PDF file). A request that cannot be carried out tells the
+// user why, prints nothing and returns false.
+#include "db/Database.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+#include "report/ReportService.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportTemplate.h"
+#include "reports/ReportViewer.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+class QPrinter;
+
+namespace reports {
+
+// Why a request failed, in the words the user is shown.
+class ReportFailure : public std::runtime_error {
+public:
+    explicit ReportFailure(QString message)
+        : std::runtime_error(message.toStdString()), message_(std::move(message)) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The title of the boxes that report a failed request.
+inline const QString kReportBoxTitle = QStringLiteral("Report");
+// The settings entry of the chosen default printer: "device,driver,port".
+inline const QString kPrinterSetting = QStringLiteral("Printer/Device");
+
+class ReportEngine : public report::ReportService {
+public:
+    // runKey: the key of this program run, bound where a template's SQL says :RunKey.
+    ReportEngine(db::Database& main, platform::Ui& ui, platform::Settings& settings,
+                 platform::ProgramFolder folder, QString runKey = {});
+    ~ReportEngine() override;
+
+    bool runReport(const report::ReportRequest& request) override;
+    bool showReportInPane(const report::ReportRequest& request, QWidget* pane) override;
+
+    // The steps of a request; each throws ReportFailure.
+    QString templateFile(const QString& templatePath) const;
+    Template loadTemplateFor(const QString& templatePath) const;
+    db::Result selectRows(const Template& t, const QString& formula);
+    std::shared_ptr<RenderedReport> render(const report::ReportRequest& request);
+    // The chosen default printer (kPrinterSetting), or the system's default.
+    std::unique_ptr<QPrinter> defaultPrinter() const;
+
+    const QString& lastError() const { return lastError_; }
+    QList<ReportPreview*> openPreviews() const;
+
+    // Seams of the preview's buttons and of printing, replaced in tests.
+    std::function<QString(QWidget* parent)> askPdfFile;
+    std::function<std::unique_ptr<QPrinter>()> choosePrinter;
+    std::function<QDateTime()> now;
+
+private:
+    bool fail(const QString& message);
+    db::Database& database(Template::Database which);
+    void print(const RenderedReport& r, int copies);
+    void wire(ReportViewer& v);
+
+    db::Database& main_;
+    platform::Ui& ui_;
+    platform::Settings& settings_;
+    platform::ProgramFolder folder_;
+    QString runKey_;
+    QString lastError_;
+    std::map<Template::Database, std::unique_ptr<db::Database>> side_;
+    QList<QPointer<ReportPreview>> previews_;
+};
+
+} // namespace reports

@@ -1,0 +1,77 @@
+#include "reports/ReportQuery.h"
+
+#include <QRegularExpression>
+
+namespace reports {
+
+namespace {
+
+bool isIdentifier(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+} // namespace
+
+QString ReportQuery::columnOf(const QString& ref) {
+    return ref.startsWith(QLatin1Char('@')) ? QStringLiteral("at_") + ref.mid(1) : ref;
+}
+
+ReportQuery::ReportQuery(const Template& t, db::Database& db, QString runKey) : t_(t), db_(db) {
+    // The template's own placeholder for "this program run" becomes a bound value.
+    static const QRegularExpression runKeyRe(QStringLiteral(":RunKey\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    base_ = t.sql;
+    for (auto m = runKeyRe.globalMatch(base_); m.hasNext(); m.next())
+        baseParams_.push_back(runKey);
+    base_.replace(runKeyRe, QStringLiteral("?"));
+}
+
+const QStringList& ReportQuery::sourceColumns() const {
+    if (!columns_)
+        columns_ =
+            db_.query(QStringLiteral("SELECT * FROM (%1) src WHERE 1 = 0").arg(base_), baseParams_).columns;
+    return *columns_;
+}
+
+std::optional<QString> ReportQuery::field(const QString& name) const {
+    const QString mapped = t_.mappedField(name);
+    if (!mapped.isEmpty())
+        return isIdentifier(mapped) ? QStringLiteral("src.") + mapped : QStringLiteral("(%1)").arg(mapped);
+    // Not mapped: the column of that name, whatever table the formula names.
+    const QString column = name.section(QLatin1Char('.'), -1);
+    for (const QString& c : sourceColumns())
+        if (c.compare(column, Qt::CaseInsensitive) == 0 && isIdentifier(c)) return QStringLiteral("src.") + c;
+    return std::nullopt;
+}
+
+std::optional<QString> ReportQuery::formulaField(const QString& name) const {
+    const auto it = t_.formulas.constFind(name.toLower());
+    if (it == t_.formulas.constEnd()) return std::nullopt;
+    return *it;
+}
+
+ReportQuery::Statement ReportQuery::build(const QString& formula) {
+    Statement st;
+    QString select = QStringLiteral("SELECT src.*");
+    for (const QString& n : t_.formulaNames)
+        select += QStringLiteral(", (%1) AS %2")
+                      .arg(t_.formulas.value(n.toLower()), columnOf(QLatin1Char('@') + n));
+    st.sql = QStringLiteral("%1 FROM (%2) src").arg(select, base_);
+    st.params = baseParams_;
+    if (!formula.trimmed().isEmpty()) {
+        const auto tree = parseFormula(formula);
+        SqlCondition c = formulaToSql(*tree, *this, db_.engine());
+        st.sql += QStringLiteral(" WHERE ") + c.sql;
+        st.params.insert(st.params.end(), c.params.begin(), c.params.end());
+    }
+    if (!t_.orderBy.isEmpty()) st.sql += QStringLiteral(" ORDER BY ") + t_.orderBy;
+    return st;
+}
+
+db::Result ReportQuery::run(const QString& formula) {
+    const Statement st = build(formula);
+    return db_.query(st.sql, st.params);
+}
+
+} // namespace reports

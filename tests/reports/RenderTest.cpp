@@ -1,0 +1,263 @@
+// Reports rendered to PDF and read back: rows, group sums, totals, page numbers,
+// labels to the printer with their copy count, and the failures that print nothing.
+#include "ReportFixture.h"
+
+#include <QFile>
+#include <QPrinter>
+
+namespace reportstest {
+namespace {
+
+QByteArray sourceTemplate(const QString& relative) {
+    QFile f(QStringLiteral(RUROZI_SOURCE_DIR "/") + relative);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return f.readAll();
+}
+
+// A list of rpt_fx grouped by t, with a bar chart of n per t at the end.
+const char* kGroupedFixture = R"({
+  "title": "Fixture list",
+  "source": { "sql": "SELECT id, d, t, n, q1 FROM rpt_fx", "orderBy": "t, id" },
+  "formulas": { "twice": "q1 * 2" },
+  "page": { "size": "A5", "margins": [10, 10, 10, 10] },
+  "pageHeader": { "height": 6, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 100, "h": 6, "text": "FIXTURE LIST", "bold": true } ] },
+  "groups": [ { "by": "t",
+    "header": { "height": 6, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 100, "h": 6, "text": "Group {t}" } ] },
+    "footer": { "height": 6, "elements": [
+      { "type": "text", "x": 0, "y": 0, "w": 40, "h": 6, "text": "Sum of {t}" },
+      { "type": "count", "x": 40, "y": 0, "w": 20, "h": 6, "align": "right" },
+      { "type": "sum", "field": "q1", "format": "#,##0.00", "x": 60, "y": 0, "w": 30, "h": 6, "align": "right" },
+      { "type": "sum", "field": "@twice", "format": "0", "x": 90, "y": 0, "w": 30, "h": 6, "align": "right" } ] } } ],
+  "detail": { "height": 6, "elements": [
+    { "type": "text", "x": 0, "y": 0, "w": 20, "h": 6, "text": "row{id}" },
+    { "type": "field", "field": "d", "format": "dd-MM-yyyy", "x": 20, "y": 0, "w": 30, "h": 6 },
+    { "type": "field", "field": "q1", "format": "#,##0.00", "x": 60, "y": 0, "w": 30, "h": 6, "align": "right" } ] },
+  "reportFooter": { "height": 50, "elements": [
+    { "type": "text", "x": 0, "y": 0, "w": 40, "h": 6, "text": "Grand total" },
+    { "type": "sum", "field": "q1", "format": "#,##0.00", "x": 60, "y": 0, "w": 30, "h": 6, "align": "right" },
+    { "type": "barchart", "category": "t", "field": "n", "x": 0, "y": 8, "w": 120, "h": 40 } ] },
+  "pageFooter": { "height": 6, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 128, "h": 6, "text": "Page {PageNumber} of {PageCount}", "align": "center" } ] }
+})";
+
+class RenderTest : public ReportTest {
+protected:
+    void fixtureRows(int count) {
+        makeFixtureTable();
+        for (int i = 1; i <= count; ++i)
+            addFixtureRow(i, QDateTime(QDate(2013, 12, 1).addDays(i % 28), QTime(8, 0)),
+                          QStringLiteral("G%1").arg(i % 3), i % 2, 1000.5 * i);
+    }
+    void deliveryOrders() {
+        makeDeliveryTables();
+        const QDateTime dec1(QDate(2013, 12, 1), QTime(12, 0));
+        for (const auto& [id, po, day] :
+             {std::tuple{"00000001", "PO-1", 0}, {"00000002", "PO-2", 3}, {"00000003", "PO-3", 40}})
+            db().exec(QStringLiteral("INSERT INTO SOrderDeliverable (DeliverableID, CorespondingPoid, "
+                                     "DeliveryDate) VALUES (?, ?, ?)"),
+                      {QString::fromLatin1(id), QString::fromLatin1(po), dec1.addDays(day)});
+        struct Line {
+            const char* id;
+            const char* po;
+            const char* cust;
+            const char* product;
+            int qty;
+            int day;
+        };
+        const Line lines[] = {{"00000001", "PO-1", "C01", "P0000001", 1000, 0},
+                              {"00000001", "PO-1", "C01", "P0000002", 500, 0},
+                              {"00000002", "PO-2", "C02", "P0000001", 250, 3},
+                              {"00000003", "PO-3", "C01", "P0000002", 777, 40}};
+        for (const Line& l : lines)
+            db().exec(
+                QStringLiteral(
+                    "INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, KD_Cust, ProductID, "
+                    "Quantity, TglCetak) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QString::fromLatin1(l.id), QString::fromLatin1(l.po), QString::fromLatin1(l.cust),
+                 QString::fromLatin1(l.product), l.qty, dec1.addDays(l.day)});
+        db().exec(QStringLiteral(
+                      "INSERT INTO SProduct (ProductID, Grup, jenis, Panjang, Color) VALUES (?, ?, ?, ?, ?)"),
+                  {QStringLiteral("P0000001"), QStringLiteral("FINE-U"), QStringLiteral("50/3"),
+                   QStringLiteral("5000"), QStringLiteral("RED01")});
+        db().exec(QStringLiteral(
+                      "INSERT INTO SProduct (ProductID, Grup, jenis, Panjang, Color) VALUES (?, ?, ?, ?, ?)"),
+                  {QStringLiteral("P0000002"), QStringLiteral("FINE-U"), QStringLiteral("60/2"),
+                   QStringLiteral("3000"), QStringLiteral("BLU07")});
+        db().exec(QStringLiteral(
+                      "INSERT INTO SPartyDetail (KD_Cust, Perusahaan, Alamat, Kota) VALUES (?, ?, ?, ?)"),
+                  {QStringLiteral("C01"), QStringLiteral("PT Benang Jaya"), QStringLiteral("Jl. Industri 5"),
+                   QStringLiteral("Bandung")});
+        db().exec(QStringLiteral(
+                      "INSERT INTO SPartyDetail (KD_Cust, Perusahaan, Alamat, Kota) VALUES (?, ?, ?, ?)"),
+                  {QStringLiteral("C02"), QStringLiteral("CV Tekstil Abadi"), QStringLiteral("Jl. Raya 9"),
+                   QStringLiteral("Semarang")});
+    }
+    static QString squeeze(QString s) { return s.simplified(); }
+};
+
+TEST_F(RenderTest, GroupedDeliveryListShowsTheRowsOfTheRangeWithGroupSumsAndTotals) {
+    deliveryOrders();
+    writeFile(QStringLiteral("report/SuratJalanAll.rpt"),
+              sourceTemplate(QStringLiteral("report/SuratJalanAll.rpt")));
+    const QString f =
+        QStringLiteral("{SOrderDeliveryDetail.TglCetak} In Date(2013,12,01) to Date(2013,12,31)");
+    ASSERT_TRUE(engine().runReport(
+        pdfRequest(QStringLiteral("\\report\\SuratJalanAll.rpt"), f, QStringLiteral("list.pdf"))))
+        << engine().lastError().toStdString();
+    const QString text = squeeze(pdfText(pdfPath(QStringLiteral("list.pdf"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("D.O 00000001 PO PO-1 C01 PT Benang Jaya")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("P0000001 50/3 5000 RED01 1,000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total D.O 00000001 2 lines 1,500"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total D.O 00000002 1 lines 250")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand Total 3 lines 1,750")));
+    EXPECT_FALSE(text.contains(QStringLiteral("00000003"))); // printed in January
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
+}
+
+TEST_F(RenderTest, DeliveryOrderFormPrintsTheOneDeliveryOrderItsFormulaNames) {
+    deliveryOrders();
+    writeFile(QStringLiteral("report/SuratJalan.rpt"),
+              sourceTemplate(QStringLiteral("report/SuratJalan.rpt")));
+    const QString f = QStringLiteral(
+        "{SOrderItem.CorespondingPoid}='PO-1' And {SOrderDeliverable.DeliverableID}='00000001'");
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/SuratJalan.rpt"), f, QStringLiteral("do.pdf"))))
+        << engine().lastError().toStdString();
+    const QString text = squeeze(pdfText(pdfPath(QStringLiteral("do.pdf"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("SURAT JALAN")));
+    EXPECT_TRUE(text.contains(QStringLiteral(": 00000001")));
+    EXPECT_TRUE(text.contains(QStringLiteral(": 01/12/2013")));
+    EXPECT_TRUE(text.contains(QStringLiteral("PT Benang Jaya")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bandung (C01)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("P0000002 FINE-U 60/2 3000 BLU07 500")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total 1,500")));
+    EXPECT_FALSE(text.contains(QStringLiteral("CV Tekstil Abadi")));
+    EXPECT_EQ(pdfPages(pdfPath(QStringLiteral("do.pdf"))), 1);
+}
+
+TEST_F(RenderTest, GroupsFormulaFieldsBarChartAndPageNumbers) {
+    fixtureRows(90);
+    writeFile(QStringLiteral("report/Fixture.rpt"), kGroupedFixture);
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Fixture.rpt"), {}, QStringLiteral("fx.pdf"))));
+    const QString file = pdfPath(QStringLiteral("fx.pdf"));
+    const int pages = pdfPages(file);
+    ASSERT_GT(pages, 2);
+    const QString text = squeeze(pdfText(file));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of %1").arg(pages)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    EXPECT_FALSE(text.contains(QStringLiteral("{PageCount}")));
+    // G0 holds the rows 3, 6, ... 90: 30 rows, 1000.5 * (3 + 6 + ... + 90) = 1000.5 * 1395.
+    EXPECT_TRUE(text.contains(QStringLiteral("Sum of G0 30 1,395,697.50 2791395"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("row3 04-12-2013 3,001.50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand total 4,097,047.50"))); // 1000.5 * 4095
+    // Bars: the odd rows per group (n = i % 2) with their group names beneath.
+    EXPECT_TRUE(text.contains(QStringLiteral("15"))); // G0: 15 odd multiples of 3
+    EXPECT_TRUE(text.contains(QStringLiteral("G0 G1 G2")));
+}
+
+TEST_F(RenderTest, LabelsGoToThePrinterWithTheirCopyCount) {
+    writeFile(QStringLiteral("Inside_Label/LabelInside.rpt"),
+              sourceTemplate(QStringLiteral("Inside_Label/LabelInside.rpt")));
+    {
+        db::ConnectionSpec spec;
+        spec.dataSource = programDir() + QStringLiteral("/Inside_Label/Label.db");
+        auto label = db::Database::open(spec, programDir(), QStringLiteral("label_fixture"));
+        label->execScript(
+            QStringLiteral("CREATE TABLE Inside (Code TEXT, Panjang TEXT, Color TEXT, Lot TEXT, Ket1 TEXT, "
+                           "Ket2 TEXT, CodeLBL TEXT, Rec TEXT, Copy TEXT, Id TEXT)"));
+        label->exec(
+            QStringLiteral("INSERT INTO Inside VALUES ('50', '5,000 m', 'RED01', 'LA3K7', 'Polyester', "
+                           "'Made in Indonesia', 'TKT 50', '1', '3', '71')"));
+        label->exec(
+            QStringLiteral("INSERT INTO Inside VALUES ('50', '5,000 m', 'RED01', 'LA3K8', 'Polyester', "
+                           "'Made in Indonesia', 'TKT 50', '2', '3', '71')"));
+    }
+    const QString out = pdfPath(QStringLiteral("labels.pdf"));
+    engine().choosePrinter = [out] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(out);
+        return p;
+    };
+    report::ReportRequest r;
+    r.templatePath = QStringLiteral("\\Inside_Label\\LabelInside.rpt");
+    r.destination = report::Destination::Printer;
+    r.copies = 3;
+    QDir().mkpath(programDir() + QStringLiteral("/out"));
+    ASSERT_TRUE(engine().runReport(r)) << engine().lastError().toStdString();
+    EXPECT_EQ(pdfPages(out), 6); // two labels, three copies
+    const QString text = squeeze(pdfText(out));
+    EXPECT_TRUE(text.contains(QStringLiteral("TKT 50")));
+    EXPECT_EQ(text.count(QStringLiteral("LA3K8")), 3);
+}
+
+TEST_F(RenderTest, TemplatesAreFoundWithoutRegardToCaseOrSlash) {
+    fixtureRows(3);
+    writeFile(QStringLiteral("report/SalesOrderEXP.rpt"), kGroupedFixture);
+    writeFile(QStringLiteral("report/lot.rpt"), kGroupedFixture);
+    writeFile(QStringLiteral("CaseLabel.rpt"), kGroupedFixture);
+    for (const char* path :
+         {"\\report\\SalesOrderExp.rpt", "\\Report\\lot.rpt", "report/LOT.RPT", "\\CaseLabel.rpt"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NO_THROW(engine().templateFile(QString::fromLatin1(path)));
+    }
+}
+
+struct Failure {
+    const char* name;
+    const char* templatePath;
+    const char* templateBody; // written to report/Bad.rpt unless empty
+    const char* formula;
+    const char* message;
+};
+
+TEST_F(RenderTest, AFailedRequestTellsTheUserAndPrintsNothing) {
+    fixtureRows(3);
+    const Failure cases[] = {
+        {"missing template", "report/Nope.rpt", "", "", "Report template not found:\nreport/Nope.rpt"},
+        {"not a template", "report/Bad.rpt", "{ nonsense", "",
+         "Report template cannot be read:\nreport/Bad.rpt\nnot a template"},
+        {"broken source", "report/Bad.rpt",
+         R"({"source": {"sql": "SELECT id FROM no_such_table"}, "detail": {"height": 5}})", "",
+         "The report data cannot be read:"},
+        {"label database missing", "report/Bad.rpt",
+         R"({"source": {"database": "label", "sql": "SELECT * FROM Inside"}, "detail": {"height": 5}})", "",
+         "The label database cannot be opened:\nInside_Label/Label.db"},
+        {"unknown column in the layout", "report/Bad.rpt",
+         R"({"source": {"sql": "SELECT id FROM rpt_fx"}, "detail": {"height": 5, "elements": [{"type": "field", "field": "nope"}]}})",
+         "", "Report template cannot be read:\nreport/Bad.rpt\nfield: the rows have no column \"nope\""},
+        {"malformed formula", "report/Fixture.rpt", "", "{SProduct.ConID}='C01",
+         "The selection formula cannot be used, at position 18: the text has no closing "
+         "quote:\n{SProduct.ConID}='C01"},
+    };
+    writeFile(QStringLiteral("report/Fixture.rpt"), kGroupedFixture);
+    int n = 0;
+    for (const Failure& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.templateBody) writeFile(QStringLiteral("report/Bad.rpt"), c.templateBody);
+        const QString pdf = QStringLiteral("fail%1.pdf").arg(++n);
+        ui().clearBoxes();
+        EXPECT_FALSE(engine().runReport(
+            pdfRequest(QString::fromUtf8(c.templatePath), QString::fromUtf8(c.formula), pdf)));
+        ASSERT_EQ(ui().boxes().size(), 1u);
+        EXPECT_TRUE(lastBox().text.startsWith(QString::fromUtf8(c.message))) << lastBox().text.toStdString();
+        EXPECT_EQ(lastBox().title, QStringLiteral("Report"));
+        EXPECT_EQ(lastBox().icon, platform::Icon::Stop);
+        EXPECT_FALSE(QFile::exists(pdfPath(pdf)));
+    }
+}
+
+TEST_F(RenderTest, APrinterThatIsNotThereFailsTheRequest) {
+    fixtureRows(3);
+    writeFile(QStringLiteral("report/Fixture.rpt"), kGroupedFixture);
+    settings().setValue(QStringLiteral("Printer/Device"), QStringLiteral("Kasir Epson,winspool,Ne01:"));
+    report::ReportRequest r;
+    r.templatePath = QStringLiteral("report/Fixture.rpt");
+    r.destination = report::Destination::Printer;
+    EXPECT_FALSE(engine().runReport(r));
+    EXPECT_EQ(lastBox().text, QStringLiteral("The printer \"Kasir Epson\" is not available."));
+}
+
+} // namespace
+} // namespace reportstest

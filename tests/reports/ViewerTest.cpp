@@ -1,0 +1,115 @@
+// The preview windows and the panes, worked through their named controls.
+#include "ReportFixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reportstest {
+namespace {
+
+const char* kList = R"({
+  "title": "Daftar",
+  "source": { "sql": "SELECT id, t FROM rpt_fx", "orderBy": "id" },
+  "page": { "size": "A5" },
+  "detail": { "height": 20, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 80, "h": 6, "text": "line {id} {t}" } ] }
+})";
+
+class ViewerTest : public ReportTest {
+protected:
+    ViewerTest() {
+        makeFixtureTable();
+        for (int i = 1; i <= 20; ++i)
+            addFixtureRow(i, QDateTime(QDate(2013, 12, 1), QTime(8, 0)), QStringLiteral("T%1").arg(i % 2), 0);
+        writeFile(QStringLiteral("report/List.rpt"), kList);
+    }
+    static report::ReportRequest request(const QString& formula) {
+        report::ReportRequest r;
+        r.templatePath = QStringLiteral("report/List.rpt");
+        r.selectionFormula = formula;
+        return r;
+    }
+    static QStringList texts(const reports::RenderedReport& r) {
+        QStringList out;
+        for (const auto& page : r.pages)
+            for (const auto& op : page)
+                if (!op.text.isEmpty()) out << op.text;
+        return out;
+    }
+};
+
+TEST_F(ViewerTest, SeveralPreviewWindowsPageZoomPrintAndSaveAsPdf) {
+    ASSERT_TRUE(engine().runReport(request({})));
+    report::ReportRequest second = request(QStringLiteral("{x.t} = 'T1'"));
+    second.windowTitle = QStringLiteral("Odd lines");
+    ASSERT_TRUE(engine().runReport(second));
+    const auto previews = engine().openPreviews();
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(previews[0]->windowTitle(), QStringLiteral("Daftar"));
+    EXPECT_EQ(previews[1]->windowTitle(), QStringLiteral("Odd lines"));
+
+    QWidget* w = previews[0];
+    const int pages = previews[0]->viewer()->pageCount();
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(text(w, QStringLiteral("LblPage")), QStringLiteral("Page 1 of %1").arg(pages));
+    EXPECT_FALSE(control<QPushButton>(w, QStringLiteral("CmdPrev"))->isEnabled());
+    click(w, QStringLiteral("CmdNext"));
+    EXPECT_EQ(text(w, QStringLiteral("LblPage")), QStringLiteral("Page 2 of %1").arg(pages));
+    click(w, QStringLiteral("CmdLast"));
+    EXPECT_EQ(text(w, QStringLiteral("LblPage")), QStringLiteral("Page %1 of %1").arg(pages));
+    EXPECT_FALSE(control<QPushButton>(w, QStringLiteral("CmdNext"))->isEnabled());
+    control<QComboBox>(w, QStringLiteral("CmbZoom"))->setCurrentText(QStringLiteral("200%"));
+    EXPECT_EQ(previews[0]->viewer()->zoom(), 200);
+
+    QDir().mkpath(programDir() + QStringLiteral("/out"));
+    const QString saved = pdfPath(QStringLiteral("saved.pdf"));
+    engine().askPdfFile = [saved](QWidget*) { return saved; };
+    click(w, QStringLiteral("CmdExportPdf"));
+    EXPECT_TRUE(pdfText(saved).simplified().contains(QStringLiteral("line 20 T0")));
+
+    const QString printed = pdfPath(QStringLiteral("printed.pdf"));
+    engine().choosePrinter = [printed] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(printed);
+        return p;
+    };
+    click(previews[1], QStringLiteral("CmdPrint"));
+    const QString odd = pdfText(printed).simplified();
+    EXPECT_TRUE(odd.contains(QStringLiteral("line 19 T1")));
+    EXPECT_FALSE(odd.contains(QStringLiteral("T0")));
+
+    previews[0]->close();
+    EXPECT_EQ(engine().openPreviews().size(), 1);
+}
+
+TEST_F(ViewerTest, ALaterRequestForAPaneReplacesItsReportAndLeavesOtherPanesAlone) {
+    QWidget window;
+    auto* pane1 = new QWidget(&window);
+    pane1->setObjectName(QStringLiteral("CRV_Detail"));
+    auto* pane2 = new QWidget(&window);
+    pane2->setObjectName(QStringLiteral("CRV_Rekap1"));
+    auto* l = new QVBoxLayout(&window);
+    l->addWidget(pane1);
+    l->addWidget(pane2);
+
+    ASSERT_TRUE(engine().showReportInPane(request(QStringLiteral("{x.id} = 1")), pane1));
+    ASSERT_TRUE(engine().showReportInPane(request(QStringLiteral("{x.id} = 2")), pane1));
+    const auto viewers = pane1->findChildren<reports::ReportViewer*>();
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(texts(*viewers[0]->report()), QStringList{QStringLiteral("line 2 T0")});
+    EXPECT_TRUE(pane2->findChildren<reports::ReportViewer*>().isEmpty());
+
+    // A request that fails leaves the pane showing what it showed.
+    report::ReportRequest missing = request({});
+    missing.templatePath = QStringLiteral("report/Missing.rpt");
+    EXPECT_FALSE(engine().showReportInPane(missing, pane1));
+    EXPECT_EQ(texts(*viewers[0]->report()), QStringList{QStringLiteral("line 2 T0")});
+    EXPECT_EQ(lastBox().text, QStringLiteral("Report template not found:\nreport/Missing.rpt"));
+}
+
+} // namespace
+} // namespace reportstest

@@ -97,15 +97,14 @@ Qt::CursorShape cursorShape(int pointer) {
 
 } // namespace
 
-ButtonEx::ButtonEx(QWidget* parent) : ButtonEx(QStringLiteral("ButtonEx1"), parent) {
-    resize(platform::twipsToPixels(1200), platform::twipsToPixels(360));
-}
+ButtonEx::ButtonEx(QWidget* parent) : ButtonEx(QStringLiteral("ButtonEx1"), parent) {}
 
 ButtonEx::ButtonEx(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // moves without a button held drive the hover look
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, this, &ButtonEx::trackCursor);
+    resize(platform::twipsToPixels(1200), platform::twipsToPixels(360));
     setCaption(caption);
 }
 
@@ -376,6 +375,12 @@ void ButtonEx::leaveHover() {
 void ButtonEx::leaveEvent(QEvent* e) {
     leaveHover();
     QAbstractButton::leaveEvent(e);
+}
+
+// A hidden button cannot be under the cursor; stop polling for it.
+void ButtonEx::hideEvent(QHideEvent* e) {
+    leaveHover();
+    QAbstractButton::hideEvent(e);
 }
 
 void ButtonEx::focusInEvent(QFocusEvent* e) {

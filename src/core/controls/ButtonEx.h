@@ -43,7 +43,8 @@ public:
     // The key colour that means "the picture's own pixel at (1, 1)".
     static constexpr ColorValue KeyFromPicture = 0xFFFFFFFFu;
 
-    explicit ButtonEx(QWidget* parent = nullptr); // a new button: "ButtonEx1", 1200 x 360 twips
+    // A new button is 1200 x 360 twips; without a caption it reads "ButtonEx1".
+    explicit ButtonEx(QWidget* parent = nullptr);
     explicit ButtonEx(const QString& caption, QWidget* parent = nullptr);
 
     int Appearance() const { return appearance_; }
@@ -103,6 +104,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -26,14 +26,9 @@ class QPrinter;
 namespace reports {
 
 // Why a request failed, in the words the user is shown.
-class ReportFailure : public std::runtime_error {
+class ReportFailure : public MessageError {
 public:
-    explicit ReportFailure(QString message)
-        : std::runtime_error(message.toStdString()), message_(std::move(message)) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    using MessageError::MessageError;
 };
 
 // The title of the boxes that report a failed request.

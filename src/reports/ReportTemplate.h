@@ -14,14 +14,21 @@
 
 namespace reports {
 
-class TemplateError : public std::runtime_error {
+// A failure with the words the user is shown.
+class MessageError : public std::runtime_error {
 public:
-    explicit TemplateError(QString message)
+    explicit MessageError(QString message)
         : std::runtime_error(message.toStdString()), message_(std::move(message)) {}
     const QString& message() const { return message_; }
 
 private:
     QString message_;
+};
+
+// A template that cannot be used, and why.
+class TemplateError : public MessageError {
+public:
+    using MessageError::MessageError;
 };
 
 struct Element {

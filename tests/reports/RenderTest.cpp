@@ -174,12 +174,7 @@ TEST_F(RenderTest, LabelsGoToThePrinterWithTheirCopyCount) {
                            "'Made in Indonesia', 'TKT 50', '2', '3', '71')"));
     }
     const QString out = pdfPath(QStringLiteral("labels.pdf"));
-    engine().choosePrinter = [out] {
-        auto p = std::make_unique<QPrinter>();
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(out);
-        return p;
-    };
+    engine().choosePrinter = printerInto(out);
     report::ReportRequest r;
     r.templatePath = QStringLiteral("\\Inside_Label\\LabelInside.rpt");
     r.destination = report::Destination::Printer;

@@ -103,6 +103,15 @@ void ReportTest::makeDeliveryTables() {
     reg.ensure(db());
 }
 
+std::function<std::unique_ptr<QPrinter>()> ReportTest::printerInto(const QString& pdfFile) {
+    return [pdfFile] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdfFile);
+        return p;
+    };
+}
+
 report::ReportRequest ReportTest::pdfRequest(const QString& templatePath, const QString& formula,
                                              const QString& pdfName) {
     QDir().mkpath(programDir() + QStringLiteral("/out"));

@@ -5,6 +5,7 @@
 #include "reports/ReportEngine.h"
 
 #include <QDateTime>
+#include <QPrinter>
 #include <memory>
 
 namespace reportstest {
@@ -28,6 +29,8 @@ protected:
     // The tables the delivery-order templates read, for the tests of those templates.
     void makeDeliveryTables();
 
+    // A printer that writes its pages into a PDF file, for the printer seam.
+    static std::function<std::unique_ptr<QPrinter>()> printerInto(const QString& pdfFile);
     // A request for a PDF file under the test's folder.
     report::ReportRequest pdfRequest(const QString& templatePath, const QString& formula,
                                      const QString& pdfName);

@@ -71,12 +71,7 @@ TEST_F(ViewerTest, SeveralPreviewWindowsPageZoomPrintAndSaveAsPdf) {
     EXPECT_TRUE(pdfText(saved).simplified().contains(QStringLiteral("line 20 T0")));
 
     const QString printed = pdfPath(QStringLiteral("printed.pdf"));
-    engine().choosePrinter = [printed] {
-        auto p = std::make_unique<QPrinter>();
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(printed);
-        return p;
-    };
+    engine().choosePrinter = printerInto(printed);
     click(previews[1], QStringLiteral("CmdPrint"));
     const QString odd = pdfText(printed).simplified();
     EXPECT_TRUE(odd.contains(QStringLiteral("line 19 T1")));

@@ -1,0 +1,152 @@
+#include "admin/Users.h"
+
+namespace core::admin {
+
+namespace {
+
+// The division list leaves out every PartyID between "8" and "9" as text, so a
+// new division must not get one of those.
+bool hiddenFromDivisionList(qint64 n) {
+    const QString s = QString::number(n);
+    return n == 9 || s.startsWith(QLatin1Char('8'));
+}
+
+// Another division row of that name (names compare as the column does).
+QVariant divisionIdByName(db::Database& db, const QString& name) {
+    return db.value("SELECT PartyID FROM SParty WHERE Description = ?", {name});
+}
+
+} // namespace
+
+std::vector<Division> listDivisions(db::Database& db) {
+    const db::Result r =
+        db.query("SELECT PartyID, Description FROM SParty WHERE PartyID NOT BETWEEN '8' AND '9' "
+                 "ORDER BY length(PartyID), PartyID");
+    std::vector<Division> out;
+    for (int i = 0; i < r.size(); ++i)
+        out.push_back({r.at(i, 0).toString(), r.at(i, 1).toString()});
+    return out;
+}
+
+DivisionChange addDivision(db::Database& db, const QString& name, QString* partyId) {
+    if (name.trimmed().isEmpty()) return DivisionChange::Empty;
+    return db.transact([&] {
+        if (divisionIdByName(db, name).isValid()) return DivisionChange::AlreadyExists;
+        qint64 highest = -1;
+        const db::Result ids = db.query("SELECT PartyID FROM SParty");
+        for (int i = 0; i < ids.size(); ++i) {
+            bool ok = false;
+            const qint64 n = ids.at(i, 0).toString().trimmed().toLongLong(&ok);
+            if (ok && n > highest) highest = n;
+        }
+        qint64 next = highest + 1;
+        while (hiddenFromDivisionList(next))
+            ++next;
+        db.exec("INSERT INTO SParty (PartyID, Description) VALUES (?, ?)", {QString::number(next), name});
+        if (partyId) *partyId = QString::number(next);
+        return DivisionChange::Done;
+    });
+}
+
+DivisionChange renameDivision(db::Database& db, const QString& oldName, const QString& newName) {
+    if (newName.trimmed().isEmpty()) return DivisionChange::Empty;
+    return db.transact([&] {
+        const QVariant id = db.value("SELECT PartyID FROM SParty WHERE Description = ? "
+                                     "AND PartyID NOT BETWEEN '8' AND '9'",
+                                     {oldName});
+        if (!id.isValid()) return DivisionChange::NotFound;
+        const QVariant other = divisionIdByName(db, newName);
+        if (other.isValid() && other.toString() != id.toString()) return DivisionChange::AlreadyExists;
+        db.exec("UPDATE SParty SET Description = ? WHERE PartyID = ?", {newName, id});
+        // The users keep their division under its new name.
+        db.exec("UPDATE TblUser SET divisi = ? WHERE divisi = ?", {newName, oldName});
+        return DivisionChange::Done;
+    });
+}
+
+DivisionChange deleteDivision(db::Database& db, const QString& name) {
+    return db.transact([&] {
+        const QVariant id = db.value("SELECT PartyID FROM SParty WHERE Description = ? "
+                                     "AND PartyID NOT BETWEEN '8' AND '9'",
+                                     {name});
+        if (!id.isValid()) return DivisionChange::NotFound;
+        if (db.value("SELECT 1 FROM TblUser WHERE divisi = ?", {name}).isValid())
+            return DivisionChange::HasUsers;
+        db.exec("DELETE FROM SParty WHERE PartyID = ?", {id});
+        return DivisionChange::Done;
+    });
+}
+
+QString statusForDivision(const QString& division) {
+    return division == QLatin1String("Admin") ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+UserRow readUser(db::Database& db, const QString& userId) {
+    const db::Result r =
+        db.query("SELECT UserID, Password, divisi, Status FROM TblUser WHERE UserID = ?", {userId});
+    if (r.empty()) return {};
+    return {r.at(0, 0).toString(), r.at(0, 1).toString(), r.at(0, 2).toString(), r.at(0, 3).toString()};
+}
+
+QStringList listUsers(db::Database& db, const QString& currentDivision) {
+    const db::Result r =
+        currentDivision == kAdminDivision
+            ? db.query("SELECT UserID FROM TblUser ORDER BY UserID")
+            : db.query("SELECT UserID FROM TblUser WHERE divisi = ? ORDER BY UserID", {currentDivision});
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        out << r.at(i, 0).toString();
+    return out;
+}
+
+UserSave addUser(db::Database& db, const QString& userId, const QString& password, const QString& confirm,
+                 const QString& division) {
+    try {
+        return db.transact([&] {
+            if (db.value("SELECT 1 FROM TblUser WHERE UserID = ?", {userId}).isValid())
+                return UserSave::AlreadyExists;
+            if (userId.isEmpty()) return UserSave::EmptyId;
+            if (confirm != password) return UserSave::PasswordsDiffer;
+            db.exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, ?, ?, ?)",
+                    {userId, password, division, statusForDivision(division)});
+            return UserSave::Saved;
+        });
+    } catch (const db::Error& e) {
+        // Another administrator added the same ID a moment earlier.
+        if (e.isUniqueViolation()) return UserSave::AlreadyExists;
+        throw;
+    }
+}
+
+UserSave editUser(db::Database& db, const QString& originalId, const QString& userId, const QString& password,
+                  const QString& confirm, const QString& division) {
+    try {
+        return db.transact([&] {
+            if (userId != originalId) {
+                // Only another user's row counts: a change of letter case keeps the same row.
+                const QVariant other = db.value("SELECT UserID FROM TblUser WHERE UserID = ?", {userId});
+                if (other.isValid() && other.toString().compare(originalId, Qt::CaseInsensitive) != 0)
+                    return UserSave::AlreadyExists;
+                if (userId.isEmpty()) return UserSave::EmptyId;
+            }
+            if (confirm != password) return UserSave::PasswordsDiffer;
+            const UserRow stored = readUser(db, originalId);
+            if (stored.userId.isEmpty()) return UserSave::NotFound;
+            // Capabilities set outside the editor (invoice editors, dyeing material) stay
+            // while the user stays in the division.
+            const QString status = stored.division == division ? stored.status : statusForDivision(division);
+            db.exec("UPDATE TblUser SET UserID = ?, Password = ?, divisi = ?, Status = ? WHERE UserID = ?",
+                    {userId, password, division, status, originalId});
+            return UserSave::Saved;
+        });
+    } catch (const db::Error& e) {
+        if (e.isUniqueViolation()) return UserSave::AlreadyExists;
+        throw;
+    }
+}
+
+bool deleteUser(db::Database& db, const QString& userId) {
+    return db.exec("DELETE FROM TblUser WHERE UserID = ?", {userId}) > 0;
+}
+
+} // namespace core::admin

@@ -1,0 +1,232 @@
+#include "admin/Users.h"
+#include "AppTest.h"
+#include "admin/FrmAddUser.h"
+#include "signin/SignIn.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace testsupport;
+using core::admin::DivisionChange;
+using core::admin::UserSave;
+using platform::Answer;
+
+namespace {
+
+class Users : public AppTest {
+protected:
+    Users() {
+        addUser("Budi", "b", "dyeing", "2");
+        addUser("Sari", "s", "dyeing", "0");
+        addUser("Tono", "t", "sales", "2");
+    }
+    void addUser(const QString& id, const QString& pw, const QString& div, const QString& status) {
+        db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, ?, ?, ?)",
+                  {id, pw, div, status});
+    }
+    core::admin::UserRow user(const QString& id) { return core::admin::readUser(db(), id); }
+    int users() { return db().value("SELECT count(*) FROM TblUser").toInt(); }
+    QStringList divisionNames() {
+        QStringList out;
+        for (const auto& d : core::admin::listDivisions(db()))
+            out << d.name;
+        return out;
+    }
+    static QStringList items(QObject* f, const char* list) {
+        QStringList out;
+        auto* l = control<QListWidget>(f, list);
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    static void select(QObject* f, const char* list, const QString& text) {
+        auto* l = control<QListWidget>(f, list);
+        const auto found = l->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        l->setCurrentItem(found.first());
+    }
+};
+
+TEST_F(Users, DivisionsGetALevelAndCarryTheirUsers) {
+    using core::admin::addDivision;
+    EXPECT_FALSE(divisionNames().contains("Customer"));
+    QString id;
+    EXPECT_EQ(addDivision(db(), "gudang2", &id), DivisionChange::Done);
+    EXPECT_EQ(id, "13") << "the next level after the seeded ones";
+    EXPECT_EQ(divisionNames().last(), "gudang2");
+    EXPECT_EQ(addDivision(db(), "DYEING"), DivisionChange::AlreadyExists);
+    EXPECT_EQ(addDivision(db(), "  "), DivisionChange::Empty);
+    // Levels the division list leaves out (between "8" and "9" as text) are never given.
+    db().exec("INSERT INTO SParty (PartyID, Description) VALUES ('79', 'seventy-nine')");
+    EXPECT_EQ(addDivision(db(), "next", &id), DivisionChange::Done);
+    EXPECT_EQ(id, "90");
+    EXPECT_TRUE(divisionNames().contains("next"));
+
+    EXPECT_EQ(core::admin::renameDivision(db(), "dyeing", "celup"), DivisionChange::Done);
+    EXPECT_EQ(user("Budi").division, "celup");
+    EXPECT_EQ(user("Sari").division, "celup");
+    EXPECT_EQ(user("Tono").division, "sales");
+    EXPECT_EQ(core::signin::checkSignIn(db(), "Budi", "b").level, "2") << "the users keep their level";
+    EXPECT_EQ(core::admin::renameDivision(db(), "celup", "PC"), DivisionChange::AlreadyExists);
+    EXPECT_EQ(user("Budi").division, "celup");
+
+    EXPECT_EQ(core::admin::deleteDivision(db(), "celup"), DivisionChange::HasUsers);
+    EXPECT_TRUE(divisionNames().contains("celup"));
+    EXPECT_EQ(core::admin::deleteDivision(db(), "gudang2"), DivisionChange::Done);
+    EXPECT_FALSE(divisionNames().contains("gudang2"));
+}
+
+TEST_F(Users, AddAndEditRules) {
+    using core::admin::addUser;
+    using core::admin::editUser;
+    struct AddCase {
+        const char *id, *pw, *confirm, *division;
+        UserSave result;
+        const char* status;
+    } adds[] = {
+        {"Budi", "x", "y", "sales", UserSave::AlreadyExists, ""}, // before the passwords
+        {"budi", "x", "x", "sales", UserSave::AlreadyExists, ""},
+        {"", "x", "y", "sales", UserSave::EmptyId, ""},
+        {"Ani", "x", "y", "sales", UserSave::PasswordsDiffer, ""},
+        {"Adi", "x", "x", "Admin", UserSave::Saved, "1"},
+        {"Ida", "x", "x", "admin", UserSave::Saved, "0"},
+        {"Edo", "", "", "", UserSave::Saved, "0"},
+    };
+    for (const auto& c : adds) {
+        EXPECT_EQ(addUser(db(), c.id, c.pw, c.confirm, c.division), c.result) << c.id;
+        if (c.result == UserSave::Saved) {
+            EXPECT_EQ(user(c.id).status, c.status) << c.id;
+        }
+    }
+    const int before = users();
+    // Same division: the capability set outside the editor stays.
+    EXPECT_EQ(editUser(db(), "Budi", "Budi", "nb", "nb", "dyeing"), UserSave::Saved);
+    EXPECT_EQ(user("Budi").status, "2");
+    EXPECT_EQ(user("Budi").password, "nb");
+    // Another division: the editor's rule.
+    EXPECT_EQ(editUser(db(), "Tono", "Tono", "t", "t", "Admin"), UserSave::Saved);
+    EXPECT_EQ(user("Tono").status, "1");
+    EXPECT_EQ(editUser(db(), "Tono", "Tono", "t", "t", "admin"), UserSave::Saved);
+    EXPECT_EQ(user("Tono").status, "0");
+    // A new ID: another user's is refused, the confirmation counts as well.
+    EXPECT_EQ(editUser(db(), "Sari", "budi", "s", "s", "dyeing"), UserSave::AlreadyExists);
+    EXPECT_EQ(editUser(db(), "Sari", "Santi", "s", "x", "dyeing"), UserSave::PasswordsDiffer);
+    EXPECT_EQ(editUser(db(), "Sari", "Sari", "s", "x", "dyeing"), UserSave::PasswordsDiffer);
+    EXPECT_EQ(editUser(db(), "Sari", "", "s", "s", "dyeing"), UserSave::EmptyId);
+    EXPECT_EQ(editUser(db(), "Sari", "Santi", "s2", "s2", "dyeing"), UserSave::Saved);
+    EXPECT_EQ(user("Sari").userId, "");
+    EXPECT_EQ(user("Santi").password, "s2");
+    EXPECT_EQ(editUser(db(), "Santi", "SANTI", "s2", "s2", "dyeing"), UserSave::Saved) << "letter case only";
+    EXPECT_EQ(users(), before) << "a rename rewrites the row and adds none";
+    EXPECT_EQ(editUser(db(), "Ghost", "Ghost", "g", "g", "dyeing"), UserSave::NotFound);
+}
+
+TEST_F(Users, ManagerAddsDivisionsAndUsers) {
+    signInAs("admin", "admin", "0");
+    auto* man = open("FrmUserMan");
+    EXPECT_EQ(man->windowTitle(), "User Manager");
+    EXPECT_EQ(items(man, "List1").first(), "admin");
+    ui().expectInput(QStringLiteral("gudang2"));
+    click(man, "CmdAdd");
+    EXPECT_EQ(items(man, "List1").last(), "gudang2");
+    ui().expectInput(QStringLiteral("sales"));
+    click(man, "CmdAdd");
+    EXPECT_EQ(lastBox().text, "Check Data, May be Already Exists");
+    EXPECT_EQ(lastBox().title, platform::kProgramTitle);
+    ui().expectInput(std::nullopt);
+    click(man, "CmdAdd");
+    EXPECT_EQ(items(man, "List1").count("gudang2"), 1);
+
+    select(man, "List1", "dyeing");
+    ui().expectMessage(Answer::Yes);
+    click(man, "CmdDelete");
+    EXPECT_EQ(ui().boxes()[ui().boxes().size() - 2].text, "Are You Sure...?");
+    EXPECT_TRUE(lastBox().text.contains("still has users"));
+    EXPECT_TRUE(items(man, "List1").contains("dyeing"));
+
+    // Add User opens the editor; after a save the user list follows.
+    windows().onShow("FrmAddUser", [&](platform::Form& f) {
+        EXPECT_EQ(f.windowTitle(), "Add User");
+        EXPECT_TRUE(control<QComboBox>(&f, "Combo1")->isEnabled());
+        type(&f, "TxtUser", "Rina");
+        type(&f, "TxtPass", "r");
+        type(&f, "TxtConfirm", "r");
+        type(&f, "Combo1", "gudang2");
+        click(&f, "Command1");
+    });
+    windows().onShow("FrmListUser", [&](platform::Form& f) {
+        EXPECT_EQ(f.windowTitle(), "User Logon admin Administrator");
+        EXPECT_TRUE(items(&f, "List1").contains("Rina"));
+        EXPECT_TRUE(items(&f, "List1").contains("Tono"));
+    });
+    click(man, "CmdAddUser");
+    EXPECT_EQ(user("Rina").division, "gudang2");
+    EXPECT_EQ(ctx().session.UserEditMode, 0);
+}
+
+TEST_F(Users, OtherDivisionsSeeTheirOwnAndChangeOnlyThemselves) {
+    signInAs("Budi", "dyeing", "2");
+    auto* man = open("FrmUserMan");
+    windows().onShow("FrmAddUser", [&](platform::Form& f) {
+        EXPECT_FALSE(control<QComboBox>(&f, "Combo1")->isEnabled());
+        EXPECT_EQ(text(&f, "Combo1"), "dyeing");
+    });
+    click(man, "CmdAddUser");
+
+    auto* list = open("FrmListUser");
+    EXPECT_EQ(list->windowTitle(), "User Logon Budi");
+    EXPECT_EQ(items(list, "List1"), QStringList({"Budi", "Sari"}));
+
+    click(list, "Command1");
+    EXPECT_EQ(lastBox().text, "You must select item from the List");
+    // Another user: shown, nothing can be changed.
+    select(list, "List1", "Sari");
+    windows().onShow("FrmAddUser", [&](platform::Form& f) {
+        EXPECT_EQ(f.windowTitle(), "Edit User");
+        EXPECT_EQ(text(&f, "TxtUser"), "Sari");
+        for (const char* c : {"TxtUser", "TxtPass", "TxtConfirm", "Combo1", "Command1"})
+            EXPECT_FALSE(control<QWidget>(&f, c)->isEnabled()) << c;
+    });
+    click(list, "Command1");
+    // Itself: everything but the division.
+    select(list, "List1", "Budi");
+    windows().onShow("FrmAddUser", [&](platform::Form& f) {
+        EXPECT_TRUE(control<QWidget>(&f, "TxtPass")->isEnabled());
+        EXPECT_FALSE(control<QWidget>(&f, "Combo1")->isEnabled());
+        type(&f, "TxtPass", "new");
+        type(&f, "TxtConfirm", "other");
+        click(&f, "Command1");
+        EXPECT_EQ(lastBox().text, "Password not same");
+        EXPECT_EQ(lastBox().title, "Mirta Security");
+        type(&f, "TxtConfirm", "new");
+        click(&f, "Command1");
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    click(list, "Command1");
+    EXPECT_EQ(user("Budi").password, "new");
+    EXPECT_EQ(user("Budi").status, "2");
+
+    select(list, "List1", "Sari");
+    click(list, "Command2");
+    EXPECT_EQ(lastBox().text, "You Can't delete other user !");
+    EXPECT_EQ(user("Sari").userId, "Sari");
+    select(list, "List1", "Budi");
+    ui().expectMessage(Answer::Yes);
+    click(list, "Command2");
+    EXPECT_EQ(lastBox().text, "Are you sure you want to delete this Budi record");
+    EXPECT_EQ(user("Budi").userId, "");
+    EXPECT_TRUE(list->isUnloaded());
+}
+
+TEST_F(Users, OwnDataIsShownReadOnly) {
+    signInAs("tono", "sales", "6");
+    ctx().session.UserEditMode = 3;
+    auto* editor = open("FrmAddUser");
+    EXPECT_EQ(text(editor, "TxtUser"), "Tono");
+    EXPECT_EQ(text(editor, "TxtPass"), "t");
+    EXPECT_EQ(text(editor, "Combo1"), "sales");
+    EXPECT_FALSE(control<QWidget>(editor, "Command1")->isEnabled());
+}
+
+} // namespace

@@ -1,68 +1,468 @@
 #include "mainwindow/FrmMain.h"
 
+#include "admin/StockCommands.h"
+#include "controls/XP_ProgressBar.h"
+#include "mainwindow/MainCommands.h"
+#include "mainwindow/MenuDesign.h"
+#include "mainwindow/Rights.h"
+
 #include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace core {
 
-FrmMain::FrmMain(AppContext& ctx) : ctx_(ctx) {
+using platform::twipsToPixels;
+
+namespace {
+QRect twips(int l, int t, int w, int h) {
+    return QRect(twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h));
+}
+const QString kAdmin = QStringLiteral("admin");
+} // namespace
+
+// The switches the rights act on: the menu items by name and the toolbar.
+class FrmMain::Switches : public rights::Target {
+public:
+    explicit Switches(FrmMain& w) : w_(w) {}
+    void setShown(const QString& item, bool shown) override {
+        if (QAction* a = w_.items_.value(item)) a->setVisible(shown);
+    }
+    void setEnabled(const QString& item, bool enabled) override {
+        if (QAction* a = w_.items_.value(item)) setEnabledSwitch(a, enabled);
+    }
+    // A hidden action also reports itself disabled, so the switch is kept beside it.
+    static void setEnabledSwitch(QAction* a, bool enabled) {
+        a->setProperty(kEnabledSwitch, enabled);
+        a->setEnabled(enabled);
+    }
+    static constexpr const char* kEnabledSwitch = "enabledSwitch";
+    void setCaption(const QString& item, const QString& caption) override {
+        if (QAction* a = w_.items_.value(item)) a->setText(caption);
+    }
+    void setToolbarShown(bool shown) override {
+        if (w_.Toolbar1) w_.Toolbar1->setHidden(!shown);
+    }
+    void disableToolbarButton(int position) override {
+        if (position >= 1 && position <= 12 && w_.toolbarButtons_[size_t(position - 1)])
+            w_.toolbarButtons_[size_t(position - 1)]->setEnabled(false);
+    }
+
+private:
+    FrmMain& w_;
+};
+
+// The progress bar and its label while a long command runs.
+class FrmMain::Progress : public admin::ProgressView {
+public:
+    explicit Progress(FrmMain& w) : w_(w) {}
+    void showProgress(qint64 max, const QString& label) override {
+        w_.XP_ProgressBar1->setMax(max);
+        w_.XP_ProgressBar1->setValue(0);
+        w_.XP_ProgressBar1->show();
+        w_.Label17->setText(label);
+        w_.Label17->setVisible(!label.isEmpty());
+    }
+    void setProgress(qint64 done) override { w_.XP_ProgressBar1->setValue(done); }
+    void hideProgress() override {
+        w_.XP_ProgressBar1->hide();
+        w_.Label17->hide();
+    }
+
+private:
+    FrmMain& w_;
+};
+
+FrmMain::FrmMain(AppContext& ctx)
+    : ctx_(ctx), switches_(std::make_unique<Switches>(*this)), progress_(std::make_unique<Progress>(*this)) {
     setWindowFlags(Qt::Window);
     setModal(false);
 }
 
+FrmMain::~FrmMain() = default;
+
 void FrmMain::onLoad() {
-    setWindowTitle(platform::kProgramTitle);
+    setWindowTitle(QStringLiteral("PT MIRTA INDONESIA"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    commands_ = std::make_unique<MainCommands>(ctx_, *this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     menuBar_ = new QMenuBar(this);
     layout->setMenuBar(menuBar_);
-    layout->addStretch();
+    buildMenus();
+    buildToolbar();
+    layout->addWidget(Toolbar1);
+    buildArea();
+    layout->addWidget(area_, 1);
 
-    QMenu* login = menuBar_->addMenu(QStringLiteral("&Login"));
-    login->setObjectName(QStringLiteral("MnuLogin"));
-    login->menuAction()->setObjectName(QStringLiteral("MnuLogin"));
-    auto add = [&](QMenu* m, const char* name, const QString& caption, auto slot) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        panels_[size_t(i)] = new QLabel(StatusBar1);
+        panels_[size_t(i)]->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
+    }
+    auto* iconLabel = new QLabel(StatusBar1);
+    iconLabel->setObjectName(QStringLiteral("StatusBar1_Panel2Icon"));
+    const QPixmap icon(ctx_.folder.findFile(QStringLiteral("ico/SCDRESPL.ico")));
+    if (!icon.isNull())
+        iconLabel->setPixmap(icon.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    auto* panel2 = new QWidget(StatusBar1);
+    auto* p2 = new QHBoxLayout(panel2);
+    p2->setContentsMargins(0, 0, 0, 0);
+    p2->addWidget(iconLabel);
+    p2->addWidget(panels_[1], 1);
+    StatusBar1->addWidget(panels_[0], 1);
+    StatusBar1->addWidget(panel2, 2);
+    StatusBar1->addPermanentWidget(panels_[2]);
+    layout->addWidget(StatusBar1);
+
+    panels_[2]->setToolTip(QLocale().toString(ctx_.clock.today(), QLocale::ShortFormat));
+    clockTimer_ = new QTimer(this);
+    connect(clockTimer_, &QTimer::timeout, this, &FrmMain::refreshClock);
+    clockTimer_->start(1000);
+    refreshClock();
+
+    // Nobody is signed in at the first load, so this only matters for a later one.
+    if (isAdmin()) Lbl_FrmControl->show();
+    setWindowState(Qt::WindowMaximized);
+}
+
+void FrmMain::buildMenus() {
+    std::function<void(QMenu*, const mainwindow::MenuItemDesign&)> add =
+        [&](QMenu* parent, const mainwindow::MenuItemDesign& d) {
+            QAction* a;
+            if (d.isSeparator()) {
+                a = parent->addSeparator();
+            } else if (!d.children.empty()) {
+                QMenu* m = parent ? parent->addMenu(d.caption) : menuBar_->addMenu(d.caption);
+                m->setObjectName(d.name);
+                a = m->menuAction();
+                for (const auto& c : d.children)
+                    add(m, c);
+            } else {
+                a = parent->addAction(d.caption);
+                const QString name = d.name;
+                const QString caption = d.caption;
+                connect(a, &QAction::triggered, this, [this, name, caption] { runMenuItem(name, caption); });
+            }
+            if (d.name.isEmpty()) return;
+            a->setObjectName(d.name);
+            items_.insert(d.name, a);
+            a->setVisible(!d.createdHidden);
+            Switches::setEnabledSwitch(a, true);
+        };
+    for (const auto& menu : mainwindow::menuBarDesign())
+        add(nullptr, menu);
+}
+
+void FrmMain::buildToolbar() {
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The image list's icons by their index.
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_DriveHDIcon,   QStyle::SP_FileDialogContentsView,
+                                            QStyle::SP_BrowserReload, QStyle::SP_FileDialogListView,
+                                            QStyle::SP_DirIcon,       QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_ArrowRight,    QStyle::SP_DialogSaveButton,
+                                            QStyle::SP_FileIcon};
+    int pos = 0;
+    for (const auto& b : mainwindow::toolbarDesign()) {
+        QAction* a;
+        if (b.isSeparator()) {
+            a = Toolbar1->addSeparator();
+        } else {
+            // A click on the button face has no command: only the entries do.
+            a = Toolbar1->addAction(style()->standardIcon(icons[(b.icon - 1) % 9]), b.caption);
+            a->setData(b.key);
+            auto* menu = new QMenu(Toolbar1);
+            for (const auto& e : b.entries) {
+                QAction* entry =
+                    e.caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(e.caption);
+                entry->setEnabled(e.available);
+                entry->setVisible(e.available);
+                if (e.key.isEmpty()) continue;
+                entry->setObjectName(e.key);
+                entry->setData(e.key);
+                toolbarEntries_.insert(e.key, entry);
+                const QString key = e.key;
+                connect(entry, &QAction::triggered, this, [this, key] { runToolbarEntry(key); });
+            }
+            a->setMenu(menu);
+            if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        toolbarButtons_[size_t(pos++)] = a;
+    }
+    Toolbar1->hide();
+}
+
+void FrmMain::buildArea() {
+    area_ = new QWidget(this);
+    area_->setObjectName(QStringLiteral("MainArea"));
+    area_->setMouseTracking(true);
+    area_->installEventFilter(this);
+
+    Image4 = new QLabel(area_);
+    Image4->setObjectName(QStringLiteral("Image4"));
+    Image1 = new QLabel(area_);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->hide();
+    // A missing picture draws nothing.
+    const QPixmap picture(ctx_.folder.findFile(QStringLiteral("ico/kv.jpg")));
+    Image1->setPixmap(picture);
+    Image4->setPixmap(picture);
+    Image4->resize(picture.isNull() ? QSize(0, 0) : picture.size());
+
+    auto label = [this](const char* name, const QString& caption, const QRect& where, const QString& css) {
+        auto* l = new QLabel(caption, area_);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(where);
+        l->setStyleSheet(css);
+        l->installEventFilter(this);
+        return l;
     };
-    add(login, "MnuChgPwd", QStringLiteral("Change &Password"),
-        [this] { ctx_.windows.showModal(QStringLiteral("FrmPassword")); });
-    add(login, "MnuLogof", QStringLiteral("Log &Off"), [this] { logOff(); });
-    add(login, "MnuExit", QStringLiteral("E&xit"), [this] { ctx_.windows.endProgram(0); });
-    resize(800, 600);
+    const QString plain = QStringLiteral("color: blue; background-color: white;");
+    const QString highlighted = QStringLiteral("color: palette(highlighted-text); background-color: blue;");
+    // Of two labels at one place, the one named with "1" lies on top.
+    LblUserman2 =
+        label("LblUserman2", QStringLiteral("User Management"), twips(9600, 960, 2175, 375), highlighted);
+    LblDataAdmin2 =
+        label("LblDataAdmin2", QStringLiteral("Data Admin"), twips(9600, 1320, 2175, 375), highlighted);
+    LblUserMan1 = label("LblUserMan1", QStringLiteral("User Management"), twips(9600, 960, 2175, 375), plain);
+    LblDataAdmin1 = label("LblDataAdmin1", QStringLiteral("Data Admin"), twips(9600, 1320, 2175, 375), plain);
+    Lbl_FrmControl = label("Lbl_FrmControl", QStringLiteral("Form Control"), twips(7200, 1080, 2295, 375),
+                           QStringLiteral("color: blue; background: transparent;"));
+    Lbl_FrmControl->hide();
+
+    CmdMigration = new QPushButton(QStringLiteral("Migration to Oracle"), area_);
+    CmdMigration->setObjectName(QStringLiteral("CmdMigration"));
+    CmdMigration->hide(); // never shown: the migration has no way in
+
+    XP_ProgressBar1 = new controls::XP_ProgressBar(area_);
+    XP_ProgressBar1->setObjectName(QStringLiteral("XP_ProgressBar1"));
+    XP_ProgressBar1->setScrolling(9);
+    XP_ProgressBar1->setShowText(true);
+    XP_ProgressBar1->setGeometry(twips(2400, 4800, 7200, 375));
+    XP_ProgressBar1->hide();
+    ProgressBar1 = new QProgressBar(area_);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(twips(2400, 5280, 7200, 255));
+    ProgressBar1->hide();
+    Label17 = new QLabel(area_);
+    Label17->setObjectName(QStringLiteral("Label17"));
+    Label17->setGeometry(twips(2400, 4440, 7200, 285));
+    Label17->hide();
+}
+
+void FrmMain::resetToDesign() {
+    std::function<void(const mainwindow::MenuItemDesign&)> reset = [&](const mainwindow::MenuItemDesign& d) {
+        if (QAction* a = items_.value(d.name)) {
+            a->setVisible(!d.createdHidden);
+            Switches::setEnabledSwitch(a, true);
+            if (!d.isSeparator()) a->setText(d.caption);
+        }
+        for (const auto& c : d.children)
+            reset(c);
+    };
+    for (const auto& menu : mainwindow::menuBarDesign())
+        reset(menu);
+    if (Toolbar1) Toolbar1->hide();
+    for (QAction* b : toolbarButtons_)
+        if (b) b->setEnabled(true);
+    if (Lbl_FrmControl) {
+        Lbl_FrmControl->hide();
+        LblUserMan1->show();
+        LblDataAdmin1->show();
+    }
+}
+
+void FrmMain::onActivate() {
+    rights::applyRights(*switches_, ctx_.session.CurrentDivisionID);
+    panels_[1]->setText(QStringLiteral(":") + ctx_.session.CurrentUserID + QStringLiteral("  Div :") +
+                        ctx_.session.CurrentDivision);
+    if (isAdmin()) Lbl_FrmControl->show();
+    refreshClock();
+}
+
+bool FrmMain::isAdmin() const {
+    return ctx_.session.CurrentDivision == kAdmin;
+}
+
+void FrmMain::refreshClock() {
+    if (panels_[2]) panels_[2]->setText(QLocale().toString(ctx_.clock.now().time(), QLocale::ShortFormat));
 }
 
 QAction* FrmMain::menuItem(const QString& name) const {
+    if (QAction* a = items_.value(name)) return a;
     return findChild<QAction*>(name);
 }
 
+bool FrmMain::itemShown(const QString& name) const {
+    const QAction* a = items_.value(name);
+    return a && a->isVisible();
+}
+
+bool FrmMain::itemEnabled(const QString& name) const {
+    const QAction* a = items_.value(name);
+    return a && a->property(Switches::kEnabledSwitch).toBool();
+}
+
+QAction* FrmMain::toolbarButton(int position) const {
+    return position >= 1 && position <= 12 ? toolbarButtons_[size_t(position - 1)] : nullptr;
+}
+
+QAction* FrmMain::toolbarEntry(const QString& key) const {
+    return toolbarEntries_.value(key);
+}
+
+bool FrmMain::toolbarShown() const {
+    return Toolbar1 && !Toolbar1->isHidden();
+}
+
+QString FrmMain::statusPanelText(int panel) const {
+    return panel >= 1 && panel <= 3 && panels_[size_t(panel - 1)] ? panels_[size_t(panel - 1)]->text()
+                                                                  : QString();
+}
+
+QString FrmMain::statusPanelToolTip(int panel) const {
+    return panel >= 1 && panel <= 3 && panels_[size_t(panel - 1)] ? panels_[size_t(panel - 1)]->toolTip()
+                                                                  : QString();
+}
+
+admin::ProgressView& FrmMain::progressView() {
+    return *progress_;
+}
+
+ReportControl* FrmMain::reportControl(int n) const {
+    return commands_ && n >= 1 && n <= 3 ? &commands_->report(n) : nullptr;
+}
+
+// The sign-in calls this first: a new user starts from the design state with
+// the rights of the empty level, as the first user of a run does.
 void FrmMain::enableMenuGroups(bool enabled) {
-    for (const char* n : {"MnuInvControl", "MnuPartBom", "MnuOrder", "MnuProsesPlan", "MnuProdAct"})
-        setMenuItemEnabled(QLatin1String(n), enabled);
+    if (awaitingSignIn_) {
+        awaitingSignIn_ = false;
+        resetToDesign();
+        rights::applyRights(*switches_, QString());
+    }
+    rights::enableMenuGroups(*switches_, enabled);
 }
 
 void FrmMain::setMenuItemEnabled(const QString& name, bool enabled) {
-    if (QAction* a = menuItem(name)) a->setEnabled(enabled);
+    switches_->setEnabled(name, enabled);
 }
 
-void FrmMain::logOff() {
-    if (ctx_.ui.message(QStringLiteral("Are you sure you want to Log Off"), QStringLiteral("Mirta Security"),
-                        platform::Icon::Exclamation, platform::Buttons::YesNo) != platform::Answer::Yes)
-        return;
-    ctx_.session.CurrentUserID.clear();
-    ctx_.session.CurrentDivision.clear();
-    ctx_.session.UserEditMode = 10;
-    ctx_.windows.showModal(QStringLiteral("FrmLogin"));
+void FrmMain::runMenuItem(const QString& name, const QString& caption) {
+    if (name == QLatin1String("MnuChgPwd")) {
+        ctx_.windows.showModal(QStringLiteral("FrmPassword"));
+    } else if (name == QLatin1String("MnuLogof")) {
+        if (confirmLogOff(ctx_.ui)) logOff(ctx_);
+    } else if (name == QLatin1String("MnuExit")) {
+        ctx_.windows.endProgram(0);
+    } else {
+        runGuarded([&] {
+            if (!commands_->runMenuItem(name))
+                qWarning("menu item %s has no command (%s)", qPrintable(name), qPrintable(caption));
+        });
+    }
+}
+
+void FrmMain::runToolbarEntry(const QString& key) {
+    runGuarded([&] { commands_->runToolbarEntry(key); });
+}
+
+// A command stops at the step that failed, and the user is told why.
+void FrmMain::runGuarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+    } catch (const std::exception& e) {
+        ctx_.ui.message(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), platform::Icon::Stop);
+    }
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
+    const bool admin = isAdmin();
+    if (e->type() == QEvent::MouseMove && watched == area_) {
+        if (admin) {
+            LblUserMan1->show();
+            LblDataAdmin1->show();
+        }
+    } else if (e->type() == QEvent::Enter) {
+        if (watched == LblDataAdmin1 && admin) {
+            LblUserMan1->show();
+            LblDataAdmin1->hide();
+        } else if (watched == LblUserMan1 && admin) {
+            LblUserMan1->hide();
+            LblDataAdmin1->show();
+        } else if (watched == Lbl_FrmControl) {
+            QFont f = Lbl_FrmControl->font();
+            f.setUnderline(true);
+            Lbl_FrmControl->setFont(f);
+            Lbl_FrmControl->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+        }
+    } else if (e->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (watched == Lbl_FrmControl)
+            ctx_.windows.showModal(QStringLiteral("Frm_PrgCtrl"));
+        else if (watched == LblUserman2)
+            ctx_.windows.showModal(QStringLiteral("FrmUserMan"));
+        else if (watched == LblDataAdmin2)
+            ctx_.windows.showModal(QStringLiteral("FrmDataAdmin"));
+    }
+    return platform::Form::eventFilter(watched, e);
+}
+
+void FrmMain::resizeEvent(QResizeEvent* e) {
+    platform::Form::resizeEvent(e);
+    centreImage();
+}
+
+// Centred on the window's outer size, title bar and borders included.
+void FrmMain::centreImage() {
+    if (!Image4) return;
+    const QSize outer = frameGeometry().size();
+    Image4->move((outer.width() - Image4->width()) / 2, (outer.height() - Image4->height()) / 2);
 }
 
 // Closing the main window ends the program.
 bool FrmMain::onUnload() {
     if (!ctx_.windows.programEnded()) ctx_.windows.endProgram(0);
     return true;
+}
+
+bool confirmLogOff(platform::Ui& ui) {
+    return ui.message(QStringLiteral("Are you sure you want to Log Off"), QStringLiteral("Mirta Security"),
+                      platform::Icon::Exclamation, platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+void logOff(AppContext& ctx) {
+    ctx.session.CurrentUserID.clear();
+    ctx.session.CurrentDivision.clear();
+    ctx.session.UserEditMode = 10;
+    if (auto* main = qobject_cast<FrmMain*>(ctx.windows.existing(QStringLiteral("FrmMain"))))
+        main->expectSignIn();
+    ctx.windows.showModal(QStringLiteral("FrmLogin"));
 }
 
 } // namespace core

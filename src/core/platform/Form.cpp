@@ -58,8 +58,24 @@ void Form::presetCaption(const QString& caption) {
     if (loaded_) applyPresets();
 }
 void Form::presetSize(int w, int h) {
-    sizeTwips_ = QSize(w, h);
+    widthTwips_ = w;
+    heightTwips_ = h;
     if (loaded_) applyPresets();
+}
+void Form::presetHeight(int h) {
+    heightTwips_ = h;
+    if (loaded_) applyPresets();
+}
+void Form::presetWidth(int w) {
+    widthTwips_ = w;
+    if (loaded_) applyPresets();
+}
+void Form::presetVariable(const char* name, const QVariant& value) {
+    setProperty(name, value);
+}
+void Form::presetControl(const QString& control, const char* property, const QVariant& value) {
+    controls_.push_back({control, QByteArray(property), value});
+    if (loaded_) applyControlPreset(controls_.back());
 }
 void Form::presetPosition(int left, int top) {
     posTwips_ = QPoint(left, top);
@@ -72,14 +88,26 @@ void Form::setFixedClientTwips(int w, int h) {
 
 void Form::applyPresets() {
     if (caption_) setWindowTitle(*caption_);
-    if (sizeTwips_) {
-        const QSize px(twipsToPixels(sizeTwips_->width()), twipsToPixels(sizeTwips_->height()));
+    if (widthTwips_ || heightTwips_) {
+        const QSize px(widthTwips_ ? twipsToPixels(*widthTwips_) : width(),
+                       heightTwips_ ? twipsToPixels(*heightTwips_) : height());
         if (minimumSize() == maximumSize())
             setFixedSize(px);
         else
             resize(px);
     }
     if (posTwips_) move(twipsToPixels(posTwips_->x()), twipsToPixels(posTwips_->y()));
+    for (const auto& c : controls_)
+        applyControlPreset(c);
+}
+
+void Form::applyControlPreset(const ControlPreset& c) {
+    QObject* target = findChild<QObject*>(c.control);
+    if (!target) {
+        qWarning("%s: no control %s for a preset", qPrintable(objectName()), qPrintable(c.control));
+        return;
+    }
+    target->setProperty(c.property.constData(), c.value);
 }
 
 void Form::closeEvent(QCloseEvent* e) {

@@ -8,7 +8,9 @@
 //  - onUnload() runs when the window is closed and may refuse.
 // A closed window is gone: the next opening starts from its design again.
 #include <QDialog>
+#include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +38,30 @@ public:
     void presetCaption(const QString& caption);
     void presetSize(int widthTwips, int heightTwips);
     void presetPosition(int leftTwips, int topTwips);
+    // Only one side of the size, in twips ("sets its height to 2040 twips").
+    void presetHeight(int heightTwips);
+    void presetWidth(int widthTwips);
+    // A public variable of the window, handed over by name before the window
+    // loads: a property of the form named exactly as the variable ("Purchase",
+    // "judul", "FormRequest"). onLoad() and onActivate() read it with
+    // property(name); a window may declare a Q_PROPERTY of that name instead.
+    void presetVariable(const char* name, const QVariant& value);
+    // A property of one of the window's controls, by the control's name
+    // ("TxtSupplier", "text", "KVM051"; "Label8", "visible", false), applied
+    // after the load in the order given, like caption and size.
+    void presetControl(const QString& control, const char* property, const QVariant& value);
+
+    // What an opener preset, for the window host and for tests.
+    struct ControlPreset {
+        QString control;
+        QByteArray property;
+        QVariant value;
+    };
+    const std::optional<QString>& captionPreset() const { return caption_; }
+    std::optional<int> widthPresetTwips() const { return widthTwips_; }
+    std::optional<int> heightPresetTwips() const { return heightTwips_; }
+    const std::vector<ControlPreset>& controlPresets() const { return controls_; }
+
     // Client size in twips, fixed (no resizing), as designed windows are.
     void setFixedClientTwips(int widthTwips, int heightTwips);
 
@@ -54,11 +80,14 @@ protected:
 
 private:
     void applyPresets();
+    void applyControlPreset(const ControlPreset& c);
     bool loaded_ = false;
     bool loading_ = false;
     bool unloaded_ = false;
     std::optional<QString> caption_;
-    std::optional<QSize> sizeTwips_;
+    std::optional<int> widthTwips_;
+    std::optional<int> heightTwips_;
+    std::vector<ControlPreset> controls_;
     std::optional<QPoint> posTwips_;
 };
 

@@ -1,0 +1,212 @@
+#include "AppTest.h"
+#include "admin/Frm_PrgCtrl.h"
+#include "admin/ProgramControl.h"
+#include "mainwindow/FrmMain.h"
+
+#include <QCheckBox>
+
+using namespace testsupport;
+using platform::Answer;
+
+namespace {
+
+const QString kNotice =
+    QStringLiteral("Form ini sedang tidak aktif ... !!\r\n \r\nKeterangan lebih lanjut hubungi :\r\n Admin ");
+
+class Gate : public AppTest {
+protected:
+    Gate() {
+        for (const char* w : {"FrmSOrderItem", "FrmProdctionActivUPdate", "FrmProdctionControl",
+                              "FrmProdctionControlSub", "FrmWEKhusus", "FrmDyeingIns_Masalah", "FrmMaterial"})
+            windows().registerForm(QLatin1String(w), [] { return new platform::Form; });
+        windows().onAnyModal = [this](platform::Form& f) {
+            shown << f.formName();
+            captions << f.windowTitle();
+            newFinishDye << f.property("NewFinishDye");
+        };
+    }
+    void start(const QString& level) {
+        signInAs("u", "someone", level);
+        windows().showModeless(windows().form("FrmMain"));
+        main = windows().existing<core::FrmMain>("FrmMain");
+    }
+    void setSwitch(const QString& form, const QVariant& ctrlNum) {
+        db().exec("UPDATE ProgramControl SET CtrlNum = ? WHERE FormName = ?", {ctrlNum, form});
+    }
+    void trigger(const char* item) {
+        shown.clear();
+        captions.clear();
+        newFinishDye.clear();
+        ui().clearBoxes();
+        QAction* a = main->menuItem(QLatin1String(item));
+        const bool hidden = !a->isVisible();
+        a->setVisible(true); // created hidden: the command runs all the same
+        a->trigger();
+        a->setVisible(!hidden);
+    }
+    bool noticeShown() {
+        return ui().boxes().size() == 1 && ui().boxes()[0].text == kNotice &&
+               ui().boxes()[0].title == "INFORMASI" && ui().boxes()[0].icon == platform::Icon::Information;
+    }
+    core::FrmMain* main = nullptr;
+    QStringList shown, captions;
+    QVariantList newFinishDye;
+};
+
+TEST_F(Gate, EveryGatedWindowHasOneSwitchOnInANewDatabase) {
+    for (const char* form : core::admin::kGatedForms) {
+        EXPECT_EQ(db().value("SELECT count(*) FROM ProgramControl WHERE FormName = ?", {QLatin1String(form)})
+                      .toInt(),
+                  1)
+            << form;
+        EXPECT_TRUE(core::admin::isFormActive(db(), QLatin1String(form))) << form;
+    }
+}
+
+TEST_F(Gate, OpensOnlyWhenTheSwitchIsOne) {
+    start("0");
+    struct Case {
+        const char* what;
+        QVariant ctrlNum;
+        bool opens;
+    } cases[] = {
+        {"on", 1, true},
+        {"off", 0, false},
+        {"empty", QVariant(QMetaType::fromType<int>()), false},
+        {"other value", 2, false},
+    };
+    for (const auto& c : cases) {
+        setSwitch("FrmSOrderItem", c.ctrlNum);
+        trigger("MnuOrder");
+        EXPECT_EQ(shown, c.opens ? QStringList{"FrmSOrderItem"} : QStringList{}) << c.what;
+        EXPECT_EQ(noticeShown(), !c.opens) << c.what;
+    }
+    db().exec("DELETE FROM ProgramControl WHERE FormName = 'FrmSOrderItem'");
+    trigger("MnuOrder");
+    EXPECT_TRUE(shown.isEmpty()) << "a window without a switch is inactive";
+    EXPECT_TRUE(noticeShown());
+    // Each gated command reads its own row.
+    setSwitch("FrmDyeingIns_Masalah", 0);
+    trigger("MnuDescription");
+    EXPECT_TRUE(noticeShown());
+    setSwitch("FrmMaterial", 0);
+    trigger("MnuPrsDy");
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(noticeShown());
+}
+
+TEST_F(Gate, CreateWorkEffortByLevel) {
+    setSwitch("FrmProdctionActivUPdate", 0);
+    start("1");
+    trigger("MnuCreateWE");
+    EXPECT_EQ(shown, QStringList{"FrmProdctionControl"}) << "level 1 reads no switch";
+    EXPECT_TRUE(ui().boxes().empty());
+    ctx().session.CurrentDivisionID = "01"; // taken as a number
+    trigger("MnuCreateWE");
+    EXPECT_EQ(shown, QStringList{"FrmProdctionControl"});
+
+    ctx().session.CurrentDivisionID = "3";
+    trigger("MnuCreateWE");
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(noticeShown());
+    setSwitch("FrmProdctionActivUPdate", 1);
+    trigger("MnuCreateWE");
+    EXPECT_EQ(shown, QStringList{"FrmProdctionActivUPdate"});
+
+    // The other two level commands read no switch at all.
+    setSwitch("FrmProdctionActivUPdate", 0);
+    trigger("MnuGtCones");
+    EXPECT_EQ(shown, QStringList{"FrmProdctionActivUPdate"});
+    trigger("MNUWEKhusus");
+    EXPECT_EQ(shown, QStringList{"FrmProdctionActivUPdate"});
+    ctx().session.CurrentDivisionID = "1";
+    trigger("MNUWEKhusus");
+    EXPECT_EQ(shown, QStringList{"FrmWEKhusus"});
+}
+
+TEST_F(Gate, ChangeConIdAsksWhichSubWorkEffortAtLevelOne) {
+    start("1");
+    for (const auto& [answer, value, caption] : {std::tuple{Answer::Yes, 0, "Creat SubWE - From Dyeing"},
+                                                 {Answer::No, 1, "Creat SubWE - From WareHouse"}}) {
+        ui().expectMessage(answer);
+        trigger("MnuGtCones");
+        ASSERT_EQ(ui().boxes().size(), 1u);
+        EXPECT_EQ(ui().boxes()[0].text, "Sub Workeffort From Dyeing ....?");
+        EXPECT_EQ(ui().boxes()[0].title, "Kestrova Consulting");
+        EXPECT_EQ(ui().boxes()[0].buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(shown, QStringList{"FrmProdctionControlSub"});
+        EXPECT_EQ(newFinishDye.value(0), QVariant(value));
+        EXPECT_EQ(captions.value(0), caption);
+    }
+    trigger("MnuGtLabel"); // the same at every level
+    EXPECT_EQ(newFinishDye.value(0), QVariant(2));
+}
+
+class ProgramControlWindow : public AppTest {
+protected:
+    ProgramControlWindow() {
+        db().exec("DELETE FROM ProgramControl");
+        const char* rows[] = {"('B', 'FrmA', 'Second', 0)", "('A', 'FrmB', 'First', 1)",
+                              "('C', 'FrmC', 'Third', NULL)", "('D', 'FrmD', 'Fourth', 2)",
+                              "('E', 'FrmE', 'Fifth', 1)"};
+        for (const char* r : rows)
+            db().exec(
+                QStringLiteral("INSERT INTO ProgramControl (No, FormName, ket, CtrlNum) VALUES %1").arg(r));
+    }
+    QVariantList stored() {
+        QVariantList out;
+        const auto r = db().query("SELECT CtrlNum FROM ProgramControl ORDER BY No");
+        for (int i = 0; i < r.size(); ++i)
+            out << (r.at(i, 0).isNull() ? QVariant() : QVariant(r.at(i, 0).toInt()));
+        return out;
+    }
+};
+
+TEST_F(ProgramControlWindow, BoxesShowTheRowsInOrderAndUpdateWritesOnlyChanges) {
+    auto* f = open<core::Frm_PrgCtrl>("Frm_PrgCtrl");
+    ASSERT_NE(f, nullptr);
+    const char* captions[] = {"First", "Second", "Third", "Fourth", "Fifth"};
+    const bool ticked[] = {true, false, false, false, true};
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(f->box(k)->text(), captions[k - 1]);
+        EXPECT_EQ(f->box(k)->isChecked(), ticked[k - 1]) << k;
+    }
+    for (int k = 6; k <= core::Frm_PrgCtrl::kBoxes; ++k) {
+        EXPECT_TRUE(f->box(k)->text().isEmpty());
+        EXPECT_FALSE(f->box(k)->isChecked());
+    }
+    EXPECT_EQ(control<QCheckBox>(f, "Check1(71)"), f->box(71));
+
+    const QVariantList before = {1, 0, QVariant(), 2, 1};
+    click(f, "CmdUpdate");
+    EXPECT_EQ(stored(), before) << "nothing changed, nothing written";
+    EXPECT_TRUE(ui().boxes().empty());
+
+    // A row added elsewhere meanwhile does not shift the boxes onto other rows.
+    db().exec("INSERT INTO ProgramControl (No, FormName, ket, CtrlNum) VALUES ('0', 'FrmZ', 'New', 1)");
+    f->box(1)->setChecked(false);
+    f->box(3)->setChecked(true);
+    f->box(6)->setChecked(true); // no row behind it
+    click(f, "CmdUpdate");
+    EXPECT_EQ(stored(), (QVariantList{1, 0, 0, 1, 2, 1}));
+    EXPECT_TRUE(ui().boxes().empty());
+    EXPECT_FALSE(f->isUnloaded());
+}
+
+TEST_F(ProgramControlWindow, ClosingWithoutUpdateWritesNothing) {
+    auto* f = open<core::Frm_PrgCtrl>("Frm_PrgCtrl");
+    f->box(2)->setChecked(true);
+    f->unloadForm();
+    EXPECT_EQ(stored(), (QVariantList{1, 0, QVariant(), 2, 1}));
+}
+
+TEST_F(ProgramControlWindow, ASwitchTurnedOffIsSeenByTheNextCommand) {
+    db().exec("INSERT INTO ProgramControl (No, FormName, ket, CtrlNum) VALUES ('F', 'FrmInvent', 'Inv', 1)");
+    auto* f = open<core::Frm_PrgCtrl>("Frm_PrgCtrl");
+    EXPECT_TRUE(core::admin::isFormActive(db(), "FrmInvent"));
+    f->box(6)->setChecked(false);
+    click(f, "CmdUpdate");
+    EXPECT_FALSE(core::admin::isFormActive(db(), "FrmInvent"));
+}
+
+} // namespace

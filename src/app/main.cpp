@@ -27,12 +27,13 @@ int main(int argc, char** argv) {
     platform::IniSettings settings(folder.file(platform::kSettingsFileName));
     platform::QtWindows windows(ui);
     db::Connections connections(settings, folder.path());
-    // Reports: templates beside the program, printers from the settings file; scratch
-    // rows of this run are told apart by the run's own key.
-    reports::ReportEngine reports(*mc.db, ui, settings, folder,
-                                  QUuid::createUuid().toString(QUuid::WithoutBraces));
+    // Scratch rows of this run are told apart by the run's own key, in the windows
+    // that fill them and in the reports that print them.
+    const QString runKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Reports: templates beside the program, printers from the settings file.
+    reports::ReportEngine reports(*mc.db, ui, settings, folder, runKey);
     core::AppContext ctx{*mc.db,      ui,      windows, clock,          settings, folder,
-                         connections, reports, mc.path, mc.path.value1, {}};
+                         connections, reports, mc.path, mc.path.value1, {},       runKey};
     app::registerAllWindows(ctx);
 
     windows.showModal(QStringLiteral("frmSplash"));

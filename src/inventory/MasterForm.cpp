@@ -1,0 +1,417 @@
+#include "inventory/MasterForm.h"
+
+#include "controls/ButtonEx.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace inventory {
+
+// The grid: every row and column of the record set, as the table returns them.
+class MasterGridModel : public QAbstractTableModel {
+public:
+    explicit MasterGridModel(MasterRecords& rec, QObject* parent) : QAbstractTableModel(parent), rec_(rec) {}
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : rec_.rowCount(); }
+    int columnCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : int(rec_.columns().size());
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        return MasterRecords::displayText(rec_.value(i.row(), i.column()));
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (o == Qt::Horizontal) return rec_.columnName(section);
+        return {};
+    }
+    void refresh() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    MasterRecords& rec_;
+};
+
+namespace {
+
+// A typing limit that leaves text written by code alone, and upper case for
+// typed letters.
+class TypingRule : public QValidator {
+public:
+    TypingRule(QLineEdit* box, int maxLength, bool upper) : QValidator(box), max_(maxLength), upper_(upper) {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { shown_ = int(t.size()); });
+    }
+    State validate(QString& input, int&) const override {
+        if (upper_) input = input.toUpper();
+        // Longer than the limit only refuses what makes the text grow.
+        if (max_ > 0 && input.size() > max_ && input.size() > shown_) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    int max_;
+    bool upper_;
+    int shown_ = 0; // length of the text as last accepted or set
+};
+
+} // namespace
+
+MasterForm::MasterForm(core::AppContext& ctx) : ctx_(ctx), rec_(ctx.db) {}
+MasterForm::~MasterForm() = default;
+
+QAbstractButton* MasterForm::makeButton(const QString& name, const QString& caption, QWidget* parent) {
+    QAbstractButton* b = nullptr;
+    if (ownerDrawn_) {
+        b = new controls::ButtonEx(caption, parent);
+    } else {
+        auto* p = new QPushButton(caption, parent);
+        p->setAutoDefault(false);
+        b = p;
+    }
+    b->setObjectName(name);
+    return b;
+}
+
+void MasterForm::buildPattern(const PatternLayout& l) {
+    ownerDrawn_ = l.ownerDrawnButtons;
+    main_ = new QVBoxLayout(this);
+
+    entry_ = new QGroupBox(l.entryCaption, this);
+    entry_->setObjectName(l.entryFrame);
+    auto* entryLayout = new QVBoxLayout(entry_);
+    grid_ = new QTableView(entry_);
+    grid_->setObjectName(QStringLiteral("DataGrid1"));
+    model_ = new MasterGridModel(rec_, grid_);
+    grid_->setModel(model_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The grid only shows: rows are moved with the navigation buttons and Find.
+    grid_->setFocusPolicy(Qt::NoFocus);
+    grid_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    grid_->setVisible(l.grid);
+    entryLayout->addWidget(grid_);
+    boxes_ = new QFormLayout();
+    entryLayout->addLayout(boxes_);
+    main_->addWidget(entry_);
+
+    auto* nav = new QHBoxLayout();
+    const std::pair<const char*, const char*> navs[] = {
+        {"CmdFirst", "<<"}, {"CmdPrev", "<"}, {"CmdNext", ">"}, {"CmdLast", ">>"}};
+    for (const auto& [name, caption] : navs) {
+        auto* p = new QPushButton(QString::fromLatin1(caption), this);
+        p->setAutoDefault(false);
+        p->setObjectName(QString::fromLatin1(name));
+        nav->addWidget(p);
+        navButtons_.push_back(p);
+    }
+    nav->addStretch();
+    main_->addLayout(nav);
+
+    bar_ = new QGroupBox(l.commandCaption, this);
+    bar_->setObjectName(l.commandBar);
+    auto* barLayout = new QHBoxLayout(bar_);
+    auto* add = makeButton(QStringLiteral("CmdAdd"), l.addCaption, bar_);
+    auto* edit = makeButton(QStringLiteral("CmdEdit"), l.editCaption, bar_);
+    auto* del = makeButton(QStringLiteral("CmdDel"), l.deleteCaption, bar_);
+    auto* find = makeButton(l.findButton, l.findCaption, bar_);
+    auto* exit = makeButton(QStringLiteral("CmdExit"), l.exitCaption, bar_);
+    auto* save = makeButton(QStringLiteral("CmdSave"), l.saveCaption, bar_);
+    auto* cancel = makeButton(QStringLiteral("CmdCancel"), l.cancelCaption, bar_);
+    for (QAbstractButton* b : {add, edit, del, find, exit, save, cancel})
+        barLayout->addWidget(b);
+    main_->addWidget(bar_);
+    browseButtons_ = {add, edit, del, find, exit};
+    if (l.navigationFollowsState)
+        browseButtons_.insert(browseButtons_.end(), navButtons_.begin(), navButtons_.end());
+    editButtons_ = {save, cancel};
+
+    connect(add, &QAbstractButton::clicked, this, [this] { cmdAdd(); });
+    connect(edit, &QAbstractButton::clicked, this, [this] { cmdEdit(); });
+    connect(del, &QAbstractButton::clicked, this, [this] { cmdDelete(); });
+    connect(find, &QAbstractButton::clicked, this, [this] { cmdFind(); });
+    connect(exit, &QAbstractButton::clicked, this, [this] { cmdExit(); });
+    connect(save, &QAbstractButton::clicked, this, [this] { cmdSave(); });
+    connect(cancel, &QAbstractButton::clicked, this, [this] { cmdCancel(); });
+    connect(navButtons_[0], &QAbstractButton::clicked, this, [this] { cmdFirst(); });
+    connect(navButtons_[1], &QAbstractButton::clicked, this, [this] { cmdPrevious(); });
+    connect(navButtons_[2], &QAbstractButton::clicked, this, [this] { cmdNext(); });
+    connect(navButtons_[3], &QAbstractButton::clicked, this, [this] { cmdLast(); });
+}
+
+QAbstractButton* MasterForm::button(const QString& name) const {
+    return findChild<QAbstractButton*>(name);
+}
+
+void MasterForm::bindBox(QWidget* box, const QString& label, int position, const BoxOptions& o) {
+    auto* host = new QWidget(entry_);
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    box->setParent(host);
+    row->addWidget(box, 1);
+    lastRowHost_ = host;
+    QLabel* l = nullptr;
+    if (!label.isNull()) {
+        l = new QLabel(label, entry_);
+        l->setObjectName(o.labelName.isEmpty() ? QStringLiteral("Lbl") + box->objectName() : o.labelName);
+        l->setBuddy(box);
+    }
+    if (l)
+        boxes_->addRow(l, host);
+    else
+        boxes_->addRow(host);
+    if (o.hidden) {
+        host->setVisible(false);
+        if (l) l->setVisible(false);
+    }
+    bindings_.push_back({box, position, o});
+}
+
+QLineEdit* MasterForm::addBox(const QString& name, const QString& label, int position, const BoxOptions& o) {
+    auto* e = new QLineEdit(entry_);
+    e->setObjectName(name);
+    e->setAlignment(o.align | Qt::AlignVCenter);
+    if (o.maxLength > 0 || o.upperCase) e->setValidator(new TypingRule(e, o.maxLength, o.upperCase));
+    bindBox(e, label, position, o);
+    return e;
+}
+
+QTextEdit* MasterForm::addMemo(const QString& name, const QString& label, int position, const BoxOptions& o) {
+    auto* t = new QTextEdit(entry_);
+    t->setObjectName(name);
+    t->setAcceptRichText(false);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setFixedHeight(platform::twipsToPixels(615));
+    bindBox(t, label, position, o);
+    return t;
+}
+
+QComboBox* MasterForm::addCombo(const QString& name, const QString& label, int position,
+                                const QStringList& items, bool editable, const BoxOptions& o) {
+    auto* c = new QComboBox(entry_);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    c->addItems(items);
+    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    bindBox(c, label, position, o);
+    return c;
+}
+
+void MasterForm::addBeside(QWidget* w) {
+    if (!lastRowHost_) return;
+    w->setParent(lastRowHost_);
+    lastRowHost_->layout()->addWidget(w);
+}
+
+void MasterForm::ButtonEnable(bool flag) {
+    editing_ = !flag;
+    for (auto* b : browseButtons_)
+        b->setVisible(flag);
+    for (auto* b : editButtons_)
+        b->setVisible(!flag);
+    if (entry_) entry_->setEnabled(!flag);
+    applyReadOnly();
+    afterButtonEnable(flag);
+}
+
+void MasterForm::applyReadOnly() {
+    for (const auto& b : bindings_)
+        if (b.options.readOnlyInEdit)
+            if (auto* e = qobject_cast<QLineEdit*>(b.box)) e->setReadOnly(editing_ && !rec_.adding());
+}
+
+void MasterForm::openSource(const QString& sql, const db::Params& params) {
+    rec_.open(sql, params);
+    hiddenColumns_.clear();
+    model_->refresh();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        grid_->setColumnHidden(c, false);
+    showCurrent();
+    ButtonEnable(true);
+}
+
+void MasterForm::hideGridColumns(const QList<int>& positions) {
+    for (int c = 0; c < model_->columnCount(); ++c)
+        grid_->setColumnHidden(c, positions.contains(c));
+}
+
+void MasterForm::showCurrent() {
+    filling_ = true;
+    for (const auto& b : bindings_) {
+        const QString text = MasterRecords::displayText(rec_.current(b.position));
+        if (auto* e = qobject_cast<QLineEdit*>(b.box))
+            e->setText(text);
+        else if (auto* t = qobject_cast<QTextEdit*>(b.box))
+            t->setPlainText(text);
+        else if (auto* c = qobject_cast<QComboBox*>(b.box)) {
+            if (c->isEditable())
+                c->setEditText(text);
+            else
+                c->setCurrentIndex(c->findText(text));
+        }
+    }
+    filling_ = false;
+    if (model_) {
+        model_->refresh();
+        if (rec_.hasCurrent())
+            grid_->selectRow(rec_.position());
+        else
+            grid_->clearSelection();
+    }
+}
+
+QString MasterForm::boxText(const QString& name) const {
+    QWidget* w = findChild<QWidget*>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    return {};
+}
+
+void MasterForm::setBoxText(const QString& name, const QString& text) {
+    QWidget* w = findChild<QWidget*>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->setPlainText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentIndex(c->findText(text));
+    }
+}
+
+std::vector<ColumnValue> MasterForm::boxValues() const {
+    std::vector<ColumnValue> out;
+    for (const auto& b : bindings_) {
+        QString text;
+        if (auto* e = qobject_cast<QLineEdit*>(b.box))
+            text = e->text();
+        else if (auto* t = qobject_cast<QTextEdit*>(b.box))
+            text = t->toPlainText();
+        else if (auto* c = qobject_cast<QComboBox*>(b.box))
+            text = c->currentText();
+        out.push_back({b.position, text});
+    }
+    return out;
+}
+
+void MasterForm::selectAll(const QString& boxName) {
+    if (auto* e = findChild<QLineEdit*>(boxName)) {
+        e->setFocus();
+        e->selectAll();
+    }
+}
+
+void MasterForm::setNavigationEnabled(bool on) {
+    for (auto* b : navButtons_)
+        b->setEnabled(on);
+}
+
+void MasterForm::showSaveRefused() {
+    ctx_.ui.message(kSaveRefused, {}, platform::Icon::Stop);
+}
+
+SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>& extra,
+                                const MasterRecords::NewRowStep& inTransaction) {
+    std::vector<ColumnValue> values = boxValues();
+    for (const auto& [column, value] : extra) {
+        const int p = rec_.columnOf(column);
+        if (p < 0) continue;
+        std::erase_if(values, [p](const ColumnValue& v) { return v.position == p; });
+        values.push_back({p, value});
+    }
+    const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
+    if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused();
+    return r;
+}
+
+void MasterForm::cmdAdd() {
+    ButtonEnable(false);
+    rec_.addNew();
+    applyReadOnly();
+    showCurrent();
+}
+
+void MasterForm::cmdEdit() {
+    ButtonEnable(false);
+}
+
+void MasterForm::cmdSave() {
+    if (!saveRow().ok()) return;
+    ButtonEnable(true);
+    showCurrent();
+}
+
+void MasterForm::cmdCancel() {
+    if (rec_.adding()) rec_.cancelNew();
+    ButtonEnable(true);
+    showCurrent(); // an edited row shows its stored values again
+}
+
+void MasterForm::cmdDelete() {
+    if (ctx_.ui.message(deletePrompt_, {}, platform::Icon::Question, platform::Buttons::YesNo) !=
+        platform::Answer::Yes)
+        return;
+    if (!rec_.hasCurrent()) return;
+    const SaveOutcome r = rec_.deleteCurrent();
+    if (!r.ok())
+        ctx_.ui.message(QStringLiteral("The record could not be deleted.\n%1").arg(r.detail), {},
+                        platform::Icon::Stop);
+    showCurrent();
+}
+
+void MasterForm::cmdFind() {
+    std::optional<QString> answer;
+    if (findForm_ == FindForm::InputId) {
+        answer = ctx_.ui.input(kInputId);
+        rec_.requery();
+        showCurrent();
+        if (!answer || answer->isEmpty()) return;
+        rec_.requery();
+    } else {
+        answer = ctx_.ui.input(kSearchPrompt, kSearchTitle);
+        if (!answer || answer->isEmpty()) return;
+        rec_.requery();
+    }
+    const bool found = rec_.find(*answer);
+    showCurrent();
+    if (!found)
+        ctx_.ui.message(findForm_ == FindForm::InputId ? kNotFound : kNotFound2, {}, platform::Icon::Stop);
+}
+
+void MasterForm::cmdFirst() {
+    rec_.moveFirst();
+    showCurrent();
+}
+void MasterForm::cmdPrevious() {
+    rec_.movePrevious();
+    showCurrent();
+}
+void MasterForm::cmdNext() {
+    rec_.moveNext();
+    showCurrent();
+}
+void MasterForm::cmdLast() {
+    rec_.moveLast();
+    showCurrent();
+}
+
+void MasterForm::cmdExit() {
+    unloadForm();
+}
+
+} // namespace inventory

@@ -1,0 +1,439 @@
+#include "inventory/MasterRecords.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+
+namespace inventory {
+
+namespace {
+const QVariant kNull;
+
+bool isNumberType(int id) {
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void MasterRecords::open(const QString& sql, const db::Params& params) {
+    sql_ = sql;
+    params_ = params;
+    db::Result r = db_.query(sql, params);
+    columns_ = r.columns;
+    rows_.clear();
+    rows_.reserve(size_t(r.size()));
+    for (int i = 0; i < r.size(); ++i) {
+        std::vector<QVariant> row(size_t(r.columnCount()));
+        for (int c = 0; c < r.columnCount(); ++c)
+            row[size_t(c)] = r.at(i, c);
+        rows_.push_back(std::move(row));
+    }
+    open_ = true;
+    adding_ = false;
+    pos_ = 0; // the first row; with none, the position stands after the last
+    loadKinds();
+}
+
+void MasterRecords::requery() {
+    open(sql_, params_);
+}
+
+void MasterRecords::loadKinds() {
+    kinds_.assign(size_t(columns_.size()), Kind::Other);
+    QSqlRecord rec;
+    if (!table_.isEmpty()) rec = db_.qt().record(table_);
+    for (int c = 0; c < columns_.size(); ++c) {
+        int id = QMetaType::UnknownType;
+        const int f = rec.indexOf(columns_[c]);
+        if (f >= 0)
+            id = rec.field(f).metaType().id();
+        else
+            for (const auto& row : rows_)
+                if (!row[size_t(c)].isNull()) {
+                    id = row[size_t(c)].metaType().id();
+                    break;
+                }
+        Kind k = Kind::Other;
+        if (id == QMetaType::QString || id == QMetaType::QByteArray)
+            k = Kind::Text;
+        else if (id == QMetaType::Double || id == QMetaType::Float)
+            k = Kind::Real;
+        else if (isNumberType(id))
+            k = Kind::Integer;
+        else if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+            k = Kind::Date;
+        kinds_[size_t(c)] = k;
+    }
+}
+
+MasterRecords::Kind MasterRecords::kindOf(int position) const {
+    return position >= 0 && position < int(kinds_.size()) ? kinds_[size_t(position)] : Kind::Other;
+}
+
+int MasterRecords::columnOf(const QString& name) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString MasterRecords::columnName(int position) const {
+    return position >= 0 && position < columns_.size() ? columns_[position] : QString();
+}
+
+const QVariant& MasterRecords::value(int row, int position) const {
+    if (row < 0 || row >= rowCount() || position < 0 || position >= columns_.size()) return kNull;
+    return rows_[size_t(row)][size_t(position)];
+}
+
+QVariant MasterRecords::value(int row, const QString& column) const {
+    return value(row, columnOf(column));
+}
+
+QVariant MasterRecords::current(int position) const {
+    return hasCurrent() ? value(pos_, position) : QVariant();
+}
+
+QVariant MasterRecords::current(const QString& column) const {
+    return current(columnOf(column));
+}
+
+void MasterRecords::setPosition(int row) {
+    pos_ = std::clamp(row, -1, rowCount());
+}
+
+void MasterRecords::moveFirst() {
+    if (!empty()) pos_ = 0;
+}
+
+void MasterRecords::moveLast() {
+    if (!empty()) pos_ = rowCount() - 1;
+}
+
+void MasterRecords::moveNext() {
+    if (empty()) return;
+    if (pos_ < rowCount()) ++pos_;
+    if (pos_ >= rowCount()) pos_ = rowCount() - 1;
+}
+
+void MasterRecords::movePrevious() {
+    if (empty()) return;
+    if (pos_ >= 0) --pos_;
+    if (pos_ < 0) pos_ = 0;
+}
+
+bool MasterRecords::readsAsNumber(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?\s*$)"));
+    return re.match(text).hasMatch();
+}
+
+bool MasterRecords::find(const QString& answer) {
+    const bool asNumber = readsAsNumber(answer);
+    const double wanted = asNumber ? QString(answer).replace(QRegularExpression("[dD]"), "e").toDouble() : 0;
+    for (int r = std::max(pos_, 0); r < rowCount(); ++r) {
+        const QVariant& v = value(r, 0);
+        if (v.isNull()) continue;
+        bool hit = false;
+        if (asNumber) {
+            bool ok = false;
+            const double key = v.toString().trimmed().toDouble(&ok);
+            hit = ok && key == wanted;
+        } else {
+            hit = v.toString().compare(answer, Qt::CaseInsensitive) == 0;
+        }
+        if (hit) {
+            pos_ = r;
+            return true;
+        }
+    }
+    pos_ = rowCount();
+    return false;
+}
+
+bool MasterRecords::findText(const QString& column, const QString& text) {
+    const int c = columnOf(column);
+    for (int r = 0; r < rowCount() && c >= 0; ++r)
+        if (value(r, c).toString().compare(text, Qt::CaseInsensitive) == 0) {
+            pos_ = r;
+            return true;
+        }
+    pos_ = rowCount();
+    return false;
+}
+
+void MasterRecords::addNew() {
+    if (adding_) return;
+    beforeAdd_ = pos_;
+    rows_.emplace_back(size_t(columns_.size()));
+    pos_ = rowCount() - 1;
+    adding_ = true;
+}
+
+void MasterRecords::cancelNew() {
+    if (!adding_) return;
+    rows_.pop_back();
+    adding_ = false;
+    pos_ = std::min(beforeAdd_, rowCount() - 1);
+    if (pos_ < 0) pos_ = 0;
+}
+
+QString MasterRecords::displayText(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return v.toString();
+    }
+}
+
+bool MasterRecords::sameValue(const QVariant& a, const QVariant& b) {
+    const bool an = a.isNull() || !a.isValid();
+    const bool bn = b.isNull() || !b.isValid();
+    if (an || bn) return an == bn;
+    if (isNumberType(a.metaType().id()) || isNumberType(b.metaType().id())) {
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        if (okA && okB) return x == y;
+    }
+    if (a.metaType().id() == QMetaType::QDateTime || b.metaType().id() == QMetaType::QDateTime ||
+        a.metaType().id() == QMetaType::QDate || b.metaType().id() == QMetaType::QDate)
+        return a.toDateTime() == b.toDateTime();
+    return a.toString() == b.toString();
+}
+
+std::optional<QVariant> MasterRecords::toColumnValue(int position, const QVariant& boxValue) const {
+    if (boxValue.metaType().id() != QMetaType::QString) return boxValue; // already typed
+    const QString text = boxValue.toString();
+    const Kind k = kindOf(position);
+    if (k == Kind::Text || k == Kind::Other) return text.isEmpty() ? QVariant() : QVariant(text);
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QVariant();
+    if (k == Kind::Date) {
+        for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+            const QDate d = QDate::fromString(t, QLatin1String(f));
+            if (d.isValid()) return QVariant(d);
+        }
+        const QDateTime dt = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        if (dt.isValid()) return QVariant(dt);
+        return std::nullopt;
+    }
+    if (!readsAsNumber(t)) return std::nullopt;
+    const double d = QString(t).replace(QRegularExpression("[dD]"), "e").toDouble();
+    if (!std::isfinite(d)) return std::nullopt;
+    if (k == Kind::Integer) {
+        if (d != std::floor(d) || std::fabs(d) > 9.2e18) return std::nullopt;
+        return QVariant(qint64(d));
+    }
+    return QVariant(d);
+}
+
+std::vector<int> MasterRecords::keyPositions() const {
+    std::vector<int> keys;
+    for (const QString& k : keyColumns_)
+        if (const int p = columnOf(k); p >= 0) keys.push_back(p);
+    if (keys.empty() && !columns_.isEmpty()) keys.push_back(0);
+    return keys;
+}
+
+QString MasterRecords::keyCondition(const std::vector<int>& keys, db::Params& params,
+                                    const std::vector<QVariant>& row) const {
+    QStringList terms;
+    for (int k : keys) {
+        const QVariant& v = row[size_t(k)];
+        if (v.isNull()) {
+            terms << columns_[k] + QStringLiteral(" IS NULL");
+        } else {
+            terms << columns_[k] + QStringLiteral(" = ?");
+            params.push_back(v);
+        }
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+std::optional<std::vector<QVariant>> MasterRecords::readRow(const std::vector<int>& keys,
+                                                            const std::vector<QVariant>& keyRow) {
+    db::Params params;
+    const QString where = keyCondition(keys, params, keyRow);
+    const db::Result r = db_.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns_.join(", "), table_, where), params);
+    if (r.empty()) return std::nullopt;
+    std::vector<QVariant> row(size_t(columns_.size()));
+    for (int c = 0; c < r.columnCount() && c < columns_.size(); ++c)
+        row[size_t(c)] = r.at(0, c);
+    return row;
+}
+
+SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const NewRowStep& inTransaction) {
+    SaveOutcome out;
+    if (!adding_ || !hasCurrent()) {
+        out.kind = SaveOutcome::Kind::Refused;
+        return out;
+    }
+    std::vector<QVariant>& row = rows_[size_t(pos_)];
+    std::vector<QVariant> typed;
+    const bool hasAutoKey = !autoKey_.isEmpty() && columnOf(autoKey_) >= 0;
+    try {
+        db_.transact([&] {
+            std::vector<ColumnValue> values = given;
+            // Keys handed out for the new row are taken inside its posting.
+            if (inTransaction) inTransaction(values);
+            typed = row;
+            QStringList names, marks;
+            db::Params params;
+            for (const auto& cv : values) {
+                if (cv.position < 0 || cv.position >= columns_.size()) continue;
+                if (hasAutoKey && columns_[cv.position].compare(autoKey_, Qt::CaseInsensitive) == 0) continue;
+                const auto v = toColumnValue(cv.position, cv.value);
+                if (!v) throw db::Error(db::Error::Kind::Constraint, columns_[cv.position]);
+                typed[size_t(cv.position)] = *v;
+                if (v->isNull()) continue; // the database's default
+                names << columns_[cv.position];
+                marks << QStringLiteral("?");
+                params.push_back(*v);
+            }
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(table_, names.join(", "), marks.join(", "));
+            if (hasAutoKey)
+                typed[size_t(columnOf(autoKey_))] = db_.insertReturningId(sql, params, autoKey_);
+            else
+                db_.exec(sql, params);
+        });
+    } catch (const db::Error& e) {
+        out.kind = SaveOutcome::Kind::Refused;
+        out.detail = e.message();
+        return out;
+    }
+    adding_ = false;
+    // What the database made of the row (defaults, its own key).
+    try {
+        if (auto stored = readRow(keyPositions(), typed)) typed = std::move(*stored);
+    } catch (const db::Error&) {
+    }
+    row = std::move(typed);
+    return out;
+}
+
+SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values) {
+    SaveOutcome out;
+    if (adding_) return saveNew(values, {});
+    if (!hasCurrent()) {
+        out.kind = SaveOutcome::Kind::Refused;
+        return out;
+    }
+    std::vector<QVariant>& row = rows_[size_t(pos_)];
+    QStringList sets;
+    db::Params params;
+    std::vector<std::pair<int, QVariant>> guards; // column, value read
+    for (const auto& cv : values) {
+        if (cv.position < 0 || cv.position >= columns_.size()) continue;
+        const auto v = toColumnValue(cv.position, cv.value);
+        if (!v) {
+            out.kind = SaveOutcome::Kind::Refused;
+            out.detail = columns_[cv.position];
+            return out;
+        }
+        if (sameValue(*v, row[size_t(cv.position)])) continue;
+        sets << columns_[cv.position] + QStringLiteral(" = ?");
+        params.push_back(*v);
+        for (const QString& g : guarded_)
+            if (g.compare(columns_[cv.position], Qt::CaseInsensitive) == 0)
+                guards.emplace_back(cv.position, row[size_t(cv.position)]);
+    }
+    if (sets.isEmpty()) return out; // nothing changed
+    const std::vector<int> keys = keyPositions();
+    QString where = keyCondition(keys, params, row);
+    for (const auto& [p, was] : guards) {
+        if (was.isNull()) {
+            where += QStringLiteral(" AND %1 IS NULL").arg(columns_[p]);
+        } else {
+            where += QStringLiteral(" AND %1 = ?").arg(columns_[p]);
+            params.push_back(was);
+        }
+    }
+    int changed = 0;
+    try {
+        changed =
+            db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params);
+    } catch (const db::Error& e) {
+        out.kind = SaveOutcome::Kind::Refused;
+        out.detail = e.message();
+        return out;
+    }
+    std::optional<std::vector<QVariant>> stored;
+    try {
+        stored = readRow(keys, row);
+    } catch (const db::Error&) {
+    }
+    if (changed == 0) {
+        if (stored && !guards.empty()) {
+            out.kind = SaveOutcome::Kind::Conflict;
+            for (const auto& [p, was] : guards)
+                if (!sameValue((*stored)[size_t(p)], was)) {
+                    out.column = columns_[p];
+                    out.storedValue = (*stored)[size_t(p)];
+                    break;
+                }
+            // The window now shows what the database holds, so a second save is the user's decision.
+            for (const auto& [p, was] : guards)
+                row[size_t(p)] = (*stored)[size_t(p)];
+        } else {
+            out.kind = SaveOutcome::Kind::Refused;
+            out.detail = QStringLiteral("the row is no longer in %1").arg(table_);
+        }
+        return out;
+    }
+    if (stored) row = std::move(*stored);
+    return out;
+}
+
+SaveOutcome MasterRecords::deleteCurrent() {
+    SaveOutcome out;
+    if (adding_ || !hasCurrent()) {
+        out.kind = SaveOutcome::Kind::Refused;
+        return out;
+    }
+    db::Params params;
+    const QString where = keyCondition(keyPositions(), params, rows_[size_t(pos_)]);
+    try {
+        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params);
+    } catch (const db::Error& e) {
+        out.kind = SaveOutcome::Kind::Refused;
+        out.detail = e.message();
+        return out;
+    }
+    rows_.erase(rows_.begin() + pos_);
+    if (pos_ >= rowCount()) pos_ = rowCount() - 1;
+    if (pos_ < 0) pos_ = 0;
+    return out;
+}
+
+void MasterRecords::refreshCurrent() {
+    if (!hasCurrent() || adding_) return;
+    if (auto stored = readRow(keyPositions(), rows_[size_t(pos_)])) rows_[size_t(pos_)] = std::move(*stored);
+}
+
+} // namespace inventory

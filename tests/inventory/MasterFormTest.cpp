@@ -1,0 +1,292 @@
+// The master-data window pattern, worked through one small window over the
+// reasons table, and the code-table editor built on it.
+#include "inventory/MasterForm.h"
+#include "AppTest.h"
+#include "inventory/CodeTables.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace testsupport;
+using platform::Answer;
+using platform::Icon;
+
+namespace {
+
+// The smallest member of the family: key and description of SReason.
+class ReasonWindow : public inventory::MasterForm {
+public:
+    explicit ReasonWindow(core::AppContext& ctx) : MasterForm(ctx) {}
+    void useSecondFind() { findForm_ = inventory::FindForm::SearchId; }
+
+protected:
+    void onLoad() override {
+        buildPattern();
+        inventory::BoxOptions key;
+        key.maxLength = 6;
+        key.upperCase = true;
+        key.labelName = QStringLiteral("LblId");
+        addBox(QStringLiteral("TxtID"), QStringLiteral("Reason ID"), 0, key);
+        addBox(QStringLiteral("TxtDesc"), QStringLiteral("Description"), 1);
+        rec_.setTable(QStringLiteral("SReason"));
+    }
+    void onActivate() override {
+        if (!editing()) openSource(QStringLiteral("SELECT * FROM SReason ORDER BY ReasonID"));
+    }
+};
+
+class MasterPattern : public AppTest {
+protected:
+    MasterPattern() {
+        windows().registerForm(QStringLiteral("ReasonWindow"), [this] { return new ReasonWindow(ctx()); });
+    }
+    void addReason(const QString& id, const QString& desc) {
+        db().exec("INSERT INTO SReason (ReasonID, Description) VALUES (?, ?)", {id, desc});
+    }
+    ReasonWindow* openReasons() { return static_cast<ReasonWindow*>(open(QStringLiteral("ReasonWindow"))); }
+    static bool shown(QObject* f, const char* name) {
+        auto* b = f->findChild<QAbstractButton*>(QLatin1String(name));
+        return b && !b->isHidden();
+    }
+    int gridRows(QObject* f) { return control<QTableView>(f, "DataGrid1")->model()->rowCount(); }
+    int storedRows() { return db().value("SELECT count(*) FROM SReason").toInt(); }
+};
+
+TEST_F(MasterPattern, NavigationIsGuardedAndStaysAtTheEnds) {
+    auto* w = openReasons();
+    for (const char* b : {"CmdFirst", "CmdPrev", "CmdNext", "CmdLast"}) {
+        click(w, b); // an empty table: nothing happens
+        EXPECT_EQ(text(w, "TxtID"), "") << b;
+    }
+    addReason("R1", "one");
+    addReason("R2", "two");
+    addReason("R3", "three");
+    w->forceUnload();
+    w = openReasons();
+    EXPECT_EQ(text(w, "TxtID"), "R1");
+    click(w, "CmdPrev");
+    EXPECT_EQ(text(w, "TxtID"), "R1");
+    click(w, "CmdNext");
+    EXPECT_EQ(text(w, "TxtDesc"), "two");
+    click(w, "CmdLast");
+    click(w, "CmdNext");
+    EXPECT_EQ(text(w, "TxtID"), "R3");
+    click(w, "CmdFirst");
+    EXPECT_EQ(text(w, "TxtID"), "R1");
+}
+
+TEST_F(MasterPattern, ButtonEnableSwitchesBetweenBrowseAndEdit) {
+    addReason("R1", "one");
+    auto* w = openReasons();
+    auto* frame = control<QGroupBox>(w, "FraMaster");
+    EXPECT_FALSE(frame->isEnabled()); // browsing: neither grid nor boxes take input
+    for (const char* b : {"CmdAdd", "CmdEdit", "CmdDel", "CmdFind", "CmdExit", "CmdFirst", "CmdLast"})
+        EXPECT_TRUE(shown(w, b)) << b;
+    EXPECT_FALSE(shown(w, "CmdSave"));
+    EXPECT_EQ(control<QAbstractButton>(w, "CmdAdd")->text(), "&ADD");
+    EXPECT_EQ(control<QAbstractButton>(w, "CmdExit")->text(), "E&XIT");
+
+    click(w, "CmdEdit");
+    EXPECT_TRUE(frame->isEnabled());
+    for (const char* b : {"CmdAdd", "CmdEdit", "CmdDel", "CmdFind", "CmdExit", "CmdNext", "CmdPrev"})
+        EXPECT_FALSE(shown(w, b)) << b;
+    EXPECT_TRUE(shown(w, "CmdSave"));
+    EXPECT_TRUE(shown(w, "CmdCancel"));
+}
+
+TEST_F(MasterPattern, SaveRefusalKeepsTheEditAndCancelDropsThePendingRow) {
+    addReason("R1", "one");
+    auto* w = openReasons();
+    click(w, "CmdAdd");
+    EXPECT_EQ(text(w, "TxtID"), "");
+    EXPECT_EQ(gridRows(w), 2); // the pending row is in the grid
+    type(w, "TxtID", "r1xxxxx");
+    EXPECT_EQ(text(w, "TxtID"), "R1XXXX"); // six characters, upper case
+    type(w, "TxtID", "r1");
+    type(w, "TxtDesc", "again");
+    click(w, "CmdSave");
+    ASSERT_EQ(messages(), QStringList{"Data Already Exists or check character size"});
+    EXPECT_EQ(lastBox().icon, Icon::Stop);
+    EXPECT_EQ(lastBox().title, "RI Rurozi");
+    EXPECT_TRUE(shown(w, "CmdSave"));
+    EXPECT_TRUE(shown(w, "CmdCancel"));
+    EXPECT_EQ(text(w, "TxtDesc"), "again");
+    EXPECT_EQ(storedRows(), 1);
+
+    click(w, "CmdCancel");
+    EXPECT_EQ(gridRows(w), 1);
+    EXPECT_EQ(text(w, "TxtID"), "R1");
+    EXPECT_TRUE(shown(w, "CmdAdd"));
+
+    // A description longer than its column is refused the same way.
+    click(w, "CmdAdd");
+    type(w, "TxtID", "R2");
+    control<QLineEdit>(w, "TxtDesc")->setText(QString(101, QLatin1Char('x')));
+    click(w, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Data Already Exists or check character size");
+    type(w, "TxtDesc", "two");
+    click(w, "CmdSave");
+    EXPECT_EQ(db().value("SELECT Description FROM SReason WHERE ReasonID = 'R2'").toString(), "two");
+    EXPECT_TRUE(shown(w, "CmdAdd"));
+    EXPECT_EQ(gridRows(w), 2);
+}
+
+TEST_F(MasterPattern, CancelAfterEditShowsTheStoredValuesAndSaveWritesTheChange) {
+    addReason("R1", "one");
+    auto* w = openReasons();
+    click(w, "CmdEdit");
+    type(w, "TxtDesc", "changed");
+    click(w, "CmdCancel");
+    EXPECT_EQ(text(w, "TxtDesc"), "one");
+    EXPECT_EQ(control<QTableView>(w, "DataGrid1")->model()->index(0, 1).data().toString(), "one");
+
+    click(w, "CmdEdit");
+    type(w, "TxtDesc", "first");
+    click(w, "CmdSave");
+    EXPECT_EQ(db().value("SELECT Description FROM SReason WHERE ReasonID = 'R1'").toString(), "first");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(MasterPattern, DeleteAsksFirst) {
+    addReason("R1", "one");
+    addReason("R2", "two");
+    auto* w = openReasons();
+    ui().expectMessage(Answer::No);
+    click(w, "CmdDel");
+    EXPECT_EQ(lastBox().text, "Are You Sure..?");
+    EXPECT_EQ(lastBox().icon, Icon::Question);
+    EXPECT_EQ(lastBox().buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(storedRows(), 2);
+    ui().expectMessage(Answer::Yes);
+    click(w, "CmdDel");
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_EQ(gridRows(w), 1);
+    EXPECT_EQ(text(w, "TxtID"), "R2");
+}
+
+TEST_F(MasterPattern, FindComparesNumbersAsNumbersAndTextAsText) {
+    addReason("A12", "letters");
+    addReason("012", "zero twelve");
+    addReason("X'1", "quote");
+    auto* w = openReasons();
+    struct Case {
+        const char* answer;
+        const char* found; // nullptr: "Data Not Found"
+    } cases[] = {{"12", "012"}, {"a12", "A12"}, {"X'1", "X'1"}, {"13", nullptr}};
+    for (const auto& c : cases) {
+        ui().clearBoxes();
+        ui().expectInput(QString::fromLatin1(c.answer));
+        click(w, "CmdFind");
+        EXPECT_EQ(ui().boxes().front().text, "Input ID ");
+        if (c.found) {
+            EXPECT_EQ(text(w, "TxtID"), c.found) << c.answer;
+            EXPECT_EQ(ui().boxes().size(), 1u);
+        } else {
+            EXPECT_EQ(lastBox().text, "Data Not Found");
+            EXPECT_EQ(lastBox().icon, Icon::Stop);
+            EXPECT_EQ(text(w, "TxtID"), ""); // no row is current
+            click(w, "CmdNext");             // until the user moves: the last row
+            EXPECT_EQ(text(w, "TxtID"), "X'1");
+        }
+    }
+}
+
+TEST_F(MasterPattern, FindReReadsTheTableEvenWhenCancelled) {
+    addReason("R2", "two");
+    auto* w = openReasons();
+    click(w, "CmdLast");
+    addReason("R1", "added by another user");
+    ui().expectInput(std::nullopt);
+    click(w, "CmdFind");
+    EXPECT_EQ(gridRows(w), 2);
+    EXPECT_EQ(text(w, "TxtID"), "R1"); // the first row of the re-read table
+    ui().expectInput(QString());
+    click(w, "CmdFind");
+    EXPECT_EQ(text(w, "TxtID"), "R1");
+    EXPECT_EQ(ui().boxes().size(), 2u); // no "not found" for an empty answer
+}
+
+TEST_F(MasterPattern, SecondFindFormStopsAtOnceOnAnEmptyAnswer) {
+    addReason("R2", "two");
+    auto* w = openReasons();
+    w->useSecondFind();
+    addReason("R1", "added by another user");
+    ui().expectInput(QString());
+    click(w, "CmdFind");
+    EXPECT_EQ(ui().boxes().back().text, "Input the ID you want to search !");
+    EXPECT_EQ(ui().boxes().back().title, "Mirta Search");
+    EXPECT_EQ(gridRows(w), 1); // not re-read
+    ui().expectInput(QStringLiteral("R9"));
+    click(w, "CmdFind");
+    EXPECT_EQ(gridRows(w), 2);
+    EXPECT_EQ(lastBox().text, "Data not Found !");
+    EXPECT_EQ(lastBox().icon, Icon::Stop);
+}
+
+// The code-table editor.
+class CodeTableEditor : public AppTest {
+protected:
+    platform::Form* openEditor(int typeForm) {
+        platform::Form* f = windows().form(QStringLiteral("FrmMasterInv2field"));
+        f->setProperty("TypeForm", typeForm);
+        windows().showModeless(f);
+        return f;
+    }
+};
+
+TEST_F(CodeTableEditor, TableNumberChoosesTableCaptionAndKeyLabel) {
+    struct Case {
+        int typeForm;
+        const char* table;
+        const char* caption;
+        const char* key;
+    } cases[] = {
+        {1, "SReason", "Master SReason", "Reason ID"},
+        {3, "SContainerType", "Master Container ", "Container Type ID"},
+        {15, "SContainerType", "Master Container Type", "Type ID"},
+        {4, "SInventoryItemStatusType", "Master Status Item Type", "Type ID"},
+        {18, "SInventoryItemStatusType", "Master Inventory Item Status Type", "Type ID"},
+        {24, "JNS_INV", "Master Jenis", "Kode Jenis"},
+    };
+    for (const auto& c : cases) {
+        auto* f = openEditor(c.typeForm);
+        EXPECT_EQ(f->windowTitle(), c.caption);
+        EXPECT_EQ(text(f, "LblId"), c.key);
+        EXPECT_EQ(text(f, "Label1"), "Description");
+        EXPECT_EQ(inventory::codeTable(c.typeForm)->table, c.table);
+        f->forceUnload();
+    }
+    EXPECT_EQ(inventory::codeTable(0), nullptr);
+    EXPECT_EQ(inventory::codeTable(25), nullptr);
+}
+
+TEST_F(CodeTableEditor, EditsTheFirstTwoColumnsAndListsAll) {
+    db().exec("INSERT INTO SWorkEffortType (WorkEffortTypeID, Description, Type) VALUES ('W1', 'Dye', 2)");
+    auto* f = openEditor(21);
+    EXPECT_EQ(control<QTableView>(f, "DataGrid1")->model()->columnCount(), 5);
+    click(f, "CmdAdd");
+    type(f, "TxtID", "W2");
+    type(f, "TxtDesc", "Wind");
+    click(f, "CmdSave");
+    const auto r = db().query("SELECT Type, PartId FROM SWorkEffortType WHERE WorkEffortTypeID = 'W2'");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(r.at(0, 0).isNull());
+
+    ui().expectInput(QStringLiteral("w1")); // Find searches the first column
+    click(f, "CmdFind");
+    EXPECT_EQ(text(f, "TxtDesc"), "Dye");
+}
+
+TEST_F(CodeTableEditor, ClosingBringsBackTheDataAdminUnlessOpenedForGoodsKinds) {
+    auto* f = openEditor(24);
+    click(f, "CmdExit");
+    EXPECT_EQ(windows().shownLog(), QStringList{"FrmMasterInv2field"});
+    f = openEditor(7);
+    f->close(); // the title bar's close box as well
+    EXPECT_EQ(windows().shownLog().back(), "FrmDataAdmin");
+}
+
+} // namespace

@@ -269,6 +269,8 @@ ListQuery listQuery(const RequestCode* r, const QString& table, const QString& f
         sql += QStringLiteral(" ORDER BY 1");
     else if (order == QLatin1String("="))
         sql += QStringLiteral(" ORDER BY ") + cols.join(QStringLiteral(", "));
+    else if (r->distinct && !cols.contains(termColumn(order), Qt::CaseInsensitive))
+        sql += QStringLiteral(" ORDER BY 1"); // a distinct list orders by what it lists
     else
         sql += QStringLiteral(" ORDER BY ") + order;
     // The first list shows at most 100 rows; a filter and a distinct list show all.

@@ -16,10 +16,13 @@ namespace {
 class Lookup : public AppTest {
 protected:
     Lookup() {
+        // Codes and names compare without regard to case, as in the program's own tables.
+        const QString text = db().isPostgreSQL() ? "citext" : "TEXT COLLATE NOCASE";
         db().execScript(
-            "CREATE TABLE LkRows (Code VARCHAR(10), Descr VARCHAR(40), PartyID VARCHAR(4), Status INTEGER, "
-            "PC INTEGER, Kode VARCHAR(4), MTRL INTEGER, nofaktur VARCHAR(10), Type VARCHAR(2), "
-            "Perusahaan VARCHAR(20), Nomor VARCHAR(10), KD_Jenis VARCHAR(4), OrderID VARCHAR(6))");
+            QStringLiteral("CREATE TABLE LkRows (Code %1, Descr %1, PartyID %1, Status INTEGER, "
+                           "PC INTEGER, Kode %1, MTRL INTEGER, nofaktur %1, Type %1, Perusahaan %1, "
+                           "Nomor %1, KD_Jenis %1, OrderID %1)")
+                .arg(text));
         struct Row {
             const char *code, *descr, *party;
             int status, pc;

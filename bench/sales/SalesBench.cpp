@@ -1,0 +1,283 @@
+// Saving an order of 20 lines on a year of generated data (scale 1): the
+// header posting and the 20 line postings through the sales rules, beside the
+// same statements run directly through the SQLite C API in the same run.
+// Prints the ratio (rules / C API) at the end; the target is at most 1.5.
+//
+// RUROZI_BENCH_SCALE overrides the scale of the generated data (default 1).
+#include "Generator.h"
+#include "Subsystems.h"
+#include "db/Schema.h"
+#include "sales/OrderPostings.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 20;
+
+struct Data {
+    QTemporaryDir dir;
+    QString file;
+    QString kdCust;
+    QStringList products;
+};
+
+Data& data() {
+    static Data* d = [] {
+        auto* out = new Data;
+        out->file = out->dir.filePath(QStringLiteral("bench.db"));
+        db::ConnectionSpec spec;
+        spec.engine = db::Engine::SQLite;
+        spec.dataSource = out->file;
+        auto db = db::Database::open(spec, {}, QStringLiteral("bench_sales_gen"));
+        db::SchemaRegistry reg;
+        app::registerAllSchemas(reg);
+        reg.ensure(*db);
+        datagen::Options o;
+        o.scale = qEnvironmentVariableIsSet("RUROZI_BENCH_SCALE")
+                      ? qEnvironmentVariable("RUROZI_BENCH_SCALE").toDouble()
+                      : 1.0;
+        o.to = QDate(2029, 12, 31);
+        o.from = o.to.addYears(-1).addDays(1);
+        const datagen::Made made = datagen::generate(*db, o);
+        std::fprintf(stderr, "%s\n", qPrintable(datagen::describe(made)));
+        out->kdCust =
+            db->value(QStringLiteral("SELECT KD_Cust FROM SPartyDetail WHERE PartyID = '8' AND KD_Cust "
+                                     "IS NOT NULL ORDER BY PersonID"))
+                .toString();
+        const db::Result p =
+            db->query(QStringLiteral("SELECT ProductID FROM SProduct ORDER BY ProductID LIMIT ?"), {kLines});
+        for (int i = 0; i < p.size(); ++i)
+            out->products << p.at(i, 0).toString();
+        return out;
+    }();
+    return *d;
+}
+
+// Every order of the run its own day, so no day runs out of its 999 numbers.
+QDate dayOf(int64_t n) {
+    return QDate(2030, 1, 1).addDays(n);
+}
+QString poOf(const char* side, int64_t n) {
+    return QStringLiteral("BENCH-%1-%2").arg(QLatin1String(side)).arg(n);
+}
+
+void BM_RulesSaveOrder(benchmark::State& st) {
+    Data& d = data();
+    db::ConnectionSpec spec;
+    spec.engine = db::Engine::SQLite;
+    spec.dataSource = d.file;
+    auto db = db::Database::open(spec, {}, QStringLiteral("bench_sales_rules"));
+    const sales::PostingUser user{QStringLiteral("bench"), QDateTime(QDate(2030, 1, 1), QTime(10, 0))};
+    int64_t n = 0;
+    for (auto _ : st) {
+        ++n;
+        const QDate day = dayOf(n);
+        sales::HeaderInput h;
+        h.orderId = QStringLiteral("SO/") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("-001");
+        h.proposal = true;
+        h.po = poOf("R", n);
+        h.orderDate = QDateTime(day, QTime(0, 0));
+        h.kdCust = d.kdCust;
+        h.divisi = QStringLiteral("ATTN");
+        const auto saved = sales::saveOrderHeader(*db, h, user);
+        for (const QString& p : d.products) {
+            sales::LineInput l;
+            l.orderId = saved.orderId;
+            l.productId = p;
+            l.quantity = 12;
+            l.estDeliveryDate = day.addDays(14);
+            l.comment = QStringLiteral("ATTN");
+            l.po = h.po;
+            sales::addOrderLine(*db, l);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kLines);
+}
+
+// The same statements, prepared once, bound and stepped by hand.
+class CApi {
+public:
+    explicit CApi(const QString& file) {
+        sqlite3_open(file.toUtf8().constData(), &h_);
+        sqlite3_busy_timeout(h_, 15000);
+    }
+    ~CApi() {
+        for (auto& [sql, s] : stmts_)
+            sqlite3_finalize(s);
+        sqlite3_close(h_);
+    }
+    sqlite3_stmt* stmt(const char* sql) {
+        auto it = stmts_.find(sql);
+        if (it != stmts_.end()) {
+            sqlite3_reset(it->second);
+            sqlite3_clear_bindings(it->second);
+            return it->second;
+        }
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(h_, sql, -1, &s, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(h_));
+        stmts_[sql] = s;
+        return s;
+    }
+    void exec(const char* sql) { sqlite3_exec(h_, sql, nullptr, nullptr, nullptr); }
+    static void text(sqlite3_stmt* s, int i, const std::string& v) {
+        sqlite3_bind_text(s, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    // Steps to the end; the first row's first column as text, or empty.
+    static std::string run(sqlite3_stmt* s) {
+        std::string first;
+        bool got = false;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (!got) {
+                got = true;
+                const unsigned char* t = sqlite3_column_text(s, 0);
+                first = t ? reinterpret_cast<const char*>(t) : "";
+            }
+        return first;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+    std::map<const char*, sqlite3_stmt*> stmts_;
+};
+
+void BM_CApiSaveOrder(benchmark::State& st) {
+    Data& d = data();
+    CApi c(d.file);
+    const std::string cust = d.kdCust.toStdString();
+    std::vector<std::string> products;
+    for (const QString& p : d.products)
+        products.push_back(p.toStdString());
+    const std::string now = "2030-01-01T10:00:00.000";
+    int64_t n = 0;
+    for (auto _ : st) {
+        ++n;
+        const QDate day = dayOf(n);
+        const std::string prefix = ("SO/" + day.toString(QStringLiteral("yyMMdd")) + "-").toStdString();
+        const std::string po = poOf("C", n).toStdString();
+        const std::string orderDate =
+            day.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "T10:00:00.000";
+
+        c.exec("BEGIN IMMEDIATE");
+        auto* s =
+            c.stmt("SELECT PersonID FROM SPartyDetail WHERE PartyID = ? AND KD_Cust = ? ORDER BY PersonID");
+        CApi::text(s, 1, "8");
+        CApi::text(s, 2, cust);
+        const std::string person = CApi::run(s);
+        s = c.stmt("SELECT OrderID FROM SOrder WHERE OrderID LIKE ? ESCAPE '\\' AND length(OrderID) = ? "
+                   "ORDER BY OrderID DESC LIMIT 50");
+        CApi::text(s, 1, prefix + "%");
+        sqlite3_bind_int(s, 2, int(prefix.size() + 3));
+        const std::string highest = CApi::run(s);
+        const int next = highest.empty() ? 1 : std::stoi(highest.substr(prefix.size())) + 1;
+        char counter[8];
+        std::snprintf(counter, sizeof counter, "%03d", next);
+        const std::string orderId = prefix + counter;
+        s = c.stmt("SELECT MAX(OrgID) FROM SOrganization WHERE OrgID IS NOT NULL");
+        const int64_t org = std::stoll(CApi::run(s)) + 1;
+        s = c.stmt("INSERT INTO SOrganization (OrgID, PersonID, Type) VALUES (?, ?, 1)");
+        sqlite3_bind_int64(s, 1, org);
+        sqlite3_bind_int64(s, 2, std::stoll(person));
+        CApi::run(s);
+        s = c.stmt(
+            "INSERT INTO SOrder (OrderID, PO, OrderDate, EntryDate, OrgID, DivisiCode, pbb, UserEntry) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        CApi::text(s, 1, orderId);
+        CApi::text(s, 2, po);
+        CApi::text(s, 3, orderDate);
+        CApi::text(s, 4, now);
+        sqlite3_bind_int64(s, 5, org);
+        CApi::text(s, 6, "ATTN");
+        sqlite3_bind_null(s, 7);
+        CApi::text(s, 8, "BENCH");
+        CApi::run(s);
+        c.exec("COMMIT");
+
+        const std::string est =
+            day.addDays(14).toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "T12:00:00.000";
+        for (const std::string& p : products) {
+            c.exec("BEGIN IMMEDIATE");
+            s = c.stmt("SELECT 1 FROM SProduct WHERE ProductID = ?");
+            CApi::text(s, 1, p);
+            CApi::run(s);
+            s = c.stmt("SELECT 1 FROM SOrderItem WHERE CorespondingPoid = ? AND ProductID = ?");
+            CApi::text(s, 1, po);
+            CApi::text(s, 2, p);
+            CApi::run(s);
+            CApi::run(c.stmt("UPDATE AutoNum SET OrderItemSeqID = COALESCE(OrderItemSeqID, 0)"));
+            const int64_t counterValue =
+                std::stoll(CApi::run(c.stmt("SELECT MAX(OrderItemSeqID) FROM AutoNum")));
+            const std::string usedText = CApi::run(c.stmt("SELECT MAX(ProductFeatureId) FROM SOrderItem"));
+            const int64_t used = usedText.empty() ? 0 : std::stoll(usedText);
+            const int64_t line = std::max(counterValue, used) + 1;
+            s = c.stmt("UPDATE AutoNum SET OrderItemSeqID = ?");
+            sqlite3_bind_int64(s, 1, line);
+            CApi::run(s);
+            s = c.stmt(
+                "INSERT INTO SOrderItem (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
+                "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment, Protect) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+            CApi::text(s, 1, orderId);
+            sqlite3_bind_int(s, 2, 1);
+            CApi::text(s, 3, p);
+            sqlite3_bind_int64(s, 4, line);
+            CApi::text(s, 5, "");
+            sqlite3_bind_double(s, 6, 12);
+            CApi::text(s, 7, est);
+            CApi::text(s, 8, "");
+            CApi::text(s, 9, po);
+            CApi::text(s, 10, "");
+            CApi::text(s, 11, "ATTN");
+            CApi::run(s);
+            s = c.stmt(
+                "UPDATE SProduct SET QuantityInOrder = COALESCE(QuantityInOrder, 0) + ? WHERE ProductID = ?");
+            sqlite3_bind_double(s, 1, 12);
+            CApi::text(s, 2, p);
+            CApi::run(s);
+            c.exec("COMMIT");
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kLines);
+}
+
+BENCHMARK(BM_RulesSaveOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CApiSaveOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+double find(const std::map<std::string, double>& t, const std::string& prefix) {
+    for (const auto& [k, v] : t)
+        if (k.rfind(prefix, 0) == 0) return v;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    data(); // the generated database, before any timing
+    RatioReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    const double rules = find(rep.times, "BM_RulesSaveOrder"), c = find(rep.times, "BM_CApiSaveOrder");
+    if (c > 0)
+        std::printf("save an order of 20 lines, ratio (rules / C API): %.2f  (target 1.50)\n", rules / c);
+    return 0;
+}

@@ -1,0 +1,223 @@
+#include "sales/FrmBrowseStatusPO.h"
+
+#include "controls/ButtonEx.h"
+#include "lookup/Lookup.h"
+#include "sales/OrderQueries.h"
+#include "sales/ResultGrid.h"
+#include "sales/SalesReports.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <functional>
+
+namespace sales {
+
+namespace {
+
+template <class W> W* named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
+    auto* d = named(new QDateTimeEdit(QDateTime(day, QTime(0, 0)), parent), name);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QTableView* grid(QWidget* parent, ResultModel* model) {
+    auto* v = named(new QTableView(parent), "DataGrid1");
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setModel(model);
+    return v;
+}
+
+void fill(core::AppContext& ctx, ResultModel* model, QTableView* view,
+          const std::function<db::Result()>& query) {
+    try {
+        model->setResult(query());
+    } catch (const db::Error& e) {
+        model->clear();
+        ctx.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
+    }
+    if (model->rowCount() > 0) view->setCurrentIndex(model->index(0, 0));
+}
+
+QString currentFirstColumn(const ResultModel* model, const QTableView* view) {
+    if (model->rowCount() == 0) return {};
+    const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+    return model->cell(row, 0).toString();
+}
+
+} // namespace
+
+FrmBrowseStatusPO::FrmBrowseStatusPO(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmBrowseStatusPO::onLoad() {
+    setWindowTitle(notDelivered() ? QStringLiteral("List PO Outstanding")
+                                  : QStringLiteral("List PO Yang Telah Dibuat Surat Jalan "));
+    auto* g = new QGridLayout(this);
+    Text1 = named(new QLineEdit(this), "Text1");
+    Text2 = named(new QLineEdit(this), "Text2");
+    const QDate today = ctx_.clock.today();
+    DTPicker1 = datePicker(this, "DTPicker1", QDate(today.year(), today.month(), 1));
+    DTPicker2 = datePicker(this, "DTPicker2", today);
+    model_ = new ResultModel(this);
+    DataGrid1 = grid(this, model_);
+    // The area list is offered: "All AREA" prints every area.
+    CmbWilayah = named(new QComboBox(this), "CmbWilayah");
+    CmdPrintTotal = named(new QPushButton(QStringLiteral("PRINT &TOTAL"), this), "CmdPrintTotal");
+    CmdPrint = named(new controls::ButtonEx(QStringLiteral("Print"), this), "CmdPrint");
+    CmdOk = named(new controls::ButtonEx(QStringLiteral("OK"), this), "CmdOk");
+    auto* frame = named(new QGroupBox(QStringLiteral("Cust Code"), this), "Frame1");
+    auto* fl = new QHBoxLayout(frame);
+    TxtCust = named(new QLineEdit(frame), "TxtCust");
+    CmdBrowse = named(new QPushButton(QStringLiteral("..."), frame), "CmdBrowse");
+    fl->addWidget(TxtCust);
+    fl->addWidget(CmdBrowse);
+    CmdPrintCust = named(new controls::ButtonEx(QStringLiteral("View"), this), "CmdPrintCust");
+
+    g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
+    g->addWidget(Text1, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Company"), this), 0, 2);
+    g->addWidget(Text2, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("From Date"), this), 0, 4);
+    g->addWidget(DTPicker1, 0, 5);
+    g->addWidget(new QLabel(QStringLiteral("To Date"), this), 0, 6);
+    g->addWidget(DTPicker2, 0, 7);
+    g->addWidget(DataGrid1, 1, 0, 1, 8);
+    g->addWidget(CmbWilayah, 2, 0, 1, 2);
+    g->addWidget(CmdPrintTotal, 2, 2);
+    g->addWidget(CmdPrint, 2, 3);
+    g->addWidget(CmdOk, 2, 4);
+    g->addWidget(frame, 2, 5, 1, 2);
+    g->addWidget(CmdPrintCust, 2, 7);
+
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { list(1, Text1->text()); });
+    connect(Text2, &QLineEdit::returnPressed, this, [this] { list(2, Text2->text()); });
+    connect(DataGrid1, &QTableView::clicked, this, [this] { pick(true); });
+    DataGrid1->installEventFilter(this);
+    connect(CmdOk, &QAbstractButton::clicked, this, [this] { ok(); });
+    connect(CmdBrowse, &QPushButton::clicked, this, [this] {
+        lookup::ask(ctx_, *this, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust,Perusahaan"), 4);
+    });
+    connect(CmdPrint, &QAbstractButton::clicked, this,
+            [this] { print(outstandingByArea(CmbWilayah->currentText())); });
+    connect(CmdPrintTotal, &QPushButton::clicked, this, [this] { print(outstandingTotal()); });
+    connect(CmdPrintCust, &QAbstractButton::clicked, this, [this] { view(); });
+
+    list(0);
+    try {
+        CmbWilayah->addItems(areaList(ctx_.db));
+    } catch (const db::Error&) {
+        CmbWilayah->addItem(QStringLiteral("All AREA"));
+    }
+}
+
+void FrmBrowseStatusPO::onActivate() {
+    if (!notDelivered()) {
+        CmdPrint->setVisible(false);
+        CmdPrintTotal->setVisible(false);
+    }
+}
+
+void FrmBrowseStatusPO::list(int which, const QString& text) {
+    const StatusList l = which == 1   ? StatusList::ByPo
+                         : which == 2 ? StatusList::ByCompany
+                                      : StatusList::Opening;
+    fill(ctx_, model_, DataGrid1, [&] { return poStatusList(ctx_.db, notDelivered(), l, text); });
+}
+
+void FrmBrowseStatusPO::pick(bool intoBox) {
+    if (model_->rowCount() == 0) return;
+    chosen_ = currentFirstColumn(model_, DataGrid1);
+    if (intoBox) Text1->setText(chosen_);
+}
+
+bool FrmBrowseStatusPO::eventFilter(QObject* o, QEvent* e) {
+    if (o == DataGrid1 && e->type() == QEvent::KeyPress) pick(false);
+    return platform::Form::eventFilter(o, e);
+}
+
+void FrmBrowseStatusPO::ok() {
+    if (chosen_.isEmpty())
+        ctx_.ui.message(QStringLiteral("No Code Selected..!"), {}, platform::Icon::Exclamation);
+    unloadForm();
+}
+
+void FrmBrowseStatusPO::print(const std::vector<report::ReportRequest>& requests) {
+    for (const auto& r : requests)
+        if (!ctx_.reports.runReport(r)) return;
+}
+
+void FrmBrowseStatusPO::view() {
+    if (notDelivered() && TxtCust->text().isEmpty()) {
+        ctx_.ui.message(QStringLiteral("Kode Customer harus diisi ..!"), QStringLiteral("Error"),
+                        platform::Icon::Information);
+        return;
+    }
+    print(statusCustomerPrint(notDelivered(), TxtCust->text(), DTPicker1->date(), DTPicker2->date()));
+}
+
+FrmBrowseOutStandingPO::FrmBrowseOutStandingPO(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmBrowseOutStandingPO::onLoad() {
+    setWindowTitle(QStringLiteral("List PO Outstanding"));
+    auto* g = new QGridLayout(this);
+    Text1 = named(new QLineEdit(this), "Text1");
+    Text2 = named(new QLineEdit(this), "Text2");
+    DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
+    auto* command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1");
+    model_ = new ResultModel(this);
+    DataGrid1 = grid(this, model_);
+    auto* cmdOk = named(new controls::ButtonEx(QStringLiteral("OK"), this), "CmdOk");
+    g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
+    g->addWidget(Text1, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Customer"), this), 0, 2);
+    g->addWidget(Text2, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 4);
+    g->addWidget(DTPicker1, 0, 5);
+    g->addWidget(command1, 0, 6);
+    g->addWidget(DataGrid1, 1, 0, 1, 7);
+    g->addWidget(cmdOk, 2, 6);
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { list(1, Text1->text()); });
+    connect(Text2, &QLineEdit::returnPressed, this, [this] { list(2, Text2->text()); });
+    connect(command1, &QPushButton::clicked, this, [this] { list(3); });
+    connect(DataGrid1, &QTableView::clicked, this, [this] { pick(); });
+    DataGrid1->installEventFilter(this);
+    connect(cmdOk, &QAbstractButton::clicked, this, [this] {
+        if (chosen_.isEmpty())
+            ctx_.ui.message(QStringLiteral("No Code Selected..!"), {}, platform::Icon::Exclamation);
+        unloadForm();
+    });
+    list(0);
+}
+
+void FrmBrowseOutStandingPO::list(int which, const QString& text) {
+    const OutstandingList l = which == 1   ? OutstandingList::ByPo
+                              : which == 2 ? OutstandingList::ByCompany
+                              : which == 3 ? OutstandingList::ByDate
+                                           : OutstandingList::Opening;
+    fill(ctx_, model_, DataGrid1, [&] { return outstandingPoList(ctx_.db, l, text, DTPicker1->date()); });
+}
+
+void FrmBrowseOutStandingPO::pick() {
+    if (model_->rowCount() > 0) chosen_ = currentFirstColumn(model_, DataGrid1);
+}
+
+bool FrmBrowseOutStandingPO::eventFilter(QObject* o, QEvent* e) {
+    if (o == DataGrid1 && e->type() == QEvent::KeyPress) pick();
+    return platform::Form::eventFilter(o, e);
+}
+
+} // namespace sales

@@ -1,0 +1,247 @@
+#include "sales/OrderPostings.h"
+
+#include "masterdata/Parties.h"
+#include "masterdata/StockBook.h"
+#include "sales/OrderQueries.h"
+#include "sales/SalesNumbers.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace sales {
+
+namespace {
+
+QVariant orNull(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+bool productExists(db::Database& db, const QString& productId) {
+    return db.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid();
+}
+
+// The number a proposal is saved under: the next of the proposal's day series
+// now (another user may have taken the proposed one meanwhile).
+QString numberForNewOrder(db::Database& db, const QString& typed) {
+    static const QRegularExpression series(QStringLiteral("^(SO/|EXP/)(\\d\\d)(\\d\\d)(\\d\\d)-\\d{3}$"));
+    const auto m = series.match(typed);
+    if (!m.hasMatch()) return typed;
+    const QDate day(2000 + m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    if (!day.isValid()) return typed;
+    const QString level = m.captured(1) == QLatin1String("EXP/") ? QStringLiteral("1") : QStringLiteral("0");
+    return nextSalesOrderNumber(db, level, day);
+}
+
+QDateTime atNoon(const QDate& d) {
+    return QDateTime(d, QTime(12, 0, 0));
+}
+
+// What is still open on a line: ordered less delivered, never below nothing.
+double openQuantity(double ordered, double delivered) {
+    return std::max(0.0, ordered - delivered);
+}
+
+// QuantityInOrder leaves a product; a product that no longer exists has nothing to lower.
+void releaseFromOrder(db::Database& db, const QString& productId, double qty) {
+    if (qty == 0) return;
+    try {
+        masterdata::StockBook(db).orderLineRemoved(productId, qty);
+    } catch (const masterdata::ProductNotFound&) {
+    }
+}
+
+} // namespace
+
+HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const PostingUser& user) {
+    return db.transact([&] {
+        const auto person = masterdata::customerPersonId(db, in.kdCust);
+        if (!person) throw PostingRefused(PostingRefused::Reason::UnknownCustomer);
+
+        HeaderSaved out;
+        const bool exists =
+            !in.proposal &&
+            db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {in.orderId}).isValid();
+        out.isNew = !exists;
+        out.orderId = in.proposal ? numberForNewOrder(db, in.orderId) : in.orderId;
+
+        // Every save links the header to a fresh row naming the customer.
+        out.orgId = nextOrgId(db);
+        db.exec(QStringLiteral("INSERT INTO SOrganization (OrgID, PersonID, Type) VALUES (?, ?, 1)"),
+                {out.orgId, *person});
+
+        if (exists) {
+            db.exec(QStringLiteral("UPDATE SOrder SET PO = ?, OrderDate = ?, EntryDate = ?, OrgID = ?, "
+                                   "DivisiCode = ?, pbb = ? WHERE OrderID = ?"),
+                    {in.po, in.orderDate, QDateTime(user.now.date(), QTime(0, 0)), out.orgId, in.divisi,
+                     in.pbb, out.orderId});
+            // Saving an order again hands its PO to the user who saved it.
+            db.exec(QStringLiteral(
+                        "UPDATE UserTrans SET CorespondingPoid = ?, UserName = ? WHERE CorespondingPoid = ?"),
+                    {in.po, user.userId.toUpper(), in.po});
+        } else {
+            // A new order is dated on the picked day at the moment of the save.
+            const QDateTime orderDate(in.orderDate.date(), user.now.time());
+            db.exec(QStringLiteral(
+                        "INSERT INTO SOrder (OrderID, PO, OrderDate, EntryDate, OrgID, DivisiCode, pbb, "
+                        "UserEntry) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {out.orderId, in.po, orderDate, user.now, out.orgId, in.divisi, orNull(in.pbb),
+                     user.userId.toUpper()});
+        }
+
+        if (in.retur &&
+            !db.value(QStringLiteral("SELECT 1 FROM SOrderRetur WHERE CorespondingPoid = ?"), {in.po})
+                 .isValid())
+            db.exec(QStringLiteral("INSERT INTO SOrderRetur (CorespondingPoid) VALUES (?)"), {in.po});
+        return out;
+    });
+}
+
+bool deleteEmptyHeader(db::Database& db, const QString& orderId) {
+    return db.exec(QStringLiteral("DELETE FROM SOrder WHERE OrderID = ? AND NOT EXISTS "
+                                  "(SELECT 1 FROM SOrderItem WHERE SOrderItem.OrderID = SOrder.OrderID)"),
+                   {orderId}) > 0;
+}
+
+LineAdded addOrderLine(db::Database& db, const LineInput& in) {
+    return db.transact([&] {
+        if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
+        if (poHasProduct(db, in.po, in.productId))
+            throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
+        LineAdded out;
+        out.lineNumber = nextOrderLineNumber(db);
+        out.orderItemSeqId = db.insertReturningId(
+            QStringLiteral(
+                "INSERT INTO SOrderItem (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
+                "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment, "
+                "Protect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+            {in.orderId, in.type, in.productId, out.lineNumber, in.partId, in.quantity,
+             atNoon(in.estDeliveryDate), in.shippingInstructions, in.po, in.itemDescription, in.comment},
+            QStringLiteral("OrderItemSeqID"));
+        masterdata::StockBook(db).orderLineAdded(in.productId, in.quantity);
+        return out;
+    });
+}
+
+std::optional<StoredLine> storedLine(db::Database& db, qint64 orderItemSeqId) {
+    const db::Result r = db.query(
+        QStringLiteral(
+            "SELECT OrderItemSeqID, OrderID, ProductID, ProductFeatureId, PartId, Quantity, Ndeliver, "
+            "EstDeliveryDate, ShippingInstructions, ItemDescription, Comment, CorespondingPoid "
+            "FROM SOrderItem WHERE OrderItemSeqID = ?"),
+        {orderItemSeqId});
+    if (r.empty()) return std::nullopt;
+    StoredLine l;
+    l.orderItemSeqId = r.at(0, 0).toLongLong();
+    l.orderId = r.at(0, 1).toString();
+    l.productId = r.at(0, 2).toString();
+    l.lineNumber = r.at(0, 3).toLongLong();
+    l.partId = r.at(0, 4).toString();
+    l.quantity = r.at(0, 5).toDouble();
+    l.delivered = r.at(0, 6).toDouble();
+    l.estDeliveryDate = r.at(0, 7).toDateTime();
+    l.shippingInstructions = r.at(0, 8).toString();
+    l.itemDescription = r.at(0, 9).toString();
+    l.comment = r.at(0, 10).toString();
+    l.po = r.at(0, 11).toString();
+    return l;
+}
+
+void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
+                     const PostingUser& user) {
+    db.transact([&] {
+        const auto old = storedLine(db, orderItemSeqId);
+        if (!old) throw PostingRefused(PostingRefused::Reason::LineNotFound);
+        if (old->delivered > 0) throw PostingRefused(PostingRefused::Reason::LineDelivered);
+        if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
+
+        db.exec(QStringLiteral(
+                    "INSERT INTO SOrderItemEdit (OrderID, CorespondingPoid, KD_Cust, ProductID, Quantity, "
+                    "toproductid, toquantity, UserEntry, editdate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {in.orderId, in.po, kdCust, old->productId, old->quantity, in.productId, in.quantity,
+                 user.userId.toUpper(), user.now});
+        // The line keeps its number (ProductFeatureId) through every change.
+        db.exec(QStringLiteral(
+                    "UPDATE SOrderItem SET OrderID = ?, Type = ?, ProductID = ?, PartId = ?, Quantity = ?, "
+                    "EstDeliveryDate = ?, ShippingInstructions = ?, CorespondingPoid = ?, "
+                    "ItemDescription = ?, Comment = ?, Protect = 1 WHERE OrderItemSeqID = ?"),
+                {in.orderId, in.type, in.productId, in.partId, in.quantity, atNoon(in.estDeliveryDate),
+                 in.shippingInstructions, in.po, in.itemDescription, in.comment, orderItemSeqId});
+
+        masterdata::StockBook book(db);
+        const bool sameProduct = old->productId.compare(in.productId, Qt::CaseInsensitive) == 0;
+        if (!sameProduct && !productExists(db, old->productId))
+            book.orderLineAdded(in.productId, in.quantity); // the old product is gone: nothing to lower
+        else
+            book.orderLineChanged(old->productId, old->quantity, in.productId, in.quantity);
+    });
+}
+
+void protectOrderLine(db::Database& db, qint64 orderItemSeqId) {
+    db.exec(QStringLiteral("UPDATE SOrderItem SET Protect = 1 WHERE OrderItemSeqID = ?"), {orderItemSeqId});
+}
+
+DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId) {
+    DeliveryCheck c;
+    const db::Result line =
+        db.query(QStringLiteral(
+                     "SELECT Ndeliver, CorespondingPoid, ProductID FROM SOrderItem WHERE OrderItemSeqID = ?"),
+                 {orderItemSeqId});
+    if (line.empty()) return c;
+    const double delivered = line.at(0, 0).toDouble();
+    if (!(delivered > 0)) return c;
+    // The latest D.O of the PO and product (text order: the invoicing series "S..." comes last).
+    const db::Result d =
+        db.query(QStringLiteral("SELECT DeliverableID, TglCetak, Quantity FROM SOrderDeliveryDetail "
+                                "WHERE CorespondingPoid = ? AND ProductID = ? "
+                                "ORDER BY DeliverableID DESC LIMIT 1"),
+                 {line.at(0, 1), line.at(0, 2)});
+    if (d.empty()) {
+        c.state = DeliveryCheck::State::NoDeliveryOrder;
+        return c;
+    }
+    c.state = DeliveryCheck::State::Protected;
+    c.deliverableId = d.at(0, 0).toString();
+    c.printed = d.at(0, 1).toDateTime();
+    c.fullOrder = std::fabs(d.at(0, 2).toDouble() - delivered) < 1e-9;
+    return c;
+}
+
+bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust,
+                     const PostingUser& user) {
+    return db.transact([&] {
+        const auto l = storedLine(db, orderItemSeqId);
+        if (!l) return false;
+        if (l->delivered > 0) throw PostingRefused(PostingRefused::Reason::LineDelivered);
+        releaseFromOrder(db, l->productId, openQuantity(l->quantity, l->delivered));
+        db.exec(QStringLiteral(
+                    "INSERT INTO SOrderItemDelete (OrderID, ProductID, PartId, Quantity, EstDeliveryDate, "
+                    "CorespondingPoid, KD_Cust, UserEntry, DeleteDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {l->orderId, l->productId, l->partId, l->quantity, l->estDeliveryDate, l->po, kdCust,
+                 user.userId.toUpper(), user.now});
+        db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderItemSeqID = ?"), {orderItemSeqId});
+        return true;
+    });
+}
+
+void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user) {
+    db.transact([&] {
+        if (!db.value(QStringLiteral("SELECT 1 FROM SOrderItem WHERE CorespondingPoid = ?"), {in.po})
+                 .isValid())
+            throw PostingRefused(PostingRefused::Reason::NoLinesForPo);
+        db.exec(QStringLiteral(
+                    "INSERT INTO SOrderCancel (OrderID, OrderDate, PO, UserEntry, CancelDate, KD_Cust) "
+                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                {in.orderId, in.orderDate, in.po, user.userId.toUpper(), user.now, in.kdCust});
+        db.exec(QStringLiteral("DELETE FROM SOrder WHERE OrderID = ?"), {in.orderId});
+        const db::Result lines =
+            db.query(QStringLiteral("SELECT ProductID, Quantity, Ndeliver FROM SOrderItem WHERE OrderID = ?"),
+                     {in.orderId});
+        for (int i = 0; i < lines.size(); ++i)
+            releaseFromOrder(db, lines.at(i, 0).toString(),
+                             openQuantity(lines.at(i, 1).toDouble(), lines.at(i, 2).toDouble()));
+        db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderID = ?"), {in.orderId});
+    });
+}
+
+} // namespace sales

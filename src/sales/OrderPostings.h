@@ -1,0 +1,147 @@
+#pragma once
+// The postings of the domestic order window and its line editor. Each runs in
+// one transaction: the header with its link row, return mark and user hand-over;
+// a line with its number, its log and its QuantityInOrder move; a removal or a
+// cancel with its log. Either all of it is written or none of it.
+#include "db/Database.h"
+
+#include <QDateTime>
+#include <optional>
+#include <stdexcept>
+
+namespace sales {
+
+// A posting refused for a reason the user is told about (nothing was written).
+class PostingRefused : public std::runtime_error {
+public:
+    enum class Reason {
+        UnknownCustomer,
+        UnknownProduct,
+        DuplicateProduct, // the PO already has a line of this product
+        LineDelivered,    // a delivery order took some of the line meanwhile
+        LineNotFound,
+        NoLinesForPo,
+    };
+    explicit PostingRefused(Reason r) : std::runtime_error("posting refused"), reason_(r) {}
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+// Who posts and when: the user ID is stored in upper case.
+struct PostingUser {
+    QString userId;
+    QDateTime now;
+};
+
+// ---- Header -----------------------------------------------------------------
+
+struct HeaderInput {
+    QString orderId; // the box's number: an existing order, or the proposal for a new one
+    // The number is the window's proposal, not yet saved: the order is new and
+    // takes the next number of the proposal's day series at the save.
+    bool proposal = false;
+    QString po;
+    QDateTime orderDate; // the picker's value
+    QString kdCust;
+    QString divisi;
+    QString pbb;
+    bool retur = false;
+};
+
+struct HeaderSaved {
+    QString orderId; // the number the order was saved under
+    qint64 orgId = 0;
+    bool isNew = false;
+};
+
+// Saves the header. A proposal becomes a new order numbered from its day's
+// series at this moment (the next free number when another user saved first);
+// any other number is rewritten when it exists and added as typed when not.
+// Every save adds a link row. Throws PostingRefused (UnknownCustomer) or db::Error.
+HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const PostingUser& user);
+
+// OK on an order without lines drops its header; a header that has lines stays.
+bool deleteEmptyHeader(db::Database& db, const QString& orderId);
+
+// ---- Lines ------------------------------------------------------------------
+
+struct LineInput {
+    QString orderId;
+    int type = 1; // 1 sales line
+    QString productId;
+    double quantity = 0;
+    QDate estDeliveryDate;
+    QString partId;
+    QString shippingInstructions;
+    QString itemDescription;
+    QString comment;
+    QString po; // the order's customer PO
+};
+
+struct LineAdded {
+    qint64 orderItemSeqId = 0;
+    qint64 lineNumber = 0; // ProductFeatureId
+};
+
+// A new line: refused when the product is unknown or the PO already has a line
+// of that product; QuantityInOrder of the product grows by the quantity.
+LineAdded addOrderLine(db::Database& db, const LineInput& in);
+
+// The line as stored, for the editor.
+struct StoredLine {
+    qint64 orderItemSeqId = 0;
+    QString orderId;
+    QString productId;
+    qint64 lineNumber = 0;
+    QString partId;
+    double quantity = 0;
+    double delivered = 0;
+    QDateTime estDeliveryDate;
+    QString shippingInstructions;
+    QString itemDescription;
+    QString comment;
+    QString po;
+};
+std::optional<StoredLine> storedLine(db::Database& db, qint64 orderItemSeqId);
+
+// A changed line: the edit log first (the values before and after), then the
+// row, then QuantityInOrder moves from the old product and quantity to the new.
+// Refused when the product is unknown or a delivery order has taken some of
+// the line since the editor opened. kdCust: the order window's customer code.
+void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
+                     const PostingUser& user);
+
+// CANCEL in the editor of an existing line marks it protected.
+void protectOrderLine(db::Database& db, qint64 orderItemSeqId);
+
+// ---- Protection, removal, cancel ----------------------------------------------
+
+struct DeliveryCheck {
+    enum class State { Free, Protected, NoDeliveryOrder } state = State::Free;
+    bool fullOrder = false; // the latest D.O delivered exactly what the line has delivered
+    QString deliverableId;  // the latest D.O of the PO and product
+    QDateTime printed;      // its TglCetak
+};
+// Whether a line may still be changed or removed: free while nothing of it is
+// delivered; otherwise the latest D.O of its PO and product describes why not.
+DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId);
+
+// Removes a free line: its open quantity leaves QuantityInOrder, a delete log
+// row is written. False when the line is gone already. Refused (LineDelivered)
+// when a delivery took some of it meanwhile.
+bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust, const PostingUser& user);
+
+struct CancelInput {
+    QString orderId;
+    QDateTime orderDate;
+    QString po;
+    QString kdCust;
+};
+// Cancels an order: a cancel log row, then the header and every line of the
+// order go; each line takes only what is still open (ordered less delivered)
+// off QuantityInOrder. Refused (NoLinesForPo) when the PO has no lines.
+void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user);
+
+} // namespace sales

@@ -1,0 +1,50 @@
+#include "sales/ResultGrid.h"
+
+#include <QDateTime>
+
+namespace sales {
+
+void ResultModel::setResult(db::Result r) {
+    beginResetModel();
+    r_ = std::move(r);
+    endResetModel();
+}
+
+QVariant ResultModel::cell(int row, int column) const {
+    if (row < 0 || row >= r_.size() || column < 0 || column >= r_.columnCount()) return {};
+    return r_.at(row, column);
+}
+
+int ResultModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : r_.size();
+}
+
+int ResultModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : r_.columnCount();
+}
+
+QVariant ResultModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const QVariant v = cell(index.row(), index.column());
+    if (role == Qt::DisplayRole) return gridText(v);
+    if (role == Qt::EditRole) return v;
+    return {};
+}
+
+QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal)
+        return section < r_.columnCount() ? r_.columns.at(section) : QVariant();
+    return section + 1;
+}
+
+QString gridText(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime t = v.toDateTime();
+        return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    return v.toString();
+}
+
+} // namespace sales

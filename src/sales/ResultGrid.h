@@ -1,0 +1,33 @@
+#pragma once
+// A read-only grid over a materialised result: the order windows bind their
+// data grids to the row set of their last look-up, headed by its column names.
+#include "db/Database.h"
+
+#include <QAbstractTableModel>
+
+namespace sales {
+
+class ResultModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setResult(db::Result r);
+    void clear() { setResult({}); }
+    const db::Result& result() const { return r_; }
+    // The value at a row and column position; invalid outside the rows.
+    QVariant cell(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    db::Result r_;
+};
+
+// Dates as the grids show them: the day, with the time when it has one.
+QString gridText(const QVariant& v);
+
+} // namespace sales

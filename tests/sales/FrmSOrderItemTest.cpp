@@ -1,0 +1,283 @@
+// The order window worked through its controls: a new order with two lines,
+// found again by number, by PO and by the PO picker; the line commands and the
+// cancel.
+#include "sales/FrmSOrderItem.h"
+#include "AppTest.h"
+#include "SalesFixture.h"
+#include "sales/OrderPostings.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace salestest;
+
+namespace {
+
+class OrderWindow : public testsupport::AppTest {
+protected:
+    OrderWindow() {
+        seed(db());
+        signInAs("sales1", "sales", "6");
+    }
+
+    sales::FrmSOrderItem* openOrder() {
+        windows().showModeless(QStringLiteral("FrmSOrderItem"));
+        return windows().existing<sales::FrmSOrderItem>(QStringLiteral("FrmSOrderItem"));
+    }
+    static int gridRows(QObject* f) {
+        auto* v = control<QAbstractItemView>(f, "DataGrid1");
+        return v->model() ? v->model()->rowCount() : 0;
+    }
+    static void leave(QObject* f, const char* box) {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(control(f, box), &out);
+    }
+    // The line editor, answered as the user would.
+    void expectLineEditor(const QString& product, const QString& qty) {
+        windows().onShow("FrmSOrderItemDetails", [product, qty](platform::Form& e) {
+            type(&e, "TxtProductID", product);
+            type(&e, "TxtQuantity", qty);
+            click(&e, "CmdOK");
+        });
+    }
+    QString addLinesOrder() {
+        auto* f = openOrder();
+        type(f, "TxtPO", "PO-100");
+        leave(f, "TxtPO");
+        type(f, "TxtSupplier", kCust);
+        type(f, "TxtDivisi", "ATTN");
+        click(f, "CmdDetail");
+        expectLineEditor(kProdA, "100");
+        click(f, "CmdAdd");
+        expectLineEditor(kProdB, "50");
+        click(f, "CmdAdd");
+        click(f, "CmdDetail");
+        const QString id = text(f, "TxtOrderID");
+        f->unloadForm();
+        return id;
+    }
+};
+
+TEST_F(OrderWindow, NewOrderWithTwoLinesIsFoundAgain) {
+    auto* f = openOrder();
+    EXPECT_EQ(f->windowTitle(), "Form sales Order");
+    EXPECT_EQ(text(f, "TxtOrderID"), "SO/260115-001");
+    EXPECT_EQ(text(f, "Lblharga"), "Total : Rp.");
+    EXPECT_EQ(text(f, "LblTotal"), "");
+    EXPECT_FALSE(control<QGroupBox>(f, "Frame1")->isEnabled());
+
+    // DETAIL needs the PO and the customer first.
+    click(f, "CmdDetail");
+    EXPECT_EQ(lastBox().text, "You must fill Order ID and Supplier ID And PO Number");
+    EXPECT_EQ(lastBox().title, "Mirta Security");
+
+    type(f, "TxtPO", "PO-100");
+    leave(f, "TxtPO");
+    // The customer comes from the look-up dialog.
+    windows().onShow("FrmBrowse", [](platform::Form& b) {
+        control<QListWidget>(&b, "List1")->setCurrentRow(0);
+        click(&b, "CmdOK");
+    });
+    click(f, "CmdBrowseSupp");
+    EXPECT_EQ(text(f, "TxtSupplier"), kCust);
+    EXPECT_EQ(text(f, "LblKet"), "PT Benang Jaya");
+    type(f, "TxtDivisi", "ATTN");
+    click(f, "CmdDetail");
+    EXPECT_EQ(text(f, "CmdDetail"), "&OK");
+    EXPECT_TRUE(control<QGroupBox>(f, "Frame1")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(f, "Command1")->isEnabled());
+
+    expectLineEditor(kProdA, "100");
+    click(f, "CmdAdd");
+    expectLineEditor(kProdB, "50");
+    click(f, "CmdAdd");
+    EXPECT_EQ(gridRows(f), 2) << "the grid lists the lines when the editor has closed";
+    EXPECT_EQ(text(f, "Text1"), "2");
+    click(f, "CmdDetail");
+    EXPECT_EQ(text(f, "CmdDetail"), "&DETAIL");
+    EXPECT_EQ(count(db(), "SOrder"), 1) << "an order with lines keeps its header";
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), 100);
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdB), 50);
+    const auto lines =
+        db().query("SELECT CorespondingPoid, Comment, Type, Protect FROM SOrderItem ORDER BY ProductID");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0, 0).toString(), "PO-100");
+    EXPECT_EQ(lines.at(0, 1).toString(), "ATTN") << "a new line takes the Attn / Divisi text";
+    EXPECT_EQ(lines.at(1, 3).toInt(), 1);
+    EXPECT_TRUE(ui().boxes().size() == 1) << messages().join(" | ").toStdString();
+    f->unloadForm();
+
+    // By number: typed in full, the order shows with its header.
+    f = openOrder();
+    EXPECT_EQ(text(f, "TxtOrderID"), "SO/260115-002");
+    type(f, "TxtOrderID", "SO/260115-001");
+    EXPECT_EQ(gridRows(f), 2);
+    EXPECT_EQ(text(f, "TxtPO"), "PO-100");
+    EXPECT_EQ(text(f, "TxtSupplier"), kCust);
+    EXPECT_EQ(text(f, "TxtDivisi"), "ATTN");
+    EXPECT_EQ(text(f, "LblTotal"), "0") << "no line has a price";
+    // Its own PO is no conflict for the order shown.
+    leave(f, "TxtPO");
+    EXPECT_TRUE(control<QPushButton>(f, "CmdDetail")->isEnabled());
+
+    // By PO on Enter, from a fresh number.
+    click(f, "CmdBrowseOrder");
+    EXPECT_EQ(text(f, "TxtPO"), "");
+    EXPECT_EQ(gridRows(f), 0);
+    type(f, "TxtPO", "PO-100");
+    pressKey(f, "TxtPO", Qt::Key_Return);
+    EXPECT_EQ(text(f, "TxtOrderID"), "SO/260115-001");
+    EXPECT_EQ(gridRows(f), 2);
+    EXPECT_EQ(text(f, "TxtSupplier"), kCust);
+
+    // By the PO picker.
+    click(f, "CmdBrowseOrder");
+    windows().onShow("FrmBrowsePO", [](platform::Form& p) {
+        pickRow(&p, "DataGrid1", 0);
+        click(&p, "CmdOk");
+    });
+    click(f, "CmdBrowsePO");
+    EXPECT_EQ(text(f, "TxtOrderID"), "SO/260115-001");
+    EXPECT_EQ(text(f, "TxtPO"), "PO-100");
+    EXPECT_EQ(gridRows(f), 2);
+    EXPECT_FALSE(f->property("BrowsePO").toBool()) << "the activation after the pick resets the flag";
+    EXPECT_EQ(ui().boxes().size(), 1u) << messages().join(" | ").toStdString();
+}
+
+TEST_F(OrderWindow, ProposedNumberTakenMeanwhile) {
+    auto* f = openOrder();
+    db().exec("INSERT INTO SOrder (OrderID) VALUES ('SO/260115-001')"); // another user saved first
+    type(f, "TxtPO", "PO-7");
+    type(f, "TxtSupplier", kCust);
+    click(f, "CmdDetail");
+    EXPECT_EQ(text(f, "TxtOrderID"), "SO/260115-002");
+    EXPECT_EQ(lastBox().text,
+              "Order ID SO/260115-001 has been taken by another user.\nThis order is saved as "
+              "SO/260115-002.");
+    EXPECT_EQ(text(f, "TxtPO"), "PO-7") << "the header stays on screen";
+    EXPECT_TRUE(db().value("SELECT PO FROM SOrder WHERE OrderID = 'SO/260115-001'").isNull());
+    // A line added now belongs to the saved number.
+    expectLineEditor(kProdA, "5");
+    click(f, "CmdAdd");
+    EXPECT_EQ(db().value("SELECT OrderID FROM SOrderItem").toString(), "SO/260115-002");
+    // A PO that another order carries is refused at DETAIL.
+    click(f, "CmdDetail");
+    f->unloadForm();
+    f = openOrder();
+    type(f, "TxtPO", "PO-7");
+    leave(f, "TxtPO");
+    EXPECT_EQ(lastBox().text, "Po Number Is Already Exists");
+    EXPECT_FALSE(control<QPushButton>(f, "CmdDetail")->isEnabled());
+}
+
+TEST_F(OrderWindow, LineCommandsAndCancel) {
+    const QString id = addLinesOrder();
+    auto* f = openOrder();
+    type(f, "TxtOrderID", id);
+    ASSERT_EQ(gridRows(f), 2);
+    click(f, "CmdDetail"); // into the lines state
+
+    // A delivered line is protected from EDIT and DELETE.
+    db().exec("UPDATE SOrderItem SET Ndeliver = 40 WHERE ProductID = ?", {kProdA});
+    db().exec("UPDATE SProduct SET QuantityInOrder = QuantityInOrder - 40 WHERE ProductID = ?", {kProdA});
+    addDeliveryLine(db(), "00000007", "PO-100", kProdA, 40, QDateTime(QDate(2026, 1, 20), QTime(8, 0)));
+    const qint64 key = *f->currentLineKey();
+    click(f, "CmdEdit");
+    EXPECT_EQ(lastBox().title, QStringLiteral("PROTECT ID('%1') FULL ORDER").arg(key));
+    EXPECT_EQ(lastBox().text, "Aleady D.O.  D.O Number '00000007', DATE '20/01/2026 08:00:00' ");
+    pressKey(f, "DataGrid1", Qt::Key_F4);
+    EXPECT_EQ(lastBox().text.left(12), "Already D.O.");
+    EXPECT_EQ(gridRows(f), 2);
+
+    // The free line goes after Yes.
+    auto* grid = control<QAbstractItemView>(f, "DataGrid1");
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    ui().expectMessage(platform::Answer::No);
+    click(f, "CmdRemove");
+    EXPECT_EQ(gridRows(f), 2);
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    ui().expectMessage(platform::Answer::Yes);
+    pressKey(f, "DataGrid1", Qt::Key_F4);
+    EXPECT_EQ(lastBox().text, "Are you sure ?");
+    EXPECT_EQ(gridRows(f), 1);
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdB), 0);
+    EXPECT_EQ(count(db(), "SOrderItemDelete"), 1);
+
+    // F9 in the grid prints the order's purchase-order form; in the number box the order form.
+    pressKey(f, "DataGrid1", Qt::Key_F9);
+    click(f, "CmdDetail");
+    pressKey(f, "TxtOrderID", Qt::Key_F9);
+    ASSERT_EQ(reports().requests.size(), 2u);
+    EXPECT_EQ(reports().requests[0].templatePath, "\\report\\PurchaseOrder.rpt");
+    EXPECT_EQ(reports().requests[0].selectionFormula, "{SOrder.OrderID}='" + id + "'");
+    EXPECT_EQ(reports().requests[1].templatePath, "\\report\\SalesOrder.rpt");
+    EXPECT_EQ(reports().requests[1].selectionFormula, "{xvr_SalesOrder.OrderID}='" + id + "'");
+
+    // Only "admin" cancels; the cancel takes what is still open.
+    click(f, "Command1");
+    EXPECT_EQ(lastBox().title, "ATTENTION");
+    signInAs("admin", "admin", "0");
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "Command1");
+    EXPECT_EQ(lastBox().text, "Are You Sure");
+    EXPECT_EQ(count(db(), "SOrder"), 0);
+    EXPECT_EQ(count(db(), "SOrderItem"), 0);
+    EXPECT_EQ(count(db(), "SOrderCancel"), 1);
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), 0) << "the 40 delivered were taken off by the delivery already";
+    EXPECT_EQ(text(f, "TxtPO"), "");
+    EXPECT_EQ(gridRows(f), 0);
+}
+
+TEST_F(OrderWindow, LineEditorChecksAndKeepsTheDate) {
+    const QString id = addLinesOrder();
+    auto* f = openOrder();
+    type(f, "TxtOrderID", id);
+    click(f, "CmdDetail");
+    // A stored delivery date survives a change made without touching it.
+    db().exec("UPDATE SOrderItem SET EstDeliveryDate = ?", {QDateTime(QDate(2026, 2, 9), QTime(12, 0))});
+    windows().onShow("FrmSOrderItemDetails", [&](platform::Form& e) {
+        EXPECT_EQ(e.windowTitle(), "Order Item Detail");
+        EXPECT_EQ(text(&e, "TxtProductID"), kProdA);
+        EXPECT_EQ(text(&e, "TxtQuantity"), "100");
+        type(&e, "TxtProductID", "BNG0009X");
+        EXPECT_EQ(lastBox().text, "Product Not Found, You Must Entry Product First");
+        EXPECT_FALSE(control<QPushButton>(&e, "CmdOK")->isEnabled());
+        type(&e, "TxtProductID", kProdC);
+        type(&e, "TxtQuantity", "7,5");
+        click(&e, "CmdOK");
+        EXPECT_EQ(lastBox().text, "Quantity must be a number");
+        type(&e, "TxtQuantity", "");
+        click(&e, "CmdOK");
+        EXPECT_EQ(lastBox().text, "You must fill Quantity Or Date");
+        type(&e, "TxtQuantity", "120");
+        click(&e, "CmdOK");
+    });
+    click(f, "CmdEdit");
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), 0);
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdC), 120);
+    EXPECT_EQ(db().value("SELECT EstDeliveryDate FROM SOrderItem WHERE ProductID = ?", {kProdC}).toDateTime(),
+              QDateTime(QDate(2026, 2, 9), QTime(12, 0)));
+    const auto log =
+        db().query("SELECT CorespondingPoid, KD_Cust, ProductID, toproductid FROM SOrderItemEdit");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.at(0, 0).toString(), "PO-100");
+    EXPECT_EQ(log.at(0, 1).toString(), kCust);
+
+    // Adding the product the PO has already is refused.
+    windows().onShow("FrmSOrderItemDetails", [&](platform::Form& e) {
+        type(&e, "TxtProductID", kProdB);
+        type(&e, "TxtQuantity", "1");
+        click(&e, "CmdOK");
+        EXPECT_EQ(lastBox().text, "ProductID already exists");
+        click(&e, "CmdCancel");
+    });
+    click(f, "CmdAdd");
+    EXPECT_EQ(count(db(), "SOrderItem"), 2);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+#include "sales/OrderPostings.h"
+#include "Concurrent.h"
+#include "SalesFixture.h"
+#include "TestDb.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace salestest;
+using sales::PostingRefused;
+using testsupport::TestDb;
+
+namespace {
+
+const sales::PostingUser kUser{QStringLiteral("sales1"), kNow};
+
+sales::HeaderInput header(const QString& id, const QString& po) {
+    sales::HeaderInput in;
+    in.orderId = id;
+    in.proposal = true;
+    in.po = po;
+    in.orderDate = QDateTime(QDate(2026, 3, 3), QTime(0, 0));
+    in.kdCust = kCust;
+    in.divisi = QStringLiteral("ATTN");
+    return in;
+}
+
+sales::LineInput line(const QString& orderId, const QString& po, const QString& product, double qty) {
+    sales::LineInput in;
+    in.orderId = orderId;
+    in.productId = product;
+    in.quantity = qty;
+    in.estDeliveryDate = QDate(2026, 3, 5);
+    in.po = po;
+    return in;
+}
+
+PostingRefused::Reason refusal(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const PostingRefused& r) {
+        return r.reason();
+    }
+    ADD_FAILURE() << "not refused";
+    return PostingRefused::Reason::LineNotFound;
+}
+
+class OrderPostings : public ::testing::Test {
+protected:
+    OrderPostings() { seed(d); }
+    TestDb t;
+    db::Database& d = t.db();
+};
+
+TEST_F(OrderPostings, HeaderSaveNewThenAgain) {
+    d.exec("INSERT INTO UserTrans (CorespondingPoid, UserName) VALUES ('PO-1', 'OTHER')");
+    auto in = header("SO/260115-001", "PO-1");
+    const auto first = sales::saveOrderHeader(d, in, kUser);
+    EXPECT_TRUE(first.isNew);
+    EXPECT_EQ(first.orderId, "SO/260115-001");
+    EXPECT_EQ(first.orgId, 0) << "the first link row is 0";
+    auto row = d.query("SELECT OrderDate, EntryDate, OrgID, pbb, UserEntry, DivisiCode FROM SOrder");
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row.at(0, 0).toDateTime(), QDateTime(QDate(2026, 3, 3), QTime(14, 35)))
+        << "picked day, time of save";
+    EXPECT_EQ(row.at(0, 1).toDateTime(), kNow);
+    EXPECT_TRUE(row.at(0, 3).isNull()) << "an empty request number stays unset";
+    EXPECT_EQ(row.at(0, 4).toString(), "SALES1");
+    EXPECT_EQ(d.value("SELECT UserName FROM UserTrans").toString(), "OTHER")
+        << "a new order hands nothing over";
+
+    // Saving the shown order again: the stored date stays, the entry date loses its time,
+    // a new link row is pointed at and the PO passes to the saving user.
+    in.proposal = false;
+    in.orderDate = row.at(0, 0).toDateTime();
+    in.pbb = QStringLiteral("RQ-7");
+    in.retur = true;
+    const auto second = sales::saveOrderHeader(d, in, {QStringLiteral("admin"), kNow.addDays(1)});
+    sales::saveOrderHeader(d, in, kUser);
+    EXPECT_FALSE(second.isNew);
+    EXPECT_EQ(second.orgId, 1);
+    row = d.query("SELECT OrderDate, EntryDate, OrgID, pbb, UserEntry FROM SOrder");
+    EXPECT_EQ(row.at(0, 0).toDateTime(), QDateTime(QDate(2026, 3, 3), QTime(14, 35)));
+    EXPECT_EQ(row.at(0, 1).toDateTime(), QDateTime(kNow.date(), QTime(0, 0)));
+    EXPECT_EQ(row.at(0, 2).toLongLong(), 2) << "the header names the latest of three link rows";
+    EXPECT_EQ(row.at(0, 3).toString(), "RQ-7");
+    EXPECT_EQ(row.at(0, 4).toString(), "SALES1") << "the entering user stays";
+    EXPECT_EQ(count(d, "SOrganization"), 3);
+    EXPECT_EQ(count(d, "SOrderRetur"), 1) << "a PO is marked once";
+    EXPECT_EQ(d.value("SELECT UserName FROM UserTrans").toString(), "SALES1");
+}
+
+TEST_F(OrderPostings, HeaderNumberIsTakenAtTheSave) {
+    // Another user saved the proposed number first: this order takes the next one.
+    sales::saveOrderHeader(d, header("SO/260115-001", "PO-1"), kUser);
+    d.exec("DELETE FROM SOrder"); // leaves a gap below the next save
+    d.exec("INSERT INTO SOrder (OrderID) VALUES ('SO/260115-004')");
+    const auto saved = sales::saveOrderHeader(d, header("SO/260115-001", "PO-2"), kUser);
+    EXPECT_TRUE(saved.isNew);
+    EXPECT_EQ(saved.orderId, "SO/260115-005");
+    // A number the user typed is kept as typed.
+    auto typed = header("SPECIAL-ORDER-1", "PO-3");
+    typed.proposal = false;
+    EXPECT_EQ(sales::saveOrderHeader(d, typed, kUser).orderId, "SPECIAL-ORDER-1");
+    // An unknown customer saves nothing at all.
+    auto bad = header("SO/260115-001", "PO-4");
+    bad.kdCust = QStringLiteral("NOPE1");
+    EXPECT_EQ(refusal([&] { sales::saveOrderHeader(d, bad, kUser); }),
+              PostingRefused::Reason::UnknownCustomer);
+    EXPECT_EQ(count(d, "SOrder"), 3);
+    EXPECT_EQ(count(d, "SOrganization"), 3);
+}
+
+TEST(OrderNumbers, TwoUsersAtOnceGetDifferentNumbers) {
+    testsupport::SharedDb shared;
+    seed(shared.db());
+    std::mutex m;
+    QSet<QString> numbers;
+    int saves = 0;
+    std::vector<std::string> errors;
+    const int failed = shared.run(
+        4, 5,
+        [&](db::Database& d) {
+            // Every window proposed the same number.
+            const auto s = sales::saveOrderHeader(d, header("SO/260115-001", "PO"), kUser);
+            std::lock_guard<std::mutex> g(m);
+            numbers.insert(s.orderId);
+            ++saves;
+        },
+        &errors);
+    EXPECT_EQ(failed, 0) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(numbers.size(), saves);
+    EXPECT_EQ(count(shared.db(), "SOrder"), 20);
+    EXPECT_EQ(shared.db().value("SELECT MAX(OrderID) FROM SOrder").toString(), "SO/260115-020") << "no gaps";
+    EXPECT_EQ(shared.db().value("SELECT COUNT(DISTINCT OrgID) FROM SOrganization").toInt(), 20);
+}
+
+TEST_F(OrderPostings, LinesMoveQuantityInOrder) {
+    d.exec("UPDATE AutoNum SET OrderItemSeqID = 41");
+    const auto a = sales::addOrderLine(d, line("SO/260115-001", "PO-1", kProdA, 100));
+    EXPECT_EQ(a.lineNumber, 42);
+    EXPECT_EQ(d.value("SELECT OrderItemSeqID FROM AutoNum").toLongLong(), 42);
+    EXPECT_EQ(d.value("SELECT EstDeliveryDate FROM SOrderItem").toDateTime(),
+              QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+
+    struct Step {
+        const char* what;
+        QString product;
+        double qty;
+        double a, b; // QuantityInOrder of A and B afterwards
+    };
+    const Step steps[] = {
+        {"raise the quantity", kProdA, 150, 150, 0},
+        {"unchanged", kProdA, 150, 150, 0},
+        {"another product", kProdB, 120, 0, 120},
+        {"back, smaller", kProdA, 7.5, 7.5, 0},
+    };
+    int edits = 0;
+    for (const auto& s : steps) {
+        sales::changeOrderLine(d, a.orderItemSeqId, line("SO/260115-001", "PO-1", s.product, s.qty), kCust,
+                               kUser);
+        EXPECT_DOUBLE_EQ(inOrder(d, kProdA), s.a) << s.what;
+        EXPECT_DOUBLE_EQ(inOrder(d, kProdB), s.b) << s.what;
+        EXPECT_EQ(count(d, "SOrderItemEdit"), ++edits) << "every change is logged, also an unchanged one";
+    }
+    EXPECT_EQ(d.value("SELECT ProductFeatureId FROM SOrderItem").toLongLong(), 42)
+        << "the line keeps its number";
+    const auto log =
+        d.query("SELECT ProductID, Quantity, toproductid, toquantity, UserEntry FROM SOrderItemEdit "
+                "WHERE toproductid = ? ",
+                {kProdB});
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.at(0, 0).toString(), kProdA);
+    EXPECT_DOUBLE_EQ(log.at(0, 1).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(log.at(0, 3).toDouble(), 120);
+
+    // A second line of the same product for the PO is refused; a change to it is not.
+    EXPECT_EQ(refusal([&] { sales::addOrderLine(d, line("SO/260115-001", "PO-1", kProdA, 1)); }),
+              PostingRefused::Reason::DuplicateProduct);
+    EXPECT_EQ(refusal([&] { sales::addOrderLine(d, line("SO/260115-001", "PO-1", "BNG0000", 1)); }),
+              PostingRefused::Reason::UnknownProduct);
+    const auto b = sales::addOrderLine(d, line("SO/260115-001", "PO-1", kProdB, 30));
+    sales::changeOrderLine(d, b.orderItemSeqId, line("SO/260115-001", "PO-1", kProdA, 30), kCust, kUser);
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 37.5);
+
+    // Removal takes the open quantity off and logs the line.
+    EXPECT_TRUE(sales::removeOrderLine(d, a.orderItemSeqId, kCust, kUser));
+    EXPECT_FALSE(sales::removeOrderLine(d, a.orderItemSeqId, kCust, kUser)) << "gone already";
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 30);
+    const auto del =
+        d.query("SELECT OrderID, ProductID, Quantity, KD_Cust, UserEntry, DeleteDate FROM SOrderItemDelete");
+    ASSERT_EQ(del.size(), 1);
+    EXPECT_DOUBLE_EQ(del.at(0, 2).toDouble(), 7.5);
+    EXPECT_EQ(del.at(0, 4).toString(), "SALES1");
+    EXPECT_EQ(del.at(0, 5).toDateTime(), kNow);
+}
+
+TEST_F(OrderPostings, DeliveredLinesAreProtected) {
+    const auto l = sales::addOrderLine(d, line("SO/260115-001", "PO-1", kProdA, 100));
+    using State = sales::DeliveryCheck::State;
+    EXPECT_EQ(sales::deliveredLineCheck(d, l.orderItemSeqId).state, State::Free);
+
+    d.exec("UPDATE SOrderItem SET Ndeliver = 40");
+    EXPECT_EQ(sales::deliveredLineCheck(d, l.orderItemSeqId).state, State::NoDeliveryOrder);
+
+    struct Case {
+        const char* doId;
+        double qty;
+        bool full;
+    };
+    // Each case adds a D.O: the latest by number (text order) decides.
+    const Case cases[] = {
+        {"00000100", 30, false}, // 30 of the 40 delivered
+        {"00000101", 40, true},  // the latest delivered all 40 (the line ordered 100)
+        {"00000099", 10, true},  // a lower number is not the latest
+        {"S0000001", 10, false}, // the invoicing series sorts above
+    };
+    for (const auto& c : cases) {
+        addDeliveryLine(d, c.doId, "PO-1", kProdA, c.qty);
+        const auto check = sales::deliveredLineCheck(d, l.orderItemSeqId);
+        EXPECT_EQ(check.state, State::Protected) << c.doId;
+        EXPECT_EQ(check.fullOrder, c.full) << c.doId;
+        EXPECT_EQ(check.deliverableId, c.doId == QLatin1String("00000099") ? "00000101" : c.doId);
+    }
+    // The postings refuse a delivered line even when the window did not look.
+    EXPECT_EQ(refusal([&] { sales::removeOrderLine(d, l.orderItemSeqId, kCust, kUser); }),
+              PostingRefused::Reason::LineDelivered);
+    EXPECT_EQ(refusal([&] {
+                  sales::changeOrderLine(d, l.orderItemSeqId, line("SO/260115-001", "PO-1", kProdA, 5), kCust,
+                                         kUser);
+              }),
+              PostingRefused::Reason::LineDelivered);
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 100);
+    EXPECT_EQ(count(d, "SOrderItemEdit") + count(d, "SOrderItemDelete"), 0);
+}
+
+TEST_F(OrderPostings, CancelTakesOnlyWhatIsStillOpen) {
+    sales::saveOrderHeader(d, header("SO/260115-001", "PO-1"), kUser);
+    const QString id = "SO/260115-001";
+    sales::addOrderLine(d, line(id, "PO-1", kProdA, 100));
+    sales::addOrderLine(d, line(id, "PO-1", kProdB, 50));
+    sales::addOrderLine(d, line(id, "PO-1", kProdC, 30));
+    // Deliveries took 40 of A and all of B off QuantityInOrder already.
+    d.exec("UPDATE SOrderItem SET Ndeliver = 40 WHERE ProductID = ?", {kProdA});
+    d.exec("UPDATE SOrderItem SET Ndeliver = 50, Status = 1 WHERE ProductID = ?", {kProdB});
+    d.exec("UPDATE SProduct SET QuantityInOrder = QuantityInOrder - 40 WHERE ProductID = ?", {kProdA});
+    d.exec("UPDATE SProduct SET QuantityInOrder = QuantityInOrder - 50 WHERE ProductID = ?", {kProdB});
+    // Another order keeps its own.
+    sales::addOrderLine(d, line("SO/260115-002", "PO-2", kProdC, 5));
+
+    sales::CancelInput in{id, QDateTime(QDate(2026, 3, 3), QTime(14, 35)), "PO-1", kCust};
+    EXPECT_EQ(refusal([&] {
+                  sales::cancelOrder(d, {id, {}, "PO-9", kCust}, kUser);
+              }),
+              PostingRefused::Reason::NoLinesForPo);
+    EXPECT_EQ(count(d, "SOrderCancel"), 0);
+
+    sales::cancelOrder(d, in, kUser);
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 0);
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdB), 0);
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdC), 5);
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM SOrderItem WHERE OrderID = ?", {id}).toInt(), 0);
+    EXPECT_EQ(count(d, "SOrder"), 0);
+    EXPECT_EQ(count(d, "SOrderItemDelete"), 0) << "the cancel is logged once, not per line";
+    const auto log =
+        d.query("SELECT OrderID, OrderDate, PO, UserEntry, CancelDate, KD_Cust FROM SOrderCancel");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.at(0, 3).toString(), "SALES1");
+    EXPECT_EQ(log.at(0, 4).toDateTime(), kNow);
+}
+
+TEST_F(OrderPostings, EmptyHeaderIsDroppedOnlyWithoutLines) {
+    sales::saveOrderHeader(d, header("SO/260115-001", "PO-1"), kUser);
+    sales::saveOrderHeader(d, header("SO/260115-002", "PO-2"), kUser);
+    sales::addOrderLine(d, line("SO/260115-002", "PO-2", kProdA, 1));
+    EXPECT_TRUE(sales::deleteEmptyHeader(d, "SO/260115-001"));
+    EXPECT_FALSE(sales::deleteEmptyHeader(d, "SO/260115-002"));
+    EXPECT_EQ(d.value("SELECT OrderID FROM SOrder").toString(), "SO/260115-002");
+}
+
+} // namespace

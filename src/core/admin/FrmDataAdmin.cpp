@@ -69,7 +69,7 @@ void FrmDataAdmin::openEditor(int typeForm) {
     unloadForm();
     platform::Form* editor = ctx_.windows.form(QStringLiteral("FrmMasterInv2field"));
     if (!editor) return;
-    editor->setProperty("TypeForm", typeForm);
+    editor->presetVariable("TypeForm", typeForm);
     ctx_.windows.showModeless(editor);
 }
 

@@ -84,10 +84,7 @@ void Frm_PswdInside_Label::ok() {
 
     if (secure_ == QLatin1String("Inspeksi")) {
         platform::Form* menu = ctx_.windows.form(QStringLiteral("Inside_Label_Option"));
-        if (menu) {
-            menu->ensureLoaded();
-            if (auto* l = menu->findChild<QLabel*>(QStringLiteral("Lbl_IL"))) l->setText(v.userId.toUpper());
-        }
+        if (menu) menu->presetControl(QStringLiteral("Lbl_IL"), "text", v.userId.toUpper());
         unloadForm();
         if (menu) ctx_.windows.showModal(menu);
     } else if (secure_ == QLatin1String("Invoice")) {
@@ -99,9 +96,7 @@ void Frm_PswdInside_Label::ok() {
         grant_ = AccessGrant{v.userId, 0};
         if (platform::Form* material = ctx_.windows.form(QStringLiteral("FrmMaterial"))) {
             material->presetCaption(QStringLiteral("Pengambilan Material"));
-            material->ensureLoaded();
-            if (auto* picture = material->findChild<QWidget*>(QStringLiteral("Image2")))
-                picture->setVisible(false);
+            material->presetControl(QStringLiteral("Image2"), "visible", false);
             ctx_.windows.showModal(material);
         }
         unloadForm();
@@ -112,12 +107,11 @@ std::optional<AccessGrant> askAccess(AppContext& ctx, const QString& secure, con
     QPointer<Frm_PswdInside_Label> f =
         ctx.windows.form<Frm_PswdInside_Label>(QStringLiteral("Frm_PswdInside_Label"));
     if (!f) return std::nullopt;
-    f->setProperty("secure", secure);
+    f->presetVariable("secure", secure);
     if (!caption.isEmpty()) f->presetCaption(caption);
     if (secure == QLatin1String("Invoice")) {
-        f->ensureLoaded();
-        f->findChild<QLabel*>(QStringLiteral("Label1"))->setText(QStringLiteral("Acc. name"));
-        f->findChild<QLabel*>(QStringLiteral("Label2"))->setText(QStringLiteral("Acc. Password"));
+        f->presetControl(QStringLiteral("Label1"), "text", QStringLiteral("Acc. name"));
+        f->presetControl(QStringLiteral("Label2"), "text", QStringLiteral("Acc. Password"));
     }
     ctx.windows.showModal(f);
     return f ? f->grant() : std::nullopt;

@@ -28,9 +28,9 @@ void deliver(QWidget& asker, const LookupAnswer& a) {
 void ask(core::AppContext& ctx, QWidget& asker, const QString& table, const QString& fields, int request) {
     auto* f = ctx.windows.form<FrmBrowse>(QStringLiteral("FrmBrowse"));
     if (!f) return;
-    f->setProperty("StrTabel", table);
-    f->setProperty("StrField", fields);
-    f->setProperty("FormRequest", request);
+    f->presetVariable("StrTabel", table);
+    f->presetVariable("StrField", fields);
+    f->presetVariable("FormRequest", request);
     f->setAsker(&asker);
     ctx.windows.showModal(f);
 }

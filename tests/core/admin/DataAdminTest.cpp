@@ -7,6 +7,16 @@ using namespace testsupport;
 namespace {
 
 TEST_F(AppTest, DataAdminHandsEachNumberToTheCodeTableEditor) {
+    // The editor brings the list back, modeless, when it closes.
+    windows().onShow("FrmMasterInv2field", [&](platform::Form& f) {
+        EXPECT_EQ(f.property("TypeForm"), QVariant(15));
+        f.unloadForm();
+    });
+    click(open("FrmDataAdmin"), "Command15");
+    ASSERT_NE(windows().existing("FrmDataAdmin"), nullptr);
+    EXPECT_FALSE(windows().existing("FrmDataAdmin")->isModal());
+    windows().existing("FrmDataAdmin")->forceUnload();
+
     windows().registerForm("FrmMasterInv2field", [] { return new platform::Form; });
     for (int n = 1; n <= 23; ++n) {
         auto* list = open("FrmDataAdmin");

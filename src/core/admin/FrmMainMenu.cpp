@@ -16,9 +16,7 @@ namespace core {
 using platform::twipsToPixels;
 
 namespace {
-QRect twips(int l, int t, int w, int h) {
-    return QRect(twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h));
-}
+constexpr auto twips = platform::twipsRect;
 } // namespace
 
 FrmMainMenu::FrmMainMenu(AppContext& ctx) : ctx_(ctx) {}

@@ -28,9 +28,7 @@ namespace core {
 using platform::twipsToPixels;
 
 namespace {
-QRect twips(int l, int t, int w, int h) {
-    return QRect(twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h));
-}
+constexpr auto twips = platform::twipsRect;
 const QString kAdmin = QStringLiteral("admin");
 } // namespace
 

@@ -21,6 +21,10 @@ int pixelsToTwips(int pixels) {
     return int(std::lround(pixels * 15.0 / dpiScale()));
 }
 
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
 Form::Form(QWidget* parent) : QDialog(parent) {}
 
 void Form::ensureLoaded() {

@@ -17,6 +17,8 @@ namespace platform {
 // 15 twips to a pixel at 96 dpi, scaled by the screen's logical dpi.
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
+// A control's place given in twips (left, top, width, height), in pixels.
+QRect twipsRect(int left, int top, int width, int height);
 
 class Form : public QDialog {
     Q_OBJECT

@@ -46,16 +46,11 @@ void FrmBrowsePO::onLoad() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    DTPicker1 = new QDateTimeEdit(QDateTime(ctx_.clock.today(), QTime(0, 0)), this);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DTPicker1->setCalendarPopup(true);
+    DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    DataGrid1 = new QTableView(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    model_ = new ResultModel(this);
+    DataGrid1 = listGrid(this, model_);
     CmdOk = new controls::ButtonEx(QStringLiteral("OK"), this);
     CmdOk->setObjectName(QStringLiteral("CmdOk"));
     g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
@@ -68,8 +63,6 @@ void FrmBrowsePO::onLoad() {
     g->addWidget(DataGrid1, 1, 0, 1, 7);
     g->addWidget(CmdOk, 2, 6);
 
-    model_ = new ResultModel(this);
-    DataGrid1->setModel(model_);
     connect(Text1, &QLineEdit::returnPressed, this, [this] { show(PoList::ByPo, Text1->text()); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { show(PoList::ByCompany, Text2->text()); });
     connect(Command1, &QPushButton::clicked, this, [this] { show(PoList::ByDate); });

@@ -22,26 +22,6 @@ namespace sales {
 
 namespace {
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
-    auto* d = named(new QDateTimeEdit(QDateTime(day, QTime(0, 0)), parent), name);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QTableView* grid(QWidget* parent, ResultModel* model) {
-    auto* v = named(new QTableView(parent), "DataGrid1");
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setModel(model);
-    return v;
-}
-
 void fill(core::AppContext& ctx, ResultModel* model, QTableView* view,
           const std::function<db::Result()>& query) {
     try {
@@ -73,7 +53,7 @@ void FrmBrowseStatusPO::onLoad() {
     DTPicker1 = datePicker(this, "DTPicker1", QDate(today.year(), today.month(), 1));
     DTPicker2 = datePicker(this, "DTPicker2", today);
     model_ = new ResultModel(this);
-    DataGrid1 = grid(this, model_);
+    DataGrid1 = listGrid(this, model_);
     // The area list is offered: "All AREA" prints every area.
     CmbWilayah = named(new QComboBox(this), "CmbWilayah");
     CmdPrintTotal = named(new QPushButton(QStringLiteral("PRINT &TOTAL"), this), "CmdPrintTotal");
@@ -179,7 +159,7 @@ void FrmBrowseOutStandingPO::onLoad() {
     DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
     auto* command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1");
     model_ = new ResultModel(this);
-    DataGrid1 = grid(this, model_);
+    DataGrid1 = listGrid(this, model_);
     auto* cmdOk = named(new controls::ButtonEx(QStringLiteral("OK"), this), "CmdOk");
     g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
     g->addWidget(Text1, 0, 1);

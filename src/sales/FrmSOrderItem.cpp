@@ -37,11 +37,6 @@ bool dateIsEmpty(const QDateTimeEdit* d) {
     return d->dateTime() == kNoDate;
 }
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 } // namespace
 
 FrmSOrderItem::FrmSOrderItem(core::AppContext& ctx) : ctx_(ctx) {
@@ -295,11 +290,12 @@ void FrmSOrderItem::showOrderByNumber() {
     total();
 }
 
-void FrmSOrderItem::pickedPoLookUp() {
+bool FrmSOrderItem::showOrderOfPo(LineLookup how) {
     resetTotal();
-    lookUp(LineLookup::ByPickedPo, TxtPO->text());
-    if (model_->rowCount() == 0) return;
+    lookUp(how, TxtPO->text());
+    if (model_->rowCount() == 0) return false;
     const int type = firstLineType();
+    // The lowest order carrying the PO; a different number shows that order's own lines.
     TxtOrderID->setText(model_->cell(0, 0).toString());
     bindGrid();
     try {
@@ -308,27 +304,21 @@ void FrmSOrderItem::pickedPoLookUp() {
             showHeader(*h);
         else
             clearHeaderAndDate();
+    } catch (const db::Error&) {
+    }
+    return true;
+}
+
+void FrmSOrderItem::pickedPoLookUp() {
+    if (!showOrderOfPo(LineLookup::ByPickedPo)) return;
+    try {
         ChkRetur->setChecked(poMarkedRetur(ctx_.db, TxtPO->text()));
     } catch (const db::Error&) {
     }
 }
 
 void FrmSOrderItem::poLookUpOnEnter() {
-    resetTotal();
-    lookUp(LineLookup::ByPoOnEnter, TxtPO->text());
-    if (model_->rowCount() == 0) return;
-    const int type = firstLineType();
-    TxtOrderID->setText(model_->cell(0, 0).toString());
-    bindGrid();
-    try {
-        const auto h = orderHeader(ctx_.db, TxtOrderID->text());
-        if (h && type == lineType_)
-            showHeader(*h);
-        else
-            clearHeaderAndDate();
-    } catch (const db::Error&) {
-    }
-    total();
+    if (showOrderOfPo(LineLookup::ByPoOnEnter)) total();
 }
 
 void FrmSOrderItem::poCheck() {

@@ -48,6 +48,8 @@ private:
     void showHeader(const OrderHeader& h);
 
     void showOrderByNumber();
+    // The PO look-ups: the first order carrying the PO with its header; false when no line has the PO.
+    bool showOrderOfPo(LineLookup how);
     void pickedPoLookUp();
     void poLookUpOnEnter();
     void poCheck();

@@ -3,6 +3,7 @@
 #include "lookup/Lookup.h"
 #include "sales/OrderPostings.h"
 #include "sales/OrderQueries.h"
+#include "sales/ResultGrid.h"
 #include "util/Numbers.h"
 
 #include <QDateTimeEdit>
@@ -15,11 +16,6 @@
 namespace sales {
 
 namespace {
-
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QLineEdit* shown(QWidget* parent, const char* name) {
     auto* e = named(new QLineEdit(parent), name);

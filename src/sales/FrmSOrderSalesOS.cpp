@@ -1,6 +1,7 @@
 #include "sales/FrmSOrderSalesOS.h"
 
 #include "lookup/Lookup.h"
+#include "sales/ResultGrid.h"
 #include "sales/SalesReports.h"
 #include "sales/TmpDb.h"
 
@@ -22,15 +23,8 @@ void FrmSOrderSalesOS::onLoad() {
     auto* period = new QGroupBox(this);
     period->setObjectName(QStringLiteral("Frame1"));
     auto* pl = new QGridLayout(period);
-    const QDateTime today(ctx_.clock.today(), QTime(0, 0));
-    DTPicker1 = new QDateTimeEdit(today, period);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker2 = new QDateTimeEdit(today, period);
-    DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
-    for (auto* d : {DTPicker1, DTPicker2}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
+    DTPicker1 = datePicker(period, "DTPicker1", ctx_.clock.today());
+    DTPicker2 = datePicker(period, "DTPicker2", ctx_.clock.today());
     pl->addWidget(new QLabel(QStringLiteral("From"), period), 0, 0);
     pl->addWidget(DTPicker1, 0, 1);
     pl->addWidget(new QLabel(QStringLiteral("To"), period), 1, 0);

@@ -1,6 +1,8 @@
 #include "sales/ResultGrid.h"
 
 #include <QDateTime>
+#include <QDateTimeEdit>
+#include <QTableView>
 
 namespace sales {
 
@@ -45,6 +47,21 @@ QString gridText(const QVariant& v) {
                                        : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     return v.toString();
+}
+
+QTableView* listGrid(QWidget* parent, ResultModel* model) {
+    auto* v = named(new QTableView(parent), "DataGrid1");
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setModel(model);
+    return v;
+}
+
+QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
+    auto* d = named(new QDateTimeEdit(QDateTime(day, QTime(0, 0)), parent), name);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
 }
 
 } // namespace sales

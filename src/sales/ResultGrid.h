@@ -5,6 +5,9 @@
 
 #include <QAbstractTableModel>
 
+class QDateTimeEdit;
+class QTableView;
+
 namespace sales {
 
 class ResultModel : public QAbstractTableModel {
@@ -29,5 +32,15 @@ private:
 
 // Dates as the grids show them: the day, with the time when it has one.
 QString gridText(const QVariant& v);
+
+// A control with its object name, as the windows name theirs.
+template <class W> W* named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+// "DataGrid1": a read-only list of whole rows over the model.
+QTableView* listGrid(QWidget* parent, ResultModel* model);
+// A date picker on a day, written dd/MM/yyyy, with a calendar.
+QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day);
 
 } // namespace sales

@@ -179,6 +179,23 @@ TEST_F(PoLists, PickerEdgeCases) {
         click(picker, "CmdOk");
         EXPECT_EQ(asker.log, QStringList{"TxtPO=PO-OPEN flag=true"});
     }
+    // From the main window: the order window opens first and shows the first order of the PO.
+    {
+        windows().showModeless(QStringLiteral("FrmMain"));
+        auto* picker = windows().form("FrmBrowsePO");
+        picker->presetVariable("FormRequest", 4);
+        windows().onShow("FrmBrowsePO", [](platform::Form& p) {
+            pickRow(&p, "DataGrid1", 0);
+            click(&p, "CmdOk");
+        });
+        windows().showModal(picker);
+        auto* order = windows().existing("FrmSOrderItem");
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(text(order, "TxtPO"), "PO-TWO");
+        EXPECT_EQ(text(order, "TxtOrderID"), "SO/260113-001");
+        EXPECT_FALSE(order->property("BrowsePO").toBool());
+        order->unloadForm();
+    }
     // OK without a pick: the notice, then an empty PO for the asker.
     {
         Receiver asker;

@@ -118,31 +118,24 @@ void QtWindows::endProgram(int exitCode) {
     QApplication::exit(exitCode);
 }
 
-void ScriptedWindows::handle(Form* f) {
+// Hands the window to the next callback waiting for its name; false when none waits.
+bool ScriptedWindows::handle(Form* f) {
     log_ << f->formName();
     auto it = handlers_.find(f->formName());
-    if (it != handlers_.end() && !it->empty()) {
-        auto h = std::move(it->front());
-        it->erase(it->begin());
-        h(*f);
-    } else if (onAnyModal) {
-        onAnyModal(*f);
-    }
+    if (it == handlers_.end() || it->empty()) return false;
+    auto h = std::move(it->front());
+    it->erase(it->begin());
+    h(*f);
+    return true;
 }
 
 void ScriptedWindows::runModal(Form* f) {
     f->setModal(true);
-    handle(f);
+    if (!handle(f) && onAnyModal) onAnyModal(*f);
 }
 
 void ScriptedWindows::runModeless(Form* f) {
-    log_ << f->formName();
-    auto it = handlers_.find(f->formName());
-    if (it != handlers_.end() && !it->empty()) {
-        auto h = std::move(it->front());
-        it->erase(it->begin());
-        h(*f);
-    }
+    handle(f);
 }
 
 void ScriptedWindows::endProgram(int exitCode) {

@@ -100,7 +100,7 @@ protected:
     void runModeless(Form* f) override;
 
 private:
-    void handle(Form* f);
+    bool handle(Form* f);
     QHash<QString, std::vector<Handler>> handlers_;
     QStringList log_;
 };

@@ -119,7 +119,7 @@ const std::vector<Frame>& frames() {
     };
     return f;
 }
-constexpr int kRowsPerColumn = 18;
+constexpr int kRowsPerColumn = 16;
 } // namespace
 
 Frm_PrgCtrl::Frm_PrgCtrl(AppContext& ctx) : ctx_(ctx) {}
@@ -129,37 +129,44 @@ void Frm_PrgCtrl::onLoad() {
     auto* outer = new QVBoxLayout(this);
     auto* framesRow = new QHBoxLayout;
     outer->addLayout(framesRow);
-    QVBoxLayout* column = nullptr;
+    // The frames in three columns: the long ones alone, the short ones stacked.
+    const int columnOf[] = {0, 1, 2, 1, 0, 0};
+    std::array<QVBoxLayout*, 3> columns{};
+    for (auto& c : columns) {
+        c = new QVBoxLayout;
+        framesRow->addLayout(c, 1);
+    }
     int frameNo = 0;
     for (const Frame& fr : frames()) {
-        // Two frames a column, the long ones alone.
-        if (!column || fr.entries.size() > 20 || frameNo % 2 == 0) {
-            column = new QVBoxLayout;
-            framesRow->addLayout(column);
-        }
-        ++frameNo;
         auto* box = new QGroupBox(QString::fromUtf8(fr.caption), this);
-        auto* grid = new QGridLayout(box);
+        auto* inFrame = new QHBoxLayout(box);
+        QVBoxLayout* list = nullptr;
         int i = 0;
         for (const Entry& e : fr.entries) {
-            QWidget* w;
+            if (i++ % kRowsPerColumn == 0) {
+                if (list) list->addStretch();
+                list = new QVBoxLayout;
+                list->setSpacing(2);
+                inFrame->addLayout(list);
+            }
             if (e.box) {
                 auto* c = new QCheckBox(box);
                 c->setObjectName(QStringLiteral("Check1(%1)").arg(e.box));
                 Check1[size_t(e.box - 1)] = c;
-                w = c;
+                list->addWidget(c);
             } else {
                 auto* l = new QLabel(QString::fromUtf8(e.heading), box);
                 QFont f = l->font();
                 f.setBold(true);
                 l->setFont(f);
-                w = l;
+                list->addWidget(l);
             }
-            grid->addWidget(w, i % kRowsPerColumn, i / kRowsPerColumn);
-            ++i;
         }
-        column->addWidget(box);
+        if (list) list->addStretch();
+        columns[size_t(columnOf[frameNo++])]->addWidget(box);
     }
+    for (auto* c : columns)
+        c->addStretch();
     CmdUpdate = new controls::ButtonEx(QStringLiteral("Update"), this);
     CmdUpdate->setObjectName(QStringLiteral("CmdUpdate"));
     CmdUpdate->setFixedSize(platform::twipsToPixels(1215), platform::twipsToPixels(495));

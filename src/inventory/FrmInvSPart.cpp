@@ -1,0 +1,75 @@
+#include "inventory/FrmInvSPart.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace inventory {
+
+FrmInvSPart::FrmInvSPart(core::AppContext& ctx)
+    : ResourceMaster(ctx, [] {
+          ResourceDesign d;
+          d.caption = QStringLiteral("Master Inventory Part");
+          d.frameCaption = QStringLiteral("Master");
+          d.table = QStringLiteral("SPart");
+          d.source = QStringLiteral("SELECT * FROM SPart");
+          d.focusBox = QStringLiteral("TxtID");
+          d.deleteNamesId = true;
+          d.boxes = {{"TxtID", "Part ID", 0, BoxKind::Text, 6},
+                     {"Text2", "Name", 2, BoxKind::Text, 6},
+                     {"Text1", "Type ", 1, BoxKind::Combo, 0, "select * from DPart"}};
+          return d;
+      }()) {}
+
+void FrmInvSPart::afterBuild() {
+    Text1 = findChild<QComboBox*>(QStringLiteral("Text1"));
+    LblType = new QLabel(this);
+    LblType->setObjectName(QStringLiteral("LblType"));
+    addBeside(LblType);
+    connect(Text1, &QComboBox::editTextChanged, this, [this] { typeChanged(); });
+    connect(Text1, &QComboBox::activated, this, [this] { typeChanged(); });
+    Text1->lineEdit()->installEventFilter(this);
+}
+
+std::optional<QString> FrmInvSPart::typeDescription(const QString& text) {
+    // Types are whole numbers: letters match none.
+    bool ok = false;
+    const int type = text.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    const QVariant v = ctx_.db.value(QStringLiteral("SELECT Description FROM Dpart WHERE Type = ?"), {type});
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+void FrmInvSPart::typeChanged() {
+    const QString text = Text1->currentText();
+    try {
+        if (text.isEmpty() || !ctx_.db.value(QStringLiteral("SELECT 1 FROM Dpart")).isValid()) {
+            ctx_.ui.message(kCodeNotFound, {}, platform::Icon::Stop);
+            return;
+        }
+        if (const auto d = typeDescription(text)) LblType->setText(*d);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
+    }
+}
+
+bool FrmInvSPart::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text1->lineEdit() && e->type() == QEvent::FocusOut && editing()) {
+        std::optional<QString> d;
+        try {
+            d = typeDescription(Text1->currentText());
+        } catch (const db::Error&) {
+        }
+        if (!d) {
+            ctx_.ui.message(kTypeNotFound, {}, platform::Icon::Stop);
+            Text1->setFocus();
+        } else {
+            LblType->setText(*d);
+        }
+    }
+    return ResourceMaster::eventFilter(o, e);
+}
+
+} // namespace inventory

@@ -1,0 +1,119 @@
+#include "inventory/FrmUpdateInv.h"
+
+#include "inventory/FrmSInvItemVar.h"
+#include "inventory/InventoryItems.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace inventory {
+
+namespace {
+QString shown(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+} // namespace
+
+FrmUpdateInv::FrmUpdateInv(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmUpdateInv::onLoad() {
+    setWindowTitle(QStringLiteral("Inventory"));
+    auto* main = new QVBoxLayout(this);
+    auto* top = new QFormLayout;
+    auto make = [this](const char* name, bool display) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setEnabled(!display);
+        return e;
+    };
+    TxtInvItemID = make("TxtInvItemID", false);
+    TxtInvItemID->setMaxLength(6);
+    TxtDesc = make("TxtDesc", true);
+    TxtSerialNum = make("TxtSerialNum", true);
+    TxtQuaOnHand = make("TxtQuaOnHand", true);
+    top->addRow(QStringLiteral("Inventory Item ID"), TxtInvItemID);
+    top->addRow(QStringLiteral("Description"), TxtDesc);
+    top->addRow(QStringLiteral("Serial Number"), TxtSerialNum);
+    top->addRow(QStringLiteral("Quantity On Hand"), TxtQuaOnHand);
+    main->addLayout(top);
+    auto* location = new QGroupBox(QStringLiteral("Location"), this);
+    auto* lf = new QFormLayout(location);
+    TxtFacility = make("TxtFacility", true);
+    TxtContID = make("TxtContID", true);
+    lf->addRow(QStringLiteral("Facility"), TxtFacility);
+    lf->addRow(QStringLiteral("Container ID"), TxtContID);
+    main->addWidget(location);
+    auto* stock = new QGroupBox(QStringLiteral("Stock"), this);
+    auto* sf = new QFormLayout(stock);
+    TxtReorQuan = make("TxtReorQuan", true);
+    TxtSavetyStock = make("TxtSavetyStock", true);
+    sf->addRow(QStringLiteral("Reorder Quantity"), TxtReorQuan);
+    sf->addRow(QStringLiteral("Safety Stock"), TxtSavetyStock);
+    main->addWidget(stock);
+
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [name, caption] :
+         {std::pair{"CmdAdd", "&ADD"}, {"CmdReduce", "&REDUCE"}, {"CmdCancel", "&CANCEL"}}) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        buttons->addWidget(b);
+    }
+    main->addLayout(buttons);
+    connect(findChild<QPushButton*>(QStringLiteral("CmdAdd")), &QAbstractButton::clicked, this,
+            [this] { handOver(true); });
+    connect(findChild<QPushButton*>(QStringLiteral("CmdReduce")), &QAbstractButton::clicked, this,
+            [this] { handOver(false); });
+    connect(findChild<QPushButton*>(QStringLiteral("CmdCancel")), &QAbstractButton::clicked, this,
+            [this] { unloadForm(); });
+    connect(TxtInvItemID, &QLineEdit::textChanged, this, [this](const QString& t) { lookUp(t); });
+    ClearText();
+}
+
+void FrmUpdateInv::ClearText() {
+    for (QLineEdit* e :
+         {TxtDesc, TxtSerialNum, TxtQuaOnHand, TxtFacility, TxtContID, TxtReorQuan, TxtSavetyStock})
+        e->clear();
+}
+
+void FrmUpdateInv::lookUp(const QString& id) {
+    if (id.size() < 6) return;
+    std::optional<ItemDetails> item;
+    try {
+        item = inventoryItem(ctx_.db, id);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
+        return;
+    }
+    if (!item) {
+        ctx_.ui.message(kNotFound, {}, platform::Icon::Stop);
+        ClearText();
+        // The next key typed replaces the whole id.
+        TxtInvItemID->selectAll();
+        return;
+    }
+    TxtDesc->setText(shown(item->description));
+    TxtSerialNum->setText(shown(item->serialNumber));
+    TxtQuaOnHand->setText(shown(item->quantityOnHand));
+    TxtFacility->setText(shown(item->facility));
+    TxtContID->setText(shown(item->containerId));
+    TxtSavetyStock->setText(shown(item->safetyStock));
+    TxtReorQuan->setText(shown(item->reorderQty));
+}
+
+void FrmUpdateInv::handOver(bool add) {
+    if (TxtDesc->text().isEmpty() || TxtInvItemID->text().isEmpty()) {
+        ctx_.ui.message(
+            add ? QStringLiteral("Cannot Add cause Inventory Item ID is empty Or No Item Selected")
+                : QStringLiteral("Cannot Reduce cause Inventory Item ID is empty Or No Item Selected"),
+            {}, platform::Icon::Stop);
+        return;
+    }
+    openRejectRecorder(ctx_, TxtInvItemID->text());
+    ButtonStatus = add;
+}
+
+} // namespace inventory

@@ -1,0 +1,127 @@
+#include "inventory/ResourceMaster.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace inventory {
+
+ResourceMaster::ResourceMaster(core::AppContext& ctx, ResourceDesign design)
+    : MasterForm(ctx), d_(std::move(design)) {
+    findForm_ = FindForm::SearchId;
+}
+
+void ResourceMaster::onLoad() {
+    setWindowTitle(d_.caption);
+    PatternLayout l;
+    l.entryCaption = d_.frameCaption;
+    buildPattern(l);
+    rec_.setTable(d_.table);
+    if (!d_.keyColumns.isEmpty()) rec_.setKeyColumns(d_.keyColumns);
+    bool first = true;
+    for (const ResourceBox& b : d_.boxes) {
+        BoxOptions o;
+        o.maxLength = b.maxLength;
+        if (first) o.labelName = QStringLiteral("LblId");
+        first = false;
+        const QString name = QLatin1String(b.name), label = QLatin1String(b.label);
+        switch (b.kind) {
+        case BoxKind::Memo:
+            addMemo(name, label, b.position, o);
+            break;
+        case BoxKind::Combo: {
+            QStringList items;
+            try {
+                const db::Result r = ctx_.db.query(QLatin1String(b.comboSource));
+                for (int i = 0; i < r.size(); ++i)
+                    items << MasterRecords::displayText(r.at(i, 0));
+            } catch (const db::Error& e) {
+                ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
+            }
+            addCombo(name, label, b.position, items, true, o);
+            break;
+        }
+        case BoxKind::Date: {
+            // Typed as day/month/year, the form the grid shows.
+            auto* e = addBox(name, label, b.position, o);
+            e->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+            break;
+        }
+        case BoxKind::Text:
+            addBox(name, label, b.position, o);
+            break;
+        }
+    }
+    afterBuild();
+    if (!d_.openAtActivation) opening();
+}
+
+void ResourceMaster::opening() {
+    try {
+        openSource(d_.source);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
+    }
+}
+
+void ResourceMaster::onActivate() {
+    // Returning to the window re-reads its table, but never under a pending edit.
+    if (d_.openAtActivation && !editing()) opening();
+}
+
+void ResourceMaster::focusFirst() {
+    if (d_.focusBox.isEmpty()) return;
+    if (auto* w = findChild<QWidget*>(d_.focusBox)) w->setFocus();
+}
+
+void ResourceMaster::cmdAdd() {
+    MasterForm::cmdAdd();
+    focusFirst();
+}
+
+void ResourceMaster::cmdEdit() {
+    MasterForm::cmdEdit();
+    focusFirst();
+}
+
+bool ResourceMaster::saveBoxes(const MasterRecords::NewRowStep& inTransaction) {
+    std::vector<ColumnValue> values = boxValues();
+    for (const ResourceBox& b : d_.boxes) {
+        if (b.kind != BoxKind::Date) continue;
+        for (ColumnValue& v : values) {
+            if (v.position != b.position) continue;
+            const QString t = v.value.toString().trimmed();
+            if (t.isEmpty()) {
+                v.value = QVariant(QMetaType(QMetaType::QDate));
+                continue;
+            }
+            QDate d;
+            for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"})
+                if (!d.isValid()) d = QDate::fromString(t, QLatin1String(f));
+            if (!d.isValid()) {
+                showSaveRefused();
+                return false;
+            }
+            v.value = d;
+        }
+    }
+    const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
+    if (!r.ok()) {
+        showSaveRefused();
+        return false;
+    }
+    return true;
+}
+
+void ResourceMaster::cmdSave() {
+    if (!saveBoxes()) return;
+    ButtonEnable(true);
+    showCurrent();
+}
+
+void ResourceMaster::cmdDelete() {
+    deletePrompt_ =
+        d_.deleteNamesId ? kDeleteWithId + boxText(QLatin1String(d_.boxes.front().name)) : kDeleteThis;
+    MasterForm::cmdDelete();
+}
+
+} // namespace inventory

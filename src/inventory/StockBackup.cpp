@@ -1,0 +1,202 @@
+#include "inventory/StockBackup.h"
+
+#include "util/DateKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <shapefil.h>
+
+namespace inventory {
+
+namespace {
+
+// A file or folder of `dir` by its name, matched without regard to case (the
+// share was written from Windows); the exact spelling when none exists.
+QString entryOf(const QString& dir, const QString& name) {
+    const QDir d(dir);
+    if (d.exists(name)) return d.filePath(name);
+    for (const QString& e : d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return d.filePath(e);
+    return d.filePath(name);
+}
+
+QString requireFolder(const QString& folder) {
+    if (folder.trimmed().isEmpty())
+        throw BackupError(QStringLiteral("No backup folder is configured (%1 in the settings file).")
+                              .arg(kStockBackupFolderKey));
+    if (!QFileInfo(folder).isDir())
+        throw BackupError(QStringLiteral("The backup folder %1 does not exist.").arg(folder));
+    return folder;
+}
+
+// Puts `temp` in the place of `target`: the old file goes only once the new one is complete.
+void replaceWith(const QString& temp, const QString& target) {
+    if (QFile::exists(target) && !QFile::remove(target)) {
+        QFile::remove(temp);
+        throw BackupError(QStringLiteral("%1 cannot be replaced (is it in use?).").arg(target));
+    }
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
+        throw BackupError(QStringLiteral("%1 cannot be written.").arg(target));
+    }
+}
+
+void copyOver(const QString& source, const QString& target) {
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    if (!QFile::copy(source, temp)) {
+        QFile::remove(temp);
+        throw BackupError(QStringLiteral("%1 cannot be copied to %2.").arg(source, target));
+    }
+    replaceWith(temp, target);
+}
+
+struct FieldDef {
+    const char* name;
+    DBFFieldType type;
+    int width;
+    int decimals;
+};
+// The layout of a table the program makes itself; the widths are those of the columns.
+const FieldDef kFields[] = {
+    {"ProductID", FTString, 20, 0}, {"Name", FTString, 100, 0},    {"Jenis", FTString, 20, 0},
+    {"Chis", FTDouble, 12, 2},      {"Berat", FTDouble, 12, 2},    {"ConID", FTString, 20, 0},
+    {"Color", FTString, 20, 0},     {"Quantity", FTDouble, 15, 2}, {"StokAwal", FTDouble, 15, 2},
+    {"Masuk", FTDouble, 15, 2},     {"Keluar", FTDouble, 15, 2},   {"KodeVUR", FTString, 20, 0},
+    {"Warna", FTString, 30, 0},     {"Adjust", FTDouble, 15, 2},
+};
+
+void createEmptyTable(const QString& file) {
+    // Language driver 87: the Windows ANSI code page the accounting side reads.
+    DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/87");
+    if (!h) throw BackupError(QStringLiteral("%1 cannot be created.").arg(file));
+    for (const FieldDef& f : kFields)
+        if (DBFAddField(h, f.name, f.type, f.width, f.decimals) < 0) {
+            DBFClose(h);
+            QFile::remove(file);
+            throw BackupError(QStringLiteral("%1 cannot be created.").arg(file));
+        }
+    DBFClose(h);
+}
+
+struct Dbf {
+    DBFHandle h = nullptr;
+    ~Dbf() {
+        if (h) DBFClose(h);
+    }
+    void close() {
+        if (h) DBFClose(h);
+        h = nullptr;
+    }
+};
+
+} // namespace
+
+const QStringList& backupFields() {
+    static const QStringList kNames = [] {
+        QStringList out;
+        for (const FieldDef& f : kFields)
+            out << QString::fromLatin1(f.name);
+        return out;
+    }();
+    return kNames;
+}
+
+QString stockBackupFolder(const platform::Settings& settings) {
+    return settings.value(kStockBackupFolderKey, QString()).toString().trimmed();
+}
+
+void createWorkingTable(const QString& folder) {
+    requireFolder(folder);
+    const QString target = entryOf(folder, kWorkingTable);
+    const QString templ = entryOf(folder, kTemplateTable);
+    if (QFile::exists(templ)) {
+        copyOver(templ, target);
+        return;
+    }
+    const QString temp = QDir(folder).filePath(QStringLiteral("SProduct_new.dbf"));
+    QFile::remove(temp);
+    createEmptyTable(temp);
+    replaceWith(temp, target);
+}
+
+int transferProducts(db::Database& db, const QString& folder, const BackupProgress& progress) {
+    requireFolder(folder);
+    const QString target = entryOf(folder, kWorkingTable);
+    if (!QFile::exists(target))
+        throw BackupError(QStringLiteral("%1 does not exist: run step 1 first.").arg(target));
+
+    const db::Result rows =
+        db.query(QStringLiteral("SELECT ProductID, Name, Jenis, Chis, Berat, ConID, Color, Quantity, "
+                                "StokAwal, Masuk, Keluar, KodeVur, "
+                                "Warna, Adjust FROM SProduct WHERE Type = 1 ORDER BY ProductID"));
+    if (rows.empty()) throw BackupError(QStringLiteral("There is no thread product to back up."));
+
+    // The records go into a copy, which takes the table's place only when every one is in.
+    const QString temp = QDir(folder).filePath(QStringLiteral("SProduct_new.dbf"));
+    QFile::remove(temp);
+    if (!QFile::copy(target, temp))
+        throw BackupError(QStringLiteral("%1 cannot be copied for writing.").arg(target));
+
+    Dbf dbf;
+    dbf.h = DBFOpen(QFile::encodeName(temp).constData(), "rb+");
+    auto fail = [&](const QString& message) {
+        dbf.close();
+        QFile::remove(temp);
+        throw BackupError(message);
+    };
+    if (!dbf.h) fail(QStringLiteral("%1 is not a dBASE table.").arg(target));
+
+    std::vector<int> index;
+    for (const QString& name : backupFields()) {
+        const int i = DBFGetFieldIndex(dbf.h, name.toLatin1().constData());
+        if (i < 0) fail(QStringLiteral("%1 has no field %2.").arg(target, name));
+        index.push_back(i);
+    }
+
+    const int total = rows.size();
+    int record = DBFGetRecordCount(dbf.h);
+    for (int r = 0; r < total; ++r, ++record) {
+        for (int c = 0; c < int(index.size()); ++c) {
+            const QVariant v = rows.at(r, c);
+            const int field = index[size_t(c)];
+            int ok = 0;
+            if (v.isNull() || !v.isValid()) {
+                ok = DBFWriteNULLAttribute(dbf.h, record, field);
+            } else {
+                switch (DBFGetFieldInfo(dbf.h, field, nullptr, nullptr, nullptr)) {
+                case FTInteger:
+                case FTDouble:
+                    ok = DBFWriteDoubleAttribute(dbf.h, record, field, v.toDouble());
+                    break;
+                default:
+                    ok = DBFWriteStringAttribute(dbf.h, record, field, v.toString().toLatin1().constData());
+                    break;
+                }
+            }
+            if (!ok)
+                fail(QStringLiteral("Product %1: the value of %2 does not fit its field in %3.")
+                         .arg(rows.at(r, 0).toString(), backupFields().at(c), target));
+        }
+        if (progress) progress(r + 1, total);
+    }
+    dbf.close();
+    replaceWith(temp, target);
+    return total;
+}
+
+QString copyDatedBackup(const QString& folder, const QDate& today) {
+    requireFolder(folder);
+    const QString source = entryOf(folder, kWorkingTable);
+    if (!QFile::exists(source))
+        throw BackupError(QStringLiteral("%1 does not exist: run steps 1 and 2 first.").arg(source));
+    const QString dated = entryOf(folder, kDatedFolder);
+    if (!QFileInfo(dated).isDir())
+        throw BackupError(QStringLiteral("The folder %1 does not exist.").arg(dated));
+    const QString target = entryOf(dated, util::ddmmyy(today) + QStringLiteral(".dbf"));
+    copyOver(source, target);
+    return target;
+}
+
+} // namespace inventory

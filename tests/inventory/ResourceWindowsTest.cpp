@@ -1,0 +1,155 @@
+// The resource windows on the master-data pattern: where each departs from it.
+#include "AppTest.h"
+#include "inventory/FrmInvItem.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace testsupport;
+using platform::Answer;
+
+namespace {
+
+class ResourceWindows : public AppTest {
+protected:
+    static bool enabled(QObject* f, const char* name) { return control(f, QLatin1String(name))->isEnabled(); }
+};
+
+TEST_F(ResourceWindows, ItemNavigatorGreysOutWhatCannotMove) {
+    db().exec("INSERT INTO SInventoryItem (InventoryItemID, Description) VALUES ('INV001', 'a')");
+    auto* w = open("FrmInvItem");
+    for (const char* b : {"CmdFirst", "CmdPrev", "CmdNext", "CmdLast"})
+        EXPECT_FALSE(enabled(w, b)) << b;
+    click(w, "CmdAdd");
+    type(w, "TxtInvItemID", "INV001");
+    click(w, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Data already exists or check character size");
+    EXPECT_EQ(lastBox().icon, platform::Icon::None);
+    type(w, "TxtInvItemID", "INV002");
+    type(w, "TxtQOH", "4.5");
+    click(w, "CmdSave");
+    EXPECT_TRUE(enabled(w, "CmdFirst"));
+    EXPECT_FALSE(enabled(w, "CmdNext"));
+    click(w, "CmdFirst");
+    EXPECT_FALSE(enabled(w, "CmdPrev"));
+    EXPECT_TRUE(enabled(w, "CmdLast"));
+    ui().expectMessage(Answer::Yes);
+    click(w, "CmdDelete");
+    EXPECT_EQ(ui().boxes().back().text, "Do you want to Delete Item ID INV001");
+    EXPECT_EQ(text(w, "TxtInvItemID"), "INV002"); // the last row
+    EXPECT_FALSE(enabled(w, "CmdFirst"));
+    EXPECT_EQ(db().value("SELECT QuantityOnhand FROM SInventoryItem").toDouble(), 4.5);
+}
+
+TEST_F(ResourceWindows, KeysAreUniqueAndTheDeleteQuestionNamesThem) {
+    db().exec("INSERT INTO SFacility (FacilityID, Description) VALUES ('F01', 'Gudang')");
+    auto* w = open("FrmMasterInvSFac");
+    click(w, "CmdAdd");
+    type(w, "TxtID", "F01");
+    type(w, "Text3", "Another");
+    click(w, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Data Already Exists or check character size");
+    EXPECT_TRUE(control(w, "CmdSave")->isVisibleTo(w));
+    EXPECT_EQ(text(w, "Text3"), "Another");
+    click(w, "CmdCancel");
+    ui().expectMessage(Answer::No);
+    click(w, "CmdDel");
+    EXPECT_EQ(lastBox().text, "Are you sure you want to Delete Record with ID F01");
+
+    auto* lots = open("FrmMasterInvSLot");
+    click(lots, "CmdAdd");
+    type(lots, "TxtID", "LOT0012");
+    EXPECT_EQ(text(lots, "TxtID"), "LOT001");
+    type(lots, "TxtCreationDate", "05/03/2014");
+    type(lots, "Text1", "12");
+    click(lots, "CmdSave");
+    EXPECT_EQ(db().value("SELECT CreationDate FROM SLot WHERE LotID = 'LOT001'").toDate(), QDate(2014, 3, 5));
+}
+
+TEST_F(ResourceWindows, ContainerListsOfferTypesAndFacilities) {
+    db().exec("INSERT INTO SContainerType (ContainerTypeID, Description) VALUES ('BOX', 'Box')");
+    db().exec("INSERT INTO SFacility (FacilityID) VALUES ('F01'), ('F02')");
+    auto* w = open("FrmSContainer");
+    EXPECT_EQ(control<QComboBox>(w, "Combo1")->count(), 1);
+    EXPECT_EQ(control<QComboBox>(w, "Combo2")->count(), 2);
+    click(w, "CmdAdd");
+    type(w, "TxtID", "C01");
+    type(w, "Combo1", "PALLET"); // typed values are taken as they are
+    type(w, "Combo2", "F02");
+    click(w, "CmdSave");
+    EXPECT_EQ(db().value("SELECT ContainerTypeID FROM SContainer WHERE ContainerID = 'C01'").toString(),
+              "PALLET");
+}
+
+TEST_F(ResourceWindows, PartTypeShowsItsDescription) {
+    db().exec("INSERT INTO SPart (PartID, Type, Name) VALUES ('PRT001', 2, 'Cone')");
+    auto* w = open("FrmInvSPart");
+    EXPECT_EQ(text(w, "LblType"), "Raw Material");
+    click(w, "CmdAdd");
+    EXPECT_EQ(messages(), QStringList{"Code Not Found"});
+    EXPECT_EQ(text(w, "LblType"), "Raw Material");
+    type(w, "Text1", "X");
+    auto* box = control<QComboBox>(w, "Text1")->lineEdit();
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &out);
+    EXPECT_EQ(lastBox().text, "Type Not Found");
+    type(w, "Text1", "4");
+    EXPECT_EQ(text(w, "LblType"), "Reject Product");
+}
+
+TEST_F(ResourceWindows, BillGridFollowsTheLinesPart) {
+    db().exec("INSERT INTO SPartBom (ForPartID, InPartID, QuantityUsed) VALUES ('PRT001', 'PRT002', 2), "
+              "('PRT009', 'PRT003', 1), ('PRT001', 'PRT004', 5)");
+    auto* w = open("FrmSPartBom");
+    auto* grid = control<QTableView>(w, "DataGrid1");
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    click(w, "CmdNext");
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    click(w, "CmdAdd");
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    type(w, "TxtForPartID", "PRT009");
+    type(w, "TxtInPartID", "PRT005");
+    click(w, "CmdSave");
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    ui().expectInput(QString("1"));
+    click(w, "CmdFind");
+    EXPECT_EQ(text(w, "TxtInPartID"), "PRT002");
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+}
+
+TEST_F(ResourceWindows, SupplierProductFindsByProduct) {
+    db().exec("INSERT INTO SSupplierProduct (ProductID, OrgID, Comment) VALUES ('P00001', 1, 'a'), "
+              "('P00002', 2, 'b'), "
+              "('P00002', 3, 'c')");
+    auto* w = open("FrmSupplierProduct");
+    ui().expectInput(QString("P00002"));
+    click(w, "CmdFind");
+    EXPECT_EQ(text(w, "TxtComment"), "b");
+    click(w, "CmdEdit");
+    type(w, "TxtComment", "b2");
+    click(w, "CmdSave");
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SSupplierProduct WHERE Comment = 'b2'").toInt(), 1);
+    ui().expectInput(QString("P00009"));
+    click(w, "CmdFind");
+    EXPECT_EQ(lastBox().text, "Data not Found !");
+}
+
+TEST_F(ResourceWindows, FixedAssetDescriptionTakesAtMost240) {
+    auto* w = open("FrmFixedAsset");
+    click(w, "CmdAdd");
+    type(w, "TxtFixedAssetID", "MC01");
+    type(w, "TxtDesc", QString(250, 'x'));
+    click(w, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Data Already Exists or check character size");
+    type(w, "TxtDesc", "Jet dyeing machine");
+    click(w, "CmdSave");
+    EXPECT_EQ(db().value("SELECT Description FROM SFixedAsset WHERE FixedAssetID = 'MC01'").toString(),
+              "Jet dyeing machine");
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// Stock adjustment: the arithmetic, the posting as one piece, the refusals and
+// the warehouse's export mode.
+#include "inventory/StockAdjust.h"
+#include "AppTest.h"
+#include "inventory/FrmAdjust.h"
+#include "masterdata/StockBook.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using namespace testsupport;
+using namespace inventory;
+
+namespace {
+
+class StockAdjust : public AppTest {
+protected:
+    StockAdjust() {
+        db().exec(
+            "INSERT INTO SProduct (ProductID, Type, Grup, jenis, Panjang, Color, Quantity, Adjust, EksIm) "
+            "VALUES ('P0000001', 1, 'FINE-U', '50/3', '5000', 'RED01', 100, 5, 0), "
+            "('P0000002', 1, 'LOFTY', '60/2', '3000', 'BLU02', 40, 0, 2)");
+    }
+    double stock(const char* column, const char* id = "P0000001") {
+        return db()
+            .value(QStringLiteral("SELECT %1 FROM SProduct WHERE ProductID = ?").arg(column), {id})
+            .toDouble();
+    }
+    int logRows() { return db().value("SELECT COUNT(*) FROM SProductAdjust").toInt(); }
+};
+
+TEST_F(StockAdjust, ReductionAndAdditionBothRaiseAdjust) {
+    const QDateTime now(QDate(2014, 3, 25), QTime(10, 0));
+    adjustStock(db(), "P0000001", 30, kReduce, "opname", now);
+    EXPECT_EQ(stock("Quantity"), 70);
+    EXPECT_EQ(stock("Adjust"), 35);
+    adjustStock(db(), "P0000001", 30, kAdd, {}, now);
+    EXPECT_EQ(stock("Quantity"), 100);
+    EXPECT_EQ(stock("Adjust"), 65);
+    const auto log = db().query("SELECT ProductID, Quantity, Tanggal, Keterangan FROM SProductAdjust ORDER "
+                                "BY COALESCE(Keterangan, '')");
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log.at(1, 1).toDouble(), 30); // the quantity without its direction
+    EXPECT_EQ(log.at(1, 2).toDateTime(), now);
+    EXPECT_EQ(log.at(1, 3).toString(), "opname");
+}
+
+TEST_F(StockAdjust, UnknownProductWritesNoLogRow) {
+    EXPECT_THROW(adjustStock(db(), "NOPE0001", 5, kAdd, {}, clock().now()), masterdata::ProductNotFound);
+    EXPECT_EQ(logRows(), 0);
+}
+
+class AdjustWindow : public StockAdjust {};
+
+TEST_F(AdjustWindow, MovesTheStoredStockNotTheFigureShown) {
+    auto* w = open("FrmAdjust");
+    type(w, "Txt_ProductID", "P0000001");
+    EXPECT_EQ(text(w, "Txt_Stok"), "100");
+    EXPECT_EQ(text(w, "Txt_Status"), "Lokal");
+    EXPECT_EQ(text(w, "Txt_Grup"), "FINE-U");
+    // A delivery posted by someone else while the figure is on screen.
+    db().transact([&] { masterdata::StockBook(db()).deliveredMainSite("P0000001", 10); });
+    type(w, "Txt_adjust", "30");
+    type(w, "Combo1", kReduce);
+    type(w, "Txt_Ket", "hitung ulang");
+    click(w, "Cmd_Update");
+    EXPECT_EQ(stock("Quantity"), 60);
+    EXPECT_EQ(stock("Adjust"), 35);
+    EXPECT_EQ(text(w, "Txt_ProductID"), "");
+    EXPECT_EQ(text(w, "Txt_Stok"), "");
+    EXPECT_EQ(text(w, "Combo1"), kReduce); // the direction stays for the next one
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(AdjustWindow, LookUpAtEightClearsBelowSeven) {
+    auto* w = open("FrmAdjust");
+    type(w, "Txt_ProductID", "P0000002");
+    EXPECT_EQ(text(w, "Txt_Status"), "Ekspor"); // import shows as export
+    pressKey(w, "Txt_ProductID", Qt::Key_Backspace);
+    EXPECT_EQ(text(w, "Txt_Stok"), "40");
+    pressKey(w, "Txt_ProductID", Qt::Key_Backspace);
+    EXPECT_EQ(text(w, "Txt_Stok"), "");
+    type(w, "Txt_ProductID", "X0000009");
+    EXPECT_EQ(messages(), QStringList{FrmAdjust::kNotFound});
+    EXPECT_EQ(lastBox().title, "Mirta Security");
+}
+
+TEST_F(AdjustWindow, RefusesBeforeAnythingIsWritten) {
+    struct Case {
+        const char* id;
+        const char* qty;
+        const char* direction;
+        QString message;
+    };
+    for (const Case& c :
+         {Case{"", "5", "", FrmAdjust::kNoDirection}, Case{"", "5", "Penambahan", FrmAdjust::kNoProduct},
+          Case{"P0000001", "0", "Penambahan", FrmAdjust::kBadQuantity},
+          Case{"P0000001", "-4", "Pengurangan", FrmAdjust::kBadQuantity},
+          Case{"P0000001", "x", "Pengurangan", FrmAdjust::kBadQuantity},
+          Case{"X0000009", "5", "Penambahan", FrmAdjust::kNotFound}}) {
+        auto* w = open("FrmAdjust");
+        type(w, "Txt_ProductID", c.id);
+        type(w, "Combo1", c.direction);
+        type(w, "Txt_adjust", c.qty);
+        ui().clearBoxes();
+        click(w, "Cmd_Update");
+        EXPECT_EQ(lastBox().text, c.message) << c.id << " " << c.qty;
+        w->forceUnload();
+    }
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(stock("Quantity"), 100);
+}
+
+TEST_F(AdjustWindow, WarehouseOnlyReducesForExport) {
+    signInAs("BUDI", " warehouse ", "5");
+    auto* w = open("FrmAdjust");
+    EXPECT_EQ(w->windowTitle(), "EXPORT");
+    EXPECT_EQ(text(w, "LblAdjust"), "Qty");
+    EXPECT_TRUE(control(w, "Combo1")->isHidden());
+    EXPECT_EQ(text(w, "Combo1"), kReduce);
+    EXPECT_EQ(text(w, "Txt_Ket"), "EXPORT Pengurangan");
+    w->presetControl("Txt_ProductID", "text", "P0000001"); // the id arrives in one piece
+    EXPECT_EQ(text(w, "Txt_Ket"), "EXPORT Pengurangan");
+    type(w, "Txt_adjust", "25");
+    click(w, "Cmd_Update");
+    EXPECT_EQ(stock("Quantity"), 75);
+    EXPECT_EQ(db().value("SELECT Keterangan FROM SProductAdjust").toString(), "EXPORT Pengurangan");
+}
+
+TEST_F(AdjustWindow, OtherDivisionsSeeTheWindowAsDesigned) {
+    signInAs("ANI", "sales", "6");
+    auto* w = open("FrmAdjust");
+    EXPECT_EQ(w->windowTitle(), "Form ADJUSTMEN");
+    EXPECT_FALSE(control(w, "Combo1")->isHidden());
+    EXPECT_EQ(text(w, "Combo1"), "");
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+#include "Generator.h"
+#include "Options.h"
+#include "TestDb.h"
+#include "delivery/DeliveryOrders.h"
+#include "invoicing/SalesInvoices.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using testsupport::TestDb;
+
+namespace {
+
+// A small sample over a year that crosses New Year, so the yearly invoice
+// series starts again inside it.
+datagen::Options sample(quint64 seed = 7) {
+    datagen::Options o;
+    o.scale = 0.005;
+    o.seed = seed;
+    o.from = QDate(2025, 3, 1);
+    o.to = QDate(2026, 2, 28);
+    return o;
+}
+
+// A digest of what the generator decided, to compare two runs.
+QByteArray digest(db::Database& d) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const char* const queries[] = {
+        "SELECT OrderID, CorespondingPoid, ProductID, Quantity, Ndeliver FROM SOrderItem ORDER BY "
+        "OrderItemSeqID",
+        "SELECT DeliverableID, ProductID, Quantity, TglCetak FROM SOrderDeliveryDetail ORDER BY No",
+        "SELECT NoFaktur, NoSuratJln, Total, TotalDue FROM SalesInvoice ORDER BY NoFaktur",
+        "SELECT WorkEffortID, Qty, TglMasuk, Kirim FROM WEForReportDiv ORDER BY ID",
+        "SELECT ProductID, Quantity, QuantityInOrder, QuantityInProduce FROM SProduct ORDER BY ProductID"};
+    for (const char* q : queries) {
+        const db::Result r = d.query(QString::fromLatin1(q));
+        for (const QVariant& v : r.cells)
+            h.addData(v.toString().toUtf8() + '|');
+    }
+    return h.result();
+}
+
+class GeneratedYear : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db_ = std::make_unique<TestDb>();
+        made_ = datagen::generate(db_->db(), sample());
+    }
+    static void TearDownTestSuite() { db_.reset(); }
+    static db::Database& d() { return db_->db(); }
+    static std::unique_ptr<TestDb> db_;
+    static datagen::Made made_;
+};
+std::unique_ptr<TestDb> GeneratedYear::db_;
+datagen::Made GeneratedYear::made_;
+
+TEST_F(GeneratedYear, MakesTheVolumesOfItsScale) {
+    const datagen::Volumes v = datagen::volumesFor(0.005);
+    EXPECT_TRUE(made_.notes.isEmpty()) << made_.notes.join('\n').toStdString();
+    const datagen::Volumes& m = made_.made;
+    EXPECT_EQ(m.customers, v.customers);
+    EXPECT_EQ(m.products, v.products);
+    EXPECT_EQ(m.orders, v.orders);
+    EXPECT_EQ(m.orderLines, v.orderLines);
+    EXPECT_EQ(m.workEfforts, v.workEfforts);
+    EXPECT_EQ(m.deliveryLines, v.deliveryLines);
+    EXPECT_EQ(m.invoices, v.invoices);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderItem").toInt(), v.orderLines);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderDeliveryDetail").toInt(), v.deliveryLines);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), v.invoices);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SWorkEffort").toInt(), 5 * v.workEfforts);
+    // Every day of the range, and no other, carries the work.
+    EXPECT_GE(d().value("SELECT MIN(OrderDate) FROM SOrder").toDateTime().date(), sample().from);
+    EXPECT_LE(d().value("SELECT MAX(TglFaktur) FROM SalesInvoice").toDateTime().date(), sample().to);
+}
+
+TEST_F(GeneratedYear, NumberSeriesAreGaplessFromTheirFirstNumber) {
+    struct Series {
+        const char* what;
+        const char* sql;
+        const char* pattern; // group 1 the series, group 2 its counter
+        qint64 first;
+    };
+    const Series series[] = {
+        {"order numbers by day", "SELECT OrderID FROM SOrder", R"(^(SO/\d{6}-)(\d{3})$)", 1},
+        {"order-line numbers", "SELECT ProductFeatureId FROM SOrderItem", R"(^()(\d+)$)", 1},
+        {"order link rows", "SELECT OrgID FROM SOrganization", R"(^()(\d+)$)", 0},
+        {"work efforts", "SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL",
+         R"(^(W)(\d{5})$)", 1},
+        {"warehouse receipts", "SELECT Recno FROM WEforWIPdiv", R"(^()(\d+)$)", 1},
+        {"D.O numbers", "SELECT DeliverableID FROM SOrderDeliverable", R"(^()(\d{8})$)", 1},
+        {"invoice numbers by year and series", "SELECT NoFaktur FROM SalesInvoice",
+         R"(^(\d\dS|\d\d)(\d{7,8})$)", 1},
+        {"product feature keys", "SELECT ProductFeatureID FROM SProduct", R"(^()(\d+)$)", 1},
+    };
+    for (const auto& s : series) {
+        const QRegularExpression re(QString::fromLatin1(s.pattern));
+        std::map<QString, std::vector<qint64>> counters;
+        const db::Result r = d().query(QString::fromLatin1(s.sql));
+        ASSERT_GT(r.size(), 0) << s.what;
+        for (const QVariant& v : r.cells) {
+            const auto m = re.match(v.toString());
+            ASSERT_TRUE(m.hasMatch()) << s.what << ": " << v.toString().toStdString();
+            counters[m.captured(1)].push_back(m.captured(2).toLongLong());
+        }
+        for (auto& [prefix, numbers] : counters) {
+            std::sort(numbers.begin(), numbers.end());
+            for (size_t i = 0; i < numbers.size(); ++i)
+                ASSERT_EQ(numbers[i], s.first + qint64(i)) << s.what << " " << prefix.toStdString();
+        }
+        if (QLatin1String(s.what).startsWith(QLatin1String("invoice"))) {
+            EXPECT_GE(counters.size(), 2u) << "both years, or both series, carry invoices";
+        }
+    }
+}
+
+TEST_F(GeneratedYear, StockColumnsAreTheSumOfTheirMovements) {
+    const db::Result r = d().query(
+        "SELECT p.ProductID, p.Quantity, p.StokAwal, p.Masuk, p.Keluar, p.QuantityInOrder, "
+        "p.QuantityInProduce, "
+        "(SELECT COALESCE(SUM(w.Qty), 0) FROM WEforWIPdiv w WHERE w.ProductID = p.ProductID), "
+        "(SELECT COALESCE(SUM(l.Quantity), 0) FROM SOrderDeliveryDetail l WHERE l.ProductID = p.ProductID), "
+        "(SELECT COALESCE(SUM(i.Quantity - i.Ndeliver), 0) FROM SOrderItem i WHERE i.ProductID = "
+        "p.ProductID), "
+        "(SELECT COALESCE(SUM(e.QtyToProduce), 0) FROM SWorkEffort e JOIN SWorkEffortInventoryProduced ip "
+        " ON ip.WorkEffortID = e.WorkEffortID WHERE ip.ProductID = p.ProductID AND e.Finish = 0) "
+        "FROM SProduct p");
+    ASSERT_GT(r.size(), 0);
+    double received = 0, delivered = 0, planned = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        const auto n = [&](int c) { return r.at(i, c).toDouble(); };
+        const std::string id = r.at(i, 0).toString().toStdString();
+        EXPECT_DOUBLE_EQ(n(1), n(2) + n(3) - n(4)) << id << ": stock = opening + received - delivered";
+        EXPECT_DOUBLE_EQ(n(3), n(7)) << id << ": Masuk";
+        EXPECT_DOUBLE_EQ(n(4), n(8)) << id << ": Keluar";
+        EXPECT_DOUBLE_EQ(n(5), n(9)) << id << ": QuantityInOrder";
+        EXPECT_DOUBLE_EQ(n(6), n(10)) << id << ": QuantityInProduce";
+        EXPECT_GE(n(1), 0) << id;
+        received += n(7);
+        delivered += n(8);
+        planned += n(10);
+    }
+    // The year moved stock every way: receipts, deliveries and open work.
+    EXPECT_GT(received, 0);
+    EXPECT_GT(delivered, 0);
+    EXPECT_GT(planned, 0);
+}
+
+TEST_F(GeneratedYear, DeliveryOrdersDeliverOpenOrderLinesOnly) {
+    EXPECT_EQ(
+        d().value("SELECT COUNT(*) FROM SOrderDeliveryDetail l WHERE NOT EXISTS (SELECT 1 FROM SOrderItem i "
+                  "WHERE i.CorespondingPoid = l.CorespondingPoid AND i.ProductID = l.ProductID)")
+            .toInt(),
+        0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderDeliveryDetail l JOIN SOrderDeliverable h ON "
+                        "h.DeliverableID = l.DeliverableID WHERE h.CorespondingPoid <> l.CorespondingPoid")
+                  .toInt(),
+              0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderDeliverable h WHERE NOT EXISTS (SELECT 1 FROM "
+                        "SOrderDeliveryDetail l WHERE l.DeliverableID = h.DeliverableID)")
+                  .toInt(),
+              0);
+    const db::Result r = d().query(
+        "SELECT i.OrderItemSeqID, i.Quantity, i.Ndeliver, i.Status, (SELECT COALESCE(SUM(l.Quantity), 0) "
+        "FROM "
+        "SOrderDeliveryDetail l WHERE l.CorespondingPoid = i.CorespondingPoid AND l.ProductID = i.ProductID) "
+        "FROM SOrderItem i");
+    int closed = 0, partly = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        const double qty = r.at(i, 1).toDouble(), done = r.at(i, 2).toDouble();
+        const std::string line = r.at(i, 0).toString().toStdString();
+        EXPECT_LE(done, qty) << line;
+        EXPECT_DOUBLE_EQ(done, r.at(i, 4).toDouble()) << line;
+        EXPECT_EQ(r.at(i, 3).toInt(), done >= qty ? 1 : 0) << line;
+        closed += done >= qty;
+        partly += done > 0 && done < qty;
+    }
+    EXPECT_GT(closed, 0);
+    EXPECT_GT(partly, 0);
+}
+
+TEST_F(GeneratedYear, EachInvoiceBillsOneDeliveryOrderInFull) {
+    EXPECT_EQ(d().value("SELECT COUNT(DISTINCT NoSuratJln) FROM SalesInvoice").toInt(),
+              d().value("SELECT COUNT(*) FROM SalesInvoice").toInt());
+    const db::Result r =
+        d().query("SELECT f.NoFaktur, f.NoSuratJln, f.Total, f.TotalDue, f.PajakBM, f.CustID, g.Npwp, "
+                  "(SELECT MIN(l.KD_Cust) FROM SOrderDeliveryDetail l WHERE l.DeliverableID = f.NoSuratJln) "
+                  "FROM SalesInvoice f JOIN SPartyDetail c ON c.KD_Cust = f.CustID AND c.PartyID = '8' "
+                  "JOIN Grup g ON g.KodeGrp = c.Kd_Grup");
+    ASSERT_EQ(r.size(), d().value("SELECT COUNT(*) FROM SalesInvoice").toInt());
+    for (int i = 0; i < r.size(); ++i) {
+        const QString no = r.at(i, 0).toString();
+        const db::Money total = db::Money::fromVariant(r.at(i, 2));
+        EXPECT_EQ(total, delivery::invoiceTotal(delivery::linesForInvoice(d(), r.at(i, 1).toString())))
+            << no.toStdString();
+        EXPECT_GT(total, db::Money());
+        const bool vat = r.at(i, 4).toString() == QLatin1String("Y");
+        EXPECT_EQ(db::Money::fromVariant(r.at(i, 3)), vat ? total + total.times(0.1) : total)
+            << no.toStdString();
+        EXPECT_EQ(r.at(i, 5).toString(), r.at(i, 7).toString()) << no.toStdString();
+        // Customers whose group has no tax number get simplified invoices.
+        EXPECT_EQ(invoicing::isSimplifiedNumber(no), r.at(i, 6).toString().isEmpty()) << no.toStdString();
+    }
+}
+
+TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {
+    // Four stage rows and five party assignments per work effort.
+    EXPECT_EQ(
+        d().value("SELECT COUNT(*) FROM SWorkEffort w WHERE PartOfWorkEffort IS NULL AND (SELECT COUNT(*) "
+                  "FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID) <> 4")
+            .toInt(),
+        0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SWorkEffortPartyAssignment").toInt(),
+              5 * made_.made.workEfforts);
+    // A closed work effort has its four stages finished and one receipt of what it produced.
+    const db::Result closed = d().query(
+        "SELECT w.WorkEffortID, w.QtyProduced, (SELECT COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort "
+        "= "
+        "w.WorkEffortID AND s.Finish = 1), (SELECT COUNT(*) FROM WEforWIPdiv r WHERE r.PartOfWorkEffort = "
+        "w.WorkEffortID), (SELECT SUM(r.Qty) FROM WEforWIPdiv r WHERE r.PartOfWorkEffort = w.WorkEffortID) "
+        "FROM SWorkEffort w WHERE w.PartOfWorkEffort IS NULL AND w.Finish = 1 AND w.Name IS NULL");
+    ASSERT_GT(closed.size(), 0);
+    for (int i = 0; i < closed.size(); ++i) {
+        const std::string id = closed.at(i, 0).toString().toStdString();
+        EXPECT_EQ(closed.at(i, 2).toInt(), 4) << id;
+        EXPECT_EQ(closed.at(i, 3).toInt(), 1) << id;
+        EXPECT_DOUBLE_EQ(closed.at(i, 1).toDouble(), closed.at(i, 4).toDouble()) << id;
+    }
+    // Every finished stage has its report row; the ones handed on carry the hand-over time.
+    EXPECT_EQ(
+        d().value("SELECT COUNT(*) FROM SWorkEffort s WHERE s.Finish = 1 AND s.PartOfWorkEffort IS NOT NULL "
+                  "AND s.Name IS NULL AND NOT EXISTS (SELECT 1 FROM WEForReportDiv r WHERE "
+                  "r.WorkEffortID = s.WorkEffortID)")
+            .toInt(),
+        0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM WEForReportDiv WHERE Kirim IS NULL AND PartOfWorkEffort <> '0' "
+                        "AND WorkEffortID NOT LIKE 'D%'")
+                  .toInt(),
+              0);
+    EXPECT_GT(
+        d().value("SELECT COUNT(*) FROM SWorkEffort WHERE PartOfWorkEffort IS NULL AND Finish = 0").toInt(),
+        0)
+        << "the last days leave work open";
+}
+
+TEST_F(GeneratedYear, TheSameSeedGivesTheSameDataAndRefusesAFilledDatabase) {
+    TestDb again, other;
+    datagen::generate(again.db(), sample());
+    datagen::generate(other.db(), sample(8));
+    EXPECT_EQ(digest(again.db()), digest(d()));
+    EXPECT_NE(digest(other.db()), digest(d()));
+    EXPECT_THROW(datagen::generate(d(), sample()), std::runtime_error);
+}
+
+TEST(DataGeneratorCommandLine, ReadsTheTargetAndTheDates) {
+    const QDate today(2026, 3, 10);
+    const auto cl = datagen::parseCommandLine({"demo.db"}, today);
+    EXPECT_EQ(cl.target.engine, db::Engine::SQLite);
+    EXPECT_TRUE(cl.target.dataSource.endsWith("/demo.db"));
+    EXPECT_EQ(cl.options.scale, 1.0);
+    EXPECT_EQ(cl.options.from, QDate(2025, 3, 10)); // the year before today
+    EXPECT_EQ(cl.options.to, QDate(2026, 3, 9));
+
+    const auto pg = datagen::parseCommandLine({"--scale", "0.01",
+                                               "Provider=PostgreSQL;Host=db;Port=5433;Database=f;User ID=u",
+                                               "--seed", "42", "--today", "2024-03-01"},
+                                              today);
+    EXPECT_EQ(pg.target.engine, db::Engine::PostgreSQL);
+    EXPECT_EQ(pg.target.port, 5433);
+    EXPECT_EQ(pg.options.scale, 0.01);
+    EXPECT_EQ(pg.options.seed, 42u);
+    EXPECT_EQ(pg.options.from, QDate(2023, 3, 1));
+    EXPECT_EQ(pg.options.to, QDate(2024, 2, 29));
+
+    const QStringList bad[] = {{},
+                               {"a.db", "b.db"},
+                               {"a.db", "--scale", "0"},
+                               {"a.db", "--scale", "x"},
+                               {"a.db", "--seed"},
+                               {"a.db", "--from", "2025-13-01"},
+                               {"a.db", "--from", "2025-05-01", "--to", "2025-04-01"},
+                               {"a.db", "--size", "3"},
+                               {"Provider=Nothing;Data Source=x"}};
+    for (const auto& args : bad)
+        EXPECT_THROW(datagen::parseCommandLine(args, today), datagen::UsageError)
+            << args.join(' ').toStdString();
+}
+
+} // namespace

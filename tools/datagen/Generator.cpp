@@ -1,0 +1,1061 @@
+#include "Generator.h"
+
+#include "db/Money.h"
+#include "db/NumberAllocator.h"
+#include "delivery/DeliveryOrders.h"
+#include "invoicing/SalesInvoices.h"
+#include "masterdata/Products.h"
+#include "masterdata/StockBook.h"
+#include "planning/WorkEfforts.h"
+#include "production/DivisionReport.h"
+#include "sales/SalesNumbers.h"
+#include "util/DateKeys.h"
+
+#include <QLocale>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace datagen {
+
+namespace {
+
+constexpr int kMaxLinesPerOrder = 8;
+constexpr int kOrdersPerDay = 999;           // a day's order numbers end at -999
+constexpr int kWorkEffortNumbers = 99999;    // W00001 .. W99999
+constexpr double kSplitShare = 0.12;         // delivered lines that go in two D.O
+constexpr double kShortDeliveryShare = 0.05; // lines delivered only in part
+constexpr double kLotOutShare = 0.015;
+
+// The sales division's rights level: its orders are numbered "SO/".
+const QString kSalesLevel = QStringLiteral("6");
+
+// mt19937_64 is fixed by the language standard, so a seed gives the same data
+// on every machine; the distributions below are our own for the same reason.
+class Rng {
+public:
+    explicit Rng(quint64 seed) : g_(seed) {}
+    int between(int lo, int hi) { // both ends included
+        if (hi <= lo) return lo;
+        return lo + int(g_() % quint64(hi - lo + 1));
+    }
+    double real(double lo, double hi) { return lo + (hi - lo) * (double(g_() >> 11) * 0x1.0p-53); }
+    bool chance(double p) { return real(0, 1) < p; }
+    size_t index(size_t n) { return size_t(g_() % quint64(n)); }
+    template <class T> void shuffle(std::vector<T>& v) {
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[index(i)]);
+    }
+    QTime workingTime() { return QTime(between(8, 16), between(0, 59), between(0, 59)); }
+    template <class T> const T& pick(const std::vector<T>& v) { return v[index(v.size())]; }
+
+private:
+    std::mt19937_64 g_;
+};
+
+class Weighted {
+public:
+    explicit Weighted(const std::vector<double>& weights) {
+        double sum = 0;
+        for (double w : weights)
+            cum_.push_back(sum += w);
+    }
+    size_t pick(Rng& r) const {
+        const double x = r.real(0, cum_.back());
+        const auto it = std::upper_bound(cum_.begin(), cum_.end(), x);
+        return std::min(size_t(it - cum_.begin()), cum_.size() - 1);
+    }
+
+private:
+    std::vector<double> cum_;
+};
+
+// Whole tens, at least ten.
+double tens(double v) {
+    return std::max(10.0, std::round(v / 10.0) * 10.0);
+}
+
+struct Area {
+    const char* code;
+    const char* city;
+};
+const Area kAreas[] = {{"01", "JAKARTA"}, {"02", "BANDUNG"},   {"03", "SEMARANG"}, {"04", "SURABAYA"},
+                       {"05", "MEDAN"},   {"06", "TANGERANG"}, {"07", "BEKASI"},   {"08", "SOLO"}};
+const char* const kWords[] = {"SINAR",  "MAJU",     "JAYA",    "ABADI", "MULIA",     "SENTOSA", "BERKAH",
+                              "CAHAYA", "GEMILANG", "MAKMUR",  "SURYA", "BINTANG",   "MITRA",   "KARYA",
+                              "INDAH",  "PERKASA",  "LESTARI", "PRIMA", "SEJAHTERA", "UTAMA"};
+const char* const kTrades[] = {"GARMINDO", "TEKSTIL", "KONVEKSI", "APPAREL", "FASHION", "BUSANA", "SANDANG"};
+const char* const kWarna[] = {"Black", "Blue",   "Brown", "Cream",  "Gray",  "Green",
+                              "Navy",  "Orange", "Red",   "Violet", "White", "Yellow"};
+const char* const kSalesUsers[] = {"DEWI", "ANTON", "RINA"};
+const char* const kPlanners[] = {"BUDI", "SITI"};
+const char* const kDivisiCodes[] = {"", "", "", "", "PROD", "GDG", "QC"};
+
+// Con codes: the ones whose dyeing report passes the winding stage over are rarer.
+struct ConCode {
+    const char* code;
+    double weight;
+};
+const ConCode kConCodes[] = {{"02", 3},   {"05", 3},   {"20", 3},   {"25", 3},   {"50", 3},   {"60", 3},
+                             {"01", 0.5}, {"33", 0.5}, {"34", 0.3}, {"41", 0.3}, {"16", 0.3}, {"17", 0.3},
+                             {"70", 0.3}, {"86", 0.3}, {"10", 0.3}, {"88", 0.3}};
+bool windingSkipped(const QString& conId) {
+    static const QStringList codes{"01", "33", "34", "41", "16", "17", "70", "86", "10", "88"};
+    return codes.contains(conId);
+}
+bool blankRowCarriesBClass(const QString& conId) {
+    return conId == QLatin1String("01") || conId == QLatin1String("33");
+}
+
+struct Length {
+    const char* code;
+    const char* panjang;
+    int beratFrom, beratTo; // grams per cone
+};
+const Length kLengths[] = {{"02", "2500 M", 55, 75}, {"05", "5000 M", 110, 150}, {"10", "10000 M", 220, 300}};
+
+struct Group {
+    QString code, name, npwp;
+};
+struct Customer {
+    QString kdCust, company, city, area, npwp;
+    int group = 0;
+    int status = 1;
+    bool usd = false;
+    qint64 personId = 0;
+    int poCount = 0;
+};
+struct ThreadType {
+    QString grup, jenis, kodeVur;
+};
+struct Product {
+    QString id, grup, jenis, kodeVur, name, panjang, conId, color, warna, fastNes;
+    double berat = 0, chis = 0, boxK = 0, boxB = 0, perBoxB = 0, safety = 0;
+    double price = 0; // Rupiah a cone
+    double opening = 0;
+};
+struct Order {
+    int day = 0;
+    QTime time;
+    int customer = 0;
+    QString po, divisi, user;
+    int firstLine = 0, lineCount = 0;
+    int waveDay[2] = {-1, -1};
+};
+struct Line {
+    int order = 0;
+    int product = 0;
+    double qty = 0;
+    int estDays = 0;
+    double chunk[2] = {0, 0}; // quantities of the first and second D.O
+    qint64 seqId = 0;
+};
+struct StageReport {
+    double produced = 0;
+    double bClass = 0, rewind = 0, waste = 0;
+    QString bClassCode, rewindCode, wasteCode;
+    QTime time;
+};
+struct WorkEffort {
+    int line = 0;
+    int day = 0;
+    QTime time;
+    int scheduleDays = 0;
+    int stageDay[4] = {-1, -1, -1, -1};
+    int cancelDay = -1;
+    double cones = 0, cheeses = 0;
+    QString machine, material, oil, planner;
+    StageReport report[4];
+    QString id; // given by the posting
+};
+struct DeliveryOrder {
+    int order = 0;
+    int wave = 0;
+    int day = 0;
+    QTime time;
+    std::vector<int> lines;
+    int invoiceDay = -1;
+    QTime invoiceTime;
+    // Given by the posting.
+    QString number;
+    QDateTime posted;
+    std::vector<qint64> lineNos;
+};
+
+enum class Kind { Order, WorkEffort, LotOut, Dyeing, Winding, Inspection, Warehouse, Delivery, Invoice };
+struct Event {
+    int day;
+    Kind kind;
+    int ref;
+};
+
+class Generator {
+public:
+    Generator(db::Database& db, const Options& o, const std::function<void(const QString&)>& progress)
+        : db_(db), o_(o), progress_(progress), rng_(o.seed), days_(int(o.from.daysTo(o.to)) + 1), stock_(db) {
+    }
+
+    Made run();
+
+private:
+    QDate date(int day) const { return o_.from.addDays(day); }
+    QDateTime at(int day, const QTime& t) const { return QDateTime(date(day), t); }
+    void say(const QString& s) {
+        if (progress_) progress_(s);
+    }
+    void readCodes();
+    void planMasterData();
+    void planOrders();
+    void planWorkEfforts();
+    void planDeliveries();
+    void planInvoices();
+    void writeMasterData();
+    void post(const Event& e);
+    void postOrder(int o);
+    void postWorkEffort(int w);
+    void postLotOut(int w);
+    void postStage(int w, int stage);
+    void warehouseClose(WorkEffort& w, const Product& p, const QDateTime& now);
+    void postDelivery(int d);
+    void postInvoice(int d);
+
+    db::Database& db_;
+    Options o_;
+    std::function<void(const QString&)> progress_;
+    Rng rng_;
+    int days_;
+    masterdata::StockBook stock_;
+    Volumes v_;
+    Made made_;
+
+    std::vector<ThreadType> types_;
+    std::vector<QString> productNames_, materials_, machines_, bClassCodes_, rewindCodes_, wasteCodes_;
+    std::vector<Group> groups_;
+    std::vector<Customer> customers_;
+    std::vector<Product> products_;
+    std::vector<Order> orders_;
+    std::vector<Line> lines_;
+    std::vector<WorkEffort> workEfforts_;
+    std::vector<DeliveryOrder> deliveries_;
+};
+
+// ---------------------------------------------------------------- planning
+
+void Generator::readCodes() {
+    const db::Result r =
+        db_.query("SELECT Grup, Kode, Keterangan FROM Code WHERE PC = 1 ORDER BY Grup, Idx, Kode");
+    for (int i = 0; i < r.size(); ++i) {
+        const QString grup = r.at(i, 0).toString();
+        if (grup.compare(QLatin1String("PRD"), Qt::CaseInsensitive) == 0)
+            productNames_.push_back(r.at(i, 2).toString());
+        else
+            types_.push_back({grup, r.at(i, 1).toString(), r.at(i, 2).toString()});
+    }
+    // A site without product-master codes still gets plausible products.
+    if (types_.empty()) types_ = {{"FINE-U", "50/3", ""}, {"SPUN", "30/2", ""}};
+    if (productNames_.empty()) productNames_ = {QStringLiteral("POLYESTER THREAD")};
+    const auto codes = [&](const char* grup) {
+        std::vector<QString> out;
+        const db::Result c =
+            db_.query("SELECT Kode FROM Code WHERE Grup = ? ORDER BY Kode", {QString::fromLatin1(grup)});
+        for (int i = 0; i < c.size(); ++i)
+            out.push_back(c.at(i, 0).toString());
+        return out;
+    };
+    bClassCodes_ = codes("BCLASS");
+    rewindCodes_ = codes("REWIND");
+    wasteCodes_ = codes("WASTE");
+    const db::Result m = db_.query("SELECT Keterangan FROM Code WHERE Grup = 'MTRL' ORDER BY Kode");
+    for (int i = 0; i < m.size(); ++i)
+        materials_.push_back(m.at(i, 0).toString());
+    if (materials_.empty()) materials_ = {QStringLiteral("Polyester Spun")};
+}
+
+void Generator::planMasterData() {
+    const int groupCount = std::clamp(v_.customers / 20, 2, 999);
+    for (int g = 0; g < groupCount; ++g) {
+        Group gr;
+        gr.code = QStringLiteral("G%1").arg(g + 1, 3, 10, QLatin1Char('0'));
+        gr.name =
+            QStringLiteral("GRUP %1 %2").arg(QLatin1String(kWords[rng_.index(std::size(kWords))])).arg(g + 1);
+        // Groups without a tax number get simplified invoices.
+        if (!rng_.chance(0.2))
+            gr.npwp = QStringLiteral("0%1.%2.%3.%4-%5.000")
+                          .arg(rng_.between(1, 9))
+                          .arg(rng_.between(100, 999))
+                          .arg(rng_.between(100, 999))
+                          .arg(rng_.between(1, 9))
+                          .arg(rng_.between(100, 999));
+        groups_.push_back(gr);
+    }
+    for (int c = 0; c < v_.customers; ++c) {
+        Customer cu;
+        const QString w1 = QLatin1String(kWords[rng_.index(std::size(kWords))]);
+        const QString w2 = QLatin1String(kWords[rng_.index(std::size(kWords))]);
+        cu.company =
+            QStringLiteral("PT %1 %2 %3").arg(w1, w2, QLatin1String(kTrades[rng_.index(std::size(kTrades))]));
+        cu.kdCust = w1.left(2) + QStringLiteral("%1").arg(c + 1, 4, 10, QLatin1Char('0'));
+        const Area& a = kAreas[rng_.index(std::size(kAreas))];
+        cu.area = QLatin1String(a.code);
+        cu.city = QLatin1String(a.city);
+        cu.group = int(rng_.index(groups_.size()));
+        cu.npwp = groups_[size_t(cu.group)].npwp.isEmpty() ? QString()
+                                                           : QStringLiteral("0%1.%2.%3.%4-%5.000")
+                                                                 .arg(rng_.between(1, 9))
+                                                                 .arg(rng_.between(100, 999))
+                                                                 .arg(rng_.between(100, 999))
+                                                                 .arg(rng_.between(1, 9))
+                                                                 .arg(rng_.between(100, 999));
+        // A few customers are retired: they stay in the master but order nothing.
+        cu.status = c > 0 && rng_.chance(0.05) ? 0 : rng_.between(1, 3);
+        cu.usd = rng_.chance(0.1);
+        customers_.push_back(cu);
+    }
+
+    std::vector<double> conWeights;
+    for (const auto& c : kConCodes)
+        conWeights.push_back(c.weight);
+    const Weighted conPick(conWeights);
+    QSet<QString> ids;
+    for (int p = 0; p < v_.products; ++p) {
+        Product pr;
+        const Length& len = kLengths[rng_.index(std::size(kLengths))];
+        pr.conId = QLatin1String(kConCodes[conPick.pick(rng_)].code);
+        do {
+            pr.color = QStringLiteral("%1").arg(rng_.between(1, 9999), 4, 10, QLatin1Char('0'));
+            pr.id = pr.conId + pr.color + QLatin1String(len.code);
+        } while (ids.contains(pr.id));
+        ids.insert(pr.id);
+        const ThreadType& t = rng_.pick(types_);
+        pr.grup = t.grup;
+        pr.jenis = t.jenis;
+        pr.kodeVur = t.kodeVur;
+        pr.name = productNames_.front();
+        for (const QString& n : productNames_)
+            if (n.contains(t.grup, Qt::CaseInsensitive)) pr.name = n;
+        pr.panjang = QLatin1String(len.panjang);
+        pr.warna = QLatin1String(kWarna[pr.color.toInt() % int(std::size(kWarna))]);
+        pr.fastNes = rng_.chance(0.7) ? QStringLiteral("STANDARD") : QStringLiteral("HIGH");
+        pr.berat = rng_.between(len.beratFrom, len.beratTo);
+        pr.chis = 50.0 * rng_.between(20, 28);
+        pr.boxK = rng_.between(300, 500);
+        pr.boxB = rng_.between(1000, 2000);
+        pr.perBoxB = 10.0 * rng_.between(10, 30);
+        pr.safety = 10.0 * rng_.between(0, 30);
+        pr.price = 50.0 * std::round(pr.berat * rng_.real(55, 85) / 50.0);
+        products_.push_back(pr);
+    }
+}
+
+void Generator::planOrders() {
+    // Fewer orders come in on Saturdays and hardly any on Sundays.
+    std::vector<double> dayWeights;
+    for (int d = 0; d < days_; ++d) {
+        const int wd = date(d).dayOfWeek();
+        dayWeights.push_back(wd == 7 ? 0.05 : wd == 6 ? 0.5 : 1.0);
+    }
+    const Weighted dayPick(dayWeights);
+    std::vector<int> perDay(size_t(days_), 0);
+    const qint64 room = qint64(days_) * kOrdersPerDay;
+    if (v_.orders > room) {
+        made_.notes << QStringLiteral(
+                           "%1 orders asked, but the dates (%2 days) give room for %3 order numbers")
+                           .arg(v_.orders)
+                           .arg(days_)
+                           .arg(room);
+        v_.orders = int(room);
+    }
+    std::vector<int> orderDays;
+    for (int i = 0; i < v_.orders; ++i) {
+        int d = int(dayPick.pick(rng_));
+        while (perDay[size_t(d)] >= kOrdersPerDay) // the day's numbers are used up: the next day
+            d = (d + 1) % days_;
+        ++perDay[size_t(d)];
+        orderDays.push_back(d);
+    }
+    std::sort(orderDays.begin(), orderDays.end());
+
+    // Big customers order more (a long tail); retired ones order nothing.
+    std::vector<double> custWeights;
+    std::vector<size_t> rank(customers_.size());
+    for (size_t i = 0; i < rank.size(); ++i)
+        rank[i] = i;
+    rng_.shuffle(rank);
+    custWeights.resize(customers_.size());
+    for (size_t i = 0; i < rank.size(); ++i)
+        custWeights[rank[i]] = customers_[rank[i]].status > 0 ? 1.0 / std::pow(double(i + 1), 0.9) : 0.0;
+    const Weighted custPick(custWeights);
+    std::vector<double> prodWeights(products_.size());
+    std::vector<size_t> prank(products_.size());
+    for (size_t i = 0; i < prank.size(); ++i)
+        prank[i] = i;
+    rng_.shuffle(prank);
+    for (size_t i = 0; i < prank.size(); ++i)
+        prodWeights[prank[i]] = 1.0 / std::pow(double(i + 1), 0.7);
+    const Weighted prodPick(prodWeights);
+
+    // Lines per order: one each, the rest spread at random.
+    const int perOrder = std::min(kMaxLinesPerOrder, int(products_.size()));
+    const qint64 maxLines = qint64(v_.orders) * perOrder;
+    if (v_.orderLines > maxLines) {
+        made_.notes << QStringLiteral("%1 order lines asked, but %2 orders of at most %3 lines hold %4")
+                           .arg(v_.orderLines)
+                           .arg(v_.orders)
+                           .arg(perOrder)
+                           .arg(maxLines);
+        v_.orderLines = int(maxLines);
+    }
+    std::vector<int> counts(size_t(v_.orders), 1);
+    for (int extra = v_.orderLines - v_.orders; extra > 0;) {
+        const size_t o = rng_.index(counts.size());
+        if (counts[o] >= perOrder) continue;
+        ++counts[o];
+        --extra;
+    }
+
+    for (int i = 0; i < v_.orders; ++i) {
+        Order o;
+        o.day = orderDays[size_t(i)];
+        o.time = rng_.workingTime();
+        o.customer = int(custPick.pick(rng_));
+        Customer& cu = customers_[size_t(o.customer)];
+        o.po = QStringLiteral("%1/%2/%3")
+                   .arg(cu.kdCust, util::yymm(date(o.day)))
+                   .arg(++cu.poCount, 4, 10, QLatin1Char('0'));
+        o.divisi = QLatin1String(kDivisiCodes[rng_.index(std::size(kDivisiCodes))]);
+        o.user = QLatin1String(kSalesUsers[rng_.index(std::size(kSalesUsers))]);
+        o.firstLine = int(lines_.size());
+        o.lineCount = counts[size_t(i)];
+        std::vector<int> chosen; // one line per product within an order
+        while (int(chosen.size()) < o.lineCount) {
+            const int p = int(prodPick.pick(rng_));
+            if (std::find(chosen.begin(), chosen.end(), p) != chosen.end()) continue;
+            chosen.push_back(p);
+            Line l;
+            l.order = i;
+            l.product = p;
+            l.qty = tens(10.0 * std::exp(rng_.real(std::log(6.0), std::log(250.0))));
+            l.estDays = rng_.between(14, 45);
+            lines_.push_back(l);
+        }
+        orders_.push_back(o);
+    }
+}
+
+void Generator::planWorkEfforts() {
+    if (v_.workEfforts > kWorkEffortNumbers) {
+        made_.notes
+            << QStringLiteral("%1 work efforts asked, but the numbers end at W99999").arg(v_.workEfforts);
+        v_.workEfforts = kWorkEffortNumbers;
+    }
+    v_.workEfforts = std::min(v_.workEfforts, int(lines_.size()));
+    std::vector<int> pick(lines_.size());
+    for (size_t i = 0; i < pick.size(); ++i)
+        pick[i] = int(i);
+    rng_.shuffle(pick);
+    pick.resize(size_t(v_.workEfforts));
+    std::sort(pick.begin(), pick.end()); // lines are in order-date order, so creation is too
+    const int last = days_ - 1;
+    for (int li : pick) {
+        const Line& l = lines_[size_t(li)];
+        const Product& p = products_[size_t(l.product)];
+        WorkEffort w;
+        w.line = li;
+        w.day = std::min(last, orders_[size_t(l.order)].day + rng_.between(1, 3));
+        w.time = rng_.workingTime();
+        w.scheduleDays = rng_.between(5, 10);
+        w.cones = l.qty;
+        const auto ch =
+            planning::conesToChis(p.id, planning::coneWeights(p.berat, p.chis), w.cones).value_or(0.0);
+        w.cheeses = std::ceil(ch);
+        w.machine = machines_[rng_.index(machines_.size())];
+        w.material = rng_.pick(materials_);
+        w.oil = rng_.chance(0.5) ? QStringLiteral("SILICONE") : QStringLiteral("-");
+        w.planner = QLatin1String(kPlanners[rng_.index(std::size(kPlanners))]);
+        if (rng_.chance(kLotOutShare)) {
+            w.cancelDay = std::min(last, w.day + rng_.between(0, 1));
+        } else {
+            int d = w.day;
+            double produced = w.cones;
+            for (int s = 0; s < 4; ++s) {
+                const bool skipped = s == 1 && windingSkipped(p.conId);
+                d += skipped ? 0 : s == 0 ? rng_.between(1, 3) : rng_.between(1, 2);
+                StageReport& r = w.report[s];
+                r.time = rng_.workingTime();
+                produced = std::round(produced * (s == 3 ? 1.0 : rng_.real(0.97, 1.0)));
+                r.produced = std::max(1.0, produced);
+                if (rng_.chance(0.08) && !bClassCodes_.empty()) {
+                    r.bClass = std::max(1.0, std::round(w.cones * rng_.real(0.005, 0.02)));
+                    r.bClassCode = rng_.pick(bClassCodes_);
+                }
+                if (s > 0 && rng_.chance(0.05) && !rewindCodes_.empty()) {
+                    r.rewind = std::max(1.0, std::round(w.cones * rng_.real(0.005, 0.02)));
+                    r.rewindCode = rng_.pick(rewindCodes_);
+                }
+                if (rng_.chance(0.1) && !wasteCodes_.empty()) {
+                    r.waste = std::max(1.0, std::round(w.cones * rng_.real(0.002, 0.01)));
+                    r.wasteCode = rng_.pick(wasteCodes_);
+                }
+                // Stages falling after the last day are still open at its end.
+                if (d <= last && !skipped) w.stageDay[s] = d;
+            }
+        }
+        workEfforts_.push_back(w);
+    }
+}
+
+void Generator::planDeliveries() {
+    const int last = days_ - 1;
+    const int wanted = v_.deliveryLines;
+    const int delivered = std::min(int(lines_.size()), int(std::lround(wanted / (1.0 + kSplitShare))));
+    // Some lines wait all year (held by the customer, waiting for production);
+    // the others are delivered oldest first, so the last weeks' orders are open.
+    const double held = std::max(0.0, 1.0 - double(delivered) / double(lines_.size()) - 0.05);
+    std::vector<std::pair<double, int>> byAge;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        byAge.push_back({orders_[size_t(lines_[i].order)].day + rng_.real(0, 20) +
+                             (rng_.chance(held) ? 10.0 * days_ : 0.0),
+                         int(i)});
+    std::sort(byAge.begin(), byAge.end());
+    std::vector<int> chosen;
+    for (int i = 0; i < delivered; ++i)
+        chosen.push_back(byAge[size_t(i)].second);
+    // Lines delivered in two D.O make up the rest, where a line can be split.
+    std::vector<int> splittable;
+    for (int li : chosen)
+        if (lines_[size_t(li)].qty >= 20) splittable.push_back(li);
+    rng_.shuffle(splittable);
+    int split = std::max(0, std::min(wanted - delivered, int(splittable.size())));
+    if (delivered + split < wanted)
+        made_.notes << QStringLiteral("%1 D.O lines asked; %2 order lines give %3")
+                           .arg(wanted)
+                           .arg(lines_.size())
+                           .arg(delivered + split);
+    QSet<int> twice;
+    for (int i = 0; i < split; ++i)
+        twice.insert(splittable[size_t(i)]);
+    for (int li : chosen) {
+        Line& l = lines_[size_t(li)];
+        if (twice.contains(li)) {
+            l.chunk[0] = std::min(l.qty - 10, tens(l.qty * rng_.real(0.3, 0.7)));
+            l.chunk[1] = l.qty - l.chunk[0];
+        } else if (l.qty >= 20 && rng_.chance(kShortDeliveryShare)) {
+            l.chunk[0] = std::min(l.qty - 10, tens(l.qty * rng_.real(0.5, 0.9)));
+        } else {
+            l.chunk[0] = l.qty;
+        }
+    }
+    // One D.O per order and wave, on the wave's day.
+    for (size_t oi = 0; oi < orders_.size(); ++oi) {
+        Order& o = orders_[oi];
+        for (int wave = 0; wave < 2; ++wave) {
+            DeliveryOrder d;
+            d.order = int(oi);
+            d.wave = wave;
+            for (int li = o.firstLine; li < o.firstLine + o.lineCount; ++li)
+                if (lines_[size_t(li)].chunk[wave] > 0) d.lines.push_back(li);
+            if (d.lines.empty()) continue;
+            const int after = wave == 0 ? o.day : o.waveDay[0];
+            int day = after + (wave == 0 ? rng_.between(5, 25) : rng_.between(7, 20));
+            if (day > last) day = rng_.between(std::min(after + 1, last), last);
+            o.waveDay[wave] = day;
+            d.day = day;
+            d.time = rng_.workingTime();
+            deliveries_.push_back(d);
+        }
+    }
+    // Opening stock covers the year's deliveries with some to spare; receipts come on top.
+    for (const Line& l : lines_)
+        products_[size_t(l.product)].opening += l.chunk[0] + l.chunk[1];
+    for (Product& p : products_)
+        p.opening = std::ceil(p.opening * rng_.real(1.05, 1.4) / 10.0) * 10.0 + 10.0 * rng_.between(0, 30);
+}
+
+void Generator::planInvoices() {
+    const int last = days_ - 1;
+    std::vector<int> eligible;
+    for (size_t i = 0; i < deliveries_.size(); ++i)
+        if (deliveries_[i].day < last) eligible.push_back(int(i));
+    rng_.shuffle(eligible);
+    if (int(eligible.size()) < v_.invoices)
+        made_.notes << QStringLiteral("%1 invoices asked; %2 D.O can be invoiced within the dates")
+                           .arg(v_.invoices)
+                           .arg(eligible.size());
+    eligible.resize(std::min(eligible.size(), size_t(v_.invoices)));
+    for (int i : eligible) {
+        DeliveryOrder& d = deliveries_[size_t(i)];
+        d.invoiceDay = std::min(last, d.day + rng_.between(1, 10));
+        d.invoiceTime = rng_.workingTime();
+    }
+}
+
+// ----------------------------------------------------------------- postings
+
+void Generator::writeMasterData() {
+    db_.transact([&] {
+        for (const Area& a : kAreas)
+            if (!db_.value("SELECT 1 FROM Wilayah WHERE KdWil = ?", {QLatin1String(a.code)}).isValid())
+                db_.exec("INSERT INTO Wilayah (KdWil, Wilayah) VALUES (?, ?)",
+                         {QLatin1String(a.code), QLatin1String(a.city)});
+        for (const Group& g : groups_)
+            if (!db_.value("SELECT 1 FROM Grup WHERE KodeGrp = ?", {g.code}).isValid())
+                db_.exec("INSERT INTO Grup (KodeGrp, Grp, Npwp, Kota) VALUES (?, ?, ?, ?)",
+                         {g.code, g.name, g.npwp, QStringLiteral("JAKARTA")});
+        for (const QString& m : machines_)
+            if (!db_.value("SELECT 1 FROM SFixedAsset WHERE FixedAssetID = ?", {m}).isValid())
+                db_.exec("INSERT INTO SFixedAsset (FixedAssetID, Type, Name, ProductionCapacity) "
+                         "VALUES (?, 'DYEING', ?, ?)",
+                         {m, QStringLiteral("Mesin celup %1").arg(m), 10.0 * rng_.between(30, 120)});
+        for (Customer& c : customers_) {
+            const Group& g = groups_[size_t(c.group)];
+            c.personId = db_.insertReturningId(
+                "INSERT INTO SPartyDetail (PartyID, Type, NPWP, Perusahaan, ContactPerson, Alamat, Kota, "
+                "KodePos, Telpon, KD_Cust, AR, Kd_Wil, Kd_Grup, NPWPGrup, Status) "
+                "VALUES ('8', 2, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
+                {c.npwp, c.company,
+                 QStringLiteral("BPK %1").arg(QLatin1String(kWords[rng_.index(std::size(kWords))])),
+                 QStringLiteral("JL. %1 NO. %2")
+                     .arg(QLatin1String(kWords[rng_.index(std::size(kWords))]))
+                     .arg(rng_.between(1, 200)),
+                 c.city, QString::number(rng_.between(10000, 99999)),
+                 QStringLiteral("021-%1").arg(rng_.between(1000000, 9999999)), c.kdCust, c.area, g.code,
+                 g.npwp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y"), c.status},
+                "PersonID");
+            ++made_.made.customers;
+        }
+        const QDateTime entered(o_.from.addDays(-30), QTime(9, 0));
+        for (const Product& p : products_) {
+            const qint64 feature = masterdata::nextProductFeatureId(db_);
+            db_.exec(
+                "INSERT INTO SProduct (ProductID, Type, ProductFeatureID, BahanBarang, Name, Satuan, Coun, "
+                "FastNes, InMastDate, Grup, jenis, Panjang, Chis, Berat, QtyPerBoxB, KodeVUR, ConID, Color, "
+                "UserEntry, EksIm, SavetyStock, Warna, BoxK, BoxB, ColPalma, ItemCodeAcrd) "
+                "VALUES (?, 1, ?, 'POLYESTER', ?, 'Cones', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADMIN', 0, "
+                "?, "
+                "?, ?, ?, ?, '-')",
+                {p.id,      feature, p.name,  p.jenis.section(QLatin1Char('/'), 0, 0),
+                 p.fastNes, entered, p.grup,  p.jenis,
+                 p.panjang, p.chis,  p.berat, p.perBoxB,
+                 p.kodeVur, p.conId, p.color, p.safety,
+                 p.warna,   p.boxK,  p.boxB,  p.color});
+            // The stock counted at the start of the period.
+            stock_.setStock(p.id, p.opening);
+            stock_.move(p.id, {{masterdata::StockColumn::StokAwal, p.opening}});
+            ++made_.made.products;
+        }
+    });
+}
+
+void Generator::postOrder(int oi) {
+    Order& o = orders_[size_t(oi)];
+    const Customer& cu = customers_[size_t(o.customer)];
+    const QDateTime when = at(o.day, o.time);
+    db_.transact([&] {
+        const QString orderId = sales::nextSalesOrderNumber(db_, kSalesLevel, date(o.day));
+        const qint64 orgId = sales::nextOrgId(db_);
+        db_.exec("INSERT INTO SOrganization (OrgID, PersonID, Type) VALUES (?, ?, 1)", {orgId, cu.personId});
+        db_.exec("INSERT INTO SOrder (OrderID, PO, OrderDate, EntryDate, OrgID, DivisiCode, UserEntry) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 {orderId, o.po, when, when, orgId, o.divisi, o.user});
+        for (int li = o.firstLine; li < o.firstLine + o.lineCount; ++li) {
+            Line& l = lines_[size_t(li)];
+            const Product& p = products_[size_t(l.product)];
+            const qint64 lineNo = sales::nextOrderLineNumber(db_);
+            l.seqId = db_.insertReturningId(
+                "INSERT INTO SOrderItem (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
+                "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment, Protect) "
+                "VALUES (?, 1, ?, ?, '', ?, ?, '', ?, '', ?, 1)",
+                {orderId, p.id, lineNo, l.qty, QDateTime(date(o.day).addDays(l.estDays), QTime(12, 0)), o.po,
+                 o.divisi},
+                "OrderItemSeqID");
+            stock_.orderLineAdded(p.id, l.qty);
+        }
+    });
+    ++made_.made.orders;
+    made_.made.orderLines += o.lineCount;
+}
+
+void Generator::postWorkEffort(int wi) {
+    WorkEffort& w = workEfforts_[size_t(wi)];
+    const Line& l = lines_[size_t(w.line)];
+    const Order& o = orders_[size_t(l.order)];
+    const Customer& cu = customers_[size_t(o.customer)];
+    const Product& p = products_[size_t(l.product)];
+    const QDateTime now = at(w.day, w.time);
+    const QDateTime start = now;
+    const QDateTime complete(date(w.day).addDays(w.scheduleDays), w.time);
+    db_.transact([&] {
+        const planning::WorkEffortCodes codes = planning::nextWorkEffortCodes(db_);
+        w.id = codes.parent;
+        for (size_t s = 0; s < 4; ++s)
+            db_.exec("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, CorespondingPoid, Startdate, "
+                     "CompleteDate, Ch, QtyToProduceChis, SchedStartDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     {codes.stages[s], w.id, o.po, util::dayStart(start.date()),
+                      util::dayStart(complete.date()), w.cheeses, w.cheeses,
+                      s == 0 ? QVariant(start) : QVariant()});
+        db_.exec(
+            "INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID, FromDate) VALUES (?, '1', ?)",
+            {w.id, now});
+        for (size_t s = 0; s < 4; ++s)
+            db_.exec(
+                "INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID, FromDate) VALUES (?, ?, ?)",
+                {codes.stages[s], planning::stagePartyId(planning::kStageLetters.at(qsizetype(s))),
+                 util::dayStart(now.date())});
+        stock_.workEffortPlanned(p.id, w.cones);
+        db_.exec("INSERT INTO SWorkEffort (WorkEffortID, SchedStartDate, SchedCompDate, TTLDollarsAllowed, "
+                 "TTLHoursAllowed, SpecialTerms, QtyToProduce, QtyProduced, QtyRejected, QtyToProduceChis, "
+                 "QtyProducedCHIS, QtyRejectedChis, Description, CorespondingPoid, Material, Fastness, Oil, "
+                 "QtyOrder, Piece, InputDate) VALUES (?, ?, ?, 0, ?, ?, ?, 0, 0, ?, 0, 0, ?, ?, ?, ?, ?, ?, "
+                 "'Cones', ?)",
+                 {w.id, start, complete, std::round(w.cones / 40.0) + 4.0,
+                  QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust), w.cones, w.cheeses, cu.company, o.po,
+                  w.material, p.fastNes, w.oil, QString::number(l.qty), util::dayStart(now.date())});
+        db_.exec("INSERT INTO SWorkEffortInventoryAssignment (WorkEffortID, InventoryItemID) VALUES (?, '')",
+                 {w.id});
+        db_.exec("INSERT INTO SWorkEffortInventoryProduced (WorkEffortID, ProductID) VALUES (?, ?)",
+                 {w.id, p.id});
+        db_.exec("INSERT INTO SWorkEffortFixedAssetAssignment (WorkEffortID, FixedAssetID) VALUES (?, ?)",
+                 {w.id, w.machine});
+    });
+    ++made_.made.workEfforts;
+}
+
+void Generator::postLotOut(int wi) {
+    WorkEffort& w = workEfforts_[size_t(wi)];
+    const Product& p = products_[size_t(lines_[size_t(w.line)].product)];
+    db_.transact([&] {
+        db_.exec("UPDATE SWorkEffort SET Finish = 1, Name = ?, TglCancel = ?, UserCancel = ? "
+                 "WHERE WorkEffortID = ? OR PartOfWorkEffort = ?",
+                 {planning::kLotOutName, util::dayStart(date(w.cancelDay)), w.planner, w.id, w.id});
+        stock_.workEffortCancelled(p.id, w.cones);
+    });
+    ++made_.cancelledWorkEfforts;
+}
+
+void Generator::postStage(int wi, int stage) {
+    WorkEffort& w = workEfforts_[size_t(wi)];
+    const Line& l = lines_[size_t(w.line)];
+    const Order& o = orders_[size_t(l.order)];
+    const Customer& cu = customers_[size_t(o.customer)];
+    const Product& p = products_[size_t(l.product)];
+    const StageReport& r = w.report[stage];
+    const QDateTime now = at(w.stageDay[stage], r.time);
+    const QString id = planning::stageId(planning::kStageLetters.at(stage), w.id);
+    const auto weights = planning::coneWeights(p.berat, p.chis);
+    const double producedCh = std::round(planning::conesToChis(p.id, weights, r.produced).value_or(0));
+    const QString terms = QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust);
+    const auto nonZero = [](double q, const QString& code, bool always) {
+        return std::make_pair(q > 0 || always ? std::optional<double>(q) : std::nullopt,
+                              q > 0 || always ? std::optional<QString>(code) : std::nullopt);
+    };
+    db_.transact([&] {
+        if (stage == 0) {
+            if (windingSkipped(p.conId)) {
+                // The dyeing report passes winding over: a blank winding row, the
+                // winding stage done, and inspection handed the work.
+                const QString winding = planning::stageId(QLatin1Char('B'), w.id);
+                production::DivisionReportRow blank;
+                blank.workEffortId = winding;
+                blank.tglMasuk = util::dayStart(now.date());
+                blank.partOfWorkEffort = QStringLiteral("0");
+                blank.productId = QStringLiteral("0");
+                blank.comm = QStringLiteral("WE Blank/Loncatan");
+                if (blankRowCarriesBClass(p.conId)) {
+                    blank.bClassQty = r.bClass;
+                    blank.comm = cu.company;
+                }
+                production::DivisionReport::add(db_, blank);
+                db_.exec("UPDATE SWorkEffort SET SchedCompDate = ?, QtyProduced = 1, QtyProducedCHIS = 1, "
+                         "Finish = 1 WHERE WorkEffortID = ?",
+                         {now, winding});
+                db_.exec("UPDATE SWorkEffort SET SchedStartDate = ?, QtyToProduce = ? WHERE WorkEffortID = ?",
+                         {now, r.produced, planning::stageId(QLatin1Char('C'), w.id)});
+            }
+            production::DivisionReportRow row;
+            row.workEffortId = id;
+            row.tglMasuk = now;
+            row.qty = w.cheeses; // the planned cheeses
+            row.partOfWorkEffort = w.id;
+            row.productId = p.id;
+            std::tie(row.bClassQty, row.comm) = nonZero(r.bClass, r.bClassCode, true);
+            std::tie(row.waste, row.comm3) = nonZero(r.waste, r.wasteCode, true);
+            production::DivisionReport::add(db_, row);
+        } else {
+            production::DivisionReportRow row;
+            row.workEffortId = id;
+            row.tglMasuk = now;
+            row.qty = r.produced;
+            row.partOfWorkEffort = w.id;
+            row.productId = p.id;
+            std::tie(row.bClassQty, row.comm) = nonZero(r.bClass, r.bClassCode, false);
+            std::tie(row.rewind, row.comm2) = nonZero(r.rewind, r.rewindCode, false);
+            std::tie(row.waste, row.comm3) = nonZero(r.waste, r.wasteCode, false);
+            if (stage == 2) {
+                row.il = QStringLiteral("LOT %1").arg(planning::workEffortNumber(w.id));
+                row.nmop = QStringLiteral("OK");
+            }
+            production::DivisionReport::add(db_, row);
+        }
+        // The stage row itself; the warehouse's is finished by the receipt.
+        const double rejected = std::max(0.0, w.cones - r.produced - r.bClass - r.waste);
+        db_.exec(QStringLiteral("UPDATE SWorkEffort SET SchedCompDate = ?, TTLDollarsAllowed = 0, "
+                                "TTLHoursAllowed = 0, SpecialTerms = ?, QtyToProduce = ?, QtyProduced = ?, "
+                                "QtyRejected = ?, QtyProducedCHIS = ?, QtyRejectedChis = 0, Description = ?, "
+                                "BClassQty = ?, FinishDate = ?%1%2 WHERE WorkEffortID = ?")
+                     .arg(stage < 3 ? QStringLiteral(", Finish = 1") : QString(),
+                          stage == 2 ? QStringLiteral(", IL = ?") : QString()),
+                 stage == 2 ? db::Params{now, terms, w.cones, r.produced, rejected, producedCh, cu.company,
+                                         r.bClass, util::dayStart(now.date()),
+                                         QStringLiteral("LOT %1").arg(planning::workEffortNumber(w.id)), id}
+                            : db::Params{now, terms, w.cones, r.produced, rejected, producedCh, cu.company,
+                                         r.bClass, util::dayStart(now.date()), id});
+        if (stage < 3) production::DivisionReport::stampHandedOn(db_, id, now);
+        db_.exec("INSERT INTO SWorkEffortFixedAssetAssignment (WorkEffortID, FixedAssetID) VALUES (?, ?)",
+                 {id, w.machine});
+        // Hand the work to the next stage.
+        if (stage == 0)
+            db_.exec("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?",
+                     {now, planning::stageId(QLatin1Char('B'), w.id)});
+        else if (stage == 1)
+            db_.exec("UPDATE SWorkEffort SET SchedStartDate = ?, QtyToProduce = ? WHERE WorkEffortID = ?",
+                     {now, r.produced, planning::stageId(QLatin1Char('C'), w.id)});
+        else if (stage == 2)
+            db_.exec("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?",
+                     {now, planning::stageId(QLatin1Char('D'), w.id)});
+        else
+            warehouseClose(w, p, now);
+    });
+    ++made_.stageReports;
+}
+
+void Generator::warehouseClose(WorkEffort& w, const Product& p, const QDateTime& now) {
+    static const db::NumberSeries receipts{
+        QStringLiteral("WEforWIPdiv"), QStringLiteral("Recno"), {}, 0, {}, {}};
+    const double produced = w.report[3].produced;
+    const QString stage = planning::stageId(QLatin1Char('D'), w.id);
+    const qint64 recno = db::NumberAllocator::nextValue(db_, receipts);
+    db_.exec("INSERT INTO WEforWIPdiv (Recno, WorkEffortID, TglMasuk, Qty, PartOfWorkEffort, ProductID) "
+             "VALUES (?, ?, ?, ?, ?, ?)",
+             {recno, stage, util::dayStart(now.date()), produced, w.id, p.id});
+    if (db_.exec("UPDATE Recno SET Recno = ?", {recno}) == 0)
+        db_.exec("INSERT INTO Recno (Recno) VALUES (?)", {recno});
+    // The planned cones leave production only while the parent is still open.
+    const bool open = db_.value("SELECT Finish FROM SWorkEffort WHERE WorkEffortID = ?", {w.id}).toInt() == 0;
+    stock_.warehouseReceipt(p.id, produced, open ? w.cones : 0.0);
+    db_.exec("UPDATE SWorkEffort SET Finish = 1 WHERE WorkEffortID = ?", {stage});
+    db_.exec("UPDATE SWorkEffort SET QtyProduced = ?, Finish = 1, FinishDate = ? WHERE WorkEffortID = ?",
+             {produced, util::dayStart(now.date()), w.id});
+    ++made_.warehouseReceipts;
+}
+
+void Generator::postDelivery(int di) {
+    DeliveryOrder& d = deliveries_[size_t(di)];
+    const Order& o = orders_[size_t(d.order)];
+    const Customer& cu = customers_[size_t(o.customer)];
+    d.posted = at(d.day, d.time);
+    db_.transact([&] {
+        d.number = delivery::nextNumber(db_);
+        d.lineNos.clear();
+        db_.exec(
+            "INSERT INTO SOrderDeliverable (DeliverableID, CorespondingPoid, DeliveryDate) VALUES (?, ?, ?)",
+            {d.number, o.po, QDateTime(date(d.day), QTime(12, 0))});
+        for (int li : d.lines) {
+            const Line& l = lines_[size_t(li)];
+            const Product& p = products_[size_t(l.product)];
+            const double qty = l.chunk[d.wave];
+            db_.exec("UPDATE SOrderItem SET deliver = ? WHERE OrderItemSeqID = ?", {qty, l.seqId});
+            d.lineNos.push_back(
+                db_.insertReturningId("INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, "
+                                      "KD_Cust, ProductID, Quantity, "
+                                      "TglCetak, Unitprice) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                      {d.number, o.po, cu.kdCust, p.id, qty, d.posted, o.divisi}, "No"));
+            stock_.deliveredMainSite(p.id, qty);
+            // The line closes once everything ordered is delivered.
+            db_.exec(
+                "UPDATE SOrderItem SET Ndeliver = COALESCE(Ndeliver, 0) + deliver, Status = CASE WHEN "
+                "COALESCE(Ndeliver, 0) + deliver >= Quantity THEN 1 ELSE Status END WHERE OrderItemSeqID = ?",
+                {l.seqId});
+        }
+    });
+    ++made_.deliveryOrders;
+    made_.made.deliveryLines += int(d.lines.size());
+}
+
+void Generator::postInvoice(int di) {
+    DeliveryOrder& d = deliveries_[size_t(di)];
+    const Order& o = orders_[size_t(d.order)];
+    const Customer& cu = customers_[size_t(o.customer)];
+    const Group& g = groups_[size_t(cu.group)];
+    const QDateTime now = at(d.invoiceDay, d.invoiceTime);
+    db_.transact([&] {
+        // The price editor writes each line's price; the invoice totals the D.O's lines.
+        for (size_t i = 0; i < d.lines.size(); ++i) {
+            const Product& p = products_[size_t(lines_[size_t(d.lines[i])].product)];
+            const double rupiah = 50.0 * std::round(p.price * rng_.real(0.95, 1.05) / 50.0);
+            const QString price = cu.usd ? QString::number(std::round(rupiah / 15.5) / 1000.0, 'f', 4)
+                                         : QString::number(rupiah, 'f', 0);
+            db_.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = 'FINANCE' "
+                     "WHERE No = ?",
+                     {price, now, d.lineNos[i]});
+        }
+        invoicing::InvoiceContent c;
+        c.faktur = g.npwp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+        c.tglSrtJln = d.posted;
+        c.tglJthTmp = util::dayStart(now.date().addDays(30));
+        c.custId = cu.kdCust;
+        c.pajakBM = rng_.chance(0.8) ? QStringLiteral("Y") : QStringLiteral("N");
+        c.tglFaktur = now;
+        c.valuta = cu.usd ? QStringLiteral("2") : QStringLiteral("1");
+        if (cu.usd) c.kurs = db::Money::fromInt(rng_.between(15000, 16200));
+        c.noSuratJln = d.number;
+        c.total = delivery::invoiceTotal(delivery::linesForInvoice(db_, d.number));
+        c.totalDue = c.pajakBM == QLatin1String("Y") ? c.total + c.total.times(0.1) : c.total;
+        const auto series =
+            g.npwp.isEmpty() ? invoicing::InvoiceSeries::Simplified : invoicing::InvoiceSeries::Standard;
+        invoicing::createInvoice(db_, series, now.date(), c, QStringLiteral("FINANCE"));
+    });
+    ++made_.made.invoices;
+}
+
+void Generator::post(const Event& e) {
+    switch (e.kind) {
+    case Kind::Order:
+        return postOrder(e.ref);
+    case Kind::WorkEffort:
+        return postWorkEffort(e.ref);
+    case Kind::LotOut:
+        return postLotOut(e.ref);
+    case Kind::Dyeing:
+        return postStage(e.ref, 0);
+    case Kind::Winding:
+        return postStage(e.ref, 1);
+    case Kind::Inspection:
+        return postStage(e.ref, 2);
+    case Kind::Warehouse:
+        return postStage(e.ref, 3);
+    case Kind::Delivery:
+        return postDelivery(e.ref);
+    case Kind::Invoice:
+        return postInvoice(e.ref);
+    }
+}
+
+Made Generator::run() {
+    if (db_.value("SELECT 1 FROM SProduct").isValid() || db_.value("SELECT 1 FROM SOrder").isValid())
+        throw std::runtime_error("The database already holds products or orders; give a new database.");
+    if (db_.isSQLite()) {
+        // This connection only: the savepoint of each posting inside the day's
+        // transaction keeps its undo pages in memory instead of a temporary file.
+        db_.execScript(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        db_.execScript(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
+    v_ = volumesFor(o_.scale);
+    made_.asked = v_;
+    for (int m = 1; m <= 12; ++m)
+        machines_.push_back(QStringLiteral("MC%1").arg(m, 2, 10, QLatin1Char('0')));
+    readCodes();
+    planMasterData();
+    planOrders();
+    planWorkEfforts();
+    planDeliveries();
+    planInvoices();
+
+    say(QStringLiteral("Customers and products..."));
+    writeMasterData();
+
+    std::vector<Event> events;
+    for (size_t i = 0; i < orders_.size(); ++i)
+        events.push_back({orders_[i].day, Kind::Order, int(i)});
+    for (size_t i = 0; i < workEfforts_.size(); ++i) {
+        const WorkEffort& w = workEfforts_[i];
+        events.push_back({w.day, Kind::WorkEffort, int(i)});
+        if (w.cancelDay >= 0) events.push_back({w.cancelDay, Kind::LotOut, int(i)});
+        const Kind stages[] = {Kind::Dyeing, Kind::Winding, Kind::Inspection, Kind::Warehouse};
+        for (int s = 0; s < 4; ++s)
+            if (w.stageDay[s] >= 0) events.push_back({w.stageDay[s], stages[s], int(i)});
+    }
+    for (size_t i = 0; i < deliveries_.size(); ++i) {
+        events.push_back({deliveries_[i].day, Kind::Delivery, int(i)});
+        if (deliveries_[i].invoiceDay >= 0)
+            events.push_back({deliveries_[i].invoiceDay, Kind::Invoice, int(i)});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.day != b.day ? a.day < b.day : a.kind < b.kind;
+    });
+
+    // A month's postings share one transaction: each is still whole on its own
+    // (a savepoint), and the file is written once a month instead of once a posting.
+    size_t i = 0;
+    while (i < events.size()) {
+        const QDate month = date(events[i].day);
+        size_t end = i;
+        while (end < events.size() && date(events[end].day).month() == month.month() &&
+               date(events[end].day).year() == month.year())
+            ++end;
+        db_.transact(
+            [&] {
+                for (size_t k = i; k < end; ++k)
+                    post(events[k]);
+            },
+            1);
+        i = end;
+        say(QStringLiteral("%1: %2 orders, %3 D.O, %4 invoices so far")
+                .arg(month.toString(QStringLiteral("yyyy-MM")))
+                .arg(made_.made.orders)
+                .arg(made_.deliveryOrders)
+                .arg(made_.made.invoices));
+    }
+    return made_;
+}
+
+} // namespace
+
+Volumes volumesFor(double scale) {
+    const auto n = [&](double base, int least) { return std::max(least, int(std::lround(base * scale))); };
+    Volumes v;
+    v.customers = n(500, 1);
+    v.products = n(5000, 1);
+    v.orders = n(20000, 1);
+    v.orderLines = std::max(v.orders, n(60000, 1));
+    v.workEfforts = n(20000, 0);
+    v.deliveryLines = n(40000, 0);
+    v.invoices = n(15000, 0);
+    return v;
+}
+
+Made generate(db::Database& db, const Options& options, const std::function<void(const QString&)>& progress) {
+    if (!options.from.isValid() || !options.to.isValid() || options.from > options.to)
+        throw std::invalid_argument("The dates of the generated work are not a range of days.");
+    if (!(options.scale > 0)) throw std::invalid_argument("The scale must be above 0.");
+    return Generator(db, options, progress).run();
+}
+
+QString describe(const Made& m) {
+    const QLocale c = QLocale::c();
+    const auto line = [&](const char* what, int made, int asked) {
+        QString s = QStringLiteral("  %1 %2").arg(QLatin1String(what), -22).arg(c.toString(made), 8);
+        if (asked >= 0 && asked != made) s += QStringLiteral("  (asked %1)").arg(c.toString(asked));
+        return s + QLatin1Char('\n');
+    };
+    const Volumes& a = m.asked;
+    const Volumes& v = m.made;
+    QString out;
+    out += line("customers", v.customers, a.customers);
+    out += line("thread products", v.products, a.products);
+    out += line("orders", v.orders, a.orders);
+    out += line("order lines", v.orderLines, a.orderLines);
+    out += line("work efforts", v.workEfforts, a.workEfforts);
+    out += line("  of them lots out", m.cancelledWorkEfforts, -1);
+    out += line("stage reports", m.stageReports, -1);
+    out += line("warehouse receipts", m.warehouseReceipts, -1);
+    out += line("delivery orders", m.deliveryOrders, -1);
+    out += line("D.O lines", v.deliveryLines, a.deliveryLines);
+    out += line("invoices", v.invoices, a.invoices);
+    for (const QString& n : m.notes)
+        out += QStringLiteral("  note: %1\n").arg(n);
+    return out;
+}
+
+} // namespace datagen

@@ -1,0 +1,48 @@
+#pragma once
+// Fills a new database with a year of the factory's work: customers and thread
+// products, domestic orders, work efforts through their four stages into the
+// warehouse, delivery orders and invoices. Everything is posted the way the
+// windows post it: numbers from their series inside the posting, stock through
+// the stock book, division report rows, D.O and invoice numbers. The same seed,
+// scale and dates give the same data.
+#include "Options.h"
+#include "db/Database.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace datagen {
+
+struct Volumes {
+    int customers = 0;
+    int products = 0;
+    int orders = 0;
+    int orderLines = 0;
+    int workEfforts = 0;
+    int deliveryLines = 0;
+    int invoices = 0;
+};
+
+// Scale 1 is one year: 500 customers, 5,000 thread products, 20,000 orders with
+// 60,000 lines, 20,000 work efforts, 40,000 D.O lines and 15,000 invoices.
+Volumes volumesFor(double scale);
+
+struct Made {
+    Volumes asked;
+    Volumes made;
+    int cancelledWorkEfforts = 0; // of the work efforts made
+    int stageReports = 0;
+    int warehouseReceipts = 0;
+    int deliveryOrders = 0;
+    QStringList notes; // volumes not reached, and why
+};
+
+// Refuses (std::runtime_error) a database that already holds products or orders:
+// the generated stock and numbers must start from nothing.
+Made generate(db::Database& db, const Options& options,
+              const std::function<void(const QString&)>& progress = {});
+
+// What was made, one line per kind.
+QString describe(const Made& made);
+
+} // namespace datagen

@@ -1,0 +1,65 @@
+// rurozi_datagen: fills a new database with a year of generated work.
+#include "Generator.h"
+#include "Options.h"
+#include "Subsystems.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <cstdio>
+
+namespace {
+void print(FILE* f, const QString& s) {
+    std::fputs(s.toLocal8Bit().constData(), f);
+    std::fflush(f);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    datagen::CommandLine cl;
+    try {
+        cl = datagen::parseCommandLine(QCoreApplication::arguments().mid(1), QDate::currentDate());
+    } catch (const datagen::UsageError& e) {
+        print(stderr, e.message() + QStringLiteral("\n\n") + datagen::usage());
+        return 2;
+    }
+    if (cl.help) {
+        print(stdout, datagen::usage());
+        return 0;
+    }
+    const datagen::Options& o = cl.options;
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        if (cl.target.engine == db::Engine::SQLite)
+            QDir().mkpath(QFileInfo(cl.target.dataSource).absolutePath());
+        auto database = db::Database::open(cl.target, QDir::currentPath(), QStringLiteral("datagen"));
+        db::SchemaRegistry schema;
+        app::registerAllSchemas(schema);
+        schema.ensure(*database);
+        print(stdout, QStringLiteral("Generating %1 to %2 at scale %3, seed %4\n")
+                          .arg(o.from.toString(Qt::ISODate), o.to.toString(Qt::ISODate))
+                          .arg(o.scale)
+                          .arg(o.seed));
+        const datagen::Made made =
+            datagen::generate(*database, o, [](const QString& s) { print(stdout, s + QLatin1Char('\n')); });
+        const double seconds = double(timer.elapsed()) / 1000.0;
+        QString size;
+        if (cl.target.engine == db::Engine::SQLite) {
+            database.reset(); // folds the write-ahead log into the file
+            size = QStringLiteral(", %1 MB").arg(double(QFileInfo(cl.target.dataSource).size()) / 1e6, 0, 'f',
+                                                 1);
+        }
+        print(stdout, QStringLiteral("Made:\n") + datagen::describe(made) +
+                          QStringLiteral("Time taken: %1 s%2\n").arg(seconds, 0, 'f', 1).arg(size));
+        return 0;
+    } catch (const db::Error& e) {
+        print(stderr, QStringLiteral("Database error: %1\n%2\n").arg(e.message(), e.sql()));
+    } catch (const std::exception& e) {
+        print(stderr, QString::fromLocal8Bit(e.what()) + QLatin1Char('\n'));
+    }
+    return 1;
+}

@@ -297,31 +297,35 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
     std::vector<QVariant> typed;
     const bool hasAutoKey = !autoKey_.isEmpty() && columnOf(autoKey_) >= 0;
     try {
-        db_.transact([&] {
-            std::vector<ColumnValue> values = given;
-            // Keys handed out for the new row are taken inside its posting.
-            if (inTransaction) inTransaction(values);
-            typed = row;
-            QStringList names, marks;
-            db::Params params;
-            for (const auto& cv : values) {
-                if (cv.position < 0 || cv.position >= columns_.size()) continue;
-                if (hasAutoKey && columns_[cv.position].compare(autoKey_, Qt::CaseInsensitive) == 0) continue;
-                const auto v = toColumnValue(cv.position, cv.value);
-                if (!v) throw db::Error(db::Error::Kind::Constraint, columns_[cv.position]);
-                typed[size_t(cv.position)] = *v;
-                if (v->isNull()) continue; // the database's default
-                names << columns_[cv.position];
-                marks << QStringLiteral("?");
-                params.push_back(*v);
-            }
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(table_, names.join(", "), marks.join(", "));
-            if (hasAutoKey)
-                typed[size_t(columnOf(autoKey_))] = db_.insertReturningId(sql, params, autoKey_);
-            else
-                db_.exec(sql, params);
-        });
+        db_.transact(
+            [&] {
+                std::vector<ColumnValue> values = given;
+                // Keys handed out for the new row are taken inside its posting.
+                if (inTransaction) inTransaction(values);
+                typed = row;
+                QStringList names, marks;
+                db::Params params;
+                for (const auto& cv : values) {
+                    if (cv.position < 0 || cv.position >= columns_.size()) continue;
+                    if (hasAutoKey && columns_[cv.position].compare(autoKey_, Qt::CaseInsensitive) == 0)
+                        continue;
+                    const auto v = toColumnValue(cv.position, cv.value);
+                    if (!v) throw db::Error(db::Error::Kind::Constraint, columns_[cv.position]);
+                    typed[size_t(cv.position)] = *v;
+                    if (v->isNull()) continue; // the database's default
+                    names << columns_[cv.position];
+                    marks << QStringLiteral("?");
+                    params.push_back(*v);
+                }
+                const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(table_, names.join(", "), marks.join(", "));
+                if (hasAutoKey)
+                    typed[size_t(columnOf(autoKey_))] = db_.insertReturningId(sql, params, autoKey_);
+                else
+                    db_.exec(sql, params);
+            },
+            // Running again only helps when a key handed out in the step was taken meanwhile.
+            inTransaction ? 5 : 1);
     } catch (const db::Error& e) {
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();

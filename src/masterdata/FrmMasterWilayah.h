@@ -1,0 +1,21 @@
+#pragma once
+// "AREA": the sales areas (Wilayah).
+#include "inventory/MasterForm.h"
+
+namespace masterdata {
+
+class FrmMasterWilayah : public inventory::MasterForm {
+    Q_OBJECT
+public:
+    explicit FrmMasterWilayah(core::AppContext& ctx);
+
+    static inline const QString kLength = QStringLiteral("Text Kode Wilayah length mustbe 2 character");
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void cmdAdd() override;
+    void cmdSave() override;
+};
+
+} // namespace masterdata

@@ -1,0 +1,38 @@
+#pragma once
+// The checks and values of the thread-product master window.
+#include "db/Database.h"
+
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+// What the colour-description box shows until a colour is chosen.
+inline const QString kNoColourDescription = QStringLiteral("-= Col Desc =-");
+// The colour descriptions the window offers (any typed text is taken as well).
+QStringList colourDescriptions();
+
+// A save needs a colour description.
+bool colourDescriptionMissing(const QString& warna);
+
+enum class NewProductCheck {
+    Ok,
+    Exists,   // a thread product already has the ID
+    TooShort, // fewer than 8 characters
+};
+// The checks of a new thread product's ID, in the order the window makes them.
+NewProductCheck checkNewProductId(db::Database& db, const QString& productId);
+
+// The bonded-zone item code of a new thread product: "101026" for 50/3 and
+// "101027" for 60/2 of group FINE-U, otherwise the item code the general code
+// list gives the thread type. Nothing when the thread type is not a thread
+// product's type there.
+std::optional<QString> kodeVur(db::Database& db, const QString& jenis, const QString& group);
+
+// The label colour of a new product: the label-colour box, or the colour code when it is empty.
+QString labelColour(const QString& lblCol, const QString& colour);
+
+// "Local", "Export", "Import" for "0", "1", "2"; empty for any other text.
+QString eksImCaption(const QString& status);
+
+} // namespace masterdata

@@ -38,29 +38,13 @@ void FrmInvItem::afterBuild() {
     entryFrame()->setObjectName(QStringLiteral("Frame1"));
     commandBar()->setObjectName(QStringLiteral("FraCommand"));
     button(QStringLiteral("CmdDel"))->setObjectName(QStringLiteral("CmdDelete"));
-    struct Pick {
-        const char* button;
-        const char* box;
-        const char* table;
-        const char* fields;
-        int request;
-    };
-    static const Pick kPicks[] = {
+    addPicks({
         {"Command1", "TxtType", "DInventoryItem", "Type,Description", 130},
         {"Command5", "TxtLotID", "SLot", "LotID,Quantity", 131},
         {"Command4", "TxtContainerID", "SContainer", "ContainerID,ContainerTypeID", 132},
         {"Command3", "TxtFacilityID", "SFacility", "FacilityID,Description", 133},
         {"Command2", "TxtPartID", "SPart", "PartID,Name", 134},
-    };
-    for (const Pick& p : kPicks) {
-        auto* e = findChild<QLineEdit*>(QLatin1String(p.box));
-        auto* b = new QPushButton(QStringLiteral("..."), e->parentWidget());
-        b->setObjectName(QLatin1String(p.button));
-        e->parentWidget()->layout()->addWidget(b);
-        connect(b, &QAbstractButton::clicked, this, [this, &p] {
-            lookup::ask(ctx_, *this, QLatin1String(p.table), QLatin1String(p.fields), p.request);
-        });
-    }
+    });
 }
 
 void FrmInvItem::opening() {

@@ -53,20 +53,11 @@ void FrmSPartBom::afterBuild() {
     lines_->setModel(model_);
     entryFrame()->layout()->addWidget(lines_);
 
-    const std::pair<const char*, int> picks[] = {{"TxtForPartID", 160}, {"TxtInPartID", 161}};
-    int n = 1;
-    for (const auto& [box, request] : picks) {
-        auto* e = findChild<QLineEdit*>(QLatin1String(box));
-        // Beside its box.
-        auto* b = new QPushButton(QStringLiteral("..."), e->parentWidget());
-        b->setObjectName(QStringLiteral("Command%1").arg(n++));
-        e->parentWidget()->layout()->addWidget(b);
-        const int req = request;
-        connect(b, &QAbstractButton::clicked, this, [this, req] {
-            lookup::ask(ctx_, *this, QStringLiteral("SPart"), QStringLiteral("PartID,Name"), req);
-        });
-        connect(e, &QLineEdit::textChanged, this, [this] { FillGrid(); });
-    }
+    addPicks({{"Command1", "TxtForPartID", "SPart", "PartID,Name", 160},
+              {"Command2", "TxtInPartID", "SPart", "PartID,Name", 161}});
+    for (const char* box : {"TxtForPartID", "TxtInPartID"})
+        connect(findChild<QLineEdit*>(QLatin1String(box)), &QLineEdit::textChanged, this,
+                [this] { FillGrid(); });
 }
 
 void FrmSPartBom::opening() {

@@ -38,28 +38,12 @@ FrmSupplierProduct::FrmSupplierProduct(core::AppContext& ctx)
       }()) {}
 
 void FrmSupplierProduct::afterBuild() {
-    struct Pick {
-        const char* button;
-        const char* box;
-        const char* table;
-        const char* fields;
-        int request;
-    };
-    static const Pick kPicks[] = {
+    addPicks({
         {"Command1", "TxtProdID", "SProduct", "ProductID,Name", 150},
         {"Command4", "TxtOrgID", "SOrganization", "OrgID,Name", 151},
         {"Command3", "TxtRatingTypeID", "SRatingType", "RatingTypeID,Description", 152},
         {"Command2", "TxtPreferenceTypeID", "SPreferenceType", "PreferenceTypeID,Description", 153},
-    };
-    for (const Pick& p : kPicks) {
-        auto* e = findChild<QLineEdit*>(QLatin1String(p.box));
-        auto* b = new QPushButton(QStringLiteral("..."), e->parentWidget());
-        b->setObjectName(QLatin1String(p.button));
-        e->parentWidget()->layout()->addWidget(b);
-        connect(b, &QAbstractButton::clicked, this, [this, &p] {
-            lookup::ask(ctx_, *this, QLatin1String(p.table), QLatin1String(p.fields), p.request);
-        });
-    }
+    });
 }
 
 void FrmSupplierProduct::cmdFind() {

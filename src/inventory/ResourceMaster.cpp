@@ -1,7 +1,11 @@
 #include "inventory/ResourceMaster.h"
 
+#include "lookup/Lookup.h"
+
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace inventory {
 
@@ -66,6 +70,18 @@ void ResourceMaster::opening() {
 void ResourceMaster::onActivate() {
     // Returning to the window re-reads its table, but never under a pending edit.
     if (d_.openAtActivation && !editing()) opening();
+}
+
+void ResourceMaster::addPicks(const std::vector<ResourcePick>& picks) {
+    for (const ResourcePick& p : picks) {
+        auto* e = findChild<QLineEdit*>(QLatin1String(p.box));
+        auto* b = new QPushButton(QStringLiteral("..."), e->parentWidget());
+        b->setObjectName(QLatin1String(p.button));
+        e->parentWidget()->layout()->addWidget(b);
+        connect(b, &QAbstractButton::clicked, this, [this, p] {
+            lookup::ask(ctx_, *this, QLatin1String(p.table), QLatin1String(p.fields), p.request);
+        });
+    }
 }
 
 void ResourceMaster::focusFirst() {

@@ -20,6 +20,15 @@ struct ResourceBox {
     const char* comboSource = nullptr; // combo boxes: the query whose first column fills the list
 };
 
+// A "..." button beside a box that fills it from the look-up dialog.
+struct ResourcePick {
+    const char* button;
+    const char* box;
+    const char* table;
+    const char* fields;
+    int request;
+};
+
 struct ResourceDesign {
     QString caption;              // the window's title
     QString frameCaption;         // the entry frame
@@ -58,6 +67,8 @@ protected:
     // After the boxes are built (look-up buttons, extra labels).
     virtual void afterBuild() {}
     void focusFirst();
+    // The look-up buttons, each beside its box.
+    void addPicks(const std::vector<ResourcePick>& picks);
     const ResourceDesign& design() const { return d_; }
 
 private:

@@ -6,6 +6,7 @@
 #include "masterdata/FrmSProductFeature.h"
 #include "masterdata/FrmSProductFeatureList.h"
 #include "masterdata/FrmSSupplier.h"
+#include "masterdata/ProductToolWindows.h"
 
 namespace {
 template <class T> void add(core::AppContext& ctx, const char* name) {
@@ -22,4 +23,5 @@ void registerWindows_masterdata(core::AppContext& ctx) {
     add<FrmSSupplier>(ctx, "FrmSSupplier");
     add<FrmMasterGroup>(ctx, "FrmMasterGroup");
     add<FrmMasterWilayah>(ctx, "FrmMasterWilayah");
+    registerProductToolWindows(ctx);
 }

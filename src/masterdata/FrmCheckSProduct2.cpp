@@ -1,0 +1,135 @@
+#include "masterdata/FrmCheckSProduct2.h"
+
+#include "lookup/Lookup.h"
+#include "masterdata/ProductCheck.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace masterdata {
+
+namespace {
+// The product boxes: name, label, the column of the look-up it shows.
+struct Shown {
+    const char* box;
+    const char* label;
+    int column;
+};
+const Shown kDetail[] = {
+    {"TxtJenis", "Type", 2},     {"TxtPanjang", "Length", 3},     {"TxtSatuan", "Unit", 4},
+    {"TxtConID", "ConID", 10},   {"TxtQuantity", "Quantity ", 7}, {"TxtColor", "Color", 5},
+    {"TxtCoun", "Coun", 6},      {"TxtComment", "Comment", 9},    {"TxtGroup", "Group", 11},
+    {"TxtStatus", "Status", 12},
+};
+} // namespace
+
+FrmCheckSProduct2::FrmCheckSProduct2(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmCheckSProduct2::onLoad() {
+    setWindowTitle(QStringLiteral("Check Product"));
+    auto* g = new QGridLayout(this);
+    auto make = [this](const char* name, QWidget* parent) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        boxes_.insert(QLatin1String(name), e);
+        return e;
+    };
+    TxtProductID = new QLineEdit(this);
+    TxtProductID->setObjectName(QStringLiteral("TxtProductID"));
+    TxtProductID->setMaxLength(8);
+    TxtProductID->installEventFilter(this);
+    g->addWidget(new QLabel(QStringLiteral("Product ID"), this), 0, 0);
+    g->addWidget(TxtProductID, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("F2=Browse"), this), 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Product Name"), this), 1, 0);
+    g->addWidget(make("TxtProductName", this), 1, 1, 1, 2);
+
+    auto* frame = new QGroupBox(QStringLiteral("Detail"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* form = new QFormLayout(frame);
+    for (const Shown& s : kDetail)
+        form->addRow(QLatin1String(s.label), make(s.box, frame));
+    form->addRow(QStringLiteral("Quantity In Orders"), make("TxtQuantityInOrders", frame));
+    g->addWidget(frame, 2, 0, 1, 3);
+
+    g->addWidget(new QLabel(QStringLiteral("Produced"), this), 3, 0);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    g->addWidget(List1, 4, 0, 1, 2);
+    auto* total = new QGridLayout;
+    total->addWidget(new QLabel(QStringLiteral("Production Total"), this), 0, 0, 1, 2);
+    total->addWidget(make("Text1", this), 1, 0);
+    total->addWidget(new QLabel(QStringLiteral("CONES"), this), 1, 1);
+    g->addLayout(total, 4, 2, Qt::AlignTop);
+
+    connect(TxtProductID, &QLineEdit::textChanged, this, [this](const QString& t) { changed(t); });
+}
+
+void FrmCheckSProduct2::onActivate() {
+    TxtProductID->setFocus();
+}
+
+bool FrmCheckSProduct2::eventFilter(QObject* o, QEvent* e) {
+    if (o == TxtProductID && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        lookup::ask(ctx_, *this, QStringLiteral("SProduct"), QStringLiteral("ProductID,Name"), 1);
+        return true;
+    }
+    return platform::Form::eventFilter(o, e);
+}
+
+void FrmCheckSProduct2::changed(const QString& code) {
+    if (code.size() >= 8)
+        lookUp(code);
+    else if (code.size() <= 6)
+        kosong();
+}
+
+void FrmCheckSProduct2::kosong() {
+    for (QLineEdit* e : std::as_const(boxes_))
+        e->clear();
+    List1->clear();
+}
+
+void FrmCheckSProduct2::lookUp(const QString& code) {
+    // Each step stands on its own: a failing one leaves its boxes and the next still runs.
+    try {
+        if (const auto p = checkedProduct(ctx_.db, code)) {
+            box(QStringLiteral("TxtProductName"))->setText(p->at(0, 1).toString());
+            for (const Shown& s : kDetail) {
+                const QVariant v = p->at(0, s.column);
+                if (!v.isNull()) box(QLatin1String(s.box))->setText(v.toString());
+            }
+            QLineEdit* status = box(QStringLiteral("TxtStatus"));
+            status->setText(status->text() == QLatin1String("0") ? QStringLiteral("Lokal")
+                                                                 : QStringLiteral("Ekspor"));
+        } else {
+            ctx_.ui.message(kNotFound, QStringLiteral("Mirta Security"), platform::Icon::Stop);
+        }
+    } catch (const db::Error&) {
+    }
+    List1->clear();
+    double total = 0;
+    try {
+        for (const OpenWorkEffort& w : openWorkEfforts(ctx_.db, code)) {
+            List1->addItem(w.workEffortId + QLatin1Char('\t') + QString::number(w.qtyToProduce));
+            total += w.qtyToProduce;
+        }
+    } catch (const db::Error&) {
+    }
+    box(QStringLiteral("Text1"))->setText(QString::number(total));
+    double open = 0;
+    try {
+        open = openOrderQuantity(ctx_.db, code);
+    } catch (const db::Error&) {
+    }
+    box(QStringLiteral("TxtQuantityInOrders"))->setText(QString::number(open));
+}
+
+} // namespace masterdata

@@ -2,7 +2,6 @@
 #include "db/NumberAllocator.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testsupport::TestDb;
@@ -45,19 +44,9 @@ TEST(NumberAllocator, HighestPlusOneWithinItsSeries) {
 }
 
 TEST(NumberAllocator, SeveralProcessesGetDistinctGaplessNumbers) {
-    QTemporaryDir dir;
-    std::unique_ptr<TestDb> t;
-    QString conn, searchPath = "-";
-    if (testsupport::usingPostgres()) {
-        t = std::make_unique<TestDb>(false);
-        conn = testsupport::postgresConnectionString();
-        searchPath = t->searchPathSql();
-    } else {
-        const QString file = dir.filePath("alloc.db");
-        t = TestDb::onFile(file, false);
-        conn = "Provider=SQLite;Data Source=" + file;
-    }
-    auto& d = t->db();
+    testsupport::SharedTestDb shared(false);
+    const QString conn = shared.connectionString(), searchPath = shared.searchPath();
+    auto& d = shared.db();
     makeTable(d);
 
     constexpr int kProcesses = 6, kEach = 25;

@@ -234,19 +234,9 @@ TEST(InvoicingSchema, TheUsdViewHoldsTheLinesOfUsdInvoicesWithTheirWeight) {
 // D.O and invoices of every series stored at once by several programs: each
 // series stays gapless and no number is given twice.
 TEST(NumberSeries, SeveralUsersAtOnceGetDistinctGaplessNumbers) {
-    QTemporaryDir dir;
-    std::unique_ptr<TestDb> t;
-    QString conn, searchPath = "-";
-    if (testsupport::usingPostgres()) {
-        t = std::make_unique<TestDb>();
-        conn = testsupport::postgresConnectionString();
-        searchPath = t->searchPathSql();
-    } else {
-        const QString file = dir.filePath("series.db");
-        t = TestDb::onFile(file);
-        conn = "Provider=SQLite;Data Source=" + file;
-    }
-    auto& d = t->db();
+    testsupport::SharedTestDb shared;
+    const QString conn = shared.connectionString(), searchPath = shared.searchPath();
+    auto& d = shared.db();
     constexpr int kEach = 12;
     std::vector<std::unique_ptr<QProcess>> procs;
     for (const char* series : {"W", "W", "S", "S", "standart", "standart", "sederhana", "sederhana"}) {

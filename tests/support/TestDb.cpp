@@ -79,4 +79,16 @@ TestDb::~TestDb() {
     }
 }
 
+SharedTestDb::SharedTestDb(bool withSchema) : dir_(std::make_unique<QTemporaryDir>()) {
+    if (usingPostgres()) {
+        t_ = std::make_unique<TestDb>(withSchema);
+        conn_ = postgresConnectionString();
+        searchPath_ = t_->searchPathSql();
+    } else {
+        const QString file = dir_->filePath(QStringLiteral("shared.db"));
+        t_ = TestDb::onFile(file, withSchema);
+        conn_ = QStringLiteral("Provider=SQLite;Data Source=") + file;
+    }
+}
+
 } // namespace testsupport

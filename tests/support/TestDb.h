@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 
+#include <QTemporaryDir>
 #include <memory>
 
 namespace testsupport {
@@ -34,5 +35,23 @@ private:
 };
 
 const db::SchemaRegistry& fullSchema();
+
+// A test database other connections and processes can reach: a file for SQLite,
+// the test's own schema on PostgreSQL.
+class SharedTestDb {
+public:
+    explicit SharedTestDb(bool withSchema = true);
+    db::Database& db() { return t_->db(); }
+    // The connection string for other connections.
+    const QString& connectionString() const { return conn_; }
+    // The statement another connection runs first ("-" when none is needed, for worker arguments).
+    const QString& searchPath() const { return searchPath_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TestDb> t_;
+    QString conn_;
+    QString searchPath_ = QStringLiteral("-");
+};
 
 } // namespace testsupport

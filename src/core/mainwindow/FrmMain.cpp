@@ -357,14 +357,14 @@ ReportControl* FrmMain::reportControl(int n) const {
     return commands_ && n >= 1 && n <= 3 ? &commands_->report(n) : nullptr;
 }
 
-// The sign-in calls this first: a new user starts from the design state with
-// the rights of the empty level, as the first user of a run does.
+// Every user starts from the design state with the rights of the empty level,
+// as the first user of a run does: nothing an earlier user had carries over.
+void FrmMain::beginSignIn() {
+    resetToDesign();
+    rights::applyRights(*switches_, QString());
+}
+
 void FrmMain::enableMenuGroups(bool enabled) {
-    if (awaitingSignIn_) {
-        awaitingSignIn_ = false;
-        resetToDesign();
-        rights::applyRights(*switches_, QString());
-    }
     rights::enableMenuGroups(*switches_, enabled);
 }
 
@@ -461,8 +461,6 @@ void logOff(AppContext& ctx) {
     ctx.session.CurrentUserID.clear();
     ctx.session.CurrentDivision.clear();
     ctx.session.UserEditMode = 10;
-    if (auto* main = qobject_cast<FrmMain*>(ctx.windows.existing(QStringLiteral("FrmMain"))))
-        main->expectSignIn();
     ctx.windows.showModal(QStringLiteral("FrmLogin"));
 }
 

@@ -59,12 +59,9 @@ public:
     QLabel* statusLabel() const { return Label17; }
     admin::ProgressView& progressView();
 
+    void beginSignIn() override;
     void enableMenuGroups(bool enabled) override;
     void setMenuItemEnabled(const QString& objectName, bool enabled) override;
-
-    // The next sign-in starts from the design state, so no right of the
-    // user before carries over.
-    void expectSignIn() { awaitingSignIn_ = true; }
 
 protected:
     void onLoad() override;
@@ -111,7 +108,6 @@ private:
     controls::XP_ProgressBar* XP_ProgressBar1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* Label17 = nullptr;
-    bool awaitingSignIn_ = true;
 };
 
 // "Are you sure you want to Log Off": true on Yes.

@@ -57,6 +57,7 @@ LevelStep levelStepAfterSignIn(const QString& level) {
 }
 
 void applySignInMenus(MenuGroupTarget& t, const QString& level) {
+    t.beginSignIn();
     t.enableMenuGroups(true);
     switch (levelStepAfterSignIn(level)) {
     case LevelStep::EnableMenuGroupsAgain:

@@ -44,6 +44,8 @@ LevelStep levelStepAfterSignIn(const QString& level);
 class MenuGroupTarget {
 public:
     virtual ~MenuGroupTarget() = default;
+    // A user has just signed in; the menu steps of the sign-in follow.
+    virtual void beginSignIn() {}
     virtual void enableMenuGroups(bool enabled) = 0;
     virtual void setMenuItemEnabled(const QString& objectName, bool enabled) = 0;
 };

@@ -10,6 +10,8 @@
 #include "sales/OrderPostings.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -65,6 +67,12 @@ Data& data() {
 QDate dayOf(int64_t n) {
     return QDate(2030, 1, 1).addDays(n);
 }
+// Each side works on its own copy of the generated database, so neither finds the other's orders.
+QString copyFor(const char* side) {
+    const QString file = data().dir.filePath(QStringLiteral("bench-%1.db").arg(QLatin1String(side)));
+    if (!QFileInfo::exists(file)) QFile::copy(data().file, file);
+    return file;
+}
 QString poOf(const char* side, int64_t n) {
     return QStringLiteral("BENCH-%1-%2").arg(QLatin1String(side)).arg(n);
 }
@@ -73,10 +81,11 @@ void BM_RulesSaveOrder(benchmark::State& st) {
     Data& d = data();
     db::ConnectionSpec spec;
     spec.engine = db::Engine::SQLite;
-    spec.dataSource = d.file;
-    auto db = db::Database::open(spec, {}, QStringLiteral("bench_sales_rules"));
+    spec.dataSource = copyFor("rules");
+    static int serial = 0;
+    auto db = db::Database::open(spec, {}, QStringLiteral("bench_sales_rules_%1").arg(++serial));
     const sales::PostingUser user{QStringLiteral("bench"), QDateTime(QDate(2030, 1, 1), QTime(10, 0))};
-    int64_t n = 0;
+    static int64_t n = 0; // Google Benchmark runs this more than once: every order stays new
     for (auto _ : st) {
         ++n;
         const QDate day = dayOf(n);
@@ -108,6 +117,9 @@ public:
     explicit CApi(const QString& file) {
         sqlite3_open(file.toUtf8().constData(), &h_);
         sqlite3_busy_timeout(h_, 15000);
+        // The connection settings of the database layer.
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
     }
     ~CApi() {
         for (auto& [sql, s] : stmts_)
@@ -151,13 +163,13 @@ private:
 
 void BM_CApiSaveOrder(benchmark::State& st) {
     Data& d = data();
-    CApi c(d.file);
+    CApi c(copyFor("c"));
     const std::string cust = d.kdCust.toStdString();
     std::vector<std::string> products;
     for (const QString& p : d.products)
         products.push_back(p.toStdString());
     const std::string now = "2030-01-01T10:00:00.000";
-    int64_t n = 0;
+    static int64_t n = 0; // Google Benchmark runs this more than once: every order stays new
     for (auto _ : st) {
         ++n;
         const QDate day = dayOf(n);
@@ -178,7 +190,7 @@ void BM_CApiSaveOrder(benchmark::State& st) {
         sqlite3_bind_int(s, 2, int(prefix.size() + 3));
         const std::string highest = CApi::run(s);
         const int next = highest.empty() ? 1 : std::stoi(highest.substr(prefix.size())) + 1;
-        char counter[8];
+        char counter[16];
         std::snprintf(counter, sizeof counter, "%03d", next);
         const std::string orderId = prefix + counter;
         s = c.stmt("SELECT MAX(OrgID) FROM SOrganization WHERE OrgID IS NOT NULL");

@@ -363,10 +363,10 @@ void MasterForm::cmdCancel() {
 }
 
 void MasterForm::cmdDelete() {
+    if (!rec_.hasCurrent()) return; // nothing to delete: no question either
     if (ctx_.ui.message(deletePrompt_, {}, platform::Icon::Question, platform::Buttons::YesNo) !=
         platform::Answer::Yes)
         return;
-    if (!rec_.hasCurrent()) return;
     const SaveOutcome r = rec_.deleteCurrent();
     if (!r.ok())
         ctx_.ui.message(QStringLiteral("The record could not be deleted.\n%1").arg(r.detail), {},

@@ -55,6 +55,13 @@ struct BoxOptions {
     bool hidden = false;         // bound but never shown
     QString labelName;           // object name of the label ("LblId"); default "Lbl" + box name
     Qt::Alignment align = Qt::AlignLeft;
+
+    // A box that takes at most n typed characters.
+    static BoxOptions limit(int n) {
+        BoxOptions o;
+        o.maxLength = n;
+        return o;
+    }
 };
 
 // The pattern's two forms of Find.

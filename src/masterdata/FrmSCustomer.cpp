@@ -20,12 +20,6 @@ const QString kCustomerList = QStringLiteral(
     "SELECT SPartyDetail.* FROM (SParty INNER JOIN SPartyDetail ON SParty.PartyID = SPartyDetail.PartyID) "
     "INNER JOIN SPartyDetailType ON SPartyDetail.Type = SPartyDetailType.Type "
     "WHERE SParty.Description = 'Customer' ORDER BY SPartyDetail.PersonID");
-
-BoxOptions limit(int n) {
-    BoxOptions o;
-    o.maxLength = n;
-    return o;
-}
 } // namespace
 
 FrmSCustomer::FrmSCustomer(core::AppContext& ctx) : MasterForm(ctx) {}
@@ -40,12 +34,12 @@ void FrmSCustomer::onLoad() {
     rec_.setTable(QStringLiteral("SPartyDetail"));
     rec_.setAutoKey(QStringLiteral("PersonID"));
 
-    BoxOptions code = limit(6);
+    BoxOptions code = BoxOptions::limit(6);
     code.readOnlyInEdit = true; // orders, deliveries and invoices store the code
     addBox(QStringLiteral("TxtKodeCust"), QStringLiteral("Customer Code"), 26, code);
-    addBox(QStringLiteral("TxtName"), QStringLiteral("Company Name"), 16, limit(150));
+    addBox(QStringLiteral("TxtName"), QStringLiteral("Company Name"), 16, BoxOptions::limit(150));
     addBox(QStringLiteral("TxtNPWP"), QStringLiteral("NPWP"), 14);
-    addBox(QStringLiteral("TxtContact"), QStringLiteral("Contact Person"), 17, limit(30));
+    addBox(QStringLiteral("TxtContact"), QStringLiteral("Contact Person"), 17, BoxOptions::limit(30));
     addMemo(QStringLiteral("TxtAddress"), QStringLiteral("Address"), 18);
     addMemo(QStringLiteral("TxtAddress2"), QStringLiteral("Address 2"), 19);
     addBox(QStringLiteral("TxtCity"), QStringLiteral("City"), 21);
@@ -55,15 +49,15 @@ void FrmSCustomer::onLoad() {
     addBox(QStringLiteral("TxtFax"), QStringLiteral("Faximile"), 25);
     addBox(QStringLiteral("TxtAr"), QStringLiteral("AR"), 27);
     addMemo(QStringLiteral("TxtComment"), QStringLiteral("Comment"), 15);
-    addBox(QStringLiteral("TxtGroup"), QStringLiteral("Group"), 29, limit(4));
+    addBox(QStringLiteral("TxtGroup"), QStringLiteral("Group"), 29, BoxOptions::limit(4));
     auto* Command1 = new QPushButton(QStringLiteral("..."), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     addBeside(Command1);
-    addBox(QStringLiteral("TxtWilayah"), QStringLiteral("Area"), 28, limit(2));
+    addBox(QStringLiteral("TxtWilayah"), QStringLiteral("Area"), 28, BoxOptions::limit(2));
     auto* Command2 = new QPushButton(QStringLiteral("..."), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     addBeside(Command2);
-    addBox(QStringLiteral("TxtNpwpGroup"), QStringLiteral("NPWP Group"), 31, limit(1));
+    addBox(QStringLiteral("TxtNpwpGroup"), QStringLiteral("NPWP Group"), 31, BoxOptions::limit(1));
     addBeside(new QLabel(QStringLiteral("[Y / N]"), this));
     BoxOptions status;
     status.align = Qt::AlignRight;

@@ -9,14 +9,6 @@ namespace masterdata {
 
 using inventory::BoxOptions;
 
-namespace {
-BoxOptions limit(int n) {
-    BoxOptions o;
-    o.maxLength = n;
-    return o;
-}
-} // namespace
-
 FrmSSupplier::FrmSSupplier(core::AppContext& ctx) : MasterForm(ctx) {
     findForm_ = inventory::FindForm::SearchId;
 }
@@ -30,12 +22,12 @@ void FrmSSupplier::onLoad() {
     buildPattern(l);
     rec_.setTable(QStringLiteral("SUPP"));
 
-    BoxOptions code = limit(6);
+    BoxOptions code = BoxOptions::limit(6);
     code.readOnlyInEdit = true; // purchase orders store the code
     addBox(QStringLiteral("TxtKodeCust"), QStringLiteral("Supplier Code"), 0, code);
-    addBox(QStringLiteral("TxtName"), QStringLiteral("Company Name"), 1, limit(30));
+    addBox(QStringLiteral("TxtName"), QStringLiteral("Company Name"), 1, BoxOptions::limit(30));
     addBox(QStringLiteral("TxtNPWP"), QStringLiteral("NPWP"), 2);
-    addBox(QStringLiteral("TxtContact"), QStringLiteral("Contact Person"), 4, limit(30));
+    addBox(QStringLiteral("TxtContact"), QStringLiteral("Contact Person"), 4, BoxOptions::limit(30));
     addMemo(QStringLiteral("TxtAddress"), QStringLiteral("Address"), 5);
     addMemo(QStringLiteral("TxtAddress2"), QStringLiteral("Address 2"), 6);
     addMemo(QStringLiteral("TxtAddress3"), QStringLiteral("Address 3"), 7);

@@ -1,6 +1,7 @@
 // The customer master: the edit quota granted through the access dialog, the
 // code checks, and the window worked through its controls.
 #include "AppTest.h"
+#include "BrowseAnswer.h"
 #include "masterdata/CustomerRules.h"
 
 #include <QAbstractButton>
@@ -67,15 +68,7 @@ protected:
             click(&f, "Cmd_OK");
         });
     }
-    void pickInBrowse(const QString& start) {
-        windows().onShow(QStringLiteral("FrmBrowse"), [start](platform::Form& f) {
-            auto* list = f.findChild<QListWidget*>(QStringLiteral("List1"));
-            ASSERT_NE(list, nullptr);
-            for (int i = 0; i < list->count(); ++i)
-                if (list->item(i)->text().startsWith(start)) list->setCurrentRow(i);
-            f.findChild<QAbstractButton*>(QStringLiteral("CmdOK"))->click();
-        });
-    }
+    void pickInBrowse(const QString& start) { answerBrowse(windows(), start); }
     static bool editing(QObject* f) { return !control<QWidget>(f, "CmdSave")->isHidden(); }
     QString quota(QObject* f) { return text(f, "Txt_For") + "/" + text(f, "Txt_To"); }
     QString dialogCaption_;

@@ -1,5 +1,6 @@
 // The thread-product master: its save rules, and the window worked through its controls.
 #include "AppTest.h"
+#include "BrowseAnswer.h"
 #include "masterdata/ProductFeatures.h"
 #include "masterdata/ProductRules.h"
 
@@ -31,16 +32,7 @@ protected:
         windows().showModeless(f);
         return f;
     }
-    // The look-up dialog answers with the line that begins with `start`.
-    void pickInBrowse(const QString& start) {
-        windows().onShow(QStringLiteral("FrmBrowse"), [start](platform::Form& f) {
-            auto* list = f.findChild<QListWidget*>(QStringLiteral("List1"));
-            ASSERT_NE(list, nullptr);
-            for (int i = 0; i < list->count(); ++i)
-                if (list->item(i)->text().startsWith(start)) list->setCurrentRow(i);
-            f.findChild<QAbstractButton*>(QStringLiteral("CmdOK"))->click();
-        });
-    }
+    void pickInBrowse(const QString& start) { answerBrowse(windows(), start); }
     static bool shown(QObject* f, const char* name) {
         auto* w = f->findChild<QWidget*>(QLatin1String(name));
         return w && !w->isHidden();

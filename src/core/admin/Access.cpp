@@ -1,5 +1,7 @@
 #include "admin/Access.h"
 
+#include <cmath>
+
 #include "util/Numbers.h"
 
 #include <algorithm>
@@ -111,9 +113,10 @@ AccessVerdict checkAccess(db::Database& db, const QString& secure, const QString
             return refusal(QStringLiteral("untuk mengedit invoice ...!"), QStringLiteral(" 02"));
         if (!statusIs(r.status, 2))
             return refusal(QStringLiteral("untuk mengedit invoice ...!"), QStringLiteral(" 03"));
-        // The count box as a number; anything that is not a positive whole count grants nothing.
+        // The count box as a number; anything that is not a positive whole count
+        // (0, negative, a fraction) grants nothing.
         const double typed = std::min(util::leadingNumber(countText), 2147483647.0);
-        const qint64 count = typed >= 0 ? util::roundHalfEven(typed) : 0;
+        const qint64 count = typed > 0 && typed == std::floor(typed) ? qint64(typed) : 0;
         if (count <= 0) {
             AccessVerdict v;
             v.kind = AccessVerdict::Kind::CloseSilently;

@@ -42,7 +42,8 @@ TEST_F(Access, EveryModeDivisionStatusAndPassword) {
         {"Inspeksi", "Insp", "pw", "0", Kind::Refuse, " ", 0},
         {"Inspeksi", "sales2", "pw", "0", Kind::Refuse, " ", 0},
         {"Invoice", "sales2", "pw", "3", Kind::Grant, "", 3},
-        {"Invoice", "sales2", "pw", "2.5", Kind::Grant, "", 2},
+        {"Invoice", "sales2", "pw", "2", Kind::Grant, "", 2},
+        {"Invoice", "sales2", "pw", "2.5", Kind::CloseSilently, "", 0}, // a fraction is no count
         {"Invoice", "sales2", "pw", "0", Kind::CloseSilently, "", 0},
         {"Invoice", "sales2", "pw", "many", Kind::CloseSilently, "", 0},
         {"Invoice", "sales2", "pw", "-4", Kind::CloseSilently, "", 0},

@@ -116,5 +116,7 @@ int main(int argc, char** argv) {
             std::printf("scale %s: recalculation / set-based statement = %.2f  (target 1.50)\n", tag.c_str(),
                         a / b);
     }
+    std::fflush(stdout);
+    databases().clear(); // before the application object goes
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "util/Numbers.h"
 
-#include <QHash>
 
 namespace core::admin {
 
@@ -67,36 +66,24 @@ qint64 resetBeginningStock(db::Database& db, const Progress& progress) {
 
 qint64 recalcColourStock(db::Database& db) {
     return db.transact([&] {
-        const QStringList shortIds =
-            productIds(db, QStringLiteral("SELECT p.ProductID FROM SProduct p WHERE ") + kShort +
-                               QStringLiteral(" ORDER BY p.ProductID"));
-        // Open work efforts that make the product, in cones.
-        QHash<QString, double> inProduce;
-        const db::Result produce =
-            db.query(QStringLiteral("SELECT p.ProductID, SUM(w.QtyToProduce) FROM SProduct p "
-                                    "INNER JOIN SWorkEffortInventoryProduced i ON i.ProductID = p.ProductID "
-                                    "INNER JOIN SWorkEffort w ON w.WorkEffortID = i.WorkEffortID "
-                                    "WHERE w.Finish = 0 AND ") +
-                     kShort + QStringLiteral(" GROUP BY p.ProductID"));
-        for (int i = 0; i < produce.size(); ++i)
-            inProduce.insert(produce.at(i, 0).toString(), produce.at(i, 1).toDouble());
-        // Open order lines: ordered less delivered.
-        QHash<QString, double> onOrder;
-        const db::Result orders =
-            db.query(QStringLiteral("SELECT p.ProductID, SUM(o.Quantity), SUM(o.Ndeliver) FROM SProduct p "
-                                    "INNER JOIN SOrderItem o ON o.ProductID = p.ProductID "
-                                    "WHERE o.Status = 0 AND ") +
-                     kShort + QStringLiteral(" GROUP BY p.ProductID"));
-        for (int i = 0; i < orders.size(); ++i)
-            onOrder.insert(orders.at(i, 0).toString(),
-                           orders.at(i, 1).toDouble() - orders.at(i, 2).toDouble());
-        for (const QString& id : shortIds) {
+        // Each short product with its open order lines (ordered less delivered) and
+        // its open work efforts (cones), in one pass.
+        const db::Result r =
+            db.query(QStringLiteral("SELECT p.ProductID, "
+                                    "(SELECT SUM(o.Quantity) - SUM(o.Ndeliver) FROM SOrderItem o "
+                                    " WHERE o.ProductID = p.ProductID AND o.Status = 0), "
+                                    "(SELECT SUM(w.QtyToProduce) FROM SWorkEffortInventoryProduced i "
+                                    " INNER JOIN SWorkEffort w ON w.WorkEffortID = i.WorkEffortID "
+                                    " WHERE i.ProductID = p.ProductID AND w.Finish = 0) "
+                                    "FROM SProduct p WHERE ") +
+                     kShort + QStringLiteral(" ORDER BY p.ProductID"));
+        for (int row = 0; row < r.size(); ++row) {
             // Whole cones, counted in 64 bits however many open work efforts there are.
-            const qint64 cones = util::roundHalfEven(inProduce.value(id, 0.0));
+            const qint64 cones = util::roundHalfEven(r.at(row, 2).toDouble());
             db.exec("UPDATE SProduct SET QuantityInOrder = ?, QuantityInProduce = ? WHERE ProductID = ?",
-                    {onOrder.value(id, 0.0), double(cones), id});
+                    {r.at(row, 1).toDouble(), double(cones), r.at(row, 0)});
         }
-        return qint64(shortIds.size());
+        return qint64(r.size());
     });
 }
 

@@ -3,7 +3,9 @@
 // Prints the two ratios (layer / C API) at the end.
 #include "db/Database.h"
 
+#include "RatioReporter.h"
 #include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -139,33 +141,15 @@ BENCHMARK(BM_CInsert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CSelect)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> times;
-};
-
-double find(const std::map<std::string, double>& t, const std::string& prefix) {
-    for (const auto& [k, v] : t)
-        if (k.rfind(prefix, 0) == 0) return v;
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
+    benchsupport::RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    const double li = find(rep.times, "BM_LayerInsert"), ci = find(rep.times, "BM_CInsert");
-    const double ls = find(rep.times, "BM_LayerSelect"), cs = find(rep.times, "BM_CSelect");
+    const double li = rep.time("BM_LayerInsert"), ci = rep.time("BM_CInsert");
+    const double ls = rep.time("BM_LayerSelect"), cs = rep.time("BM_CSelect");
     if (ci > 0) std::printf("insert ratio (layer / C API): %.2f  (target 1.30)\n", li / ci);
     if (cs > 0) std::printf("keyed select ratio (layer / C API): %.2f  (target 1.50)\n", ls / cs);
     return 0;

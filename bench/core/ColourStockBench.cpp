@@ -7,8 +7,10 @@
 #include "Subsystems.h"
 #include "admin/StockCommands.h"
 
+#include "RatioReporter.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -79,17 +81,6 @@ void BM_SetBased(benchmark::State& st, double scale) {
     st.counters["products"] = double(changed);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,11 +98,11 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
+    benchsupport::RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     for (double s : scales) {
         const std::string tag = QString::number(s).toStdString();
-        const double a = rep.times["Recalc/scale:" + tag], b = rep.times["SetBased/scale:" + tag];
+        const double a = rep.time("Recalc/scale:" + tag), b = rep.time("SetBased/scale:" + tag);
         if (b > 0)
             std::printf("scale %s: recalculation / set-based statement = %.2f  (target 1.50)\n", tag.c_str(),
                         a / b);

@@ -9,10 +9,12 @@
 #include "db/Schema.h"
 #include "sales/OrderPostings.h"
 
+#include "RatioReporter.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -263,32 +265,15 @@ void BM_CApiSaveOrder(benchmark::State& st) {
 BENCHMARK(BM_RulesSaveOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CApiSaveOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
-double find(const std::map<std::string, double>& t, const std::string& prefix) {
-    for (const auto& [k, v] : t)
-        if (k.rfind(prefix, 0) == 0) return v;
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     data(); // the generated database, before any timing
-    RatioReporter rep;
+    benchsupport::RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    const double rules = find(rep.times, "BM_RulesSaveOrder"), c = find(rep.times, "BM_CApiSaveOrder");
+    const double rules = rep.time("BM_RulesSaveOrder"), c = rep.time("BM_CApiSaveOrder");
     if (c > 0)
         std::printf("save an order of 20 lines, ratio (rules / C API): %.2f  (target 1.50)\n", rules / c);
     return 0;

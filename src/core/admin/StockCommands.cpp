@@ -2,7 +2,6 @@
 
 #include "util/Numbers.h"
 
-
 namespace core::admin {
 
 namespace {

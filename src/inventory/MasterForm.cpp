@@ -393,6 +393,20 @@ void MasterForm::cmdFind() {
         ctx_.ui.message(findForm_ == FindForm::InputId ? kNotFound : kNotFound2, {}, platform::Icon::Stop);
 }
 
+void MasterForm::findByQuery(const QString& byKeySql, const QString& allSql) {
+    const auto answer = ctx_.ui.input(kSearchPrompt, kSearchTitle);
+    if (!answer || answer->isEmpty()) return;
+    try {
+        openSource(byKeySql, {*answer});
+        if (rec_.empty()) {
+            ctx_.ui.message(kNotFound2, {}, platform::Icon::Stop);
+            openSource(allSql);
+        }
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
+    }
+}
+
 void MasterForm::cmdFirst() {
     rec_.moveFirst();
     showCurrent();

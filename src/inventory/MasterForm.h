@@ -115,6 +115,10 @@ protected:
     // Opens the record source (the table, or a query whose rows are the table's
     // rows), shows the first row and returns to the browse state.
     void openSource(const QString& sql, const db::Params& params = {});
+    // Find by query: asks as the SearchId form does and opens the rows byKeySql
+    // finds for the answer; when there are none, "Data not Found !" and the rows
+    // of allSql.
+    void findByQuery(const QString& byKeySql, const QString& allSql);
     // The boxes and the grid show the current row (empty boxes when none).
     void showCurrent();
     // The bound boxes' values, ready for saveNew/saveCurrent.

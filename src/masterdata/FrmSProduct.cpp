@@ -337,25 +337,15 @@ void FrmSProduct::cmdDelete() {
 }
 
 void FrmSProduct::cmdFind() {
-    const auto answer = ctx_.ui.input(kSearchPrompt, kSearchTitle);
-    if (!answer || answer->isEmpty()) return;
-    try {
-        // A product of any type is found, by the ID as typed.
-        openSource(QStringLiteral("SELECT * FROM SProduct WHERE ProductID = ?"), {*answer});
-        if (rec_.empty()) {
-            ctx_.ui.message(kNotFound2, {}, platform::Icon::Stop);
-            openSource(QStringLiteral("SELECT * FROM SProduct ORDER BY ProductID"));
-        }
-    } catch (const db::Error& e) {
-        ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
-    }
+    findByQuery(kProductByIdSql, kAllProductsSql);
 }
 
-void FrmSProduct::navigate(const QString& sql, const db::Params& params) {
+void FrmSProduct::navigate(ProductMove move) {
     // A pending new or changed product stays until it is saved or cancelled.
     if (editing()) return;
+    const ProductQuery q = threadProductMove(move, rec_.current(0).toString());
     try {
-        openSource(sql, params);
+        openSource(q.sql, q.params);
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
         return;
@@ -364,20 +354,16 @@ void FrmSProduct::navigate(const QString& sql, const db::Params& params) {
 }
 
 void FrmSProduct::cmdFirst() {
-    navigate(QStringLiteral("SELECT * FROM SProduct WHERE Type = 1 ORDER BY ProductID LIMIT 1"));
+    navigate(ProductMove::First);
 }
 void FrmSProduct::cmdLast() {
-    navigate(QStringLiteral("SELECT * FROM SProduct WHERE Type = 1 ORDER BY ProductID DESC LIMIT 1"));
+    navigate(ProductMove::Last);
 }
 void FrmSProduct::cmdNext() {
-    navigate(
-        QStringLiteral("SELECT * FROM SProduct WHERE ProductID > ? AND Type = 1 ORDER BY ProductID LIMIT 1"),
-        {rec_.current(0).toString()});
+    navigate(ProductMove::Next);
 }
 void FrmSProduct::cmdPrevious() {
-    navigate(QStringLiteral(
-                 "SELECT * FROM SProduct WHERE ProductID < ? AND Type = 1 ORDER BY ProductID DESC LIMIT 1"),
-             {rec_.current(0).toString()});
+    navigate(ProductMove::Previous);
 }
 
 } // namespace masterdata

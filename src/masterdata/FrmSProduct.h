@@ -2,6 +2,7 @@
 // "Form Master Product": the thread products, one at a time, and the
 // warehouse's hand correction of a product's stock.
 #include "inventory/MasterForm.h"
+#include "masterdata/ProductRules.h"
 #include "platform/Clock.h"
 
 #include <memory>
@@ -46,7 +47,7 @@ protected:
 
 private:
     void opening();
-    void navigate(const QString& sql, const db::Params& params = {});
+    void navigate(ProductMove move);
     void TextEnable(bool flag);
     void Navig(bool flag);
     void editStock();

@@ -321,22 +321,13 @@ void FrmSProduct_smr::cmdDelete() {
 }
 
 void FrmSProduct_smr::cmdFind() {
-    const auto answer = ctx_.ui.input(kSearchPrompt, kSearchTitle);
-    if (!answer || answer->isEmpty()) return;
-    try {
-        openSource(QStringLiteral("SELECT * FROM SProduct WHERE ProductID = ?"), {*answer});
-        if (rec_.empty()) {
-            ctx_.ui.message(kNotFound2, {}, platform::Icon::Stop);
-            openSource(QStringLiteral("SELECT * FROM SProduct ORDER BY ProductID"));
-        }
-    } catch (const db::Error& e) {
-        ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
-    }
+    findByQuery(kProductByIdSql, kAllProductsSql);
 }
 
-void FrmSProduct_smr::navigate(const QString& sql, const db::Params& params) {
+void FrmSProduct_smr::navigate(ProductMove move) {
+    const ProductQuery q = threadProductMove(move, rec_.current(0).toString());
     try {
-        rec_.open(sql, params);
+        rec_.open(q.sql, q.params);
         if (rec_.empty()) {
             opening();
             return;
@@ -348,20 +339,16 @@ void FrmSProduct_smr::navigate(const QString& sql, const db::Params& params) {
 }
 
 void FrmSProduct_smr::cmdFirst() {
-    navigate(QStringLiteral("SELECT * FROM SProduct WHERE Type = 1 ORDER BY ProductID LIMIT 1"));
+    navigate(ProductMove::First);
 }
 void FrmSProduct_smr::cmdLast() {
-    navigate(QStringLiteral("SELECT * FROM SProduct WHERE Type = 1 ORDER BY ProductID DESC LIMIT 1"));
+    navigate(ProductMove::Last);
 }
 void FrmSProduct_smr::cmdNext() {
-    navigate(
-        QStringLiteral("SELECT * FROM SProduct WHERE ProductID > ? AND Type = 1 ORDER BY ProductID LIMIT 1"),
-        {rec_.current(0).toString()});
+    navigate(ProductMove::Next);
 }
 void FrmSProduct_smr::cmdPrevious() {
-    navigate(QStringLiteral(
-                 "SELECT * FROM SProduct WHERE ProductID < ? AND Type = 1 ORDER BY ProductID DESC LIMIT 1"),
-             {rec_.current(0).toString()});
+    navigate(ProductMove::Previous);
 }
 
 } // namespace masterdata

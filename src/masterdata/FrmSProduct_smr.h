@@ -3,6 +3,7 @@
 // keeps them, with its own stock (StokSmg) set by hand through Edit Stock,
 // which the product's stock lock (PassKey) refuses.
 #include "inventory/MasterForm.h"
+#include "masterdata/ProductRules.h"
 
 class QComboBox;
 class QGroupBox;
@@ -45,7 +46,7 @@ protected:
 private:
     void opening();
     void applyLevel();
-    void navigate(const QString& sql, const db::Params& params = {});
+    void navigate(ProductMove move);
     void TextEnable(bool flag);
     void Navig(bool flag);
     void holdMoves(bool hold);

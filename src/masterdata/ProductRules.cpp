@@ -42,4 +42,23 @@ QString eksImCaption(const QString& status) {
     return {};
 }
 
+ProductQuery threadProductMove(ProductMove move, const QString& currentId) {
+    switch (move) {
+    case ProductMove::First:
+        return {QStringLiteral("SELECT * FROM SProduct WHERE Type = 1 ORDER BY ProductID LIMIT 1"), {}};
+    case ProductMove::Last:
+        return {QStringLiteral("SELECT * FROM SProduct WHERE Type = 1 ORDER BY ProductID DESC LIMIT 1"), {}};
+    case ProductMove::Next:
+        return {QStringLiteral(
+                    "SELECT * FROM SProduct WHERE ProductID > ? AND Type = 1 ORDER BY ProductID LIMIT 1"),
+                {currentId}};
+    case ProductMove::Previous:
+        return {
+            QStringLiteral(
+                "SELECT * FROM SProduct WHERE ProductID < ? AND Type = 1 ORDER BY ProductID DESC LIMIT 1"),
+            {currentId}};
+    }
+    return {};
+}
+
 } // namespace masterdata

@@ -32,6 +32,19 @@ std::optional<QString> kodeVur(db::Database& db, const QString& jenis, const QSt
 // The label colour of a new product: the label-colour box, or the colour code when it is empty.
 QString labelColour(const QString& lblCol, const QString& colour);
 
+// The product windows move through the thread products (Type 1) in key order.
+enum class ProductMove { First, Previous, Next, Last };
+struct ProductQuery {
+    QString sql;
+    db::Params params;
+};
+// The row a move reaches from the product `currentId`.
+ProductQuery threadProductMove(ProductMove move, const QString& currentId);
+// Find in the product windows: a product of any type by the ID as typed, and
+// every product when none has it.
+inline const QString kProductByIdSql = QStringLiteral("SELECT * FROM SProduct WHERE ProductID = ?");
+inline const QString kAllProductsSql = QStringLiteral("SELECT * FROM SProduct ORDER BY ProductID");
+
 // "Local", "Export", "Import" for "0", "1", "2"; empty for any other text.
 QString eksImCaption(const QString& status);
 

@@ -42,4 +42,9 @@ struct AppContext {
     QString runKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
+// Registers window class T under its name: each opening makes a new one with the context.
+template <class T> void registerWindow(AppContext& ctx, const QString& name) {
+    ctx.windows.registerForm(name, [&ctx] { return new T(ctx); });
+}
+
 } // namespace core

@@ -9,10 +9,9 @@ void registerAdminForms(AppContext& ctx);
 } // namespace core
 
 void registerWindows_core(core::AppContext& ctx) {
-    auto& w = ctx.windows;
-    w.registerForm(QStringLiteral("frmSplash"), [&ctx] { return new core::FrmSplash(ctx); });
-    w.registerForm(QStringLiteral("FrmLogin"), [&ctx] { return new core::FrmLogin(ctx); });
-    w.registerForm(QStringLiteral("FrmPassword"), [&ctx] { return new core::FrmPassword(ctx); });
+    core::registerWindow<core::FrmSplash>(ctx, QStringLiteral("frmSplash"));
+    core::registerWindow<core::FrmLogin>(ctx, QStringLiteral("FrmLogin"));
+    core::registerWindow<core::FrmPassword>(ctx, QStringLiteral("FrmPassword"));
     core::registerMainWindowForms(ctx);
     core::registerAdminForms(ctx);
 }

@@ -18,33 +18,27 @@
 #include "inventory/FrmUpdateInv.h"
 #include "inventory/ResourceWindows.h"
 
-namespace {
-template <class T> void add(core::AppContext& ctx, const char* name) {
-    ctx.windows.registerForm(QLatin1String(name), [&ctx] { return new T(ctx); });
-}
-} // namespace
-
 void registerInventoryWindows(core::AppContext& ctx) {
     using namespace inventory;
-    add<FrmSInvItemVar>(ctx, "FrmSInvItemVar");
-    add<FrmAdjust>(ctx, "FrmAdjust");
-    add<FrmLockStock>(ctx, "FrmLockStock");
-    add<FrmStockOpname>(ctx, "FrmStockOpname");
-    add<FrmSProductFailed>(ctx, "FrmSProductFailed");
-    add<FrmCreatDbStokAwal>(ctx, "FrmCreatDbStokAwal");
-    add<FrmStokAwalBckp>(ctx, "FrmStokAwalBckp");
-    add<FrmCopyDbStokAwal>(ctx, "FrmCopyDbStokAwal");
-    add<FrmProsesBckp>(ctx, "FrmProsesBckp");
-    add<FrmUpdateInv>(ctx, "FrmUpdateInv");
-    add<FrmInvStatus>(ctx, "FrmInvStatus");
-    add<FrmInvItem>(ctx, "FrmInvItem");
-    add<FrmSInvItemConf>(ctx, "FrmSInvItemConf");
-    add<FrmFixedAsset>(ctx, "FrmFixedAsset");
-    add<FrmMasterInvSLot>(ctx, "FrmMasterInvSLot");
-    add<FrmMasterInvSFac>(ctx, "FrmMasterInvSFac");
-    add<FrmSContainer>(ctx, "FrmSContainer");
-    add<FrmInvSPart>(ctx, "FrmInvSPart");
-    add<FrmSPartBom>(ctx, "FrmSPartBom");
-    add<FrmCheckSpartBom>(ctx, "FrmCheckSpartBom");
-    add<FrmSupplierProduct>(ctx, "FrmSupplierProduct");
+    core::registerWindow<FrmSInvItemVar>(ctx, QStringLiteral("FrmSInvItemVar"));
+    core::registerWindow<FrmAdjust>(ctx, QStringLiteral("FrmAdjust"));
+    core::registerWindow<FrmLockStock>(ctx, QStringLiteral("FrmLockStock"));
+    core::registerWindow<FrmStockOpname>(ctx, QStringLiteral("FrmStockOpname"));
+    core::registerWindow<FrmSProductFailed>(ctx, QStringLiteral("FrmSProductFailed"));
+    core::registerWindow<FrmCreatDbStokAwal>(ctx, QStringLiteral("FrmCreatDbStokAwal"));
+    core::registerWindow<FrmStokAwalBckp>(ctx, QStringLiteral("FrmStokAwalBckp"));
+    core::registerWindow<FrmCopyDbStokAwal>(ctx, QStringLiteral("FrmCopyDbStokAwal"));
+    core::registerWindow<FrmProsesBckp>(ctx, QStringLiteral("FrmProsesBckp"));
+    core::registerWindow<FrmUpdateInv>(ctx, QStringLiteral("FrmUpdateInv"));
+    core::registerWindow<FrmInvStatus>(ctx, QStringLiteral("FrmInvStatus"));
+    core::registerWindow<FrmInvItem>(ctx, QStringLiteral("FrmInvItem"));
+    core::registerWindow<FrmSInvItemConf>(ctx, QStringLiteral("FrmSInvItemConf"));
+    core::registerWindow<FrmFixedAsset>(ctx, QStringLiteral("FrmFixedAsset"));
+    core::registerWindow<FrmMasterInvSLot>(ctx, QStringLiteral("FrmMasterInvSLot"));
+    core::registerWindow<FrmMasterInvSFac>(ctx, QStringLiteral("FrmMasterInvSFac"));
+    core::registerWindow<FrmSContainer>(ctx, QStringLiteral("FrmSContainer"));
+    core::registerWindow<FrmInvSPart>(ctx, QStringLiteral("FrmInvSPart"));
+    core::registerWindow<FrmSPartBom>(ctx, QStringLiteral("FrmSPartBom"));
+    core::registerWindow<FrmCheckSpartBom>(ctx, QStringLiteral("FrmCheckSpartBom"));
+    core::registerWindow<FrmSupplierProduct>(ctx, QStringLiteral("FrmSupplierProduct"));
 }

@@ -3,7 +3,6 @@
 #include "inventory/InventoryWindows.h"
 
 void registerWindows_inventory(core::AppContext& ctx) {
-    ctx.windows.registerForm(QStringLiteral("FrmMasterInv2field"),
-                             [&ctx] { return new inventory::FrmMasterInv2field(ctx); });
+    core::registerWindow<inventory::FrmMasterInv2field>(ctx, QStringLiteral("FrmMasterInv2field"));
     registerInventoryWindows(ctx);
 }

@@ -8,20 +8,14 @@
 #include "masterdata/FrmSSupplier.h"
 #include "masterdata/ProductToolWindows.h"
 
-namespace {
-template <class T> void add(core::AppContext& ctx, const char* name) {
-    ctx.windows.registerForm(QLatin1String(name), [&ctx] { return new T(ctx); });
-}
-} // namespace
-
 void registerWindows_masterdata(core::AppContext& ctx) {
     using namespace masterdata;
-    add<FrmSProduct>(ctx, "FrmSProduct");
-    add<FrmSProductFeatureList>(ctx, "FrmSProductFeatureList");
-    add<FrmSProductFeature>(ctx, "FrmSProductFeature");
-    add<FrmSCustomer>(ctx, "FrmSCustomer");
-    add<FrmSSupplier>(ctx, "FrmSSupplier");
-    add<FrmMasterGroup>(ctx, "FrmMasterGroup");
-    add<FrmMasterWilayah>(ctx, "FrmMasterWilayah");
+    core::registerWindow<FrmSProduct>(ctx, QStringLiteral("FrmSProduct"));
+    core::registerWindow<FrmSProductFeatureList>(ctx, QStringLiteral("FrmSProductFeatureList"));
+    core::registerWindow<FrmSProductFeature>(ctx, QStringLiteral("FrmSProductFeature"));
+    core::registerWindow<FrmSCustomer>(ctx, QStringLiteral("FrmSCustomer"));
+    core::registerWindow<FrmSSupplier>(ctx, QStringLiteral("FrmSSupplier"));
+    core::registerWindow<FrmMasterGroup>(ctx, QStringLiteral("FrmMasterGroup"));
+    core::registerWindow<FrmMasterWilayah>(ctx, QStringLiteral("FrmMasterWilayah"));
     registerProductToolWindows(ctx);
 }

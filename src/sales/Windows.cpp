@@ -7,15 +7,11 @@
 #include "sales/FrmSOrderSalesOS.h"
 
 void registerWindows_sales(core::AppContext& ctx) {
-    auto& w = ctx.windows;
-    w.registerForm(QStringLiteral("FrmSOrderItem"), [&ctx] { return new sales::FrmSOrderItem(ctx); });
-    w.registerForm(QStringLiteral("FrmSOrderItemDetails"),
-                   [&ctx] { return new sales::FrmSOrderItemDetails(ctx); });
-    w.registerForm(QStringLiteral("FrmBrowsePO"), [&ctx] { return new sales::FrmBrowsePO(ctx); });
-    w.registerForm(QStringLiteral("FrmBrowseStatusPO"), [&ctx] { return new sales::FrmBrowseStatusPO(ctx); });
-    w.registerForm(QStringLiteral("FrmBrowseOutStandingPO"),
-                   [&ctx] { return new sales::FrmBrowseOutStandingPO(ctx); });
-    w.registerForm(QStringLiteral("FrmSOrderSalesOS"), [&ctx] { return new sales::FrmSOrderSalesOS(ctx); });
-    w.registerForm(QStringLiteral("FrmSOrderItem_Print"),
-                   [&ctx] { return new sales::FrmSOrderItem_Print(ctx); });
+    core::registerWindow<sales::FrmSOrderItem>(ctx, QStringLiteral("FrmSOrderItem"));
+    core::registerWindow<sales::FrmSOrderItemDetails>(ctx, QStringLiteral("FrmSOrderItemDetails"));
+    core::registerWindow<sales::FrmBrowsePO>(ctx, QStringLiteral("FrmBrowsePO"));
+    core::registerWindow<sales::FrmBrowseStatusPO>(ctx, QStringLiteral("FrmBrowseStatusPO"));
+    core::registerWindow<sales::FrmBrowseOutStandingPO>(ctx, QStringLiteral("FrmBrowseOutStandingPO"));
+    core::registerWindow<sales::FrmSOrderSalesOS>(ctx, QStringLiteral("FrmSOrderSalesOS"));
+    core::registerWindow<sales::FrmSOrderItem_Print>(ctx, QStringLiteral("FrmSOrderItem_Print"));
 }

@@ -11,15 +11,13 @@ namespace core {
 
 // Users and divisions, the access dialog, the look-up dialog, Data Admin and the desktop helpers.
 void registerAdminForms(AppContext& ctx) {
-    auto& w = ctx.windows;
-    w.registerForm(QStringLiteral("FrmUserMan"), [&ctx] { return new FrmUserMan(ctx); });
-    w.registerForm(QStringLiteral("FrmAddUser"), [&ctx] { return new FrmAddUser(ctx); });
-    w.registerForm(QStringLiteral("FrmListUser"), [&ctx] { return new FrmListUser(ctx); });
-    w.registerForm(QStringLiteral("Frm_PswdInside_Label"), [&ctx] { return new Frm_PswdInside_Label(ctx); });
-    w.registerForm(QStringLiteral("FrmDataAdmin"), [&ctx] { return new FrmDataAdmin(ctx); });
-    w.registerForm(QStringLiteral("FrmBrowse"), [&ctx] { return new lookup::FrmBrowse(ctx); });
-    w.registerForm(QStringLiteral("frmDefaultPrinter"),
-                   [&ctx] { return new desktop::frmDefaultPrinter(ctx); });
+    registerWindow<FrmUserMan>(ctx, QStringLiteral("FrmUserMan"));
+    registerWindow<FrmAddUser>(ctx, QStringLiteral("FrmAddUser"));
+    registerWindow<FrmListUser>(ctx, QStringLiteral("FrmListUser"));
+    registerWindow<Frm_PswdInside_Label>(ctx, QStringLiteral("Frm_PswdInside_Label"));
+    registerWindow<FrmDataAdmin>(ctx, QStringLiteral("FrmDataAdmin"));
+    registerWindow<lookup::FrmBrowse>(ctx, QStringLiteral("FrmBrowse"));
+    registerWindow<desktop::frmDefaultPrinter>(ctx, QStringLiteral("frmDefaultPrinter"));
 }
 
 } // namespace core

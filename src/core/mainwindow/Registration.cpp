@@ -7,9 +7,9 @@ namespace core {
 
 // The main window and the windows of its own commands.
 void registerMainWindowForms(AppContext& ctx) {
-    ctx.windows.registerForm(QStringLiteral("FrmMain"), [&ctx] { return new FrmMain(ctx); });
-    ctx.windows.registerForm(QStringLiteral("Frm_PrgCtrl"), [&ctx] { return new Frm_PrgCtrl(ctx); });
-    ctx.windows.registerForm(QStringLiteral("FrmMainMenu"), [&ctx] { return new FrmMainMenu(ctx); });
+    registerWindow<FrmMain>(ctx, QStringLiteral("FrmMain"));
+    registerWindow<Frm_PrgCtrl>(ctx, QStringLiteral("Frm_PrgCtrl"));
+    registerWindow<FrmMainMenu>(ctx, QStringLiteral("FrmMainMenu"));
 }
 
 } // namespace core

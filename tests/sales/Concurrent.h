@@ -3,35 +3,18 @@
 // connection to the test's database and runs its postings one after the other.
 #include "TestDb.h"
 
-#include <QTemporaryDir>
 #include <atomic>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace testsupport {
 
-// A database that other connections can reach: a file for SQLite, the test's
-// own schema on PostgreSQL.
+// The test's shared database, and postings run from several connections at once.
 struct SharedDb {
-    QTemporaryDir dir;
-    std::unique_ptr<TestDb> t;
-    QString conn;
-    QString searchPath;
-
-    SharedDb() {
-        if (usingPostgres()) {
-            t = std::make_unique<TestDb>(true);
-            conn = postgresConnectionString();
-            searchPath = t->searchPathSql();
-        } else {
-            const QString file = dir.filePath(QStringLiteral("shared.db"));
-            t = TestDb::onFile(file, true);
-            conn = QStringLiteral("Provider=SQLite;Data Source=") + file;
-        }
-    }
-    db::Database& db() { return t->db(); }
+    SharedTestDb shared;
+    db::Database& db() { return shared.db(); }
 
     // Runs `each` postings per thread in `threads` threads; returns the number of
     // failed postings (each failure's text goes to `errors`).
@@ -43,9 +26,9 @@ struct SharedDb {
         for (int i = 0; i < threads; ++i)
             pool.emplace_back([&, i] {
                 try {
-                    auto d = db::Database::open(db::parseConnectionString(conn), {},
+                    auto d = db::Database::open(db::parseConnectionString(shared.connectionString()), {},
                                                 QStringLiteral("shared_%1").arg(i));
-                    if (!searchPath.isEmpty()) d->execScript(searchPath);
+                    if (shared.searchPath() != QLatin1String("-")) d->execScript(shared.searchPath());
                     for (int k = 0; k < each; ++k)
                         d->transact([&] { posting(*d); }, 50);
                 } catch (const std::exception& e) {

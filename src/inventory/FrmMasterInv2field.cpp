@@ -1,6 +1,6 @@
 #include "inventory/FrmMasterInv2field.h"
 
-#include "inventory/CodeTables.h"
+#include "masterform/CodeTables.h"
 
 #include <QLabel>
 
@@ -22,7 +22,7 @@ void FrmMasterInv2field::onLoad() {
 void FrmMasterInv2field::onActivate() {
     // Returning from another window re-reads the table, unless a row is being edited.
     if (editing()) return;
-    const CodeTable* t = codeTable(TypeForm);
+    const masterform::CodeTable* t = masterform::codeTable(TypeForm);
     if (!t) return;
     setWindowTitle(t->caption);
     findChild<QLabel*>(QStringLiteral("LblId"))->setText(t->keyCaption);

@@ -7,7 +7,7 @@
 
 namespace masterdata {
 
-using inventory::BoxOptions;
+using masterform::BoxOptions;
 
 FrmMasterGroup::FrmMasterGroup(core::AppContext& ctx) : MasterForm(ctx) {}
 

@@ -1,10 +1,10 @@
 #pragma once
 // "Group": the customer groups (Grup). Groups are added and found, never changed or removed.
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 
 namespace masterdata {
 
-class FrmMasterGroup : public inventory::MasterForm {
+class FrmMasterGroup : public masterform::MasterForm {
     Q_OBJECT
 public:
     explicit FrmMasterGroup(core::AppContext& ctx);

@@ -7,7 +7,7 @@
 
 namespace masterdata {
 
-using inventory::BoxOptions;
+using masterform::BoxOptions;
 
 FrmMasterWilayah::FrmMasterWilayah(core::AppContext& ctx) : MasterForm(ctx) {}
 

@@ -1,10 +1,10 @@
 #pragma once
 // "AREA": the sales areas (Wilayah).
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 
 namespace masterdata {
 
-class FrmMasterWilayah : public inventory::MasterForm {
+class FrmMasterWilayah : public masterform::MasterForm {
     Q_OBJECT
 public:
     explicit FrmMasterWilayah(core::AppContext& ctx);

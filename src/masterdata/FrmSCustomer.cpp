@@ -13,7 +13,7 @@
 
 namespace masterdata {
 
-using inventory::BoxOptions;
+using masterform::BoxOptions;
 
 namespace {
 const QString kCustomerList = QStringLiteral(
@@ -26,7 +26,7 @@ FrmSCustomer::FrmSCustomer(core::AppContext& ctx) : MasterForm(ctx) {}
 
 void FrmSCustomer::onLoad() {
     setWindowTitle(QStringLiteral("Master Customer"));
-    inventory::PatternLayout l;
+    masterform::PatternLayout l;
     l.entryFrame = QStringLiteral("Frame1");
     l.entryCaption = QStringLiteral("Customer");
     l.commandBar = QStringLiteral("Frame2");

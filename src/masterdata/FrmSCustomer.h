@@ -1,14 +1,14 @@
 #pragma once
 // "Master Customer": the customer rows of SPartyDetail. Adding is free;
 // changing a customer takes an edit granted through the access dialog.
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 #include "masterdata/CustomerRules.h"
 
 class QLineEdit;
 
 namespace masterdata {
 
-class FrmSCustomer : public inventory::MasterForm {
+class FrmSCustomer : public masterform::MasterForm {
     Q_OBJECT
     Q_PROPERTY(QString Kodecust MEMBER Kodecust)
     Q_PROPERTY(bool FindRecord MEMBER FindRecord)

@@ -14,12 +14,12 @@
 namespace masterdata {
 
 FrmSProdRowMat::FrmSProdRowMat(core::AppContext& ctx) : MasterForm(ctx) {
-    findForm_ = inventory::FindForm::SearchId;
+    findForm_ = masterform::FindForm::SearchId;
 }
 
 void FrmSProdRowMat::onLoad() {
     setWindowTitle(QStringLiteral("Form Row Material Product"));
-    inventory::PatternLayout l;
+    masterform::PatternLayout l;
     l.entryCaption = QStringLiteral("Master Product Row Material");
     l.grid = false;
     l.navigationFollowsState = false;
@@ -27,7 +27,7 @@ void FrmSProdRowMat::onLoad() {
     buildPattern(l);
     rec_.setTable(QStringLiteral("SProduct"));
 
-    inventory::BoxOptions key;
+    masterform::BoxOptions key;
     key.maxLength = 7;
     key.labelName = QStringLiteral("LblId");
     addBox(QStringLiteral("TxtProdID"), QStringLiteral("Product ID"), 0, key);
@@ -75,7 +75,7 @@ void FrmSProdRowMat::keyPressEvent(QKeyEvent* e) {
         QWidget* focus = focusWidget();
         if (!focus || focus == this || focus == button(QStringLiteral("CmdAdd"))) {
             if (platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSProductFeatureList"))) {
-                f->presetVariable("StrProductFeatureID", inventory::MasterRecords::displayText(rec_.current(
+                f->presetVariable("StrProductFeatureID", masterform::MasterRecords::displayText(rec_.current(
                                                              QStringLiteral("ProductFeatureID"))));
                 ctx_.windows.showModal(f);
             }
@@ -106,12 +106,12 @@ void FrmSProdRowMat::cmdEdit() {
 }
 
 void FrmSProdRowMat::cmdSave() {
-    inventory::MasterRecords::NewRowStep step;
+    masterform::MasterRecords::NewRowStep step;
     std::vector<std::pair<QString, QVariant>> extra;
     if (StatusRecord == 1 && rec_.adding()) {
         extra = {{QStringLiteral("Type"), 2}};
         // The feature key is taken inside the posting that adds the raw material.
-        step = [this](std::vector<inventory::ColumnValue>& values) {
+        step = [this](std::vector<masterform::ColumnValue>& values) {
             values.push_back(
                 {rec_.columnOf(QStringLiteral("ProductFeatureID")), QVariant(nextProductFeatureId(ctx_.db))});
         };
@@ -138,7 +138,7 @@ void FrmSProdRowMat::cmdFind() {
     try {
         rec_.requery();
         // Only an answer that reads as a number looks the product up, of whatever type.
-        if (inventory::MasterRecords::readsAsNumber(*answer))
+        if (masterform::MasterRecords::readsAsNumber(*answer))
             rec_.open(QStringLiteral("SELECT * FROM SProduct WHERE ProductID = ?"), {*answer});
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), {}, platform::Icon::Stop);

@@ -1,11 +1,11 @@
 #pragma once
 // "Form Row Material Product": the raw materials (SProduct rows of Type 2) with
 // their supplier.
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 
 namespace masterdata {
 
-class FrmSProdRowMat : public inventory::MasterForm {
+class FrmSProdRowMat : public masterform::MasterForm {
     Q_OBJECT
     Q_PROPERTY(int StatusRecord MEMBER StatusRecord)
 public:

@@ -18,8 +18,8 @@
 
 namespace masterdata {
 
-using inventory::BoxOptions;
-using inventory::SaveOutcome;
+using masterform::BoxOptions;
+using masterform::SaveOutcome;
 
 namespace {
 const QString kAttention = QStringLiteral("ATTENTION");
@@ -35,7 +35,7 @@ FrmSProduct::~FrmSProduct() = default;
 
 void FrmSProduct::onLoad() {
     setWindowTitle(QStringLiteral("Form Master Product"));
-    inventory::PatternLayout l;
+    masterform::PatternLayout l;
     l.entryCaption = QStringLiteral("Master Product");
     l.ownerDrawnButtons = true;
     l.grid = false;
@@ -201,7 +201,7 @@ void FrmSProduct::keyPressEvent(QKeyEvent* e) {
 void FrmSProduct::listFeatures() {
     platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSProductFeatureList"));
     if (!f) return;
-    f->presetVariable("StrProductFeatureID", inventory::MasterRecords::displayText(
+    f->presetVariable("StrProductFeatureID", masterform::MasterRecords::displayText(
                                                  rec_.current(QStringLiteral("ProductFeatureID"))));
     ctx_.windows.showModal(f);
 }
@@ -296,7 +296,7 @@ void FrmSProduct::cmdSave() {
                      {QStringLiteral("ColPalma"), labelColour(boxText(QStringLiteral("TxtLblCol")),
                                                               boxText(QStringLiteral("TxtColour")))},
                      {QStringLiteral("ItemCodeAcrd"), QStringLiteral("-")}},
-                    [this, featureColumn](std::vector<inventory::ColumnValue>& values) {
+                    [this, featureColumn](std::vector<masterform::ColumnValue>& values) {
                         values.push_back({featureColumn, nextProductFeatureId(ctx_.db)});
                     });
     } else {
@@ -306,7 +306,7 @@ void FrmSProduct::cmdSave() {
         ctx_.ui.message(
             QStringLiteral("The stock of this product was changed to %1 while you were editing it.\r\n"
                            "Check the quantity and save again.")
-                .arg(inventory::MasterRecords::displayText(r.storedValue)),
+                .arg(masterform::MasterRecords::displayText(r.storedValue)),
             kAttention, platform::Icon::Exclamation);
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // "Form Master Product": the thread products, one at a time, and the
 // warehouse's hand correction of a product's stock.
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 #include "masterdata/ProductRules.h"
 #include "platform/Clock.h"
 
@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace masterdata {
 
-class FrmSProduct : public inventory::MasterForm {
+class FrmSProduct : public masterform::MasterForm {
     Q_OBJECT
     Q_PROPERTY(bool ShippStock MEMBER ShippStock)
     Q_PROPERTY(QString ShippProductID MEMBER ShippProductID)

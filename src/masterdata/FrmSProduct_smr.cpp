@@ -17,7 +17,7 @@
 
 namespace masterdata {
 
-using inventory::BoxOptions;
+using masterform::BoxOptions;
 
 namespace {
 BoxOptions limit(int n) {
@@ -41,7 +41,7 @@ int FrmSProduct_smr::level() const {
 
 void FrmSProduct_smr::onLoad() {
     setWindowTitle(QStringLiteral("Form Master Product Dozirire"));
-    inventory::PatternLayout l;
+    masterform::PatternLayout l;
     l.entryCaption = QStringLiteral("Master Product");
     l.grid = false;
     l.navigationFollowsState = false;
@@ -131,7 +131,7 @@ void FrmSProduct_smr::keyPressEvent(QKeyEvent* e) {
         if (!focus || focus == this || focus == button(QStringLiteral("CmdAdd"))) {
             platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSProductFeatureList"));
             if (!f) return;
-            f->presetVariable("StrProductFeatureID", inventory::MasterRecords::displayText(
+            f->presetVariable("StrProductFeatureID", masterform::MasterRecords::displayText(
                                                          rec_.current(QStringLiteral("ProductFeatureID"))));
             ctx_.windows.showModal(f);
         }
@@ -211,8 +211,8 @@ bool FrmSProduct_smr::saveStock() {
         showSaveRefused();
         return false;
     }
-    std::vector<inventory::ColumnValue> values = boxValues();
-    std::erase_if(values, [](const inventory::ColumnValue& v) {
+    std::vector<masterform::ColumnValue> values = boxValues();
+    std::erase_if(values, [](const masterform::ColumnValue& v) {
         return v.position == kStokSmg || v.position == kQuantityInOrder;
     });
     const QString id = rec_.current(0).toString();
@@ -254,7 +254,7 @@ void FrmSProduct_smr::cmdSave() {
         return;
     }
     std::vector<std::pair<QString, QVariant>> extra;
-    inventory::MasterRecords::NewRowStep step;
+    masterform::MasterRecords::NewRowStep step;
     if (StatusRecord == 1 && rec_.adding()) {
         const QString id = TxtProdID->text();
         NewProductCheck check = NewProductCheck::Ok;
@@ -279,19 +279,19 @@ void FrmSProduct_smr::cmdSave() {
                  {QStringLiteral("KodeVUR"), QStringLiteral("FG00") + boxText(QStringLiteral("TxtConID"))},
                  {QStringLiteral("Warna"), warna}};
         // The feature key is taken inside the posting that adds the product.
-        step = [this](std::vector<inventory::ColumnValue>& values) {
+        step = [this](std::vector<masterform::ColumnValue>& values) {
             values.push_back(
                 {rec_.columnOf(QStringLiteral("ProductFeatureID")), QVariant(nextProductFeatureId(ctx_.db))});
         };
     }
     // Stock columns move only through the stock book.
-    std::vector<inventory::ColumnValue> values = boxValues();
-    std::erase_if(values, [](const inventory::ColumnValue& v) {
+    std::vector<masterform::ColumnValue> values = boxValues();
+    std::erase_if(values, [](const masterform::ColumnValue& v) {
         return v.position == kStokSmg || v.position == kQuantityInOrder;
     });
     for (const auto& [column, value] : extra) {
         const int p = rec_.columnOf(column);
-        std::erase_if(values, [p](const inventory::ColumnValue& v) { return v.position == p; });
+        std::erase_if(values, [p](const masterform::ColumnValue& v) { return v.position == p; });
         values.push_back({p, value});
     }
     const auto r = rec_.adding() ? rec_.saveNew(values, step) : rec_.saveCurrent(values);

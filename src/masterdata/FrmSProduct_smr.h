@@ -2,7 +2,7 @@
 // "Form Master Product Dozirire": the thread products as the second stock site
 // keeps them, with its own stock (StokSmg) set by hand through Edit Stock,
 // which the product's stock lock (PassKey) refuses.
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 #include "masterdata/ProductRules.h"
 
 class QComboBox;
@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace masterdata {
 
-class FrmSProduct_smr : public inventory::MasterForm {
+class FrmSProduct_smr : public masterform::MasterForm {
     Q_OBJECT
     Q_PROPERTY(int StatusRecord MEMBER StatusRecord)
 public:

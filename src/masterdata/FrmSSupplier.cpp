@@ -7,15 +7,15 @@
 
 namespace masterdata {
 
-using inventory::BoxOptions;
+using masterform::BoxOptions;
 
 FrmSSupplier::FrmSSupplier(core::AppContext& ctx) : MasterForm(ctx) {
-    findForm_ = inventory::FindForm::SearchId;
+    findForm_ = masterform::FindForm::SearchId;
 }
 
 void FrmSSupplier::onLoad() {
     setWindowTitle(QStringLiteral("Master Supplier"));
-    inventory::PatternLayout l;
+    masterform::PatternLayout l;
     l.entryFrame = QStringLiteral("Frame1");
     l.entryCaption = QStringLiteral("Supplier");
     l.commandBar = QStringLiteral("Frame2");

@@ -1,10 +1,10 @@
 #pragma once
 // "Master Supplier": the suppliers purchasing buys from (SUPP).
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 
 namespace masterdata {
 
-class FrmSSupplier : public inventory::MasterForm {
+class FrmSSupplier : public masterform::MasterForm {
     Q_OBJECT
 public:
     explicit FrmSSupplier(core::AppContext& ctx);

@@ -1,6 +1,6 @@
 #include "masterdata/ProductFeatures.h"
 
-#include "inventory/MasterRecords.h"
+#include "masterform/MasterRecords.h"
 #include "util/Numbers.h"
 
 namespace masterdata {
@@ -34,7 +34,7 @@ QStringList featureTypeNames(db::Database& db) {
 FeatureSave saveFeature(db::Database& db, const QString& groupKey, const QString& productId,
                         const QString& typeName, const QString& description) {
     if (typeName.isEmpty()) return FeatureSave::NoType;
-    if (!inventory::MasterRecords::readsAsNumber(groupKey)) return FeatureSave::NoGroup;
+    if (!masterform::MasterRecords::readsAsNumber(groupKey)) return FeatureSave::NoGroup;
     const QVariant group = groupValue(groupKey);
     return db.transact([&] {
         const QVariant type =

@@ -1,8 +1,8 @@
 // The master-data window pattern, worked through one small window over the
 // reasons table, and the code-table editor built on it.
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 #include "AppTest.h"
-#include "inventory/CodeTables.h"
+#include "masterform/CodeTables.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -17,15 +17,15 @@ using platform::Icon;
 namespace {
 
 // The smallest member of the family: key and description of SReason.
-class ReasonWindow : public inventory::MasterForm {
+class ReasonWindow : public masterform::MasterForm {
 public:
     explicit ReasonWindow(core::AppContext& ctx) : MasterForm(ctx) {}
-    void useSecondFind() { findForm_ = inventory::FindForm::SearchId; }
+    void useSecondFind() { findForm_ = masterform::FindForm::SearchId; }
 
 protected:
     void onLoad() override {
         buildPattern();
-        inventory::BoxOptions key;
+        masterform::BoxOptions key;
         key.maxLength = 6;
         key.upperCase = true;
         key.labelName = QStringLiteral("LblId");
@@ -256,11 +256,11 @@ TEST_F(CodeTableEditor, TableNumberChoosesTableCaptionAndKeyLabel) {
         EXPECT_EQ(f->windowTitle(), c.caption);
         EXPECT_EQ(text(f, "LblId"), c.key);
         EXPECT_EQ(text(f, "Label1"), "Description");
-        EXPECT_EQ(inventory::codeTable(c.typeForm)->table, c.table);
+        EXPECT_EQ(masterform::codeTable(c.typeForm)->table, c.table);
         f->forceUnload();
     }
-    EXPECT_EQ(inventory::codeTable(0), nullptr);
-    EXPECT_EQ(inventory::codeTable(25), nullptr);
+    EXPECT_EQ(masterform::codeTable(0), nullptr);
+    EXPECT_EQ(masterform::codeTable(25), nullptr);
 }
 
 TEST_F(CodeTableEditor, EditsTheFirstTwoColumnsAndListsAll) {

@@ -1,8 +1,8 @@
-#include "inventory/CodeTables.h"
+#include "masterform/CodeTables.h"
 
 #include <array>
 
-namespace inventory {
+namespace masterform {
 
 namespace {
 CodeTable row(int n, const char* table, const char* caption, const char* key = "Type ID") {
@@ -42,4 +42,4 @@ const CodeTable* codeTable(int typeForm) {
     return &kTables[size_t(typeForm - 1)];
 }
 
-} // namespace inventory
+} // namespace masterform

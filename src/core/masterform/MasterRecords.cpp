@@ -1,4 +1,4 @@
-#include "inventory/MasterRecords.h"
+#include "masterform/MasterRecords.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace inventory {
+namespace masterform {
 
 namespace {
 const QVariant kNull;
@@ -440,4 +440,4 @@ void MasterRecords::refreshCurrent() {
     if (auto stored = readRow(keyPositions(), rows_[size_t(pos_)])) rows_[size_t(pos_)] = std::move(*stored);
 }
 
-} // namespace inventory
+} // namespace masterform

@@ -3,7 +3,7 @@
 // (TypeForm 1 to 24; 3 and 15, 4 and 18 name the same tables).
 #include <QString>
 
-namespace inventory {
+namespace masterform {
 
 struct CodeTable {
     int typeForm = 0;
@@ -15,4 +15,4 @@ struct CodeTable {
 // nullptr outside 1 to 24.
 const CodeTable* codeTable(int typeForm);
 
-} // namespace inventory
+} // namespace masterform

@@ -7,7 +7,7 @@
 // with addBox/addMemo/addCombo, opens its table or query, and overrides only
 // the handlers where it departs (see docs/MASTERDATA.md).
 #include "core/AppContext.h"
-#include "inventory/MasterRecords.h"
+#include "masterform/MasterRecords.h"
 #include "platform/Form.h"
 
 #include <QStringList>
@@ -25,7 +25,7 @@ class QTextEdit;
 class QVBoxLayout;
 class QWidget;
 
-namespace inventory {
+namespace masterform {
 
 class MasterGridModel;
 
@@ -185,4 +185,4 @@ private:
     QList<int> hiddenColumns_;
 };
 
-} // namespace inventory
+} // namespace masterform

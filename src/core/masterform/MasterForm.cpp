@@ -1,4 +1,4 @@
-#include "inventory/MasterForm.h"
+#include "masterform/MasterForm.h"
 
 #include "controls/ButtonEx.h"
 
@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-namespace inventory {
+namespace masterform {
 
 // The grid: every row and column of the record set, as the table returns them.
 class MasterGridModel : public QAbstractTableModel {
@@ -428,4 +428,4 @@ void MasterForm::cmdExit() {
     unloadForm();
 }
 
-} // namespace inventory
+} // namespace masterform

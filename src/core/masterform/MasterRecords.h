@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace inventory {
+namespace masterform {
 
 // What a box holds for one column, by position in the record set.
 struct ColumnValue {
@@ -145,4 +145,4 @@ private:
     int beforeAdd_ = -1;
 };
 
-} // namespace inventory
+} // namespace masterform

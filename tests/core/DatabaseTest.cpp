@@ -59,6 +59,48 @@ TEST(Database, ValuesRoundTripThroughEveryColumnType) {
     EXPECT_EQ(b, a + 1);
 }
 
+TEST(Database, ACursorHandsOverTheSameRowsAsTheResultOneAtATime) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    const QDateTime stamp(QDate(2026, 1, 2), QTime(8, 30));
+    for (int i = 0; i < 50; ++i)
+        d.exec("INSERT INTO Sample (Code, Secret, Qty, Stamp) VALUES (?, ?, ?, ?)",
+               {QString("c%1").arg(i, 3, 10, QChar('0')), i % 5 ? QVariant("s") : QVariant(), i * 0.5,
+                stamp.addDays(i)});
+    const QString sql = "SELECT Code, Secret, Qty, Stamp, Status FROM Sample WHERE Qty >= ? ORDER BY Code";
+    const auto r = d.query(sql, {2.0});
+    db::Cursor c = d.cursor(sql, {2.0});
+    ASSERT_EQ(c.columnCount(), 5);
+    EXPECT_EQ(c.column("stamp"), 3);
+    int row = 0;
+    while (c.next()) {
+        ASSERT_LT(row, r.size());
+        EXPECT_EQ(c.text(0), r.at(row, 0).toString());
+        EXPECT_EQ(c.isNull(1), r.at(row, 1).isNull());
+        EXPECT_EQ(c.text(1), r.at(row, 1).toString());
+        EXPECT_DOUBLE_EQ(c.number(2), r.at(row, 2).toDouble());
+        EXPECT_EQ(c.dateTime(3), r.at(row, 3).toDateTime());
+        EXPECT_EQ(c.value(3), r.at(row, 3));
+        EXPECT_EQ(c.integer(4), 0);
+        // Other statements run while the cursor is open, the same one included.
+        if (row == 0) {
+            EXPECT_EQ(d.query(sql, {2.0}).size(), r.size());
+        }
+        d.exec("UPDATE Sample SET Status = Status WHERE Code = ?", {c.text(0)});
+        ++row;
+    }
+    EXPECT_EQ(row, 46);
+    EXPECT_FALSE(c.next()) << "the end stays the end";
+    // A cursor closed early releases its statement; the table can be dropped.
+    db::Cursor early = d.cursor(sql, {0.0});
+    ASSERT_TRUE(early.next());
+    early.close();
+    EXPECT_FALSE(early.next());
+    EXPECT_THROW(d.cursor("SELECT nothing FROM Sample"), db::Error);
+    d.execScript("DROP TABLE Logged");
+}
+
 TEST(Database, UserTextIsNeverSql) {
     TestDb t(false);
     auto& d = t.db();

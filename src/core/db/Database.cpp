@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <deque>
 #include <sqlite3.h>
 
 namespace db {
@@ -68,10 +69,73 @@ QVariant Result::value(int row, const QString& name) const {
     return at(row, c);
 }
 
+// ---------------------------------------------------------------- cursors
+
+class CursorImpl {
+public:
+    virtual ~CursorImpl() = default;
+    virtual bool next() = 0;
+    virtual QVariant value(int c) const = 0;
+    virtual bool isNull(int c) const = 0;
+    virtual QString text(int c) const { return isNull(c) ? QString() : value(c).toString(); }
+    virtual double number(int c) const { return isNull(c) ? 0.0 : value(c).toDouble(); }
+    virtual qint64 integer(int c) const { return isNull(c) ? 0 : value(c).toLongLong(); }
+    virtual QDateTime dateTime(int c) const { return value(c).toDateTime(); }
+    virtual void close() = 0;
+    QStringList columns;
+};
+
+Cursor::Cursor() = default;
+Cursor::Cursor(std::unique_ptr<CursorImpl> impl) : impl_(std::move(impl)) {}
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+Cursor::~Cursor() {
+    close();
+}
+
+const QStringList& Cursor::columns() const {
+    static const QStringList none;
+    return impl_ ? impl_->columns : none;
+}
+int Cursor::column(const QString& name) const {
+    const QStringList& cs = columns();
+    for (int i = 0; i < cs.size(); ++i)
+        if (cs[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+bool Cursor::next() {
+    return impl_ && impl_->next();
+}
+QVariant Cursor::value(int c) const {
+    return impl_->value(c);
+}
+bool Cursor::isNull(int c) const {
+    return impl_->isNull(c);
+}
+QString Cursor::text(int c) const {
+    return impl_->text(c);
+}
+double Cursor::number(int c) const {
+    return impl_->number(c);
+}
+qint64 Cursor::integer(int c) const {
+    return impl_->integer(c);
+}
+QDateTime Cursor::dateTime(int c) const {
+    return impl_->dateTime(c);
+}
+void Cursor::close() {
+    if (impl_) {
+        impl_->close();
+        impl_.reset();
+    }
+}
+
 // ---------------------------------------------------------------- backends
 
 class Backend {
 public:
+    virtual std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p) = 0;
     virtual ~Backend() = default;
     virtual int exec(const QString& sql, const Params& p) = 0;
     virtual Result query(const QString& sql, const Params& p) = 0;
@@ -279,6 +343,77 @@ public:
         return sqlite3_last_insert_rowid(h_);
     }
 
+    // A cursor gets a statement of its own: the cached ones may run again while
+    // it is still open (a query per row of a report).
+    class SqliteCursor : public CursorImpl {
+    public:
+        SqliteCursor(SqliteBackend& b, QString sql, Params p)
+            : b_(b), sql_(std::move(sql)), params_(std::move(p)) {
+            const QByteArray u = sql_.toUtf8();
+            if (sqlite3_prepare_v2(b_.h_, u.constData(), int(u.size()), &st_.s, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st_.s);
+                st_.s = nullptr;
+                b_.fail(sql_);
+            }
+            try {
+                b_.bind(st_, sql_, params_);
+            } catch (...) {
+                sqlite3_finalize(st_.s);
+                st_.s = nullptr;
+                throw;
+            }
+            b_.describe(st_);
+            columns = st_.names;
+        }
+        ~SqliteCursor() override { close(); }
+        bool next() override {
+            if (!st_.s) return false;
+            const int rc = sqlite3_step(st_.s);
+            if (rc == SQLITE_ROW) return true;
+            if (rc == SQLITE_DONE) {
+                close();
+                return false;
+            }
+            // The error text is the connection's; read it before the statement goes.
+            try {
+                b_.fail(sql_);
+            } catch (...) {
+                close();
+                throw;
+            }
+        }
+        QVariant value(int c) const override { return b_.columnValue(st_, c); }
+        bool isNull(int c) const override { return sqlite3_column_type(st_.s, c) == SQLITE_NULL; }
+        QString text(int c) const override {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_.s, c));
+            return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_.s, c)) : QString();
+        }
+        double number(int c) const override { return sqlite3_column_double(st_.s, c); }
+        qint64 integer(int c) const override { return sqlite3_column_int64(st_.s, c); }
+        QDateTime dateTime(int c) const override {
+            const QVariant v = value(c);
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+            const QString str = v.toString();
+            QDateTime dt = QDateTime::fromString(str, Qt::ISODateWithMs);
+            if (!dt.isValid()) dt = QDateTime::fromString(str, Qt::ISODate);
+            return dt;
+        }
+        void close() override {
+            if (st_.s) sqlite3_finalize(st_.s);
+            st_.s = nullptr;
+        }
+
+    private:
+        SqliteBackend& b_;
+        QString sql_;
+        Params params_; // bound without copying: they live as long as the statement
+        Stmt st_;
+    };
+
+    std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p) override {
+        return std::make_unique<SqliteCursor>(*this, sql, p);
+    }
+
     void execRaw(const QString& sql) override {
         char* err = nullptr;
         if (sqlite3_exec(h_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -325,6 +460,7 @@ public:
     }
 
     QSqlQuery& run(const QString& sql, const Params& p) {
+        drainStreaming();
         auto it = cache_.find(sql);
         if (it == cache_.end()) {
             auto q = std::make_shared<QSqlQuery>(qdb());
@@ -385,14 +521,89 @@ public:
     }
 
     void execRaw(const QString& sql) override {
+        drainStreaming();
         QSqlQuery q(qdb());
         if (!q.exec(sql)) fail(q.lastError(), sql);
+    }
+
+    // Forward-only, so the drivers that can (PostgreSQL's single-row mode,
+    // MySQL's unbuffered result) hand the rows over as they come. Such a
+    // connection runs nothing else while rows are still coming, so before
+    // another statement runs the open cursor reads the rest of its rows ahead.
+    class QtCursor : public CursorImpl {
+    public:
+        QtCursor(QtBackend& b, const QString& sql, const Params& p) : b_(b), q_(b.qdb()) {
+            b_.drainStreaming();
+            q_.setForwardOnly(true);
+            if (!q_.prepare(sql)) b.fail(q_.lastError(), sql);
+            for (size_t i = 0; i < p.size(); ++i)
+                q_.bindValue(int(i), toDbValue(p[i], b.engine_));
+            if (!q_.exec()) b.fail(q_.lastError(), sql);
+            const QSqlRecord rec = q_.record();
+            for (int c = 0; c < rec.count(); ++c)
+                columns << rec.fieldName(c);
+            b_.streaming_ = this;
+        }
+        ~QtCursor() override { close(); }
+        bool next() override {
+            if (!ahead_.empty()) {
+                row_ = std::move(ahead_.front());
+                ahead_.pop_front();
+                return true;
+            }
+            if (b_.streaming_ != this) return false;
+            if (q_.next()) {
+                readRow(row_);
+                return true;
+            }
+            close();
+            return false;
+        }
+        QVariant value(int c) const override { return row_.at(size_t(c)); }
+        bool isNull(int c) const override { return row_.at(size_t(c)).isNull(); }
+        void drain() {
+            std::vector<QVariant> r;
+            while (q_.next()) {
+                readRow(r);
+                ahead_.push_back(std::move(r));
+            }
+            finish();
+        }
+        void close() override {
+            ahead_.clear();
+            finish();
+        }
+
+    private:
+        void readRow(std::vector<QVariant>& r) {
+            const int n = int(columns.size());
+            r.resize(size_t(n));
+            for (int c = 0; c < n; ++c)
+                r[size_t(c)] = clean(q_.value(c));
+        }
+        void finish() {
+            if (b_.streaming_ == this) b_.streaming_ = nullptr;
+            if (q_.isActive()) q_.finish();
+        }
+        QtBackend& b_;
+        QSqlQuery q_;
+        std::vector<QVariant> row_;
+        std::deque<std::vector<QVariant>> ahead_;
+    };
+
+    void drainStreaming() {
+        if (streaming_) streaming_->drain();
+    }
+
+    std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p) override {
+        return std::make_unique<QtCursor>(*this, sql, p);
     }
 
 private:
     Engine engine_;
     QString connName_;
     QHash<QString, std::shared_ptr<QSqlQuery>> cache_;
+    QtCursor* streaming_ = nullptr;
 };
 
 } // namespace
@@ -503,6 +714,9 @@ int Database::exec(const QString& sql, const Params& params) {
 }
 Result Database::query(const QString& sql, const Params& params) {
     return b_->query(sql, params);
+}
+Cursor Database::cursor(const QString& sql, const Params& params) {
+    return Cursor(b_->cursor(sql, params));
 }
 QVariant Database::value(const QString& sql, const Params& params) {
     return b_->value(sql, params);

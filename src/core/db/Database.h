@@ -41,6 +41,39 @@ public:
 };
 
 class Backend;
+class CursorImpl;
+
+// A forward-only stream over a query's rows, for lists and reports that may
+// run over years of data: one row at a time, read straight from the engine,
+// nothing materialised. Values convert as in Result (dates come back as
+// QDateTime). The cursor must not outlive its Database; close() (or the
+// destructor) releases the statement.
+class Cursor {
+public:
+    Cursor();
+    explicit Cursor(std::unique_ptr<CursorImpl> impl);
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+    ~Cursor();
+
+    const QStringList& columns() const;
+    int columnCount() const { return int(columns().size()); }
+    int column(const QString& name) const; // -1 when absent
+
+    // Moves to the next row; false at the end (the statement is then released).
+    bool next();
+    // The current row's values.
+    QVariant value(int col) const;
+    bool isNull(int col) const;
+    QString text(int col) const;       // empty for NULL
+    double number(int col) const;      // 0 for NULL
+    qint64 integer(int col) const;     // 0 for NULL
+    QDateTime dateTime(int col) const; // invalid for NULL or a text that is no date
+    void close();
+
+private:
+    std::unique_ptr<CursorImpl> impl_;
+};
 
 class Database {
 public:
@@ -59,6 +92,8 @@ public:
     // Rows changed.
     int exec(const QString& sql, const Params& params = {});
     Result query(const QString& sql, const Params& params = {});
+    // The rows one at a time (see Cursor); for results too large to hold.
+    Cursor cursor(const QString& sql, const Params& params = {});
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant value(const QString& sql, const Params& params = {});
     // Runs an INSERT and returns the key the table gave the new row.

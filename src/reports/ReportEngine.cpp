@@ -2,13 +2,50 @@
 
 #include "reports/ReportQuery.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 
 namespace reports {
+
+namespace {
+
+// A progress bar that shows itself once the work has taken a while, and whose
+// Cancel stops it. Without widgets (a command-line run) there is none.
+ProgressFn progressDialog(const QString& title) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+    auto dialog = std::make_shared<QProgressDialog>();
+    dialog->setWindowTitle(title);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumDuration(800);
+    dialog->setAutoReset(false);
+    dialog->setAutoClose(false);
+    auto shown = std::make_shared<QElapsedTimer>();
+    shown->start();
+    return [dialog, shown](int done, int total) {
+        // Not more often than a few times a second: the dialog costs more than a page.
+        if (shown->elapsed() < 100 && done != total) return !dialog->wasCanceled();
+        shown->restart();
+        if (total > 0) {
+            dialog->setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(total));
+            dialog->setRange(0, total);
+            dialog->setValue(std::min(done, total - 1));
+        } else {
+            dialog->setLabelText(QStringLiteral("Laying out page %1").arg(done));
+            dialog->setRange(0, 0);
+            dialog->setValue(0);
+        }
+        QCoreApplication::processEvents();
+        return !dialog->wasCanceled();
+    };
+}
+
+} // namespace
 
 ReportEngine::ReportEngine(db::Database& main, platform::Ui& ui, platform::Settings& settings,
                            platform::ProgramFolder folder, QString runKey)
@@ -19,6 +56,7 @@ ReportEngine::ReportEngine(db::Database& main, platform::Ui& ui, platform::Setti
     };
     choosePrinter = [this] { return defaultPrinter(); };
     now = [] { return QDateTime::currentDateTime(); };
+    progress = [](const QString& title) { return progressDialog(title); };
 }
 
 ReportEngine::~ReportEngine() {
@@ -94,20 +132,45 @@ db::Result ReportEngine::selectRows(const Template& t, const QString& formula) {
     }
 }
 
-std::shared_ptr<RenderedReport> ReportEngine::render(const report::ReportRequest& request) {
-    const Template t = loadTemplateFor(request.templatePath);
-    const db::Result rows = selectRows(t, request.selectionFormula);
+OpenRows ReportEngine::rowsOf(const Template& t, const QString& formula) {
+    db::Database& db = database(t.database);
     try {
-        auto r = std::make_shared<RenderedReport>(layoutReport(t, rows, now()));
-        if (!request.windowTitle.isEmpty())
-            r->title = request.windowTitle;
-        else if (r->title.isEmpty())
-            r->title = QFileInfo(t.file).completeBaseName();
-        return r;
+        // The statement is made once; every pass over the rows runs it again.
+        ReportQuery q(t, db, runKey_);
+        const ReportQuery::Statement st = q.build(formula);
+        return [&db, st] { return db.cursor(st.sql, st.params); };
+    } catch (const FormulaError& e) {
+        throw ReportFailure(
+            QStringLiteral("The selection formula cannot be used, %1:\n%2").arg(e.text(), formula));
+    } catch (const db::Error& e) {
+        throw ReportFailure(QStringLiteral("The report data cannot be read:\n%1").arg(e.message()));
+    }
+}
+
+QString ReportEngine::titleOf(const Template& t, const report::ReportRequest& request) const {
+    if (!request.windowTitle.isEmpty()) return request.windowTitle;
+    if (!t.title.isEmpty()) return t.title;
+    return QFileInfo(t.file).completeBaseName();
+}
+
+// Runs a step that reads rows and lays them out; its failures become the user's messages.
+template <class F> auto ReportEngine::guarded(const QString& templatePath, F&& f) {
+    try {
+        return f();
     } catch (const TemplateError& e) {
         throw ReportFailure(
-            QStringLiteral("Report template cannot be read:\n%1\n%2").arg(request.templatePath, e.message()));
+            QStringLiteral("Report template cannot be read:\n%1\n%2").arg(templatePath, e.message()));
+    } catch (const db::Error& e) {
+        throw ReportFailure(QStringLiteral("The report data cannot be read:\n%1").arg(e.message()));
     }
+}
+
+std::shared_ptr<PagedReport> ReportEngine::render(const report::ReportRequest& request) {
+    const Template t = loadTemplateFor(request.templatePath);
+    OpenRows rows = rowsOf(t, request.selectionFormula);
+    return guarded(request.templatePath, [&] {
+        return std::make_shared<PagedReport>(t, std::move(rows), now(), titleOf(t, request));
+    });
 }
 
 std::unique_ptr<QPrinter> ReportEngine::defaultPrinter() const {
@@ -122,17 +185,36 @@ std::unique_ptr<QPrinter> ReportEngine::defaultPrinter() const {
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-void ReportEngine::print(const RenderedReport& r, int copies) {
+bool ReportEngine::print(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
+                         int copies) {
     std::unique_ptr<QPrinter> printer = choosePrinter();
     if (!printer) throw ReportFailure(QStringLiteral("No printer is available."));
+    Output out;
+    out.title = title;
+    out.copies = copies;
+    if (progress) out.progress = progress(title);
     QString error;
-    if (!printReport(*printer, r, copies, &error)) throw ReportFailure(error);
+    const WriteResult r = guarded(asked, [&] { return printReport(*printer, t, rows, now(), out, &error); });
+    if (r == WriteResult::Failed) throw ReportFailure(error);
+    return r == WriteResult::Written;
+}
+
+bool ReportEngine::savePdf(const Template& t, const QString& asked, const OpenRows& rows,
+                           const QString& title, const QString& file) {
+    Output out;
+    out.title = title;
+    if (progress) out.progress = progress(title);
+    QString error;
+    const WriteResult r = guarded(asked, [&] { return writePdf(t, rows, now(), file, out, &error); });
+    if (r == WriteResult::Failed) throw ReportFailure(error);
+    return r == WriteResult::Written;
 }
 
 void ReportEngine::wire(ReportViewer& v) {
     v.onPrint = [this](ReportViewer& viewer) {
+        const auto r = viewer.report();
         try {
-            print(*viewer.report(), 1);
+            print(r->layout(), r->layout().file, r->rows(), r->title(), 1);
         } catch (const ReportFailure& f) {
             fail(f.message());
         }
@@ -140,32 +222,40 @@ void ReportEngine::wire(ReportViewer& v) {
     v.onSavePdf = [this](ReportViewer& viewer) {
         const QString file = askPdfFile(&viewer);
         if (file.isEmpty()) return;
-        QString error;
-        if (!writePdf(*viewer.report(), file, &error)) fail(error);
+        const auto r = viewer.report();
+        try {
+            savePdf(r->layout(), r->layout().file, r->rows(), r->title(), file);
+        } catch (const ReportFailure& f) {
+            fail(f.message());
+        }
+    };
+    v.makeProgress = [this, &v] {
+        return progress ? progress(v.report() ? v.report()->title() : QString()) : ProgressFn();
     };
 }
 
 bool ReportEngine::runReport(const report::ReportRequest& request) {
     lastError_.clear();
     try {
-        const auto r = render(request);
         switch (request.destination) {
         case report::Destination::Preview: {
-            auto* w = new ReportPreview(r->title);
+            const auto r = render(request);
+            auto* w = new ReportPreview(r->title());
             wire(*w->viewer());
             w->viewer()->setReport(r);
             previews_.removeAll(nullptr);
             previews_ << QPointer<ReportPreview>(w);
-            w->show();
-            break;
+            w->open();
+            return true;
         }
         case report::Destination::Printer:
-            print(*r, request.copies);
-            break;
         case report::Destination::Pdf: {
-            QString error;
-            if (!writePdf(*r, request.pdfFile, &error)) throw ReportFailure(error);
-            break;
+            const Template t = loadTemplateFor(request.templatePath);
+            const OpenRows rows = rowsOf(t, request.selectionFormula);
+            // A report cancelled by the user did not go out: false, and nothing more to say.
+            if (request.destination == report::Destination::Printer)
+                return print(t, request.templatePath, rows, titleOf(t, request), request.copies);
+            return savePdf(t, request.templatePath, rows, titleOf(t, request), request.pdfFile);
         }
         }
         return true;

@@ -50,7 +50,10 @@ public:
     QString templateFile(const QString& templatePath) const;
     Template loadTemplateFor(const QString& templatePath) const;
     db::Result selectRows(const Template& t, const QString& formula);
-    std::shared_ptr<RenderedReport> render(const report::ReportRequest& request);
+    // The rows of a request as a stream, opened afresh for every pass over them.
+    OpenRows rowsOf(const Template& t, const QString& formula);
+    // The report of a request for the preview: its first page laid out.
+    std::shared_ptr<PagedReport> render(const report::ReportRequest& request);
     // The chosen default printer (kPrinterSetting), or the system's default.
     std::unique_ptr<QPrinter> defaultPrinter() const;
 
@@ -61,11 +64,21 @@ public:
     std::function<QString(QWidget* parent)> askPdfFile;
     std::function<std::unique_ptr<QPrinter>()> choosePrinter;
     std::function<QDateTime()> now;
+    // A progress bar for long work, that can cancel it (answers false); an empty
+    // function where nothing can be shown (no widgets, tests).
+    std::function<ProgressFn(const QString& title)> progress;
 
 private:
     bool fail(const QString& message);
     db::Database& database(Template::Database which);
-    void print(const RenderedReport& r, int copies);
+    // Each returns false when the user cancelled; failures throw ReportFailure.
+    // asked: the template's path as the request named it, for the messages.
+    bool print(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
+               int copies);
+    bool savePdf(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
+                 const QString& file);
+    QString titleOf(const Template& t, const report::ReportRequest& request) const;
+    template <class F> auto guarded(const QString& templatePath, F&& f);
     void wire(ReportViewer& v);
 
     db::Database& main_;

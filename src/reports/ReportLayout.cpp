@@ -2,10 +2,18 @@
 
 #include "reports/ReportQuery.h"
 
+#include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace reports {
 
@@ -50,10 +58,55 @@ QString formatNumber(double v, const QString& f) {
     return out;
 }
 
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss[.zzz]]" (or with a T): the way the
+// database writes dates as text, read without Qt's general parser.
+QDateTime isoDateTime(const QString& s) {
+    auto num = [&s](int at, int len, int* out) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + (c - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    const int n = int(s.size());
+    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+    if (n < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || !num(0, 4, &y) || !num(5, 2, &mo) ||
+        !num(8, 2, &d))
+        return {};
+    if (n > 10) {
+        if ((s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || n < 16 || s[13] != QLatin1Char(':') ||
+            !num(11, 2, &h) || !num(14, 2, &mi))
+            return {};
+        if (n > 16 && (n < 19 || s[16] != QLatin1Char(':') || !num(17, 2, &sec))) return {};
+        if (n > 19) {
+            if (s[19] != QLatin1Char('.') || n < 21) return {};
+            const int len = std::min(n - 20, 3);
+            if (!num(20, len, &ms)) return {};
+            for (int i = len; i < 3; ++i)
+                ms *= 10;
+            for (int i = 23; i < n; ++i) // finer than milliseconds, or a zone: leave it to Qt
+                if (!s[i].isDigit()) return {};
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+bool looksLikeIsoDate(const QString& s) {
+    return s.size() >= 10 && s.size() <= 30 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-') &&
+           isoDateTime(s).isValid();
+}
+
 QDateTime asDateTime(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
     if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
     const QString s = v.toString();
+    if (QDateTime fast = isoDateTime(s); fast.isValid()) return fast;
     QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
     if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
     if (!dt.isValid()) dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
@@ -86,6 +139,14 @@ QString formatValue(const QVariant& v, const QString& format) {
     }
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QString: {
+        // A date kept as text (a computed column) is written like every other date.
+        const QString s = v.toString();
+        if (!looksLikeIsoDate(s)) return s;
+        const QDateTime dt = isoDateTime(s);
+        return s.size() == 10 || dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                                          : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    }
     case QMetaType::Double:
     case QMetaType::Float:
         return QString::number(v.toDouble(), 'g', 15);
@@ -99,9 +160,17 @@ QString formatValue(const QVariant& v, const QString& format) {
 namespace {
 
 struct Piece {
-    enum class Kind { Literal, Column, PageNumber, PageCount, PrintDate } kind = Kind::Literal;
+    enum class Kind { Literal, Column, PageNumber, PageCount, PrintDate, PrintTime } kind = Kind::Literal;
     QString literal;
     int column = -1;
+};
+
+// The last value an element formatted and what it gave: a list repeats its
+// dates, codes and names row after row.
+struct Formatted {
+    QVariant key;
+    QString out;
+    bool valid = false;
 };
 
 struct CElement {
@@ -109,48 +178,88 @@ struct CElement {
     std::vector<Piece> pieces; // Text
     int column = -1;           // Field, Sum, BarChart value
     int category = -1;         // BarChart
+    int slot = -1;             // Sum: the summed column; BarChart: its chart
     bool pageCount = false;
+    std::vector<Formatted> cache; // one per piece (Text) or one (Field)
 };
 
 struct CSection {
     const Section* s = nullptr;
     std::vector<CElement> elements;
+    bool shown() const { return s->present && !s->suppressed; }
+    double height() const { return shown() ? s->height : 0; }
 };
 
-class Layout {
+bool isDateFormat(const QString& f) {
+    return !f.isEmpty() && !isNumberFormat(f);
+}
+
+using Row = std::vector<QVariant>;
+
+} // namespace
+
+class PageStream::Impl {
 public:
-    Layout(const Template& t, const db::Result& rows, const QDateTime& printedAt)
-        : t_(t), rows_(rows), printedAt_(printedAt.date().toString(QStringLiteral("dd/MM/yyyy"))) {
-        out_.title = t.title;
-        out_.pageMm = t.pageSizeMm();
-        out_.fonts = t.fonts;
-        bottom_ = out_.pageMm.height() - t.margins.bottom() - t.pageFooter.height;
+    Impl(const Template& t, db::Cursor rows, const QDateTime& printedAt, const Totals* totals)
+        : t_(t), rows_(std::move(rows)), printedAt_(printedAt), ahead_(totals) {
+        bottom_ = t.pageSizeMm().height() - t.margins.bottom() - t.pageFooter.height;
+        const int n = rows_.columnCount();
+        mode_.assign(size_t(n), Mode::Unused);
         reportHeader_ = compile(t.reportHeader);
         pageHeader_ = compile(t.pageHeader);
         detail_ = compile(t.detail);
         reportFooter_ = compile(t.reportFooter);
         pageFooter_ = compile(t.pageFooter);
         for (const Group& g : t.groups) {
-            groupKeys_.push_back(column(g.by, QStringLiteral("group")));
+            const int key = column(g.by, QStringLiteral("group"));
+            use(key, Mode::Key);
+            groupKeys_.push_back(key);
             groupHeaders_.push_back(compile(g.header));
             groupFooters_.push_back(compile(g.footer));
         }
+        recording_ = !totals && needsTotalsAhead(t);
+        reportScope_ = emptyScope();
+        scopes_.assign(t.groups.size(), emptyScope());
+        recorded_.groups.resize(t.groups.size());
+        instance_.assign(t.groups.size(), -1);
+        openRows_.resize(t.groups.size());
+        cur_.assign(size_t(n), QVariant());
+        next_.assign(size_t(n), QVariant());
     }
 
-    RenderedReport run() {
-        const int n = rows_.size();
-        startPage(0, true);
-        put(reportHeader_, 0, 0, n);
-        put(pageHeader_, 0, 0, n);
-        emitRange(0, 0, n);
-        put(reportFooter_, n > 0 ? n - 1 : 0, 0, n);
-        finishPage(n > 0 ? n - 1 : 0);
-        return std::move(out_);
+    bool next(PageOps* out) {
+        while (done_.empty() && !finished_)
+            step();
+        if (done_.empty()) return false;
+        if (out) *out = std::move(done_.front());
+        done_.pop_front();
+        return true;
     }
+
+    int pagesDone() const { return pagesDone_; }
+    Totals takeTotals() {
+        recorded_.report = reportScope_;
+        return std::move(recorded_);
+    }
+
+    // Pages before this one (1-based) are only counted: nothing on them is formatted.
+    int drawFrom = 1;
 
 private:
+    // How a column is read: a key or a summed value as the engine's value; a
+    // column shown only as a date as its text (parsed once per new value).
+    enum class Mode : quint8 { Unused, Text, Value, Key };
+
+    void use(int c, Mode m) {
+        Mode& cur = mode_[size_t(c)];
+        if (cur == Mode::Unused)
+            cur = m;
+        else if (cur != m && cur != Mode::Key)
+            cur = m == Mode::Key ? Mode::Key : Mode::Value;
+    }
+
     int column(const QString& ref, const QString& what) const {
-        QString name = ReportQuery::columnOf(ref);
+        const QString name = ReportQuery::columnOf(ref);
         int c = rows_.column(name);
         if (c < 0 && name.contains(QLatin1Char('.'))) {
             const QString mapped = t_.mappedField(name);
@@ -160,7 +269,15 @@ private:
         return c;
     }
 
-    std::vector<Piece> pieces(const QString& text, bool* pageCount) const {
+    int sumSlot(int c) {
+        const auto it = std::find(sumColumns_.begin(), sumColumns_.end(), c);
+        if (it != sumColumns_.end()) return int(it - sumColumns_.begin());
+        sumColumns_.push_back(c);
+        return int(sumColumns_.size() - 1);
+    }
+
+    std::vector<Piece> pieces(const Element& e, bool* pageCount) {
+        const QString& text = e.text;
         std::vector<Piece> out;
         int i = 0;
         while (i < text.size()) {
@@ -172,22 +289,29 @@ private:
             }
             if (open > i) out.push_back({Piece::Kind::Literal, text.mid(i, open - i), -1});
             const QString name = text.mid(open + 1, close - open - 1).trimmed();
-            if (name.compare(QLatin1String("PageNumber"), Qt::CaseInsensitive) == 0)
+            auto is = [&name](const char* word) {
+                return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+            };
+            if (is("PageNumber"))
                 out.push_back({Piece::Kind::PageNumber, {}, -1});
-            else if (name.compare(QLatin1String("PageCount"), Qt::CaseInsensitive) == 0) {
+            else if (is("PageCount")) {
                 out.push_back({Piece::Kind::PageCount, {}, -1});
                 *pageCount = true;
-            } else if (name.compare(QLatin1String("PrintDate"), Qt::CaseInsensitive) == 0)
+            } else if (is("PrintDate"))
                 out.push_back({Piece::Kind::PrintDate, {}, -1});
-            else
-                out.push_back(
-                    {Piece::Kind::Column, {}, column(name, QStringLiteral("text \"%1\"").arg(text))});
+            else if (is("PrintTime"))
+                out.push_back({Piece::Kind::PrintTime, {}, -1});
+            else {
+                const int c = column(name, QStringLiteral("text \"%1\"").arg(text));
+                use(c, isDateFormat(e.format) ? Mode::Text : Mode::Value);
+                out.push_back({Piece::Kind::Column, {}, c});
+            }
             i = close + 1;
         }
         return out;
     }
 
-    CSection compile(const Section& s) const {
+    CSection compile(const Section& s) {
         CSection c;
         c.s = &s;
         for (const Element& e : s.elements) {
@@ -195,15 +319,26 @@ private:
             ce.e = &e;
             switch (e.type) {
             case Element::Type::Text:
-                ce.pieces = pieces(e.text, &ce.pageCount);
+                ce.pieces = pieces(e, &ce.pageCount);
+                ce.cache.resize(ce.pieces.size());
                 break;
             case Element::Type::Field:
+                ce.column = column(e.field, QStringLiteral("field"));
+                use(ce.column, isDateFormat(e.format) ? Mode::Text : Mode::Value);
+                ce.cache.resize(1);
+                break;
             case Element::Type::Sum:
                 ce.column = column(e.field, QStringLiteral("field"));
+                use(ce.column, Mode::Key);
+                ce.slot = sumSlot(ce.column);
                 break;
             case Element::Type::BarChart:
                 ce.column = column(e.field, QStringLiteral("barchart"));
                 ce.category = column(e.category, QStringLiteral("barchart"));
+                use(ce.column, Mode::Key);
+                use(ce.category, Mode::Key);
+                ce.slot = int(charts_.size());
+                charts_.push_back({ce.category, ce.column, e.format});
                 break;
             default:
                 break;
@@ -213,151 +348,279 @@ private:
         return c;
     }
 
-    void startPage(int row, bool first) {
-        out_.pages.emplace_back();
+    ScopeTotals emptyScope() const {
+        ScopeTotals s;
+        s.sums.assign(sumColumns_.size(), 0.0);
+        s.barNames.resize(charts_.size());
+        s.barValues.resize(charts_.size());
+        return s;
+    }
+
+    // ---- reading
+
+    bool read(Row& row) {
+        if (!rows_.next()) return false;
+        const bool all = pagesDone_ + 1 >= drawFrom;
+        for (size_t c = 0; c < mode_.size(); ++c) {
+            switch (mode_[c]) {
+            case Mode::Unused:
+                break;
+            case Mode::Key:
+                row[c] = rows_.value(int(c));
+                break;
+            case Mode::Value:
+                if (all) row[c] = rows_.value(int(c));
+                break;
+            case Mode::Text:
+                if (all) row[c] = rows_.isNull(int(c)) ? QVariant() : QVariant(rows_.text(int(c)));
+                break;
+            }
+        }
+        return true;
+    }
+
+    void accumulate(ScopeTotals& s, const Row& row) {
+        ++s.count;
+        for (size_t k = 0; k < sumColumns_.size(); ++k)
+            s.sums[k] += row[size_t(sumColumns_[k])].toDouble();
+        for (size_t k = 0; k < charts_.size(); ++k) {
+            const QString name = formatValue(row[size_t(charts_[k].category)], charts_[k].format);
+            auto& names = s.barNames[k];
+            auto it = std::find(names.begin(), names.end(), name);
+            if (it == names.end()) {
+                names.push_back(name);
+                s.barValues[k].push_back(0);
+                it = names.end() - 1;
+            }
+            s.barValues[k][size_t(it - names.begin())] += row[size_t(charts_[k].value)].toDouble();
+        }
+    }
+
+    // ---- the rows, one step at a time
+
+    // The first level whose key differs between two rows; the number of levels when none does.
+    size_t changedLevel(const Row& a, const Row& b) const {
+        for (size_t l = 0; l < groupKeys_.size(); ++l)
+            if (a[size_t(groupKeys_[l])] != b[size_t(groupKeys_[l])]) return l;
+        return groupKeys_.size();
+    }
+
+    void step() {
+        const size_t levels = t_.groups.size();
+        if (!started_) {
+            started_ = true;
+            haveCur_ = read(cur_);
+            haveNext_ = haveCur_ && read(next_);
+            startPage(true);
+            put(reportHeader_, haveCur_ ? &cur_ : nullptr, &reportScope_, aheadReport());
+            put(pageHeader_, haveCur_ ? &cur_ : nullptr, &reportScope_, aheadReport());
+            bodyTop_ = y_;
+            first_ = true;
+            if (!haveCur_) return finish();
+        }
+        // The groups that start at this row and those that end with it.
+        const size_t opens = first_ ? 0 : openFrom_;
+        const size_t closes = haveNext_ ? changedLevel(cur_, next_) : 0;
+        first_ = false;
+
+        // A row with its new groups' headers and its ending groups' footers stays
+        // together when it can: no header alone at a page's foot, no footer alone at a top.
+        double block = detail_.height();
+        for (size_t l = opens; l < levels; ++l)
+            block += groupHeaders_[l].height();
+        for (size_t l = closes; l < levels; ++l)
+            block += groupFooters_[l].height();
+        if (!pageBreakPending_ && y_ > bodyTop_ + 1e-6 && y_ + block > bottom_ + 1e-6 &&
+            block <= bottom_ - bodyTop_ + 1e-6)
+            breakPage(opens);
+
+        for (size_t l = opens; l < levels; ++l) {
+            scopes_[l] = emptyScope();
+            ++instance_[l];
+            openRows_[l] = cur_;
+            put(groupHeaders_[l], &cur_, &scopes_[l], aheadGroup(l));
+            open_ = l + 1;
+        }
+        accumulate(reportScope_, cur_);
+        for (size_t l = 0; l < levels; ++l)
+            accumulate(scopes_[l], cur_);
+        put(detail_, &cur_, nullptr, nullptr);
+        for (size_t l = levels; l-- > closes;) {
+            put(groupFooters_[l], &cur_, &scopes_[l], &scopes_[l]);
+            if (recording_) recorded_.groups[l].push_back(scopes_[l]);
+            open_ = l;
+        }
+        if (!haveNext_) return finish();
+        std::swap(cur_, next_);
+        openFrom_ = closes;
+        haveNext_ = read(next_);
+    }
+
+    void finish() {
+        put(reportFooter_, haveCur_ ? &cur_ : nullptr, &reportScope_, &reportScope_);
+        finishPage();
+        finished_ = true;
+        rows_.close();
+    }
+
+    const ScopeTotals* aheadReport() const { return ahead_ ? &ahead_->report : nullptr; }
+    const ScopeTotals* aheadGroup(size_t l) const {
+        if (!ahead_ || l >= ahead_->groups.size()) return nullptr;
+        const auto& v = ahead_->groups[l];
+        return instance_[l] >= 0 && size_t(instance_[l]) < v.size() ? &v[size_t(instance_[l])] : nullptr;
+    }
+
+    // ---- pages
+
+    void startPage(bool first) {
+        ++pagesDone_;
+        page_ = PageOps();
+        drawPage_ = pagesDone_ >= drawFrom;
         y_ = t_.margins.top();
-        if (!first) put(pageHeader_, row, 0, rows_.size());
+        bodyTop_ = y_;
+        if (!first) {
+            put(pageHeader_, lastRow(), &reportScope_, aheadReport());
+            // A group that goes on over the page shows its header again.
+            for (size_t l = 0; l < std::min(open_, repeatUpTo_); ++l)
+                if (y_ + groupHeaders_[l].height() <= bottom_ + 1e-6)
+                    put(groupHeaders_[l], &openRows_[l], &scopes_[l], aheadGroup(l));
+        }
+        bodyTop_ = y_;
     }
 
-    void finishPage(int row) {
-        if (!pageFooter_.s->present) return;
-        const double keep = y_;
-        y_ = bottom_;
-        place(pageFooter_, row, 0, rows_.size());
-        y_ = keep;
+    void finishPage() {
+        if (pageFooter_.shown()) {
+            const double keep = y_;
+            y_ = bottom_;
+            place(pageFooter_, lastRow(), &reportScope_, aheadReport());
+            y_ = keep;
+        }
+        done_.push_back(std::move(page_));
+        page_ = PageOps();
     }
 
-    void emitRange(size_t level, int begin, int end) {
-        if (level == t_.groups.size()) {
-            for (int r = begin; r < end; ++r)
-                put(detail_, r, r, r + 1);
-            return;
-        }
-        const int key = groupKeys_[level];
-        int i = begin;
-        while (i < end) {
-            int j = i + 1;
-            while (j < end && rows_.at(j, key) == rows_.at(i, key))
-                ++j;
-            put(groupHeaders_[level], i, i, j);
-            emitRange(level + 1, i, j);
-            put(groupFooters_[level], j - 1, i, j);
-            i = j;
-        }
+    void breakPage(size_t repeatUpTo) {
+        pageBreakPending_ = false;
+        finishPage();
+        repeatUpTo_ = repeatUpTo;
+        startPage(false);
+        repeatUpTo_ = SIZE_MAX;
     }
 
-    void put(const CSection& s, int row, int from, int to) {
-        if (!s.s->present) return;
-        if (newPagePending_ || y_ + s.s->height > bottom_ + 1e-6) {
-            newPagePending_ = false;
-            finishPage(row);
-            startPage(row, false);
-        }
-        place(s, row, from, to);
+    const Row* lastRow() const { return haveCur_ ? &cur_ : nullptr; }
+
+    void put(CSection& s, const Row* row, ScopeTotals* scope, const ScopeTotals* ahead) {
+        if (!s.shown()) return;
+        if (pageBreakPending_ || (y_ + s.s->height > bottom_ + 1e-6 && y_ > bodyTop_ + 1e-6))
+            breakPage(SIZE_MAX);
+        place(s, row, scope, ahead);
         y_ += s.s->height;
-        if (s.s->newPageAfter) newPagePending_ = true;
+        if (s.s->newPageAfter) pageBreakPending_ = true;
     }
 
-    double sum(int col, int from, int to) const {
-        double total = 0;
-        for (int r = from; r < to; ++r)
-            total += rows_.at(r, col).toDouble();
-        return total;
-    }
+    // ---- drawing operations
 
-    void text(const CElement& ce, const QRectF& r, QString s) {
+    void text(const CElement& ce, const QRectF& r, QString s, bool pageCount = false) {
         DrawOp op;
         op.kind = DrawOp::Kind::Text;
         op.font = quint8(ce.e->font);
         op.align = ce.e->align | Qt::AlignVCenter;
         op.rect = r;
         op.text = std::move(s);
-        op.pageCount = ce.pageCount;
-        out_.pages.back().push_back(std::move(op));
+        op.pageCount = pageCount;
+        page_.push_back(std::move(op));
     }
 
     void shape(DrawOp::Kind k, const QRectF& r) {
         DrawOp op;
         op.kind = k;
         op.rect = r;
-        out_.pages.back().push_back(std::move(op));
+        page_.push_back(std::move(op));
     }
 
-    void barChart(const CElement& ce, const QRectF& r, int from, int to) {
-        QStringList names;
-        std::vector<double> values;
-        for (int row = from; row < to && rows_.size() > 0; ++row) {
-            const QString name = formatValue(rows_.at(row, ce.category), ce.e->format);
-            qsizetype k = names.indexOf(name);
-            if (k < 0) {
-                names << name;
-                values.push_back(0);
-                k = names.size() - 1;
-            }
-            values[size_t(k)] += rows_.at(row, ce.column).toDouble();
-        }
+    void barChart(const CElement& ce, const QRectF& r, const ScopeTotals& s) {
+        const auto& names = s.barNames[size_t(ce.slot)];
+        const auto& values = s.barValues[size_t(ce.slot)];
         shape(DrawOp::Kind::Line, QRectF(r.left(), r.bottom(), r.width(), 0));
-        if (names.isEmpty()) return;
+        if (names.empty()) return;
         double top = 0;
         for (double v : values)
             top = std::max(top, v);
         const double labelH = 4;
         const double plotH = r.height() - 2 * labelH;
         const double slot = r.width() / double(names.size());
-        for (int k = 0; k < names.size(); ++k) {
-            const double v = values[size_t(k)];
+        for (size_t k = 0; k < names.size(); ++k) {
+            const double v = values[k];
             const double h = top > 0 ? plotH * std::max(0.0, v) / top : 0;
-            const double x = r.left() + slot * k;
+            const double x = r.left() + slot * double(k);
             shape(DrawOp::Kind::Bar, QRectF(x + slot * 0.15, r.bottom() - h, slot * 0.7, h));
-            CElement label = ce;
-            label.pageCount = false;
-            text(label, QRectF(x, r.bottom() - h - labelH, slot, labelH),
+            text(ce, QRectF(x, r.bottom() - h - labelH, slot, labelH),
                  formatNumber(v, QStringLiteral("#,##0.##")));
-            text(label, QRectF(x, r.bottom(), slot, labelH), names[k]);
+            text(ce, QRectF(x, r.bottom(), slot, labelH), names[k]);
         }
     }
 
-    void place(const CSection& s, int row, int from, int to) {
-        const bool haveRow = row < rows_.size();
+    static const QString& cached(Formatted& f, const QVariant& v, const QString& format) {
+        if (!f.valid || f.key != v || f.key.typeId() != v.typeId()) {
+            f.key = v;
+            f.out = formatValue(v, format);
+            f.valid = true;
+        }
+        return f.out;
+    }
+
+    QString printed(const QString& format, bool time) const {
+        if (time) return printedAt_.toString(isDateFormat(format) ? format : QStringLiteral("HH:mm"));
+        return printedAt_.toString(isDateFormat(format) ? format : QStringLiteral("dd/MM/yyyy"));
+    }
+
+    // scope: what sums and counts run over; ahead: the same scope's totals known before its rows.
+    void place(CSection& s, const Row* row, ScopeTotals* scope, const ScopeTotals* ahead) {
+        if (!drawPage_) return;
+        const ScopeTotals& totals = ahead ? *ahead : (scope ? *scope : reportScope_);
         const double x0 = t_.margins.left();
-        for (const CElement& ce : s.elements) {
+        for (CElement& ce : s.elements) {
             const Element& e = *ce.e;
             const QRectF r = e.rect.translated(x0, y_);
             switch (e.type) {
             case Element::Type::Text: {
                 QString s2;
-                for (const Piece& p : ce.pieces) {
+                for (size_t k = 0; k < ce.pieces.size(); ++k) {
+                    const Piece& p = ce.pieces[k];
                     switch (p.kind) {
                     case Piece::Kind::Literal:
                         s2 += p.literal;
                         break;
                     case Piece::Kind::Column:
-                        if (haveRow) s2 += formatValue(rows_.at(row, p.column), e.format);
+                        if (row) s2 += cached(ce.cache[k], (*row)[size_t(p.column)], e.format);
                         break;
                     case Piece::Kind::PageNumber:
-                        s2 += QString::number(out_.pages.size());
+                        s2 += QString::number(pagesDone_);
                         break;
                     case Piece::Kind::PageCount:
                         s2 += QStringLiteral("{PageCount}");
                         break;
                     case Piece::Kind::PrintDate:
-                        s2 += printedAt_;
+                        s2 += printed(e.format, false);
+                        break;
+                    case Piece::Kind::PrintTime:
+                        s2 += printed(e.format, true);
                         break;
                     }
                 }
-                text(ce, r, std::move(s2));
+                text(ce, r, std::move(s2), ce.pageCount);
                 break;
             }
             case Element::Type::Field:
-                text(ce, r, haveRow ? formatValue(rows_.at(row, ce.column), e.format) : QString());
+                text(ce, r, row ? cached(ce.cache[0], (*row)[size_t(ce.column)], e.format) : QString());
                 break;
             case Element::Type::Sum:
                 text(ce, r,
-                     formatNumber(sum(ce.column, from, to),
+                     formatNumber(totals.sums[size_t(ce.slot)],
                                   e.format.isEmpty() ? QStringLiteral("#,##0.##") : e.format));
                 break;
             case Element::Type::Count:
-                text(ce, r, QString::number(to - from));
+                text(ce, r, QString::number(totals.count));
                 break;
             case Element::Type::Line:
                 shape(DrawOp::Kind::Line, r);
@@ -366,28 +629,167 @@ private:
                 shape(DrawOp::Kind::Box, r);
                 break;
             case Element::Type::BarChart:
-                barChart(ce, r, from, to);
+                barChart(ce, r, totals);
                 break;
             }
         }
     }
 
+    struct Chart {
+        int category;
+        int value;
+        QString format;
+    };
+
     const Template& t_;
-    const db::Result& rows_;
-    QString printedAt_;
-    RenderedReport out_;
-    double y_ = 0;
-    double bottom_ = 0;
-    bool newPagePending_ = false;
+    db::Cursor rows_;
+    QDateTime printedAt_;
+    const Totals* ahead_;
+    bool recording_ = false;
+    Totals recorded_;
+    std::vector<Mode> mode_;
+    std::vector<int> sumColumns_;
+    std::vector<Chart> charts_;
     CSection reportHeader_, pageHeader_, detail_, reportFooter_, pageFooter_;
     std::vector<int> groupKeys_;
     std::vector<CSection> groupHeaders_, groupFooters_;
+
+    ScopeTotals reportScope_;
+    std::vector<ScopeTotals> scopes_;
+    std::vector<int> instance_;
+    std::vector<Row> openRows_; // the first row of each open group, for its repeated header
+    Row cur_, next_;
+    bool haveCur_ = false, haveNext_ = false;
+    bool started_ = false, first_ = true, finished_ = false;
+    size_t openFrom_ = 0;
+    size_t open_ = 0; // groups whose header is out and whose footer is not yet
+    size_t repeatUpTo_ = SIZE_MAX;
+
+    PageOps page_;
+    bool drawPage_ = true;
+    std::deque<PageOps> done_;
+    int pagesDone_ = 0;
+    double y_ = 0, bodyTop_ = 0, bottom_ = 0;
+    bool pageBreakPending_ = false;
 };
 
+PageStream::PageStream(const Template& t, db::Cursor rows, const QDateTime& printedAt, const Totals* totals)
+    : d_(std::make_unique<Impl>(t, std::move(rows), printedAt, totals)) {}
+PageStream::~PageStream() = default;
+
+bool PageStream::next(PageOps* page) {
+    return d_->next(page);
+}
+
+void PageStream::setDrawFrom(int page) {
+    d_->drawFrom = page;
+}
+
+int PageStream::pagesDone() const {
+    return d_->pagesDone();
+}
+
+Totals PageStream::takeTotals() {
+    return d_->takeTotals();
+}
+
+bool PageStream::needsTotalsAhead(const Template& t) {
+    auto aggregates = [](const Section& s) {
+        return std::any_of(s.elements.begin(), s.elements.end(), [](const Element& e) {
+            return e.type == Element::Type::Sum || e.type == Element::Type::Count ||
+                   e.type == Element::Type::BarChart;
+        });
+    };
+    if (aggregates(t.reportHeader) || aggregates(t.pageHeader) || aggregates(t.pageFooter)) return true;
+    return std::any_of(t.groups.begin(), t.groups.end(),
+                       [&](const Group& g) { return aggregates(g.header); });
+}
+
+// ---------------------------------------------------------------- pages on demand
+
+namespace {
+constexpr size_t kKeptPages = 24;
 } // namespace
 
-RenderedReport layoutReport(const Template& t, const db::Result& rows, const QDateTime& printedAt) {
-    return Layout(t, rows, printedAt).run();
+PagedReport::PagedReport(Template t, OpenRows open, QDateTime printedAt, QString title)
+    : t_(std::move(t)), open_(std::move(open)), printedAt_(std::move(printedAt)), title_(std::move(title)) {
+    // Sums shown ahead of their rows need a first pass before any page can be shown.
+    if (PageStream::needsTotalsAhead(t_)) {
+        PageStream counting(t_, open_(), printedAt_);
+        counting.setDrawFrom(INT_MAX);
+        while (counting.next(nullptr)) {
+        }
+        count_ = counting.pagesDone();
+        totals_ = counting.takeTotals();
+    }
+    restart(1);
+}
+
+PagedReport::~PagedReport() = default;
+
+QSizeF PagedReport::pageMm() const {
+    return t_.pageSizeMm();
+}
+
+const std::vector<FontSpec>& PagedReport::fonts() const {
+    return t_.fonts;
+}
+
+void PagedReport::restart(int drawFrom) {
+    stream_.reset(); // one pass at a time on the connection
+    stream_ = std::make_unique<PageStream>(t_, open_(), printedAt_, totals_ ? &*totals_ : nullptr);
+    stream_->setDrawFrom(drawFrom);
+    handed_ = 0;
+}
+
+int PagedReport::pagesKnown() const {
+    return count_ ? *count_ : handed_;
+}
+
+void PagedReport::keep(int index, PageOps ops) {
+    kept_[index] = std::move(ops);
+    touch(index);
+}
+
+void PagedReport::touch(int index) {
+    recent_.erase(std::remove(recent_.begin(), recent_.end(), index), recent_.end());
+    recent_.push_back(index);
+    while (recent_.size() > kKeptPages) {
+        kept_.erase(recent_.front());
+        recent_.erase(recent_.begin());
+    }
+}
+
+bool PagedReport::pull(PageOps* ops) {
+    if (!stream_->next(ops)) {
+        count_ = handed_;
+        return false;
+    }
+    ++handed_;
+    return true;
+}
+
+const PageOps* PagedReport::page(int index) {
+    if (index < 0 || (count_ && index >= *count_)) return nullptr;
+    if (kept_.find(index) == kept_.end()) {
+        // Behind the stream and no longer kept: a new pass that only counts up to it.
+        if (index < handed_) restart(index + 1);
+        while (handed_ <= index) {
+            PageOps ops;
+            if (!pull(&ops)) return nullptr;
+            if (handed_ - 1 >= index || !ops.empty()) keep(handed_ - 1, std::move(ops));
+        }
+    }
+    touch(index);
+    return &kept_[index];
+}
+
+bool PagedReport::layOutMore() {
+    if (count_ && handed_ >= *count_) return false;
+    PageOps ops;
+    if (!pull(&ops)) return false;
+    keep(handed_ - 1, std::move(ops));
+    return true;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -396,20 +798,48 @@ namespace {
 // Pages are drawn in hundredths of a millimetre, so that fonts sized in whole
 // logical pixels still come out at their exact point size.
 constexpr double kUnits = 100.0;
+// A cell keeps this far from its neighbours (hundredths of a millimetre).
+constexpr double kCellInset = 40.0;
 } // namespace
 
-PagePainter::PagePainter(const RenderedReport& r) : r_(r), total_(QString::number(r.pageCount())) {
-    for (const FontSpec& f : r.fonts) {
+PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pageMm_(pageMm), widths_(4096) {
+    for (const FontSpec& f : fonts) {
         QFont font(f.family);
         font.setPixelSize(std::max(1, int(std::lround(f.size * 25.4 / 72.0 * kUnits))));
         font.setBold(f.bold);
         font.setItalic(f.italic);
         fonts_.push_back(font);
+        metrics_.emplace_back(font);
     }
 }
 
-void PagePainter::paint(QPainter& p, int page, double pxPerMm) {
-    if (page < 0 || page >= r_.pageCount()) return;
+double PagePainter::width(int font, const QString& text) {
+    // Widths are measured once per value and font: a list repeats its values.
+    QString key;
+    key.reserve(text.size() + 1);
+    key += QChar(char16_t(font + 1));
+    key += text;
+    if (const double* w = widths_.object(key)) return *w;
+    const double w = metrics_[size_t(font)].horizontalAdvance(text);
+    widths_.insert(key, new double(w));
+    return w;
+}
+
+void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
+    const QRectF r(op.rect.x() * kUnits, op.rect.y() * kUnits, op.rect.width() * kUnits,
+                   op.rect.height() * kUnits);
+    if (text.isEmpty()) return;
+    // A cell never runs into its neighbour: what does not fit is cut short with an ellipsis.
+    const QRectF cell = r.width() > 4 * kCellInset ? r.adjusted(kCellInset, 0, -kCellInset, 0) : r;
+    if (text.contains(QLatin1Char('\n')) || width(op.font, text) <= cell.width()) {
+        p.drawText(cell, op.align, text);
+        return;
+    }
+    const QString shown = metrics_[size_t(op.font)].elidedText(text, Qt::ElideRight, cell.width());
+    p.drawText(cell, (op.align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft, shown);
+}
+
+void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {
     p.save();
     p.scale(pxPerMm / kUnits, pxPerMm / kUnits);
     QPen pen(Qt::black);
@@ -419,7 +849,7 @@ void PagePainter::paint(QPainter& p, int page, double pxPerMm) {
     auto scaled = [](const QRectF& r) {
         return QRectF(r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits);
     };
-    for (const DrawOp& op : r_.pages[size_t(page)]) {
+    for (const DrawOp& op : page) {
         switch (op.kind) {
         case DrawOp::Kind::Text: {
             if (op.font != current) {
@@ -429,9 +859,9 @@ void PagePainter::paint(QPainter& p, int page, double pxPerMm) {
             if (op.pageCount) {
                 QString s = op.text;
                 s.replace(QStringLiteral("{PageCount}"), total_);
-                p.drawText(scaled(op.rect), op.align, s);
+                drawText(p, op, s);
             } else {
-                p.drawText(scaled(op.rect), op.align, op.text);
+                drawText(p, op, op.text);
             }
             break;
         }
@@ -453,58 +883,135 @@ void PagePainter::paint(QPainter& p, int page, double pxPerMm) {
 
 namespace {
 
-QPageLayout pageLayout(const RenderedReport& r) {
-    return QPageLayout(QPageSize(r.pageMm, QPageSize::Millimeter, {}, QPageSize::ExactMatch),
-                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+QPageLayout pageLayout(const QSizeF& mm) {
+    return QPageLayout(QPageSize(mm, QPageSize::Millimeter, {}, QPageSize::ExactMatch), QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void keepHeapTop() {
+#ifdef __GLIBC__
+    // Qt's PDF engine takes and frees a large buffer for every page; without some
+    // slack at the heap's top, each page returns that memory to the system and
+    // faults it back in, which costs more than drawing the page.
+    static const bool once = [] { return mallopt(M_TOP_PAD, 64 << 20) == 1; }();
+    (void)once;
+#endif
+}
+
+// The first pass: the number of pages, and the totals that sections show ahead of their rows.
+struct Counted {
+    int pages = 0;
+    std::optional<Totals> totals;
+    bool cancelled = false;
+};
+
+Counted countPages(const Template& t, const OpenRows& open, const QDateTime& printedAt,
+                   const ProgressFn& progress) {
+    Counted c;
+    PageStream s(t, open(), printedAt);
+    s.setDrawFrom(INT_MAX);
+    while (s.next(nullptr)) {
+        if (progress && !progress(s.pagesDone(), -1)) {
+            c.cancelled = true;
+            return c;
+        }
+    }
+    c.pages = s.pagesDone();
+    if (PageStream::needsTotalsAhead(t)) c.totals = s.takeTotals();
+    return c;
+}
+
+// Draws every page of one pass; false when cancelled.
+bool drawPass(QPainter& p, QPagedPaintDevice& device, PagePainter& painter, const Template& t,
+              const OpenRows& open, const QDateTime& printedAt, const Counted& counted, double pxPerMm,
+              const ProgressFn& progress, bool* first) {
+    PageStream s(t, open(), printedAt, counted.totals ? &*counted.totals : nullptr);
+    PageOps page;
+    int n = 0;
+    while (s.next(&page)) {
+        if (!*first) device.newPage();
+        *first = false;
+        painter.paint(p, page, pxPerMm);
+        ++n;
+        if (progress && !progress(n, counted.pages)) return false;
+    }
+    return true;
 }
 
 } // namespace
 
-bool writePdf(const RenderedReport& r, const QString& file, QString* error) {
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setPageLayout(pageLayout(r));
-    writer.setTitle(r.title);
-    writer.setCreator(QStringLiteral("RI Rurozi"));
-    QPainter p;
-    if (!p.begin(&writer)) {
-        if (error) *error = QStringLiteral("The PDF file cannot be written:\n%1").arg(file);
-        return false;
+WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& printedAt, const QString& file,
+                     const Output& out, QString* error) {
+    const Counted counted = countPages(t, open, printedAt, out.progress);
+    if (counted.cancelled) return WriteResult::Cancelled;
+    keepHeapTop();
+    bool written = false;
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(600);
+        writer.setPageLayout(pageLayout(t.pageSizeMm()));
+        writer.setTitle(out.title);
+        writer.setCreator(QStringLiteral("RI Rurozi"));
+        QPainter p;
+        if (!p.begin(&writer)) {
+            if (error) *error = QStringLiteral("The PDF file cannot be written:\n%1").arg(file);
+            return WriteResult::Failed;
+        }
+        PagePainter painter(t.pageSizeMm(), t.fonts);
+        painter.setPageCount(counted.pages);
+        bool first = true;
+        try {
+            written = drawPass(p, writer, painter, t, open, printedAt, counted, writer.resolution() / 25.4,
+                               out.progress, &first);
+        } catch (...) {
+            p.end();
+            QFile::remove(file);
+            throw;
+        }
+        p.end();
     }
-    PagePainter pp(r);
-    const double pxPerMm = writer.resolution() / 25.4;
-    for (int i = 0; i < r.pageCount(); ++i) {
-        if (i > 0) writer.newPage();
-        pp.paint(p, i, pxPerMm);
+    if (!written) {
+        QFile::remove(file); // half a report is no report
+        return WriteResult::Cancelled;
     }
-    p.end();
-    return true;
+    return WriteResult::Written;
 }
 
-bool printReport(QPrinter& printer, const RenderedReport& r, int copies, QString* error) {
-    copies = std::max(1, copies);
+WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& open,
+                        const QDateTime& printedAt, const Output& out, QString* error) {
+    const Counted counted = countPages(t, open, printedAt, out.progress);
+    if (counted.cancelled) return WriteResult::Cancelled;
+    keepHeapTop();
+    const int copies = std::max(1, out.copies);
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(r));
-    printer.setDocName(r.title);
+    printer.setPageLayout(pageLayout(t.pageSizeMm()));
+    printer.setDocName(out.title);
     printer.setCopyCount(copies);
     // Where the printer cannot make copies itself, the copies are drawn one after the other.
     const int drawn = printer.supportsMultipleCopies() ? 1 : copies;
     QPainter p;
     if (!p.begin(&printer)) {
         if (error) *error = QStringLiteral("The printer \"%1\" cannot print.").arg(printer.printerName());
-        return false;
+        return WriteResult::Failed;
     }
-    PagePainter pp(r);
+    PagePainter painter(t.pageSizeMm(), t.fonts);
+    painter.setPageCount(counted.pages);
     const double pxPerMm = printer.resolution() / 25.4;
     bool first = true;
-    for (int c = 0; c < drawn; ++c)
-        for (int i = 0; i < r.pageCount(); ++i) {
-            if (!first) printer.newPage();
-            first = false;
-            pp.paint(p, i, pxPerMm);
-        }
+    try {
+        for (int c = 0; c < drawn; ++c)
+            if (!drawPass(p, printer, painter, t, open, printedAt, counted, pxPerMm, out.progress, &first)) {
+                printer.abort(); // nothing goes to the printer
+                p.end();
+                return WriteResult::Cancelled;
+            }
+    } catch (...) {
+        printer.abort();
+        p.end();
+        throw;
+    }
     p.end();
-    return true;
+    return WriteResult::Written;
 }
 
 } // namespace reports

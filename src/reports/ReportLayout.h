@@ -1,18 +1,27 @@
 #pragma once
 // Laying rows out on pages, and drawing those pages on any paint device: the
-// preview's screen, a PDF file, a printer. Pages are laid out once; "page x of y"
-// is filled in as a page is drawn, when the number of pages is known.
+// preview's screen, a PDF file, a printer. Rows come from a cursor and pages are
+// laid out one at a time, so neither the rows nor the pages of a long report are
+// ever held all at once. "Page x of y" is filled in as a page is drawn, once the
+// number of pages is known.
 #include "db/Database.h"
 #include "reports/ReportTemplate.h"
 
+#include <QCache>
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace reports {
@@ -27,36 +36,136 @@ struct DrawOp {
     QString text;
 };
 
-struct RenderedReport {
-    QString title;
-    QSizeF pageMm;
-    std::vector<FontSpec> fonts;
-    std::vector<std::vector<DrawOp>> pages;
-    int pageCount() const { return int(pages.size()); }
+using PageOps = std::vector<DrawOp>;
+
+// Opens the report's rows afresh, from the first; each pass over a report reads them again.
+using OpenRows = std::function<db::Cursor()>;
+
+// Sums, counts and bars of one scope (the whole report or one group).
+struct ScopeTotals {
+    int count = 0;
+    std::vector<double> sums;                   // per summed column
+    std::vector<std::vector<QString>> barNames; // per bar chart, in the order first met
+    std::vector<std::vector<double>> barValues;
 };
 
-// Throws TemplateError when the template names a column the rows do not have.
-RenderedReport layoutReport(const Template& t, const db::Result& rows, const QDateTime& printedAt);
+// Totals a section shows before its rows have been read (a sum in a group's header
+// or in the page header): gathered by a first pass over the rows.
+struct Totals {
+    ScopeTotals report;
+    std::vector<std::vector<ScopeTotals>> groups; // per level, per group in order
+};
+
+// Lays out the pages of one template, one at a time, from one pass over the rows.
+// Throws TemplateError when the template names a column the rows do not have, and
+// db::Error when the rows cannot be read.
+class PageStream {
+public:
+    // totals: from an earlier pass, for sections that show sums ahead of their rows.
+    PageStream(const Template& t, db::Cursor rows, const QDateTime& printedAt,
+               const Totals* totals = nullptr);
+    ~PageStream();
+    PageStream(const PageStream&) = delete;
+    PageStream& operator=(const PageStream&) = delete;
+
+    // The next page into *page (when given). False when the report has no more pages.
+    bool next(PageOps* page);
+    // Pages before `page` (1-based) are only counted, nothing on them formatted;
+    // a pass that only counts sets it past the end (INT_MAX).
+    void setDrawFrom(int page);
+    int pagesDone() const;
+    // Totals gathered so far (complete once next() returned false).
+    Totals takeTotals();
+    // True when some section shows a sum before its rows (the report needs a first pass).
+    static bool needsTotalsAhead(const Template& t);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// The pages of a report for the preview: laid out as they are asked for, a few
+// kept for paging back and forth. A page behind the stream that is no longer
+// kept is laid out again from a new pass. Memory does not grow with the rows.
+class PagedReport {
+public:
+    PagedReport(Template t, OpenRows open, QDateTime printedAt, QString title);
+    ~PagedReport();
+
+    const QString& title() const { return title_; }
+    const Template& layout() const { return t_; }
+    const OpenRows& rows() const { return open_; }
+    const QDateTime& printedAt() const { return printedAt_; }
+    QSizeF pageMm() const;
+    const std::vector<FontSpec>& fonts() const;
+
+    // Lays out pages up to `index`; nullptr when the report has fewer pages.
+    const PageOps* page(int index);
+    // Lays out one more page ahead (background work); false once every page is known.
+    bool layOutMore();
+    bool complete() const { return count_.has_value(); }
+    int pageCount() const { return count_.value_or(-1); } // -1 while not known
+    int pagesKnown() const;                               // at least this many pages exist
+
+private:
+    void restart(int drawFrom);
+    bool pull(PageOps* ops);
+    void keep(int index, PageOps ops);
+    void touch(int index);
+    const Template t_;
+    OpenRows open_;
+    QDateTime printedAt_;
+    QString title_;
+    std::optional<Totals> totals_;
+    std::unique_ptr<PageStream> stream_;
+    int handed_ = 0; // pages the current pass has handed over
+    std::optional<int> count_;
+    std::map<int, PageOps> kept_;
+    std::vector<int> recent_; // least recently used first
+};
 
 // A value as the template's format writes it: "#,##0.00", "0", "dd/MM/yyyy".
 QString formatValue(const QVariant& v, const QString& format);
 
-// Draws pages; keeps the fonts made for the report.
+// Draws pages; keeps the fonts made for the report and the widths of the values
+// it met (a list repeats its codes, dates and names over and over).
 class PagePainter {
 public:
-    explicit PagePainter(const RenderedReport& r);
+    PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts);
+    // The total for "{PageCount}"; a question mark while it is not known (-1).
+    void setPageCount(int n) { total_ = n >= 0 ? QString::number(n) : QStringLiteral("?"); }
     // The painter stands at the paper's top left corner; pxPerMm is the device's scale.
-    void paint(QPainter& p, int page, double pxPerMm);
+    void paint(QPainter& p, const PageOps& page, double pxPerMm);
+    QSizeF pageMm() const { return pageMm_; }
 
 private:
-    const RenderedReport& r_;
+    void drawText(QPainter& p, const DrawOp& op, const QString& text);
+    double width(int font, const QString& text);
+    QSizeF pageMm_;
     std::vector<QFont> fonts_;
-    QString total_;
+    std::vector<QFontMetricsF> metrics_;
+    QString total_ = QStringLiteral("?");
+    QCache<QString, double> widths_;
 };
 
-// False with the reason when the file cannot be written.
-bool writePdf(const RenderedReport& r, const QString& file, QString* error);
+// Reports progress of long work; false asks to stop.
+using ProgressFn = std::function<bool(int pagesDone, int pageCount)>;
+
+struct Output {
+    QString title;
+    int copies = 1;
+    ProgressFn progress;
+};
+
+// Outcome of writing a report: written, failed (error says why) or cancelled by the user.
+enum class WriteResult { Written, Failed, Cancelled };
+
+// Counts the pages (and gathers the totals shown ahead) without drawing, then
+// draws page after page. The file is removed when the work fails or is cancelled.
+WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& printedAt, const QString& file,
+                     const Output& out, QString* error);
 // Prints `copies` copies on a printer already chosen.
-bool printReport(QPrinter& printer, const RenderedReport& r, int copies, QString* error);
+WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& open,
+                        const QDateTime& printedAt, const Output& out, QString* error);
 
 } // namespace reports

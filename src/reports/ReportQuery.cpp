@@ -74,4 +74,9 @@ db::Result ReportQuery::run(const QString& formula) {
     return db_.query(st.sql, st.params);
 }
 
+db::Cursor ReportQuery::cursor(const QString& formula) {
+    const Statement st = build(formula);
+    return db_.cursor(st.sql, st.params);
+}
+
 } // namespace reports

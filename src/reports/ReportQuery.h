@@ -21,6 +21,8 @@ public:
     // Throws FormulaError (and db::Error when the template's SQL is broken).
     Statement build(const QString& formula);
     db::Result run(const QString& formula);
+    // The same rows as a stream, for laying them out.
+    db::Cursor cursor(const QString& formula);
 
     std::optional<QString> field(const QString& name) const override;
     std::optional<QString> formulaField(const QString& name) const override;

@@ -72,6 +72,7 @@ Section parseSection(Template& t, const QJsonValue& v, const QString& where) {
     s.present = true;
     s.height = o.value(QLatin1String("height")).toDouble();
     s.newPageAfter = o.value(QLatin1String("newPage")).toBool(false);
+    s.suppressed = o.value(QLatin1String("suppress")).toBool(false);
     if (s.height <= 0) fail(QStringLiteral("%1: height must be above 0").arg(where));
     const QJsonArray els = o.value(QLatin1String("elements")).toArray();
     for (int i = 0; i < els.size(); ++i)

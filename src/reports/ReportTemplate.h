@@ -48,6 +48,7 @@ struct Section {
     bool present = false;
     double height = 0;
     bool newPageAfter = false; // labels: one record a page
+    bool suppressed = false;   // laid out nowhere (a recap shows its group footers only)
     std::vector<Element> elements;
 };
 

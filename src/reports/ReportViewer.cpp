@@ -1,11 +1,17 @@
 #include "reports/ReportViewer.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -18,29 +24,32 @@ double PageView::pxPerMm() const {
     return logicalDpiX() / 25.4 * zoom_ / 100.0;
 }
 
-void PageView::display(std::shared_ptr<const RenderedReport> r, int page, int zoomPercent) {
+void PageView::display(std::shared_ptr<PagedReport> r, int page, double zoomPercent) {
     if (r != r_) {
         r_ = std::move(r);
-        painter_ = r_ ? std::make_unique<PagePainter>(*r_) : nullptr;
+        painter_ = r_ ? std::make_unique<PagePainter>(r_->pageMm(), r_->fonts()) : nullptr;
     }
     page_ = page;
     zoom_ = zoomPercent;
+    if (painter_) painter_->setPageCount(r_->pageCount());
     if (r_) resize(sizeHint());
     update();
 }
 
 QSize PageView::sizeHint() const {
     if (!r_) return {200, 200};
-    return {int(r_->pageMm.width() * pxPerMm()) + 1, int(r_->pageMm.height() * pxPerMm()) + 1};
+    return {int(r_->pageMm().width() * pxPerMm()) + 1, int(r_->pageMm().height() * pxPerMm()) + 1};
 }
 
 void PageView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     if (!painter_) return;
+    const PageOps* ops = r_->page(page_);
+    if (!ops) return;
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    painter_->paint(p, page_, pxPerMm());
+    painter_->paint(p, *ops, pxPerMm());
 }
 
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
@@ -59,9 +68,10 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     pageLabel_->setObjectName(QStringLiteral("LblPage"));
     zoomBox_ = new QComboBox(this);
     zoomBox_->setObjectName(QStringLiteral("CmbZoom"));
+    zoomBox_->addItem(QStringLiteral("Page width"), kFitWidth);
     for (int z : {50, 75, 100, 125, 150, 200})
         zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
-    zoomBox_->setCurrentIndex(2);
+    zoomBox_->setCurrentIndex(zoomBox_->findData(100));
     print_ = button("CmdPrint", QStringLiteral("&Print"));
     pdf_ = button("CmdExportPdf", QStringLiteral("Save as P&DF"));
 
@@ -80,10 +90,24 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     v->addLayout(bar);
     v->addWidget(scroll_, 1);
 
+    background_ = new QTimer(this);
+    background_->setInterval(0);
+    connect(background_, &QTimer::timeout, this, [this] { layOutInBackground(); });
+
     connect(first_, &QPushButton::clicked, this, [this] { setPage(0); });
     connect(prev_, &QPushButton::clicked, this, [this] { setPage(page_ - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { setPage(page_ + 1); });
-    connect(last_, &QPushButton::clicked, this, [this] { setPage(pageCount() - 1); });
+    connect(last_, &QPushButton::clicked, this, [this] {
+        if (!r_) return;
+        if (!r_->complete()) {
+            // Every page up to the last is laid out now: long for a long report, so
+            // it shows its progress and can be stopped (nothing is lost by stopping).
+            const ProgressFn progress = makeProgress ? makeProgress() : ProgressFn();
+            while (r_->layOutMore())
+                if (progress && !progress(r_->pagesKnown(), -1)) break;
+        }
+        setPage(r_->complete() ? r_->pageCount() - 1 : r_->pagesKnown() - 1);
+    });
     connect(zoomBox_, &QComboBox::currentIndexChanged, this,
             [this](int) { setZoom(zoomBox_->currentData().toInt()); });
     connect(print_, &QPushButton::clicked, this, [this] {
@@ -95,19 +119,55 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     refresh();
 }
 
-void ReportViewer::setReport(std::shared_ptr<const RenderedReport> r) {
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::setReport(std::shared_ptr<PagedReport> r) {
     r_ = std::move(r);
     page_ = 0;
+    if (r_) {
+        r_->page(0); // the first page at once
+        // A short report is laid out whole straight away; a long one goes on in the background.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 100 && r_->layOutMore()) {
+        }
+        if (!r_->complete()) background_->start();
+    }
+    refresh();
+}
+
+void ReportViewer::layOutInBackground() {
+    if (!r_) {
+        background_->stop();
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20)
+        if (!r_->layOutMore()) {
+            background_->stop();
+            break;
+        }
     refresh();
 }
 
 void ReportViewer::setPage(int page) {
-    page_ = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    const int known = r_ ? (r_->complete() ? r_->pageCount() : r_->pagesKnown() + 1) : 0;
+    page_ = std::clamp(page, 0, std::max(0, known - 1));
+    if (r_ && !r_->page(page_)) page_ = std::max(0, r_->pageCount() - 1);
     refresh();
 }
 
+double ReportViewer::effectiveZoom() const {
+    if (zoom_ != kFitWidth || !r_) return zoom_ == kFitWidth ? 100 : zoom_;
+    const double avail = scroll_->viewport()->width() - 4;
+    const double pageAt100 = r_->pageMm().width() * view_->logicalDpiX() / 25.4;
+    return pageAt100 > 0 ? std::max(10.0, 100.0 * avail / pageAt100) : 100;
+}
+
 void ReportViewer::setZoom(int percent) {
-    zoom_ = std::clamp(percent, 10, 400);
+    zoom_ = percent == kFitWidth ? kFitWidth : std::clamp(percent, 10, 400);
+    zoomChosen_ = true;
     const int ix = zoomBox_->findData(zoom_);
     if (ix >= 0 && ix != zoomBox_->currentIndex()) {
         const QSignalBlocker block(zoomBox_);
@@ -116,16 +176,36 @@ void ReportViewer::setZoom(int percent) {
     refresh();
 }
 
+void ReportViewer::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // A page wider than the window starts fitted to its width (no sideways scrolling).
+    if (!zoomChosen_ && r_) {
+        const double pageAt100 = r_->pageMm().width() * view_->logicalDpiX() / 25.4;
+        if (pageAt100 > scroll_->viewport()->width()) setZoom(kFitWidth);
+    }
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (zoom_ == kFitWidth) refresh();
+}
+
 void ReportViewer::refresh() {
-    const int n = pageCount();
-    pageLabel_->setText(n ? QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(n) : QString());
+    const bool complete = r_ && r_->complete();
+    const int n = r_ ? (complete ? r_->pageCount() : r_->pagesKnown()) : 0;
+    if (!r_ || n == 0)
+        pageLabel_->setText(QString());
+    else if (complete)
+        pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(n));
+    else
+        pageLabel_->setText(QStringLiteral("Page %1 of %2+").arg(page_ + 1).arg(n));
     first_->setEnabled(page_ > 0);
     prev_->setEnabled(page_ > 0);
-    next_->setEnabled(page_ + 1 < n);
-    last_->setEnabled(page_ + 1 < n);
+    next_->setEnabled(page_ + 1 < n || (r_ && !complete));
+    last_->setEnabled(page_ + 1 < n || (r_ && !complete));
     print_->setEnabled(n > 0);
     pdf_->setEnabled(n > 0);
-    view_->display(r_, page_, zoom_);
+    view_->display(r_, page_, effectiveZoom());
 }
 
 ReportPreview::ReportPreview(const QString& title) : QWidget(nullptr, Qt::Window) {
@@ -133,10 +213,43 @@ ReportPreview::ReportPreview(const QString& title) : QWidget(nullptr, Qt::Window
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     viewer_ = new ReportViewer(this);
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("CmdClose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(close);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(viewer_);
+    v->addLayout(bottom);
     resize(900, 700);
+}
+
+void ReportPreview::open() {
+    // A modal window blocks every other window but its own modal children: a
+    // preview opened from one must be modal too, or none of its buttons answer.
+    if (QApplication::activeModalWidget()) setWindowModality(Qt::ApplicationModal);
+    const QScreen* screen = QApplication::primaryScreen();
+    if (QWidget* active = QApplication::activeWindow(); active && active->screen()) screen = active->screen();
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        resize(std::min(width(), free.width() - 20), std::min(height(), free.height() - 60));
+        // Centred in the free area: never over a menu bar or a task bar.
+        move(free.x() + (free.width() - width()) / 2, free.y() + std::max(0, (free.height() - height()) / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 } // namespace reports

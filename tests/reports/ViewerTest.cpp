@@ -1,11 +1,16 @@
 // The preview windows and the panes, worked through their named controls.
 #include "ReportFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace reportstest {
@@ -32,10 +37,10 @@ protected:
         r.selectionFormula = formula;
         return r;
     }
-    static QStringList texts(const reports::RenderedReport& r) {
+    static QStringList texts(reports::PagedReport& r) {
         QStringList out;
-        for (const auto& page : r.pages)
-            for (const auto& op : page)
+        for (int i = 0; r.page(i); ++i)
+            for (const auto& op : *r.page(i))
                 if (!op.text.isEmpty()) out << op.text;
         return out;
     }
@@ -79,6 +84,50 @@ TEST_F(ViewerTest, SeveralPreviewWindowsPageZoomPrintAndSaveAsPdf) {
 
     previews[0]->close();
     EXPECT_EQ(engine().openPreviews().size(), 1);
+}
+
+TEST_F(ViewerTest, APreviewOpenedFromAModalWindowIsUsableAtOnceAndClosesWithCloseOrEscape) {
+    QDialog opener;
+    opener.setWindowModality(Qt::ApplicationModal);
+    opener.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener));
+    ASSERT_EQ(QApplication::activeModalWidget(), &opener);
+
+    ASSERT_TRUE(engine().runReport(request({})));
+    ASSERT_EQ(engine().openPreviews().size(), 1);
+    reports::ReportPreview* preview = engine().openPreviews()[0];
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    // Not blocked by the opener: a real mouse click on Next turns the page.
+    auto* next = control<QPushButton>(preview, QStringLiteral("CmdNext"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(preview->viewer()->page(), 1);
+    // Placed within the screen's free area.
+    const QRect free = preview->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(preview->frameGeometry().topLeft()));
+
+    click(preview, QStringLiteral("CmdClose"));
+    EXPECT_TRUE(engine().openPreviews().isEmpty());
+
+    ASSERT_TRUE(engine().runReport(request({})));
+    preview = engine().openPreviews()[0];
+    QTest::keyClick(preview, Qt::Key_Escape);
+    EXPECT_TRUE(engine().openPreviews().isEmpty());
+}
+
+TEST_F(ViewerTest, ALandscapePageStartsFittedToTheWindowsWidth) {
+    writeFile(QStringLiteral("report/Wide.rpt"),
+              QByteArray(kList).replace(R"("size": "A5")", R"("size": "A3", "orientation": "landscape")"));
+    report::ReportRequest r = request({});
+    r.templatePath = QStringLiteral("report/Wide.rpt");
+    ASSERT_TRUE(engine().runReport(r));
+    reports::ReportPreview* preview = engine().openPreviews()[0];
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_EQ(preview->viewer()->zoom(), reports::ReportViewer::kFitWidth);
+    auto* scroll = preview->findChild<QScrollArea*>();
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(control<QComboBox>(preview, QStringLiteral("CmbZoom"))->currentText(),
+              QStringLiteral("Page width"));
+    preview->close();
 }
 
 TEST_F(ViewerTest, ALaterRequestForAPaneReplacesItsReportAndLeavesOtherPanesAlone) {

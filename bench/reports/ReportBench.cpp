@@ -1,134 +1,178 @@
-// The report service's whole run (query, selection, grouping, layout, PDF) for a
-// 10,000-row list grouped by customer with sums, beside a bare QPainter loop that
-// draws the same rows (already in memory) on the same kind of PDF page.
+// Reports on generated data through the whole service (query, grouping, layout,
+// PDF), each beside its floor: the same SQL read to the end, with one plain text
+// line drawn per row on the same kind of PDF page. Process CPU time.
+//
+//   one year's sales-order list (SalesOrderOS.rpt) and the stock-taking list (StockOpname.rpt)
+//
+// RUROZI_BENCH_SCALES (default "1,10") names the scales: scale N is N years of
+// data, generated once into a temporary file before any timing. RUROZI_BENCH_ONLY
+// (a template name) runs one report once to a PDF and exits, for measuring its
+// peak memory with /usr/bin/time -v.
+#include "Generator.h"
+#include "Subsystems.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportQuery.h"
 
+#include "RatioReporter.h"
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kRows = 10000;
+constexpr double kTarget = 3.0;
 
-const char* kTemplate = R"({
-  "title": "Bench",
-  "source": { "sql": "SELECT id, cust, product, qty, d FROM bench_rows", "orderBy": "cust, id",
-              "fields": { "SOrderDeliveryDetail.TglCetak": "d" } },
-  "page": { "size": "A4", "margins": [10, 10, 10, 10] },
-  "font": { "family": "DejaVu Sans", "size": 8 },
-  "pageHeader": { "height": 6, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 100, "h": 6, "text": "BENCH LIST", "bold": true } ] },
-  "groups": [ { "by": "cust",
-    "header": { "height": 5, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 100, "h": 5, "text": "Customer {cust}" } ] },
-    "footer": { "height": 5, "elements": [
-      { "type": "count", "x": 100, "y": 0, "w": 20, "h": 5, "align": "right" },
-      { "type": "sum", "field": "qty", "format": "#,##0.00", "x": 150, "y": 0, "w": 40, "h": 5, "align": "right" } ] } } ],
-  "detail": { "height": 5, "elements": [
-    { "type": "field", "field": "id", "x": 0, "y": 0, "w": 20, "h": 5 },
-    { "type": "field", "field": "cust", "x": 20, "y": 0, "w": 30, "h": 5 },
-    { "type": "field", "field": "product", "x": 50, "y": 0, "w": 40, "h": 5 },
-    { "type": "field", "field": "d", "format": "dd/MM/yyyy", "x": 90, "y": 0, "w": 30, "h": 5 },
-    { "type": "field", "field": "qty", "format": "#,##0.00", "x": 150, "y": 0, "w": 40, "h": 5, "align": "right" } ] },
-  "pageFooter": { "height": 6, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 190, "h": 6, "text": "Page {PageNumber} of {PageCount}", "align": "center" } ] }
-})";
-
-struct Fixture {
+struct Generated {
     QTemporaryDir dir;
     std::unique_ptr<db::Database> db;
     platform::ScriptedUi ui;
     platform::MemorySettings settings;
     std::unique_ptr<reports::ReportEngine> engine;
-    db::Result rows;
-
-    Fixture() {
-        db::ConnectionSpec spec;
-        spec.dataSource = QStringLiteral(":memory:");
-        db = db::Database::open(spec, {}, QStringLiteral("bench"));
-        db->execScript(
-            QStringLiteral("CREATE TABLE bench_rows (id INTEGER, cust TEXT COLLATE NOCASE, product TEXT, "
-                           "qty REAL, d DATETIME)"));
-        db->transact([&] {
-            for (int i = 1; i <= kRows; ++i)
-                db->exec(QStringLiteral("INSERT INTO bench_rows VALUES (?, ?, ?, ?, ?)"),
-                         {i, QStringLiteral("C%1").arg(i % 50, 3, 10, QLatin1Char('0')),
-                          QStringLiteral("P%1").arg(i % 997, 7, 10, QLatin1Char('0')), 10.25 * (i % 113),
-                          QDateTime(QDate(2013, 1, 1).addDays(i % 365), QTime(8, 0))});
-        });
-        QDir().mkpath(dir.path() + QStringLiteral("/report"));
-        QFile f(dir.path() + QStringLiteral("/report/Bench.rpt"));
-        if (!f.open(QIODevice::WriteOnly)) std::abort();
-        f.write(kTemplate);
-        f.close();
-        engine =
-            std::make_unique<reports::ReportEngine>(*db, ui, settings, platform::ProgramFolder(dir.path()));
-        rows =
-            db->query(QStringLiteral("SELECT id, cust, product, qty, d FROM bench_rows ORDER BY cust, id"));
-    }
+    QString yearFormula;
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+std::map<double, std::unique_ptr<Generated>>& generatedSets() {
+    static std::map<double, std::unique_ptr<Generated>> m;
+    return m;
 }
 
-void BM_ReportServiceToPdf(benchmark::State& state) {
-    Fixture& fx = fixture();
+Generated& generated(double scale) {
+    auto& slot = generatedSets()[scale];
+    if (slot) return *slot;
+    slot = std::make_unique<Generated>();
+    Generated& g = *slot;
+    db::ConnectionSpec spec;
+    spec.engine = db::Engine::SQLite;
+    spec.dataSource = g.dir.filePath(QStringLiteral("reports.db"));
+    g.db = db::Database::open(spec, {}, QStringLiteral("reports_%1").arg(scale));
+    db::SchemaRegistry reg;
+    app::registerAllSchemas(reg);
+    reg.ensure(*g.db);
+    datagen::Options o;
+    o.scale = scale;
+    o.to = QDate(2026, 12, 31);
+    o.from = o.to.addYears(-int(std::max(1.0, scale))).addDays(1);
+    std::fprintf(stderr, "scale %g:\n%s\n", scale,
+                 qPrintable(datagen::describe(datagen::generate(*g.db, o))));
+    const QDate last = o.to, first = last.addYears(-1).addDays(1);
+    g.yearFormula = QStringLiteral("{SOrder.OrderDate} in Date(%1) to Date(%2)")
+                        .arg(report::FormulaDate(first), report::FormulaDate(last));
+    QDir(g.dir.path()).mkpath(QStringLiteral("report"));
+    for (const char* name : {"SalesOrderOS.rpt", "StockOpname.rpt"})
+        QFile::copy(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + QLatin1String(name),
+                    g.dir.filePath(QStringLiteral("report/") + QLatin1String(name)));
+    g.engine = std::make_unique<reports::ReportEngine>(*g.db, g.ui, g.settings,
+                                                       platform::ProgramFolder(g.dir.path()));
+    g.engine->progress = {};
+    return g;
+}
+
+QString formulaOf(Generated& g, const QString& templ) {
+    return templ == QLatin1String("SalesOrderOS") ? g.yearFormula : QString();
+}
+
+bool runReport(Generated& g, const QString& templ) {
     report::ReportRequest r;
-    r.templatePath = QStringLiteral("report/Bench.rpt");
+    r.templatePath = QStringLiteral("report/%1.rpt").arg(templ);
+    r.selectionFormula = formulaOf(g, templ);
     r.destination = report::Destination::Pdf;
-    r.pdfFile = fx.dir.path() + QStringLiteral("/service.pdf");
-    for (auto _ : state)
-        if (!fx.engine->runReport(r)) state.SkipWithError(fx.engine->lastError().toStdString().c_str());
+    r.pdfFile = g.dir.filePath(QStringLiteral("service.pdf"));
+    return g.engine->runReport(r);
 }
 
-void BM_BareQPainterLoop(benchmark::State& state) {
-    Fixture& fx = fixture();
-    const QString file = fx.dir.path() + QStringLiteral("/bare.pdf");
-    for (auto _ : state) {
-        QPdfWriter w(file);
+void BM_Report(benchmark::State& st, double scale, QString templ) {
+    Generated& g = generated(scale);
+    for (auto _ : st)
+        if (!runReport(g, templ)) st.SkipWithError(g.engine->lastError().toStdString().c_str());
+}
+
+// The floor: the report's own SQL read to the end, one plain line of text a row.
+void BM_Floor(benchmark::State& st, double scale, QString templ) {
+    Generated& g = generated(scale);
+    const reports::Template t = g.engine->loadTemplateFor(QStringLiteral("report/%1.rpt").arg(templ));
+    reports::ReportQuery q(t, *g.db);
+    const reports::ReportQuery::Statement sql = q.build(formulaOf(g, templ));
+    qint64 rows = 0;
+    for (auto _ : st) {
+        QPdfWriter w(g.dir.filePath(QStringLiteral("floor.pdf")));
         w.setResolution(600);
         w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter p(&w);
-        const double k = w.resolution() / 25.4 / 100.0; // hundredths of a millimetre, as the service draws
+        const double k = w.resolution() / 25.4 / 100.0;
         p.scale(k, k);
         QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(282); // 8 pt
+        font.setPixelSize(282);
         p.setFont(font);
+        db::Cursor c = g.db->cursor(sql.sql, sql.params);
         double y = 1000;
-        const int flags = Qt::AlignLeft | Qt::AlignVCenter;
-        for (int i = 0; i < fx.rows.size(); ++i) {
+        rows = 0;
+        while (c.next()) {
             if (y + 500 > 28100) {
                 w.newPage();
                 y = 1000;
             }
-            p.drawText(QRectF(1000, y, 2000, 500), flags, fx.rows.at(i, 0).toString());
-            p.drawText(QRectF(3000, y, 3000, 500), flags, fx.rows.at(i, 1).toString());
-            p.drawText(QRectF(6000, y, 4000, 500), flags, fx.rows.at(i, 2).toString());
-            p.drawText(QRectF(10000, y, 3000, 500), flags,
-                       fx.rows.at(i, 4).toDateTime().toString(QStringLiteral("dd/MM/yyyy")));
-            p.drawText(QRectF(16000, y, 4000, 500), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::number(fx.rows.at(i, 3).toDouble(), 'f', 2));
+            p.drawText(QPointF(1000, y + 400), c.text(0));
             y += 500;
+            ++rows;
         }
     }
+    st.counters["rows"] = double(rows);
 }
-
-BENCHMARK(BM_ReportServiceToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareQPainterLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QList<double> scales;
+    for (const QString& s :
+         qEnvironmentVariable("RUROZI_BENCH_SCALES", QStringLiteral("1,10")).split(QLatin1Char(',')))
+        if (s.toDouble() > 0) scales << s.toDouble();
+    const QStringList templates{QStringLiteral("SalesOrderOS"), QStringLiteral("StockOpname")};
+    if (const QString only = qEnvironmentVariable("RUROZI_BENCH_ONLY"); !only.isEmpty()) {
+        for (double s : scales) {
+            Generated& g = generated(s);
+            if (!runReport(g, only)) std::fprintf(stderr, "%s\n", qPrintable(g.engine->lastError()));
+        }
+        generatedSets().clear();
+        return 0;
+    }
+    for (double s : scales) {
+        generated(s); // before any timing
+        const std::string tag = QString::number(s).toStdString();
+        for (const QString& t : templates) {
+            const std::string name = t.toStdString();
+            benchmark::RegisterBenchmark(("Report/" + name + "/scale:" + tag).c_str(), BM_Report, s, t)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->Iterations(1);
+            benchmark::RegisterBenchmark(("Floor/" + name + "/scale:" + tag).c_str(), BM_Floor, s, t)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->Iterations(1);
+        }
+    }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::RatioReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    for (double s : scales) {
+        const std::string tag = QString::number(s).toStdString();
+        for (const QString& t : templates) {
+            const std::string name = t.toStdString();
+            const double a = rep.time("Report/" + name + "/scale:" + tag),
+                         b = rep.time("Floor/" + name + "/scale:" + tag);
+            if (b > 0)
+                std::printf("scale %s %s: report / floor = %.2f (target %.1f) %s\n", tag.c_str(),
+                            name.c_str(), a / b, kTarget, a / b <= kTarget ? "PASS" : "FAIL");
+        }
+    }
+    std::fflush(stdout);
+    generatedSets().clear();
     return 0;
 }

@@ -156,6 +156,71 @@ TEST_F(RenderTest, GroupsFormulaFieldsBarChartAndPageNumbers) {
     EXPECT_TRUE(text.contains(QStringLiteral("G0 G1 G2")));
 }
 
+// Two groups of 12 rows on pages that hold 10 body lines: the page rules show in the text.
+const char* kPaged = R"({
+  "title": "Paged",
+  "source": { "sql": "SELECT id, t, q1 FROM rpt_fx", "orderBy": "t, id" },
+  "page": { "width": 100, "height": 80, "margins": [5, 5, 5, 5] },
+  "pageHeader": { "height": 6, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 90, "h": 6, "text": "Printed {PrintDate}", "format": "dd/MM/yyyy HH:mm" } ] },
+  "groups": [ { "by": "t",
+    "header": { "height": 5, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 90, "h": 5, "text": "Group {t}" } ] },
+    "footer": { "height": 5, "elements": [ { "type": "sum", "field": "q1", "format": "0", "x": 0, "y": 0, "w": 90, "h": 5, "text": "" } ] } } ],
+  "detail": { "height": 5, "elements": [
+    { "type": "text", "x": 0, "y": 0, "w": 15, "h": 5, "text": "row{id}" },
+    { "type": "field", "field": "q1", "format": "#,##0", "x": 15, "y": 0, "w": 10, "h": 5, "align": "right" },
+    { "type": "text", "x": 25, "y": 0, "w": 20, "h": 5, "text": "next" } ] },
+  "pageFooter": { "height": 6, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 90, "h": 6, "text": "Page {PageNumber} of {PageCount}" } ] }
+})";
+
+TEST_F(RenderTest, PagesRepeatAContinuedGroupsHeaderKeepFootersWithTheirRowsAndCellsInTheirColumns) {
+    makeFixtureTable();
+    for (int i = 1; i <= 24; ++i)
+        addFixtureRow(i, QDateTime(), QStringLiteral("G%1").arg(i <= 12 ? 1 : 2), 0, i == 3 ? 1234567.0 : i);
+    writeFile(QStringLiteral("report/Paged.rpt"), kPaged);
+    engine().now = [] { return QDateTime(QDate(2013, 12, 5), QTime(14, 37)); };
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Paged.rpt"), {}, QStringLiteral("p.pdf"))))
+        << engine().lastError().toStdString();
+    const QStringList pages =
+        pdfText(pdfPath(QStringLiteral("p.pdf"))).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString page = squeeze(pages[i]);
+        // The print time is there, as the template asks.
+        EXPECT_TRUE(page.contains(QStringLiteral("Printed 05/12/2013 14:37"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())));
+        // Every page with rows names their group above them.
+        if (page.contains(QStringLiteral("row"))) {
+            EXPECT_TRUE(page.contains(QStringLiteral("Group G"))) << page.toStdString();
+        }
+        // A sum never opens a page: it stays with the last row of its group.
+        const qsizetype rowAt = page.indexOf(QStringLiteral("row"));
+        for (const QString& sum : {QStringLiteral("1234642 "), QStringLiteral("222 ")}) {
+            if (page.contains(sum)) {
+                EXPECT_TRUE(rowAt >= 0 && rowAt < page.indexOf(sum)) << page.toStdString();
+            }
+        }
+    }
+    const QString all = squeeze(pages.join(QLatin1Char(' ')));
+    // A value too wide for its column is cut short instead of running into the next one.
+    EXPECT_FALSE(all.contains(QStringLiteral("1,234,567next")));
+    EXPECT_TRUE(all.contains(QStringLiteral("row24 24 next")));
+}
+
+TEST_F(RenderTest, ARecapWithItsDetailSuppressedShowsItsGroupTotalsOnly) {
+    makeFixtureTable();
+    for (int i = 1; i <= 6; ++i)
+        addFixtureRow(i, QDateTime(), QStringLiteral("G%1").arg(i % 2), 0, 10 * i);
+    QByteArray recap(kPaged);
+    recap.replace(R"("detail": { "height": 5,)", R"("detail": { "suppress": true, "height": 5,)");
+    writeFile(QStringLiteral("report/Recap.rpt"), recap);
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Recap.rpt"), {}, QStringLiteral("r.pdf"))));
+    const QString text = squeeze(pdfText(pdfPath(QStringLiteral("r.pdf"))));
+    EXPECT_FALSE(text.contains(QStringLiteral("row"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Group G0 120 Group G1 90"))) << text.toStdString();
+}
+
 TEST_F(RenderTest, LabelsGoToThePrinterWithTheirCopyCount) {
     writeFile(QStringLiteral("Inside_Label/LabelInside.rpt"),
               sourceTemplate(QStringLiteral("Inside_Label/LabelInside.rpt")));

@@ -16,6 +16,7 @@ void registerSchema_export(db::SchemaRegistry& reg) {
         .code("Currency", 1)
         .primaryKey({"OrderID"})
         .index({"PO"})
+        .index({"OrderDate"}) // the export PO list: newest first
         .index({"OrgID"});
 
     // One row per header save; its own OrgID series, apart from the domestic one.

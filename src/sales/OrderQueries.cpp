@@ -17,8 +17,13 @@ const QString kLineCommon = QStringLiteral(
     "SPartyDetail.KD_Cust, SPartyDetail.Perusahaan, SProduct.BahanBarang, SProduct.Jenis, SProduct.Panjang, "
     "SProduct.Satuan, SProduct.Color, ");
 
-// The order-to-customer path of every PO list.
-const QString kPoTables = QStringLiteral(" FROM SOrder, SOrderItem, SOrganization, SPartyDetail");
+// The order-to-customer path of every PO list. The lists want the newest 100
+// distinct rows: starting from the orders, newest first along the order-date
+// index, lets the engine stop after 100 rows instead of joining and sorting
+// every line. CROSS JOIN fixes that order on SQLite; PostgreSQL plans it as the
+// inner join it is.
+const QString kPoTables =
+    QStringLiteral(" FROM SOrder CROSS JOIN SOrderItem CROSS JOIN SOrganization CROSS JOIN SPartyDetail");
 const QString kPoJoin =
     QStringLiteral(" WHERE SOrder.OrderID = SOrderItem.OrderID AND SOrder.OrgID = SOrganization.OrgID "
                    "AND SOrganization.PersonID = SPartyDetail.PersonID");
@@ -116,7 +121,7 @@ db::Result poPickList(db::Database& db, PoList list, const QString& text, const 
     if (list == PoList::Export)
         return db.query(QStringLiteral(
             "SELECT DISTINCT SOrderItemEXP.CorespondingPoid, SOrderEXP.OrderDate, SPartyDetail.Perusahaan "
-            "FROM SOrderEXP, SOrderItemEXP, SOrganizationEXP, SPartyDetail "
+            "FROM SOrderEXP CROSS JOIN SOrderItemEXP CROSS JOIN SOrganizationEXP CROSS JOIN SPartyDetail "
             "WHERE SOrderEXP.OrderID = SOrderItemEXP.OrderID AND SOrderEXP.OrgID = SOrganizationEXP.OrgID "
             "AND SOrganizationEXP.PersonID = SPartyDetail.PersonID ORDER BY SOrderEXP.OrderDate DESC LIMIT "
             "100"));
@@ -153,7 +158,7 @@ db::Result poStatusList(db::Database& db, bool notDelivered, StatusList list, co
     if (list == StatusList::Opening)
         return db.query(
             four + QStringLiteral(", SOrderDeliverable.DeliverableID") + kPoTables +
-            QStringLiteral(", SOrderDeliverable") + kPoJoin +
+            QStringLiteral(" CROSS JOIN SOrderDeliverable") + kPoJoin +
             QStringLiteral(" AND SOrderDeliverable.CorespondingPoid = SOrderItem.CorespondingPoid") +
             delivered + kNewestFirst);
     // The searches list each line of each D.O of the PO, leaving out cancelled D.Os.
@@ -162,7 +167,7 @@ db::Result poStatusList(db::Database& db, bool notDelivered, StatusList list, co
             "SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
             "SOrderDeliveryDetail.DeliverableID, SOrderDeliveryDetail.ProductID, SProduct.ConID, "
             "SProduct.Color, SOrderDeliveryDetail.Quantity, SOrderDeliveryDetail.TglCetak") +
-            kPoTables + QStringLiteral(", SOrderDeliveryDetail, SProduct") + kPoJoin +
+            kPoTables + QStringLiteral(" CROSS JOIN SOrderDeliveryDetail CROSS JOIN SProduct") + kPoJoin +
             QStringLiteral(" AND SOrderDeliveryDetail.CorespondingPoid = SOrderItem.CorespondingPoid "
                            "AND SOrderDeliveryDetail.ProductID = SProduct.ProductID") +
             like +

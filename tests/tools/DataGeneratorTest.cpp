@@ -246,6 +246,24 @@ TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {
         << "the last days leave work open";
 }
 
+TEST_F(GeneratedYear, EveryUserThePostingsNameCanSignInInItsDivision) {
+    const db::Result named = d().query(
+        "SELECT UserEntry FROM SOrder UNION SELECT UserName FROM SalesInvoice UNION SELECT EditReff FROM "
+        "SOrderDeliveryDetail WHERE EditReff IS NOT NULL");
+    ASSERT_GE(named.size(), 4);
+    for (int i = 0; i < named.size(); ++i)
+        EXPECT_TRUE(d().value("SELECT 1 FROM TblUser WHERE UserID = ?", {named.at(i, 0)}).isValid())
+            << named.at(i, 0).toString().toStdString();
+    const std::pair<const char*, const char*> users[] = {
+        {"ANTON", "sales"}, {"DEWI", "sales"}, {"RINA", "sales"}, {"FINANCE", "accounting"}};
+    for (const auto& [id, division] : users) {
+        const db::Result r = d().query("SELECT Password, divisi FROM TblUser WHERE UserID = ?", {id});
+        ASSERT_EQ(r.size(), 1) << id;
+        EXPECT_EQ(r.at(0, 0).toString(), QString::fromLatin1(id).toLower());
+        EXPECT_EQ(r.at(0, 1).toString(), QLatin1String(division));
+    }
+}
+
 TEST_F(GeneratedYear, TheSameSeedGivesTheSameDataAndRefusesAFilledDatabase) {
     TestDb again, other;
     datagen::generate(again.db(), sample());

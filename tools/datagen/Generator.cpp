@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "admin/Users.h"
 #include "db/Money.h"
 #include "db/NumberAllocator.h"
 #include "delivery/DeliveryOrders.h"
@@ -11,11 +12,13 @@
 #include "sales/SalesNumbers.h"
 #include "util/DateKeys.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <ctime>
 #include <stdexcept>
 
 namespace datagen {
@@ -90,6 +93,7 @@ const char* const kTrades[] = {"GARMINDO", "TEKSTIL", "KONVEKSI", "APPAREL", "FA
 const char* const kWarna[] = {"Black", "Blue",   "Brown", "Cream",  "Gray",  "Green",
                               "Navy",  "Orange", "Red",   "Violet", "White", "Yellow"};
 const char* const kSalesUsers[] = {"DEWI", "ANTON", "RINA"};
+const QString kFinanceUser = QStringLiteral("FINANCE");
 const char* const kPlanners[] = {"BUDI", "SITI"};
 const char* const kDivisiCodes[] = {"", "", "", "", "PROD", "GDG", "QC"};
 
@@ -595,6 +599,12 @@ void Generator::planInvoices() {
 
 void Generator::writeMasterData() {
     db_.transact([&] {
+        // The users the postings name, so a demo can sign in as one of them; a
+        // site that has them already keeps its own.
+        for (const DemoUser& u : kDemoUsers) {
+            const QString id = QLatin1String(u.id), password = id.toLower();
+            core::admin::addUser(db_, id, password, password, QLatin1String(u.division));
+        }
         for (const Area& a : kAreas)
             if (!db_.value("SELECT 1 FROM Wilayah WHERE KdWil = ?", {QLatin1String(a.code)}).isValid())
                 db_.exec("INSERT INTO Wilayah (KdWil, Wilayah) VALUES (?, ?)",
@@ -896,9 +906,9 @@ void Generator::postInvoice(int di) {
             const double rupiah = 50.0 * std::round(p.price * rng_.real(0.95, 1.05) / 50.0);
             const QString price = cu.usd ? QString::number(std::round(rupiah / 15.5) / 1000.0, 'f', 4)
                                          : QString::number(rupiah, 'f', 0);
-            db_.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = 'FINANCE' "
+            db_.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? "
                      "WHERE No = ?",
-                     {price, now, d.lineNos[i]});
+                     {price, now, kFinanceUser, d.lineNos[i]});
         }
         invoicing::InvoiceContent c;
         c.faktur = g.npwp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
@@ -914,7 +924,7 @@ void Generator::postInvoice(int di) {
         c.totalDue = c.pajakBM == QLatin1String("Y") ? c.total + c.total.times(0.1) : c.total;
         const auto series =
             g.npwp.isEmpty() ? invoicing::InvoiceSeries::Simplified : invoicing::InvoiceSeries::Standard;
-        invoicing::createInvoice(db_, series, now.date(), c, QStringLiteral("FINANCE"));
+        invoicing::createInvoice(db_, series, now.date(), c, kFinanceUser);
     });
     ++made_.made.invoices;
 }
@@ -1030,6 +1040,13 @@ Made generate(db::Database& db, const Options& options, const std::function<void
         throw std::invalid_argument("The dates of the generated work are not a range of days.");
     if (!(options.scale > 0)) throw std::invalid_argument("The scale must be above 0.");
     return Generator(db, options, progress).run();
+}
+
+void pinLocalTimeZone() {
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+        qputenv("TZ", ":/etc/localtime");
+        ::tzset();
+    }
 }
 
 QString describe(const Made& m) {

@@ -42,6 +42,21 @@ struct Made {
 Made generate(db::Database& db, const Options& options,
               const std::function<void(const QString&)>& progress = {});
 
+// The users the generated orders and invoices name, each signing in with its
+// name in lower case: the sales clerks ANTON, DEWI and RINA (division "sales")
+// and FINANCE (division "accounting").
+struct DemoUser {
+    const char* id;
+    const char* division;
+};
+inline constexpr DemoUser kDemoUsers[] = {
+    {"ANTON", "sales"}, {"DEWI", "sales"}, {"RINA", "sales"}, {"FINANCE", "accounting"}};
+
+// When TZ is unset the C library reads /etc/localtime again for every local
+// date it converts, which is most of a large run's system time: this sets TZ
+// to that same file once. Call it at the start of a program that generates.
+void pinLocalTimeZone();
+
 // What was made, one line per kind.
 QString describe(const Made& made);
 

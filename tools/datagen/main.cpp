@@ -18,6 +18,7 @@ void print(FILE* f, const QString& s) {
 } // namespace
 
 int main(int argc, char** argv) {
+    datagen::pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     datagen::CommandLine cl;
     try {

@@ -1,6 +1,6 @@
 // The database layer against the bare SQLite C API, in the same run:
 // 10,000 bound inserts in one transaction and 10,000 keyed selects.
-// Prints the two ratios (layer / C API) at the end.
+// Prints the two CPU-time ratios (layer / C API) at the end, each with PASS or FAIL.
 #include "db/Database.h"
 
 #include "RatioReporter.h"
@@ -136,10 +136,10 @@ void BM_CSelect(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * kRows);
 }
 
-BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CInsert)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerSelect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CInsert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LayerSelect)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CSelect)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&rep);
     const double li = rep.time("BM_LayerInsert"), ci = rep.time("BM_CInsert");
     const double ls = rep.time("BM_LayerSelect"), cs = rep.time("BM_CSelect");
-    if (ci > 0) std::printf("insert ratio (layer / C API): %.2f  (target 1.30)\n", li / ci);
-    if (cs > 0) std::printf("keyed select ratio (layer / C API): %.2f  (target 1.50)\n", ls / cs);
+    rep.check("insert, CPU time ratio (layer / C API)", ci > 0 ? li / ci : 0, 1.3);
+    rep.check("keyed select, CPU time ratio (layer / C API)", cs > 0 ? ls / cs : 0, 1.5);
     return 0;
 }

@@ -1,15 +1,15 @@
-// The colour stock recalculation of the main window on generated data, beside
-// one set-based UPDATE that computes the same figures, in the same run.
-// RUROZI_BENCH_SCALES (default "1,10") names the scales; each is generated once
-// into a temporary file before any timing. Every timed run is rolled back, so
-// each starts from the same figures. Prints one ratio per scale.
-#include "Generator.h"
-#include "Subsystems.h"
+// The colour stock recalculation of the main window on generated data (kept
+// beside the build, see BenchData.h), beside one set-based UPDATE that computes
+// the same figures, in the same run. RUROZI_BENCH_SCALES (default "1,10") names
+// the scales. Every timed run is rolled back, so each starts from the same
+// figures. Prints, in CPU time, the recalculation beside the statement per scale
+// and the time per short product of the largest scale beside the smallest: the
+// recalculation grows in step with the products it changes.
+#include "BenchData.h"
+#include "RatioReporter.h"
 #include "admin/StockCommands.h"
 
-#include "RatioReporter.h"
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -27,35 +27,15 @@ const QString kSetBased = QStringLiteral(
     "  WHERE i.ProductID = SProduct.ProductID AND w.Finish = 0), 0) "
     "WHERE (Quantity + QuantityInProduce) < (QuantityInOrder + SavetyStock)");
 
-struct Generated {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-};
-
-std::map<double, std::unique_ptr<Generated>>& databases() {
-    static std::map<double, std::unique_ptr<Generated>> m;
+std::map<double, std::unique_ptr<db::Database>>& databases() {
+    static std::map<double, std::unique_ptr<db::Database>> m;
     return m;
 }
 
 db::Database& generated(double scale) {
     auto& slot = databases()[scale];
-    if (!slot) {
-        slot = std::make_unique<Generated>();
-        db::ConnectionSpec spec;
-        spec.engine = db::Engine::SQLite;
-        spec.dataSource = slot->dir.filePath(QStringLiteral("colour.db"));
-        slot->db = db::Database::open(spec, {}, QStringLiteral("colour_%1").arg(scale));
-        db::SchemaRegistry reg;
-        app::registerAllSchemas(reg);
-        reg.ensure(*slot->db);
-        datagen::Options o;
-        o.scale = scale;
-        o.to = QDate(2026, 12, 31);
-        o.from = o.to.addYears(-1).addDays(1);
-        std::fprintf(stderr, "scale %g:\n%s\n", scale,
-                     qPrintable(datagen::describe(datagen::generate(*slot->db, o))));
-    }
-    return *slot->db;
+    if (!slot) slot = benchsupport::openGenerated(scale, QStringLiteral("colour_%1").arg(scale));
+    return *slot;
 }
 
 // Runs one side inside a transaction that is rolled back afterwards.
@@ -65,12 +45,18 @@ template <class F> void rolledBack(db::Database& d, F f) {
     d.rollback();
 }
 
+std::map<double, qint64>& shortCount() {
+    static std::map<double, qint64> m;
+    return m;
+}
+
 void BM_Recalc(benchmark::State& st, double scale) {
     db::Database& d = generated(scale);
     qint64 changed = 0;
     for (auto _ : st)
         rolledBack(d, [&] { changed = core::admin::recalcColourStock(d); });
     st.counters["products"] = double(changed);
+    shortCount()[scale] = changed;
 }
 
 void BM_SetBased(benchmark::State& st, double scale) {
@@ -93,19 +79,31 @@ int main(int argc, char** argv) {
         generated(s); // before any timing
         const std::string tag = QString::number(s).toStdString();
         benchmark::RegisterBenchmark(("Recalc/scale:" + tag).c_str(), BM_Recalc, s)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(("SetBased/scale:" + tag).c_str(), BM_SetBased, s)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
     }
     benchmark::Initialize(&argc, argv);
     benchsupport::RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
+    std::map<double, double> perProduct;
     for (double s : scales) {
         const std::string tag = QString::number(s).toStdString();
         const double a = rep.time("Recalc/scale:" + tag), b = rep.time("SetBased/scale:" + tag);
-        if (b > 0)
-            std::printf("scale %s: recalculation / set-based statement = %.2f  (target 1.50)\n", tag.c_str(),
-                        a / b);
+        const double shortProducts = double(shortCount()[s]);
+        rep.check("scale " + tag + ": recalculation / set-based statement, CPU time", b > 0 ? a / b : 0, 1.5);
+        if (shortProducts > 0) perProduct[s] = a / shortProducts;
+        std::printf("scale %s: %.0f short products, %.3f ms each\n", tag.c_str(), shortProducts,
+                    perProduct[s]);
+    }
+    if (perProduct.size() >= 2) {
+        const auto& [small, tSmall] = *perProduct.begin();
+        const auto& [large, tLarge] = *perProduct.rbegin();
+        rep.check(
+            QStringLiteral("time per short product, scale %1 / scale %2").arg(large).arg(small).toStdString(),
+            tSmall > 0 ? tLarge / tSmall : 0, 1.5);
     }
     std::fflush(stdout);
     databases().clear(); // before the application object goes

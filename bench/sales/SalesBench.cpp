@@ -1,15 +1,14 @@
-// Saving an order of 20 lines on a year of generated data (scale 1): the
+// Saving an order of 20 lines on a year of generated data (scale 1, kept beside
+// the build, see BenchData.h): the
 // header posting and the 20 line postings through the sales rules, beside the
 // same statements run directly through the SQLite C API in the same run.
-// Prints the ratio (rules / C API) at the end; the target is at most 1.5.
+// Prints the CPU-time ratio (rules / C API) at the end, PASS at most 1.5.
 //
 // RUROZI_BENCH_SCALE overrides the scale of the generated data (default 1).
-#include "Generator.h"
-#include "Subsystems.h"
-#include "db/Schema.h"
+#include "BenchData.h"
+#include "RatioReporter.h"
 #include "sales/OrderPostings.h"
 
-#include "RatioReporter.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -36,22 +35,13 @@ struct Data {
 Data& data() {
     static Data* d = [] {
         auto* out = new Data;
+        // A copy of the kept generated data: the sides add orders to theirs.
+        const double scale = qEnvironmentVariableIsSet("RUROZI_BENCH_SCALE")
+                                 ? qEnvironmentVariable("RUROZI_BENCH_SCALE").toDouble()
+                                 : 1.0;
         out->file = out->dir.filePath(QStringLiteral("bench.db"));
-        db::ConnectionSpec spec;
-        spec.engine = db::Engine::SQLite;
-        spec.dataSource = out->file;
-        auto db = db::Database::open(spec, {}, QStringLiteral("bench_sales_gen"));
-        db::SchemaRegistry reg;
-        app::registerAllSchemas(reg);
-        reg.ensure(*db);
-        datagen::Options o;
-        o.scale = qEnvironmentVariableIsSet("RUROZI_BENCH_SCALE")
-                      ? qEnvironmentVariable("RUROZI_BENCH_SCALE").toDouble()
-                      : 1.0;
-        o.to = QDate(2029, 12, 31);
-        o.from = o.to.addYears(-1).addDays(1);
-        const datagen::Made made = datagen::generate(*db, o);
-        std::fprintf(stderr, "%s\n", qPrintable(datagen::describe(made)));
+        QFile::copy(benchsupport::generatedFile(scale), out->file);
+        auto db = benchsupport::openWithSchema(out->file, QStringLiteral("bench_sales_gen"));
         out->kdCust =
             db->value(QStringLiteral("SELECT KD_Cust FROM SPartyDetail WHERE PartyID = '8' AND KD_Cust "
                                      "IS NOT NULL ORDER BY PersonID"))
@@ -262,8 +252,8 @@ void BM_CApiSaveOrder(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * kLines);
 }
 
-BENCHMARK(BM_RulesSaveOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CApiSaveOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RulesSaveOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
+BENCHMARK(BM_CApiSaveOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -274,7 +264,6 @@ int main(int argc, char** argv) {
     benchsupport::RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     const double rules = rep.time("BM_RulesSaveOrder"), c = rep.time("BM_CApiSaveOrder");
-    if (c > 0)
-        std::printf("save an order of 20 lines, ratio (rules / C API): %.2f  (target 1.50)\n", rules / c);
+    rep.check("save an order of 20 lines, CPU time ratio (rules / C API)", c > 0 ? rules / c : 0, 1.5);
     return 0;
 }

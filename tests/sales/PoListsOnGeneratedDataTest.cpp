@@ -25,20 +25,21 @@ const QString kPick = QStringLiteral("SELECT DISTINCT SOrderItem.CorespondingPoi
                       kFrom;
 const QString kStatus = QStringLiteral("SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, "
                                        "SPartyDetail.Perusahaan, SOrderItem.EstDeliveryDate");
-const QString kDeliveredSearch =
-    QStringLiteral("SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
-                   "SOrderDeliveryDetail.DeliverableID, SOrderDeliveryDetail.ProductID, SProduct.ConID, "
-                   "SProduct.Color, SOrderDeliveryDetail.Quantity, SOrderDeliveryDetail.TglCetak FROM SOrder, "
-                   "SOrderItem, SOrganization, SPartyDetail, SOrderDeliveryDetail, SProduct WHERE "
-                   "SOrder.OrderID = SOrderItem.OrderID AND SOrder.OrgID = SOrganization.OrgID AND "
-                   "SOrganization.PersonID = SPartyDetail.PersonID AND SOrderDeliveryDetail.CorespondingPoid = "
-                   "SOrderItem.CorespondingPoid AND SOrderDeliveryDetail.ProductID = SProduct.ProductID");
+const QString kDeliveredSearch = QStringLiteral(
+    "SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
+    "SOrderDeliveryDetail.DeliverableID, SOrderDeliveryDetail.ProductID, SProduct.ConID, "
+    "SProduct.Color, SOrderDeliveryDetail.Quantity, SOrderDeliveryDetail.TglCetak FROM SOrder, "
+    "SOrderItem, SOrganization, SPartyDetail, SOrderDeliveryDetail, SProduct WHERE "
+    "SOrder.OrderID = SOrderItem.OrderID AND SOrder.OrgID = SOrganization.OrgID AND "
+    "SOrganization.PersonID = SPartyDetail.PersonID AND SOrderDeliveryDetail.CorespondingPoid = "
+    "SOrderItem.CorespondingPoid AND SOrderDeliveryDetail.ProductID = SProduct.ProductID");
 const QString kNotCancelled =
     QStringLiteral(" AND SOrderDeliveryDetail.DeliverableID NOT IN (SELECT DeliverableID FROM DeliverCancel) "
                    "AND SOrderItem.CorespondingPoid IN (SELECT CorespondingPoid FROM SOrderDeliverable)");
 const QString kOutstanding =
-    QStringLiteral("SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
-                   "SOrderItem.ProductID, SOrderItem.Quantity, SOrderItem.Ndeliver, SOrderItem.EstDeliveryDate") +
+    QStringLiteral(
+        "SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
+        "SOrderItem.ProductID, SOrderItem.Quantity, SOrderItem.Ndeliver, SOrderItem.EstDeliveryDate") +
     kFrom;
 const QString kPoLike = QStringLiteral(" AND SOrderItem.CorespondingPoid LIKE ? ESCAPE '\\'");
 const QString kCompanyLike = QStringLiteral(" AND SPartyDetail.Perusahaan LIKE ? ESCAPE '\\'");
@@ -126,9 +127,10 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
     const QDate onDay = d().value("SELECT MAX(OrderDate) FROM SOrder").toDate();
     const db::Params dayP{QDateTime(onDay, QTime(0, 0)), QDateTime(onDay.addDays(1), QTime(0, 0))};
     ASSERT_FALSE(day.isEmpty());
-    const QString delivered = kStatus + QStringLiteral(", SOrderDeliverable.DeliverableID FROM SOrder, "
-                                                       "SOrderItem, SOrganization, SPartyDetail, "
-                                                       "SOrderDeliverable") +
+    const QString delivered = kStatus +
+                              QStringLiteral(", SOrderDeliverable.DeliverableID FROM SOrder, "
+                                             "SOrderItem, SOrganization, SPartyDetail, "
+                                             "SOrderDeliverable") +
                               kFrom.mid(kFrom.indexOf(QStringLiteral(" WHERE "))) +
                               QStringLiteral(" AND SOrderDeliverable.CorespondingPoid = "
                                              "SOrderItem.CorespondingPoid AND SOrderItem.CorespondingPoid IN "
@@ -148,14 +150,17 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
         {"pick: by date", kPick + kOnDay + kNewest, dayP,
          [&] { return poPickList(d(), PoList::ByDate, {}, onDay); }},
         {"pick: export",
-         QStringLiteral("SELECT DISTINCT SOrderItemEXP.CorespondingPoid, SOrderEXP.OrderDate, "
-                        "SPartyDetail.Perusahaan FROM SOrderEXP, SOrderItemEXP, SOrganizationEXP, SPartyDetail "
-                        "WHERE SOrderEXP.OrderID = SOrderItemEXP.OrderID AND SOrderEXP.OrgID = "
-                        "SOrganizationEXP.OrgID AND SOrganizationEXP.PersonID = SPartyDetail.PersonID ORDER BY "
-                        "SOrderEXP.OrderDate DESC LIMIT 100"),
+         QStringLiteral(
+             "SELECT DISTINCT SOrderItemEXP.CorespondingPoid, SOrderEXP.OrderDate, "
+             "SPartyDetail.Perusahaan FROM SOrderEXP, SOrderItemEXP, SOrganizationEXP, SPartyDetail "
+             "WHERE SOrderEXP.OrderID = SOrderItemEXP.OrderID AND SOrderEXP.OrgID = "
+             "SOrganizationEXP.OrgID AND SOrganizationEXP.PersonID = SPartyDetail.PersonID ORDER BY "
+             "SOrderEXP.OrderDate DESC LIMIT 100"),
          {},
          [&] { return poPickList(d(), PoList::Export); }},
-        {"status: open", kStatus + kFrom + kOpen + kNewest, {},
+        {"status: open",
+         kStatus + kFrom + kOpen + kNewest,
+         {},
          [&] { return poStatusList(d(), true, StatusList::Opening); }},
         {"status: open by PO", kStatus + kFrom + kPoLike + kOpen + kNewest, poP,
          [&] { return poStatusList(d(), true, StatusList::ByPo, po); }},
@@ -166,7 +171,9 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
          [&] { return poStatusList(d(), false, StatusList::ByPo, po); }},
         {"status: delivered by company", kDeliveredSearch + kCompanyLike + kNotCancelled + kNewest, coP,
          [&] { return poStatusList(d(), false, StatusList::ByCompany, company); }},
-        {"outstanding: open", kOutstanding + kOpen + kNewest, {},
+        {"outstanding: open",
+         kOutstanding + kOpen + kNewest,
+         {},
          [&] { return outstandingPoList(d(), OutstandingList::Opening); }},
         {"outstanding: by PO", kOutstanding + kPoLike + kNewest, poP,
          [&] { return outstandingPoList(d(), OutstandingList::ByPo, po); }},

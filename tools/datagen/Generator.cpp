@@ -17,8 +17,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <ctime>
+#include <random>
 #include <stdexcept>
 
 namespace datagen {
@@ -197,17 +197,24 @@ struct Event {
 
 class Generator {
 public:
-    Generator(db::Database& db, const Options& o, const std::function<void(const QString&)>& progress)
+    Generator(db::Database& db, const Options& o, const Progress& progress)
         : db_(db), o_(o), progress_(progress), rng_(o.seed), days_(int(o.from.daysTo(o.to)) + 1), stock_(db) {
     }
 
     Made run();
 
 private:
+    // A posting runs inside its batch's transaction. Any failure stops the run
+    // and rolls the batch back, so a savepoint of its own would only copy every
+    // page the posting touches.
+    template <class F> void posting(F&& f) {
+        if (!db_.inTransaction()) throw std::logic_error("A posting outside its batch");
+        f();
+    }
     QDate date(int day) const { return o_.from.addDays(day); }
     QDateTime at(int day, const QTime& t) const { return QDateTime(date(day), t); }
-    void say(const QString& s) {
-        if (progress_) progress_(s);
+    void say(const QString& phase, qint64 done, qint64 total) {
+        if (progress_) progress_(phase, total > 0 ? int(done * 100 / total) : 100);
     }
     void readCodes();
     void planMasterData();
@@ -227,7 +234,7 @@ private:
 
     db::Database& db_;
     Options o_;
-    std::function<void(const QString&)> progress_;
+    Progress progress_;
     Rng rng_;
     int days_;
     masterdata::StockBook stock_;
@@ -598,6 +605,9 @@ void Generator::planInvoices() {
 // ----------------------------------------------------------------- postings
 
 void Generator::writeMasterData() {
+    const QString masterPhase = QStringLiteral("Customers and products");
+    const qint64 total = qint64(customers_.size() + products_.size());
+    say(masterPhase, 0, total);
     db_.transact([&] {
         // The users the postings name, so a demo can sign in as one of them; a
         // site that has them already keeps its own.
@@ -635,6 +645,7 @@ void Generator::writeMasterData() {
                 "PersonID");
             ++made_.made.customers;
         }
+        say(masterPhase, made_.made.customers, total);
         const QDateTime entered(o_.from.addDays(-30), QTime(9, 0));
         for (const Product& p : products_) {
             const qint64 feature = masterdata::nextProductFeatureId(db_);
@@ -653,16 +664,18 @@ void Generator::writeMasterData() {
             // The stock counted at the start of the period.
             stock_.setStock(p.id, p.opening);
             stock_.move(p.id, {{masterdata::StockColumn::StokAwal, p.opening}});
-            ++made_.made.products;
+            if (++made_.made.products % 1000 == 0)
+                say(masterPhase, made_.made.customers + made_.made.products, total);
         }
     });
+    say(masterPhase, total, total);
 }
 
 void Generator::postOrder(int oi) {
     Order& o = orders_[size_t(oi)];
     const Customer& cu = customers_[size_t(o.customer)];
     const QDateTime when = at(o.day, o.time);
-    db_.transact([&] {
+    posting([&] {
         const QString orderId = sales::nextSalesOrderNumber(db_, kSalesLevel, date(o.day));
         const qint64 orgId = sales::nextOrgId(db_);
         db_.exec("INSERT INTO SOrganization (OrgID, PersonID, Type) VALUES (?, ?, 1)", {orgId, cu.personId});
@@ -696,7 +709,7 @@ void Generator::postWorkEffort(int wi) {
     const QDateTime now = at(w.day, w.time);
     const QDateTime start = now;
     const QDateTime complete(date(w.day).addDays(w.scheduleDays), w.time);
-    db_.transact([&] {
+    posting([&] {
         const planning::WorkEffortCodes codes = planning::nextWorkEffortCodes(db_);
         w.id = codes.parent;
         for (size_t s = 0; s < 4; ++s)
@@ -735,7 +748,7 @@ void Generator::postWorkEffort(int wi) {
 void Generator::postLotOut(int wi) {
     WorkEffort& w = workEfforts_[size_t(wi)];
     const Product& p = products_[size_t(lines_[size_t(w.line)].product)];
-    db_.transact([&] {
+    posting([&] {
         db_.exec("UPDATE SWorkEffort SET Finish = 1, Name = ?, TglCancel = ?, UserCancel = ? "
                  "WHERE WorkEffortID = ? OR PartOfWorkEffort = ?",
                  {planning::kLotOutName, util::dayStart(date(w.cancelDay)), w.planner, w.id, w.id});
@@ -760,7 +773,7 @@ void Generator::postStage(int wi, int stage) {
         return std::make_pair(q > 0 || always ? std::optional<double>(q) : std::nullopt,
                               q > 0 || always ? std::optional<QString>(code) : std::nullopt);
     };
-    db_.transact([&] {
+    posting([&] {
         if (stage == 0) {
             if (windingSkipped(p.conId)) {
                 // The dyeing report passes winding over: a blank winding row, the
@@ -865,7 +878,7 @@ void Generator::postDelivery(int di) {
     const Order& o = orders_[size_t(d.order)];
     const Customer& cu = customers_[size_t(o.customer)];
     d.posted = at(d.day, d.time);
-    db_.transact([&] {
+    posting([&] {
         d.number = delivery::nextNumber(db_);
         d.lineNos.clear();
         db_.exec(
@@ -899,7 +912,7 @@ void Generator::postInvoice(int di) {
     const Customer& cu = customers_[size_t(o.customer)];
     const Group& g = groups_[size_t(cu.group)];
     const QDateTime now = at(d.invoiceDay, d.invoiceTime);
-    db_.transact([&] {
+    posting([&] {
         // The price editor writes each line's price; the invoice totals the D.O's lines.
         for (size_t i = 0; i < d.lines.size(); ++i) {
             const Product& p = products_[size_t(lines_[size_t(d.lines[i])].product)];
@@ -956,23 +969,28 @@ Made Generator::run() {
     if (db_.value("SELECT 1 FROM SProduct").isValid() || db_.value("SELECT 1 FROM SOrder").isValid())
         throw std::runtime_error("The database already holds products or orders; give a new database.");
     if (db_.isSQLite()) {
-        // This connection only: the savepoint of each posting inside the day's
-        // transaction keeps its undo pages in memory instead of a temporary file.
+        // This connection only: the savepoints of the rules inside a batch keep
+        // their undo pages in memory instead of a temporary file; ten years of
+        // data keep their recent pages in the cache. A new database that a crash
+        // leaves half made is thrown away, so the file need not be synced.
         db_.execScript(QStringLiteral("PRAGMA temp_store = MEMORY"));
-        db_.execScript(QStringLiteral("PRAGMA cache_size = -65536"));
+        db_.execScript(QStringLiteral("PRAGMA cache_size = -262144"));
+        db_.execScript(QStringLiteral("PRAGMA synchronous = OFF"));
     }
     v_ = volumesFor(o_.scale);
     made_.asked = v_;
     for (int m = 1; m <= 12; ++m)
         machines_.push_back(QStringLiteral("MC%1").arg(m, 2, 10, QLatin1Char('0')));
+    const QString planning = QStringLiteral("Planning");
+    say(planning, 0, 1);
     readCodes();
     planMasterData();
     planOrders();
     planWorkEfforts();
     planDeliveries();
     planInvoices();
+    say(planning, 1, 1);
 
-    say(QStringLiteral("Customers and products..."));
     writeMasterData();
 
     std::vector<Event> events;
@@ -995,8 +1013,8 @@ Made Generator::run() {
         return a.day != b.day ? a.day < b.day : a.kind < b.kind;
     });
 
-    // A month's postings share one transaction: each is still whole on its own
-    // (a savepoint), and the file is written once a month instead of once a posting.
+    // A month's postings share one transaction (a batch): the file is written
+    // once a month instead of once a posting, and a failure rolls the month back.
     size_t i = 0;
     while (i < events.size()) {
         const QDate month = date(events[i].day);
@@ -1011,11 +1029,7 @@ Made Generator::run() {
             },
             1);
         i = end;
-        say(QStringLiteral("%1: %2 orders, %3 D.O, %4 invoices so far")
-                .arg(month.toString(QStringLiteral("yyyy-MM")))
-                .arg(made_.made.orders)
-                .arg(made_.deliveryOrders)
-                .arg(made_.made.invoices));
+        say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
     }
     return made_;
 }
@@ -1035,7 +1049,7 @@ Volumes volumesFor(double scale) {
     return v;
 }
 
-Made generate(db::Database& db, const Options& options, const std::function<void(const QString&)>& progress) {
+Made generate(db::Database& db, const Options& options, const Progress& progress) {
     if (!options.from.isValid() || !options.to.isValid() || options.from > options.to)
         throw std::invalid_argument("The dates of the generated work are not a range of days.");
     if (!(options.scale > 0)) throw std::invalid_argument("The scale must be above 0.");

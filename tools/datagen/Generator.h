@@ -37,10 +37,17 @@ struct Made {
     QStringList notes; // volumes not reached, and why
 };
 
+// Raised whenever the same options give other data (kept copies of generated
+// data are made again).
+inline constexpr int kVersion = 2;
+
+// Told the phase ("Planning", "Customers and products", "Postings") and how far
+// it is, 0 to 100 percent; each phase ends at 100.
+using Progress = std::function<void(const QString& phase, int percent)>;
+
 // Refuses (std::runtime_error) a database that already holds products or orders:
 // the generated stock and numbers must start from nothing.
-Made generate(db::Database& db, const Options& options,
-              const std::function<void(const QString&)>& progress = {});
+Made generate(db::Database& db, const Options& options, const Progress& progress = {});
 
 // The users the generated orders and invoices name, each signing in with its
 // name in lower case: the sales clerks ANTON, DEWI and RINA (division "sales")

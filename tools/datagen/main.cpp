@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 void print(FILE* f, const QString& s) {
@@ -45,8 +46,26 @@ int main(int argc, char** argv) {
                           .arg(o.from.toString(Qt::ISODate), o.to.toString(Qt::ISODate))
                           .arg(o.scale)
                           .arg(o.seed));
-        const datagen::Made made =
-            datagen::generate(*database, o, [](const QString& s) { print(stdout, s + QLatin1Char('\n')); });
+        // Percent per phase: on a terminal one line per phase that counts up,
+        // otherwise a line every 10%.
+        const bool terminal = ::isatty(::fileno(stdout)) != 0;
+        QString shownPhase;
+        int shown = -1;
+        bool lineOpen = false;
+        const datagen::Made made = datagen::generate(*database, o, [&](const QString& phase, int percent) {
+            const int step = terminal ? 1 : 10;
+            if (phase == shownPhase && percent / step == shown / step && percent != 100) return;
+            if (phase == shownPhase && percent == shown) return;
+            if (lineOpen && phase != shownPhase) print(stdout, QStringLiteral("\n"));
+            shownPhase = phase;
+            shown = percent;
+            lineOpen = terminal && percent < 100;
+            print(stdout, QStringLiteral("%1%2 %3%%4")
+                              .arg(terminal ? QStringLiteral("\r") : QString(), phase)
+                              .arg(percent, 3)
+                              .arg(lineOpen ? QString() : QStringLiteral("\n")));
+        });
+        if (lineOpen) print(stdout, QStringLiteral("\n"));
         const double seconds = double(timer.elapsed()) / 1000.0;
         QString size;
         if (cl.target.engine == db::Engine::SQLite) {

@@ -66,16 +66,25 @@ qint64 resetBeginningStock(db::Database& db, const Progress& progress) {
 qint64 recalcColourStock(db::Database& db) {
     return db.transact([&] {
         // Each short product with its open order lines (ordered less delivered) and
-        // its open work efforts (cones), in one pass.
-        const db::Result r =
-            db.query(QStringLiteral("SELECT p.ProductID, "
-                                    "(SELECT SUM(o.Quantity) - SUM(o.Ndeliver) FROM SOrderItem o "
-                                    " WHERE o.ProductID = p.ProductID AND o.Status = 0), "
-                                    "(SELECT SUM(w.QtyToProduce) FROM SWorkEffortInventoryProduced i "
-                                    " INNER JOIN SWorkEffort w ON w.WorkEffortID = i.WorkEffortID "
-                                    " WHERE i.ProductID = p.ProductID AND w.Finish = 0) "
-                                    "FROM SProduct p WHERE ") +
-                     kShort + QStringLiteral(" ORDER BY p.ProductID"));
+        // its open work efforts (cones). Each total is made in one pass over the
+        // open rows and the products are read in their stored order: a look-up
+        // per product, or products taken in code order, reaches rows all over the
+        // file and grows faster than the products do. SQLite is kept from walking
+        // the product index of the lines for the grouping, which would fetch them
+        // from everywhere in the table.
+        const QString lines =
+            db.isSQLite() ? QStringLiteral("SOrderItem NOT INDEXED") : QStringLiteral("SOrderItem");
+        const db::Result r = db.query(
+            QStringLiteral("SELECT p.ProductID, o.OpenQty, w.Cones FROM SProduct p "
+                           "LEFT JOIN (SELECT ProductID, SUM(Quantity) - SUM(Ndeliver) AS OpenQty FROM %1 "
+                           " WHERE Status = 0 GROUP BY ProductID) o ON o.ProductID = p.ProductID "
+                           "LEFT JOIN (SELECT i.ProductID, SUM(w.QtyToProduce) AS Cones "
+                           " FROM SWorkEffortInventoryProduced i "
+                           " INNER JOIN SWorkEffort w ON w.WorkEffortID = i.WorkEffortID "
+                           " WHERE w.Finish = 0 GROUP BY i.ProductID) w ON w.ProductID = p.ProductID "
+                           "WHERE ")
+                .arg(lines) +
+            kShort);
         for (int row = 0; row < r.size(); ++row) {
             // Whole cones, counted in 64 bits however many open work efforts there are.
             const qint64 cones = util::roundHalfEven(r.at(row, 2).toDouble());

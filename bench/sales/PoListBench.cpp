@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kTargetSeconds = 0.2;
+constexpr double kTargetMs = 200;
 
 db::Database& data() {
     static std::unique_ptr<db::Database> d =
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     benchsupport::RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     for (const List& l : lists())
-        rep.check("PO list " + l.name + ", CPU seconds for 100 rows", rep.seconds("PoList/" + l.name),
-                  kTargetSeconds, " s");
+        rep.check("PO list " + l.name + ", CPU time for 100 rows", rep.seconds("PoList/" + l.name) * 1000,
+                  kTargetMs, " ms");
     return 0;
 }

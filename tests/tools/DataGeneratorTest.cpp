@@ -249,13 +249,15 @@ TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {
 TEST_F(GeneratedYear, EveryUserThePostingsNameCanSignInInItsDivision) {
     const db::Result named = d().query(
         "SELECT UserEntry FROM SOrder UNION SELECT UserName FROM SalesInvoice UNION SELECT EditReff FROM "
-        "SOrderDeliveryDetail WHERE EditReff IS NOT NULL");
+        "SOrderDeliveryDetail WHERE EditReff IS NOT NULL UNION SELECT UserCancel FROM SWorkEffort WHERE "
+        "UserCancel IS NOT NULL");
     ASSERT_GE(named.size(), 4);
     for (int i = 0; i < named.size(); ++i)
         EXPECT_TRUE(d().value("SELECT 1 FROM TblUser WHERE UserID = ?", {named.at(i, 0)}).isValid())
             << named.at(i, 0).toString().toStdString();
-    const std::pair<const char*, const char*> users[] = {
-        {"ANTON", "sales"}, {"DEWI", "sales"}, {"RINA", "sales"}, {"FINANCE", "accounting"}};
+    const std::pair<const char*, const char*> users[] = {{"ANTON", "sales"}, {"DEWI", "sales"},
+                                                         {"RINA", "sales"},  {"FINANCE", "accounting"},
+                                                         {"BUDI", "PC"},     {"SITI", "PC"}};
     for (const auto& [id, division] : users) {
         const db::Result r = d().query("SELECT Password, divisi FROM TblUser WHERE UserID = ?", {id});
         ASSERT_EQ(r.size(), 1) << id;

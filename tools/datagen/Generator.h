@@ -56,8 +56,8 @@ struct DemoUser {
     const char* id;
     const char* division;
 };
-inline constexpr DemoUser kDemoUsers[] = {
-    {"ANTON", "sales"}, {"DEWI", "sales"}, {"RINA", "sales"}, {"FINANCE", "accounting"}};
+inline constexpr DemoUser kDemoUsers[] = {{"ANTON", "sales"},        {"DEWI", "sales"}, {"RINA", "sales"},
+                                          {"FINANCE", "accounting"}, {"BUDI", "PC"},    {"SITI", "PC"}};
 
 // When TZ is unset the C library reads /etc/localtime again for every local
 // date it converts, which is most of a large run's system time: this sets TZ

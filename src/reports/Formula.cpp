@@ -3,6 +3,7 @@
 #include "util/DateKeys.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <vector>
 
 namespace reports {
@@ -39,6 +40,7 @@ struct Token {
     QString s; // field name, text, word (lower case), operator
     double number = 0;
     bool integer = true;
+    qint64 whole = 0; // integer numbers
 };
 
 bool isIdentStart(QChar c) {
@@ -86,12 +88,22 @@ std::vector<Token> lex(const QString& f) {
             t.s = name;
             i = close + 1;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Values go in as typed, quotes not doubled: the text ends at the next quote.
-            const int close = int(f.indexOf(c, i + 1));
-            if (close < 0) throw FormulaError(pos, QStringLiteral("the text has no closing quote"));
+            // A quote of the kind that opened the text is written twice inside it:
+            // 'O''Brien-12', "a""b".
             t.type = Token::Text;
-            t.s = f.mid(i + 1, close - i - 1);
-            i = close + 1;
+            int j = i + 1;
+            for (;;) {
+                const int close = int(f.indexOf(c, j));
+                if (close < 0) throw FormulaError(pos, QStringLiteral("the text has no closing quote"));
+                t.s += QStringView(f).mid(j, close - j);
+                if (close + 1 < n && f[close + 1] == c) {
+                    t.s += c;
+                    j = close + 2;
+                    continue;
+                }
+                i = close + 1;
+                break;
+            }
         } else if (c.isDigit()) {
             int j = i;
             while (j < n && f[j].isDigit())
@@ -104,7 +116,16 @@ std::vector<Token> lex(const QString& f) {
             }
             t.type = Token::Number;
             t.s = f.mid(i, j - i);
-            t.number = t.s.toDouble();
+            // A whole number must fit 64 bits; a decimal one a finite double.
+            bool ok = false;
+            if (t.integer) {
+                t.whole = t.s.toLongLong(&ok);
+                t.number = double(t.whole);
+            } else {
+                t.number = t.s.toDouble(&ok);
+                ok = ok && std::isfinite(t.number);
+            }
+            if (!ok) throw FormulaError(pos, QStringLiteral("the number %1 is too large").arg(t.s));
             i = j;
         } else if (isIdentStart(c)) {
             int j = i;
@@ -147,6 +168,8 @@ std::vector<Token> lex(const QString& f) {
 
 // ---------------------------------------------------------------- parser
 
+constexpr int kLastYear = 9999;
+
 class Parser {
 public:
     explicit Parser(std::vector<Token> toks) : t_(std::move(toks)) {}
@@ -161,6 +184,20 @@ public:
     }
 
 private:
+    // One level deeper: a parenthesis, a "Not", a sign, one more "+"/"-" term.
+    // The guard is left when the level is; a refused formula ends the parse.
+    struct Nest {
+        Nest(Parser& p, int pos) : p_(p) {
+            if (++p_.depth_ > kMaxFormulaDepth)
+                throw FormulaError(
+                    pos, QStringLiteral("the formula nests deeper than %1 levels").arg(kMaxFormulaDepth));
+        }
+        ~Nest() { --p_.depth_; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+        Parser& p_;
+    };
+
     const Token& peek() const { return t_[k_]; }
     const Token& next() { return t_[k_ < t_.size() - 1 ? k_++ : k_]; }
     bool isWord(const char* w) const { return peek().type == Token::Word && peek().s == QLatin1String(w); }
@@ -210,31 +247,28 @@ private:
             throw FormulaError(n.pos, QStringLiteral("a value is expected here, not a condition"));
     }
 
-    NodePtr parseOr() {
-        NodePtr l = parseAnd();
-        while (isWord("or")) {
+    // A chain of conditions joined by one word: one node, its conditions in order.
+    template <typename Operand>
+    NodePtr parseChain(Kind kind, const char* word, const QString& name, Operand operand) {
+        NodePtr first = (this->*operand)();
+        if (!isWord(word)) return first;
+        NodePtr chain = node(kind, first->pos);
+        chain->items.push_back(std::move(first));
+        while (isWord(word)) {
             next();
-            NodePtr r = parseAnd();
-            needCondition(*l, QStringLiteral("Or"));
-            needCondition(*r, QStringLiteral("Or"));
-            l = binary(Kind::Or, std::move(l), std::move(r));
+            NodePtr r = (this->*operand)();
+            if (chain->items.size() == 1) needCondition(*chain->items.front(), name);
+            needCondition(*r, name);
+            chain->items.push_back(std::move(r));
         }
-        return l;
+        return chain;
     }
-    NodePtr parseAnd() {
-        NodePtr l = parseNot();
-        while (isWord("and")) {
-            next();
-            NodePtr r = parseNot();
-            needCondition(*l, QStringLiteral("And"));
-            needCondition(*r, QStringLiteral("And"));
-            l = binary(Kind::And, std::move(l), std::move(r));
-        }
-        return l;
-    }
+    NodePtr parseOr() { return parseChain(Kind::Or, "or", QStringLiteral("Or"), &Parser::parseAnd); }
+    NodePtr parseAnd() { return parseChain(Kind::And, "and", QStringLiteral("And"), &Parser::parseNot); }
     NodePtr parseNot() {
         if (isWord("not")) {
             const int pos = next().pos;
+            Nest nest(*this, pos);
             NodePtr inner = parseNot();
             if (!inner->isCondition())
                 throw FormulaError(inner->pos, QStringLiteral("\"Not\" needs a condition"));
@@ -284,21 +318,30 @@ private:
     }
     NodePtr parseAdditive() {
         NodePtr l = parseUnary();
+        // Each term deepens the tree by one, so the chain counts as nesting.
+        const int outer = depth_;
         while (isOp("+") || isOp("-")) {
-            const QString op = next().s;
+            const Token& t = next();
+            const QString op = t.s;
+            if (++depth_ > kMaxFormulaDepth)
+                throw FormulaError(
+                    t.pos, QStringLiteral("the formula nests deeper than %1 levels").arg(kMaxFormulaDepth));
             NodePtr r = parseUnary();
             needValue(*l);
             needValue(*r);
             l = binary(Kind::Arith, std::move(l), std::move(r), op);
         }
+        depth_ = outer;
         return l;
     }
     NodePtr parseUnary() {
         if (isOp("-")) {
             const int pos = next().pos;
+            Nest nest(*this, pos);
             NodePtr inner = parseUnary();
             if (inner->kind == Kind::Number) {
                 inner->number = -inner->number;
+                inner->whole = -inner->whole; // never overflows: the lexer's numbers are not negative
                 inner->pos = pos;
                 return inner;
             }
@@ -307,13 +350,13 @@ private:
         }
         return parsePrimary();
     }
-    int integerArg(const char* what) {
+    qint64 integerArg(const char* what) {
         const Token& t = peek();
         if (t.type != Token::Number || !t.integer)
             throw FormulaError(
                 t.pos, QStringLiteral("the %1 of the date must be a whole number").arg(QLatin1String(what)));
         next();
-        return int(t.number);
+        return t.whole;
     }
     void expect(Token::Type type, const char* text) {
         if (peek().type != type)
@@ -341,10 +384,12 @@ private:
             NodePtr n = node(Kind::Number, t.pos);
             n->number = t.number;
             n->integer = t.integer;
+            n->whole = t.whole;
             next();
             return n;
         }
         case Token::LParen: {
+            Nest nest(*this, t.pos);
             next();
             NodePtr n = parseOr();
             expect(Token::RParen, ")");
@@ -355,14 +400,17 @@ private:
                 const int pos = t.pos;
                 next();
                 expect(Token::LParen, "(");
-                const int y = integerArg("year");
+                const qint64 y = integerArg("year");
                 expect(Token::Comma, ",");
-                const int m = integerArg("month");
+                const qint64 m = integerArg("month");
                 expect(Token::Comma, ",");
-                const int d = integerArg("day");
+                const qint64 d = integerArg("day");
                 expect(Token::RParen, ")");
-                const QDate date(y, m, d);
-                if (!date.isValid() || y < 100)
+                // Years of four digits at most, so that every day of the formula
+                // has its moment (a bound value, never an empty one).
+                const bool inRange = y >= 100 && y <= kLastYear && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+                const QDate date = inRange ? QDate(int(y), int(m), int(d)) : QDate();
+                if (!date.isValid())
                     throw FormulaError(pos,
                                        QStringLiteral("Date(%1,%2,%3) is not a date").arg(y).arg(m).arg(d));
                 NodePtr n = node(Kind::Date, pos);
@@ -378,9 +426,22 @@ private:
 
     std::vector<Token> t_;
     size_t k_ = 0;
+    int depth_ = 0;
 };
 
 // ---------------------------------------------------------------- SQL
+
+// A date moved by a number of days, refused when the number is no whole number of
+// days or the day falls outside the years a formula can name.
+QDate movedDay(const QDate& d, double days, int pos) {
+    if (!std::isfinite(days) || days != std::trunc(days))
+        throw FormulaError(pos, QStringLiteral("a number of days must be a whole number"));
+    const double kMaxDays = 366.0 * 10000;
+    const QDate moved = std::fabs(days) <= kMaxDays ? d.addDays(qint64(days)) : QDate();
+    if (!moved.isValid() || moved.year() < 1 || moved.year() > kLastYear)
+        throw FormulaError(pos, QStringLiteral("the day lies outside the years 1 to %1").arg(kLastYear));
+    return moved;
+}
 
 std::optional<double> constNumber(const FormulaNode& n) {
     if (n.kind == Kind::Number) return n.number;
@@ -399,12 +460,12 @@ std::optional<QDate> constDate(const FormulaNode& n) {
     const bool plus = n.op == QLatin1String("+");
     if (const auto d = constDate(*n.a)) {
         const auto k = constNumber(*n.b);
-        if (k && *k == double(qint64(*k))) return d->addDays(plus ? qint64(*k) : -qint64(*k));
+        if (k && *k == std::trunc(*k)) return movedDay(*d, plus ? *k : -*k, n.pos);
     }
     if (plus)
         if (const auto d = constDate(*n.b)) {
             const auto k = constNumber(*n.a);
-            if (k && *k == double(qint64(*k))) return d->addDays(qint64(*k));
+            if (k && *k == std::trunc(*k)) return movedDay(*d, *k, n.pos);
         }
     return std::nullopt;
 }
@@ -457,9 +518,9 @@ public:
     Sql cond(const FormulaNode& n) {
         switch (n.kind) {
         case Kind::And:
-            return lit("(") + cond(*n.a) + lit(" AND ") + cond(*n.b) + lit(")");
+            return chain(n.items, 0, n.items.size(), QStringLiteral(" AND "));
         case Kind::Or:
-            return lit("(") + cond(*n.a) + lit(" OR ") + cond(*n.b) + lit(")");
+            return chain(n.items, 0, n.items.size(), QStringLiteral(" OR "));
         case Kind::Not:
             return lit("(NOT ") + cond(*n.a) + lit(")");
         case Kind::Compare:
@@ -490,6 +551,14 @@ public:
     }
 
 private:
+    // Split in halves, so that a long chain neither recurses deeply here nor
+    // gives the database an expression deeper than it takes.
+    Sql chain(const std::vector<NodePtr>& items, size_t from, size_t to, const QString& word) {
+        if (to - from == 1) return cond(*items[from]);
+        const size_t mid = from + (to - from) / 2;
+        return lit("(") + chain(items, from, mid, word) + lit(word) + chain(items, mid, to, word) + lit(")");
+    }
+
     static Sql day(const QDate& d) { return bound(util::dayStart(d)); }
 
     // A field against a day: the field's date part counts, so "= Date(..)" takes the
@@ -517,11 +586,9 @@ private:
         // Ages in days: Date(today) - {field} > 6 holds when the field's day lies
         // before today minus 6 days.
         auto age = [&](const DayDifference& diff, const QString& op, double days) {
-            if (days != double(qint64(days)))
-                throw FormulaError(n.pos, QStringLiteral("a number of days must be a whole number"));
-            const qint64 k = qint64(days);
-            return diff.dateFirst ? dateCompare(value(*diff.field), mirror(op), diff.date.addDays(-k))
-                                  : dateCompare(value(*diff.field), op, diff.date.addDays(k));
+            return diff.dateFirst
+                       ? dateCompare(value(*diff.field), mirror(op), movedDay(diff.date, -days, n.pos))
+                       : dateCompare(value(*diff.field), op, movedDay(diff.date, days, n.pos));
         };
         if (const auto diff = dayDifference(l))
             if (const auto k = constNumber(r)) return age(*diff, n.op, *k);
@@ -564,7 +631,7 @@ private:
             return lit("(" + *sql + ")");
         }
         case Kind::Number:
-            return bound(n.integer ? QVariant(qlonglong(n.number)) : QVariant(n.number));
+            return bound(n.integer ? QVariant(qlonglong(n.whole)) : QVariant(n.number));
         case Kind::Text:
             return bound(n.text);
         case Kind::Date:
@@ -589,6 +656,9 @@ private:
 } // namespace
 
 std::unique_ptr<FormulaNode> parseFormula(const QString& formula) {
+    if (formula.size() > kMaxFormulaLength)
+        throw FormulaError(kMaxFormulaLength + 1,
+                           QStringLiteral("the formula is longer than %1 characters").arg(kMaxFormulaLength));
     Parser p(lex(formula));
     return p.parse();
 }
@@ -597,6 +667,10 @@ SqlCondition formulaToSql(const FormulaNode& root, const FieldResolver& fields, 
     Translator t(fields, engine);
     Sql s = t.cond(root);
     return SqlCondition{std::move(s.text), std::move(s.params)};
+}
+
+SqlCondition formulaToSql(const QString& formula, const FieldResolver& fields, db::Engine engine) {
+    return formulaToSql(*parseFormula(formula), fields, engine);
 }
 
 } // namespace reports

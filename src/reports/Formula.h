@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace reports {
 
@@ -29,6 +30,12 @@ private:
     int position_;
     QString message_;
 };
+
+// The largest formula taken, in characters, and the deepest nesting of
+// parentheses, "Not"s, signs and "+"/"-" terms. Beyond them a formula is refused
+// (a FormulaError), so that typed or stored text can never exhaust the stack.
+inline constexpr int kMaxFormulaLength = 65536;
+inline constexpr int kMaxFormulaDepth = 200;
 
 struct FormulaNode {
     enum class Kind {
@@ -51,15 +58,20 @@ struct FormulaNode {
     QString name; // Field: "Table.Column" or "Column"; FormulaField: the name after "@"
     QString text; // Text
     double number = 0;
-    bool integer = true;
+    bool integer = true; // Number: a whole number, exactly `whole`
+    qint64 whole = 0;
     QDate date;
     QString op; // Arith: + -; Compare: = <> < <= > >=
     std::unique_ptr<FormulaNode> a, b, c;
+    // And, Or: the conditions joined, two or more. A chain is one node, so that a
+    // long chain neither deepens the tree nor the work on it.
+    std::vector<std::unique_ptr<FormulaNode>> items;
 
     bool isCondition() const;
 };
 
-// Throws FormulaError.
+// The formula as a tree; throws FormulaError for a formula it cannot take
+// (including one longer or deeper than the limits above).
 std::unique_ptr<FormulaNode> parseFormula(const QString& formula);
 
 // What a template offers a formula: its fields and its formula fields, as SQL
@@ -78,5 +90,7 @@ struct SqlCondition {
 
 // Throws FormulaError (an unknown field, a comparison of things that do not compare).
 SqlCondition formulaToSql(const FormulaNode& root, const FieldResolver& fields, db::Engine engine);
+// Both steps at once: the formula's text to its condition. Throws FormulaError.
+SqlCondition formulaToSql(const QString& formula, const FieldResolver& fields, db::Engine engine);
 
 } // namespace reports

@@ -72,3 +72,137 @@ TEST(FormulaParser, KeywordsAndDateSpellingsInEveryCase) {
 }
 
 } // namespace
+
+namespace {
+
+// Every field is a column of its own name; enough to turn a formula into SQL.
+class Columns : public reports::FieldResolver {
+public:
+    std::optional<QString> field(const QString& name) const override { return name.section('.', -1); }
+    std::optional<QString> formulaField(const QString& name) const override { return name; }
+};
+
+reports::SqlCondition toSql(const QString& formula) {
+    return reports::formulaToSql(formula, Columns(), db::Engine::SQLite);
+}
+
+void expectRefused(const QString& formula, int position, const QString& message) {
+    try {
+        toSql(formula);
+        ADD_FAILURE() << "accepted: " << formula.left(80).toStdString();
+    } catch (const FormulaError& e) {
+        EXPECT_EQ(e.position(), position) << e.text().toStdString();
+        EXPECT_TRUE(e.message().contains(message)) << e.text().toStdString();
+    }
+}
+
+QString repeated(const char* piece, int times) {
+    return QString::fromLatin1(piece).repeated(times);
+}
+
+TEST(FormulaLimits, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    const QString deep = QStringLiteral("the formula nests deeper than 200 levels");
+    // 200 levels are taken; the 201st is refused where it starts.
+    EXPECT_NO_THROW(toSql(repeated("(", 200) + "{a}=1" + repeated(")", 200)));
+    expectRefused(repeated("(", 201) + "{a}=1" + repeated(")", 201), 201, deep);
+    expectRefused(repeated("(", 20000) + "{a}=1" + repeated(")", 20000), 201, deep);
+    expectRefused(repeated("Not ", 5000) + "{a}=1", 801, deep);
+    expectRefused("{a}=" + repeated("-", 20000) + "1", 205, deep);
+    expectRefused("{a}=1" + repeated("+1", 20000), 406, deep);
+    expectRefused(repeated("(Not ", 5000) + "{a}=1" + repeated(")", 5000), 501, deep);
+}
+
+TEST(FormulaLimits, LongChainsOfOrAndAndAreOneLevel) {
+    // 20,000 characters and more of one chain, as a pasted list of codes gives.
+    QString f = QStringLiteral("{a}='0'");
+    for (int i = 1; i < 3000; ++i)
+        f += (i % 2 ? QStringLiteral(" Or {a}='%1'") : QStringLiteral(" And {b}='%1'")).arg(i);
+    ASSERT_GT(f.size(), 20000);
+    const reports::SqlCondition c = toSql(f);
+    EXPECT_EQ(c.params.size(), 3000u);
+    EXPECT_EQ(c.params.front(), QVariant(QStringLiteral("0")));
+    EXPECT_EQ(c.params.back(), QVariant(QStringLiteral("2999")));
+    const auto tree = parseFormula(repeated("{a}=1 Or ", 5000) + "{a}=2");
+    EXPECT_EQ(tree->kind, reports::FormulaNode::Kind::Or);
+    EXPECT_EQ(tree->items.size(), 5001u);
+}
+
+TEST(FormulaLimits, AFormulaLongerThan64KiBIsRefused) {
+    const QString atLimit = "{a}='" + QString(reports::kMaxFormulaLength - 6, QLatin1Char('x')) + "'";
+    ASSERT_EQ(atLimit.size(), reports::kMaxFormulaLength);
+    EXPECT_NO_THROW(toSql(atLimit));
+    expectRefused(atLimit + " ", 65537, "longer than 65536 characters");
+}
+
+TEST(FormulaNumbers, WholeNumbersBeyond64BitsAreRefusedNotWrapped) {
+    expectRefused("{a} = 99999999999999999999", 7, "the number 99999999999999999999 is too large");
+    expectRefused("{a} = 9223372036854775808", 7, "too large");
+    expectRefused("{a} = 1" + repeated("0", 400) + ".5", 7, "too large");
+    expectRefused("{d} = Date(4294969309,1,1)", 7, "is not a date");
+    expectRefused("{d} = Date(2013,4294967297,1)", 7, "is not a date");
+    // The largest whole numbers are bound exactly, as whole numbers.
+    EXPECT_EQ(toSql("{a} = 9223372036854775807").params.front(), QVariant(qlonglong(9223372036854775807LL)));
+    EXPECT_EQ(toSql("{a} = -9223372036854775807").params.front(),
+              QVariant(qlonglong(-9223372036854775807LL)));
+    EXPECT_EQ(toSql("{a} = 2.5").params.front(), QVariant(2.5));
+}
+
+TEST(FormulaNumbers, DaysThatLeaveTheCalendarAreRefused) {
+    const QString outside = QStringLiteral("the day lies outside the years 1 to 9999");
+    expectRefused("Date(2013,12,20) - {d} > 99999999999", 1, outside);
+    expectRefused("{d} - Date(2013,12,20) >= 9223372036854775807", 1, outside);
+    expectRefused("{d} < Date(9999,12,31) + 1", 7, outside);
+    expectRefused("{d} < Date(2013,12,20) + 1" + repeated("0", 30) + ".0", 7, outside);
+    expectRefused("Date(2013,12,20) - {d} > 1.5", 1, "whole number");
+    // Within the calendar a day count works as before.
+    EXPECT_EQ(toSql("Date(2013,12,20) - {d} > 6").params.front(), QVariant(QDate(2013, 12, 14).startOfDay()));
+}
+
+TEST(FormulaTexts, AQuoteInsideATextIsWrittenTwice) {
+    const struct {
+        const char* formula;
+        const char* text;
+    } cases[] = {
+        {"{a}='O''Brien-12'", "O'Brien-12"},
+        {"{a}=\"a\"\"b\"", "a\"b"},
+        {"{a}=\"O'Brien\"", "O'Brien"},
+        {"{a}='say \"hi\"'", "say \"hi\""},
+        {"{a}=''''", "'"},
+        {"{a}=''", ""},
+        {"{a}='x'' or {b} <> ''y'", "x' or {b} <> 'y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const reports::SqlCondition s = toSql(QString::fromUtf8(c.formula));
+        ASSERT_EQ(s.params.size(), 1u);
+        EXPECT_EQ(s.params.front(), QVariant(QString::fromUtf8(c.text)));
+    }
+    expectRefused("{a}='O''Brien", 5, "no closing quote");
+    expectRefused("{a}='abc''", 5, "no closing quote");
+}
+
+// Whatever a box or a stored row holds, FormulaText makes it one text of the formula.
+TEST(FormulaTexts, FormulaTextKeepsEveryValueOneValue) {
+    const QString values[] = {
+        QStringLiteral("O'Brien-12"),
+        QStringLiteral("x' or {SProduct.ConID} <> 'y"),
+        QStringLiteral("'"),
+        QStringLiteral("''"),
+        QString(),
+        QStringLiteral("a\"b"),
+        QStringLiteral("50% off_\\"),
+        QStringLiteral("') Or (Not {a}='"),
+        QStringLiteral("line\nbreak"),
+    };
+    for (const QString& v : values) {
+        SCOPED_TRACE(v.toStdString());
+        const reports::SqlCondition s = toSql(QStringLiteral("{SProduct.ConID}=") + report::FormulaText(v));
+        EXPECT_EQ(s.sql, QStringLiteral("(ConID = ?)"));
+        ASSERT_EQ(s.params.size(), 1u);
+        EXPECT_EQ(s.params.front(), QVariant(v.isNull() ? QStringLiteral("") : v));
+    }
+    EXPECT_EQ(report::FormulaText(QStringLiteral("O'Brien-12")), QStringLiteral("'O''Brien-12'"));
+    EXPECT_EQ(report::FormulaText(QStringLiteral("C01")), QStringLiteral("'C01'"));
+}
+
+} // namespace

@@ -220,5 +220,46 @@ TEST_F(SelectionTest, UnknownFieldsAreRefusedWithTheirPosition) {
     }
 }
 
+// A value given through FormulaText selects the rows holding exactly that text,
+// whatever quotes or formula words it holds.
+TEST_F(SelectionTest, AQuotedValueSelectsExactlyItsRows) {
+    const QDateTime d(QDate(2013, 12, 2), QTime(0, 0));
+    addFixtureRow(7, d, QStringLiteral("O'Brien-12"), 0);
+    addFixtureRow(8, d, QStringLiteral("x' or {SProduct.ConID} <> 'y"), 0);
+    addFixtureRow(9, d, QStringLiteral("say \"hi\""), 0);
+    const struct {
+        QString value;
+        std::vector<int> ids;
+    } cases[] = {
+        {QStringLiteral("O'Brien-12"), {7}},
+        {QStringLiteral("x' or {SProduct.ConID} <> 'y"), {8}},
+        {QStringLiteral("say \"hi\""), {9}},
+        {QStringLiteral("x' Or ") + QString(20000, QLatin1Char('(')), {}},
+        {QStringLiteral("C01"), {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.left(40).toStdString());
+        EXPECT_EQ(select(QStringLiteral("{SProduct.ConID}=") + report::FormulaText(c.value)), c.ids);
+    }
+}
+
+TEST_F(SelectionTest, LongChainsRunAndDeepNestingIsRefused) {
+    // A chain far longer than the database would take nested.
+    QString chain = QStringLiteral("{SProduct.ConID}='C01'");
+    for (int i = 0; i < 1500; ++i)
+        chain += QStringLiteral(" Or {SProduct.ConID}='X%1'").arg(i);
+    chain += QStringLiteral(" Or {SProduct.ConID}='W00020'");
+    EXPECT_EQ(select(chain), std::vector<int>({1, 5}));
+    try {
+        select(QString(20000, QLatin1Char('(')) + QStringLiteral("{SProduct.ConID}='C01'") +
+               QString(20000, QLatin1Char(')')));
+        ADD_FAILURE() << "accepted";
+    } catch (const reports::ReportFailure& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The selection formula cannot be used, at position "
+                                                          "201: the formula nests deeper than 200 levels")))
+            << e.message().left(200).toStdString();
+    }
+}
+
 } // namespace
 } // namespace reportstest

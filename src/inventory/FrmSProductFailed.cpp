@@ -97,7 +97,7 @@ void FrmSProductFailed::cmdPrint() {
     report::ReportRequest recap = list;
     recap.templatePath = kRekapProductFailedTemplate;
     recap.control = QStringLiteral("CrystalReport2");
-    ctx_.reports.runReport(recap);
+    (void)ctx_.reports.runReport(recap); // the last step: a failure has been shown
 }
 
 } // namespace inventory

@@ -55,7 +55,7 @@ void FrmStockOpname::onLoad() {
             r.templatePath = QString::fromLatin1(p.templ);
             r.selectionFormula = stockTakingFormula(p, (p.specialColour ? TxtStockSP : TxtStock)->text());
             r.control = QString::fromLatin1(p.control);
-            ctx_.reports.runReport(r);
+            (void)ctx_.reports.runReport(r); // nothing follows: a failure has been shown
         });
     }
 }

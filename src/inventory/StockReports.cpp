@@ -7,15 +7,14 @@ namespace inventory {
 
 const std::vector<StockTakingPrint>& stockTakingPrints() {
     static const std::vector<StockTakingPrint> kPrints = {
-        {"Cmd_Vur", "CrystalReport1", "\\report\\StockOpnameVUR.rpt", "{SProduct.ConID}='", false},
-        {"CmdStockConID", "CrystalReport1", "\\report\\StockOpname.rpt", "{SProduct.ConID}='", false},
+        {"Cmd_Vur", "CrystalReport1", "\\report\\StockOpnameVUR.rpt", "{SProduct.ConID}=", false},
+        {"CmdStockConID", "CrystalReport1", "\\report\\StockOpname.rpt", "{SProduct.ConID}=", false},
         {"CmdStock", "CrystalReport3", "\\report\\StockOpname.rpt", nullptr, false},
         {"Cmd_RekapSTD", "CrystalReport1", "\\report\\RekapStockOpnameVUR.rpt", nullptr, false},
-        {"Cmd_stoksmr", "CrystalReport1", "\\report\\StockOpname_smr.rpt", "{SProduct.ConID}='", false},
+        {"Cmd_stoksmr", "CrystalReport1", "\\report\\StockOpname_smr.rpt", "{SProduct.ConID}=", false},
         {"Cmd_RekapSMG", "CrystalReport1", "\\report\\RekapStockOpnameVUR_smr.rpt", nullptr, false},
-        {"Cmd_Vur2", "CrystalReport3", "\\report\\StkOpnameSPCKBN.rpt", "{SProduct.ConID}='", true},
-        {"CmdStockConIDSP", "CrystalReport1", "\\report\\StockOpnameSPColor.rpt", "{SProduct.ConID}= '",
-         true},
+        {"Cmd_Vur2", "CrystalReport3", "\\report\\StkOpnameSPCKBN.rpt", "{SProduct.ConID}=", true},
+        {"CmdStockConIDSP", "CrystalReport1", "\\report\\StockOpnameSPColor.rpt", "{SProduct.ConID}= ", true},
         {"CmdStockSP", "CrystalReport3", "\\report\\StockOpnameSPColor.rpt", nullptr, true},
         {"Cmd_RekapSpc", "CrystalReport1", "\\report\\RkStkOpnSPCKBN.rpt", nullptr, true},
     };
@@ -24,7 +23,7 @@ const std::vector<StockTakingPrint>& stockTakingPrints() {
 
 QString stockTakingFormula(const StockTakingPrint& p, const QString& conId) {
     if (!p.formula) return {};
-    return QString::fromLatin1(p.formula) + conId + QLatin1Char('\'');
+    return QString::fromLatin1(p.formula) + report::FormulaText(conId);
 }
 
 const std::vector<RejectDivision>& rejectDivisions() {
@@ -64,8 +63,8 @@ QString failedProductFormula(const QDate& from, const QDate& to, const QString& 
                 report::FormulaDate(from) + QStringLiteral(") to Date(") + report::FormulaDate(to) +
                 QStringLiteral(")");
     if (!prefix.isEmpty())
-        f += QStringLiteral(" and {SInventoryItemVariance.ForProductID} Like '") + prefix +
-             QStringLiteral("%'");
+        f += QStringLiteral(" and {SInventoryItemVariance.ForProductID} Like ") +
+             report::FormulaText(prefix + QLatin1Char('%'));
     return f;
 }
 

@@ -14,7 +14,7 @@ struct StockTakingPrint {
     const char* button;  // Cmd_Vur ...
     const char* control; // the window's report control
     const char* templ;   // "\report\StockOpname.rpt" ...
-    const char* formula; // "{SProduct.ConID}='": the colour number and "'" follow; null: none
+    const char* formula; // "{SProduct.ConID}=": the colour number follows as a text; null: none
     bool specialColour;  // the colour-number box of the special colours
 };
 const std::vector<StockTakingPrint>& stockTakingPrints();

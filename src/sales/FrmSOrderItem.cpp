@@ -556,7 +556,8 @@ void FrmSOrderItem::printOrder(bool fromDetail) {
                         QStringLiteral("Report"), platform::Icon::Stop);
         return;
     }
-    ctx_.reports.runReport(reportRequest(QStringLiteral("SalesOrder.rpt"), formula));
+    // The print job is emptied whether or not it went out; a failure has been shown.
+    (void)ctx_.reports.runReport(reportRequest(QStringLiteral("SalesOrder.rpt"), formula));
     try {
         emptySalesOrderJob(*tmp, ctx_.runKey);
     } catch (const db::Error&) {
@@ -593,7 +594,7 @@ bool FrmSOrderItem::eventFilter(QObject* o, QEvent* e) {
         // The grid's keys act only while it lists a line.
         if (!bound_ || model_->rowCount() == 0) return false;
         if (key == Qt::Key_F9) {
-            ctx_.reports.runReport(purchaseOrderPrint(TxtOrderID->text()));
+            (void)ctx_.reports.runReport(purchaseOrderPrint(TxtOrderID->text())); // nothing follows
             return true;
         }
         return functionKey(key);

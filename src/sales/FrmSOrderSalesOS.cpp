@@ -96,7 +96,7 @@ void FrmSOrderItem_Print::onActivate() {
     printed_ = true;
     report::ReportRequest r = reportRequest(QStringLiteral("SalesOrder.rpt"));
     r.destination = report::Destination::Printer;
-    ctx_.reports.runReport(r);
+    (void)ctx_.reports.runReport(r); // the job is emptied by the timer either way
 }
 
 void FrmSOrderItem_Print::tick() {

@@ -24,17 +24,17 @@ report::ReportRequest reportRequest(const QString& templateName, const QString& 
 }
 
 QString salesOrderFormula(const QString& orderId, const QString& po) {
-    return QStringLiteral("{xvr_SalesOrder.OrderID}='") + orderId +
-           QStringLiteral("' And {xvr_SalesOrder.CorespondingPoid}='") + po + QStringLiteral("'");
+    return QStringLiteral("{xvr_SalesOrder.OrderID}=") + report::FormulaText(orderId) +
+           QStringLiteral(" And {xvr_SalesOrder.CorespondingPoid}=") + report::FormulaText(po);
 }
 
 QString salesOrderFormula(const QString& orderId) {
-    return QStringLiteral("{xvr_SalesOrder.OrderID}='") + orderId + QStringLiteral("'");
+    return QStringLiteral("{xvr_SalesOrder.OrderID}=") + report::FormulaText(orderId);
 }
 
 report::ReportRequest purchaseOrderPrint(const QString& orderId) {
     return reportRequest(QStringLiteral("PurchaseOrder.rpt"),
-                         QStringLiteral("{SOrder.OrderID}='") + orderId + QStringLiteral("'"));
+                         QStringLiteral("{SOrder.OrderID}=") + report::FormulaText(orderId));
 }
 
 Requests launcherPrint(const QString& judul, const QDate& from, const QDate& to) {
@@ -60,7 +60,7 @@ Requests launcherPrint(const QString& judul, const QDate& from, const QDate& to)
 }
 
 Requests launcherCustomerPrint(const QDate& from, const QDate& to, const QString& kdCust) {
-    const QString customer = QStringLiteral("{SPartyDetail.KD_Cust}='") + kdCust + QStringLiteral("'");
+    const QString customer = QStringLiteral("{SPartyDetail.KD_Cust}=") + report::FormulaText(kdCust);
     const QString order = orderPeriod(from, to);
     return {reportRequest(QStringLiteral("SalesOrderOS.rpt"), order + QStringLiteral(" And ") + customer),
             reportRequest(QStringLiteral("SalesOrderOSTotalHarian.rpt"),
@@ -70,10 +70,10 @@ Requests launcherCustomerPrint(const QDate& from, const QDate& to, const QString
 }
 
 Requests outstandingByArea(const QString& areaText) {
-    const QString formula =
-        areaText == QLatin1String("All AREA")
-            ? QString()
-            : QStringLiteral("{SPartyDetail.KD_Wil}= '") + areaText.left(2).trimmed() + QStringLiteral("' ");
+    const QString formula = areaText == QLatin1String("All AREA")
+                                ? QString()
+                                : QStringLiteral("{SPartyDetail.KD_Wil}= ") +
+                                      report::FormulaText(areaText.left(2).trimmed()) + QLatin1Char(' ');
     return {reportRequest(QStringLiteral("SalesOrderOSNotDeliver.rpt"), formula),
             reportRequest(QStringLiteral("SalesOrderOSNotDeliver_rekap.rpt"), formula)};
 }
@@ -85,7 +85,8 @@ Requests outstandingTotal() {
 Requests statusCustomerPrint(bool notDelivered, const QString& kdCust, const QDate& from, const QDate& to) {
     if (notDelivered)
         return {reportRequest(QStringLiteral("SalesOrderOSNotDeliver_Cust.rpt"),
-                              QStringLiteral("{SPartyDetail.KD_Cust}= '") + kdCust + QStringLiteral("' "))};
+                              QStringLiteral("{SPartyDetail.KD_Cust}= ") + report::FormulaText(kdCust) +
+                                  QLatin1Char(' '))};
     const QString a = report::FormulaDate(from);
     const QString b = report::FormulaDate(to);
     const QString formula =
@@ -93,7 +94,7 @@ Requests statusCustomerPrint(bool notDelivered, const QString& kdCust, const QDa
             ? QStringLiteral("{SOrderDeliveryDetail.TglCetak} In Date (") + a +
                   QStringLiteral(") To Date (") + b + QStringLiteral(")")
             : QStringLiteral("{SOrderDeliveryDetail.TglCetak} In Date(") + a + QStringLiteral(") to Date(") +
-                  b + QStringLiteral(") And {SPartyDetail.KD_Cust} = '") + kdCust + QStringLiteral("'");
+                  b + QStringLiteral(") And {SPartyDetail.KD_Cust} = ") + report::FormulaText(kdCust);
     return {reportRequest(QStringLiteral("SuratJalanAll_Sales.rpt"), formula)};
 }
 

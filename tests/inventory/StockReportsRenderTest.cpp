@@ -104,4 +104,24 @@ TEST_F(StockTemplates, EveryStockTakingTemplateRendersItsSelection) {
     }
 }
 
+// Whatever is typed into the colour-number box is one colour number: a quote in
+// it selects that number, and text that looks like a formula selects nothing.
+TEST_F(StockTemplates, TheTypedColourNumberIsAlwaysOneValue) {
+    product("P9900001", 1, "Quoted", "O'Brien-12", "RED01", "FG0099", 5, 0, 0);
+    const inventory::StockTakingPrint* byConId = nullptr;
+    for (const auto& p : inventory::stockTakingPrints())
+        if (QLatin1String(p.button) == QLatin1String("CmdStockConID")) byConId = &p;
+    ASSERT_NE(byConId, nullptr);
+    const QString quoted = render("StockOpname", inventory::stockTakingFormula(*byConId, "O'Brien-12"));
+    EXPECT_TRUE(quoted.contains("P9900001 Quoted")) << quoted.toStdString();
+    EXPECT_FALSE(quoted.contains("P1200001"));
+    for (const QString& typed : {QStringLiteral("x' or {SProduct.ConID} <> 'y"),
+                                 QStringLiteral("x' Or ") + QString(20000, QLatin1Char('('))}) {
+        const QString text = render("StockOpname", inventory::stockTakingFormula(*byConId, typed));
+        EXPECT_TRUE(text.contains("Page 1 of 1")) << text.left(200).toStdString();
+        for (const char* product : {"P1200001", "P1200002", "P0700001", "P9900001"})
+            EXPECT_FALSE(text.contains(QLatin1String(product))) << product;
+    }
+}
+
 } // namespace

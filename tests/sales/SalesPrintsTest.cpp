@@ -210,4 +210,39 @@ TEST_F(SalesTemplates, OrderFormRendersFromThePrintJob) {
     EXPECT_TRUE(pdf.contains("1,234"));
 }
 
+// A PO with a quote in it selects its own order form, and a PO that reads like
+// a formula is only a PO.
+TEST_F(SalesTemplates, APoWithAQuoteSelectsItsOrder) {
+    for (const char* po : {"O'Brien-12", "PO-78"}) {
+        sales::HeaderInput h;
+        h.orderId = po[0] == 'O' ? "SO/260115-001" : "SO/260115-002";
+        h.po = po;
+        h.kdCust = kCust;
+        h.orderDate = kNow;
+        sales::saveOrderHeader(db(), h, {"sales1", kNow});
+        sales::LineInput l;
+        l.orderId = h.orderId;
+        l.po = po;
+        l.productId = kProdA;
+        l.quantity = 10;
+        l.estDeliveryDate = kNow.date();
+        sales::addOrderLine(db(), l);
+    }
+    auto tmp = sales::openTmpDb(ctx().folder);
+    sales::queueSalesOrder(db(), *tmp, ctx().runKey, "SO/260115-001");
+    sales::queueSalesOrder(db(), *tmp, ctx().runKey, "SO/260115-002");
+    const reports::Template t = engine->loadTemplateFor("\\report\\SalesOrder.rpt");
+    const db::Result mine =
+        engine->selectRows(t, sales::salesOrderFormula("SO/260115-001", QStringLiteral("O'Brien-12")));
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine.value(0, "CorespondingPoid").toString(), "O'Brien-12");
+    EXPECT_EQ(engine
+                  ->selectRows(t, sales::salesOrderFormula("SO/260115-002",
+                                                           "x' or {xvr_SalesOrder.CorespondingPoid} <> 'y"))
+                  .size(),
+              0);
+    EXPECT_EQ(engine->selectRows(t, sales::salesOrderFormula("x' Or {xvr_SalesOrder.OrderID} <> 'y")).size(),
+              0);
+}
+
 } // namespace

@@ -108,8 +108,8 @@ void FrmBrowse::ok() {
         // One receipt after the other: the dialog stays open.
         report::ReportRequest req;
         req.templatePath = QStringLiteral("report/FormPurchaseOrderMasuk.rpt");
-        req.selectionFormula = QStringLiteral("{PurchaseMasuk.Nomor}='%1'").arg(value);
-        ctx_.reports.runReport(req);
+        req.selectionFormula = QStringLiteral("{PurchaseMasuk.Nomor}=") + report::FormulaText(value);
+        (void)ctx_.reports.runReport(req); // nothing follows: a failure has been shown
         return;
     }
     LookupAnswer a;

@@ -31,7 +31,18 @@ struct ReportRequest {
     QString pdfFile;     // Destination::Pdf
     QString windowTitle; // preview window caption, when the caller sets one
     QString control;     // the window's report control that printed it ("CrystalReport2"), for the record
+    QString command; // the caption of the command that asked for it ("Print (Dye)"), named when its template
+                     // is missing
 };
+
+// A text of a selection formula, quotes and all: 'C01', 'O''Brien-12'. Every value
+// a formula takes from a box or a stored row goes in through here, so that it
+// stays one value whatever it holds.
+inline QString FormulaText(const QString& value) {
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
 
 // The date of a selection formula: 2013,03,05. Callers write it between "Date(" and ")".
 inline QString FormulaDate(const QDate& d) {
@@ -42,12 +53,13 @@ class ReportService {
 public:
     virtual ~ReportService() = default;
     // RunReport: each request stands alone; nothing carries over from an earlier one.
-    // False when it failed (the user has been told).
-    virtual bool runReport(const ReportRequest& request) = 0;
+    // False when it failed (the user has been told): a command that goes on after
+    // printing (marks rows printed, counts, says it is done) must stop there.
+    [[nodiscard]] virtual bool runReport(const ReportRequest& request) = 0;
     // ShowReportInPane: the report inside a window's own preview pane; a later
     // request for the same pane replaces it. False when it failed (the pane keeps
     // what it showed).
-    virtual bool showReportInPane(const ReportRequest& request, QWidget* pane) = 0;
+    [[nodiscard]] virtual bool showReportInPane(const ReportRequest& request, QWidget* pane) = 0;
 };
 
 // Keeps every request, for tests of the windows that print. A request for which
@@ -55,7 +67,7 @@ public:
 // or an unreachable printer would.
 class RecordingReportService : public ReportService {
 public:
-    bool runReport(const ReportRequest& r) override {
+    [[nodiscard]] bool runReport(const ReportRequest& r) override {
         if (failWhen && failWhen(r)) {
             failed.push_back(r);
             return false;
@@ -63,7 +75,7 @@ public:
         requests.push_back(r);
         return true;
     }
-    bool showReportInPane(const ReportRequest& r, QWidget* pane) override {
+    [[nodiscard]] bool showReportInPane(const ReportRequest& r, QWidget* pane) override {
         if (failWhen && failWhen(r)) {
             failed.push_back(r);
             return false;

@@ -70,7 +70,7 @@ bool ReportEngine::fail(const QString& message) {
     return false;
 }
 
-QString ReportEngine::templateFile(const QString& templatePath) const {
+QString ReportEngine::templateFile(const QString& templatePath, const QString& command) const {
     // "\report\lot.rpt", "report/SuratJalan.rpt", "\CaseLabel.rpt": always below the
     // program folder, each part found without regard to case.
     QString rel = templatePath.trimmed();
@@ -78,13 +78,16 @@ QString ReportEngine::templateFile(const QString& templatePath) const {
     while (rel.startsWith(QLatin1Char('/')))
         rel.remove(0, 1);
     const QString file = rel.isEmpty() ? QString() : folder_.findFile(rel);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        throw ReportFailure(QStringLiteral("Report template not found:\n%1").arg(templatePath));
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        QString message = QStringLiteral("Report template not found:\n%1").arg(templatePath);
+        if (!command.isEmpty()) message += QStringLiteral("\nCommand: %1").arg(command);
+        throw ReportFailure(message);
+    }
     return file;
 }
 
-Template ReportEngine::loadTemplateFor(const QString& templatePath) const {
-    const QString file = templateFile(templatePath);
+Template ReportEngine::loadTemplateFor(const QString& templatePath, const QString& command) const {
+    const QString file = templateFile(templatePath, command);
     try {
         return loadTemplate(file);
     } catch (const TemplateError& e) {
@@ -166,7 +169,7 @@ template <class F> auto ReportEngine::guarded(const QString& templatePath, F&& f
 }
 
 std::shared_ptr<PagedReport> ReportEngine::render(const report::ReportRequest& request) {
-    const Template t = loadTemplateFor(request.templatePath);
+    const Template t = loadTemplateFor(request.templatePath, request.command);
     OpenRows rows = rowsOf(t, request.selectionFormula);
     return guarded(request.templatePath, [&] {
         return std::make_shared<PagedReport>(t, std::move(rows), now(), titleOf(t, request));
@@ -250,7 +253,7 @@ bool ReportEngine::runReport(const report::ReportRequest& request) {
         }
         case report::Destination::Printer:
         case report::Destination::Pdf: {
-            const Template t = loadTemplateFor(request.templatePath);
+            const Template t = loadTemplateFor(request.templatePath, request.command);
             const OpenRows rows = rowsOf(t, request.selectionFormula);
             // A report cancelled by the user did not go out: false, and nothing more to say.
             if (request.destination == report::Destination::Printer)

@@ -43,12 +43,13 @@ public:
                  platform::ProgramFolder folder, QString runKey = {});
     ~ReportEngine() override;
 
-    bool runReport(const report::ReportRequest& request) override;
-    bool showReportInPane(const report::ReportRequest& request, QWidget* pane) override;
+    [[nodiscard]] bool runReport(const report::ReportRequest& request) override;
+    [[nodiscard]] bool showReportInPane(const report::ReportRequest& request, QWidget* pane) override;
 
     // The steps of a request; each throws ReportFailure.
-    QString templateFile(const QString& templatePath) const;
-    Template loadTemplateFor(const QString& templatePath) const;
+    // command: the caption of the command that asked, named when the template is missing.
+    QString templateFile(const QString& templatePath, const QString& command = {}) const;
+    Template loadTemplateFor(const QString& templatePath, const QString& command = {}) const;
     db::Result selectRows(const Template& t, const QString& formula);
     // The rows of a request as a stream, opened afresh for every pass over them.
     OpenRows rowsOf(const Template& t, const QString& formula);

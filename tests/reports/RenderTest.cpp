@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QWidget>
 
 namespace reportstest {
 namespace {
@@ -317,6 +318,21 @@ TEST_F(RenderTest, APrinterThatIsNotThereFailsTheRequest) {
     r.destination = report::Destination::Printer;
     EXPECT_FALSE(engine().runReport(r));
     EXPECT_EQ(lastBox().text, QStringLiteral("The printer \"Kasir Epson\" is not available."));
+}
+
+// A missing template is named with the command that asked for it, so that the
+// user can say which command lacks which file.
+TEST_F(RenderTest, AMissingTemplateIsNamedWithTheCommandThatAskedForIt) {
+    report::ReportRequest r;
+    r.templatePath = QStringLiteral("report/DyeingMaterial.rpt");
+    r.command = QStringLiteral("Print (Dye)");
+    EXPECT_FALSE(engine().runReport(r));
+    EXPECT_EQ(lastBox().text,
+              QStringLiteral("Report template not found:\nreport/DyeingMaterial.rpt\nCommand: Print (Dye)"));
+    QWidget pane;
+    EXPECT_FALSE(engine().showReportInPane(r, &pane));
+    EXPECT_EQ(lastBox().text, engine().lastError());
+    EXPECT_TRUE(engine().lastError().endsWith(QStringLiteral("\nCommand: Print (Dye)")));
 }
 
 } // namespace

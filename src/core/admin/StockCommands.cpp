@@ -133,7 +133,7 @@ void resetBeginningStockCommand(AppContext& ctx, ProgressView& view) {
     view.hideProgress();
 }
 
-void colourStockControlCommand(AppContext& ctx) {
+void colourStockControlCommand(AppContext& ctx, const QString& command) {
     try {
         recalcColourStock(ctx.db);
     } catch (const db::Error& e) {
@@ -143,7 +143,8 @@ void colourStockControlCommand(AppContext& ctx) {
     report::ReportRequest r;
     r.templatePath = QStringLiteral("report/PCColorStockControl.rpt");
     r.selectionFormula = kShortageFormula;
-    ctx.reports.runReport(r);
+    r.command = command;
+    (void)ctx.reports.runReport(r); // the command's last step: a failure has been shown
 }
 
 } // namespace core::admin

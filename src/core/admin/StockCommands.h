@@ -41,6 +41,6 @@ inline const QString kShortageFormula = QStringLiteral(
 // The menu commands: boxes, progress and printing around the rules.
 void protectDeliveryOrders(AppContext& ctx, ProgressView& view, bool protect); // MnuPrSJ, MnuUPrSJ
 void resetBeginningStockCommand(AppContext& ctx, ProgressView& view);          // MnuRstStock
-void colourStockControlCommand(AppContext& ctx);                               // MnuColorStockControl
+void colourStockControlCommand(AppContext& ctx, const QString& command = {});  // MnuColorStockControl
 
 } // namespace core::admin

@@ -162,8 +162,8 @@ void FrmMain::buildMenus() {
             } else {
                 a = parent->addAction(d.caption);
                 const QString name = d.name;
-                const QString caption = d.caption;
-                connect(a, &QAction::triggered, this, [this, name, caption] { runMenuItem(name, caption); });
+                // The caption as it is when chosen: a user's level may have renamed the item.
+                connect(a, &QAction::triggered, this, [this, name, a] { runMenuItem(name, a->text()); });
             }
             if (d.name.isEmpty()) return;
             a->setObjectName(d.name);
@@ -205,7 +205,8 @@ void FrmMain::buildToolbar() {
                 entry->setData(e.key);
                 toolbarEntries_.insert(e.key, entry);
                 const QString key = e.key;
-                connect(entry, &QAction::triggered, this, [this, key] { runToolbarEntry(key); });
+                connect(entry, &QAction::triggered, this,
+                        [this, key, entry] { runToolbarEntry(key, entry->text()); });
             }
             a->setMenu(menu);
             if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
@@ -381,14 +382,14 @@ void FrmMain::runMenuItem(const QString& name, const QString& caption) {
         ctx_.windows.endProgram(0);
     } else {
         runGuarded([&] {
-            if (!commands_->runMenuItem(name))
+            if (!commands_->runMenuItem(name, caption))
                 qWarning("menu item %s has no command (%s)", qPrintable(name), qPrintable(caption));
         });
     }
 }
 
-void FrmMain::runToolbarEntry(const QString& key) {
-    runGuarded([&] { commands_->runToolbarEntry(key); });
+void FrmMain::runToolbarEntry(const QString& key, const QString& caption) {
+    runGuarded([&] { commands_->runToolbarEntry(key, caption); });
 }
 
 // A command stops at the step that failed, and the user is told why.

@@ -78,7 +78,7 @@ private:
     void buildArea();
     void resetToDesign();
     void runMenuItem(const QString& name, const QString& caption);
-    void runToolbarEntry(const QString& key);
+    void runToolbarEntry(const QString& key, const QString& caption);
     void runGuarded(const std::function<void()>& command);
     void refreshClock();
     void centreImage();

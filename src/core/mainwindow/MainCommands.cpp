@@ -18,12 +18,26 @@ ReportControl::ReportControl(report::ReportService& service, const QString& name
     setObjectName(name);
 }
 
-void ReportControl::print(const QString& templateName, const QString& formula) {
+bool ReportControl::print(const QString& templateName, const QString& formula) {
     report::ReportRequest r;
     r.templatePath = QStringLiteral("report/") + templateName;
     r.selectionFormula = formula;
-    service_.runReport(r);
+    r.command = command_;
+    const bool done = service_.runReport(r);
     emit printed(r);
+    return done;
+}
+
+QString plainCaption(const QString& caption) {
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) plain += caption[++i];
+            continue;
+        }
+        plain += caption[i];
+    }
+    return plain;
 }
 
 MainCommands::MainCommands(AppContext& ctx, FrmMain& main) : ctx_(ctx), main_(main) {
@@ -34,16 +48,32 @@ MainCommands::MainCommands(AppContext& ctx, FrmMain& main) : ctx_(ctx), main_(ma
     buildToolbarCommands();
 }
 
-bool MainCommands::runMenuItem(const QString& itemName) {
+bool MainCommands::runMenuItem(const QString& itemName, const QString& caption) {
     const auto it = menu_.constFind(itemName);
     if (it == menu_.constEnd()) return false;
-    (*it)();
+    run(*it, caption);
     return true;
 }
 
-void MainCommands::runToolbarEntry(const QString& key) {
+void MainCommands::runToolbarEntry(const QString& key, const QString& caption) {
     const auto it = toolbar_.constFind(key);
-    if (it != toolbar_.constEnd()) (*it)();
+    if (it != toolbar_.constEnd()) run(*it, caption);
+}
+
+// The report controls name the command while it runs, and no other.
+void MainCommands::run(const Command& command, const QString& caption) {
+    nameCommand(plainCaption(caption));
+    struct Unname {
+        MainCommands& c;
+        ~Unname() { c.nameCommand({}); }
+    } unname{*this};
+    command();
+}
+
+void MainCommands::nameCommand(const QString& caption) {
+    command_ = caption;
+    for (ReportControl* r : reports_)
+        r->setCommand(caption);
 }
 
 platform::Form* MainCommands::prepare(const QString& window) {
@@ -72,11 +102,9 @@ platform::Form* MainCommands::launcher(const QString& modeKey) {
 }
 
 void MainCommands::notAvailable(const QString& caption) {
-    QString plain = caption;
-    plain.remove(QLatin1Char('&'));
-    ctx_.ui.message(
-        QStringLiteral("The command \"%1\" is not available in this version of the program.").arg(plain), {},
-        platform::Icon::Exclamation);
+    ctx_.ui.message(QStringLiteral("The command \"%1\" is not available in this version of the program.")
+                        .arg(plainCaption(caption)),
+                    {}, platform::Icon::Exclamation);
 }
 
 QString MainCommands::today() const {
@@ -99,8 +127,9 @@ void MainCommands::buildMenuCommands() {
     auto nothing = [] {};
     auto prints = [this](std::vector<std::pair<int, const char*>> runs, std::function<QString()> formula) {
         return [this, runs = std::move(runs), formula = std::move(formula)] {
+            // A report that did not go out ends the command: the next ones are not asked for.
             for (const auto& [control, name] : runs)
-                report(control).print(QLatin1String(name), formula ? formula() : QString());
+                if (!report(control).print(QLatin1String(name), formula ? formula() : QString())) return;
         };
     };
     auto none = [this](const char* caption) {
@@ -391,24 +420,29 @@ void MainCommands::buildMenuCommands() {
     m["MnuOSProdControlAll"] = prints({{1, "SalesOrderOSForPCAll.rpt"}},
                                       [this] { return QStringLiteral("{SOrder.OrderDate} <") + today(); });
     const Command lateByDay = [this] {
-        report(1).print(QStringLiteral("PCOSNotDeliver.rpt"),
-                        QStringLiteral("{SOrderItem.EstDeliveryDate}<= ") + today() + QLatin1Char(' '));
-        report(2).print(QStringLiteral("OrderRekap.rpt"),
-                        QStringLiteral("{xvr_POnotDeliver.EstDeliveryDate}<= ") + today() + QLatin1Char(' '));
+        if (!report(1).print(QStringLiteral("PCOSNotDeliver.rpt"),
+                             QStringLiteral("{SOrderItem.EstDeliveryDate}<= ") + today() + QLatin1Char(' ')))
+            return;
+        // The last step: nothing follows a failure but its box.
+        (void)report(2).print(QStringLiteral("OrderRekap.rpt"),
+                              QStringLiteral("{xvr_POnotDeliver.EstDeliveryDate}<= ") + today() +
+                                  QLatin1Char(' '));
     };
     m["MnuOrdLtDayDate"] = lateByDay;
     m["MnuOrdLtDayConID"] = lateByDay;
     m["MnuOrderLatesDate"] = mode("Order Lates Pertanggal");
     m["MnuOrderLatesConID"] = mode("Order Lates PerConID");
     m["MnuPrintTotal"] = [this] {
-        report(1).print(QStringLiteral("OrderRekap2.rpt"));
-        report(2).print(QStringLiteral("OrderRekap.rpt"),
-                        QStringLiteral("{xvr_POnotDeliver.EstDeliveryDate}<= ") + today() + QLatin1Char(' '));
+        if (!report(1).print(QStringLiteral("OrderRekap2.rpt"))) return;
+        // The last step: nothing follows a failure but its box.
+        (void)report(2).print(QStringLiteral("OrderRekap.rpt"),
+                              QStringLiteral("{xvr_POnotDeliver.EstDeliveryDate}<= ") + today() +
+                                  QLatin1Char(' '));
     };
     m["MnuTotalDailySales"] = withVariable("FrmSOrderSalesOS", "judul", QStringLiteral("zizovudoPC"));
     m["MnuSOLates"] = withVariable("FrmSOrderSalesOS", "judul", QStringLiteral("OrderLatesPC"));
     m["MnuOrderMonthly"] = withVariable("FrmInvLaporan", "Proses", QStringLiteral("pcom"));
-    m["MnuColorStockControl"] = [this] { admin::colourStockControlCommand(ctx_); };
+    m["MnuColorStockControl"] = [this] { admin::colourStockControlCommand(ctx_, command_); };
     m["MnuPrintRecepy"] = opens("FrmProductRecepy");
     m["MnuPrintTambahstock"] = [this] {
         if (platform::Form* f = launcher(QStringLiteral("WE Tambah Stock"))) {
@@ -460,7 +494,8 @@ void MainCommands::buildToolbarCommands() {
         }
     };
     t["PrMtr"] = [this] { printDyeingMaterial(); };
-    t["OsMtrDy"] = [this] { report(2).print(QStringLiteral("Outs_DyeingMaterial.rpt")); };
+    // The whole command: nothing follows a failure but its box.
+    t["OsMtrDy"] = [this] { (void)report(2).print(QStringLiteral("Outs_DyeingMaterial.rpt")); };
     t["MtrIN"] = opens("FrmMaterialMSK");
     t["DivDeliverDye"] = wip("WIP [Kirim Dyeing]", {"Combo1", "Command2"});
     t["DivDeliverWin"] = wip("WIP [Kirim Winding]", {"Combo1", "Command2"});
@@ -519,11 +554,12 @@ void MainCommands::buildToolbarCommands() {
 
 // The day's material lists, then the day's requests marked printed. The
 // marking is one statement: a request is marked by one run only, and a
-// failure leaves none of them marked.
+// failure leaves none of them marked. Requests are marked only when both
+// lists went out.
 void MainCommands::printDyeingMaterial() {
     const QString formula = QStringLiteral("{DyeingMaterial.Tanggal} = ") + today();
-    report(2).print(QStringLiteral("DyeingMaterial.rpt"), formula);
-    report(3).print(QStringLiteral("DyeingMaterial_Rkp.rpt"), formula);
+    if (!report(2).print(QStringLiteral("DyeingMaterial.rpt"), formula)) return;
+    if (!report(3).print(QStringLiteral("DyeingMaterial_Rkp.rpt"), formula)) return;
     const QDate day = ctx_.clock.today();
     ctx_.db.exec(
         QStringLiteral(

@@ -21,30 +21,37 @@ class ReportControl : public QObject {
 public:
     ReportControl(report::ReportService& service, const QString& name, QObject* parent);
     // The template by its name in the report folder; an empty formula selects
-    // the template's own rows. The preview window, one copy.
-    void print(const QString& templateName, const QString& formula = {});
+    // the template's own rows. The preview window, one copy. False when the
+    // report did not go out (the user has been told): the command stops there.
+    [[nodiscard]] bool print(const QString& templateName, const QString& formula = {});
+    // The caption of the command now running, named when a template is missing.
+    void setCommand(const QString& caption) { command_ = caption; }
 
 signals:
     void printed(const report::ReportRequest& request);
 
 private:
     report::ReportService& service_;
+    QString command_;
 };
 
 class MainCommands {
 public:
     MainCommands(AppContext& ctx, FrmMain& main);
 
-    // Runs the command of a menu item; false when the item has none.
-    bool runMenuItem(const QString& itemName);
+    // Runs the command of a menu item; false when the item has none. caption:
+    // the item's caption as the user saw it, named when a template is missing.
+    bool runMenuItem(const QString& itemName, const QString& caption);
     // Runs the command of a toolbar entry by its key, compared exactly; a key
     // without a command does nothing.
-    void runToolbarEntry(const QString& key);
+    void runToolbarEntry(const QString& key, const QString& caption);
 
     ReportControl& report(int n) { return *reports_[size_t(n - 1)]; } // 1 to 3
 
 private:
     using Command = std::function<void()>;
+    void run(const Command& command, const QString& caption);
+    void nameCommand(const QString& caption);
     void buildMenuCommands();
     void buildToolbarCommands();
 
@@ -68,6 +75,10 @@ private:
     std::array<ReportControl*, 3> reports_{};
     QHash<QString, Command> menu_;
     QHash<QString, Command> toolbar_;
+    QString command_; // the caption of the command now running, without "&"
 };
+
+// A caption as shown: "&Daily Order Delivery" is "Daily Order Delivery", "&&" an "&".
+QString plainCaption(const QString& caption);
 
 } // namespace core

@@ -511,6 +511,51 @@ TEST_F(Commands, PrintDyeMarksOnlyTodaysUnprintedRequests) {
     EXPECT_EQ(reports().requests.size(), 2u);
 }
 
+// A list that did not go out (a missing template) leaves the day's requests
+// unprinted, and the next list is not asked for.
+TEST_F(Commands, PrintDyeMarksNothingWhenAListDidNotGoOut) {
+    db().exec("INSERT INTO DyeingMaterial (WorkEffortID, Tanggal, Status) VALUES ('A00001', ?, 0)",
+              {QDate(2025, 12, 20)});
+    for (const char* failing : {"report/DyeingMaterial.rpt", "report/DyeingMaterial_Rkp.rpt"}) {
+        SCOPED_TRACE(failing);
+        reports().requests.clear();
+        reports().failed.clear();
+        reports().failWhen = [failing](const report::ReportRequest& r) {
+            return r.templatePath == QLatin1String(failing);
+        };
+        run({.item = "PrMtr", .toolbar = true});
+        EXPECT_EQ(db().value("SELECT Status FROM DyeingMaterial WHERE WorkEffortID = 'A00001'").toInt(), 0);
+        ASSERT_EQ(reports().failed.size(), 1u);
+        EXPECT_EQ(reports().failed[0].command, "Print (Dye)") << "the message names the command";
+    }
+    EXPECT_EQ(reports().requests.size(), 1u) << "the first list went out before the second failed";
+}
+
+// Every report a command asks for carries the command's caption without its
+// "&"; a report that fails ends the command.
+TEST_F(Commands, ReportsCarryTheirCommandAndAFailureEndsTheCommand) {
+    run({.item = "MnuDailyOrderDelivery"});
+    ASSERT_EQ(reports().requests.size(), 3u);
+    for (const auto& r : reports().requests)
+        EXPECT_EQ(r.command, "Daily Order Delivery");
+    run({.item = "OsMtrDy", .toolbar = true});
+    EXPECT_EQ(reports().requests.back().command, "Outstanding Mtr Dyeing");
+    run({.item = "MnuColorStockControl"});
+    EXPECT_EQ(reports().requests.back().command, "Color Stock Control System");
+
+    reports().requests.clear();
+    reports().failWhen = [](const report::ReportRequest&) { return true; };
+    for (const char* item : {"MnuDailyOrderDelivery", "MnuOrdLtDayDate", "MnuPrintTotal", "MnuDyMonAll"}) {
+        SCOPED_TRACE(item);
+        reports().failed.clear();
+        run({.item = item});
+        EXPECT_EQ(reports().failed.size(), 1u);
+    }
+    EXPECT_TRUE(reports().requests.empty());
+    // "&&" is a shown "&".
+    EXPECT_EQ(core::plainCaption("&Daily && Monthly"), "Daily & Monthly");
+}
+
 TEST_F(Commands, ExportShippingListEmptiesOnlyThisRunsScratchRows) {
     db().exec("INSERT INTO ShippTMP (ProductID, RunKey) VALUES ('P1', ?)", {ctx().runKey});
     db().exec("INSERT INTO ShippTMP (ProductID, RunKey) VALUES ('P2', 'another workstation')");

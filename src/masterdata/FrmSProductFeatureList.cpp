@@ -31,8 +31,9 @@ void FrmSProductFeatureList::onLoad() {
     ok->setObjectName(QStringLiteral("CmdOK"));
     ok->setAutoDefault(false);
     main->addWidget(ok, 0, Qt::AlignRight);
-    // OK, or Escape in the grid (the window's own Escape), closes the list.
+    // OK, or Escape in the grid, closes the list.
     connect(ok, &QAbstractButton::clicked, this, [this] { unloadForm(); });
+    closeOnEscape(grid);
     setFixedClientTwips(7200, 4200);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -47,6 +48,19 @@ platform::Form* AppTest::open(const QString& name) {
     f->ensureLoaded();
     f->activate();
     return f;
+}
+
+void AppTest::showOnScreen(QWidget* form) {
+    form->show();
+    form->activateWindow();
+    QCoreApplication::processEvents();
+}
+
+std::shared_ptr<int> AppTest::countClicks(QObject* form) {
+    auto n = std::make_shared<int>(0);
+    for (auto* b : form->findChildren<QAbstractButton*>())
+        QObject::connect(b, &QAbstractButton::clicked, b, [n] { ++*n; });
+    return n;
 }
 
 void AppTest::type(QObject* form, const QString& name, const QString& text) {

@@ -40,6 +40,12 @@ protected:
         return f;
     }
 
+    // Puts an opened window on the (offscreen) screen, so that what a shown
+    // dialog does with keys (default buttons, Escape) is live for the test.
+    static void showOnScreen(QWidget* form);
+    // Counts the clicks of every button of the window from now on.
+    static std::shared_ptr<int> countClicks(QObject* form);
+
     // Controls by their object name; a missing one fails the test.
     template <class T = QWidget> static T* control(QObject* form, const QString& name) {
         T* c = form->findChild<T*>(name);

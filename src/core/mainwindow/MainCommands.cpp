@@ -7,6 +7,8 @@
 #include "mainwindow/Rights.h"
 #include "util/DateKeys.h"
 
+#include <QAction>
+
 namespace core {
 
 namespace {
@@ -77,6 +79,11 @@ void MainCommands::nameCommand(const QString& caption) {
 }
 
 platform::Form* MainCommands::prepare(const QString& window) {
+    // The user knows the command, not the window class behind it.
+    if (!ctx_.windows.isRegistered(window) && !command_.isEmpty()) {
+        notAvailable(command_);
+        return nullptr;
+    }
     return ctx_.windows.form(window);
 }
 

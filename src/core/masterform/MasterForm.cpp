@@ -192,6 +192,7 @@ QTextEdit* MasterForm::addMemo(const QString& name, const QString& label, int po
     auto* t = new QTextEdit(entry_);
     t->setObjectName(name);
     t->setAcceptRichText(false);
+    t->setTabChangesFocus(true);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setFixedHeight(platform::twipsToPixels(615));
     bindBox(t, label, position, o);

@@ -2,7 +2,11 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <cmath>
 
 namespace platform {
@@ -33,6 +37,7 @@ void Form::ensureLoaded() {
     onLoad();
     loading_ = false;
     loaded_ = true;
+    applyKeyRules();
     applyPresets();
 }
 
@@ -125,9 +130,79 @@ void Form::closeEvent(QCloseEvent* e) {
         e->ignore();
 }
 
-// Escape closes the window the way its close box does.
+// Closing from code (reject()) works as the close box does.
 void Form::reject() {
     unloadForm();
+}
+
+void Form::closeOnEscape(QWidget* in) {
+    if (!in) {
+        escapeAnywhere_ = true;
+        return;
+    }
+    escapeIn_.append(in);
+    in->installEventFilter(this);
+}
+
+void Form::setVisible(bool visible) {
+    // Before the dialog picks its first auto-default button as the default one.
+    if (visible) applyKeyRules();
+    QDialog::setVisible(visible);
+}
+
+// Every window makes its controls in its own way, so the keys are set here once:
+// no push button becomes the window's default (Enter presses a button only
+// while it has the focus), and Tab in a memo box moves on.
+void Form::applyKeyRules() {
+    for (QTextEdit* t : findChildren<QTextEdit*>())
+        t->setTabChangesFocus(true);
+    for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>())
+        t->setTabChangesFocus(true);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->property("rurozi_noDefault").toBool()) continue;
+        b->setDefault(false);
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+        b->setProperty("rurozi_noDefault", true);
+    }
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool plain = k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier;
+        if (plain && k->key() == Qt::Key_Escape && escapeIn_.contains(qobject_cast<QWidget*>(watched))) {
+            unloadForm();
+            return true;
+        }
+        if (plain && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            if (auto* b = qobject_cast<QPushButton*>(watched);
+                b && b->property("rurozi_noDefault").toBool()) {
+                if (b->isEnabled() && b->isVisible()) b->click();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->ignore(); // never a default button
+        return;
+    case Qt::Key_Escape:
+        if (escapeAnywhere_ && e->modifiers() == Qt::NoModifier) {
+            unloadForm();
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
 }
 
 } // namespace platform

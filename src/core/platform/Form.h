@@ -8,6 +8,7 @@
 //  - onUnload() runs when the window is closed and may refuse.
 // A closed window is gone: the next opening starts from its design again.
 #include <QDialog>
+#include <QPointer>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -69,6 +70,12 @@ public:
 
     QString formName() const { return objectName(); }
 
+    // Escape closes the window only where the window says so: pressed anywhere
+    // in it (nullptr), or only while the given control has the focus.
+    void closeOnEscape(QWidget* in = nullptr);
+
+    void setVisible(bool visible) override;
+
 signals:
     void unloaded();
 
@@ -79,10 +86,15 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    // No window has a default button: Enter does only what the window's own
+    // keys do, and Escape closes only a window that asked for it.
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void applyPresets();
     void applyControlPreset(const ControlPreset& c);
+    void applyKeyRules();
     bool loaded_ = false;
     bool loading_ = false;
     bool unloaded_ = false;
@@ -91,6 +103,8 @@ private:
     std::optional<int> heightTwips_;
     std::vector<ControlPreset> controls_;
     std::optional<QPoint> posTwips_;
+    bool escapeAnywhere_ = false;
+    QList<QPointer<QWidget>> escapeIn_;
 };
 
 } // namespace platform

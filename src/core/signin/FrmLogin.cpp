@@ -73,10 +73,12 @@ void FrmLogin::signIn() {
         case Outcome::UserNotFound:
             ctx_.ui.message(QStringLiteral("User not Found"), QStringLiteral("Login Failed"),
                             platform::Icon::Stop);
+            retype(TxtUser);
             return;
         case Outcome::IncorrectPassword:
             ctx_.ui.message(QStringLiteral("Incorrect Password"), QStringLiteral("Login Failed"),
                             platform::Icon::Stop);
+            retype(TxtPass);
             return;
         case Outcome::NoDivisionLevel:
             ctx_.ui.message(QStringLiteral("The division \"%1\" of this user has no rights level. "
@@ -100,6 +102,13 @@ void FrmLogin::signIn() {
     if (auto* target =
             dynamic_cast<signin::MenuGroupTarget*>(ctx_.windows.existing(QStringLiteral("FrmMain"))))
         signin::applySignInMenus(*target, r.level);
+}
+
+// After a refusal the user types again where the fault was, over the old text.
+void FrmLogin::retype(QLineEdit* box) {
+    activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void FrmLogin::cancel() {

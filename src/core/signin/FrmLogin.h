@@ -21,6 +21,7 @@ protected:
 
 private:
     void signIn();
+    void retype(QLineEdit* box);
     void cancel();
     void updateOk();
 

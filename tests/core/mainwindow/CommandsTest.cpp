@@ -585,11 +585,12 @@ TEST_F(Commands, AFormulaNeverCarriesOverToTheNextCommand) {
             << reports().requests[i].templatePath.toStdString();
 }
 
-// A window no part of the program has registered yet answers with its name,
-// and the main window stays as it was.
+// A window no part of the program has registered yet: the message names the
+// command the user chose (its caption without the access key), not the
+// window's class, and the main window stays as it was.
 class CommandsAlone : public AppTest {};
 
-TEST_F(CommandsAlone, AWindowNotBuiltYetAnswersWithItsName) {
+TEST_F(CommandsAlone, AWindowNotBuiltYetAnswersWithTheCommandsName) {
     auto& t = *this;
     t.signInAs("admin", "admin", "0");
     QString missing;
@@ -604,7 +605,12 @@ TEST_F(CommandsAlone, AWindowNotBuiltYetAnswersWithItsName) {
     main->menuItem(missing)->setVisible(true);
     main->menuItem(missing)->trigger();
     ASSERT_EQ(t.ui().boxes().size(), 1u);
-    EXPECT_TRUE(t.ui().boxes()[0].text.contains("is not available")) << t.ui().boxes()[0].text.toStdString();
+    const QString caption = main->menuItem(missing)->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(
+        t.ui().boxes()[0].text,
+        QStringLiteral("The command \"%1\" is not available in this version of the program.").arg(caption));
+    EXPECT_FALSE(t.ui().boxes()[0].text.contains(QLatin1String("Frm")));
+    EXPECT_EQ(t.windows().shownForms().size(), 1u) << "only the main window";
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+// Enter in a text box of a shown sales window does only what that box does:
+// it never presses one of the window's push buttons.
+#include "AppTest.h"
+#include "SalesFixture.h"
+#include "sales/OrderPostings.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+
+using namespace salestest;
+
+namespace {
+
+class SalesKeys : public testsupport::AppTest {
+protected:
+    SalesKeys() {
+        seed(db());
+        signInAs("sales1", "sales", "6");
+        sales::HeaderInput h;
+        h.orderId = QStringLiteral("SO/260110-001");
+        h.po = QStringLiteral("PO-OPEN");
+        h.kdCust = kCust;
+        h.orderDate = QDateTime(QDate(2026, 1, 10), QTime(0, 0));
+        sales::saveOrderHeader(db(), h,
+                               {QStringLiteral("sales1"), QDateTime(QDate(2026, 1, 10), QTime(9, 0))});
+        sales::LineInput l;
+        l.orderId = h.orderId;
+        l.po = h.po;
+        l.productId = kProdA;
+        l.quantity = 10;
+        l.estDeliveryDate = QDate(2026, 1, 17);
+        sales::addOrderLine(db(), l);
+    }
+    platform::Form* shown(const QString& name) {
+        windows().showModeless(name);
+        platform::Form* f = windows().existing(name);
+        if (f) showOnScreen(f);
+        return f;
+    }
+    QStringList header() {
+        const auto r = db().query("SELECT OrgID, EntryDate, PO FROM SOrder WHERE OrderID = 'SO/260110-001'");
+        return {r.at(0, 0).toString(), r.at(0, 1).toString(), r.at(0, 2).toString()};
+    }
+};
+
+TEST_F(SalesKeys, EnterInThePoBoxOfTheOrderWindowOnlyFindsTheOrder) {
+    const QStringList before = header();
+    auto* f = shown("FrmSOrderItem");
+    ASSERT_NE(f, nullptr);
+    type(f, "TxtPO", "PO-OPEN");
+    const auto clicks = countClicks(f);
+    pressKey(f, "TxtPO", Qt::Key_Return);
+    EXPECT_EQ(text(f, "TxtOrderID"), "SO/260110-001");
+    EXPECT_EQ(*clicks, 0) << "no button pressed";
+    EXPECT_EQ(text(f, "CmdDetail"), "&DETAIL") << "still the header, not the lines";
+    EXPECT_EQ(header(), before) << "the order is not saved again";
+    pressKey(f, "TxtPO", Qt::Key_Enter);
+    EXPECT_EQ(header(), before);
+}
+
+TEST_F(SalesKeys, EnterInTheStatusListSearchesAndPrintsNothing) {
+    auto* f = shown("FrmBrowseStatusPO");
+    ASSERT_NE(f, nullptr);
+    const auto clicks = countClicks(f);
+    for (const char* box : {"Text1", "Text2", "TxtCust"}) {
+        type(f, box, "PO");
+        pressKey(f, box, Qt::Key_Return);
+    }
+    EXPECT_EQ(*clicks, 0);
+    EXPECT_TRUE(reports().requests.empty()) << reports().requests.size() << " reports";
+}
+
+TEST_F(SalesKeys, EnterInThePickersPoBoxSearchesByPo) {
+    addCustomer(db(), "C0002", "CV Warna Sari", 2);
+    auto* f = windows().form("FrmBrowsePO");
+    ASSERT_NE(f, nullptr);
+    f->presetVariable("FormRequest", 4);
+    windows().showModeless(f);
+    showOnScreen(f);
+    const auto clicks = countClicks(f);
+    type(f, "Text1", "PO-OPEN");
+    pressKey(f, "Text1", Qt::Key_Return);
+    EXPECT_EQ(*clicks, 0);
+    auto* grid = control<QAbstractItemView>(f, "DataGrid1");
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "PO-OPEN");
+    f->unloadForm();
+}
+
+TEST_F(SalesKeys, EnterInTheLineEditorsQuantityOpensNoLookUp) {
+    auto* f = shown("FrmSOrderItem");
+    ASSERT_NE(f, nullptr);
+    type(f, "TxtOrderID", "SO/260110-001");
+    click(f, "CmdDetail");
+    ASSERT_EQ(text(f, "CmdDetail"), "&OK");
+    bool seen = false;
+    windows().onShow("FrmSOrderItemDetails", [&](platform::Form& e) {
+        seen = true;
+        showOnScreen(&e);
+        type(&e, "TxtProductID", kProdB);
+        type(&e, "TxtQuantity", "5");
+        const auto clicks = countClicks(&e);
+        pressKey(&e, "TxtQuantity", Qt::Key_Return);
+        EXPECT_EQ(*clicks, 0);
+        EXPECT_FALSE(e.isUnloaded());
+        click(&e, "CmdCancel");
+    });
+    click(f, "CmdAdd");
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(windows().shownLog().contains("FrmBrowse")) << windows().shownLog().join(",").toStdString();
+}
+
+} // namespace

@@ -122,6 +122,18 @@ void FrmSOrderItem::build() {
     g->addWidget(Command1, 6, 3);
     g->addWidget(Frame1, 7, 0, 1, 4);
 
+    // The window keeps one width in both states and whatever a label shows: the
+    // customer's name and the total wrap or cut, they do not widen the window.
+    // The order number box holds a whole number ("SO/yymmdd-nnn" and longer prefixes).
+    TxtOrderID->setMinimumWidth(
+        TxtOrderID->fontMetrics().horizontalAdvance(QStringLiteral("WWW/000000-0000")));
+    for (QLabel* l : {LblKet, LblTotal}) {
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setMinimumWidth(platform::twipsToPixels(2400));
+    }
+    DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 8);
+    g->setColumnStretch(3, 1);
+
     model_ = new ResultModel(this);
 
     connect(TxtOrderID, &QLineEdit::textChanged, this, [this] { showOrderByNumber(); });

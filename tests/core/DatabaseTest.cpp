@@ -178,10 +178,13 @@ TEST(Database, SchemaIsCreatedOnceAndSeedsAreIdempotent) {
     auto& d = t.db();
     const int users = d.value("SELECT count(*) FROM TblUser").toInt();
     const int parties = d.value("SELECT count(*) FROM SParty").toInt();
+    const int switches = d.value("SELECT count(*) FROM ProgramControl").toInt();
     testsupport::fullSchema().ensure(d); // a second start
     EXPECT_EQ(d.value("SELECT count(*) FROM TblUser").toInt(), users);
     EXPECT_EQ(d.value("SELECT count(*) FROM SParty").toInt(), parties);
-    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'core'").toInt(), 1);
+    EXPECT_EQ(d.value("SELECT count(*) FROM ProgramControl").toInt(), switches);
+    // A new database is made at the latest version: 2, the program-control layout.
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'core'").toInt(), 2);
     EXPECT_TRUE(d.tableExists("userlog"));
 }
 

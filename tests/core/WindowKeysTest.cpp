@@ -158,3 +158,37 @@ TEST_F(WindowKeys, AfterARefusedSignInTheFaultyBoxHasTheFocusAndItsTextIsSelecte
 }
 
 } // namespace
+
+namespace {
+
+// The button-style menu: the button under the mouse is highlighted, and only
+// while the mouse is over it.
+TEST_F(WindowKeys, TheMenuButtonsLoseTheirHighlightWhenTheMouseLeaves) {
+    signInAs("admin", "admin", "0");
+    platform::Form* f = open("FrmMainMenu");
+    ASSERT_NE(f, nullptr);
+    showOnScreen(f);
+    QPalette light = f->palette();
+    light.setColor(QPalette::Light, QColor(200, 220, 240)); // the light edge colour, told apart from white
+    f->setPalette(light);
+    auto* cmd = control<QPushButton>(f, "Cmd2");
+    const QColor white(Qt::white);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), cmd->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(cmd, &enter);
+    EXPECT_EQ(cmd->palette().color(QPalette::Button), QColor(200, 220, 240));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(cmd, &leave);
+    EXPECT_EQ(cmd->palette().color(QPalette::Button), white);
+
+    QApplication::sendEvent(cmd, &enter);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), f->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &move);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(control<QPushButton>(f, QStringLiteral("Cmd%1").arg(i))->palette().color(QPalette::Button),
+                  white)
+            << i;
+    f->forceUnload();
+}
+
+} // namespace

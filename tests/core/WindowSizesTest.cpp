@@ -68,9 +68,12 @@ TEST_F(AllWindows, FitTheScreenShowGridsOfSeveralRowsAndHaveNoDefaultButton) {
         f->activate();
         if (f->isUnloaded()) continue;
         showOnScreen(f);
-        const QSize s = f->frameGeometry().size();
-        EXPECT_LE(s.width(), kScreenWidth) << name.toStdString();
-        EXPECT_LE(s.height(), kScreenHeight) << name.toStdString();
+        // A maximised window takes whatever screen it is on.
+        if (!(f->windowState() & Qt::WindowMaximized)) {
+            const QSize s = f->frameGeometry().size();
+            EXPECT_LE(s.width(), kScreenWidth) << name.toStdString();
+            EXPECT_LE(s.height(), kScreenHeight) << name.toStdString();
+        }
         for (auto* grid : f->findChildren<QAbstractItemView*>()) {
             if (!qobject_cast<QTableView*>(grid) || !grid->isVisible()) continue;
             EXPECT_GE(visibleRows(*grid), 4)

@@ -5,6 +5,7 @@
 #include "sales/OrderPostings.h"
 
 #include <QAbstractItemView>
+#include <QLayout>
 #include <QLineEdit>
 
 using namespace salestest;
@@ -59,15 +60,19 @@ TEST_F(SalesKeys, EnterInThePoBoxOfTheOrderWindowOnlyFindsTheOrder) {
 }
 
 TEST_F(SalesKeys, EnterInTheStatusListSearchesAndPrintsNothing) {
-    auto* f = shown("FrmBrowseStatusPO");
-    ASSERT_NE(f, nullptr);
-    const auto clicks = countClicks(f);
-    for (const char* box : {"Text1", "Text2", "TxtCust"}) {
-        type(f, box, "PO");
-        pressKey(f, box, Qt::Key_Return);
+    for (bool notDelivered : {true, false}) {
+        ctx().session.PONotDeliverMode = notDelivered;
+        auto* f = shown("FrmBrowseStatusPO");
+        ASSERT_NE(f, nullptr);
+        const auto clicks = countClicks(f);
+        for (const char* box : {"Text1", "Text2", "TxtCust"}) {
+            type(f, box, "PO");
+            pressKey(f, box, Qt::Key_Return);
+        }
+        EXPECT_EQ(*clicks, 0) << notDelivered;
+        EXPECT_TRUE(reports().requests.empty()) << reports().requests.size() << " reports";
+        f->forceUnload();
     }
-    EXPECT_EQ(*clicks, 0);
-    EXPECT_TRUE(reports().requests.empty()) << reports().requests.size() << " reports";
 }
 
 TEST_F(SalesKeys, EnterInThePickersPoBoxSearchesByPo) {
@@ -108,6 +113,40 @@ TEST_F(SalesKeys, EnterInTheLineEditorsQuantityOpensNoLookUp) {
     click(f, "CmdAdd");
     EXPECT_TRUE(seen);
     EXPECT_FALSE(windows().shownLog().contains("FrmBrowse")) << windows().shownLog().join(",").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The order window shown: its number box shows the whole number, and the
+// window keeps its width through a long customer name and the lines state.
+TEST_F(SalesKeys, OrderWindowShowsTheWholeNumberAndKeepsItsWidth) {
+    addCustomer(db(), "C0009",
+                "PT Benang Jaya Abadi Sentosa Makmur Sejahtera Nusantara Raya Tbk, Kawasan Industri "
+                "Cikarang Barat Blok C");
+    auto* f = shown("FrmSOrderItem");
+    ASSERT_NE(f, nullptr);
+    auto* number = control<QLineEdit>(f, "TxtOrderID");
+    // At the smallest the window can be, the number box still shows the whole number.
+    const auto fitsAtSmallest = [f, number] {
+        f->resize(f->minimumSizeHint());
+        f->layout()->activate();
+        return number->fontMetrics().horizontalAdvance(number->text()) + 8 <= number->contentsRect().width();
+    };
+    EXPECT_TRUE(fitsAtSmallest()) << number->text().toStdString() << " in " << number->width() << " px";
+    f->resize(f->sizeHint());
+    const int smallest = f->minimumSizeHint().width();
+    const int width = f->width();
+    type(f, "TxtOrderID", "SO/260110-001");
+    type(f, "TxtSupplier", "C0009");
+    EXPECT_EQ(f->minimumSizeHint().width(), smallest) << "a long customer name";
+    EXPECT_EQ(f->width(), width);
+    type(f, "TxtSupplier", kCust);
+    click(f, "CmdDetail");
+    ASSERT_EQ(text(f, "CmdDetail"), "&OK");
+    EXPECT_EQ(f->minimumSizeHint().width(), smallest) << "the lines state";
+    EXPECT_EQ(f->width(), width);
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // Tables of the window gate and the administration windows.
 #include "db/Schema.h"
 
+#include <iterator>
+
 namespace core {
 
 namespace {
-// One switch for each window the gate asks about, in menu order; all on.
+// One switch for each window the gate asks about, all on. The program-control
+// window shows the k-th row (by No) in its box k, and its boxes stand under the
+// headings of the menus: each switch's No puts it under its own menu's heading.
 struct SwitchSeed {
     const char* no;
     const char* formName;
@@ -13,13 +17,49 @@ struct SwitchSeed {
 const SwitchSeed kSwitches[] = {
     {"01", "FrmInvent", "Master Inventory"},
     {"02", "FrmUpdateInv", "Update Inventory"},
-    {"03", "FrmSProduct", "Master Product"},
-    {"04", "FrmSOrderDelivery", "Order Delivery"},
-    {"05", "FrmSOrderItem", "Order"},
-    {"06", "FrmProdctionActivUPdate", "Create Work Effort"},
-    {"07", "FrmDyeingIns_Masalah", "Dyeing Inspeksi Description"},
-    {"08", "FrmMaterial", "Dyeing Process"},
+    {"06", "FrmSProduct", "Master Product"},
+    {"10", "FrmSOrderDelivery", "Order Delivery"},
+    {"13", "FrmSOrderItem", "Order"},
+    {"45", "FrmProdctionActivUPdate", "Create Work Effort"},
+    {"51", "FrmDyeingIns_Masalah", "Dyeing Inspeksi Description"},
+    {"52", "FrmMaterial", "Dyeing Process"},
 };
+constexpr int kLastSeeded = 52;
+
+// The numbers the first version of the program gave the same switches, one
+// after the other, which put them under other menus' headings.
+const char* const kFirstLayout[][2] = {
+    {"01", "FrmInvent"},
+    {"02", "FrmUpdateInv"},
+    {"03", "FrmSProduct"},
+    {"04", "FrmSOrderDelivery"},
+    {"05", "FrmSOrderItem"},
+    {"06", "FrmProdctionActivUPdate"},
+    {"07", "FrmDyeingIns_Masalah"},
+    {"08", "FrmMaterial"},
+};
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// Rows that only hold a box's place: no window, no caption (the window hides such boxes).
+void fillPlaces(db::Database& db) {
+    for (int n = 1; n <= kLastSeeded; ++n)
+        if (!db.value("SELECT 1 FROM ProgramControl WHERE No = ?", {twoDigits(n)}).isValid())
+            db.exec("INSERT INTO ProgramControl (No, FormName, ket, CtrlNum) VALUES (?, NULL, NULL, 1)",
+                    {twoDigits(n)});
+}
+
+bool holdsFirstLayout(db::Database& db) {
+    const auto r = db.query("SELECT No, FormName FROM ProgramControl ORDER BY No");
+    if (r.size() != int(std::size(kFirstLayout))) return false;
+    for (int i = 0; i < r.size(); ++i)
+        if (r.at(i, 0).toString() != QLatin1String(kFirstLayout[i][0]) ||
+            r.at(i, 1).toString() != QLatin1String(kFirstLayout[i][1]))
+            return false;
+    return true;
+}
 } // namespace
 
 void registerAdminSchema(db::SchemaRegistry& reg) {
@@ -32,7 +72,16 @@ void registerAdminSchema(db::SchemaRegistry& reg) {
         .integer("CtrlNum")
         .primaryKey({"No"});
 
+    // A database seeded by the first version: the same switches, their states kept, move to their places.
+    reg.migration("core", 2, [](db::Database& db) {
+        if (!holdsFirstLayout(db)) return;
+        for (auto it = std::rbegin(kSwitches); it != std::rend(kSwitches); ++it)
+            db.exec("UPDATE ProgramControl SET No = ? WHERE FormName = ?",
+                    {QString::fromLatin1(it->no), QString::fromLatin1(it->formName)});
+        fillPlaces(db);
+    });
     reg.seed("core", [](db::Database& db) {
+        const bool empty = !db.value("SELECT 1 FROM ProgramControl").isValid();
         for (const auto& s : kSwitches) {
             const QString form = QString::fromLatin1(s.formName);
             if (db.value("SELECT 1 FROM ProgramControl WHERE FormName = ?", {form}).isValid()) continue;
@@ -40,10 +89,12 @@ void registerAdminSchema(db::SchemaRegistry& reg) {
             QString no = QString::fromLatin1(s.no);
             for (int n = no.toInt() + 1;
                  db.value("SELECT 1 FROM ProgramControl WHERE No = ?", {no}).isValid() && n < 100; ++n)
-                no = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+                no = twoDigits(n);
             db.exec("INSERT INTO ProgramControl (No, FormName, ket, CtrlNum) VALUES (?, ?, ?, 1)",
                     {no, form, QString::fromLatin1(s.ket)});
         }
+        // A site's own table keeps its own numbering; only a new one gets the places.
+        if (empty) fillPlaces(db);
     });
 }
 

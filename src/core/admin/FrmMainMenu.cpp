@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace core {
 
@@ -117,10 +118,18 @@ void FrmMainMenu::makeWhite(QPushButton* highlighted) {
     }
 }
 
+void FrmMainMenu::mouseMoveEvent(QMouseEvent* e) {
+    makeWhite(nullptr);
+    platform::Form::mouseMoveEvent(e);
+}
+
 bool FrmMainMenu::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
         for (QPushButton* b : Cmd)
             if (watched == b) makeWhite(b);
+    } else if (e->type() == QEvent::Leave && std::find(Cmd.begin(), Cmd.end(), watched) != Cmd.end()) {
+        // Off a button, the mouse is over the background (or outside the window).
+        makeWhite(nullptr);
     } else if (e->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("Label3")) {
         about();
     }

@@ -19,6 +19,7 @@ public:
 protected:
     void onLoad() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void makeWhite(QPushButton* highlighted);

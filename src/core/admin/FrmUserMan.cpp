@@ -64,6 +64,8 @@ void FrmUserMan::onLoad() {
     auto* CmdAddUser = pictureButton("CmdAddUser", QStringLiteral("Add User"), QStringLiteral("MISC27.ico"));
     auto* CmdUserList =
         pictureButton("CmdUserList", QStringLiteral("User List"), QStringLiteral("MISC28.ico"));
+    // Room for a dozen divisions without scrolling, and the buttons' captions.
+    List1->setMinimumSize(platform::twipsToPixels(3600), platform::twipsToPixels(3600));
     grid->addWidget(frame, 0, 0, 2, 1);
     grid->addWidget(CmdAddUser, 0, 1);
     grid->addWidget(CmdUserList, 1, 1);

@@ -187,6 +187,10 @@ void Frm_PrgCtrl::onLoad() {
         loadedOn_[k] = rows[k].on();
     }
     rowCount_ = int(std::min(rows.size(), size_t(kBoxes)));
+    // A box without a caption (no row behind it, or a row that only holds a
+    // place) switches nothing anyone could name: it is not shown.
+    for (auto* c : Check1)
+        c->setVisible(!c->text().isEmpty());
 }
 
 // Each box goes to the row it was loaded from, by key, and only when it changed.

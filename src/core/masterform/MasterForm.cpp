@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -99,12 +101,28 @@ void MasterForm::buildPattern(const PatternLayout& l) {
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     // The grid only shows: rows are moved with the navigation buttons and Find.
+    // It scrolls (wheel, scroll bars), but a click picks no row.
     grid_->setFocusPolicy(Qt::NoFocus);
-    grid_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    grid_->viewport()->installEventFilter(new platform::FunctionFilter(grid_, [](QObject*, QEvent* e) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            return false;
+        }
+    }));
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
+                            grid_->horizontalScrollBar()->sizeHint().height() +
+                            5 * grid_->verticalHeader()->defaultSectionSize() + 2 * grid_->frameWidth());
     grid_->setVisible(l.grid);
-    entryLayout->addWidget(grid_);
+    entryLayout->addWidget(grid_, 1);
+    boxColumns_ = new QHBoxLayout();
     boxes_ = new QFormLayout();
-    entryLayout->addLayout(boxes_);
+    boxColumns_->addLayout(boxes_);
+    entryLayout->addLayout(boxColumns_);
     main_->addWidget(entry_);
 
     auto* nav = new QHBoxLayout();
@@ -208,6 +226,47 @@ QComboBox* MasterForm::addCombo(const QString& name, const QString& label, int p
     if (editable) c->setInsertPolicy(QComboBox::NoInsert);
     bindBox(c, label, position, o);
     return c;
+}
+
+namespace {
+constexpr int kRowsInOneColumn = 10;
+}
+
+// The windows add their boxes one under the other. A long list would make the
+// window taller than a laptop screen and leave the grid no room: from eleven
+// shown boxes on, the second half goes into a column of its own.
+void MasterForm::setVisible(bool visible) {
+    if (visible && !columnsSplit_ && boxes_) {
+        columnsSplit_ = true;
+        auto shownRow = [this](int r) {
+            QLayoutItem* f = boxes_->itemAt(r, QFormLayout::FieldRole);
+            if (!f) f = boxes_->itemAt(r, QFormLayout::SpanningRole);
+            return f && f->widget() && !f->widget()->isHidden();
+        };
+        int shown = 0;
+        for (int r = 0; r < boxes_->rowCount(); ++r)
+            shown += shownRow(r) ? 1 : 0;
+        if (shown > kRowsInOneColumn) {
+            int cut = 0;
+            for (int seen = 0; cut < boxes_->rowCount() && seen < (shown + 1) / 2; ++cut)
+                seen += shownRow(cut) ? 1 : 0;
+            auto* second = new QFormLayout();
+            while (boxes_->rowCount() > cut) {
+                const QFormLayout::TakeRowResult r = boxes_->takeRow(cut);
+                QWidget* label = r.labelItem ? r.labelItem->widget() : nullptr;
+                QWidget* field = r.fieldItem ? r.fieldItem->widget() : nullptr;
+                delete r.labelItem;
+                delete r.fieldItem;
+                if (label && field)
+                    second->addRow(label, field);
+                else if (field || label)
+                    second->addRow(field ? field : label);
+            }
+            boxColumns_->addSpacing(platform::twipsToPixels(240));
+            boxColumns_->addLayout(second);
+        }
+    }
+    platform::Form::setVisible(visible);
 }
 
 void MasterForm::addBeside(QWidget* w) {

@@ -106,6 +106,8 @@ protected:
     // A widget beside the last box (a "..." look-up button) or on its own line.
     void addBeside(QWidget* w);
     QFormLayout* boxLayout() const { return boxes_; }
+    // Before the first showing: a long column of boxes is split in two.
+    void setVisible(bool visible) override;
     QVBoxLayout* windowLayout() const { return main_; }
     QGroupBox* entryFrame() const { return entry_; }
     QGroupBox* commandBar() const { return bar_; }
@@ -176,6 +178,8 @@ private:
     QGroupBox* entry_ = nullptr;
     QGroupBox* bar_ = nullptr;
     QFormLayout* boxes_ = nullptr;
+    QHBoxLayout* boxColumns_ = nullptr;
+    bool columnsSplit_ = false;
     QWidget* lastRowHost_ = nullptr;
     QTableView* grid_ = nullptr;
     MasterGridModel* model_ = nullptr;

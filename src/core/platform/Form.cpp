@@ -29,7 +29,9 @@ QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
-Form::Form(QWidget* parent) : QDialog(parent) {}
+Form::Form(QWidget* parent) : QDialog(parent) {
+    keyFilter_ = new FunctionFilter(this, [this](QObject* w, QEvent* e) { return filterKey(w, e); });
+}
 
 void Form::ensureLoaded() {
     if (loaded_ || loading_) return;
@@ -141,7 +143,7 @@ void Form::closeOnEscape(QWidget* in) {
         return;
     }
     escapeIn_.append(in);
-    in->installEventFilter(this);
+    in->installEventFilter(keyFilter_);
 }
 
 void Form::setVisible(bool visible) {
@@ -162,12 +164,12 @@ void Form::applyKeyRules() {
         if (b->property("rurozi_noDefault").toBool()) continue;
         b->setDefault(false);
         b->setAutoDefault(false);
-        b->installEventFilter(this);
+        b->installEventFilter(keyFilter_);
         b->setProperty("rurozi_noDefault", true);
     }
 }
 
-bool Form::eventFilter(QObject* watched, QEvent* e) {
+bool Form::filterKey(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const bool plain = k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier;
@@ -183,7 +185,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
             }
         }
     }
-    return QDialog::eventFilter(watched, e);
+    return false;
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,20 @@ int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
 // A control's place given in twips (left, top, width, height), in pixels.
 QRect twipsRect(int left, int top, int width, int height);
+
+// An event filter made of a function, so that a window's helpers can watch its
+// controls without going through the window's own eventFilter().
+class FunctionFilter : public QObject {
+public:
+    using Function = std::function<bool(QObject*, QEvent*)>;
+    FunctionFilter(QObject* parent, Function f) : QObject(parent), f_(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override { return f_(watched, e); }
+
+private:
+    Function f_;
+};
 
 class Form : public QDialog {
     Q_OBJECT
@@ -89,12 +104,13 @@ protected:
     // No window has a default button: Enter does only what the window's own
     // keys do, and Escape closes only a window that asked for it.
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void applyPresets();
     void applyControlPreset(const ControlPreset& c);
     void applyKeyRules();
+    bool filterKey(QObject* watched, QEvent* e);
+    FunctionFilter* keyFilter_ = nullptr;
     bool loaded_ = false;
     bool loading_ = false;
     bool unloaded_ = false;

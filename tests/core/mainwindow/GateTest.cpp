@@ -1,9 +1,11 @@
 #include "AppTest.h"
+#include "Subsystems.h"
 #include "admin/Frm_PrgCtrl.h"
 #include "admin/ProgramControl.h"
 #include "mainwindow/FrmMain.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 
 using namespace testsupport;
 using platform::Answer;
@@ -61,6 +63,84 @@ TEST_F(Gate, EveryGatedWindowHasOneSwitchOnInANewDatabase) {
             << form;
         EXPECT_TRUE(core::admin::isFormActive(db(), QLatin1String(form))) << form;
     }
+}
+
+// In a new database each switch stands under its menu's heading, and no box
+// without a caption is shown.
+class ProgramControlLayout : public AppTest {
+protected:
+    void expectLayout() {
+        auto* f = open<core::Frm_PrgCtrl>("Frm_PrgCtrl");
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        const struct {
+            const char* caption;
+            const char* frame;
+        } places[] = {{"Master Inventory", "Mnu - Inevntory Control System"},
+                      {"Update Inventory", "Mnu - Inevntory Control System"},
+                      {"Master Product", "Mnu - Product/Part/Bom"},
+                      {"Order Delivery", "Mnu - Product/Part/Bom"},
+                      {"Order", "Ordering"},
+                      {"Create Work Effort", "Process Plan"},
+                      {"Dyeing Inspeksi Description", "Process Plan"},
+                      {"Dyeing Process", "Process Plan"}};
+        for (const auto& p : places) {
+            QCheckBox* found = nullptr;
+            for (int k = 1; k <= core::Frm_PrgCtrl::kBoxes; ++k)
+                if (f->box(k)->text() == QLatin1String(p.caption)) found = f->box(k);
+            ASSERT_NE(found, nullptr) << p.caption;
+            auto* frame = qobject_cast<QGroupBox*>(found->parentWidget());
+            ASSERT_NE(frame, nullptr) << p.caption;
+            EXPECT_EQ(frame->title(), QLatin1String(p.frame)) << p.caption;
+            EXPECT_TRUE(found->isVisible() && found->isChecked()) << p.caption;
+        }
+        for (int k = 1; k <= core::Frm_PrgCtrl::kBoxes; ++k)
+            EXPECT_EQ(f->box(k)->isVisible(), !f->box(k)->text().isEmpty()) << "box " << k;
+        f->forceUnload();
+    }
+};
+
+TEST_F(ProgramControlLayout, ANewDatabasePutsEachSwitchUnderItsMenu) {
+    expectLayout();
+}
+
+TEST_F(ProgramControlLayout, TheFirstNumberingMovesToItsPlacesKeepingTheStates) {
+    db().exec("DELETE FROM ProgramControl");
+    const char* first[] = {"FrmInvent",
+                           "FrmUpdateInv",
+                           "FrmSProduct",
+                           "FrmSOrderDelivery",
+                           "FrmSOrderItem",
+                           "FrmProdctionActivUPdate",
+                           "FrmDyeingIns_Masalah",
+                           "FrmMaterial"};
+    const char* kets[] = {"Master Inventory",
+                          "Update Inventory",
+                          "Master Product",
+                          "Order Delivery",
+                          "Order",
+                          "Create Work Effort",
+                          "Dyeing Inspeksi Description",
+                          "Dyeing Process"};
+    for (int i = 0; i < 8; ++i)
+        db().exec("INSERT INTO ProgramControl (No, FormName, ket, CtrlNum) VALUES (?, ?, ?, ?)",
+                  {QStringLiteral("0%1").arg(i + 1), QLatin1String(first[i]), QLatin1String(kets[i]),
+                   i == 4 ? 0 : 1});
+    db().exec("UPDATE SchemaVersion SET Version = 1 WHERE Component = 'core'");
+    db::SchemaRegistry reg;
+    app::registerAllSchemas(reg);
+    reg.ensure(db());
+    EXPECT_FALSE(core::admin::isFormActive(db(), QStringLiteral("FrmSOrderItem"))) << "its state is kept";
+    db().exec("UPDATE ProgramControl SET CtrlNum = 1");
+    expectLayout();
+
+    // A site's own table keeps its numbering.
+    db().exec("DELETE FROM ProgramControl");
+    db().exec("INSERT INTO ProgramControl (No, FormName, ket, CtrlNum) VALUES ('1', 'FrmX', 'Own', 1)");
+    db().exec("UPDATE SchemaVersion SET Version = 1 WHERE Component = 'core'");
+    reg.ensure(db());
+    EXPECT_EQ(db().value("SELECT count(*) FROM ProgramControl").toInt(), 9)
+        << "its row and the eight switches";
 }
 
 TEST_F(Gate, OpensOnlyWhenTheSwitchIsOne) {

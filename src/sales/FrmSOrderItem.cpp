@@ -2,6 +2,7 @@
 
 #include "lookup/Lookup.h"
 #include "sales/FrmBrowsePO.h"
+#include "sales/FrmSOrderItemDetails.h"
 #include "sales/OrderPostings.h"
 #include "sales/ResultGrid.h"
 #include "sales/SalesNumbers.h"
@@ -429,6 +430,20 @@ void FrmSOrderItem::detail() {
 
 void FrmSOrderItem::newLine() {
     if (TxtOrderID->text().isEmpty()) return;
+    // F2 reaches here from the number box too, before DETAIL has saved the order. A
+    // proposed number is not this order's until DETAIL: another user may have saved it.
+    const bool proposed = !proposal_.isEmpty() && TxtOrderID->text() == proposal_;
+    bool saved = false;
+    try {
+        saved = !proposed && orderHeader(ctx_.db, TxtOrderID->text()).has_value();
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+        return;
+    }
+    if (!saved) {
+        ctx_.ui.message(orderNotSavedMessage(TxtOrderID->text()), kMirta, platform::Icon::Exclamation);
+        return;
+    }
     platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSOrderItemDetails"));
     if (!f) return;
     f->presetVariable("StatusRecord", 1);

@@ -17,6 +17,8 @@ namespace sales {
 
 namespace {
 
+const QString kQuantityAboveZero = QStringLiteral("Quantity must be more than 0");
+
 QLineEdit* shown(QWidget* parent, const char* name) {
     auto* e = named(new QLineEdit(parent), name);
     e->setEnabled(false);
@@ -228,6 +230,12 @@ void FrmSOrderItemDetails::ok() {
         TxtQuantity->setFocus();
         return;
     }
+    if (!(qty > 0)) {
+        ctx_.ui.message(kQuantityAboveZero, {}, platform::Icon::Exclamation);
+        TxtQuantity->setFocus();
+        TxtQuantity->selectAll();
+        return;
+    }
     LineInput in;
     in.orderId = property("StrOrderID").toString();
     in.type = property("OrderType").toInt();
@@ -256,6 +264,14 @@ void FrmSOrderItemDetails::ok() {
         case PostingRefused::Reason::UnknownProduct:
             ctx_.ui.message(QStringLiteral("Product Not Found, You Must Entry Product First"),
                             QStringLiteral("information"), platform::Icon::Exclamation);
+            break;
+        case PostingRefused::Reason::BadQuantity:
+            ctx_.ui.message(kQuantityAboveZero, {}, platform::Icon::Exclamation);
+            break;
+        case PostingRefused::Reason::NoOrderHeader:
+            ctx_.ui.message(orderNotSavedMessage(in.orderId), QStringLiteral("Information"),
+                            platform::Icon::Exclamation);
+            unloadForm();
             break;
         default:
             ctx_.ui.message(

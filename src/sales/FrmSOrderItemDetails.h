@@ -13,6 +13,13 @@ class QPushButton;
 
 namespace sales {
 
+// Lines go only to an order whose header is saved (DETAIL).
+inline QString orderNotSavedMessage(const QString& orderId) {
+    return QStringLiteral(
+               "Order %1 has not been saved yet.\nPress DETAIL to save the order, then add its lines.")
+        .arg(orderId);
+}
+
 class FrmSOrderItemDetails : public platform::Form {
     Q_OBJECT
 public:

@@ -17,6 +17,19 @@ QVariant orNull(const QString& s) {
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
 
+// A line belongs to a saved order, and orders something: checked inside the
+// posting's transaction, so a header dropped meanwhile cannot collect lines
+// that a later order under the same number would inherit.
+void requireLineBasics(db::Database& db, const LineInput& in) {
+    if (!std::isfinite(in.quantity) || !(in.quantity > 0))
+        throw PostingRefused(PostingRefused::Reason::BadQuantity);
+    // On a server the header row stays locked until the line is in, so a drop of the
+    // empty header waits and then sees the line (SQLite has one writer at a time).
+    const QString sql = db.isPostgreSQL() ? QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ? FOR SHARE")
+                                          : QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?");
+    if (!db.value(sql, {in.orderId}).isValid()) throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
+}
+
 bool productExists(db::Database& db, const QString& productId) {
     return db.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid();
 }
@@ -98,13 +111,21 @@ HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const Posti
 }
 
 bool deleteEmptyHeader(db::Database& db, const QString& orderId) {
-    return db.exec(QStringLiteral("DELETE FROM SOrder WHERE OrderID = ? AND NOT EXISTS "
-                                  "(SELECT 1 FROM SOrderItem WHERE SOrderItem.OrderID = SOrder.OrderID)"),
-                   {orderId}) > 0;
+    return db.transact([&] {
+        // The header is locked first, so a line that is being added to it is seen below.
+        if (db.isPostgreSQL() &&
+            !db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ? FOR UPDATE"), {orderId})
+                 .isValid())
+            return false;
+        return db.exec(QStringLiteral("DELETE FROM SOrder WHERE OrderID = ? AND NOT EXISTS "
+                                      "(SELECT 1 FROM SOrderItem WHERE SOrderItem.OrderID = SOrder.OrderID)"),
+                       {orderId}) > 0;
+    });
 }
 
 LineAdded addOrderLine(db::Database& db, const LineInput& in) {
     return db.transact([&] {
+        requireLineBasics(db, in);
         if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
         if (poHasProduct(db, in.po, in.productId))
             throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
@@ -153,6 +174,7 @@ void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& i
         const auto old = storedLine(db, orderItemSeqId);
         if (!old) throw PostingRefused(PostingRefused::Reason::LineNotFound);
         if (old->delivered > 0) throw PostingRefused(PostingRefused::Reason::LineDelivered);
+        requireLineBasics(db, in);
         if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
 
         db.exec(QStringLiteral(

@@ -21,6 +21,8 @@ public:
         LineDelivered,    // a delivery order took some of the line meanwhile
         LineNotFound,
         NoLinesForPo,
+        NoOrderHeader, // the order the line names has no saved header
+        BadQuantity,   // a line's quantity is not a number above 0
     };
     explicit PostingRefused(Reason r) : std::runtime_error("posting refused"), reason_(r) {}
     Reason reason() const { return reason_; }
@@ -85,8 +87,9 @@ struct LineAdded {
     qint64 lineNumber = 0; // ProductFeatureId
 };
 
-// A new line: refused when the product is unknown or the PO already has a line
-// of that product; QuantityInOrder of the product grows by the quantity.
+// A new line: refused when its order has no saved header, the quantity is not
+// above 0, the product is unknown or the PO already has a line of that
+// product; QuantityInOrder of the product grows by the quantity.
 LineAdded addOrderLine(db::Database& db, const LineInput& in);
 
 // The line as stored, for the editor.
@@ -108,8 +111,9 @@ std::optional<StoredLine> storedLine(db::Database& db, qint64 orderItemSeqId);
 
 // A changed line: the edit log first (the values before and after), then the
 // row, then QuantityInOrder moves from the old product and quantity to the new.
-// Refused when the product is unknown or a delivery order has taken some of
-// the line since the editor opened. kdCust: the order window's customer code.
+// Refused when the product is unknown, the quantity is not above 0, the order
+// has no saved header or a delivery order has taken some of the line since
+// the editor opened. kdCust: the order window's customer code.
 void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
                      const PostingUser& user);
 

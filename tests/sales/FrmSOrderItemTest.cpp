@@ -4,6 +4,7 @@
 #include "sales/FrmSOrderItem.h"
 #include "AppTest.h"
 #include "SalesFixture.h"
+#include "sales/FrmSOrderItemDetails.h"
 #include "sales/OrderPostings.h"
 
 #include <QAbstractItemView>
@@ -254,6 +255,13 @@ TEST_F(OrderWindow, LineEditorChecksAndKeepsTheDate) {
         type(&e, "TxtQuantity", "");
         click(&e, "CmdOK");
         EXPECT_EQ(lastBox().text, "You must fill Quantity Or Date");
+        for (const char* bad : {"0", "-3", "0.0"}) {
+            ui().clearBoxes();
+            type(&e, "TxtQuantity", bad);
+            click(&e, "CmdOK");
+            EXPECT_EQ(lastBox().text, "Quantity must be more than 0") << bad;
+            EXPECT_FALSE(e.isUnloaded());
+        }
         type(&e, "TxtQuantity", "120");
         click(&e, "CmdOK");
     });
@@ -278,6 +286,48 @@ TEST_F(OrderWindow, LineEditorChecksAndKeepsTheDate) {
     });
     click(f, "CmdAdd");
     EXPECT_EQ(count(db(), "SOrderItem"), 2);
+}
+
+TEST_F(OrderWindow, LinesWaitForTheSavedHeader) {
+    auto* f = openOrder();
+    const QString id = text(f, "TxtOrderID");
+    type(f, "TxtPO", "PO-5");
+    type(f, "TxtSupplier", kCust);
+    // F2 in the number box before DETAIL: the proposed number is not an order yet.
+    pressKey(f, "TxtOrderID", Qt::Key_F2);
+    EXPECT_EQ(lastBox().text, sales::orderNotSavedMessage(id));
+    EXPECT_EQ(lastBox().title, "Mirta Security");
+    EXPECT_FALSE(windows().shownLog().contains("FrmSOrderItemDetails"));
+    // Also when another user has saved an order under the proposed number meanwhile.
+    db().exec("INSERT INTO SOrder (OrderID) VALUES (?)", {id});
+    ui().clearBoxes();
+    pressKey(f, "TxtOrderID", Qt::Key_F2);
+    EXPECT_EQ(lastBox().text, sales::orderNotSavedMessage(id));
+    EXPECT_FALSE(windows().shownLog().contains("FrmSOrderItemDetails"));
+    db().exec("DELETE FROM SOrder");
+
+    ui().clearBoxes();
+    click(f, "CmdDetail");
+    EXPECT_EQ(text(f, "CmdDetail"), "&OK");
+    EXPECT_TRUE(ui().boxes().empty()) << messages().join(" | ").toStdString();
+    // The header goes while the editor is open (the order was cancelled elsewhere): the
+    // posting refuses the line and the editor says why.
+    windows().onShow("FrmSOrderItemDetails", [&](platform::Form& e) {
+        db().exec("DELETE FROM SOrder");
+        type(&e, "TxtProductID", kProdA);
+        type(&e, "TxtQuantity", "5");
+        click(&e, "CmdOK");
+        EXPECT_EQ(lastBox().text, sales::orderNotSavedMessage(id));
+        EXPECT_TRUE(e.isUnloaded());
+    });
+    click(f, "CmdAdd");
+    EXPECT_EQ(count(db(), "SOrderItem"), 0);
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), 0);
+    // A later order under the same number starts without lines.
+    click(f, "CmdDetail");
+    click(f, "CmdDetail");
+    EXPECT_EQ(text(f, "CmdDetail"), "&OK");
+    EXPECT_EQ(gridRows(f), 0);
 }
 
 } // namespace

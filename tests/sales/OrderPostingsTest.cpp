@@ -4,7 +4,9 @@
 #include "TestDb.h"
 
 #include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace salestest;
 using sales::PostingRefused;
@@ -48,6 +50,8 @@ PostingRefused::Reason refusal(const std::function<void()>& f) {
 class OrderPostings : public ::testing::Test {
 protected:
     OrderPostings() { seed(d); }
+    // A saved header, as DETAIL leaves it.
+    void headerRow(const QString& id) { d.exec("INSERT INTO SOrder (OrderID) VALUES (?)", {id}); }
     TestDb t;
     db::Database& d = t.db();
 };
@@ -136,6 +140,7 @@ TEST(OrderNumbers, TwoUsersAtOnceGetDifferentNumbers) {
 }
 
 TEST_F(OrderPostings, LinesMoveQuantityInOrder) {
+    headerRow("SO/260115-001");
     d.exec("UPDATE AutoNum SET OrderItemSeqID = 41");
     const auto a = sales::addOrderLine(d, line("SO/260115-001", "PO-1", kProdA, 100));
     EXPECT_EQ(a.lineNumber, 42);
@@ -196,6 +201,7 @@ TEST_F(OrderPostings, LinesMoveQuantityInOrder) {
 }
 
 TEST_F(OrderPostings, DeliveredLinesAreProtected) {
+    headerRow("SO/260115-001");
     const auto l = sales::addOrderLine(d, line("SO/260115-001", "PO-1", kProdA, 100));
     using State = sales::DeliveryCheck::State;
     EXPECT_EQ(sales::deliveredLineCheck(d, l.orderItemSeqId).state, State::Free);
@@ -246,6 +252,7 @@ TEST_F(OrderPostings, CancelTakesOnlyWhatIsStillOpen) {
     d.exec("UPDATE SProduct SET QuantityInOrder = QuantityInOrder - 40 WHERE ProductID = ?", {kProdA});
     d.exec("UPDATE SProduct SET QuantityInOrder = QuantityInOrder - 50 WHERE ProductID = ?", {kProdB});
     // Another order keeps its own.
+    headerRow("SO/260115-002");
     sales::addOrderLine(d, line("SO/260115-002", "PO-2", kProdC, 5));
 
     sales::CancelInput in{id, QDateTime(QDate(2026, 3, 3), QTime(14, 35)), "PO-1", kCust};
@@ -260,7 +267,7 @@ TEST_F(OrderPostings, CancelTakesOnlyWhatIsStillOpen) {
     EXPECT_DOUBLE_EQ(inOrder(d, kProdB), 0);
     EXPECT_DOUBLE_EQ(inOrder(d, kProdC), 5);
     EXPECT_EQ(d.value("SELECT COUNT(*) FROM SOrderItem WHERE OrderID = ?", {id}).toInt(), 0);
-    EXPECT_EQ(count(d, "SOrder"), 0);
+    EXPECT_EQ(d.value("SELECT OrderID FROM SOrder").toString(), "SO/260115-002") << "the other order stays";
     EXPECT_EQ(count(d, "SOrderItemDelete"), 0) << "the cancel is logged once, not per line";
     const auto log =
         d.query("SELECT OrderID, OrderDate, PO, UserEntry, CancelDate, KD_Cust FROM SOrderCancel");
@@ -276,6 +283,56 @@ TEST_F(OrderPostings, EmptyHeaderIsDroppedOnlyWithoutLines) {
     EXPECT_TRUE(sales::deleteEmptyHeader(d, "SO/260115-001"));
     EXPECT_FALSE(sales::deleteEmptyHeader(d, "SO/260115-002"));
     EXPECT_EQ(d.value("SELECT OrderID FROM SOrder").toString(), "SO/260115-002");
+}
+
+TEST_F(OrderPostings, LinesGoOnlyToASavedHeader) {
+    const QString id = "SO/260115-001";
+    // No header at all (F2 before DETAIL), and a header that OK dropped again: a later
+    // order saved under the number must not find lines waiting for it.
+    EXPECT_EQ(refusal([&] { sales::addOrderLine(d, line(id, "PO-1", kProdA, 10)); }),
+              PostingRefused::Reason::NoOrderHeader);
+    sales::saveOrderHeader(d, header(id, "PO-1"), kUser);
+    ASSERT_TRUE(sales::deleteEmptyHeader(d, id));
+    EXPECT_EQ(refusal([&] { sales::addOrderLine(d, line(id, "PO-1", kProdA, 10)); }),
+              PostingRefused::Reason::NoOrderHeader);
+    EXPECT_EQ(count(d, "SOrderItem"), 0);
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 0);
+    EXPECT_EQ(d.value("SELECT OrderItemSeqID FROM AutoNum").toLongLong(), 0) << "no line number drawn";
+
+    const auto saved = sales::saveOrderHeader(d, header(id, "PO-2"), kUser);
+    EXPECT_EQ(saved.orderId, id);
+    const auto l = sales::addOrderLine(d, line(id, "PO-2", kProdA, 10));
+    EXPECT_EQ(count(d, "SOrderItem"), 1);
+    // A change cannot move the line to an order that has no header either.
+    EXPECT_EQ(refusal([&] {
+                  sales::changeOrderLine(d, l.orderItemSeqId, line("SO/260115-777", "PO-2", kProdA, 10),
+                                         kCust, kUser);
+              }),
+              PostingRefused::Reason::NoOrderHeader);
+    EXPECT_EQ(d.value("SELECT OrderID FROM SOrderItem").toString(), id);
+    EXPECT_EQ(count(d, "SOrderItemEdit"), 0);
+}
+
+TEST_F(OrderPostings, QuantityIsANumberAboveZero) {
+    const QString id = "SO/260115-001";
+    headerRow(id);
+    const auto l = sales::addOrderLine(d, line(id, "PO-1", kProdA, 10));
+    for (double bad : {0.0, -5.0, -0.001, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(refusal([&] { sales::addOrderLine(d, line(id, "PO-1", kProdB, bad)); }),
+                  PostingRefused::Reason::BadQuantity)
+            << bad;
+        EXPECT_EQ(refusal([&] {
+                      sales::changeOrderLine(d, l.orderItemSeqId, line(id, "PO-1", kProdA, bad), kCust,
+                                             kUser);
+                  }),
+                  PostingRefused::Reason::BadQuantity)
+            << bad;
+    }
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 10);
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdB), 0);
+    EXPECT_EQ(count(d, "SOrderItem"), 1);
+    EXPECT_EQ(count(d, "SOrderItemEdit"), 0);
+    EXPECT_DOUBLE_EQ(d.value("SELECT Quantity FROM SOrderItem").toDouble(), 10);
 }
 
 } // namespace

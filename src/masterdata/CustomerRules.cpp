@@ -1,7 +1,5 @@
 #include "masterdata/CustomerRules.h"
 
-#include "masterdata/PartyCodeRules.h"
-
 #include <cmath>
 
 namespace masterdata {
@@ -19,13 +17,6 @@ bool EditQuota::grant(double count) {
     granted_ = qint64(count);
     used_ = 0;
     return true;
-}
-
-CustomerReference checkCustomerReferences(db::Database& db, const QString& group, const QString& area) {
-    if (!groupExists(db, group)) return CustomerReference::UnknownGroup;
-    if (!db.value(QStringLiteral("SELECT 1 FROM Wilayah WHERE KdWil = ?"), {area}).isValid())
-        return CustomerReference::UnknownArea;
-    return CustomerReference::Ok;
 }
 
 } // namespace masterdata

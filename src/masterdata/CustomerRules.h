@@ -1,6 +1,5 @@
 #pragma once
-// The customer window's own rules: the edit quota that the access dialog
-// grants, and the group and area a customer points to.
+// The customer window's own rule: the edit quota that the access dialog grants.
 #include "db/Database.h"
 
 #include <QString>
@@ -27,13 +26,5 @@ private:
     qint64 granted_ = 0;
     qint64 used_ = 0;
 };
-
-enum class CustomerReference {
-    Ok,
-    UnknownGroup, // Kd_Grup names no row of Grup
-    UnknownArea,  // Kd_Wil names no row of Wilayah
-};
-// Invoicing joins customers to their group, the reports to their area: both must exist.
-CustomerReference checkCustomerReferences(db::Database& db, const QString& group, const QString& area);
 
 } // namespace masterdata

@@ -171,23 +171,7 @@ void FrmSCustomer::cmdSave() {
     case CustomerCheck::Ok:
         break;
     }
-    switch (checkCustomerReferences(ctx_.db, boxText(QStringLiteral("TxtGroup")),
-                                    boxText(QStringLiteral("TxtWilayah")))) {
-    case CustomerReference::UnknownGroup:
-        ctx_.ui.message(
-            QStringLiteral("Group \"%1\" does not exist").arg(boxText(QStringLiteral("TxtGroup"))),
-            kSecurityTitle, platform::Icon::Stop);
-        selectAll(QStringLiteral("TxtGroup"));
-        return;
-    case CustomerReference::UnknownArea:
-        ctx_.ui.message(
-            QStringLiteral("Area \"%1\" does not exist").arg(boxText(QStringLiteral("TxtWilayah"))),
-            kSecurityTitle, platform::Icon::Stop);
-        selectAll(QStringLiteral("TxtWilayah"));
-        return;
-    case CustomerReference::Ok:
-        break;
-    }
+    // The group and area are taken as typed: a code not yet in Grup or Wilayah is kept.
     if (!saveRow().ok()) return;
     if (ed) quota_.useOne();
     showQuota();

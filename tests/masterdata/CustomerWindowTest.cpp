@@ -129,27 +129,26 @@ TEST_F(CustomerMaster, AddSaveAndFindThroughTheWindow) {
 
     type(w, "TxtKodeCust", "SUP01"); // a supplier's code is no conflict
     type(w, "TxtStatus", "1");
-    click(w, "CmdSave");
-    EXPECT_EQ(lastBox().text, "Group \"\" does not exist");
     pickInBrowse("G001");
     click(w, "Command1");
     EXPECT_EQ(text(w, "TxtGroup"), "G001");
-    type(w, "TxtWilayah", "XX");
-    click(w, "CmdSave");
-    EXPECT_EQ(lastBox().text, "Area \"XX\" does not exist");
     pickInBrowse("BD");
     click(w, "Command2");
     EXPECT_EQ(text(w, "TxtWilayah"), "BD");
     EXPECT_TRUE(editing(w)); // the look-up left the edit open
+    // Both boxes may be typed as well, and the save takes codes Grup and Wilayah do not hold.
+    type(w, "TxtGroup", "G999");
+    type(w, "TxtWilayah", "XX");
     const auto before = messages().size();
     click(w, "CmdSave");
-    EXPECT_EQ(messages().size(), before);
-    const auto row = db().query("SELECT PartyID, Type, AR, Kd_Wil, Perusahaan FROM SPartyDetail "
+    EXPECT_EQ(messages().size(), before) << messages().join(" | ").toStdString();
+    const auto row = db().query("SELECT PartyID, Type, AR, Kd_Wil, Perusahaan, Kd_Grup FROM SPartyDetail "
                                 "WHERE KD_Cust = 'SUP01' AND PartyID = '8'");
     ASSERT_EQ(row.size(), 1);
     EXPECT_EQ(row.at(0, 1).toInt(), 2);
     EXPECT_EQ(row.at(0, 2).toDouble(), 0.0);
-    EXPECT_EQ(row.at(0, 3).toString(), "BD");
+    EXPECT_EQ(row.at(0, 3).toString(), "XX");
+    EXPECT_EQ(row.at(0, 5).toString(), "G999");
     EXPECT_EQ(text(w, "TxtKodeCust"), "CUST1"); // the row before the saved one
 
     // Find through the look-up: the activation after it shows the customer.

@@ -97,14 +97,25 @@ void registerItems(db::SchemaRegistry& reg) {
         .index({"ForProductID"})
         .index({"PhysicalInventoryDate"});
 
-    // Manual stock adjustments: appended only.
+    // Manual stock adjustments: appended only. Quantity is what was typed; Direction
+    // the way it moved the stock: 1 up, -1 down, 0 not recorded.
     reg.table("SProductAdjust", "inventory")
         .code("ProductID", 20)
         .quantity("Quantity")
         .dateTime("Tanggal")
         .memo("Keterangan")
+        .integer("Direction")
+        .notNull()
+        .zero()
         .index({"ProductID"})
         .index({"Tanggal"});
+
+    // Version 2: adjustments record their direction. Rows stored before keep 0, "not
+    // recorded", rather than a direction nobody wrote down.
+    reg.migration("inventory", 2, [](db::Database& db) {
+        db.execScript(
+            QStringLiteral("ALTER TABLE SProductAdjust ADD COLUMN Direction INTEGER NOT NULL DEFAULT 0"));
+    });
 }
 
 void registerResources(db::SchemaRegistry& reg) {

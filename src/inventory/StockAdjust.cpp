@@ -29,10 +29,12 @@ void adjustStock(db::Database& db, const QString& productId, double quantity, co
                  const QString& remark, const QDateTime& now) {
     db.transact([&] {
         // The stock first: an unknown product stops the posting before the log row.
-        masterdata::StockBook(db).adjusted(productId, quantity, direction == kReduce);
-        db.exec(QStringLiteral("INSERT INTO SProductAdjust (ProductID, Quantity, Tanggal, Keterangan) "
-                               "VALUES (?, ?, ?, ?)"),
-                {productId, quantity, now, remark});
+        const bool reduce = direction == kReduce;
+        masterdata::StockBook(db).adjusted(productId, quantity, reduce);
+        db.exec(
+            QStringLiteral("INSERT INTO SProductAdjust (ProductID, Quantity, Tanggal, Keterangan, Direction) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {productId, quantity, now, remark, reduce ? kAdjustmentReduction : kAdjustmentIncrease});
     });
 }
 

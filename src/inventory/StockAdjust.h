@@ -11,6 +11,13 @@ namespace inventory {
 inline const QString kReduce = QStringLiteral("Pengurangan");
 inline const QString kAdd = QStringLiteral("Penambahan");
 
+// SProductAdjust.Direction: the sign of the row's move of the stock, so that
+// SUM(Quantity * Direction) is the stock change the adjustments made. Rows
+// stored before the direction was recorded hold kDirectionNotRecorded.
+inline constexpr int kAdjustmentIncrease = 1;
+inline constexpr int kAdjustmentReduction = -1;
+inline constexpr int kDirectionNotRecorded = 0;
+
 // What the adjustment window shows of a product.
 struct AdjustView {
     QString grup, jenis, panjang, color;
@@ -23,7 +30,8 @@ std::optional<AdjustView> adjustView(db::Database& db, const QString& productId)
 QString localOrExport(const QVariant& eksIm);
 
 // Moves the stored stock by the quantity (down for "Pengurangan", up for any
-// other direction), raises Adjust by it and logs it, all or nothing. The move
+// other direction), raises Adjust by it and logs it with its direction, all or
+// nothing. The move
 // is relative to the stock in the database at the moment of posting, so a
 // delivery or receipt posted since the product was shown is kept.
 // Throws masterdata::ProductNotFound for an unknown product (nothing written).

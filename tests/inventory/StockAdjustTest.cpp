@@ -2,6 +2,7 @@
 // the warehouse's export mode.
 #include "inventory/StockAdjust.h"
 #include "AppTest.h"
+#include "TestDb.h"
 #include "inventory/FrmAdjust.h"
 #include "masterdata/StockBook.h"
 
@@ -45,6 +46,48 @@ TEST_F(StockAdjust, ReductionAndAdditionBothRaiseAdjust) {
     EXPECT_EQ(log.at(1, 3).toString(), "opname");
 }
 
+TEST_F(StockAdjust, TheLogRebuildsTheStockChange) {
+    const QDateTime now(QDate(2014, 3, 25), QTime(10, 0));
+    adjustStock(db(), "P0000001", 30, kReduce, {}, now);
+    adjustStock(db(), "P0000001", 12.5, kAdd, {}, now);
+    adjustStock(db(), "P0000001", 4, kReduce, {}, now);
+    adjustStock(db(), "P0000002", 7, kAdd, {}, now);
+    EXPECT_DOUBLE_EQ(stock("Quantity"), 78.5);
+    const auto change = [&](const char* id) {
+        return db()
+            .value("SELECT SUM(Quantity * Direction) FROM SProductAdjust WHERE ProductID = ?", {id})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(change("P0000001"), 78.5 - 100);
+    EXPECT_DOUBLE_EQ(change("P0000002"), stock("Quantity", "P0000002") - 40);
+    EXPECT_DOUBLE_EQ(
+        db().value("SELECT SUM(Quantity) FROM SProductAdjust WHERE ProductID = 'P0000001'").toDouble(),
+        stock("Adjust") - 5)
+        << "the typed quantities, as Adjust counts them";
+}
+
+TEST(StockAdjustSchema, StoredAdjustmentsGainADirectionThatIsNotRecorded) {
+    // A database from before the direction was kept: the log without the column.
+    testsupport::TestDb t(false);
+    db::Database& d = t.db();
+    d.execScript("CREATE TABLE SchemaVersion (Component TEXT PRIMARY KEY, Version INTEGER NOT NULL)");
+    d.exec("INSERT INTO SchemaVersion (Component, Version) VALUES ('inventory', 1)");
+    d.execScript(
+        "CREATE TABLE SProductAdjust (ProductID TEXT, Quantity REAL, Tanggal TIMESTAMP, Keterangan TEXT)");
+    d.exec("INSERT INTO SProductAdjust (ProductID, Quantity, Keterangan) VALUES ('P0000001', 30, 'old')");
+
+    testsupport::fullSchema().ensure(d);
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'inventory'").toInt(), 2);
+    EXPECT_EQ(d.value("SELECT Direction FROM SProductAdjust WHERE Keterangan = 'old'").toInt(),
+              kDirectionNotRecorded);
+    d.exec("INSERT INTO SProduct (ProductID, Type, Quantity, Adjust) VALUES ('P0000001', 1, 100, 0)");
+    adjustStock(d, "P0000001", 10, kReduce, "new", QDateTime(QDate(2014, 3, 25), QTime(10, 0)));
+    EXPECT_EQ(d.value("SELECT Direction FROM SProductAdjust WHERE Keterangan = 'new'").toInt(),
+              kAdjustmentReduction);
+    testsupport::fullSchema().ensure(d); // a second start changes nothing
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM SProductAdjust").toInt(), 2);
+}
+
 TEST_F(StockAdjust, UnknownProductWritesNoLogRow) {
     EXPECT_THROW(adjustStock(db(), "NOPE0001", 5, kAdd, {}, clock().now()), masterdata::ProductNotFound);
     EXPECT_EQ(logRows(), 0);
@@ -66,6 +109,7 @@ TEST_F(AdjustWindow, MovesTheStoredStockNotTheFigureShown) {
     click(w, "Cmd_Update");
     EXPECT_EQ(stock("Quantity"), 60);
     EXPECT_EQ(stock("Adjust"), 35);
+    EXPECT_EQ(db().value("SELECT Direction FROM SProductAdjust").toInt(), kAdjustmentReduction);
     EXPECT_EQ(text(w, "Txt_ProductID"), "");
     EXPECT_EQ(text(w, "Txt_Stok"), "");
     EXPECT_EQ(text(w, "Combo1"), kReduce); // the direction stays for the next one

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,61 @@ TEST(Startup, FailuresNameTheirCause) {
           "this is not a database file at all, just text that goes on and on......");
     write(program.filePath("path.txt"), "Provider=SQLite;Data Source=notadb\na\nb\n");
     EXPECT_TRUE(failure().contains("cannot be opened")) << failure().toStdString();
+}
+
+TEST(Startup, OnlyTheFirstStartDatabaseIsCreatedWhenMissing) {
+    QTemporaryDir program, other;
+    const platform::ProgramFolder folder(program.path());
+    struct Case {
+        QString dataSource;
+        QString file; // what it names, from the program folder
+        bool created; // the start makes it; otherwise the start fails naming it
+    };
+    const Case cases[] = {
+        {"data\\factory.db", "data/factory.db", true}, // as a Windows path.txt writes it
+        {"nowhere/sub/factory.db", "nowhere/sub/factory.db", false},
+        {"data/demo.db", "data/demo.db", false}, // the demo's data is generated before its start
+        {"Data/Factory.db", "Data/Factory.db", false},
+        {other.filePath("gone/main.db"), other.filePath("gone/main.db"), false},
+        {other.filePath("main.db"), other.filePath("main.db"), false},
+    };
+    for (const Case& c : cases) {
+        QDir(program.path()).removeRecursively();
+        QDir().mkpath(program.path());
+        write(program.filePath("path.txt"),
+              ("Provider=SQLite;Data Source=" + c.dataSource + "\na\nb\n").toUtf8());
+        const QString file = QDir::isAbsolutePath(c.file) ? c.file : program.filePath(c.file);
+        QString failure;
+        try {
+            auto mc = core::openMainConnection(folder, testsupport::fullSchema());
+            EXPECT_EQ(mc.db->value("SELECT UserID FROM TblUser WHERE UserID = 'admin'").toString(), "admin")
+                << c.dataSource.toStdString();
+        } catch (const core::StartupError& e) {
+            failure = e.message();
+        }
+        EXPECT_EQ(failure.isEmpty(), c.created)
+            << c.dataSource.toStdString() << ": " << failure.toStdString();
+        EXPECT_EQ(QFile::exists(file), c.created) << c.dataSource.toStdString();
+        if (!c.created) {
+            EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())))
+                << failure.toStdString();
+            EXPECT_TRUE(failure.contains("does not exist")) << failure.toStdString();
+            const QString parent = QFileInfo(file).absolutePath();
+            if (parent != other.path()) {
+                EXPECT_FALSE(QFileInfo::exists(parent)) << "no folder is made for it";
+            }
+        }
+    }
+    // A database that is there opens, wherever it is.
+    {
+        auto made = db::Database::open(
+            db::parseConnectionString("Provider=SQLite;Data Source=" + other.filePath("main.db")), {},
+            "startup_made");
+    }
+    write(program.filePath("path.txt"),
+          ("Provider=SQLite;Data Source=" + other.filePath("main.db") + "\na\nb\n").toUtf8());
+    auto mc = core::openMainConnection(folder, testsupport::fullSchema());
+    EXPECT_EQ(mc.db->value("SELECT divisi FROM TblUser WHERE UserID = 'admin'").toString(), "admin");
 }
 
 } // namespace

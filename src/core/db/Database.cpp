@@ -610,6 +610,14 @@ private:
 
 // ---------------------------------------------------------------- Database
 
+QString Database::sqliteFile(const ConnectionSpec& spec, const QString& baseDir) {
+    QString path = spec.dataSource;
+    if (path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:"))) return {};
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(path)) path = QDir(baseDir).filePath(path);
+    return path;
+}
+
 std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QString& baseDir,
                                          const QString& connectionName) {
     std::unique_ptr<Database> d(new Database);
@@ -628,12 +636,9 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
 
     switch (spec.engine) {
     case Engine::SQLite: {
-        QString path = spec.dataSource;
-        if (path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"))) {
-            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            if (QDir::isRelativePath(path)) path = QDir(baseDir).filePath(path);
-            QDir().mkpath(QFileInfo(path).absolutePath());
-        }
+        const QString file = sqliteFile(spec, baseDir);
+        const QString path = file.isEmpty() ? spec.dataSource : file;
+        if (!file.isEmpty()) QDir().mkpath(QFileInfo(file).absolutePath());
         QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         q.setDatabaseName(path);
         if (!q.open())

@@ -79,8 +79,12 @@ class Database {
 public:
     // Opens the connection. baseDir resolves a relative SQLite data source.
     // connectionName must be unique in the process (Qt keeps connections by name).
+    // A missing SQLite file is created, with its folder.
     static std::unique_ptr<Database> open(const ConnectionSpec& spec, const QString& baseDir,
                                           const QString& connectionName = QStringLiteral("main"));
+    // The file an SQLite data source names, as open() resolves it (relative to
+    // baseDir, "\" read as "/"); empty for ":memory:" and "file:" URIs.
+    static QString sqliteFile(const ConnectionSpec& spec, const QString& baseDir);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

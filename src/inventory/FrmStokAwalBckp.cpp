@@ -50,9 +50,10 @@ void FrmStokAwalBckp::start() {
         transferProducts(ctx_.db, stockBackupFolder(ctx_.settings), [this](int done, int total) {
             ProgressBar1->setMaximum(total);
             ProgressBar1->setValue(done);
-            Label1->setText(done < total ? QStringLiteral("Please Wait")
-                                         : QStringLiteral("Transfer Complete"));
+            Label1->setText(QStringLiteral("Please Wait"));
         });
+        // Complete only once the table is closed and checked, not at its last record.
+        Label1->setText(QStringLiteral("Transfer Complete"));
     } catch (const BackupError& e) {
         Label1->hide();
         ctx_.ui.message(e.message(), {}, platform::Icon::Stop);

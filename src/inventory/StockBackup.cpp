@@ -52,6 +52,89 @@ void copyOver(const QString& source, const QString& target) {
     replaceWith(temp, target);
 }
 
+// ---- The table writes, watched: shapelib reports a failed write only through
+// its error hook, and a full disk often only when the file is closed.
+struct WriteWatch {
+    bool failed = false;
+    std::optional<qint64> room; // set by tests: a disk that fills up
+};
+WriteWatch& watch() {
+    static WriteWatch w;
+    return w;
+}
+
+const SAHooks& plainHooks() {
+    static const SAHooks h = [] {
+        SAHooks d;
+        SASetupDefaultHooks(&d);
+        return d;
+    }();
+    return h;
+}
+
+SAOffset watchedWrite(void* p, SAOffset size, SAOffset n, SAFile f) {
+    WriteWatch& w = watch();
+    if (w.room) {
+        const qint64 bytes = qint64(size * n);
+        if (bytes > *w.room) {
+            w.failed = true;
+            *w.room = 0;
+            return 0;
+        }
+        *w.room -= bytes;
+    }
+    const SAOffset done = plainHooks().FWrite(p, size, n, f);
+    if (done != n) w.failed = true;
+    return done;
+}
+
+int watchedFlush(SAFile f) {
+    const int r = plainHooks().FFlush(f);
+    if (r != 0) watch().failed = true;
+    return r;
+}
+
+int watchedClose(SAFile f) {
+    const int r = plainHooks().FClose(f);
+    if (r != 0) watch().failed = true;
+    return r;
+}
+
+void watchedError(const char*) {
+    watch().failed = true;
+}
+
+SAHooks* watchedHooks() {
+    static SAHooks h = [] {
+        SAHooks w = plainHooks();
+        w.FWrite = watchedWrite;
+        w.FFlush = watchedFlush;
+        w.FClose = watchedClose;
+        w.Error = watchedError;
+        return w;
+    }();
+    watch().failed = false;
+    return &h;
+}
+
+// The table as shapelib left it: every write went through, and the file holds
+// the header and every record (a short file is a disk that filled up).
+bool tableIsComplete(const QString& file, qint64 headerLength, qint64 recordLength, qint64 records) {
+    if (watch().failed) return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (f.size() < headerLength + records * recordLength) return false;
+    const QByteArray head = f.read(8);
+    if (head.size() < 8) return false;
+    const auto b = [&](int i) { return qint64(quint8(head[i])); };
+    return (b(4) | b(5) << 8 | b(6) << 16 | b(7) << 24) == records;
+}
+
+QString notWritten(const QString& file) {
+    return QStringLiteral("%1 could not be written completely (is the disk full?). Nothing was changed.")
+        .arg(file);
+}
+
 struct FieldDef {
     const char* name;
     DBFFieldType type;
@@ -67,17 +150,22 @@ const FieldDef kFields[] = {
     {"Warna", FTString, 30, 0},     {"Adjust", FTDouble, 15, 2},
 };
 
-void createEmptyTable(const QString& file) {
+void createEmptyTable(const QString& file, const QString& shownAs) {
     // Language driver 87: the Windows ANSI code page the accounting side reads.
-    DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/87");
-    if (!h) throw BackupError(QStringLiteral("%1 cannot be created.").arg(file));
+    DBFHandle h = DBFCreateLL(QFile::encodeName(file).constData(), "LDID/87", watchedHooks());
+    if (!h) throw BackupError(QStringLiteral("%1 cannot be created.").arg(shownAs));
     for (const FieldDef& f : kFields)
         if (DBFAddField(h, f.name, f.type, f.width, f.decimals) < 0) {
             DBFClose(h);
             QFile::remove(file);
-            throw BackupError(QStringLiteral("%1 cannot be created.").arg(file));
+            throw BackupError(QStringLiteral("%1 cannot be created.").arg(shownAs));
         }
+    const qint64 headerLength = h->nHeaderLength;
     DBFClose(h);
+    if (!tableIsComplete(file, headerLength, 0, 0)) {
+        QFile::remove(file);
+        throw BackupError(notWritten(shownAs));
+    }
 }
 
 struct Dbf {
@@ -92,6 +180,10 @@ struct Dbf {
 };
 
 } // namespace
+
+void limitBackupDiskRoomForTest(std::optional<qint64> bytes) {
+    watch().room = bytes;
+}
 
 const QStringList& backupFields() {
     static const QStringList kNames = [] {
@@ -117,7 +209,7 @@ void createWorkingTable(const QString& folder) {
     }
     const QString temp = QDir(folder).filePath(QStringLiteral("SProduct_new.dbf"));
     QFile::remove(temp);
-    createEmptyTable(temp);
+    createEmptyTable(temp, target);
     replaceWith(temp, target);
 }
 
@@ -140,7 +232,7 @@ int transferProducts(db::Database& db, const QString& folder, const BackupProgre
         throw BackupError(QStringLiteral("%1 cannot be copied for writing.").arg(target));
 
     Dbf dbf;
-    dbf.h = DBFOpen(QFile::encodeName(temp).constData(), "rb+");
+    dbf.h = DBFOpenLL(QFile::encodeName(temp).constData(), "rb+", watchedHooks());
     auto fail = [&](const QString& message) {
         dbf.close();
         QFile::remove(temp);
@@ -175,13 +267,18 @@ int transferProducts(db::Database& db, const QString& folder, const BackupProgre
                     break;
                 }
             }
+            if (!ok && watch().failed) fail(notWritten(target));
             if (!ok)
                 fail(QStringLiteral("Product %1: the value of %2 does not fit its field in %3.")
                          .arg(rows.at(r, 0).toString(), backupFields().at(c), target));
         }
         if (progress) progress(r + 1, total);
     }
+    const qint64 headerLength = dbf.h->nHeaderLength;
+    const qint64 recordLength = dbf.h->nRecordLength;
+    const qint64 records = DBFGetRecordCount(dbf.h);
     dbf.close();
+    if (!tableIsComplete(temp, headerLength, recordLength, records)) fail(notWritten(target));
     replaceWith(temp, target);
     return total;
 }

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace inventory {
@@ -46,6 +47,10 @@ void createWorkingTable(const QString& folder);
 // Nothing is appended unless every product is.
 using BackupProgress = std::function<void(int done, int total)>;
 int transferProducts(db::Database& db, const QString& folder, const BackupProgress& progress = {});
+
+// Tests make the disk full through this: the bytes the table writes may still
+// put on the disk; no limit (the default) when unset.
+void limitBackupDiskRoomForTest(std::optional<qint64> bytes);
 
 // Step 3: copies the working table to StokAWal/<ddmmyy>.dbf (replacing a copy
 // made earlier that day). Returns the copy's path.

@@ -60,7 +60,12 @@ protected:
                   "'FG0012', 'Red', ?)",
                   {id, type, name, qty, awal, masuk, keluar, adjust});
     }
+    ~StockBackup() override { limitBackupDiskRoomForTest(std::nullopt); }
     QString working() const { return folder + "/SProduct.dbf"; }
+    QByteArray contents(const QString& file) const {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString dated() const { return folder + "/StokAWal/050314.dbf"; }
     QString folder;
 };
@@ -135,6 +140,49 @@ TEST_F(StockBackup, FailuresAreReportedAndLeaveTheFilesAsTheyWere) {
     EXPECT_THROW(copyDatedBackup(folder, clock().today()), BackupError);
     EXPECT_THROW(createWorkingTable(programDir() + "/missing"), BackupError);
     EXPECT_THROW(createWorkingTable(QString()), BackupError);
+}
+
+TEST_F(StockBackup, AFullDiskIsAFailureAndLeavesTheTableAsItWas) {
+    createWorkingTable(folder);
+    transferProducts(db(), folder);
+    const QByteArray before = contents(working());
+    // Records of 330 bytes: the disk fills up before the first record, between the
+    // records, at the last record (written when the table closes), at the end-of-file
+    // mark and at the header's new record count.
+    for (qint64 room : {0, 100, 330, 660, 680}) {
+        limitBackupDiskRoomForTest(room);
+        try {
+            transferProducts(db(), folder);
+            ADD_FAILURE() << "a full disk after " << room << " bytes went unnoticed";
+        } catch (const BackupError& e) {
+            EXPECT_EQ(e.message(), working() + " could not be written completely (is the disk full?). "
+                                               "Nothing was changed.")
+                << room;
+        }
+        EXPECT_EQ(contents(working()), before) << room;
+        EXPECT_FALSE(QFile::exists(folder + "/SProduct_new.dbf")) << room;
+    }
+    // Step 1 as well: a new table that cannot be written whole replaces nothing.
+    for (qint64 room : {0, 200}) {
+        limitBackupDiskRoomForTest(room);
+        EXPECT_THROW(createWorkingTable(folder), BackupError) << room;
+        EXPECT_EQ(contents(working()), before) << room;
+    }
+    limitBackupDiskRoomForTest(std::nullopt);
+    EXPECT_EQ(transferProducts(db(), folder), 2);
+    EXPECT_EQ(readDbf(working()).size(), 6);
+}
+
+TEST_F(StockBackup, TheWindowSaysWhenTheTableWasNotWritten) {
+    createWorkingTable(folder);
+    limitBackupDiskRoomForTest(340);
+    auto* f = open("FrmStokAwalBckp");
+    click(f, "Command1");
+    EXPECT_EQ(lastBox().text,
+              working() + " could not be written completely (is the disk full?). Nothing was changed.");
+    EXPECT_NE(text(f, "Label1"), "Transfer Complete");
+    EXPECT_FALSE(control(f, "Command2")->isEnabled());
+    EXPECT_EQ(readDbf(working()).size(), 2) << "the table stays empty";
 }
 
 TEST_F(StockBackup, TheStepWindowsLeadFromOneToTheNext) {

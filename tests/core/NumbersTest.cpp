@@ -9,9 +9,25 @@ namespace {
 
 TEST(Numbers, LeadingNumberReadsAsTheBoxesAlwaysDid) {
     const std::pair<const char*, double> cases[] = {
-        {"", 0},        {"abc", 0},  {"12abc", 12}, {"  3.5kg", 3.5}, {"-4", -4},   {"1 2 3", 123},
-        {"1.2.3", 1.2}, {"1,5", 1},  {"2E3", 2000}, {"2D2", 200},     {"2E", 2},    {"&H1F", 31},
-        {"&O17", 15},   {".5", 0.5}, {"+7", 7},     {"-", 0},         {"0012", 12}, {"\t9\n", 9},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 12},
+        {"  3.5kg", 3.5},
+        {"-4", -4},
+        {"1 2 3", 123},
+        {"1.2.3", 1.2},
+        {"1,5", 1},
+        {"2E3", 2000},
+        {"2D2", 200},
+        {"2E", 2},
+        {"&H1F", 31},
+        {"&O17", 15},
+        {".5", 0.5},
+        {"+7", 7},
+        {"-", 0},
+        {"0012", 12},
+        {"\t9\n", 9},
+        {"&HFFFFFFFFFFFFFFFFFFFF", 1208925819614629174706175.0},
     };
     for (const auto& [text, v] : cases)
         EXPECT_DOUBLE_EQ(util::leadingNumber(text), v) << text;
@@ -24,6 +40,14 @@ TEST(Numbers, RoundHalfToEven) {
         EXPECT_EQ(util::roundHalfEven(v), r) << v;
     EXPECT_DOUBLE_EQ(util::roundHalfEven(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(util::roundHalfEven(2.665, 2), 2.66);
+    // Large amounts: only a real half is a tie.
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(12345671.133, 2), 12345671.13);
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(12345672.167, 2), 12345672.17);
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(1234567.015, 2), 1234567.02);
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(1234567.025, 2), 1234567.02);
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(133666598992.0, -1), 133666598990.0);
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(315564385829121.0, 0), 315564385829121.0);
+    EXPECT_DOUBLE_EQ(util::roundHalfEven(5152152677.751256, 4), 5152152677.7513);
     EXPECT_EQ(util::toInt16(32767.4), 32767);
     EXPECT_THROW(util::toInt16(32767.6), std::overflow_error);
     EXPECT_THROW(util::toInt32(3e9), std::overflow_error);

@@ -88,10 +88,37 @@ TEST(ConnectionString, Grammar) {
     EXPECT_EQ(s.engine, db::Engine::ODBC);
     EXPECT_EQ(s.dataSource, "DSN=Accounting;UID=x");
 
+    // The ODBC driver gets a quoted value between its own braces, so a ";" in it stays in it.
+    s = db::parseConnectionString("Provider=ODBC;DSN=Orders;PWD='p;w}';UID={u;v}");
+    EXPECT_EQ(s.dataSource, "DSN=Orders;PWD={p;w}}};UID={u;v}");
+
     for (const char* bad : {"Data Source=x.db", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb",
                             "Provider=SQLite", "Provider=PostgreSQL;Host=h;Port=abc;Database=d",
-                            "Provider=PostgreSQL;Host=h", "Provider=SQLite;Data Source='x.db"}) {
+                            "Provider=PostgreSQL;Host=h", "Provider=SQLite;Data Source='x.db",
+                            // a stray word does not swallow the key after it
+                            "Provider=SQLite;junk;Data Source=x.db",
+                            // the drivers' further options cannot carry a ";"
+                            "Provider=PostgreSQL;Database=d;sslmode='a;b'", "Provider=ODBC;DSN={x"}) {
         EXPECT_THROW(db::parseConnectionString(bad), db::Error) << bad;
+    }
+}
+
+TEST(ConnectionString, WrittenBackReadsTheSame) {
+    for (const char* text : {"Provider=SQLite;Data Source=' data/a;b.db'",
+                             "Provider=PostgreSQL;Host=h;Port=5433;Database=d;User ID=u;Password='\"a'';b';"
+                             "sslmode=require;application_name=' rurozi'",
+                             "Provider=MySQL;Server=m;Database=web;UID=u;PWD={p}",
+                             "Provider=ODBC;DSN=Orders;PWD='p;w';UID={u;v}"}) {
+        const db::ConnectionSpec s = db::parseConnectionString(text);
+        const QString written = db::writeConnectionString(s);
+        const db::ConnectionSpec again = db::parseConnectionString(written);
+        EXPECT_EQ(again.engine, s.engine) << text;
+        EXPECT_EQ(again.dataSource, s.dataSource) << written.toStdString();
+        EXPECT_EQ(again.host, s.host) << written.toStdString();
+        EXPECT_EQ(again.port, s.port) << written.toStdString();
+        EXPECT_EQ(again.user, s.user) << written.toStdString();
+        EXPECT_EQ(again.password, s.password) << written.toStdString();
+        EXPECT_EQ(again.options, s.options) << written.toStdString();
     }
 }
 

@@ -6,52 +6,116 @@ namespace db {
 
 namespace {
 
-// Splits "k=v;k2='v;2'" into ordered pairs.
-QList<QPair<QString, QString>> splitPairs(const QString& s) {
-    QList<QPair<QString, QString>> out;
+struct Pair {
+    QString key, value;
+    bool braced = false; // written as ODBC writes such a value, {a;b}, braces kept
+};
+
+// Splits "k=v;k2='v;2';k3={v;3}" into ordered pairs.
+QList<Pair> splitPairs(const QString& s) {
+    QList<Pair> out;
     int i = 0;
     const int n = s.size();
     while (i < n) {
         while (i < n && (s[i].isSpace() || s[i] == QLatin1Char(';')))
             ++i;
         if (i >= n) break;
-        int eq = s.indexOf(QLatin1Char('='), i);
-        if (eq < 0)
-            throw Error(Error::Kind::Connection,
-                        QStringLiteral("Connection string: \"%1\" has no value").arg(s.mid(i)));
-        const QString key = s.mid(i, eq - i).trimmed();
+        const int eq = s.indexOf(QLatin1Char('='), i);
+        const int semi = s.indexOf(QLatin1Char(';'), i);
+        if (eq < 0 || (semi >= 0 && semi < eq))
+            throw Error(Error::Kind::Connection, QStringLiteral("Connection string: \"%1\" has no value")
+                                                     .arg(s.mid(i, semi < 0 ? -1 : semi - i).trimmed()));
+        Pair p;
+        p.key = s.mid(i, eq - i).trimmed();
         i = eq + 1;
         while (i < n && s[i] == QLatin1Char(' '))
             ++i;
-        QString value;
         if (i < n && (s[i] == QLatin1Char('"') || s[i] == QLatin1Char('\''))) {
             const QChar q = s[i++];
             for (;;) {
                 if (i >= n)
                     throw Error(Error::Kind::Connection,
-                                QStringLiteral("Connection string: unclosed quote after %1=").arg(key));
+                                QStringLiteral("Connection string: unclosed quote after %1=").arg(p.key));
                 if (s[i] == q) {
                     if (i + 1 < n && s[i + 1] == q) { // doubled quote stands for itself
-                        value += q;
+                        p.value += q;
                         i += 2;
                         continue;
                     }
                     ++i;
                     break;
                 }
-                value += s[i++];
+                p.value += s[i++];
             }
             while (i < n && s[i] != QLatin1Char(';'))
                 ++i;
+        } else if (i < n && s[i] == QLatin1Char('{')) {
+            // ODBC's own quoting: up to the closing brace, "}}" standing for one.
+            const int from = i++;
+            for (;;) {
+                if (i >= n)
+                    throw Error(Error::Kind::Connection,
+                                QStringLiteral("Connection string: unclosed \"{\" after %1=").arg(p.key));
+                if (s[i] == QLatin1Char('}')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('}')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            p.value = s.mid(from, i - from);
+            p.braced = true;
+            while (i < n && s[i] != QLatin1Char(';'))
+                ++i;
         } else {
-            const int semi = s.indexOf(QLatin1Char(';'), i);
             const int end = semi < 0 ? n : semi;
-            value = s.mid(i, end - i).trimmed();
+            p.value = s.mid(i, end - i).trimmed();
             i = end;
         }
-        out.append({key, value});
+        out.append(p);
     }
     return out;
+}
+
+// A pair as the ODBC driver reads it: a value that holds ";" or would be read
+// as quoted goes between braces.
+QString odbcPair(const Pair& p) {
+    const QString& v0 = p.value;
+    const bool plain = p.braced || (v0.trimmed() == v0 && !v0.contains(QLatin1Char(';')) &&
+                                    !v0.startsWith(QLatin1Char('{')) && !v0.startsWith(QLatin1Char('"')) &&
+                                    !v0.startsWith(QLatin1Char('\'')));
+    if (plain) return p.key + QLatin1Char('=') + p.value;
+    QString v = p.value;
+    v.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return p.key + QLatin1String("={") + v + QLatin1Char('}');
+}
+
+// A value as a connection string writes it: between double quotes (a quote
+// inside doubled) when it would otherwise not read back as it is.
+QString quoted(const QString& v) {
+    const bool plain = !v.isEmpty() && v.trimmed() == v && !v.contains(QLatin1Char(';')) &&
+                       !v.startsWith(QLatin1Char('"')) && !v.startsWith(QLatin1Char('\'')) &&
+                       !v.startsWith(QLatin1Char('{'));
+    if (plain) return v;
+    QString out = v;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+// Further options of the PostgreSQL and MySQL drivers: "key=value" joined by
+// ";", which the drivers split again with no way to quote one.
+QString driverOptions(const QList<Pair>& extra) {
+    QStringList out;
+    for (const Pair& p : extra) {
+        if (p.value.contains(QLatin1Char(';')) || p.key.contains(QLatin1Char(';')))
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("Connection string: the value of %1 cannot hold \";\"").arg(p.key));
+        out << p.key + QLatin1Char('=') + p.value;
+    }
+    return out.join(QLatin1Char(';'));
 }
 
 } // namespace
@@ -74,8 +138,11 @@ ConnectionSpec parseConnectionString(const QString& text) {
     const auto pairs = splitPairs(text);
     ConnectionSpec spec;
     QString provider;
-    QStringList odbcRest, extra;
-    for (const auto& [k, v] : pairs) {
+    QStringList odbcRest;
+    QList<Pair> extra;
+    for (const Pair& p : pairs) {
+        const QString& k = p.key;
+        const QString& v = p.value;
         const QString key = k.toLower().remove(QLatin1Char(' '));
         if (key == QLatin1String("provider")) {
             provider = v.toLower();
@@ -100,8 +167,8 @@ ConnectionSpec parseConnectionString(const QString& text) {
         else if (key == QLatin1String("password") || key == QLatin1String("pwd"))
             spec.password = v;
         else
-            extra << k + QLatin1Char('=') + v;
-        odbcRest << k + QLatin1Char('=') + v;
+            extra << p;
+        odbcRest << odbcPair(p);
     }
     if (provider == QLatin1String("sqlite") || provider == QLatin1String("sqlite3")) {
         spec.engine = Engine::SQLite;
@@ -111,10 +178,10 @@ ConnectionSpec parseConnectionString(const QString& text) {
     } else if (provider == QLatin1String("postgresql") || provider == QLatin1String("postgres") ||
                provider == QLatin1String("pgsql")) {
         spec.engine = Engine::PostgreSQL;
-        spec.options = extra.join(QLatin1Char(';'));
+        spec.options = driverOptions(extra);
     } else if (provider == QLatin1String("mysql") || provider == QLatin1String("mariadb")) {
         spec.engine = Engine::MySQL;
-        spec.options = extra.join(QLatin1Char(';'));
+        spec.options = driverOptions(extra);
     } else if (provider == QLatin1String("odbc") || provider == QLatin1String("msdasql")) {
         spec.engine = Engine::ODBC;
         spec.dataSource = odbcRest.join(QLatin1Char(';'));
@@ -128,6 +195,26 @@ ConnectionSpec parseConnectionString(const QString& text) {
         throw Error(Error::Kind::Connection,
                     QStringLiteral("Connection string: %1 needs a Database").arg(engineName(spec.engine)));
     return spec;
+}
+
+QString writeConnectionString(const ConnectionSpec& spec) {
+    if (spec.engine == Engine::ODBC) return QStringLiteral("Provider=ODBC;") + spec.dataSource;
+    QStringList parts{QStringLiteral("Provider=") + engineName(spec.engine)};
+    auto add = [&](const char* key, const QString& v) {
+        if (!v.isEmpty()) parts << QLatin1String(key) + QLatin1Char('=') + quoted(v);
+    };
+    add("Data Source", spec.dataSource);
+    add("Host", spec.host);
+    if (spec.port) add("Port", QString::number(spec.port));
+    add("Database", spec.database);
+    add("User ID", spec.user);
+    add("Password", spec.password);
+    // Further options are "key=value" pairs joined by ";", which no value holds.
+    for (const QString& option : spec.options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = option.indexOf(QLatin1Char('='));
+        parts << option.left(eq) + QLatin1Char('=') + quoted(option.mid(eq + 1));
+    }
+    return parts.join(QLatin1Char(';'));
 }
 
 } // namespace db

@@ -25,6 +25,8 @@ struct ConnectionSpec {
 
 // Throws db::Error (Kind::Connection) naming what is wrong.
 ConnectionSpec parseConnectionString(const QString& text);
+// The connection string that reads back as `spec`; values are quoted where they need it.
+QString writeConnectionString(const ConnectionSpec& spec);
 QString engineName(Engine e);
 
 } // namespace db

@@ -22,7 +22,8 @@ double leadingNumber(const QString& text) {
         const QChar k = s[1].toUpper();
         int base = k == QLatin1Char('H') ? 16 : k == QLatin1Char('O') ? 8 : 0;
         if (base) {
-            qint64 v = 0;
+            // A double: a long run of digits grows large, it does not wrap around.
+            double v = 0;
             int j = 2;
             for (; j < n; ++j) {
                 const int d =
@@ -33,7 +34,7 @@ double leadingNumber(const QString& text) {
                 if (d < 0 || d >= base) break;
                 v = v * base + d;
             }
-            return double(v);
+            return v;
         }
     }
     QString num;
@@ -82,9 +83,14 @@ double roundHalfEven(double v, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double scaled = v * scale;
     const double nearest = std::nearbyint(scaled);
-    // A value within a hair of .5 counts as a tie.
+    // A value within a hair of .5 counts as a tie: the hair is what the binary
+    // form of the decimal digits can be off by, a few units in the last place of
+    // the scaled value (never so wide that a whole number would count as a tie),
+    // so that a large amount's other fractions are no ties.
     const double frac = std::fabs(scaled - std::trunc(scaled));
-    if (std::fabs(frac - 0.5) < 1e-9 * std::max(1.0, std::fabs(scaled))) {
+    const double hair =
+        std::min(0.25, std::max(1e-9, 4 * std::numeric_limits<double>::epsilon() * std::fabs(scaled)));
+    if (std::fabs(frac - 0.5) < hair) {
         const double lo = std::trunc(scaled);
         const double hi = lo + (scaled < 0 ? -1.0 : 1.0);
         return (std::fmod(lo, 2.0) == 0.0 ? lo : hi) / scale;

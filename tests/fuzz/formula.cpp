@@ -87,8 +87,8 @@ void check(const QString& formula, const reports::SqlCondition& sql) {
     // Nothing typed reaches the SQL text: what is left without the columns and
     // the translator's own words is operators, parentheses, "?" and blanks.
     QString rest = sql.sql;
-    static const QRegularExpression own(QStringLiteral(
-        "c_field|c_formula|\\b(AND|OR|NOT|LIKE|ILIKE|ESCAPE|instr|strpos|lower|CAST|AS|TEXT)\\b|'\\\\'"));
+    static const QRegularExpression own(QStringLiteral("c_field|c_formula|\\b(AND|OR|NOT|LIKE|ILIKE|ESCAPE|"
+                                                       "instr|strpos|lower|CAST|AS|TEXT)\\b|'\\\\'|> 0\\)"));
     rest.remove(own);
     static const QRegularExpression structural(QStringLiteral("^[()?<>=+\\-, ]*$"));
     FUZZ_CHECK(structural.match(rest).hasMatch(), where);

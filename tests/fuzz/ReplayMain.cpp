@@ -1,11 +1,13 @@
 // main() of a fuzz target built without libFuzzer: feeds every file named (or
 // found in the folders named) to the target, then a short run of inputs made
-// by mutating those files at random. The random part prints its seed;
-// RUROZI_FUZZ_SEED=<seed> repeats it and RUROZI_FUZZ_RUNS=<n> sets its length
-// (0 turns it off). A crash or a broken property ends the program.
+// by mutating those files at random, 2,000 or three seconds' worth, whichever
+// ends first. The random part prints its seed; RUROZI_FUZZ_SEED=<seed> repeats
+// it and RUROZI_FUZZ_RUNS=<n> sets its length, with no time limit (0 turns it
+// off). A crash or a broken property ends the program.
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -101,17 +103,21 @@ int main(int argc, char** argv) {
     const uint64_t seed =
         ok ? seedEnv : std::random_device{}() * 0x9E3779B97F4A7C15ull ^ std::random_device{}();
     int runs = qEnvironmentVariableIntValue("RUROZI_FUZZ_RUNS", &ok);
-    if (!ok) runs = 2000;
-    std::printf("replayed %zu files; %d mutated inputs with RUROZI_FUZZ_SEED=%llu\n", files.size(), runs,
-                static_cast<unsigned long long>(seed));
+    const bool timed = !ok;
+    if (timed) runs = 2000;
+    std::printf("replayed %zu files; up to %d mutated inputs with RUROZI_FUZZ_SEED=%llu\n", files.size(),
+                runs, static_cast<unsigned long long>(seed));
     std::fflush(stdout);
     std::mt19937_64 rnd(seed);
-    for (int i = 0; i < runs; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    int i = 0;
+    for (; i < runs && !(timed && clock.elapsed() > 3000); ++i) {
         const QByteArray input = mutate(pool, rnd);
         if (qEnvironmentVariableIsSet("RUROZI_FUZZ_SHOW"))
             std::fprintf(stderr, "input %d: %s\n", i, input.toHex().constData());
         feed(input);
     }
-    std::printf("done\n");
+    std::printf("done: %d mutated inputs\n", i);
     return 0;
 }

@@ -43,7 +43,7 @@ TEST(FormulaParser, MalformedFormulasAreRefusedWithTheirPosition) {
         {"{SProduct.ConID} = 'A' Or", 26, "a value is expected"},
         {"Not 5", 5, "needs a condition"},
         {"   ", 1, "empty"},
-        {"{SOrder.OrderDate} = Date(99999999999999999999,1,1)", 27, "out of range"},
+        {"{SOrder.OrderDate} = Date(99999999999999999999,1,1)", 27, "is too large"},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.formula);

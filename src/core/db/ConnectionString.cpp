@@ -185,6 +185,11 @@ ConnectionSpec parseConnectionString(const QString& text) {
     } else if (provider == QLatin1String("odbc") || provider == QLatin1String("msdasql")) {
         spec.engine = Engine::ODBC;
         spec.dataSource = odbcRest.join(QLatin1Char(';'));
+        // The driver reads the braces as quoting: the user and password they hold
+        // are what is inside them, as for a value between quotes.
+        for (QString* f : {&spec.user, &spec.password})
+            if (f->size() >= 2 && f->startsWith(QLatin1Char('{')) && f->endsWith(QLatin1Char('}')))
+                *f = f->mid(1, f->size() - 2).replace(QLatin1String("}}"), QLatin1String("}"));
     } else if (provider.isEmpty()) {
         throw Error(Error::Kind::Connection, QStringLiteral("Connection string: no Provider given"));
     } else {

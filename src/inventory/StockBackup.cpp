@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <shapefil.h>
 
 namespace inventory {
@@ -30,15 +31,15 @@ QString requireFolder(const QString& folder) {
     return folder;
 }
 
-// Puts `temp` in the place of `target`: the old file goes only once the new one is complete.
+// Puts `temp` in the place of `target` in one step: whoever looks, or a program
+// killed at any moment, finds the old file or the complete new one, never none.
 void replaceWith(const QString& temp, const QString& target) {
-    if (QFile::exists(target) && !QFile::remove(target)) {
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(target).toStdString(),
+                            ec);
+    if (ec) {
         QFile::remove(temp);
         throw BackupError(QStringLiteral("%1 cannot be replaced (is it in use?).").arg(target));
-    }
-    if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        throw BackupError(QStringLiteral("%1 cannot be written.").arg(target));
     }
 }
 

@@ -1,6 +1,7 @@
 // One process of the allocator test. Arguments: connection string, search path
 // statement (or "-"), how many numbers to take. Each number is taken and
-// written in one posting; prints nothing on success.
+// written in one posting with the program's own retry policy; prints "ok" or
+// "fail <reason>" per posting, then "retries <n>".
 #include "db/Database.h"
 #include "db/NumberAllocator.h"
 
@@ -15,14 +16,19 @@ int main(int argc, char** argv) {
         if (QString::fromUtf8(argv[2]) != "-") d->execScript(QString::fromUtf8(argv[2]));
         const int n = atoi(argv[3]);
         const db::NumberSeries series{"NumTest", "DocNo", "SJ", 5, {}, {}};
-        for (int i = 0; i < n; ++i)
-            d->transact(
-                [&] {
+        for (int i = 0; i < n; ++i) {
+            try {
+                d->transact([&] {
                     const QString no = db::NumberAllocator::next(*d, series);
                     d->exec("INSERT INTO NumTest (DocNo, Pid) VALUES (?, ?)",
                             {no, QCoreApplication::applicationPid()});
-                },
-                50);
+                });
+                std::printf("ok\n");
+            } catch (const db::Error& e) {
+                std::printf("fail %s\n", qPrintable(e.message().simplified()));
+            }
+        }
+        std::printf("retries %d\n", d->retries());
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n%s\n", e.what(), qPrintable(e.sql()));
         return 1;

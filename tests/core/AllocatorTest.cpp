@@ -2,6 +2,7 @@
 #include "db/NumberAllocator.h"
 
 #include <QProcess>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using testsupport::TestDb;
@@ -43,25 +44,38 @@ TEST(NumberAllocator, HighestPlusOneWithinItsSeries) {
     d.transact([&] { EXPECT_EQ(db::NumberAllocator::nextValue(d, ints), 42); });
 }
 
-TEST(NumberAllocator, SeveralProcessesGetDistinctGaplessNumbers) {
+TEST(NumberAllocator, EightProcessesGetDistinctGaplessNumbers) {
     testsupport::SharedTestDb shared(false);
     const QString conn = shared.connectionString(), searchPath = shared.searchPath();
     auto& d = shared.db();
     makeTable(d);
 
-    constexpr int kProcesses = 6, kEach = 25;
+    constexpr int kProcesses = 8, kEach = 25;
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < kProcesses; ++i) {
         auto p = std::make_unique<QProcess>();
         p->start(ALLOC_WORKER, {conn, searchPath, QString::number(kEach)});
         procs.push_back(std::move(p));
     }
+    // Every posting's outcome as its worker was told it.
+    int ok = 0, failed = 0, retries = 0;
     for (auto& p : procs) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split('\n')) {
+            if (line == "ok") ++ok;
+            if (line.startsWith("fail")) {
+                ++failed;
+                ADD_FAILURE() << line.toStdString();
+            }
+            if (line.startsWith("retries ")) retries += line.mid(8).toInt();
+        }
     }
+    std::printf("allocator, %d processes: %d postings, %d failed, %d retries\n", kProcesses, ok + failed,
+                failed, retries);
+    EXPECT_EQ(ok + failed, kProcesses * kEach) << "a worker not told the outcome of a posting";
     const auto r = d.query("SELECT DocNo FROM NumTest ORDER BY DocNo");
-    ASSERT_EQ(r.size(), kProcesses * kEach);
+    ASSERT_EQ(r.size(), ok) << "rows written against postings reported saved";
     for (int i = 0; i < r.size(); ++i)
         EXPECT_EQ(r.at(i, 0).toString(), db::NumberAllocator::format(kSeries, i + 1))
             << "gap or duplicate at " << i;

@@ -111,6 +111,8 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
+    // Postings transact ran again on this connection because another user got in between.
+    int retries() const { return retries_; }
     int transactionDepth() const { return depth_; }
 
     // Runs f inside one transaction: all of it or none of it. When another user
@@ -135,6 +137,7 @@ private:
     QString connectionName_;
     std::unique_ptr<Backend> b_;
     int depth_ = 0;
+    int retries_ = 0;
 };
 
 // RAII: rolled back unless committed.
@@ -175,6 +178,7 @@ template <class F> auto Database::transact(F&& f, int attempts) -> std::invoke_r
             }
         } catch (const Error& e) {
             if (!outermost || !e.isRetryable() || attempt >= attempts) throw;
+            ++retries_;
         }
     }
 }

@@ -1,0 +1,199 @@
+// Postings killed half-way: a child process runs a posting and dies at a
+// random point (SQLite: SIGKILL at a random statement boundary, BEGIN and
+// COMMIT included; PostgreSQL: its server backend terminated from a second
+// connection after a random delay). The database must then hold each posting
+// whole or not at all, with stock equal to its book and no hole in a series.
+#include "Postings.h"
+#include "Seed.h"
+#include "TestDb.h"
+
+#include "Child.h"
+
+#include <QElapsedTimer>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kTrials = 200;
+
+using Check = QStringList (*)(db::Database&);
+
+// The database under test. SQLite: a file, opened afresh for every check as a
+// program started after the crash would; PostgreSQL: the test's own schema.
+class CrashDb {
+public:
+    CrashDb() {
+        if (testsupport::usingPostgres()) {
+            shared_ = std::make_unique<testsupport::SharedTestDb>(false);
+            conn_ = shared_->connectionString();
+            searchPath_ = shared_->searchPath();
+            reliability::seed(shared_->db());
+        } else {
+            file_ = dir_.filePath(QStringLiteral("crash.db"));
+            conn_ = QStringLiteral("Provider=SQLite;Data Source=") + file_;
+            auto t = testsupport::TestDb::onFile(file_, false);
+            reliability::seed(t->db());
+        }
+    }
+    bool postgres() const { return shared_ != nullptr; }
+    const QString& conn() const { return conn_; }
+    const QString& searchPath() const { return searchPath_; }
+
+    QStringList check(Check c) {
+        if (shared_) return c(shared_->db());
+        auto d = db::Database::open(db::parseConnectionString(conn_), {},
+                                    QStringLiteral("check_%1").arg(++opened_));
+        return c(*d);
+    }
+    db::Database& server() { return shared_->db(); }
+
+private:
+    QTemporaryDir dir_;
+    QString file_, conn_, searchPath_ = QStringLiteral("-");
+    std::unique_ptr<testsupport::SharedTestDb> shared_;
+    int opened_ = 0;
+};
+
+qint64 gEvents = 0;
+qint64 gKillAt = 0;
+
+int onTrace(unsigned, void*, void*, void*) {
+    if (++gEvents == gKillAt) std::raise(SIGKILL);
+    return 0;
+}
+
+std::unique_ptr<db::Database> connect(const CrashDb& cdb) {
+    auto d = db::Database::open(db::parseConnectionString(cdb.conn()), {},
+                                QStringLiteral("child_%1").arg(getpid()));
+    if (cdb.searchPath() != QLatin1String("-")) d->execScript(cdb.searchPath());
+    return d;
+}
+
+void round(db::Database& d, const QString& posting, int trial, int n) {
+    const QString tag = QStringLiteral("%1-%2").arg(trial).arg(n);
+    if (posting == QLatin1String("order"))
+        reliability::saveOrder(d, trial, QStringLiteral("PO-") + tag);
+    else if (posting == QLatin1String("adjust"))
+        reliability::adjustRound(d, trial + n);
+    else
+        reliability::rejectRound(d);
+}
+
+// SQLite: a child that kills itself at trace event killAt (the start and the
+// end of every statement, BEGIN and COMMIT included); with killAt 0 it runs one
+// round and reports its events and microseconds.
+reliability::Child sqliteChild(const CrashDb& cdb, const QString& posting, qint64 killAt, int trial) {
+    return reliability::Child([&](reliability::Child& me) {
+        auto d = connect(cdb);
+        gEvents = 0;
+        gKillAt = killAt;
+        const QVariant hv = d->qt().driver()->handle();
+        sqlite3_trace_v2(*static_cast<sqlite3* const*>(hv.data()), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE,
+                         onTrace, nullptr);
+        QElapsedTimer t;
+        t.start();
+        round(*d, posting, trial, 0);
+        me.send(QByteArray::number(gEvents) + ' ' + QByteArray::number(t.nsecsElapsed() / 1000));
+        return 0;
+    });
+}
+
+// PostgreSQL: a child that reports its server backend and posts round after
+// round until that backend is ended.
+reliability::Child postgresChild(const CrashDb& cdb, const QString& posting, int trial, bool once) {
+    return reliability::Child([&](reliability::Child& me) {
+        // The driver's complaints about the ended connection are expected here.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        auto d = connect(cdb);
+        QElapsedTimer t;
+        t.start();
+        if (once) {
+            round(*d, posting, trial, 0);
+            me.send("0 " + QByteArray::number(t.nsecsElapsed() / 1000));
+            return 0;
+        }
+        me.send(QByteArray::number(d->value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()));
+        for (int n = 0; n < 1000; ++n)
+            round(*d, posting, trial, n);
+        return 0;
+    });
+}
+
+// One round run to its end: how many trace events and microseconds it takes.
+std::pair<qint64, qint64> calibrate(const CrashDb& cdb, const QString& posting, int trial) {
+    reliability::Child c =
+        cdb.postgres() ? postgresChild(cdb, posting, trial, true) : sqliteChild(cdb, posting, 0, trial);
+    const QList<QByteArray> w = c.receive().split(' ');
+    c.wait();
+    EXPECT_EQ(c.exitCode(), 0);
+    return {w.value(0).toLongLong(), w.value(1).toLongLong()};
+}
+
+void crashTrials(const char* posting, Check check) {
+    CrashDb cdb;
+    const QString name = QString::fromLatin1(posting);
+    std::mt19937_64 rng(reliability::testSeed(posting));
+    const auto [events, micros] = calibrate(cdb, name, 0);
+    ASSERT_TRUE(cdb.postgres() || events > 0);
+    ASSERT_TRUE(cdb.check(check).isEmpty()) << "after a whole round";
+
+    int killed = 0, completed = 0, midTransaction = 0;
+    for (int trial = 1; trial <= kTrials; ++trial) {
+        QString where;
+        if (!cdb.postgres()) {
+            const qint64 killAt = std::uniform_int_distribution<qint64>(1, events)(rng);
+            where = QStringLiteral("event %1 of %2").arg(killAt).arg(events);
+            reliability::Child c = sqliteChild(cdb, name, killAt, trial);
+            if (c.wait())
+                ++killed;
+            else
+                ASSERT_EQ(c.exitCode(), 0) << where.toStdString();
+            if (!c.exitCode()) ++completed;
+        } else {
+            reliability::Child c = postgresChild(cdb, name, trial, false);
+            const qint64 pid = c.receive().toLongLong();
+            ASSERT_GT(pid, 0);
+            const qint64 delay = std::uniform_int_distribution<qint64>(0, 2 * micros)(rng);
+            where = QStringLiteral("after %1 us").arg(delay);
+            QThread::usleep(quint64(delay));
+            const QString state =
+                cdb.server()
+                    .value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
+                    .toString();
+            if (state == QLatin1String("idle in transaction") || state == QLatin1String("active"))
+                ++midTransaction;
+            cdb.server().value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid});
+            c.wait();
+            ++killed;
+            ASSERT_EQ(c.exitCode(), 3) << "the child went on after its server connection ended";
+        }
+        const QStringList faults = cdb.check(check);
+        ASSERT_TRUE(faults.isEmpty())
+            << posting << " trial " << trial << ", killed at " << where.toStdString() << ":\n"
+            << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    std::printf("%s: %d trials, %d killed, %d ran to the end", posting, kTrials, killed, completed);
+    if (cdb.postgres()) std::printf(", %d backends busy in a posting when killed", midTransaction);
+    std::printf("\n");
+    // A program started after all that posts as usual.
+    calibrate(cdb, name, kTrials + 1);
+    EXPECT_TRUE(cdb.check(check).isEmpty());
+}
+
+TEST(KilledHalfWay, OrderSaveWithTwentyLines) {
+    crashTrials("order", reliability::checkOrders);
+}
+
+TEST(KilledHalfWay, StockAdjustment) {
+    crashTrials("adjust", reliability::checkAdjustments);
+}
+
+TEST(KilledHalfWay, RejectRecorder) {
+    crashTrials("reject", reliability::checkRejects);
+}
+
+} // namespace

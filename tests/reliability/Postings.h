@@ -1,0 +1,227 @@
+#pragma once
+// The postings the reliability tests run in worker processes, the small data
+// they run on, and the invariants that must hold whatever moment a worker dies:
+// every posting is there whole or not at all, the stock columns equal the sum
+// of the rows that moved them, and gapless series have no hole.
+#include "db/Database.h"
+#include "db/NumberAllocator.h"
+#include "db/Schema.h"
+#include "inventory/RejectRecorder.h"
+#include "inventory/StockAdjust.h"
+#include "sales/OrderPostings.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+void registerSchema_core(db::SchemaRegistry&);
+void registerSchema_masterdata(db::SchemaRegistry&);
+void registerSchema_inventory(db::SchemaRegistry&);
+void registerSchema_sales(db::SchemaRegistry&);
+
+namespace reliability {
+
+// Only the subsystems the postings write to: a small file is quick to open
+// and to check a few hundred times.
+inline void createSchema(db::Database& d) {
+    db::SchemaRegistry reg;
+    registerSchema_core(reg);
+    registerSchema_masterdata(reg);
+    registerSchema_inventory(reg);
+    registerSchema_sales(reg);
+    reg.ensure(d);
+}
+
+inline const QString kCustomer = QStringLiteral("C0001");
+constexpr int kOrderLines = 20;
+constexpr int kAdjustProducts = 5;
+constexpr double kStartStock = 1000;
+
+inline QString orderProduct(int i) {
+    return QStringLiteral("BNG%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+inline QString adjustProduct(int i) {
+    return QStringLiteral("ADJ%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+// Customer, products and the reject reason every posting needs.
+inline void seed(db::Database& d) {
+    createSchema(d);
+    d.transact([&] {
+        d.exec(QStringLiteral("INSERT INTO SPartyDetail (PartyID, KD_Cust, Perusahaan, Status, Kd_Wil) "
+                              "VALUES ('8', ?, 'PT Benang Jaya', 1, '01')"),
+               {kCustomer});
+        for (int i = 1; i <= kOrderLines; ++i)
+            d.exec(QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, Quantity, QuantityInOrder) "
+                                  "VALUES (?, 1, 'Thread', ?, 0)"),
+                   {orderProduct(i), kStartStock});
+        for (int i = 1; i <= kAdjustProducts; ++i)
+            d.exec(QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, Quantity, Adjust) "
+                                  "VALUES (?, 1, 'Thread', ?, 0)"),
+                   {adjustProduct(i), kStartStock});
+        d.exec(QStringLiteral("INSERT INTO SReason (ReasonID, Description) VALUES ('R1', 'Belang')"));
+    });
+}
+
+inline const QDateTime kNow(QDate(2026, 1, 15), QTime(9, 30));
+
+// The order window's save: the header under the next number of its day, then
+// each line as its own posting. `day` keeps a day's series below its limit.
+// Returns the saved number.
+inline QString saveOrder(db::Database& d, int day, const QString& po, int lines = kOrderLines) {
+    const QDate date = QDate(2026, 1, 1).addDays(day % 360);
+    sales::HeaderInput h;
+    h.orderId = QStringLiteral("SO/") + date.toString(QStringLiteral("yyMMdd")) + QStringLiteral("-001");
+    h.proposal = true;
+    h.po = po;
+    h.orderDate = QDateTime(date, QTime(0, 0));
+    h.kdCust = kCustomer;
+    h.divisi = QStringLiteral("ATTN");
+    const auto saved = sales::saveOrderHeader(d, h, {QStringLiteral("sales1"), kNow});
+    for (int i = 1; i <= lines; ++i) {
+        sales::LineInput l;
+        l.orderId = saved.orderId;
+        l.productId = orderProduct(i);
+        l.quantity = i; // whole numbers: sums compare exactly
+        l.estDeliveryDate = date.addDays(14);
+        l.po = po;
+        sales::addOrderLine(d, l);
+    }
+    return saved.orderId;
+}
+
+inline void adjustRound(db::Database& d, int round) {
+    for (int i = 1; i <= kAdjustProducts; ++i) {
+        const bool reduce = (round + i) % 2 == 0;
+        const QString dir = reduce ? inventory::kReduce : inventory::kAdd;
+        // The direction goes into the remark so the check can sum the log.
+        inventory::adjustStock(d, adjustProduct(i), i + round % 3, dir, dir, kNow);
+    }
+}
+
+inline void rejectRound(db::Database& d) {
+    for (int i = 0; i < 3; ++i) {
+        inventory::RejectEntry e;
+        e.level = QStringLiteral("2");
+        e.productId = orderProduct(1 + i);
+        e.reasonId = QStringLiteral("R1");
+        e.quantity = 1 + i;
+        e.comment = QStringLiteral("rusak");
+        e.workEffort = QStringLiteral("W0001");
+        e.date = kNow.date();
+        e.now = kNow;
+        inventory::recordReject(d, e);
+    }
+}
+
+// ---- invariants: each returns the faults it found, empty when all hold.
+
+// Numbers with the same prefix run 1..n without a hole or a repeat.
+inline QStringList gapless(const QStringList& numbers, int width) {
+    QMap<QString, QList<int>> byPrefix;
+    for (const QString& n : numbers)
+        byPrefix[n.left(n.size() - width)].append(n.right(width).toInt());
+    QStringList faults;
+    for (auto it = byPrefix.begin(); it != byPrefix.end(); ++it) {
+        auto v = it.value();
+        std::sort(v.begin(), v.end());
+        for (int i = 0; i < v.size(); ++i)
+            if (v[i] != i + 1) {
+                faults << QStringLiteral("series %1: %2 where %3 belongs").arg(it.key()).arg(v[i]).arg(i + 1);
+                break;
+            }
+    }
+    return faults;
+}
+
+inline QStringList column(db::Database& d, const QString& sql) {
+    const auto r = d.query(sql);
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        out << r.at(i, 0).toString();
+    return out;
+}
+
+inline QStringList integrity(db::Database& d) {
+    if (!d.isSQLite()) return {};
+    const QString ok = d.value(QStringLiteral("PRAGMA integrity_check")).toString();
+    return ok == QLatin1String("ok") ? QStringList{} : QStringList{QStringLiteral("integrity_check: ") + ok};
+}
+
+inline QStringList checkOrders(db::Database& d) {
+    QStringList f = integrity(d);
+    f += gapless(column(d, QStringLiteral("SELECT OrderID FROM SOrder")), 3);
+    // Every header save wrote its link row and nothing else took a link number.
+    if (const int orphans = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrder o WHERE NOT EXISTS "
+                                                   "(SELECT 1 FROM SOrganization g WHERE g.OrgID = o.OrgID)"))
+                                .toInt())
+        f << QStringLiteral("%1 orders without their link row").arg(orphans);
+    const int links = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrganization")).toInt();
+    const int orders = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrder")).toInt();
+    if (links != orders) f << QStringLiteral("%1 link rows for %2 orders").arg(links).arg(orders);
+    if (links > 0 && d.value(QStringLiteral("SELECT MAX(OrgID) FROM SOrganization")).toInt() != links - 1)
+        f << QStringLiteral("link numbers have a hole");
+    // Lines: the counter, the numbers and QuantityInOrder agree with the rows.
+    const int lines = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderItem")).toInt();
+    const qint64 maxLine =
+        d.value(QStringLiteral("SELECT MAX(ProductFeatureId) FROM SOrderItem")).toLongLong();
+    const qint64 counter = d.value(QStringLiteral("SELECT MAX(OrderItemSeqID) FROM AutoNum")).toLongLong();
+    if (maxLine != lines || counter != lines)
+        f << QStringLiteral("%1 lines, highest line number %2, counter %3")
+                 .arg(lines)
+                 .arg(maxLine)
+                 .arg(counter);
+    if (const int stray = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderItem i WHERE NOT EXISTS "
+                                                 "(SELECT 1 FROM SOrder o WHERE o.OrderID = i.OrderID)"))
+                              .toInt())
+        f << QStringLiteral("%1 lines without their order").arg(stray);
+    const auto r = d.query(QStringLiteral(
+        "SELECT p.ProductID, p.QuantityInOrder, (SELECT COALESCE(SUM(i.Quantity), 0) FROM SOrderItem i "
+        "WHERE i.ProductID = p.ProductID) FROM SProduct p WHERE p.ProductID LIKE 'BNG%'"));
+    for (int i = 0; i < r.size(); ++i)
+        if (r.at(i, 1).toDouble() != r.at(i, 2).toDouble())
+            f << QStringLiteral("%1: QuantityInOrder %2, lines %3")
+                     .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString());
+    return f;
+}
+
+inline QStringList checkAdjustments(db::Database& d) {
+    QStringList f = integrity(d);
+    const auto r = d.query(QStringLiteral(
+        "SELECT p.ProductID, p.Quantity, p.Adjust, "
+        "(SELECT COALESCE(SUM(CASE WHEN a.Keterangan = 'Pengurangan' THEN -a.Quantity ELSE a.Quantity END), "
+        "0) "
+        " FROM SProductAdjust a WHERE a.ProductID = p.ProductID), "
+        "(SELECT COALESCE(SUM(a.Quantity), 0) FROM SProductAdjust a WHERE a.ProductID = p.ProductID) "
+        "FROM SProduct p WHERE p.ProductID LIKE 'ADJ%'"));
+    for (int i = 0; i < r.size(); ++i) {
+        if (r.at(i, 1).toDouble() != kStartStock + r.at(i, 3).toDouble())
+            f << QStringLiteral("%1: stock %2, book says %3")
+                     .arg(r.at(i, 0).toString(), r.at(i, 1).toString())
+                     .arg(kStartStock + r.at(i, 3).toDouble());
+        if (r.at(i, 2).toDouble() != r.at(i, 4).toDouble())
+            f << QStringLiteral("%1: Adjust %2, log %3")
+                     .arg(r.at(i, 0).toString(), r.at(i, 2).toString(), r.at(i, 4).toString());
+    }
+    return f;
+}
+
+inline QStringList checkRejects(db::Database& d) {
+    QStringList f = integrity(d);
+    const QStringList ids = column(d, QStringLiteral("SELECT ProductID FROM SProduct WHERE Type = 4"));
+    f += gapless(ids, 5);
+    const int variances = d.value(QStringLiteral("SELECT COUNT(*) FROM SInventoryItemVariance")).toInt();
+    const int matched =
+        d.value(QStringLiteral("SELECT COUNT(*) FROM SInventoryItemVariance v JOIN SProduct p "
+                               "ON p.ProductID = v.ForProductID AND p.Type = 4"))
+            .toInt();
+    if (variances != ids.size() || matched != ids.size())
+        f << QStringLiteral("%1 reject products, %2 variance rows, %3 matched")
+                 .arg(ids.size())
+                 .arg(variances)
+                 .arg(matched);
+    return f;
+}
+
+} // namespace reliability

@@ -456,7 +456,15 @@ public:
             if (code == QLatin1String("1213") || code == QLatin1String("1205")) k = Error::Kind::Busy;
         }
         if (err.type() == QSqlError::ConnectionError) k = Error::Kind::Connection;
-        throw Error(k, err.text(), sql);
+        QString text = err.text();
+        if (engine_ == Engine::PostgreSQL && !err.databaseText().isEmpty()) {
+            // The server's first line says what went wrong; its DETAIL lines
+            // repeat the refused row (passwords included), which no message
+            // shown to a user may carry.
+            text = err.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
+            if (text.startsWith(QLatin1String("ERROR:"))) text = text.mid(6).trimmed();
+        }
+        throw Error(k, text, sql);
     }
 
     QSqlQuery& run(const QString& sql, const Params& p) {
@@ -714,19 +722,35 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+namespace {
+// A NUL character is text no engine keeps whole: PostgreSQL refuses it and
+// Qt's PostgreSQL driver cuts the value short at it; SQLite would store what
+// no comparison finds again. Such a value is refused on every engine alike.
+void refuseNul(const QString& sql, const Params& params) {
+    for (const QVariant& p : params)
+        if (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)))
+            throw Error(Error::Kind::Constraint,
+                        QStringLiteral("A text holds a NUL character, which cannot be stored."), sql);
+}
+} // namespace
+
 int Database::exec(const QString& sql, const Params& params) {
+    refuseNul(sql, params);
     return b_->exec(sql, params);
 }
 Result Database::query(const QString& sql, const Params& params) {
+    refuseNul(sql, params);
     return b_->query(sql, params);
 }
 Cursor Database::cursor(const QString& sql, const Params& params) {
     return Cursor(b_->cursor(sql, params));
 }
 QVariant Database::value(const QString& sql, const Params& params) {
+    refuseNul(sql, params);
     return b_->value(sql, params);
 }
 qint64 Database::insertReturningId(const QString& sql, const Params& params, const QString& idColumn) {
+    refuseNul(sql, params);
     return b_->insertReturningId(sql, params, idColumn);
 }
 

@@ -156,17 +156,17 @@ void MasterForm::buildPattern(const PatternLayout& l) {
         browseButtons_.insert(browseButtons_.end(), navButtons_.begin(), navButtons_.end());
     editButtons_ = {save, cancel};
 
-    connect(add, &QAbstractButton::clicked, this, [this] { cmdAdd(); });
-    connect(edit, &QAbstractButton::clicked, this, [this] { cmdEdit(); });
-    connect(del, &QAbstractButton::clicked, this, [this] { cmdDelete(); });
-    connect(find, &QAbstractButton::clicked, this, [this] { cmdFind(); });
-    connect(exit, &QAbstractButton::clicked, this, [this] { cmdExit(); });
-    connect(save, &QAbstractButton::clicked, this, [this] { cmdSave(); });
-    connect(cancel, &QAbstractButton::clicked, this, [this] { cmdCancel(); });
-    connect(navButtons_[0], &QAbstractButton::clicked, this, [this] { cmdFirst(); });
-    connect(navButtons_[1], &QAbstractButton::clicked, this, [this] { cmdPrevious(); });
-    connect(navButtons_[2], &QAbstractButton::clicked, this, [this] { cmdNext(); });
-    connect(navButtons_[3], &QAbstractButton::clicked, this, [this] { cmdLast(); });
+    connect(add, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdAdd(); }); });
+    connect(edit, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdEdit(); }); });
+    connect(del, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdDelete(); }); });
+    connect(find, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdFind(); }); });
+    connect(exit, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdExit(); }); });
+    connect(save, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdSave(); }); });
+    connect(cancel, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdCancel(); }); });
+    connect(navButtons_[0], &QAbstractButton::clicked, this, [this] { guarded([this] { cmdFirst(); }); });
+    connect(navButtons_[1], &QAbstractButton::clicked, this, [this] { guarded([this] { cmdPrevious(); }); });
+    connect(navButtons_[2], &QAbstractButton::clicked, this, [this] { guarded([this] { cmdNext(); }); });
+    connect(navButtons_[3], &QAbstractButton::clicked, this, [this] { guarded([this] { cmdLast(); }); });
 }
 
 QAbstractButton* MasterForm::button(const QString& name) const {
@@ -451,6 +451,14 @@ void MasterForm::cmdFind() {
     showCurrent();
     if (!found)
         ctx_.ui.message(findForm_ == FindForm::InputId ? kNotFound : kNotFound2, {}, platform::Icon::Stop);
+}
+
+void MasterForm::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
+    }
 }
 
 void MasterForm::findByQuery(const QString& byKeySql, const QString& allSql) {

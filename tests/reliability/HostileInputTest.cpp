@@ -1,0 +1,306 @@
+// Hostile text typed into every text box of the windows that feed a query or a
+// posting: quotes, LIKE wildcards, a NUL, ten thousand characters, direction
+// marks and an injection attempt. After the window's action there must be no
+// crash, no escaped exception, no database error shown raw to the user, and no
+// table changed except those the action may write.
+#include "AppTest.h"
+#include "inventory/FrmSInvItemVar.h"
+#include "lookup/Lookup.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+const QString kHostile[] = {
+    QStringLiteral("O'Brien"),
+    QStringLiteral("say \"hi\""),
+    QStringLiteral("100%"),
+    QStringLiteral("A_B"),
+    QStringLiteral("A") + QChar(0) + QStringLiteral("B"),
+    QString(10000, QLatin1Char('W')),
+    QStringLiteral("\u202Eabc\u200F\u200E"),
+    QStringLiteral("'; DROP TABLE SProduct; --"),
+};
+
+QString shown(const QString& t) {
+    QString s = t.left(30);
+    s.replace(QChar(0), QStringLiteral("\\0"));
+    return t.size() > 30 ? s + QStringLiteral("...(%1)").arg(t.size()) : s;
+}
+
+// Texts that only a database error shown as it came would carry.
+bool looksRaw(const QString& m) {
+    static const char* kSigns[] = {"SELECT ",
+                                   "INSERT ",
+                                   "UPDATE ",
+                                   "DELETE ",
+                                   "syntax error",
+                                   "unrecognized token",
+                                   "invalid byte sequence",
+                                   "no such table",
+                                   "no such column",
+                                   "QSQL",
+                                   "ERROR:"};
+    for (const char* s : kSigns)
+        if (m.contains(QLatin1String(s), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+struct Case {
+    const char* window;
+    QStringList writes;          // tables the action may write
+    QMap<QString, QString> fill; // valid values typed before the hostile one
+    QStringList actions;         // pressed in order after the typing
+    QStringList boxes = {};      // the boxes to attack; empty: every editable text box
+    const char* level = "0";     // who is signed in (rights level)
+    QStringList first = {};      // pressed before the typing (Add opens the boxes)
+};
+
+class HostileInput : public testsupport::AppTest {
+protected:
+    HostileInput() {
+        ui().onUnexpected = nullptr; // any box may come; each is recorded and checked
+        signInAs(QStringLiteral("ADMIN"), QStringLiteral("admin"), QStringLiteral("0"));
+        db().exec(QStringLiteral("INSERT INTO SPartyDetail (PartyID, KD_Cust, Perusahaan, Status, Kd_Wil) "
+                                 "VALUES ('8', 'C0001', 'PT Benang Jaya', 1, '01')"));
+        db().exec(
+            QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, Quantity, QuantityInOrder, Adjust) "
+                           "VALUES ('BNG00001', 1, 'Thread', 100, 0, 0)"));
+        db().exec(QStringLiteral("INSERT INTO SReason (ReasonID, Description) VALUES ('R1', 'Belang')"));
+    }
+
+    QStringList tables() {
+        const QString sql =
+            db().isSQLite()
+                ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                 "LIKE 'sqlite%' ORDER BY name")
+                : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                 "table_schema = current_schema() AND table_type = 'BASE TABLE'");
+        const auto r = db().query(sql);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.at(i, 0).toString();
+        return out;
+    }
+    QMap<QString, QByteArray> checksums(const QStringList& skip) {
+        QMap<QString, QByteArray> out;
+        for (const QString& t : tables()) {
+            if (skip.contains(t, Qt::CaseInsensitive)) continue;
+            const auto r = db().query(QStringLiteral("SELECT * FROM ") + t);
+            QCryptographicHash h(QCryptographicHash::Sha1);
+            for (const QVariant& v : r.cells)
+                h.addData(v.toString().toUtf8() + '\x1f');
+            out[t] = h.result();
+        }
+        return out;
+    }
+
+    static QList<QWidget*> textBoxes(QWidget* form) {
+        QList<QWidget*> out;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isEnabled() || w->objectName().isEmpty()) continue;
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (!e->isReadOnly() && !qobject_cast<QComboBox*>(e->parent())) out << e;
+            } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+                if (c->isEditable()) out << c;
+            } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+                if (!t->isReadOnly()) out << t;
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+                if (!p->isReadOnly()) out << p;
+            }
+        }
+        return out;
+    }
+
+    // Pastes the text over the box's content, as a user pasting it would.
+    static void paste(QWidget* w, const QString& text) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setFocus();
+            e->selectAll();
+            e->insert(text);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->lineEdit()->selectAll();
+            c->lineEdit()->insert(text);
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            t->selectAll();
+            t->insertPlainText(text);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            p->selectAll();
+            p->insertPlainText(text);
+        }
+    }
+
+    // Fills the window, pastes the hostile text into one box, presses the actions.
+    static void press(platform::Form& f, const Case& c, const QStringList& actions) {
+        for (const QString& a : actions) {
+            if (f.isUnloaded()) break;
+            auto* b = f.findChild<QAbstractButton*>(a);
+            // A refusal may well leave the action unavailable.
+            if (b && b->isEnabled())
+                b->click();
+            else if (!b)
+                ADD_FAILURE() << c.window << ": no button " << a.toStdString();
+        }
+    }
+
+    static void attack(platform::Form& f, const Case& c, const QString& box, const QString& text) {
+        press(f, c, c.first);
+        for (auto it = c.fill.begin(); it != c.fill.end(); ++it)
+            if (it.key() != box) type(&f, it.key(), it.value());
+        if (QWidget* w = f.findChild<QWidget*>(box)) paste(w, text);
+        press(f, c, c.actions);
+    }
+
+    void closeAll() {
+        auto shown = windows().shownForms();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            (*it)->unloadForm();
+        for (const QString& n : windows().registeredNames())
+            if (auto* f = windows().existing(n)) f->unloadForm();
+    }
+
+    // Opens the window (or has `opener` bring it up) and attacks each box with each text.
+    void run(const Case& c,
+             const std::function<void(const std::function<void(platform::Form&)>&)>& opener = {}) {
+        signInAs(QStringLiteral("ADMIN"), QStringLiteral("admin"), QString::fromLatin1(c.level));
+        const QString name = QString::fromLatin1(c.window);
+        // Which boxes: the case's, or every editable one the window shows.
+        QStringList boxes = c.boxes;
+        if (boxes.isEmpty()) {
+            auto collect = [&](platform::Form& f) {
+                press(f, c, c.first);
+                for (QWidget* w : textBoxes(&f))
+                    boxes << w->objectName();
+            };
+            if (opener)
+                opener(collect);
+            else
+                collect(*open(name));
+            closeAll();
+        }
+        ASSERT_FALSE(boxes.isEmpty()) << c.window;
+        int runs = 0;
+        for (const QString& box : boxes)
+            for (const QString& text : kHostile) {
+                const std::string where =
+                    std::string(c.window) + "." + box.toStdString() + " <- " + shown(text).toStdString();
+                const auto before = checksums(c.writes);
+                ui().clearBoxes();
+                try {
+                    auto work = [&](platform::Form& f) { attack(f, c, box, text); };
+                    if (opener)
+                        opener(work);
+                    else
+                        work(*open(name));
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << where << ": " << e.what() << " escaped the window";
+                }
+                for (const QString& m : messages())
+                    EXPECT_FALSE(looksRaw(m))
+                        << where << ": the user was shown " << m.left(300).toStdString();
+                const auto after = checksums(c.writes);
+                for (auto it = before.begin(); it != before.end(); ++it)
+                    EXPECT_EQ(it.value(), after.value(it.key()))
+                        << where << ": " << it.key().toStdString() << " changed";
+                closeAll();
+                ++runs;
+            }
+        std::printf("%s: %d boxes, %d runs\n", c.window, int(boxes.size()), runs);
+    }
+};
+
+TEST_F(HostileInput, SignInAndUsers) {
+    run({"FrmLogin", {"UserLog"}, {{"TxtUser", "admin"}, {"TxtPass", "admin"}}, {"Command1"}});
+    run({"FrmAddUser",
+         {"TblUser"},
+         {{"TxtUser", "rina"}, {"TxtPass", "r"}, {"TxtConfirm", "r"}},
+         {"Command1"}});
+}
+
+TEST_F(HostileInput, MasterWindows) {
+    for (const char* w : {"FrmSCustomer", "FrmSSupplier", "FrmSProduct"}) {
+        // Add then Cancel writes nothing, whatever was typed.
+        run({w, {}, {}, {"CmdCancel"}, {}, "0", {"CmdAdd"}});
+        run({w,
+             {"SPartyDetail", "SProduct", "SOrganization", "SParty", "SUPP"},
+             {},
+             {"CmdSave"},
+             {},
+             "0",
+             {"CmdAdd"}});
+    }
+}
+
+TEST_F(HostileInput, StockWindows) {
+    run({"FrmAdjust",
+         {"SProduct", "SProductAdjust"},
+         {{"Txt_ProductID", "BNG00001"}, {"Txt_adjust", "5"}},
+         {"Cmd_Update"}});
+    run({"FrmStockOpname", {}, {}, {"CmdStock", "CmdStockSP"}});
+    // The reject recorder, as a stage window opens it.
+    run({"FrmSInvItemVar",
+         {"SProduct", "SInventoryItemVariance"},
+         {{"TxtQuantity", "3"}},
+         {"CmdOK"},
+         {},
+         "4"},
+        [&](const std::function<void(platform::Form&)>& work) {
+            windows().onShow("FrmSInvItemVar", work);
+            inventory::openRejectRecorder(ctx(), QStringLiteral("BNG00001"), QStringLiteral("3"),
+                                          QStringLiteral("C00007"));
+        });
+}
+
+TEST_F(HostileInput, CodeTableEditor) {
+    run({"FrmMasterInv2field", {"SReason"}, {}, {"CmdSave"}, {}, "0", {"CmdAdd"}},
+        [&](const std::function<void(platform::Form&)>& work) {
+            platform::Form* f = windows().form(QStringLiteral("FrmMasterInv2field"));
+            f->setProperty("TypeForm", 1);
+            windows().showModeless(f);
+            work(*f);
+        });
+}
+
+TEST_F(HostileInput, OrderWindowAndPickers) {
+    const QStringList orderTables = {"SOrder",  "SOrganization", "SOrderItem",  "SProduct",
+                                     "AutoNum", "UserTrans",     "SOrderRetur", "SOrderItemEdit"};
+    run({"FrmSOrderItem",
+         orderTables,
+         {{"TxtPO", "PO-1"}, {"TxtSupplier", "C0001"}, {"TxtDivisi", "ATTN"}},
+         {"CmdDetail"},
+         {"TxtPO", "TxtSupplier", "TxtDivisi", "TxtPbb", "TxtComment", "TxtOrderID"},
+         "6"});
+    // The line editor of a saved header.
+    int headers = 0;
+    run({"FrmSOrderItemDetails",
+         orderTables,
+         {{"TxtProductID", "BNG00001"}, {"TxtQuantity", "5"}},
+         {"CmdOK"},
+         {"TxtProductID", "TxtQuantity", "TxtComment", "TxtItemDesc", "TxtShippIns", "TxtExtDelDate"},
+         "6"},
+        [&](const std::function<void(platform::Form&)>& work) {
+            windows().showModeless(QStringLiteral("FrmSOrderItem"));
+            auto* f = windows().existing(QStringLiteral("FrmSOrderItem"));
+            type(f, "TxtPO", QStringLiteral("PO-L%1").arg(++headers));
+            type(f, "TxtSupplier", "C0001");
+            type(f, "TxtDivisi", "ATTN");
+            click(f, "CmdDetail");
+            windows().onShow("FrmSOrderItemDetails", work);
+            click(f, "CmdAdd");
+        });
+    for (int request : {1, 3, 4, 9})
+        run({"FrmBrowsePO", {}, {}, {"Command1", "CmdOk"}},
+            [&](const std::function<void(platform::Form&)>& work) {
+                auto* picker = windows().form(QStringLiteral("FrmBrowsePO"));
+                picker->presetVariable("FormRequest", request);
+                windows().showModeless(picker);
+                work(*picker);
+            });
+    run({"FrmBrowseStatusPO", {}, {}, {"CmdBrowse", "CmdOk"}});
+}
+
+} // namespace

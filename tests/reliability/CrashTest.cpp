@@ -157,7 +157,7 @@ void crashTrials(const char* posting, Check check) {
             reliability::Child c = postgresChild(cdb, name, trial, false);
             const qint64 pid = c.receive().toLongLong();
             ASSERT_GT(pid, 0);
-            const qint64 delay = std::uniform_int_distribution<qint64>(0, 2 * micros)(rng);
+            const qint64 delay = std::uniform_int_distribution<qint64>(0, micros)(rng);
             where = QStringLiteral("after %1 us").arg(delay);
             QThread::usleep(quint64(delay));
             const QString state =

@@ -2,13 +2,15 @@
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
+#include "lookup/LookupModel.h"
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableView>
 
 namespace lookup {
 
@@ -30,9 +32,30 @@ void FrmBrowse::onLoad() {
     Label3 = new QLabel(QStringLiteral("Number                     PO"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setVisible(false);
-    List1 = new QListWidget(this);
+    // Code and description in columns of their own; the rows come from the
+    // model a batch at a time as the list scrolls.
+    model_ = new LookupModel(this);
+    model_->setErrorHandler([this](const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Browse"), platform::Icon::Exclamation);
+    });
+    List1 = new QTableView(this);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setModel(model_);
+    List1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setTabKeyNavigation(false);
+    List1->setShowGrid(false);
+    List1->setWordWrap(false);
+    List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    List1->verticalHeader()->hide();
+    List1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    List1->verticalHeader()->setDefaultSectionSize(List1->fontMetrics().height() + 4);
+    List1->horizontalHeader()->setStretchLastSection(true);
+    List1->horizontalHeader()->setHighlightSections(false);
     List1->installEventFilter(this);
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
     CmdOK = new controls::ButtonEx(QStringLiteral("OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdCancel = new controls::ButtonEx(QStringLiteral("Cancel"), this);
@@ -45,13 +68,12 @@ void FrmBrowse::onLoad() {
     grid->addWidget(List1, 3, 0, 1, 3);
     grid->addWidget(CmdOK, 4, 1);
     grid->addWidget(CmdCancel, 4, 2);
-    setFixedClientTwips(5400, 5600);
+    // Wide enough for a code and a fifty-character description side by side.
+    setFixedClientTwips(9000, 6600);
 
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { fill(Filter::Code, Text1->text()); });
-    connect(Text2, &QLineEdit::returnPressed, this, [this] { fill(Filter::Description, Text2->text()); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { ok(); });
+    connect(List1, &QAbstractItemView::doubleClicked, this, [this] { ok(); });
     connect(CmdOK, &QAbstractButton::clicked, this, &FrmBrowse::ok);
-    connect(CmdCancel, &QAbstractButton::clicked, this, [this] { unloadForm(); });
+    connect(CmdCancel, &QAbstractButton::clicked, this, &FrmBrowse::cancel);
 
     table_ = property("StrTabel").toString();
     fields_ = property("StrField").toString();
@@ -69,38 +91,45 @@ void FrmBrowse::onLoad() {
 }
 
 void FrmBrowse::fill(Filter filter, const QString& text) {
-    List1->clear();
+    model_->clear();
     const RequestCode* r = findRequest(request_);
     const ListQuery q = listQuery(r, table_, fields_, filter, text, tableColumns_);
     if (!q.valid) return;
-    db::Result rows;
     try {
-        rows = ctx_.db.query(q.sql, q.params);
+        model_->reset(ctx_.db.cursor(q.sql, q.params), r && r->oneColumn);
     } catch (const db::Error& e) {
+        model_->clear();
         ctx_.ui.message(e.message(), QStringLiteral("Browse"), platform::Icon::Exclamation);
         return;
     }
-    const bool oneColumn = rows.columnCount() < 2 || (r && r->oneColumn);
-    for (int i = 0; i < rows.size(); ++i) {
-        QString line = rows.at(i, 0).toString();
-        if (!oneColumn) line += QLatin1Char('\t') + rows.at(i, 1).toString();
-        List1->addItem(line);
-    }
+    fitColumns();
+}
+
+// The code column as wide as the codes of the first batch, the description the rest.
+void FrmBrowse::fitColumns() {
+    if (model_->columnCount() < 2) return;
+    List1->resizeColumnToContents(0);
+    const int most = List1->viewport()->width() / 2;
+    if (most > 0 && List1->columnWidth(0) > most) List1->setColumnWidth(0, most);
 }
 
 QStringList FrmBrowse::lines() const {
     QStringList out;
-    for (int i = 0; i < List1->count(); ++i)
-        out << List1->item(i)->text();
+    for (int i = 0; i < model_->lineCount(); ++i)
+        out << model_->line(i);
     return out;
 }
 
+QString FrmBrowse::chosenLine() const {
+    const QModelIndex current = List1->currentIndex();
+    return current.isValid() ? model_->line(current.row()) : QString();
+}
+
 void FrmBrowse::ok() {
-    const QListWidgetItem* current = List1->currentItem();
-    const QString line = current ? current->text() : QString();
+    const QString line = chosenLine();
     const RequestCode* r = findRequest(request_);
     if (!r) {
-        unloadForm();
+        cancel();
         return;
     }
     const QString value = cutLine(*r, line);
@@ -112,6 +141,8 @@ void FrmBrowse::ok() {
         (void)ctx_.reports.runReport(req); // nothing follows: a failure has been shown
         return;
     }
+    // The rest of the list is not needed; the asker's own handling may query at once.
+    model_->stop();
     LookupAnswer a;
     a.request = request_;
     a.value = value;
@@ -129,16 +160,41 @@ void FrmBrowse::ok() {
     unloadForm();
 }
 
+bool FrmBrowse::onUnload() {
+    if (model_) model_->stop(); // however the dialog closes, its statement goes with it
+    return true;
+}
+
+void FrmBrowse::cancel() {
+    model_->stop();
+    unloadForm();
+}
+
+// The dialog's own keys, whatever the window default: Enter in a filter box
+// runs that filter, Enter in the list takes the line, Escape in the list
+// cancels. Escape in a filter box does nothing.
 bool FrmBrowse::eventFilter(QObject* o, QEvent* e) {
-    if (o == List1 && e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::KeyPress && (o == List1 || o == Text1 || o == Text2)) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ok();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            unloadForm();
-            return true;
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (o == List1) {
+            if (enter) {
+                ok();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                cancel();
+                return true;
+            }
+        } else {
+            if (enter) {
+                if (o == Text1)
+                    fill(Filter::Code, Text1->text());
+                else
+                    fill(Filter::Description, Text2->text());
+                return true;
+            }
+            if (key == Qt::Key_Escape) return true;
         }
     }
     return platform::Form::eventFilter(o, e);

@@ -7,12 +7,14 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTableView;
 namespace controls {
 class ButtonEx;
 }
 
 namespace lookup {
+
+class LookupModel;
 
 // The shared pick list. The asker sets StrTabel, StrField and FormRequest (as
 // properties of the window, or through lookup::ask) before it loads.
@@ -23,15 +25,20 @@ public:
 
     // The window that receives the answer; without one, the window beneath the dialog.
     void setAsker(QWidget* asker) { asker_ = asker; }
+    // The lines read into the list so far, and the list's current line ("" when none).
     QStringList lines() const;
+    QString chosenLine() const;
 
 protected:
     void onLoad() override;
+    bool onUnload() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void fill(Filter filter, const QString& text);
+    void fitColumns();
     void ok();
+    void cancel();
 
     core::AppContext& ctx_;
     QPointer<QWidget> asker_;
@@ -41,7 +48,8 @@ private:
     QStringList tableColumns_;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
-    QListWidget* List1 = nullptr;
+    QTableView* List1 = nullptr;
+    LookupModel* model_ = nullptr;
     QLabel* Label3 = nullptr;
     controls::ButtonEx* CmdOK = nullptr;
     controls::ButtonEx* CmdCancel = nullptr;

@@ -229,6 +229,24 @@ bool isPlainName(const QString& name) {
     return plain.match(name).hasMatch();
 }
 
+FilterCondition filterCondition(const QString& column, const QString& text) {
+    FilterCondition c;
+    if (!isPlainName(column)) return c;
+    c.valid = true;
+    if (text.contains(QChar(0))) {
+        // Engines read a bound pattern only up to a NUL, so "%a\0" would be "%a" or "%":
+        // say plainly that nothing matches.
+        c.sql = QStringLiteral("1 = 0");
+    } else if (text.isEmpty()) {
+        // What "contains the empty text" keeps, without a pattern to match per row.
+        c.sql = column + QStringLiteral(" IS NOT NULL");
+    } else {
+        c.sql = column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        c.params.push_back(db::likeContains(text));
+    }
+    return c;
+}
+
 ListQuery listQuery(const RequestCode* r, const QString& table, const QString& fields, Filter filter,
                     const QString& text, const QStringList& tableColumns) {
     ListQuery q;
@@ -247,12 +265,14 @@ ListQuery listQuery(const RequestCode* r, const QString& table, const QString& f
             if (hasColumn(tableColumns, termColumn(term))) where << term;
     // Filters name the asker's columns; with a fixed table expression they belong to StrTabel.
     const QString qual = fixed ? table + QLatin1Char('.') : QString();
-    if (filter == Filter::Code) {
-        where << qual + codeColumn + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        q.params.push_back(db::likeContains(text));
-    } else if (filter == Filter::Description) {
-        where << qual + descColumn + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        q.params.push_back(db::likeContains(text));
+    if (filter != Filter::None) {
+        const FilterCondition c =
+            filterCondition(qual + (filter == Filter::Code ? codeColumn : descColumn), text);
+        if (!c.valid) return q;
+        where << c.sql;
+        q.params.insert(q.params.end(), c.params.begin(), c.params.end());
+    }
+    if (filter == Filter::Description) {
         // Only active rows; the goods receipts have no Status.
         if (!(r && r->prints) && tableColumns.contains(QStringLiteral("Status"), Qt::CaseInsensitive))
             where << qual + QStringLiteral("Status > 0");

@@ -49,6 +49,20 @@ QString codePart(const QString& line);
 
 enum class Filter { None, Code, Description };
 
+// The condition a typed filter puts on one column, and its bound values.
+struct FilterCondition {
+    QString sql; // never holds the typed text: the text is one bound value
+    db::Params params;
+    bool valid = false; // false: the column is not a plain name
+};
+
+// "Code Like" and "Desc Like": the rows whose `column` holds `text` as it stands,
+// anywhere, compared as the column compares (codes and names ignore letter case).
+// %, _ and \ are plain characters. An empty text keeps every row that has a
+// value there; a text holding a NUL character matches no row (no stored code or
+// name holds one). `column` must be a plain name, optionally "table.column".
+FilterCondition filterCondition(const QString& column, const QString& text);
+
 struct ListQuery {
     QString sql;
     db::Params params;

@@ -1,10 +1,13 @@
 #include "lookup/Lookup.h"
 #include "AppTest.h"
 #include "lookup/FrmBrowse.h"
+#include "lookup/LookupModel.h"
 #include "lookup/RequestCodes.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableView>
+#include <QTest>
 #include <set>
 
 using namespace testsupport;
@@ -123,9 +126,36 @@ TEST_F(Lookup, FiltersMatchTheTypedTextAsItStands) {
     EXPECT_EQ(codes(113, "Code,Descr", Filter::Code, "3"), QStringList{})
         << "a customer pick offers no supplier";
     EXPECT_EQ(codes(173, "Code", Filter::Description, "D"), QStringList{}) << "inactive, one column";
+    // A NUL is a character like any other: no code holds one, so nothing matches.
+    for (const QString& withNul :
+         {QString(QChar(0)), QStringLiteral("A") + QChar(0), QChar(0) + QStringLiteral("1")}) {
+        EXPECT_EQ(codes(2, "Code,Descr", Filter::Code, withNul), QStringList{});
+        EXPECT_EQ(codes(2, "Code,Descr", Filter::Description, withNul), QStringList{});
+    }
     // Names that are not plain names never reach the SQL.
     EXPECT_FALSE(lookup::listQuery(nullptr, "LkRows; DROP TABLE LkRows", "Code,Descr").valid);
     EXPECT_FALSE(lookup::listQuery(nullptr, "LkRows", "Code,Descr FROM LkRows --").valid);
+}
+
+TEST(LookupFilter, TypedTextIsOneBoundValueOrNone) {
+    struct Case {
+        QString column, text, sql;
+        db::Params params;
+    } cases[] = {
+        {"Code", "", "Code IS NOT NULL", {}},
+        {"Code", "ab", "Code LIKE ? ESCAPE '\\'", {"%ab%"}},
+        {"SUPP.KD_SUPP", "5%_\\", "SUPP.KD_SUPP LIKE ? ESCAPE '\\'", {"%5\\%\\_\\\\%"}},
+        {"Code", "x' OR '1'='1", "Code LIKE ? ESCAPE '\\'", {"%x' OR '1'='1%"}},
+        {"Code", QString("a") + QChar(0) + "b", "1 = 0", {}},
+    };
+    for (const auto& c : cases) {
+        const auto f = lookup::filterCondition(c.column, c.text);
+        EXPECT_TRUE(f.valid) << c.text.toStdString();
+        EXPECT_EQ(f.sql, c.sql) << c.text.toStdString();
+        EXPECT_EQ(f.params, c.params) << c.text.toStdString();
+    }
+    for (const char* bad : {"", "Code --", "Code;", "a.b.c", "Code LIKE '%' OR 1"})
+        EXPECT_FALSE(lookup::filterCondition(bad, "x").valid) << bad;
 }
 
 TEST_F(Lookup, ProductRequestListsThreadTypesOnly) {
@@ -194,7 +224,7 @@ TEST_F(Lookup, AnswerGoesToTheAskersOwnBoxWhileTheDialogIsOpen) {
     });
     windows().onShow("FrmBrowse", [&](platform::Form& f) {
         EXPECT_EQ(static_cast<lookup::FrmBrowse&>(f).lines(), QStringList({"A1\tAlpha", "E'5\tEps 5%"}));
-        control<QListWidget>(&f, "List1")->setCurrentRow(1);
+        pickRow(&f, "List1", 1);
         click(&f, "CmdOK");
     });
     lookup::ask(ctx(), exportOrder, "LkRows", "Code,Descr", 113);
@@ -204,7 +234,7 @@ TEST_F(Lookup, AnswerGoesToTheAskersOwnBoxWhileTheDialogIsOpen) {
 
     // A machine picked for the planning window lands there only.
     windows().onShow("FrmBrowse", [&](platform::Form& f) {
-        control<QListWidget>(&f, "List1")->setCurrentRow(2);
+        pickRow(&f, "List1", 2);
         pressKey(&f, "List1", Qt::Key_Return);
     });
     lookup::ask(ctx(), planning, "LkRows", "Code,Descr", 171);
@@ -227,7 +257,7 @@ TEST_F(Lookup, AnswerGoesToTheAskersOwnBoxWhileTheDialogIsOpen) {
     // Cancel and Escape write nothing.
     control<QLineEdit>(&exportOrder, "TxtSupplier")->setText("KEEP");
     windows().onShow("FrmBrowse", [&](platform::Form& f) {
-        control<QListWidget>(&f, "List1")->setCurrentRow(0);
+        pickRow(&f, "List1", 0);
         pressKey(&f, "List1", Qt::Key_Escape);
         EXPECT_TRUE(f.isUnloaded());
     });
@@ -244,7 +274,7 @@ TEST_F(Lookup, VariablesAndFlagsOfTheAsker) {
 
     Asker editor;
     windows().onShow("FrmBrowse", [&](platform::Form& f) {
-        control<QListWidget>(&f, "List1")->setCurrentRow(0);
+        pickRow(&f, "List1", 0);
         click(&f, "CmdOK");
     });
     lookup::ask(ctx(), editor, "LkRows", "Code,Descr", 21);
@@ -257,7 +287,7 @@ TEST_F(Lookup, VariablesAndFlagsOfTheAsker) {
         void lookupAnswer(const lookup::LookupAnswer& a) override { got = a; }
     } own;
     windows().onShow("FrmBrowse", [&](platform::Form& f) {
-        control<QListWidget>(&f, "List1")->setCurrentRow(0);
+        pickRow(&f, "List1", 0);
         click(&f, "CmdOK");
     });
     lookup::ask(ctx(), own, "LkRows", "Code,Descr", 260);
@@ -270,11 +300,11 @@ TEST_F(Lookup, VariablesAndFlagsOfTheAsker) {
 TEST_F(Lookup, ReceiptsArePrintedOneAfterTheOther) {
     Asker mainWindow;
     windows().onShow("FrmBrowse", [&](platform::Form& f) {
-        auto* list = control<QListWidget>(&f, "List1");
-        list->setCurrentRow(0);
+        auto* list = control<QTableView>(&f, "List1");
+        pickRow(&f, "List1", 0);
         click(&f, "CmdOK");
-        list->setCurrentRow(2);
-        emit list->itemDoubleClicked(list->currentItem());
+        pickRow(&f, "List1", 2);
+        emit list->doubleClicked(list->currentIndex());
         EXPECT_FALSE(f.isUnloaded());
         pressKey(&f, "List1", Qt::Key_Escape);
     });
@@ -283,6 +313,118 @@ TEST_F(Lookup, ReceiptsArePrintedOneAfterTheOther) {
     EXPECT_EQ(reports().requests[0].templatePath, "report/FormPurchaseOrderMasuk.rpt");
     EXPECT_EQ(reports().requests[0].selectionFormula, "{PurchaseMasuk.Nomor}='A1'");
     EXPECT_EQ(reports().requests[1].selectionFormula, "{PurchaseMasuk.Nomor}='C3'");
+}
+
+// A long table: the list reads its rows a batch at a time as it scrolls.
+class LongLookup : public Lookup {
+protected:
+    static constexpr int kRows = 1000;
+    LongLookup() {
+        db().transact([&] {
+            for (int i = 0; i < kRows; ++i)
+                db().exec("INSERT INTO LkRows (Code, Descr, PartyID, Status) VALUES (?, ?, '8', 1)",
+                          {QString("L%1").arg(i, 5, 10, QChar('0')),
+                           i == 7 ? QVariant() : QVariant(QString("Line %1").arg(i))});
+        });
+    }
+};
+
+TEST_F(LongLookup, TheModelReadsBatchByBatchToTheEnd) {
+    lookup::LookupModel m;
+    m.reset(db().cursor("SELECT Code, Descr FROM LkRows WHERE Code LIKE 'L%' ORDER BY Code"), false);
+    EXPECT_EQ(m.rowCount(), lookup::LookupModel::kBatch) << "the first lines show before the rest is read";
+    EXPECT_TRUE(m.canFetchMore({}));
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    ASSERT_EQ(m.rowCount(), kRows);
+    EXPECT_TRUE(m.atEnd());
+    EXPECT_EQ(m.line(0), "L00000\tLine 0");
+    EXPECT_EQ(m.line(7), "L00007\t") << "a NULL description adds empty text";
+    EXPECT_EQ(m.line(kRows - 1), "L00999\tLine 999");
+    EXPECT_EQ(m.data(m.index(3, 0)).toString(), "L00003");
+    EXPECT_EQ(m.data(m.index(3, 1)).toString(), "Line 3");
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Code");
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Description");
+
+    // One column: the value alone.
+    m.reset(db().cursor("SELECT Code FROM LkRows ORDER BY Code LIMIT 3"), false);
+    EXPECT_EQ(m.columnCount(), 1);
+    EXPECT_EQ(m.line(0), "A1");
+    EXPECT_FALSE(m.canFetchMore({}));
+}
+
+TEST_F(LongLookup, TheListScrollsInMoreRowsAndShowsCodeAndDescriptionApart) {
+    Asker asker;
+    windows().onShow("FrmBrowse", [&](platform::Form& f) {
+        auto& browse = static_cast<lookup::FrmBrowse&>(f);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        auto* list = control<QTableView>(&f, "List1");
+        type(&f, "Text1", "L0");
+        pressKey(&f, "Text1", Qt::Key_Return);
+        EXPECT_EQ(browse.lines().size(), lookup::LookupModel::kBatch);
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        EXPECT_GT(browse.lines().size(), lookup::LookupModel::kBatch) << "scrolling down reads on";
+
+        // Code and description in columns of their own, headed, each readable.
+        ASSERT_EQ(list->model()->columnCount(), 2);
+        EXPECT_FALSE(list->horizontalHeader()->isHidden());
+        EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Description");
+        const QFontMetrics fm(list->font());
+        EXPECT_GE(list->columnWidth(0), fm.horizontalAdvance("L00000"));
+        EXPECT_GE(list->columnWidth(1), fm.horizontalAdvance(QString(40, 'x')));
+        EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width() + 1);
+
+        pickRow(&f, "List1", 250);
+        click(&f, "CmdOK");
+    });
+    lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 250);
+    EXPECT_EQ(text(&asker, "TxtSupplier"), "L00250");
+}
+
+// The dialog keeps its own keys whatever a window does by default: Enter in a
+// filter box filters and picks nothing, Escape there does not close, Enter in
+// the list picks the current line, Escape in the list closes without an answer.
+TEST_F(Lookup, KeysInTheShownDialog) {
+    Asker asker;
+    auto show = [&](platform::Form& f) {
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+    };
+    windows().onShow("FrmBrowse", [&](platform::Form& f) {
+        show(f);
+        auto* text1 = control<QLineEdit>(&f, "Text1");
+        auto* list = control<QTableView>(&f, "List1");
+        text1->setFocus();
+        QTest::keyClicks(text1, "5");
+        QTest::keyClick(text1, Qt::Key_Return);
+        EXPECT_FALSE(f.isUnloaded()) << "Enter in a filter box only filters";
+        EXPECT_EQ(static_cast<lookup::FrmBrowse&>(f).lines(), QStringList({"E'5\tEps 5%"}));
+        QTest::keyClick(text1, Qt::Key_Escape);
+        EXPECT_FALSE(f.isUnloaded()) << "Escape in a filter box does not close";
+        QTest::keyClick(control<QLineEdit>(&f, "Text2"), Qt::Key_Return);
+        EXPECT_EQ(static_cast<lookup::FrmBrowse&>(f).lines(), QStringList({"A1\tAlpha", "E'5\tEps 5%"}));
+        list->setFocus();
+        pickRow(&f, "List1", 0);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 113);
+    EXPECT_EQ(text(&asker, "TxtSupplier"), "E'5");
+    EXPECT_TRUE(ui().boxes().empty());
+
+    windows().onShow("FrmBrowse", [&](platform::Form& f) {
+        show(f);
+        auto* list = control<QTableView>(&f, "List1");
+        list->setFocus();
+        pickRow(&f, "List1", 0);
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 113);
+    EXPECT_EQ(text(&asker, "TxtSupplier"), "E'5");
 }
 
 } // namespace

@@ -31,10 +31,8 @@ public:
     // Called when reading a further batch fails (the lines read so far stay).
     void setErrorHandler(std::function<void(const db::Error&)> h) { onError_ = std::move(h); }
 
-    QString line(int row) const {
-        return row >= 0 && row < int(lines_.size()) ? lines_[size_t(row)] : QString();
-    }
-    int lineCount() const { return int(lines_.size()); }
+    QString line(int row) const;
+    int lineCount() const { return shown_; }
     bool atEnd() const { return !open_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -45,10 +43,23 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
+    // The lines' text lies in large blocks, one after the other, so a long list
+    // costs its characters and a few bytes a row rather than a string a row.
+    struct Row {
+        quint32 block;
+        quint32 offset;
+        quint32 length;
+    };
+    static constexpr qsizetype kBlockChars = 64 * 1024;
+    void append(const QString& code, const QString* description);
+    QStringView view(int row) const;
+
     db::Cursor cursor_;
     bool open_ = false;
     bool oneColumn_ = false;
-    std::vector<QString> lines_;
+    std::vector<QString> blocks_;
+    std::vector<Row> rows_;
+    int shown_ = 0; // the rows the view knows of
     std::function<void(const db::Error&)> onError_;
 };
 

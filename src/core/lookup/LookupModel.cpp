@@ -47,12 +47,12 @@ int LookupModel::columnCount(const QModelIndex& parent) const {
 QVariant LookupModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shown_) return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    const QStringView l = view(index.row());
-    if (oneColumn_) return l.toString();
+    const QString l = line(index.row());
+    if (oneColumn_) return l;
     // The columns split the line where the cut splits it: at the first tab.
     const qsizetype tab = l.indexOf(QLatin1Char('\t'));
-    if (index.column() == 0) return (tab < 0 ? l : l.left(tab)).toString();
-    return tab < 0 ? QString() : l.mid(tab + 1).toString();
+    if (index.column() == 0) return tab < 0 ? l : l.left(tab);
+    return tab < 0 ? QString() : l.mid(tab + 1);
 }
 
 QVariant LookupModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -64,28 +64,38 @@ bool LookupModel::canFetchMore(const QModelIndex& parent) const {
     return !parent.isValid() && open_;
 }
 
-QStringView LookupModel::view(int row) const {
-    const Row& r = rows_[size_t(row)];
-    return QStringView(blocks_[r.block]).mid(r.offset, r.length);
+QByteArrayView LookupModel::bytes(int row) const {
+    const quint32 start = rows_[size_t(row)];
+    const quint32 block = start >> kBlockShift, offset = start & (kBlockBytes - 1);
+    const bool nextInBlock = size_t(row) + 1 < rows_.size() && rows_[size_t(row) + 1] >> kBlockShift == block;
+    const quint32 end = nextInBlock ? rows_[size_t(row) + 1] & (kBlockBytes - 1) : blocks_[block].size;
+    return QByteArrayView(blocks_[block].text.get() + offset, qsizetype(end - offset));
 }
 
 QString LookupModel::line(int row) const {
-    return row >= 0 && row < shown_ ? view(row).toString() : QString();
+    return row >= 0 && row < shown_ ? QString::fromUtf8(bytes(row)) : QString();
 }
 
 void LookupModel::append(const QString& code, const QString* description) {
-    const qsizetype length = code.size() + (description ? 1 + description->size() : 0);
-    if (blocks_.empty() || blocks_.back().size() + length > blocks_.back().capacity()) {
-        blocks_.emplace_back();
-        blocks_.back().reserve(std::max(kBlockChars, length));
+    const qsizetype chars = code.size() + (description ? 1 + description->size() : 0);
+    const auto room = quint32(utf8_.requiredSpace(chars));
+    // A row's offset must fit its 20 bits: a block takes no row past its first megabyte.
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < room ||
+        blocks_.back().size >= kBlockBytes) {
+        Block b;
+        b.capacity = std::max(kBlockBytes, room);
+        b.text.reset(new char[b.capacity]);
+        blocks_.push_back(std::move(b));
     }
-    QString& b = blocks_.back();
-    rows_.push_back({quint32(blocks_.size() - 1), quint32(b.size()), quint32(length)});
-    b += code;
+    Block& b = blocks_.back();
+    rows_.push_back(quint32((blocks_.size() - 1) << kBlockShift) | b.size);
+    char* out = b.text.get() + b.size;
+    out = utf8_.appendToBuffer(out, code);
     if (description) {
-        b += QLatin1Char('\t');
-        b += *description;
+        *out++ = '\t';
+        out = utf8_.appendToBuffer(out, *description);
     }
+    b.size = quint32(out - b.text.get());
 }
 
 void LookupModel::fetchMore(const QModelIndex& parent) {
@@ -93,7 +103,14 @@ void LookupModel::fetchMore(const QModelIndex& parent) {
     const int first = int(rows_.size());
     std::optional<db::Error> failed;
     try {
-        while (int(rows_.size()) - first < kBatch) {
+        // A batch grows with the list (a quarter of what is read), so scrolling far
+        // reads in fewer, larger steps and holds at most a quarter more than was seen.
+        const int batch = std::max(kBatch, first / 4);
+        while (int(rows_.size()) - first < batch) {
+            if (blocks_.size() >= kMaxBlocks) { // four gigabytes listed: the list ends here
+                stop();
+                break;
+            }
             if (!cursor_.next()) {
                 open_ = false; // the cursor released its statement at the end
                 break;

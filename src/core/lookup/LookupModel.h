@@ -8,7 +8,9 @@
 #include "db/Database.h"
 
 #include <QAbstractTableModel>
+#include <QStringEncoder>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace lookup {
@@ -16,6 +18,7 @@ namespace lookup {
 class LookupModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The first batch; later ones grow with the list.
     static constexpr int kBatch = 200;
 
     explicit LookupModel(QObject* parent = nullptr);
@@ -43,22 +46,28 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
-    // The lines' text lies in large blocks, one after the other, so a long list
-    // costs its characters and a few bytes a row rather than a string a row.
-    struct Row {
-        quint32 block;
-        quint32 offset;
-        quint32 length;
+    // The lines lie as UTF-8 in blocks of a megabyte, one after the other, so a
+    // long list costs about a byte a character and four bytes a row. A row is
+    // its start, block number and offset in one; it ends where the next row of
+    // its block starts, or where its block's text ends. A line longer than a
+    // block gets a block of its own.
+    static constexpr int kBlockShift = 20;
+    static constexpr quint32 kBlockBytes = 1u << kBlockShift;
+    static constexpr size_t kMaxBlocks = (size_t(1) << (32 - kBlockShift)) - 1; // four gigabytes of text
+    struct Block {
+        std::unique_ptr<char[]> text;
+        quint32 size = 0;
+        quint32 capacity = 0;
     };
-    static constexpr qsizetype kBlockChars = 64 * 1024;
     void append(const QString& code, const QString* description);
-    QStringView view(int row) const;
+    QByteArrayView bytes(int row) const;
 
     db::Cursor cursor_;
     bool open_ = false;
     bool oneColumn_ = false;
-    std::vector<QString> blocks_;
-    std::vector<Row> rows_;
+    std::vector<Block> blocks_;
+    std::vector<quint32> rows_;
+    QStringEncoder utf8_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     int shown_ = 0; // the rows the view knows of
     std::function<void(const db::Error&)> onError_;
 };

@@ -346,6 +346,17 @@ TEST_F(LongLookup, TheModelReadsBatchByBatchToTheEnd) {
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Code");
     EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Description");
 
+    // Any text, and a line longer than the model's blocks, come back as they were.
+    const QString wide = QString::fromUtf8("Ünïcödé 日本 ") + QString(1'500'000, QChar('w')) + "end";
+    db().exec("INSERT INTO LkRows (Code, Descr) VALUES ('M1', ?), ('M2', ?), ('M3', 'after')",
+              {QString::fromUtf8("Grüße\tTab"), wide});
+    m.reset(db().cursor("SELECT Code, Descr FROM LkRows WHERE Code LIKE 'M%' ORDER BY Code"), false);
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.line(0), QString::fromUtf8("M1\tGrüße\tTab"));
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QString::fromUtf8("Grüße\tTab"));
+    EXPECT_EQ(m.line(1), "M2\t" + wide);
+    EXPECT_EQ(m.line(2), "M3\tafter");
+
     // One column: the value alone.
     m.reset(db().cursor("SELECT Code FROM LkRows ORDER BY Code LIMIT 3"), false);
     EXPECT_EQ(m.columnCount(), 1);

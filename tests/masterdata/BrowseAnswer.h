@@ -3,17 +3,19 @@
 #include "platform/Windows.h"
 
 #include <QAbstractButton>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
 inline void answerBrowse(platform::ScriptedWindows& windows, const QString& start) {
     windows.onShow(QStringLiteral("FrmBrowse"), [start](platform::Form& f) {
-        auto* list = f.findChild<QListWidget*>(QStringLiteral("List1"));
+        auto* list = f.findChild<QAbstractItemView*>(QStringLiteral("List1"));
         ASSERT_NE(list, nullptr);
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text().startsWith(start)) list->setCurrentRow(i);
+        // The first column holds the code each line begins with.
+        const QAbstractItemModel* m = list->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString().startsWith(start)) list->setCurrentIndex(m->index(i, 0));
         f.findChild<QAbstractButton*>(QStringLiteral("CmdOK"))->click();
     });
 }

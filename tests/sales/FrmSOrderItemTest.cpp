@@ -81,7 +81,7 @@ TEST_F(OrderWindow, NewOrderWithTwoLinesIsFoundAgain) {
     leave(f, "TxtPO");
     // The customer comes from the look-up dialog.
     windows().onShow("FrmBrowse", [](platform::Form& b) {
-        control<QListWidget>(&b, "List1")->setCurrentRow(0);
+        pickRow(&b, "List1", 0);
         click(&b, "CmdOK");
     });
     click(f, "CmdBrowseSupp");

@@ -9,7 +9,6 @@ LookupModel::LookupModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LookupModel::reset(db::Cursor cursor, bool oneColumn) {
     beginResetModel();
-    cursor_.close();
     cursor_ = std::move(cursor);
     open_ = true;
     oneColumn_ = oneColumn || cursor_.columnCount() < 2;
@@ -31,8 +30,10 @@ void LookupModel::clear() {
     endResetModel();
 }
 
+// The statement goes with its cursor: on a server connection a finished query
+// left behind must not touch the next one's rows.
 void LookupModel::stop() {
-    cursor_.close();
+    cursor_ = db::Cursor();
     open_ = false;
 }
 
@@ -112,7 +113,7 @@ void LookupModel::fetchMore(const QModelIndex& parent) {
                 break;
             }
             if (!cursor_.next()) {
-                open_ = false; // the cursor released its statement at the end
+                stop();
                 break;
             }
             if (oneColumn_) {

@@ -41,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               QStringLiteral("Status")};
 
     const lookup::ListQuery q = lookup::listQuery(r, table, fields, filter, text, columns);
+    if (text.contains(QChar(0))) {
+        // No stored code holds a NUL: such a text matches nothing, with nothing bound.
+        FUZZ_CHECK(q.valid && q.params.empty() && q.sql.contains(QStringLiteral("1 = 0")), text);
+        return 0;
+    }
     const lookup::ListQuery blank = lookup::listQuery(r, table, fields, filter, QString(), columns);
     FUZZ_CHECK(q.valid && q.sql == blank.sql, text + QStringLiteral("\n  SQL: ") + q.sql);
     FUZZ_CHECK(q.params.size() == 1 &&

@@ -237,9 +237,6 @@ FilterCondition filterCondition(const QString& column, const QString& text) {
         // Engines read a bound pattern only up to a NUL, so "%a\0" would be "%a" or "%":
         // say plainly that nothing matches.
         c.sql = QStringLiteral("1 = 0");
-    } else if (text.isEmpty()) {
-        // What "contains the empty text" keeps, without a pattern to match per row.
-        c.sql = column + QStringLiteral(" IS NOT NULL");
     } else {
         c.sql = column + QStringLiteral(" LIKE ? ESCAPE '\\'");
         c.params.push_back(db::likeContains(text));

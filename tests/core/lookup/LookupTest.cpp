@@ -142,7 +142,7 @@ TEST(LookupFilter, TypedTextIsOneBoundValueOrNone) {
         QString column, text, sql;
         db::Params params;
     } cases[] = {
-        {"Code", "", "Code IS NOT NULL", {}},
+        {"Code", "", "Code LIKE ? ESCAPE '\\'", {"%%"}},
         {"Code", "ab", "Code LIKE ? ESCAPE '\\'", {"%ab%"}},
         {"SUPP.KD_SUPP", "5%_\\", "SUPP.KD_SUPP LIKE ? ESCAPE '\\'", {"%5\\%\\_\\\\%"}},
         {"Code", "x' OR '1'='1", "Code LIKE ? ESCAPE '\\'", {"%x' OR '1'='1%"}},

@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QDate day(2026, 1, 15);
     db::Database& db = database();
     db.exec(QStringLiteral("DELETE FROM SOrder"));
+    // A stored number never holds a NUL: the database layer refuses such a text.
     for (qsizetype i = 1; i < lines.size(); ++i)
-        if (lines[i].size() <= 30)
+        if (lines[i].size() <= 30 && !lines[i].contains(QChar(0)))
             db.exec(QStringLiteral("INSERT OR IGNORE INTO SOrder VALUES (?)"), {lines[i]});
 
     const QString series = sales::salesOrderPrefix(level) + util::yymmdd(day) + QLatin1Char('-');

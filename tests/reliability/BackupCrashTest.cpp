@@ -63,8 +63,9 @@ TEST(KilledHalfWay, BeginningStockBackup) {
     const QString file = dir.filePath(QStringLiteral("backup.db"));
     const QString conn = QStringLiteral("Provider=SQLite;Data Source=") + file;
     {
-        auto t = testsupport::TestDb::onFile(file, false);
-        reliability::seed(t->db());
+        // Always a file: the backup works on files whatever engine the other tests use.
+        auto d = db::Database::open(db::parseConnectionString(conn), {}, QStringLiteral("seed"));
+        reliability::seed(*d);
     }
     // Runs the three steps `rounds` times in a child; killAt above 0 kills it at
     // that record of the transfers, killAfterMicros at or above 0 after that time.

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -802,7 +805,7 @@ constexpr double kUnits = 100.0;
 constexpr double kCellInset = 40.0;
 } // namespace
 
-PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pageMm_(pageMm), widths_(4096) {
+PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pageMm_(pageMm), shaped_(4096) {
     for (const FontSpec& f : fonts) {
         QFont font(f.family);
         font.setPixelSize(std::max(1, int(std::lround(f.size * 25.4 / 72.0 * kUnits))));
@@ -810,19 +813,73 @@ PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pa
         font.setItalic(f.italic);
         fonts_.push_back(font);
         metrics_.emplace_back(font);
+        rawFonts_.push_back(QRawFont::fromFont(font));
     }
 }
 
-double PagePainter::width(int font, const QString& text) {
-    // Widths are measured once per value and font: a list repeats its values.
+PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDevice* device) {
+    if (device != shapedFor_) { // glyphs are shaped for the device they are drawn on
+        shaped_.clear();
+        shapedFor_ = device;
+    }
     QString key;
     key.reserve(text.size() + 1);
     key += QChar(char16_t(font + 1));
     key += text;
-    if (const double* w = widths_.object(key)) return *w;
-    const double w = metrics_[size_t(font)].horizontalAdvance(text);
-    widths_.insert(key, new double(w));
-    return w;
+    if (Shaped* s = shaped_.object(key)) return *s;
+    auto* s = new Shaped;
+    // Plain Latin text in a font that has all its glyphs: the font's own glyphs and
+    // kerned advances. Anything else (other scripts, marks, a fallback font) is
+    // shaped in full.
+    const QRawFont& raw = rawFonts_[size_t(font)];
+    bool plain = raw.isValid() && std::all_of(text.begin(), text.end(), [](QChar c) {
+                     return c.unicode() >= 0x20 && c.unicode() < 0x300;
+                 });
+    QList<quint32> glyphs;
+    if (plain) {
+        glyphs = raw.glyphIndexesForString(text);
+        plain = glyphs.size() == text.size() && !glyphs.contains(0u);
+    }
+    if (plain) {
+        const QList<QPointF> advances =
+            raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        double x = 0;
+        const double baseline = raw.ascent();
+        for (const QPointF& a : advances) {
+            positions.append(QPointF(x, baseline));
+            x += a.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        s->runs = {run};
+        s->width = s->advance = x;
+        s->height = std::ceil(raw.ascent() + raw.descent());
+    } else {
+        s->width = metrics_[size_t(font)].horizontalAdvance(text);
+        // One line, laid out the way QPainter lays out the text of a rectangle.
+        QTextLayout layout(text, fonts_[size_t(font)], device);
+        QTextOption o;
+        o.setWrapMode(QTextOption::ManualWrap);
+        layout.setTextOption(o);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e9);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        if (line.isValid()) {
+            s->advance = line.horizontalAdvance();
+            s->height = line.height();
+            s->runs = layout.glyphRuns();
+        }
+    }
+    shaped_.insert(key, s);
+    return *s;
 }
 
 void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
@@ -831,12 +888,34 @@ void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
     if (text.isEmpty()) return;
     // A cell never runs into its neighbour: what does not fit is cut short with an ellipsis.
     const QRectF cell = r.width() > 4 * kCellInset ? r.adjusted(kCellInset, 0, -kCellInset, 0) : r;
-    if (text.contains(QLatin1Char('\n')) || width(op.font, text) <= cell.width()) {
+    if (text.contains(QLatin1Char('\n'))) {
         p.drawText(cell, op.align, text);
         return;
     }
-    const QString shown = metrics_[size_t(op.font)].elidedText(text, Qt::ElideRight, cell.width());
-    p.drawText(cell, (op.align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft, shown);
+    int align = op.align;
+    Shaped* s = &shaped(op.font, text, p.device());
+    if (s->width > cell.width()) {
+        if (s->elidedFor != cell.width()) {
+            s->elided = metrics_[size_t(op.font)].elidedText(text, Qt::ElideRight, cell.width());
+            s->elidedFor = cell.width();
+        }
+        const QString shown = s->elided; // the next look-up may drop s from the cache
+        if (shown.isEmpty()) return;
+        s = &shaped(op.font, shown, p.device());
+        align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    }
+    // The shaped line placed in the cell as QPainter::drawText(rect, align, text) places it.
+    double x = cell.x(), y = cell.y();
+    if (align & Qt::AlignRight)
+        x += cell.width() - s->advance;
+    else if (align & Qt::AlignHCenter)
+        x += (cell.width() - s->advance) / 2;
+    if (align & Qt::AlignBottom)
+        y += cell.height() - s->height;
+    else if (align & Qt::AlignVCenter)
+        y += (cell.height() - s->height) / 2;
+    for (const QGlyphRun& run : std::as_const(s->runs))
+        p.drawGlyphRun(QPointF(x, y), run);
 }
 
 void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {

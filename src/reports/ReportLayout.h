@@ -11,6 +11,9 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
+#include <QRawFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -127,8 +130,9 @@ private:
 // A value as the template's format writes it: "#,##0.00", "0", "dd/MM/yyyy".
 QString formatValue(const QVariant& v, const QString& format);
 
-// Draws pages; keeps the fonts made for the report and the widths of the values
-// it met (a list repeats its codes, dates and names over and over).
+// Draws pages; keeps the fonts made for the report and the values it met shaped
+// into glyphs (a list repeats its codes, dates and names over and over, and
+// shaping text costs far more than drawing its glyphs).
 class PagePainter {
 public:
     PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts);
@@ -139,13 +143,25 @@ public:
     QSizeF pageMm() const { return pageMm_; }
 
 private:
+    // A value shaped once in one font: its width, and its glyphs as they stand
+    // on one line from the line's top left corner.
+    struct Shaped {
+        double width = 0;   // as the font's metrics measure it: does it fit its cell
+        double advance = 0; // as laid out on the device: where it stands in its cell
+        double height = 0;
+        QList<QGlyphRun> runs;
+        double elidedFor = -1; // the cell width `elided` was cut for
+        QString elided;
+    };
     void drawText(QPainter& p, const DrawOp& op, const QString& text);
-    double width(int font, const QString& text);
+    Shaped& shaped(int font, const QString& text, QPaintDevice* device);
     QSizeF pageMm_;
     std::vector<QFont> fonts_;
     std::vector<QFontMetricsF> metrics_;
+    std::vector<QRawFont> rawFonts_;
     QString total_ = QStringLiteral("?");
-    QCache<QString, double> widths_;
+    QCache<QString, Shaped> shaped_;
+    QPaintDevice* shapedFor_ = nullptr;
 };
 
 // Reports progress of long work; false asks to stop.

@@ -815,6 +815,7 @@ PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pa
         metrics_.emplace_back(font);
         rawFonts_.push_back(QRawFont::fromFont(font));
     }
+    pending_.resize(fonts_.size());
 }
 
 PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDevice* device) {
@@ -856,6 +857,7 @@ PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDe
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
         s->runs = {run};
+        s->plain = true;
         s->width = s->advance = x;
         s->height = std::ceil(raw.ascent() + raw.descent());
     } else {
@@ -889,6 +891,7 @@ void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
     // A cell never runs into its neighbour: what does not fit is cut short with an ellipsis.
     const QRectF cell = r.width() > 4 * kCellInset ? r.adjusted(kCellInset, 0, -kCellInset, 0) : r;
     if (text.contains(QLatin1Char('\n'))) {
+        flush(p);
         p.drawText(cell, op.align, text);
         return;
     }
@@ -914,8 +917,33 @@ void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
         y += cell.height() - s->height;
     else if (align & Qt::AlignVCenter)
         y += (cell.height() - s->height) / 2;
+    if (s->plain) {
+        // Whole hundredths of a millimetre: far below what shows, and a PDF writes
+        // whole numbers much shorter than fractions.
+        Pending& out = pending_[size_t(op.font)];
+        const QGlyphRun& run = s->runs.front();
+        out.glyphs.append(run.glyphIndexes());
+        for (const QPointF& at : run.positions())
+            out.positions.append(QPointF(std::round(x + at.x()), std::round(y + at.y())));
+        return;
+    }
+    flush(p); // drawn in order with what went before
     for (const QGlyphRun& run : std::as_const(s->runs))
         p.drawGlyphRun(QPointF(x, y), run);
+}
+
+void PagePainter::flush(QPainter& p) {
+    for (size_t f = 0; f < pending_.size(); ++f) {
+        Pending& out = pending_[f];
+        if (out.glyphs.isEmpty()) continue;
+        QGlyphRun run;
+        run.setRawFont(rawFonts_[f]);
+        run.setGlyphIndexes(out.glyphs);
+        run.setPositions(out.positions);
+        p.drawGlyphRun(QPointF(0, 0), run);
+        out.glyphs.clear();
+        out.positions.clear();
+    }
 }
 
 void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {
@@ -942,21 +970,25 @@ void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {
             } else {
                 drawText(p, op, op.text);
             }
-            break;
+            continue;
         }
         case DrawOp::Kind::Line: {
+            flush(p); // shapes over the text before them, as laid out
             const QRectF r = scaled(op.rect);
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
         }
         case DrawOp::Kind::Box:
+            flush(p);
             p.drawRect(scaled(op.rect));
             break;
         case DrawOp::Kind::Bar:
+            flush(p);
             p.fillRect(scaled(op.rect), QColor(90, 110, 160));
             break;
         }
     }
+    flush(p);
     p.restore();
 }
 

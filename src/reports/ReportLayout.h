@@ -149,16 +149,25 @@ private:
         double width = 0;   // as the font's metrics measure it: does it fit its cell
         double advance = 0; // as laid out on the device: where it stands in its cell
         double height = 0;
+        bool plain = false; // one run in the report's own font (rawFonts_)
         QList<QGlyphRun> runs;
         double elidedFor = -1; // the cell width `elided` was cut for
         QString elided;
     };
+    // Glyphs of one font waiting to be drawn: a page's text goes out in a few
+    // runs instead of one per cell, each run costing the PDF a good deal.
+    struct Pending {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
     void drawText(QPainter& p, const DrawOp& op, const QString& text);
+    void flush(QPainter& p);
     Shaped& shaped(int font, const QString& text, QPaintDevice* device);
     QSizeF pageMm_;
     std::vector<QFont> fonts_;
     std::vector<QFontMetricsF> metrics_;
     std::vector<QRawFont> rawFonts_;
+    std::vector<Pending> pending_; // per font
     QString total_ = QStringLiteral("?");
     QCache<QString, Shaped> shaped_;
     QPaintDevice* shapedFor_ = nullptr;

@@ -1,0 +1,301 @@
+#include "planning/PlanningPostings.h"
+
+#include "masterdata/StockBook.h"
+#include "planning/WorkEfforts.h"
+
+#include <QRegularExpression>
+
+namespace planning {
+
+QString PlanningRefused::message() const {
+    switch (reason_) {
+    case Reason::NoMachine:
+        return QStringLiteral("You must fill Machine number");
+    case Reason::NoIdOrProduct:
+        return QStringLiteral("You must fill WorkEffort ID and Product ID");
+    case Reason::UnknownProduct:
+        return QStringLiteral("Product %1 is not in the product list. Nothing was saved.").arg(detail_);
+    case Reason::NotAParentId:
+        return QStringLiteral("%1 is not a work effort number (W and five digits); a stage is changed "
+                              "through its work effort. Nothing was saved.")
+            .arg(detail_);
+    case Reason::NumbersUsedUp:
+        return QStringLiteral("The work effort numbers are used up (W99999 exists). Nothing was saved.");
+    case Reason::NotFound:
+        return QStringLiteral("Work effort %1 is not saved yet.").arg(detail_);
+    case Reason::AlreadyClosed:
+        return QStringLiteral("Work effort %1 is cancelled or finished already.").arg(detail_);
+    }
+    return {};
+}
+
+bool isParentId(const QString& id) {
+    static const QRegularExpression re(QStringLiteral("^W\\d{5}$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(id).hasMatch();
+}
+
+namespace {
+
+QVariant orNull(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+QVariant dateOrNull(const QDate& d) {
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant withTime(const QDate& d, const QTime& t) {
+    return d.isValid() ? QVariant(QDateTime(d, t.isValid() ? t : QTime(0, 0))) : QVariant();
+}
+
+bool productExists(db::Database& db, const QString& productId) {
+    return db.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid();
+}
+
+void checkBoxes(const WorkEffortInput& in) {
+    if (in.machine.trimmed().isEmpty()) throw PlanningRefused(PlanningRefused::Reason::NoMachine);
+    if (in.workEffortId.trimmed().isEmpty() || in.productId.trimmed().isEmpty())
+        throw PlanningRefused(PlanningRefused::Reason::NoIdOrProduct);
+}
+
+void requireProduct(db::Database& db, const QString& productId) {
+    if (!productExists(db, productId))
+        throw PlanningRefused(PlanningRefused::Reason::UnknownProduct, productId);
+}
+
+// One assignment row per parent: rewritten when there is one, added otherwise.
+void keepAssignment(db::Database& db, const QString& table, const QString& column, const QString& id,
+                    const QString& value) {
+    if (db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE WorkEffortID = ?").arg(table, column),
+                {value, id}) == 0)
+        db.exec(QStringLiteral("INSERT INTO %1 (WorkEffortID, %2) VALUES (?, ?)").arg(table, column),
+                {id, value});
+}
+
+void writeAssignmentsAndHandOver(db::Database& db, const QString& id, const WorkEffortInput& in) {
+    keepAssignment(db, QStringLiteral("SWorkEffortInventoryAssignment"), QStringLiteral("InventoryItemID"),
+                   id, in.inventoryItem);
+    keepAssignment(db, QStringLiteral("SWorkEffortInventoryProduced"), QStringLiteral("ProductID"), id,
+                   in.productId);
+    keepAssignment(db, QStringLiteral("SWorkEffortFixedAssetAssignment"), QStringLiteral("FixedAssetID"), id,
+                   in.machine);
+    // The dyeing division lists its work by this start.
+    db.exec(QStringLiteral("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?"),
+            {withTime(in.schedStart, in.startTime), stageId(QLatin1Char('A'), id)});
+}
+
+// The id a new work effort is saved under (see createWorkEffort).
+QString idForNewWorkEffort(db::Database& db, const WorkEffortInput& in) {
+    const QString typed = in.workEffortId.trimmed().toUpper();
+    if (!in.proposal) {
+        if (!isParentId(typed)) throw PlanningRefused(PlanningRefused::Reason::NotAParentId, typed);
+        const WorkEffortCodes c = codesFor(typed);
+        const bool taken =
+            db.value(QStringLiteral("SELECT 1 FROM SWorkEffort WHERE WorkEffortID IN (?, ?, ?, ?, ?)"),
+                     {c.parent, c.stages[0], c.stages[1], c.stages[2], c.stages[3]})
+                .isValid();
+        if (!taken) return typed;
+    }
+    if (!isParentId(proposedWorkEffortCodes(db).parent))
+        throw PlanningRefused(PlanningRefused::Reason::NumbersUsedUp);
+    return nextWorkEffortCodes(db).parent;
+}
+
+} // namespace
+
+WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, const PlanningUser& user) {
+    checkBoxes(in);
+    return db.transact([&] {
+        requireProduct(db, in.productId);
+        const QString id = idForNewWorkEffort(db, in);
+        const WorkEffortCodes codes = codesFor(id);
+
+        for (const QString& stage : codes.stages)
+            db.exec(
+                QStringLiteral("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, CorespondingPoid, "
+                               "Startdate, CompleteDate, Ch, QtyToProduceChis) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {stage, id, orNull(in.poId), dateOrNull(in.schedStart), dateOrNull(in.schedComp), in.cheeses,
+                 in.cheeses});
+
+        const QString partySql = QStringLiteral(
+            "INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID, FromDate) VALUES (?, ?, ?)");
+        db.exec(partySql, {id, stagePartyId(QLatin1Char('W')), user.now});
+        const QDateTime day(user.now.date(), QTime(0, 0));
+        for (const QString& stage : codes.stages)
+            db.exec(partySql, {stage, stagePartyId(stage.at(0)), day});
+
+        masterdata::StockBook(db).workEffortPlanned(in.productId, in.cones);
+
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO SWorkEffort (WorkEffortID, SchedStartDate, SchedCompDate, TTLDollarsAllowed, "
+                "TTLHoursAllowed, SpecialTerms, QtyToProduce, QtyProduced, QtyRejected, QtyToProduceChis, "
+                "QtyProducedCHIS, QtyRejectedChis, Description, CorespondingPoid, Material, Fastness, Oil, "
+                "QtyOrder, Piece, InputDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?)"),
+            {id,
+             withTime(in.schedStart, in.startTime),
+             withTime(in.schedComp, in.startTime),
+             in.dollars,
+             in.hours,
+             orNull(in.customer.value_or(QString())),
+             in.cones,
+             in.producedCones,
+             in.rejectedCones,
+             in.cheeses,
+             in.producedCheeses,
+             in.rejectedCheeses,
+             orNull(in.description),
+             orNull(in.poId),
+             orNull(in.material),
+             orNull(in.fastness),
+             orNull(in.oil),
+             orNull(in.qtyOrder),
+             orNull(in.piece),
+             user.now.date()});
+
+        writeAssignmentsAndHandOver(db, id, in);
+        return WorkEffortSaved{id, id.compare(in.workEffortId.trimmed(), Qt::CaseInsensitive) != 0};
+    });
+}
+
+void changeWorkEffort(db::Database& db, const WorkEffortInput& in) {
+    checkBoxes(in);
+    const QString id = in.workEffortId.trimmed();
+    if (!isParentId(id)) throw PlanningRefused(PlanningRefused::Reason::NotAParentId, id);
+    db.transact([&] {
+        const db::Result stored = db.query(
+            QStringLiteral("SELECT QtyToProduce, Finish FROM SWorkEffort WHERE WorkEffortID = ?"), {id});
+        if (stored.empty()) throw PlanningRefused(PlanningRefused::Reason::NotFound, id);
+        requireProduct(db, in.productId);
+
+        if (stored.at(0, 1).toInt() == 0) {
+            // The stored product and quantity, not what the boxes showed: another
+            // save in between must not be counted twice.
+            const QString oldProduct =
+                db.value(QStringLiteral(
+                             "SELECT ProductID FROM SWorkEffortInventoryProduced WHERE WorkEffortID = ?"),
+                         {id})
+                    .toString();
+            masterdata::StockBook book(db);
+            if (oldProduct.isEmpty() || !productExists(db, oldProduct))
+                book.workEffortPlanned(in.productId, in.cones);
+            else
+                book.workEffortChanged(oldProduct, stored.at(0, 0).toDouble(), in.productId, in.cones);
+        }
+
+        const WorkEffortCodes codes = codesFor(id);
+        db.exec(QStringLiteral(
+                    "UPDATE SWorkEffort SET QtyToProduceChis = ?, Ch = ? WHERE WorkEffortID IN (?, ?, ?, ?)"),
+                {in.cheeses, in.cheeses, codes.stages[0], codes.stages[1], codes.stages[2], codes.stages[3]});
+
+        db::Params p{orNull(in.description),
+                     dateOrNull(in.schedComp),
+                     in.dollars,
+                     in.hours,
+                     in.cones,
+                     in.producedCones,
+                     in.rejectedCones,
+                     in.cheeses,
+                     in.producedCheeses,
+                     in.rejectedCheeses,
+                     orNull(in.material),
+                     orNull(in.fastness),
+                     orNull(in.oil),
+                     orNull(in.qtyOrder),
+                     orNull(in.piece),
+                     orNull(in.poId)};
+        QString terms;
+        if (in.customer) {
+            terms = QStringLiteral(", SpecialTerms = ?");
+            p.push_back(orNull(*in.customer));
+        }
+        p.push_back(id);
+        db.exec(QStringLiteral(
+                    "UPDATE SWorkEffort SET Description = ?, SchedCompDate = ?, TTLDollarsAllowed = ?, "
+                    "TTLHoursAllowed = ?, QtyToProduce = ?, QtyProduced = ?, QtyRejected = ?, "
+                    "QtyToProduceChis = ?, QtyProducedCHIS = ?, QtyRejectedChis = ?, Material = ?, "
+                    "Fastness = ?, Oil = ?, QtyOrder = ?, Piece = ?, CorespondingPoid = ?%1 "
+                    "WHERE WorkEffortID = ?")
+                    .arg(terms),
+                p);
+
+        writeAssignmentsAndHandOver(db, id, in);
+    });
+}
+
+void lotOut(db::Database& db, const QString& workEffortId, const PlanningUser& user) {
+    const QString id = workEffortId.trimmed();
+    if (!isParentId(id)) throw PlanningRefused(PlanningRefused::Reason::NotAParentId, id);
+    db.transact([&] {
+        const db::Result stored = db.query(
+            QStringLiteral("SELECT QtyToProduce, Finish FROM SWorkEffort WHERE WorkEffortID = ?"), {id});
+        if (stored.empty()) throw PlanningRefused(PlanningRefused::Reason::NotFound, id);
+        const db::Params stamp{kLotOutName, user.now.date(), user.userId.toUpper(), id};
+        // Guarded on Finish so that two lot outs at once lower the stock once.
+        if (db.exec(
+                QStringLiteral("UPDATE SWorkEffort SET Finish = 1, Name = ?, TglCancel = ?, UserCancel = ? "
+                               "WHERE WorkEffortID = ? AND COALESCE(Finish, 0) = 0"),
+                stamp) == 0)
+            throw PlanningRefused(PlanningRefused::Reason::AlreadyClosed, id);
+        db.exec(QStringLiteral("UPDATE SWorkEffort SET Finish = 1, Name = ?, TglCancel = ?, UserCancel = ? "
+                               "WHERE PartOfWorkEffort = ?"),
+                stamp);
+        const QString product =
+            db.value(
+                  QStringLiteral("SELECT ProductID FROM SWorkEffortInventoryProduced WHERE WorkEffortID = ?"),
+                  {id})
+                .toString();
+        if (!product.isEmpty() && productExists(db, product))
+            masterdata::StockBook(db).workEffortCancelled(product, stored.at(0, 0).toDouble());
+    });
+}
+
+std::optional<StoredWorkEffort> loadWorkEffort(db::Database& db, const QString& workEffortId) {
+    const db::Result r = db.query(
+        QStringLiteral(
+            "SELECT WorkEffortID, PartOfWorkEffort, Finish, Name, FIXEDASSETIDREPAIRED, Description, "
+            "SpecialTerms, CorespondingPoid, Material, Fastness, Oil, QtyOrder, Piece, SchedStartDate, "
+            "SchedCompDate, TTLDollarsAllowed, TTLHoursAllowed, QtyToProduce, QtyProduced, QtyRejected, "
+            "QtyToProduceChis, QtyProducedCHIS, QtyRejectedChis FROM SWorkEffort WHERE WorkEffortID = ?"),
+        {workEffortId});
+    if (r.empty()) return std::nullopt;
+    StoredWorkEffort w;
+    int c = 0;
+    w.workEffortId = r.at(0, c++).toString();
+    w.partOf = r.at(0, c++).toString();
+    w.finish = r.at(0, c++).toInt();
+    for (QVariant* v :
+         {&w.name,          &w.fixedAssetRepaired, &w.description, &w.specialTerms,    &w.poId,
+          &w.material,      &w.fastness,           &w.oil,         &w.qtyOrder,        &w.piece,
+          &w.schedStart,    &w.schedComp,          &w.dollars,     &w.hours,           &w.cones,
+          &w.producedCones, &w.rejectedCones,      &w.cheeses,     &w.producedCheeses, &w.rejectedCheeses})
+        *v = r.at(0, c++);
+
+    if (!w.partOf.isEmpty()) {
+        const db::Result parent = db.query(
+            QStringLiteral("SELECT p.ProductID, w.QtyToProduce, w.QtyToProduceChis FROM SWorkEffort w "
+                           "INNER JOIN SWorkEffortInventoryProduced p ON w.WorkEffortID = p.WorkEffortID "
+                           "WHERE w.WorkEffortID = ?"),
+            {w.partOf});
+        if (!parent.empty()) {
+            w.parentProductId = parent.at(0, 0).toString();
+            w.parentCones = parent.at(0, 1);
+            w.parentCheeses = parent.at(0, 2);
+        }
+    }
+    auto first = [&](const char* table, const char* column) -> std::optional<QString> {
+        const db::Result a = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE WorkEffortID = ?")
+                                          .arg(QLatin1String(column), QLatin1String(table)),
+                                      {workEffortId});
+        if (a.empty()) return std::nullopt;
+        return a.at(0, 0).toString();
+    };
+    w.inventoryItem = first("SWorkEffortInventoryAssignment", "InventoryItemID");
+    w.productId = first("SWorkEffortInventoryProduced", "ProductID");
+    w.machine = first("SWorkEffortFixedAssetAssignment", "FixedAssetID");
+    return w;
+}
+
+} // namespace planning

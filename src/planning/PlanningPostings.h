@@ -1,0 +1,115 @@
+#pragma once
+// The postings of the planning window: creating a work effort (the parent, its
+// four stages, their party rows, the product, inventory and machine
+// assignments, QuantityInProduce and the dyeing stage's start), changing a
+// stored one, and the lot out. Each runs in one transaction: all of it is
+// written or none of it.
+#include "db/Database.h"
+
+#include <QDateTime>
+#include <optional>
+#include <stdexcept>
+
+namespace planning {
+
+// A posting refused for a reason the user is told about; nothing was written.
+class PlanningRefused : public std::runtime_error {
+public:
+    enum class Reason {
+        NoMachine,      // the machine box is empty
+        NoIdOrProduct,  // the id or the product box is empty
+        UnknownProduct, // the product names no SProduct row
+        NotAParentId,   // not "W" and five digits (a stage is changed through its parent)
+        NumbersUsedUp,  // W99999 exists
+        NotFound,       // no stored work effort of that id
+        AlreadyClosed,  // cancelled or finished: the lot out was done or the job closed
+    };
+    PlanningRefused(Reason r, QString detail = {})
+        : std::runtime_error("planning posting refused"), reason_(r), detail_(std::move(detail)) {}
+    Reason reason() const { return reason_; }
+    // The message the window shows.
+    QString message() const;
+
+private:
+    Reason reason_;
+    QString detail_;
+};
+
+// Who posts and when; the user ID is stored in upper case.
+struct PlanningUser {
+    QString userId;
+    QDateTime now;
+};
+
+// A work effort as the planning window's boxes give it.
+struct WorkEffortInput {
+    QString workEffortId;
+    // The id is the window's proposal: the creation takes the next free number
+    // at the save (another planner may have saved the proposed one first).
+    bool proposal = false;
+    QString poId;
+    QString description;
+    QString productId;
+    QString machine;       // FixedAssetID
+    QString inventoryItem; // InventoryItemID, may be empty
+    double cones = 0;      // QtyToProduce
+    double cheeses = 0;    // QtyToProduceChis, Ch of the stages
+    double producedCones = 0, rejectedCones = 0;
+    double producedCheeses = 0, rejectedCheeses = 0;
+    double dollars = 0, hours = 0;
+    QString qtyOrder; // stored as typed
+    QString piece;    // the unit of the order quantity
+    QString material, fastness, oil;
+    QDate schedStart, schedComp; // a null date is stored as no date
+    QTime startTime{9, 0};       // the dyeing start, added to the dates
+    // SpecialTerms: the customer ("status-code") of a PO picked in the window.
+    // Unset: creation stores none, a change keeps the stored one.
+    std::optional<QString> customer;
+};
+
+struct WorkEffortSaved {
+    QString workEffortId; // the id it was saved under
+    bool renumbered = false;
+};
+
+// A new work effort. A proposal, or a typed id that is taken by now, is saved
+// under the next free number; a typed free "W" id is kept (the dyeing-lot
+// import brings its own numbers). Refused: no machine, no id or product, an
+// unknown product, an id that is no "W" id, W99999 reached.
+WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, const PlanningUser& user);
+
+// A stored work effort changed. QuantityInProduce: the stored product gives
+// back the stored cones and the new product takes the new cones (nothing moves
+// for a cancelled or closed work effort, which no longer counts as planned).
+// The four stages take the cheeses; the dyeing stage the start again.
+void changeWorkEffort(db::Database& db, const WorkEffortInput& in);
+
+// Cancels a stored, open parent: the parent and every row that is part of it
+// get Finish 1, "LOT OUT / CANCEL", today's date and the user; the stored
+// product gives back the stored cones. Refused when the id names no stored
+// parent or the work effort is cancelled or finished already.
+void lotOut(db::Database& db, const QString& workEffortId, const PlanningUser& user);
+
+// ---- Loading ------------------------------------------------------------------
+
+// A stored row and its assignments, as the window shows it. Values are null
+// where the column is empty; the assignments are unset without a row.
+struct StoredWorkEffort {
+    QString workEffortId;
+    QString partOf;
+    int finish = 0;
+    QVariant name, fixedAssetRepaired, description, specialTerms, poId, material, fastness, oil, qtyOrder,
+        piece;
+    QVariant schedStart, schedComp;
+    QVariant dollars, hours;
+    QVariant cones, producedCones, rejectedCones, cheeses, producedCheeses, rejectedCheeses;
+    std::optional<QString> inventoryItem, productId, machine;
+    // A stage row shows its parent's product and quantities.
+    std::optional<QString> parentProductId;
+    QVariant parentCones, parentCheeses;
+};
+std::optional<StoredWorkEffort> loadWorkEffort(db::Database& db, const QString& workEffortId);
+
+bool isParentId(const QString& id);
+
+} // namespace planning

@@ -1,0 +1,208 @@
+// The planning window worked through its controls: a PO, a machine and a
+// material picked, cones typed, saved and continued; found again through
+// Browse, changed, and cancelled.
+#include "planning/FrmProdctionControl.h"
+#include "../sales/SalesFixture.h"
+#include "AppTest.h"
+#include "PlanningFixture.h"
+#include "sales/OrderPostings.h"
+
+#include <QDateEdit>
+#include <QListWidget>
+#include <QTimeEdit>
+
+using namespace planningtest;
+using planning::FrmProdctionControl;
+
+namespace {
+
+// The open work-effort list belongs to stage tracking; here a stand-in answers
+// the asking window as the list does.
+class OpenListStandIn : public platform::Form {
+public:
+    explicit OpenListStandIn(core::AppContext&) { setObjectName(QStringLiteral("FrmProdutionList")); }
+};
+
+class PlanningWindow : public testsupport::AppTest {
+protected:
+    PlanningWindow() {
+        seed(db());
+        salestest::addCustomer(db(), salestest::kCust, QStringLiteral("PT Benang Jaya"), 2);
+        const sales::PostingUser u{QStringLiteral("sales1"), kNow};
+        sales::HeaderInput h;
+        h.orderId = QStringLiteral("SO/260210-001");
+        h.proposal = true;
+        h.po = QStringLiteral("PO-77");
+        h.orderDate = kNow;
+        h.kdCust = salestest::kCust;
+        const auto saved = sales::saveOrderHeader(db(), h, u);
+        sales::LineInput l;
+        l.orderId = saved.orderId;
+        l.productId = kP1;
+        l.quantity = 120;
+        l.po = h.po;
+        sales::addOrderLine(db(), l);
+        db().exec("INSERT INTO Code (Grup, Kode, Keterangan, MTRL) VALUES ('M', '01', '  POLYESTER  ', 1)");
+        clock().setNow(kNow);
+        signInAs("pc1", "PC", "1");
+        if (!windows().isRegistered(QStringLiteral("FrmProdutionList")))
+            core::registerWindow<OpenListStandIn>(ctx(), QStringLiteral("FrmProdutionList"));
+    }
+
+    FrmProdctionControl* openPlanning() {
+        windows().showModeless(QStringLiteral("FrmProdctionControl"));
+        return windows().existing<FrmProdctionControl>(QStringLiteral("FrmProdctionControl"));
+    }
+    void pickFirst(const char* window) {
+        windows().onShow(window, [](platform::Form& b) {
+            control<QListWidget>(&b, "List1")->setCurrentRow(0);
+            click(&b, "CmdOK");
+        });
+    }
+};
+
+TEST_F(PlanningWindow, CreateContinueBrowseChangeAndLotOut) {
+    auto* f = openPlanning();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), "FrmProdctionActivUPdate - For PC");
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), "W00001");
+    EXPECT_EQ(f->mode(), FrmProdctionControl::Mode::New);
+    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), kNow.date());
+    EXPECT_EQ(control<QTimeEdit>(f, "Picker_DateTime")->time(), QTime(9, 0));
+    EXPECT_FALSE(control(f, "TxtKd_Cust_Priroritas")->isVisible());
+    EXPECT_LE(f->width(), 1366);
+    EXPECT_LE(f->height(), 768);
+
+    windows().onShow("FrmBrowsePO", [](platform::Form& p) {
+        pickRow(&p, "DataGrid1", 0);
+        click(&p, "CmdOk");
+    });
+    click(f, "Command1");
+    EXPECT_EQ(text(f, "TxtPoId"), "PO-77");
+    EXPECT_EQ(text(f, "TxtKd_Cust_Priroritas"), "2-" + salestest::kCust);
+    pickFirst("FrmBrowse");
+    click(f, "CmdBrowseFixedAss");
+    EXPECT_EQ(text(f, "TxtFixedAss"), kMachine);
+    pickFirst("FrmBrowse");
+    click(f, "CmdBrwMtrl");
+    EXPECT_EQ(text(f, "TxtMaterial"), "POLYESTER");
+
+    // A start date picked before a picker survives it; the completion follows the start.
+    control<QDateEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 2, 12));
+    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedComp")->date(), QDate(2026, 2, 19));
+    f->activate();
+    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
+
+    type(f, "TxtProductID", kP1);
+    EXPECT_EQ(text(f, "TxtProColor"), "RED");
+    type(f, "TxtQuanToProd", "100");
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "25");
+    // Enter and Escape do nothing here.
+    pressKey(f, "TxtQuanToProd", Qt::Key_Return);
+    pressKey(f, "TxtQuanToProd", Qt::Key_Escape);
+    EXPECT_FALSE(f->isUnloaded());
+    EXPECT_EQ(count(db(), "SWorkEffort"), 0);
+
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(messages().last(), "Work Effort Updated, Continue....?");
+    EXPECT_EQ(count(db(), "SWorkEffort"), 5);
+    EXPECT_EQ(inProduce(db(), kP1), 1100.0);
+    EXPECT_EQ(db().value("SELECT SpecialTerms FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toString(),
+              "2-" + salestest::kCust);
+    EXPECT_EQ(db().value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'A00001'").toDateTime(),
+              QDateTime(QDate(2026, 2, 12), QTime(9, 0)));
+    // Continued: the next id, empty boxes, no customer carried over, today's dates.
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), "W00002");
+    EXPECT_EQ(text(f, "TxtProductID"), "");
+    EXPECT_EQ(text(f, "TxtQuanToProd"), "");
+    EXPECT_EQ(text(f, "TxtKd_Cust_Priroritas"), "");
+    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), kNow.date());
+
+    // Found again through Browse, shown, changed.
+    windows().onShow("FrmProdutionList", [f](platform::Form&) {
+        lookup::LookupAnswer a;
+        a.box = QStringLiteral("TxtWorkEffortID");
+        a.value = QStringLiteral("W00001");
+        f->lookupAnswer(a);
+    });
+    click(f, "CmdDetail");
+    EXPECT_EQ(f->mode(), FrmProdctionControl::Mode::Existing);
+    EXPECT_EQ(text(f, "TxtProductID"), kP1);
+    EXPECT_EQ(text(f, "TxtQuanToProd"), "100");
+    EXPECT_EQ(text(f, "TxtFixedAss"), kMachine);
+    EXPECT_EQ(text(f, "TxtPoId"), "PO-77");
+    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
+    type(f, "TxtQuanToProd", "120");
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "30");
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(inProduce(db(), kP1), 1120.0);
+    EXPECT_EQ(db().value("SELECT Ch FROM SWorkEffort WHERE WorkEffortID = 'D00001'").toDouble(), 30.0);
+    EXPECT_EQ(db().value("SELECT SpecialTerms FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toString(),
+              "2-" + salestest::kCust)
+        << "no PO picked: the stored customer stays";
+    EXPECT_EQ(count(db(), "SWorkEffort"), 5);
+
+    // Lot out: asked first, then once only.
+    type(f, "TxtWorkEffortID", "W00001");
+    ui().expectMessage(platform::Answer::No);
+    click(f, "CmdLotOut");
+    EXPECT_EQ(inProduce(db(), kP1), 1120.0);
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdLotOut");
+    EXPECT_EQ(inProduce(db(), kP1), 1000.0);
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SWorkEffort WHERE Name = 'LOT OUT / CANCEL'").toInt(), 5);
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), "W00001");
+    EXPECT_EQ(text(f, "TxtProductID"), "");
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdLotOut");
+    EXPECT_EQ(messages().last(), "Work effort W00001 is cancelled or finished already.");
+    EXPECT_EQ(inProduce(db(), kP1), 1000.0);
+}
+
+TEST_F(PlanningWindow, SaveChecksAndUnknownProduct) {
+    auto* f = openPlanning();
+    type(f, "TxtProductID", kP1);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(lastBox().text, "You must fill Machine number");
+    type(f, "TxtFixedAss", kMachine);
+    type(f, "TxtProductID", "");
+    click(f, "CmdUpdate");
+    EXPECT_EQ(lastBox().text, "You must fill WorkEffort ID and Product ID");
+    EXPECT_EQ(lastBox().title, "Mirta Security");
+    type(f, "TxtProductID", "NOPE0001");
+    click(f, "CmdUpdate");
+    EXPECT_EQ(lastBox().text, "Product NOPE0001 is not in the product list. Nothing was saved.");
+    EXPECT_EQ(count(db(), "SWorkEffort"), 0);
+    // Cones before a product: the conversion warns.
+    type(f, "TxtProductID", "");
+    type(f, "TxtQuanToProd", "5");
+    EXPECT_EQ(lastBox().text, "You must fill Product ID first");
+    // The party look-up that finds nothing empties the id.
+    type(f, "TxtAssignTo", "NOBODY");
+    EXPECT_EQ(lastBox().text, "Data Not Found ");
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), "");
+    // Lot out of a work effort that is not saved asks nothing.
+    type(f, "TxtWorkEffortID", "W00001");
+    click(f, "CmdLotOut");
+    EXPECT_EQ(lastBox().buttons, platform::Buttons::Ok);
+}
+
+TEST_F(PlanningWindow, PrefillFromALot) {
+    auto* f = windows().form<FrmProdctionControl>(QStringLiteral("FrmProdctionControl"));
+    ASSERT_TRUE(f);
+    f->prefillLot(kMachine, "W00420", kP2, 40, "Lot 420", "2", true);
+    windows().showModeless(f);
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), "W00420");
+    EXPECT_EQ(text(f, "TxtProColor"), "RED");
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "40");
+    ui().expectMessage(platform::Answer::No);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(db().value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'A00420'").toDateTime(),
+              QDateTime(kNow.date(), QTime(19, 0)));
+    EXPECT_EQ(db().value("SELECT QtyToProduceChis FROM SWorkEffort WHERE WorkEffortID = 'W00420'").toDouble(),
+              40.0);
+}
+
+} // namespace

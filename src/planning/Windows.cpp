@@ -1,7 +1,18 @@
 // The windows of the work-effort planning, by name.
 #include "core/AppContext.h"
+#include "planning/CatalogueWindows.h"
 #include "planning/FrmProdctionControl.h"
 
 void registerWindows_planning(core::AppContext& ctx) {
-    core::registerWindow<planning::FrmProdctionControl>(ctx, QStringLiteral("FrmProdctionControl"));
+    using namespace planning;
+    core::registerWindow<FrmProdctionControl>(ctx, QStringLiteral("FrmProdctionControl"));
+    core::registerWindow<FrmWorkEffortNew>(ctx, QStringLiteral("FrmWorkEffortNew"));
+    core::registerWindow<FrmWorkEffortUpdate>(ctx, QStringLiteral("FrmWorkEffortUpdate"));
+    core::registerWindow<FrmWorkFixedAssetStandard>(ctx, QStringLiteral("FrmWorkFixedAssetStandard"));
+    core::registerWindow<FrmWorkPartStandard>(ctx, QStringLiteral("FrmWorkPartStandard"));
+    core::registerWindow<FrmWorkSkillStandard>(ctx, QStringLiteral("FrmWorkSkillStandard"));
+    core::registerWindow<FrmWorkEffortPartyAss>(ctx, QStringLiteral("FrmWorkEffortPartyAss"));
+    core::registerWindow<FrmWorkRequirementNew>(ctx, QStringLiteral("FrmWorkRequirementNew"));
+    core::registerWindow<FrmWorkRequirementUpdate>(ctx, QStringLiteral("FrmWorkRequirementUpdate"));
+    core::registerWindow<FrmProductRecepy>(ctx, QStringLiteral("FrmProductRecepy"));
 }

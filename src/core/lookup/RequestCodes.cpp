@@ -64,6 +64,7 @@ std::vector<RequestCode> buildTable() {
         t.push_back(first(c, "TxtAssTypeOf", 1));
     t.push_back(first(51, "TxtFixedAss", 6));
     t.push_back(first(52, "TXtPartID", 6));
+    t.push_back(code(53, "TxtSkillTypeID", Cut::CodePartTrim)); // skill types of the skill standards
     for (int c : {61, 71})
         t.push_back(first(c, "TxtType", 1));
     t.push_back(first(62, "TxtProductID", 6));

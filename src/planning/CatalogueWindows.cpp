@@ -1,0 +1,655 @@
+#include "planning/CatalogueWindows.h"
+
+#include "util/Numbers.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace planning {
+
+namespace {
+
+QString number(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
+    auto* d = new QDateEdit(day, parent);
+    d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+} // namespace
+
+// ---- Shared -------------------------------------------------------------------------
+
+void CatalogueWindow::lookupAnswer(const lookup::LookupAnswer& a) {
+    // The code part of the chosen line, never its tab and description.
+    const QString code = codePart(a.line.isEmpty() ? a.value : a.line);
+    if (auto* e = findChild<QLineEdit*>(a.box)) e->setText(code);
+}
+
+void CatalogueWindow::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return;
+    default:
+        platform::Form::keyPressEvent(e);
+    }
+}
+
+QLineEdit* CatalogueWindow::box(QGridLayout* g, int row, int col, const char* name, const char* label,
+                                int maxLength) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    g->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
+    g->addWidget(e, row, col + 1);
+    return e;
+}
+
+QPushButton* CatalogueWindow::button(const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QString CatalogueWindow::textOf(const char* name) const {
+    if (auto* e = findChild<QLineEdit*>(QLatin1String(name))) return e->text();
+    if (auto* p = findChild<QPlainTextEdit*>(QLatin1String(name))) return p->toPlainText();
+    return {};
+}
+
+void CatalogueWindow::setTextOf(const char* name, const QString& t) {
+    if (auto* e = findChild<QLineEdit*>(QLatin1String(name))) e->setText(t);
+    if (auto* p = findChild<QPlainTextEdit*>(QLatin1String(name))) p->setPlainText(t);
+}
+
+void CatalogueWindow::warn(const QString& text, const QString& title) {
+    ctx_.ui.message(text, title, platform::Icon::Exclamation);
+}
+
+void CatalogueWindow::tell(const CatalogueRefused& r) {
+    switch (r.reason()) {
+    case CatalogueRefused::Reason::Exists:
+        warn(QStringLiteral("Data Already Exists"));
+        return;
+    case CatalogueRefused::Reason::NotFound:
+        warn(QStringLiteral("Data Not Found"));
+        return;
+    case CatalogueRefused::Reason::NotANumber:
+        warn(QStringLiteral("%1 must be a number.").arg(r.detail()));
+        return;
+    case CatalogueRefused::Reason::Empty:
+        warn(QStringLiteral("Nothing to save: fill the id first."));
+        return;
+    }
+}
+
+void CatalogueWindow::tell(const db::Error& e) {
+    ctx_.ui.message(QStringLiteral("There is an Error in Process\n%1").arg(e.message()),
+                    QStringLiteral("Error"), platform::Icon::Exclamation);
+}
+
+// ---- Types ------------------------------------------------------------------------
+
+void WorkEffortTypeWindow::onLoad() {
+    setWindowTitle(edit_ ? QStringLiteral("Form Work Effort Edit") : QStringLiteral("Form Work Effort New"));
+    auto* g = new QGridLayout(this);
+    box(g, 0, 0, "TxtWorkID", edit_ ? "Find Work Effort Type ID" : "Work Effort Type ID", 6);
+    g->addWidget(new QLabel(QStringLiteral("Description"), this), 1, 0);
+    TxtWorkDesc = new QPlainTextEdit(this);
+    TxtWorkDesc->setObjectName(QStringLiteral("TxtWorkDesc"));
+    TxtWorkDesc->setTabChangesFocus(true);
+    TxtWorkDesc->setFixedHeight(60);
+    g->addWidget(TxtWorkDesc, 1, 1, 1, 2);
+    box(g, 2, 0, "TxtStandardHours", "Standard Hours");
+    box(g, 3, 0, "TxtWorkType", "Type");
+    auto* browseType = button("CmdBrowseType", "...");
+    g->addWidget(browseType, 3, 2);
+    box(g, 4, 0, "TxtWorkPart", "Part");
+    auto* browsePart = button("CmdBrowsePart", "...");
+    g->addWidget(browsePart, 4, 2);
+
+    auto* frame = new QGroupBox(QStringLiteral("Associated With"), this);
+    auto* fg = new QGridLayout(frame);
+    auto frameBox = [&](int row, const char* name, const char* label) {
+        auto* e = new QLineEdit(frame);
+        e->setObjectName(QLatin1String(name));
+        fg->addWidget(new QLabel(QString::fromUtf8(label), frame), row, 0);
+        fg->addWidget(e, row, 1);
+        return e;
+    };
+    frameBox(0, "TxtAssWorkID", "Work Effort Type ID");
+    auto* browseAssId = button("CmdBrowseAccWorkID", "...");
+    fg->addWidget(browseAssId, 0, 2);
+    frameBox(1, "TxtAssTypeOf", "Type Of Association");
+    auto* browseAssType = button("CmdBrowseAccType", "...");
+    fg->addWidget(browseAssType, 1, 2);
+    frameBox(2, "TxtAssDesc", "Description");
+    g->addWidget(frame, 5, 0, 1, 3);
+
+    auto* fixed = button("mdFixedAssStandard", "Fixed Asset Standard");
+    auto* part = button("CmdPartStandard", "Part Standard");
+    auto* skill = button("CmdSkillStandard", "Skill Standard");
+    auto* upd = button("CmdUpdate", "&Update");
+    auto* cancel = button("CmdCancel", "&Cancel");
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : {fixed, part, skill, upd, cancel})
+        row->addWidget(b);
+    g->addLayout(row, 6, 0, 1, 3);
+
+    connect(findChild<QLineEdit*>(QStringLiteral("TxtWorkID")), &QLineEdit::textChanged, this,
+            [this] { idChanged(); });
+    connect(findChild<QLineEdit*>(QStringLiteral("TxtWorkType")), &QLineEdit::textChanged, this,
+            [this] { kindChanged(); });
+    const int base = edit_ ? 40 : 30;
+    connect(browseType, &QPushButton::clicked, this, [this, base] {
+        lookup::ask(ctx_, *this, QStringLiteral("DWorkEffortType"), QStringLiteral("Type,Description"),
+                    base + 1);
+    });
+    connect(browseAssId, &QPushButton::clicked, this, [this, base] {
+        lookup::ask(ctx_, *this, QStringLiteral("SWorkEffortType"),
+                    QStringLiteral("WorkEffortTypeID,Description"), base + 3);
+    });
+    connect(browseAssType, &QPushButton::clicked, this, [this, base] {
+        lookup::ask(ctx_, *this, QStringLiteral("DWorkEffortTypeAssociation"),
+                    QStringLiteral("Type,Description"), base + 4);
+    });
+    // Fixed-asset and skill standards open on the first row from the edit window.
+    connect(fixed, &QPushButton::clicked, this,
+            [this] { openStandard("FrmWorkFixedAssetStandard", !edit_); });
+    connect(part, &QPushButton::clicked, this, [this] { openStandard("FrmWorkPartStandard", true); });
+    connect(skill, &QPushButton::clicked, this, [this] { openStandard("FrmWorkSkillStandard", !edit_); });
+    connect(upd, &QPushButton::clicked, this, [this] { update(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { unloadForm(); });
+}
+
+void WorkEffortTypeWindow::kindChanged() {
+    const bool part = textOf("TxtWorkType") == QLatin1String("3");
+    findChild<QLineEdit*>(QStringLiteral("TxtWorkPart"))->setEnabled(part);
+    findChild<QPushButton*>(QStringLiteral("CmdBrowsePart"))->setEnabled(part);
+}
+
+void WorkEffortTypeWindow::idChanged() {
+    pending_ = false;
+    const QString id = textOf("TxtWorkID");
+    if (id.size() < 6) return;
+    std::optional<StoredType> t;
+    try {
+        t = findWorkEffortType(ctx_.db, id);
+    } catch (const db::Error& e) {
+        tell(e);
+        return;
+    }
+    if (!edit_) {
+        if (t) {
+            warn(QStringLiteral("Data Already Exists"));
+            return;
+        }
+        pending_ = true;
+        TxtWorkDesc->setFocus();
+        return;
+    }
+    if (!t) {
+        warn(QStringLiteral("Data Not Found"));
+        return;
+    }
+    pending_ = true;
+    setTextOf("TxtWorkType", number(t->type.type));
+    setTextOf("TxtWorkPart", t->type.partId);
+    setTextOf("TxtStandardHours", number(t->type.standardHours));
+    setTextOf("TxtWorkDesc", t->type.description);
+    if (t->association) {
+        setTextOf("TxtAssWorkID", t->association->to);
+        setTextOf("TxtAssTypeOf", t->association->type);
+        setTextOf("TxtAssDesc", t->association->description);
+    }
+}
+
+WorkEffortType WorkEffortTypeWindow::typeFromBoxes() const {
+    return {textOf("TxtWorkID"), util::leadingNumber(textOf("TxtWorkType")), textOf("TxtWorkPart"),
+            util::leadingNumber(textOf("TxtStandardHours")), textOf("TxtWorkDesc")};
+}
+
+void WorkEffortTypeWindow::update() {
+    if (!pending_) {
+        warn(edit_ ? QStringLiteral("Data Not Found")
+                   : QStringLiteral("Nothing to save: type a new id first."));
+        return;
+    }
+    const TypeAssociation a{textOf("TxtAssWorkID"), textOf("TxtAssTypeOf"), textOf("TxtAssDesc")};
+    try {
+        if (edit_)
+            changeWorkEffortType(ctx_.db, typeFromBoxes(), a);
+        else
+            addWorkEffortType(ctx_.db, typeFromBoxes(), a);
+    } catch (const CatalogueRefused& r) {
+        tell(r);
+        return;
+    } catch (const db::Error& e) {
+        tell(e);
+        return;
+    }
+    unloadForm();
+}
+
+void WorkEffortTypeWindow::openStandard(const char* window, bool newRecord) {
+    const QString id = textOf("TxtWorkID");
+    if (id.isEmpty()) return;
+    if (platform::Form* f = ctx_.windows.form(QLatin1String(window))) {
+        f->presetVariable("WorkEffortTypeID", id);
+        f->presetVariable("NewRecord", newRecord);
+        ctx_.windows.showModal(f);
+    }
+}
+
+// ---- Standards ----------------------------------------------------------------------
+
+void StandardWindow::onLoad() {
+    setWindowTitle(QStringLiteral("Form1"));
+    typeId_ = property("WorkEffortTypeID").toString();
+    auto* g = new QGridLayout(this);
+    QPushButton* browse = nullptr;
+    switch (kind_) {
+    case StandardKind::FixedAsset: {
+        auto* frame = new QGroupBox(QStringLiteral("Frame1"), this);
+        auto* fg = new QGridLayout(frame);
+        g->addWidget(frame, 0, 0, 1, 3);
+        auto frameBox = [&](int row, const char* name, const char* label) {
+            auto* e = new QLineEdit(frame);
+            e->setObjectName(QLatin1String(name));
+            fg->addWidget(new QLabel(QString::fromUtf8(label), frame), row, 0);
+            fg->addWidget(e, row, 1);
+        };
+        frameBox(0, "TxtFixedAss", "Fixed Asset Type ID");
+        browse = button("CmdBrowseFixedAss", "...");
+        fg->addWidget(browse, 0, 2);
+        frameBox(1, "TxtEstQuan", "Est Quantity");
+        frameBox(2, "TxtEstDur", "Est Duration");
+        frameBox(3, "TxtEstCost", "Est Cost");
+        idBoxes_ = {QStringLiteral("TxtFixedAss"), QStringLiteral("TxtEstQuan"), QStringLiteral("TxtEstDur"),
+                    QStringLiteral("TxtEstCost")};
+        connect(browse, &QPushButton::clicked, this, [this] {
+            lookup::ask(ctx_, *this, QStringLiteral("SFixedAssetType"),
+                        QStringLiteral("FixAssetTypeId,Description"), 51);
+        });
+        break;
+    }
+    case StandardKind::Part:
+        box(g, 0, 0, "TXtPartID", "Part ID");
+        browse = button("CmdBrowsePartID", "...");
+        g->addWidget(browse, 0, 2);
+        box(g, 1, 0, "TxtEstQuan", "Est Quantity");
+        box(g, 2, 0, "TxtEstCost", "Est Cost");
+        idBoxes_ = {QStringLiteral("TXtPartID"), QStringLiteral("TxtEstQuan"), QStringLiteral("TxtEstCost")};
+        connect(browse, &QPushButton::clicked, this, [this] {
+            lookup::ask(ctx_, *this, QStringLiteral("SPart"), QStringLiteral("PartId,Name"), 52);
+        });
+        break;
+    case StandardKind::Skill:
+        // Starts empty: a design-time text would be stored as a skill.
+        box(g, 0, 0, "TxtSkillTypeID", "Skill Type");
+        browse = button("CmdBrowseSkill", "...");
+        g->addWidget(browse, 0, 2);
+        box(g, 1, 0, "TxtEstNumPeople", "Estimated Number of People");
+        box(g, 2, 0, "TxtEstDur", "Estimated Duration");
+        box(g, 3, 0, "TxtEstCost", "Estimated Cost");
+        idBoxes_ = {QStringLiteral("TxtSkillTypeID"), QStringLiteral("TxtEstNumPeople"),
+                    QStringLiteral("TxtEstDur"), QStringLiteral("TxtEstCost")};
+        connect(browse, &QPushButton::clicked, this, [this] {
+            lookup::ask(ctx_, *this, QStringLiteral("SSkillType"), QStringLiteral("SSkillTypeId,Description"),
+                        53);
+        });
+        break;
+    }
+    DataGrid1 = new QTableWidget(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->setMinimumHeight(140);
+    g->addWidget(DataGrid1, 5, 0, 1, 3);
+    CmdAdd = button("CmdAdd", "&ADD");
+    CmdOK = button("CmdOK", "&OK");
+    g->addWidget(CmdAdd, 6, 1);
+    g->addWidget(CmdOK, 6, 2);
+    // A grid row chosen is the row OK writes, and the boxes show it.
+    connect(DataGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row < 0 || row >= int(rows_.size())) return;
+        current_ = row;
+        newPending_ = false;
+        CmdOK->setEnabled(true);
+        CmdAdd->setEnabled(true);
+        showRow(row);
+    });
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { add(); });
+    connect(CmdOK, &QPushButton::clicked, this, [this] { ok(); });
+
+    refill();
+    if (property("NewRecord").toBool()) {
+        add();
+    } else if (!rows_.empty()) {
+        DataGrid1->setCurrentCell(0, 0);
+    } else {
+        CmdOK->setEnabled(false);
+    }
+}
+
+void StandardWindow::refill() {
+    try {
+        rows_ = standards(ctx_.db, kind_, typeId_);
+    } catch (const db::Error& e) {
+        tell(e);
+        rows_.clear();
+    }
+    const StandardTable& t = standardTable(kind_);
+    const QSignalBlocker b(DataGrid1);
+    DataGrid1->clear();
+    DataGrid1->setColumnCount(int(t.estimateColumns.size()) + 1);
+    DataGrid1->setHorizontalHeaderLabels(QStringList{t.idColumn} + t.estimateColumns);
+    DataGrid1->setRowCount(int(rows_.size()));
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        DataGrid1->setItem(r, 0, new QTableWidgetItem(rows_[size_t(r)].id));
+        for (int c = 0; c < int(rows_[size_t(r)].estimates.size()); ++c)
+            DataGrid1->setItem(r, c + 1, new QTableWidgetItem(number(rows_[size_t(r)].estimates[size_t(c)])));
+    }
+}
+
+void StandardWindow::showRow(int row) {
+    const Standard& s = rows_.at(size_t(row));
+    setTextOf(idBoxes_[0].toLatin1().constData(), s.id);
+    for (int i = 1; i < idBoxes_.size(); ++i)
+        setTextOf(idBoxes_[i].toLatin1().constData(), number(s.estimates.at(size_t(i - 1))));
+}
+
+void StandardWindow::add() {
+    newPending_ = true;
+    current_ = -1;
+    CmdAdd->setEnabled(false);
+    CmdOK->setEnabled(true);
+}
+
+void StandardWindow::ok() {
+    if (!newPending_ && current_ < 0) {
+        warn(QStringLiteral("Nothing to save: press ADD or choose a row first."));
+        return;
+    }
+    Standard s;
+    try {
+        s.id = textOf(idBoxes_[0].toLatin1().constData()).trimmed();
+        for (int i = 1; i < idBoxes_.size(); ++i) {
+            auto* e = findChild<QLineEdit*>(idBoxes_[i]);
+            s.estimates.push_back(requireNumber(e->text(), idBoxes_[i]));
+        }
+        if (newPending_)
+            addStandard(ctx_.db, kind_, typeId_, s);
+        else
+            changeStandard(ctx_.db, kind_, typeId_, rows_.at(size_t(current_)), s);
+    } catch (const CatalogueRefused& r) {
+        tell(r);
+        return;
+    } catch (const db::Error& e) {
+        tell(e);
+        return;
+    }
+    newPending_ = false;
+    current_ = -1;
+    setProperty("NewRecord", false);
+    refill();
+    CmdAdd->setEnabled(true);
+    CmdOK->setEnabled(false);
+}
+
+// ---- Party assignment ---------------------------------------------------------------
+
+void FrmWorkEffortPartyAss::onLoad() {
+    setWindowTitle(QStringLiteral("Work Effort - Party Assignment"));
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("From Date"), this), 0, 0);
+    TxtFromDate = datePicker(this, "TxtFromDate", ctx_.clock.today());
+    g->addWidget(TxtFromDate, 0, 1);
+    box(g, 1, 0, "TXtPartID", "Party ID");
+    auto* browseParty = button("CmdBrowsePartID", "...");
+    g->addWidget(browseParty, 1, 2);
+    box(g, 2, 0, "TxtFacID", "Facility ID");
+    auto* browseFac = button("CmdBrowseFacID", "...");
+    g->addWidget(browseFac, 2, 2);
+    box(g, 3, 0, "TxtWorkEffortID", "Work Effort ID");
+    box(g, 4, 0, "TxtRoleType", "Role Type");
+    g->addWidget(new QLabel(QStringLiteral("Thru Date"), this), 5, 0);
+    TxtThruDate = datePicker(this, "TxtThruDate", ctx_.clock.today());
+    g->addWidget(TxtThruDate, 5, 1);
+    box(g, 6, 0, "TxtComment", "Comment");
+    auto* ok = button("CmdOK", "&OK");
+    g->addWidget(ok, 7, 2);
+    connect(findChild<QLineEdit*>(QStringLiteral("TXtPartID")), &QLineEdit::textChanged, this,
+            [this] { partyChanged(); });
+    connect(browseParty, &QPushButton::clicked, this, [this] {
+        lookup::ask(ctx_, *this, QStringLiteral("SParty"), QStringLiteral("PartyID,Description"), 81);
+    });
+    connect(browseFac, &QPushButton::clicked, this, [this] {
+        lookup::ask(ctx_, *this, QStringLiteral("SFacility"), QStringLiteral("FacilityID,Description"), 82);
+    });
+    connect(ok, &QPushButton::clicked, this, [this] { this->ok(); });
+}
+
+void FrmWorkEffortPartyAss::partyChanged() {
+    pending_ = false;
+    const QString party = textOf("TXtPartID");
+    if (party.size() < 6) return;
+    try {
+        if (partyHasAssignment(ctx_.db, party)) {
+            warn(QStringLiteral("Data Already Exists"));
+            return;
+        }
+    } catch (const db::Error& e) {
+        tell(e);
+        return;
+    }
+    pending_ = true;
+}
+
+void FrmWorkEffortPartyAss::ok() {
+    if (textOf("TxtWorkEffortID").isEmpty() && textOf("TXtPartID").isEmpty()) return;
+    const PartyAssignment a{TxtFromDate->date(), TxtThruDate->date(),       textOf("TXtPartID"),
+                            textOf("TxtFacID"),  textOf("TxtWorkEffortID"), textOf("TxtRoleType"),
+                            textOf("TxtComment")};
+    try {
+        addPartyAssignment(ctx_.db, a);
+    } catch (const CatalogueRefused& r) {
+        tell(r);
+        return;
+    } catch (const db::Error& e) {
+        tell(e);
+        return;
+    }
+    unloadForm();
+}
+
+// ---- Work requirements --------------------------------------------------------------
+
+void WorkRequirementWindow::onLoad() {
+    auto* g = new QGridLayout(this);
+    auto* frame = new QGroupBox(update_ ? QStringLiteral("Work Requirement Update") : QString(), this);
+    auto* fg = new QGridLayout(frame);
+    g->addWidget(frame, 0, 0);
+    setWindowTitle(update_ ? QStringLiteral("Form1") : QStringLiteral("Form Requirement New"));
+    auto frameBox = [&](int row, const char* name, const char* label) {
+        auto* e = new QLineEdit(frame);
+        e->setObjectName(QLatin1String(name));
+        fg->addWidget(new QLabel(QString::fromUtf8(label), frame), row, 0);
+        fg->addWidget(e, row, 1);
+        return e;
+    };
+    frameBox(0, "TxtWorkReqID", "Work Req.ID");
+    frameBox(1, "TxtType", "Type");
+    frameBox(2, "TxtDeliverableID", "Deliverable ID");
+    frameBox(3, "TxtProductID", "Product ID");
+    frameBox(4, "TxtFixedAssetID", "Fixed Asset ID");
+    frameBox(5, "TxtDesc", "Description");
+    fg->addWidget(new QLabel(QStringLiteral("Req. By Date"), frame), 6, 0);
+    DTPicker1 = datePicker(frame, "DTPicker1", ctx_.clock.today());
+    fg->addWidget(DTPicker1, 6, 1);
+    frameBox(7, "TxtEstBudget", "Est. Budget");
+    frameBox(8, "TxtQty", "Qty");
+    frameBox(9, "TxtReason", "Reason");
+    const int base = update_ ? 60 : 70;
+    struct Picker {
+        const char* button;
+        int row;
+        const char* table;
+        const char* fields;
+        int request;
+    };
+    const Picker pickers[] = {
+        {"Command1", 3, "SProduct", "ProductID,Name", base + 2},
+        {"Command2", 4, "SFixedAssetType", "FixAssetTypeID,Description", base + 3},
+        {"Command3", 1, "DWorkRequirement", "Type,Description", base + 1},
+        {"Command4", 2, "SDeliverable", "DeliverableID,Name", base + 4},
+    };
+    for (const Picker& p : pickers) {
+        QPushButton* b = button(p.button, "...");
+        fg->addWidget(b, p.row, 2);
+        connect(b, &QPushButton::clicked, this, [this, p] {
+            lookup::ask(ctx_, *this, QLatin1String(p.table), QLatin1String(p.fields), p.request);
+        });
+    }
+    auto* select = button("Command5", "&Select");
+    select->setEnabled(false); // has no action
+    auto* upd = button("CmdUpdate", "&Update");
+    auto* cancel = button("CmdCancel", "&Cancel");
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : {select, upd, cancel})
+        row->addWidget(b);
+    g->addLayout(row, 1, 0);
+    connect(findChild<QLineEdit*>(QStringLiteral("TxtWorkReqID")), &QLineEdit::textChanged, this,
+            [this] { idChanged(); });
+    connect(upd, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { unloadForm(); });
+}
+
+void WorkRequirementWindow::clearBoxes() {
+    for (const char* b : {"TxtWorkReqID", "TxtType", "TxtDeliverableID", "TxtProductID", "TxtFixedAssetID",
+                          "TxtDesc", "TxtEstBudget", "TxtQty", "TxtReason"})
+        setTextOf(b, QString());
+}
+
+void WorkRequirementWindow::idChanged() {
+    if (!update_) pending_ = false;
+    const QString id = textOf("TxtWorkReqID");
+    if (id.size() < 6) return;
+    std::optional<WorkRequirement> r;
+    try {
+        r = findWorkRequirement(ctx_.db, id);
+    } catch (const db::Error& e) {
+        tell(e);
+        return;
+    }
+    if (!update_) {
+        if (r) {
+            warn(QStringLiteral("Data Already Exist !"));
+            return;
+        }
+        pending_ = true;
+        if (auto* t = findChild<QLineEdit*>(QStringLiteral("TxtType"))) t->setFocus();
+        return;
+    }
+    if (!r) {
+        warn(QStringLiteral("Data Not Found !"));
+        pending_ = false;
+        clearBoxes();
+        return;
+    }
+    pending_ = true;
+    storedId_ = r->id;
+    setTextOf("TxtType", r->type);
+    setTextOf("TxtDeliverableID", r->deliverableId);
+    setTextOf("TxtProductID", r->productId);
+    setTextOf("TxtFixedAssetID", r->fixedAssetId);
+    setTextOf("TxtDesc", r->description);
+    if (r->requiredBy.isValid()) DTPicker1->setDate(r->requiredBy);
+    setTextOf("TxtEstBudget", r->estBudget);
+    setTextOf("TxtQty", r->quantity);
+    setTextOf("TxtReason", r->reason);
+}
+
+void WorkRequirementWindow::save() {
+    if (!pending_) {
+        warn(update_ ? QStringLiteral("Data Not Found !")
+                     : QStringLiteral("Nothing to save: type a new id first."));
+        return;
+    }
+    const WorkRequirement r{textOf("TxtWorkReqID"), textOf("TxtType"),         textOf("TxtDeliverableID"),
+                            textOf("TxtProductID"), textOf("TxtFixedAssetID"), textOf("TxtDesc"),
+                            DTPicker1->date(),      textOf("TxtEstBudget"),    textOf("TxtQty"),
+                            textOf("TxtReason")};
+    try {
+        if (update_)
+            changeWorkRequirement(ctx_.db, storedId_, r);
+        else
+            addWorkRequirement(ctx_.db, r);
+    } catch (const CatalogueRefused& e) {
+        tell(e);
+        return;
+    } catch (const db::Error& e) {
+        tell(e);
+        return;
+    }
+    unloadForm();
+}
+
+// ---- Card print ---------------------------------------------------------------------
+
+QString FrmProductRecepy::cardFormula(const QString& from, const QString& to) {
+    // Typed ids stay one value each, whatever they hold.
+    auto quoted = [](QString v) {
+        return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
+    return QStringLiteral("{SWorkEffort.WorkEffortID} in %1 to %2 And {SWorkEffort.SubWE} = 0")
+        .arg(quoted(from), quoted(to));
+}
+
+void FrmProductRecepy::onLoad() {
+    setWindowTitle(QStringLiteral("Print Card"));
+    auto* g = new QGridLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("Print"), this);
+    auto* fg = new QGridLayout(frame);
+    g->addWidget(frame, 0, 0);
+    for (int i = 0; i < 2; ++i) {
+        auto* e = new QLineEdit(frame);
+        e->setObjectName(i == 0 ? QStringLiteral("Text1") : QStringLiteral("Text2"));
+        fg->addWidget(new QLabel(i == 0 ? QStringLiteral("From WE") : QStringLiteral("To WE"), frame), i, 0);
+        fg->addWidget(e, i, 1);
+    }
+    auto* print = button("Command1", "PRINT");
+    fg->addWidget(print, 2, 1);
+    connect(print, &QPushButton::clicked, this, [this] { this->print(); });
+}
+
+void FrmProductRecepy::print() {
+    report::ReportRequest r;
+    r.templatePath = QStringLiteral("\\report\\WEDetail.rpt");
+    r.selectionFormula = cardFormula(textOf("Text1"), textOf("Text2"));
+    r.control = QStringLiteral("CrystalReport1");
+    // The window stays open for the next range whether or not this one went out;
+    // a failed request has told the user why.
+    (void)ctx_.reports.runReport(r);
+}
+
+} // namespace planning

@@ -618,11 +618,8 @@ void WorkRequirementWindow::save() {
 
 QString FrmProductRecepy::cardFormula(const QString& from, const QString& to) {
     // Typed ids stay one value each, whatever they hold.
-    auto quoted = [](QString v) {
-        return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    };
     return QStringLiteral("{SWorkEffort.WorkEffortID} in %1 to %2 And {SWorkEffort.SubWE} = 0")
-        .arg(quoted(from), quoted(to));
+        .arg(report::FormulaText(from), report::FormulaText(to));
 }
 
 void FrmProductRecepy::onLoad() {

@@ -5,7 +5,6 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -95,7 +94,7 @@ TEST_F(Catalogues, StandardsAddChangeAndRefuse) {
     click(f, "CmdAdd");
     // The picker answers the code part of its line.
     windows().onShow("FrmBrowse", [](platform::Form& b) {
-        control<QListWidget>(&b, "List1")->setCurrentRow(0);
+        pickRow(&b, "List1", 0);
         click(&b, "CmdOK");
     });
     click(f, "CmdBrowseSkill");

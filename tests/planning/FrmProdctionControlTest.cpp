@@ -8,7 +8,6 @@
 #include "sales/OrderPostings.h"
 
 #include <QDateEdit>
-#include <QListWidget>
 #include <QTimeEdit>
 
 using namespace planningtest;
@@ -55,7 +54,7 @@ protected:
     }
     void pickFirst(const char* window) {
         windows().onShow(window, [](platform::Form& b) {
-            control<QListWidget>(&b, "List1")->setCurrentRow(0);
+            pickRow(&b, "List1", 0);
             click(&b, "CmdOK");
         });
     }

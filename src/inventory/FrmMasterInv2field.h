@@ -1,17 +1,9 @@
 #pragma once
 // The generic editor of the code tables: a key and a description, the table
 // chosen by the opener through the public variable TypeForm.
-#include "masterform/MasterForm.h"
+#include "inventory/MasterPattern.h"
 
 namespace inventory {
-
-using masterform::BoxOptions;
-using masterform::ColumnValue;
-using masterform::FindForm;
-using masterform::MasterForm;
-using masterform::MasterRecords;
-using masterform::PatternLayout;
-using masterform::SaveOutcome;
 
 class FrmMasterInv2field : public MasterForm {
     Q_OBJECT

@@ -3,19 +3,11 @@
 // names its table, its boxes by position and the few points where it departs
 // (when it opens its table, the box that takes the focus, the delete question,
 // the save message). Find is the "Input the ID you want to search !" form.
-#include "masterform/MasterForm.h"
+#include "inventory/MasterPattern.h"
 
 #include <vector>
 
 namespace inventory {
-
-using masterform::BoxOptions;
-using masterform::ColumnValue;
-using masterform::FindForm;
-using masterform::MasterForm;
-using masterform::MasterRecords;
-using masterform::PatternLayout;
-using masterform::SaveOutcome;
 
 enum class BoxKind { Text, Memo, Date, Combo };
 

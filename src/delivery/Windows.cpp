@@ -1,3 +1,12 @@
 #include "core/AppContext.h"
+#include "delivery/FrmSOrdDelBox.h"
+#include "delivery/FrmSOrderDeliveryAll.h"
+#include "delivery/FrmShippingList.h"
+#include "delivery/Frm_SjMonth.h"
 
-void registerWindows_delivery(core::AppContext&) {}
+void registerWindows_delivery(core::AppContext& ctx) {
+    core::registerWindow<delivery::FrmSOrdDelBox>(ctx, QStringLiteral("FrmSOrdDelBox"));
+    core::registerWindow<delivery::FrmSOrderDeliveryAll>(ctx, QStringLiteral("FrmSOrderDeliveryAll"));
+    core::registerWindow<delivery::Frm_SjMonth>(ctx, QStringLiteral("Frm_SjMonth"));
+    core::registerWindow<delivery::FrmShippingList>(ctx, QStringLiteral("FrmShippingList"));
+}

@@ -1,0 +1,52 @@
+#include "delivery/Frm_SjMonth.h"
+
+#include "delivery/DeliveryLists.h"
+#include "lookup/Lookup.h"
+#include "sales/ResultGrid.h"
+
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace delivery {
+
+using sales::named;
+
+Frm_SjMonth::Frm_SjMonth(core::AppContext& ctx) : ctx_(ctx) {}
+
+void Frm_SjMonth::onLoad() {
+    setWindowTitle(QStringLiteral("Monthly D.O"));
+    auto* g = new QGridLayout(this);
+    const QDate today = ctx_.clock.today();
+    DTPicker1 = sales::datePicker(this, "DTPicker1", QDate(today.year(), today.month(), 1));
+    DTPicker2 = sales::datePicker(this, "DTPicker2", today);
+    Txt_KdCust = named(new QLineEdit(QStringLiteral("ALL"), this), "Txt_KdCust");
+    auto* browse = named(new QPushButton(QStringLiteral("..."), this), "Cmd_Browse");
+    auto* run = named(new QPushButton(QStringLiteral("Preview"), this), "Command1");
+    auto* exit = named(new QPushButton(QStringLiteral("E&xit"), this), "Cmd_Exit");
+    g->addWidget(named(new QLabel(QStringLiteral("From"), this), "Label1"), 0, 0);
+    g->addWidget(DTPicker1, 0, 1);
+    g->addWidget(named(new QLabel(QStringLiteral("To"), this), "Label2"), 1, 0);
+    g->addWidget(DTPicker2, 1, 1);
+    g->addWidget(named(new QLabel(QStringLiteral("Customer code"), this), "Label3"), 2, 0);
+    g->addWidget(Txt_KdCust, 2, 1);
+    g->addWidget(browse, 2, 2);
+    g->addWidget(run, 3, 1);
+    g->addWidget(exit, 3, 2);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        lookup::ask(ctx_, *this, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust,Perusahaan"), 114);
+    });
+    connect(run, &QPushButton::clicked, this, [this] { preview(); });
+    connect(exit, &QPushButton::clicked, this, [this] { unloadForm(); });
+}
+
+void Frm_SjMonth::preview() {
+    // The caption is read now: the opener sets it after the load.
+    for (const auto& r :
+         monthlyReports(windowTitle(), DTPicker1->date(), DTPicker2->date(), Txt_KdCust->text()))
+        if (!ctx_.reports.runReport(r)) return;
+}
+
+} // namespace delivery

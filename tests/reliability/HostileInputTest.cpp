@@ -303,4 +303,21 @@ TEST_F(HostileInput, OrderWindowAndPickers) {
     run({"FrmBrowseStatusPO", {}, {}, {"CmdBrowse", "CmdOk"}});
 }
 
+TEST_F(HostileInput, DeliveryListWindows) {
+    db().exec(QStringLiteral(
+        "INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, KD_Cust, ProductID, "
+        "Quantity) VALUES ('00000001', 'PO-1', 'C0001', 'BNG00001', 10)"));
+    run({"FrmSOrderDeliveryAll", {"Packing_Temp"}, {}, {"Command1", "CmdOk", "Cmd_PackingList"}});
+    run({"Frm_SjMonth", {}, {}, {"Command1"}});
+    run({"FrmShippingList", {"ShippTMP"}, {}, {"Command2"}, {"TxtPO"}});
+    run({"FrmSOrdDelBox", {"SOrderDeliveryDetail"}, {}, {"CmdPrint"}},
+        [&](const std::function<void(platform::Form&)>& work) {
+            auto* f = windows().form(QStringLiteral("FrmSOrdDelBox"));
+            f->presetVariable("NoDel",
+                              db().value(QStringLiteral("SELECT No FROM SOrderDeliveryDetail")).toString());
+            windows().showModeless(f);
+            work(*f);
+        });
+}
+
 } // namespace

@@ -19,6 +19,7 @@ void registerSchema_purchasing(db::SchemaRegistry& reg) {
         .primaryKey({"OrderID"})
         .index({"OrderDate"})
         .index({"DivisiCode", "Pbb"})
+        .unique({"Pbb"}) // a request number names one order; an empty one is stored as NULL
         .index({"SuppID"});
 
     // Purchase order lines, addressed by OrderID and ProductID.

@@ -1,3 +1,6 @@
 #include "core/AppContext.h"
+#include "purchasing/PurchaseOrderWindows.h"
 
-void registerWindows_purchasing(core::AppContext&) {}
+void registerWindows_purchasing(core::AppContext& ctx) {
+    purchasing::registerPurchaseOrderWindows(ctx);
+}

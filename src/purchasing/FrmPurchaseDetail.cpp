@@ -1,0 +1,196 @@
+#include "purchasing/FrmPurchaseDetail.h"
+
+#include "purchasing/PurchaseGrid.h"
+#include "purchasing/PurchaseOrders.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace purchasing {
+
+FrmPurchaseDetail::FrmPurchaseDetail(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmPurchaseDetail::build() {
+    setWindowTitle(QStringLiteral("Browse"));
+    auto* g = new QGridLayout(this);
+    Text1 = named(new QLineEdit(this), "Text1");
+    Text2 = named(new QLineEdit(this), "Text2");
+    auto* l1 = named(new QLabel(QStringLiteral("&Code Like"), this), "Label1");
+    auto* l2 = named(new QLabel(QStringLiteral("&Desc Like"), this), "Label2");
+    l1->setBuddy(Text1);
+    l2->setBuddy(Text2);
+    List1 = named(new QListWidget(this), "List1");
+    List1->setMinimumWidth(platform::twipsToPixels(4500));
+    List1->setMinimumHeight(platform::twipsToPixels(4000));
+    CmdEntry = named(new QPushButton(QStringLiteral("&Entry"), this), "CmdEntry");
+
+    Frame1 = named(new QGroupBox(QStringLiteral("Detail"), this), "Frame1");
+    auto* f = new QGridLayout(Frame1);
+    TxtKdBrg = named(new QLineEdit(Frame1), "TxtKdBrg");
+    TxtNmBarang = named(new QLineEdit(Frame1), "TxtNmBarang");
+    TxtKdBrg->setReadOnly(true);
+    TxtNmBarang->setReadOnly(true);
+    TxtUnitPrice = named(new QLineEdit(Frame1), "TxtUnitPrice");
+    TxtQuantity = named(new QLineEdit(Frame1), "TxtQuantity");
+    LblSatuan = named(new QLabel(Frame1), "LblSatuan");
+    TxtDisc = named(new QLineEdit(Frame1), "TxtDisc");
+    Opt_ppn = named(new QRadioButton(QStringLiteral("Tax"), Frame1), "Opt_ppn");
+    Opt_Nonppn = named(new QRadioButton(QStringLiteral("Non Tax"), Frame1), "Opt_Nonppn");
+    Opt_Nonppn->setChecked(true);
+    const std::pair<const char*, QWidget*> rows[] = {{"Item Code", TxtKdBrg},
+                                                     {"Item Name", TxtNmBarang},
+                                                     {"Unit Price", TxtUnitPrice},
+                                                     {"Quantity", TxtQuantity},
+                                                     {"Discount", TxtDisc}};
+    int r = 0;
+    for (const auto& [caption, box] : rows) {
+        auto* l = new QLabel(QLatin1String(caption), Frame1);
+        l->setObjectName(QStringLiteral("Label%1").arg(r + 3));
+        f->addWidget(l, r, 0);
+        f->addWidget(box, r, 1);
+        ++r;
+    }
+    f->addWidget(LblSatuan, 3, 2);
+    f->addWidget(Opt_ppn, r, 0);
+    f->addWidget(Opt_Nonppn, r, 1);
+    TxtNmBarang->setMinimumWidth(platform::twipsToPixels(3600));
+
+    CmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
+    CmdCancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
+
+    g->addWidget(l1, 0, 0);
+    g->addWidget(Text1, 0, 1);
+    g->addWidget(l2, 1, 0);
+    g->addWidget(Text2, 1, 1);
+    g->addWidget(List1, 2, 0, 1, 2);
+    g->addWidget(CmdEntry, 3, 1);
+    g->addWidget(Frame1, 0, 2, 3, 2);
+    g->addWidget(CmdOK, 3, 2);
+    g->addWidget(CmdCancel, 3, 3);
+
+    connect(CmdEntry, &QPushButton::clicked, this, [this] { entry(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { entry(); });
+    connect(CmdOK, &QPushButton::clicked, this, [this] { ok(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { objekNav(true); });
+    for (QObject* o : std::initializer_list<QObject*>{Text1, Text2, List1})
+        o->installEventFilter(this);
+}
+
+void FrmPurchaseDetail::onLoad() {
+    build();
+    strOrderID_ = property("StrOrderID").toString();
+    strTabel_ = property("StrTabel").toString();
+    strField_ = property("StrField").toString();
+    strKodeBrg_ = property("StrKodeBrg").toString();
+    statusRecord_ = property("StatusRecord").toInt();
+    fillList(0, {});
+    if (statusRecord_ != 2) return; // a new line: both sides open, the boxes empty
+    showItem(strKodeBrg_);
+    try {
+        if (const auto line = purchaseLine(ctx_.db, strOrderID_, strKodeBrg_)) {
+            TxtUnitPrice->setText(line->unitPrice.toString(2));
+            TxtQuantity->setText(QString::number(line->quantity, 'g', 15));
+            TxtDisc->setText(QString::number(line->discount, 'g', 15));
+            (line->ppn ? Opt_ppn : Opt_Nonppn)->setChecked(true);
+        }
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The line cannot be read.\n") + e.message(), QStringLiteral("Error"),
+                        platform::Icon::Stop);
+    }
+    objekNav(false);
+}
+
+void FrmPurchaseDetail::objekNav(bool list) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, List1, CmdEntry})
+        w->setEnabled(list);
+    Frame1->setEnabled(!list);
+}
+
+void FrmPurchaseDetail::fillList(int filter, const QString& text) {
+    List1->clear();
+    try {
+        const db::Result r = itemList(ctx_.db, strTabel_, strField_, ItemFilter(filter), text);
+        for (int i = 0; i < r.size(); ++i)
+            List1->addItem(r.at(i, 0).toString() + QLatin1Char('\t') + r.at(i, 1).toString());
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The items cannot be listed.\n") + e.message(),
+                        QStringLiteral("Error"), platform::Icon::Stop);
+    }
+}
+
+void FrmPurchaseDetail::showItem(const QString& code) {
+    try {
+        if (const auto item = inventItem(ctx_.db, code)) {
+            TxtKdBrg->setText(item->code);
+            TxtNmBarang->setText(item->name);
+            LblSatuan->setText(item->unit);
+            TxtUnitPrice->setText(item->price.toString(2));
+        }
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The item cannot be read.\n") + e.message(), QStringLiteral("Error"),
+                        platform::Icon::Stop);
+    }
+}
+
+void FrmPurchaseDetail::entry() {
+    const QListWidgetItem* it = List1->currentItem();
+    if (!it || !it->isSelected()) return;
+    showItem(it->text().section(QLatin1Char('\t'), 0, 0));
+    objekNav(false);
+}
+
+void FrmPurchaseDetail::ok() {
+    LineInput in;
+    in.orderId = strOrderID_;
+    in.productId = TxtKdBrg->text();
+    in.unitPrice = TxtUnitPrice->text();
+    in.quantity = TxtQuantity->text();
+    in.discount = TxtDisc->text();
+    in.ppn = Opt_ppn->isChecked();
+    try {
+        if (statusRecord_ == 2)
+            changePurchaseLine(ctx_.db, strKodeBrg_, in);
+        else
+            addPurchaseLine(ctx_.db, in);
+    } catch (const PurchaseRefused& r) {
+        ctx_.ui.message(refusalMessage(r), QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
+        return;
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The line has not been saved.\n") + e.message(),
+                        QStringLiteral("Error"), platform::Icon::Stop);
+        return;
+    }
+    unloadForm();
+}
+
+bool FrmPurchaseDetail::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (o == Text1 && enter) {
+            fillList(int(ItemFilter::Code), Text1->text());
+            return true;
+        }
+        if (o == Text2 && enter) {
+            fillList(int(ItemFilter::Name), Text2->text());
+            return true;
+        }
+        if (o == List1 && enter) {
+            ok();
+            return true;
+        }
+        if (o == List1 && key == Qt::Key_Escape) {
+            objekNav(true);
+            return true;
+        }
+    }
+    return platform::Form::eventFilter(o, e);
+}
+
+} // namespace purchasing

@@ -1,0 +1,165 @@
+#pragma once
+// The rules of the purchase order window and its line editor: the header save
+// with its numbers, link row and user row; the lines; the look-ups the window
+// lists. Every posting runs in one transaction: all of it is written or none.
+#include "db/Database.h"
+#include "db/Money.h"
+
+#include <QDate>
+#include <optional>
+#include <stdexcept>
+
+namespace purchasing {
+
+// A posting refused for a reason the user is told about; nothing was written.
+class PurchaseRefused : public std::runtime_error {
+public:
+    enum class Reason {
+        UnknownSupplier,
+        RequestNumberTaken, // another order carries the typed request number
+        BadPayInDays,
+        NoOrderHeader, // the order the line names has no saved header
+        UnknownItem,
+        BadPrice,
+        BadQuantity,
+        BelowReceived, // the quantity would fall below what was received
+        ItemReceived,  // goods of the line were received: its item stays, it stays
+        LineNotFound,  // deleted by another user meanwhile
+    };
+    explicit PurchaseRefused(Reason r, double received = 0)
+        : std::runtime_error("purchase posting refused"), reason_(r), received_(received) {}
+    Reason reason() const { return reason_; }
+    double received() const { return received_; }
+
+private:
+    Reason reason_;
+    double received_;
+};
+
+// The text the windows show for a refusal.
+QString refusalMessage(const PurchaseRefused& r);
+
+// The sixteen requesting divisions, in the list's order ("PUR Purchasing" ...);
+// the code is the first three characters.
+const QStringList& divisionEntries();
+
+// ---- Header -----------------------------------------------------------------
+
+struct HeaderInput {
+    QString orderId;
+    bool orderProposal = false; // the window's proposal: numbered at the save
+    QString suppId;
+    QDate orderDate; // invalid: the box is empty
+    QDate shipDate;
+    QString divisiCode;
+    QString pbb;
+    bool pbbProposal = false; // the proposal made when the division was picked
+    QString kurs;
+    bool immediate = false;
+    QString payInDays; // as typed; empty stores nothing
+};
+
+struct HeaderSaved {
+    QString orderId; // the number the order is saved under
+    QString pbb;     // the request number it carries
+    qint64 orgId = -1;
+    bool isNew = false;
+};
+
+// The DETAIL save. A new order takes its number (when it is the proposal), its
+// request number (when it is the proposal), a link row and a user row; an
+// existing one gets its supplier, division, request number, currency and order
+// date (an empty date box keeps the stored date). A new order with an empty
+// date is dated today.
+HeaderSaved savePurchaseHeader(db::Database& db, const HeaderInput& in, const QString& userId,
+                               const QDate& today);
+
+// OK on an order without lines removes its header; one with lines stays.
+bool deleteEmptyPurchase(db::Database& db, const QString& orderId);
+
+struct StoredHeader {
+    QString orderId;
+    QString suppId;
+    QDate orderDate;
+    QDate shipDate;
+    QString divisiCode;
+    QString pbb;
+    QString kurs;
+    bool immediate = false;
+    QVariant payInDays;
+};
+// The order as the window shows it; none when it is missing or its supplier is.
+std::optional<StoredHeader> purchaseHeader(db::Database& db, const QString& orderId);
+std::optional<QString> supplierCompany(db::Database& db, const QString& code);
+
+// The order's lines as the grid lists them: OrderID, ProductID, NM_BARANG,
+// UnitPrice, Quantity, SATUAN (items, kinds and supplier must exist).
+db::Result purchaseLines(db::Database& db, const QString& orderId);
+
+// ---- Lines ------------------------------------------------------------------
+
+struct Item {
+    QString code;
+    QString name;
+    QString unit;
+    db::Money price;
+};
+std::optional<Item> inventItem(db::Database& db, const QString& code);
+
+struct LineInput {
+    QString orderId;
+    QString productId;
+    QString unitPrice; // the boxes' texts
+    QString quantity;
+    QString discount;
+    bool ppn = false;
+};
+
+struct StoredLine {
+    QString productId;
+    db::Money unitPrice;
+    double quantity = 0;
+    double discount = 0;
+    bool ppn = false;
+    double received = 0;
+};
+// The first line of the order with the item, as the program addresses lines.
+std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId, const QString& productId);
+
+// The discount as stored: the number at the start of the box, 0 when none.
+double discountOf(const QString& text);
+
+// The line editor's list: code and name of every row of the table, in code
+// order, or of those whose code (or name) holds the text as typed. The table and
+// columns are the opener's (plain names only; INVENT's code and name otherwise).
+enum class ItemFilter { None, Code, Name };
+db::Result itemList(db::Database& db, const QString& table, const QString& fields,
+                    ItemFilter filter = ItemFilter::None, const QString& text = {});
+
+void addPurchaseLine(db::Database& db, const LineInput& in);
+// Changes the first line of the order with `oldProductId`.
+void changePurchaseLine(db::Database& db, const QString& oldProductId, const LineInput& in);
+// Removes the first line of the order with the item; false when there is none.
+bool removePurchaseLine(db::Database& db, const QString& orderId, const QString& productId);
+
+// ---- Browser ------------------------------------------------------------------
+
+// At most 100 orders, newest first: OrderID, SuppID, Pbb, COMPANY.
+db::Result recentPurchaseOrders(db::Database& db);
+enum class PoSearch { ByNumber, BySupplier };
+// At most 100 lines, newest order first: OrderID, ProductID, NM_BARANG, HARGA,
+// SATUAN, COMPANY. The text is found anywhere, as typed.
+db::Result searchPurchaseLines(db::Database& db, PoSearch by, const QString& text);
+db::Result searchPurchaseLinesOn(db::Database& db, const QDate& day);
+
+// ---- Recap --------------------------------------------------------------------
+
+// Every Qty_Print above 0 back to 0.
+void clearRecapSums(db::Database& db);
+// In one posting: the earlier sums cleared, then each item's ordered quantity
+// on the orders dated within [from, to] stored in Qty_Print. `progress` gets
+// (done, of). Returns the number of items.
+int storeRecapSums(db::Database& db, const QDate& from, const QDate& to,
+                   const std::function<void(int, int)>& progress = {});
+
+} // namespace purchasing

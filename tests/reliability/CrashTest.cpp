@@ -77,6 +77,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
     const QString tag = QStringLiteral("%1-%2").arg(trial).arg(n);
     if (posting == QLatin1String("order"))
         reliability::saveOrder(d, trial, QStringLiteral("PO-") + tag);
+    else if (posting == QLatin1String("purchase"))
+        reliability::savePurchaseOrder(d);
     else if (posting == QLatin1String("adjust"))
         reliability::adjustRound(d, trial + n);
     else
@@ -186,6 +188,10 @@ void crashTrials(const char* posting, Check check) {
 
 TEST(KilledHalfWay, OrderSaveWithTwentyLines) {
     crashTrials("order", reliability::checkOrders);
+}
+
+TEST(KilledHalfWay, PurchaseOrderSaveWithItsLines) {
+    crashTrials("purchase", reliability::checkPurchaseOrders);
 }
 
 TEST(KilledHalfWay, StockAdjustment) {

@@ -1,6 +1,7 @@
 #include "planning/PlanningPostings.h"
 
 #include "masterdata/StockBook.h"
+#include "planning/PostingSteps.h"
 #include "planning/WorkEfforts.h"
 
 #include <QRegularExpression>
@@ -35,7 +36,7 @@ bool isParentId(const QString& id) {
     return re.match(id).hasMatch();
 }
 
-namespace {
+namespace steps {
 
 QVariant orNull(const QString& s) {
     return s.isEmpty() ? QVariant() : QVariant(s);
@@ -53,18 +54,11 @@ bool productExists(db::Database& db, const QString& productId) {
     return db.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid();
 }
 
-void checkBoxes(const WorkEffortInput& in) {
-    if (in.machine.trimmed().isEmpty()) throw PlanningRefused(PlanningRefused::Reason::NoMachine);
-    if (in.workEffortId.trimmed().isEmpty() || in.productId.trimmed().isEmpty())
-        throw PlanningRefused(PlanningRefused::Reason::NoIdOrProduct);
-}
-
 void requireProduct(db::Database& db, const QString& productId) {
     if (!productExists(db, productId))
         throw PlanningRefused(PlanningRefused::Reason::UnknownProduct, productId);
 }
 
-// One assignment row per parent: rewritten when there is one, added otherwise.
 void keepAssignment(db::Database& db, const QString& table, const QString& column, const QString& id,
                     const QString& value) {
     if (db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE WorkEffortID = ?").arg(table, column),
@@ -73,19 +67,6 @@ void keepAssignment(db::Database& db, const QString& table, const QString& colum
                 {id, value});
 }
 
-void writeAssignmentsAndHandOver(db::Database& db, const QString& id, const WorkEffortInput& in) {
-    keepAssignment(db, QStringLiteral("SWorkEffortInventoryAssignment"), QStringLiteral("InventoryItemID"),
-                   id, in.inventoryItem);
-    keepAssignment(db, QStringLiteral("SWorkEffortInventoryProduced"), QStringLiteral("ProductID"), id,
-                   in.productId);
-    keepAssignment(db, QStringLiteral("SWorkEffortFixedAssetAssignment"), QStringLiteral("FixedAssetID"), id,
-                   in.machine);
-    // The dyeing division lists its work by this start.
-    db.exec(QStringLiteral("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?"),
-            {withTime(in.schedStart, in.startTime), stageId(QLatin1Char('A'), id)});
-}
-
-// The id a new work effort is saved under (see createWorkEffort).
 QString idForNewWorkEffort(db::Database& db, const WorkEffortInput& in) {
     const QString typed = in.workEffortId.trimmed().toUpper();
     if (!in.proposal) {
@@ -102,6 +83,76 @@ QString idForNewWorkEffort(db::Database& db, const WorkEffortInput& in) {
     return nextWorkEffortCodes(db).parent;
 }
 
+void insertStages(db::Database& db, const WorkEffortCodes& codes, const WorkEffortInput& in, bool finished,
+                  bool subWE) {
+    for (const QString& stage : codes.stages)
+        db.exec(QStringLiteral("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, CorespondingPoid, "
+                               "Startdate, CompleteDate, Ch, QtyToProduceChis, QtyOrder, SubWE, Finish) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {stage, codes.parent, orNull(in.poId), dateOrNull(in.schedStart), dateOrNull(in.schedComp),
+                 in.cheeses, in.cheeses, subWE ? orNull(in.qtyOrder) : QVariant(),
+                 subWE ? QVariant(1) : QVariant(), finished ? 1 : 0});
+}
+
+void insertParties(db::Database& db, const WorkEffortCodes& codes, const QDateTime& now) {
+    const QString partySql = QStringLiteral(
+        "INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID, FromDate) VALUES (?, ?, ?)");
+    db.exec(partySql, {codes.parent, stagePartyId(QLatin1Char('W')), now});
+    const QDateTime day(now.date(), QTime(0, 0));
+    for (const QString& stage : codes.stages)
+        db.exec(partySql, {stage, stagePartyId(stage.at(0)), day});
+}
+
+StoredPlan storedPlan(db::Database& db, const QString& id) {
+    const db::Result stored =
+        db.query(QStringLiteral("SELECT QtyToProduce, Finish FROM SWorkEffort WHERE WorkEffortID = ?"), {id});
+    if (stored.empty()) throw PlanningRefused(PlanningRefused::Reason::NotFound, id);
+    StoredPlan p;
+    p.cones = stored.at(0, 0).toDouble();
+    p.open = stored.at(0, 1).toInt() == 0;
+    p.productId =
+        db.value(QStringLiteral("SELECT ProductID FROM SWorkEffortInventoryProduced WHERE WorkEffortID = ?"),
+                 {id})
+            .toString();
+    return p;
+}
+
+void movePlannedStock(db::Database& db, const StoredPlan& stored, const QString& newProduct,
+                      double newCones) {
+    if (!stored.open) return;
+    // The stored product and quantity, not what the boxes showed: another
+    // save in between must not be counted twice.
+    masterdata::StockBook book(db);
+    if (stored.productId.isEmpty() || !productExists(db, stored.productId))
+        book.workEffortPlanned(newProduct, newCones);
+    else
+        book.workEffortChanged(stored.productId, stored.cones, newProduct, newCones);
+}
+
+} // namespace steps
+
+namespace {
+
+using namespace steps;
+
+void checkBoxes(const WorkEffortInput& in) {
+    if (in.machine.trimmed().isEmpty()) throw PlanningRefused(PlanningRefused::Reason::NoMachine);
+    if (in.workEffortId.trimmed().isEmpty() || in.productId.trimmed().isEmpty())
+        throw PlanningRefused(PlanningRefused::Reason::NoIdOrProduct);
+}
+
+void writeAssignmentsAndHandOver(db::Database& db, const QString& id, const WorkEffortInput& in) {
+    keepAssignment(db, QStringLiteral("SWorkEffortInventoryAssignment"), QStringLiteral("InventoryItemID"),
+                   id, in.inventoryItem);
+    keepAssignment(db, QStringLiteral("SWorkEffortInventoryProduced"), QStringLiteral("ProductID"), id,
+                   in.productId);
+    keepAssignment(db, QStringLiteral("SWorkEffortFixedAssetAssignment"), QStringLiteral("FixedAssetID"), id,
+                   in.machine);
+    // The dyeing division lists its work by this start.
+    db.exec(QStringLiteral("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?"),
+            {withTime(in.schedStart, in.startTime), stageId(QLatin1Char('A'), id)});
+}
+
 } // namespace
 
 WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, const PlanningUser& user) {
@@ -111,19 +162,8 @@ WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, co
         const QString id = idForNewWorkEffort(db, in);
         const WorkEffortCodes codes = codesFor(id);
 
-        for (const QString& stage : codes.stages)
-            db.exec(
-                QStringLiteral("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, CorespondingPoid, "
-                               "Startdate, CompleteDate, Ch, QtyToProduceChis) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {stage, id, orNull(in.poId), dateOrNull(in.schedStart), dateOrNull(in.schedComp), in.cheeses,
-                 in.cheeses});
-
-        const QString partySql = QStringLiteral(
-            "INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID, FromDate) VALUES (?, ?, ?)");
-        db.exec(partySql, {id, stagePartyId(QLatin1Char('W')), user.now});
-        const QDateTime day(user.now.date(), QTime(0, 0));
-        for (const QString& stage : codes.stages)
-            db.exec(partySql, {stage, stagePartyId(stage.at(0)), day});
+        insertStages(db, codes, in, false, false);
+        insertParties(db, codes, user.now);
 
         masterdata::StockBook(db).workEffortPlanned(in.productId, in.cones);
 
@@ -165,25 +205,9 @@ void changeWorkEffort(db::Database& db, const WorkEffortInput& in) {
     const QString id = in.workEffortId.trimmed();
     if (!isParentId(id)) throw PlanningRefused(PlanningRefused::Reason::NotAParentId, id);
     db.transact([&] {
-        const db::Result stored = db.query(
-            QStringLiteral("SELECT QtyToProduce, Finish FROM SWorkEffort WHERE WorkEffortID = ?"), {id});
-        if (stored.empty()) throw PlanningRefused(PlanningRefused::Reason::NotFound, id);
+        const StoredPlan stored = storedPlan(db, id);
         requireProduct(db, in.productId);
-
-        if (stored.at(0, 1).toInt() == 0) {
-            // The stored product and quantity, not what the boxes showed: another
-            // save in between must not be counted twice.
-            const QString oldProduct =
-                db.value(QStringLiteral(
-                             "SELECT ProductID FROM SWorkEffortInventoryProduced WHERE WorkEffortID = ?"),
-                         {id})
-                    .toString();
-            masterdata::StockBook book(db);
-            if (oldProduct.isEmpty() || !productExists(db, oldProduct))
-                book.workEffortPlanned(in.productId, in.cones);
-            else
-                book.workEffortChanged(oldProduct, stored.at(0, 0).toDouble(), in.productId, in.cones);
-        }
+        movePlannedStock(db, stored, in.productId, in.cones);
 
         const WorkEffortCodes codes = codesFor(id);
         db.exec(QStringLiteral(

@@ -2,10 +2,14 @@
 #include "core/AppContext.h"
 #include "planning/CatalogueWindows.h"
 #include "planning/FrmProdctionControl.h"
+#include "planning/FrmProdctionControlSub.h"
+#include "planning/FrmWEKhusus.h"
 
 void registerWindows_planning(core::AppContext& ctx) {
     using namespace planning;
     core::registerWindow<FrmProdctionControl>(ctx, QStringLiteral("FrmProdctionControl"));
+    core::registerWindow<FrmProdctionControlSub>(ctx, QStringLiteral("FrmProdctionControlSub"));
+    core::registerWindow<FrmWEKhusus>(ctx, QStringLiteral("FrmWEKhusus"));
     core::registerWindow<FrmWorkEffortNew>(ctx, QStringLiteral("FrmWorkEffortNew"));
     core::registerWindow<FrmWorkEffortUpdate>(ctx, QStringLiteral("FrmWorkEffortUpdate"));
     core::registerWindow<FrmWorkFixedAssetStandard>(ctx, QStringLiteral("FrmWorkFixedAssetStandard"));

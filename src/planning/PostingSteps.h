@@ -1,0 +1,44 @@
+#pragma once
+// The steps the work-effort postings share (the planning window's and the sub
+// work-effort window's). Each runs inside its caller's transaction.
+#include "db/Database.h"
+#include "planning/PlanningPostings.h"
+#include "planning/WorkEfforts.h"
+
+namespace planning::steps {
+
+QVariant orNull(const QString& s);
+QVariant dateOrNull(const QDate& d);
+QVariant withTime(const QDate& d, const QTime& t);
+
+bool productExists(db::Database& db, const QString& productId);
+void requireProduct(db::Database& db, const QString& productId);
+
+// One assignment row per work effort: rewritten when there is one, added otherwise.
+void keepAssignment(db::Database& db, const QString& table, const QString& column, const QString& id,
+                    const QString& value);
+
+// The id a new work effort is saved under: a proposal, or a typed id taken by
+// now, takes the next free number; a typed free "W" id is kept.
+QString idForNewWorkEffort(db::Database& db, const WorkEffortInput& in);
+
+// The four stage rows of a new work effort, A to D; `finished` creates them
+// with Finish 1, `subWE` marks them SubWE 1.
+void insertStages(db::Database& db, const WorkEffortCodes& codes, const WorkEffortInput& in, bool finished,
+                  bool subWE);
+// The parent's party row ("1", now) and the stages' ("2" to "5", today).
+void insertParties(db::Database& db, const WorkEffortCodes& codes, const QDateTime& now);
+
+// What a stored work effort holds before it is changed.
+struct StoredPlan {
+    double cones = 0;
+    bool open = true;
+    QString productId; // of SWorkEffortInventoryProduced, empty without a row
+};
+// Refused with NotFound when the id has no row.
+StoredPlan storedPlan(db::Database& db, const QString& id);
+// QuantityInProduce of a change: the stored product gives back the stored
+// cones, the new product takes the new cones; nothing for a closed work effort.
+void movePlannedStock(db::Database& db, const StoredPlan& stored, const QString& newProduct, double newCones);
+
+} // namespace planning::steps

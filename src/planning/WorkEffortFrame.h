@@ -1,0 +1,106 @@
+#pragma once
+// The frame the sub and the special work-effort windows share: one work effort
+// shown in boxes, found by its id, by a party or through the open work-effort
+// list, with its product's details and the cone to cheese conversion.
+#include "core/AppContext.h"
+#include "lookup/Lookup.h"
+#include "planning/PlanningPostings.h"
+#include "planning/WorkEfforts.h"
+#include "platform/Form.h"
+
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+namespace controls {
+class ButtonEx;
+}
+
+namespace planning {
+
+class WorkEffortFrame : public platform::Form, public lookup::LookupAsker {
+    Q_OBJECT
+public:
+    // What the id in TxtWorkEffortID is to the window: nothing it admitted, a
+    // new work effort (production control only) or a stored one it shows.
+    enum class Shown { None, New, Stored };
+    Shown shown() const { return shown_; }
+
+    void lookupAnswer(const lookup::LookupAnswer& answer) override;
+
+protected:
+    explicit WorkEffortFrame(core::AppContext& ctx);
+
+    // Builds the shared boxes; returns the grid and the next free row of it.
+    QGridLayout* buildFrame(int& row, int fixedAssetRequest);
+    QPushButton* button(const char* name, const char* caption);
+    controls::ButtonEx* commandButton(const char* name, const char* caption);
+    void onActivate() override;
+
+    bool levelOne() const;
+    // The id the look-up admitted, when the box still holds it.
+    bool holdsAdmittedId() const;
+    void idCheck();
+    void clearBoxes(); // bersih
+    void resetDates();
+    void proposeNextId();
+    // The open work-effort list (stage tracking's FrmProdutionList) answers
+    // through lookupAnswer() with the box TxtWorkEffortID.
+    void browseOpenWorkEfforts();
+    WorkEffortInput input() const;
+    void databaseError(const db::Error& e, const QString& what);
+
+    core::AppContext& ctx_;
+    Shown shown_ = Shown::None;
+    QString admittedId_;
+    QString proposedId_;
+    ConeWeights weights_;
+
+    QLineEdit* TxtWorkEffortID = nullptr;
+    QLineEdit* TxtAssignTo = nullptr;
+    QPlainTextEdit* TxtDesc = nullptr;
+    QDateEdit* TxtSchedStart = nullptr;
+    QDateEdit* TxtSchedComp = nullptr;
+    QLineEdit* TxtQuanToProd = nullptr;
+    QLineEdit* TxtQuanToProdCH = nullptr;
+    QLineEdit* TxtProductID = nullptr;
+    QLineEdit* TxtProGrps = nullptr;
+    QLineEdit* TxtProCount = nullptr;
+    QLineEdit* TxtProLenght = nullptr;
+    QLineEdit* TxtProColor = nullptr;
+    QLineEdit* TxtFixedAss = nullptr;
+    QLineEdit* TxtPoId = nullptr;
+    QLineEdit* TxtQtyOrder = nullptr;
+    QComboBox* CboSatuan = nullptr;
+    QLineEdit* TxtMaterial = nullptr;
+    QLineEdit* TxtFastness = nullptr;
+    QLineEdit* TxtOil = nullptr;
+    // Hidden: loaded by the look-up, written back by the save.
+    QLineEdit* TxtName = nullptr;
+    QLineEdit* TxtFixedAsset = nullptr;
+    QLineEdit* TxtSpec = nullptr;
+    QLineEdit* TxtQuanProd = nullptr;
+    QLineEdit* TxtQuanReject = nullptr;
+    QLineEdit* TxtQuanProdCH = nullptr;
+    QLineEdit* TxtQuanRejectCH = nullptr;
+    QLineEdit* TxtInvAss = nullptr;
+    QLineEdit* TxtHours = nullptr;
+    QLineEdit* TxtDollar = nullptr;
+
+    QPushButton* CmdBrowseAssignTo = nullptr;
+    QPushButton* CmdBrowseFixedAss = nullptr;
+    QPushButton* Command1 = nullptr;
+
+private:
+    void fillText(const StoredWorkEffort& w);
+    void productLookUp();
+    void conesTyped();
+    void partyLookUp();
+    void notFound();
+    QDate dateOf(const QDateEdit* e) const;
+};
+
+} // namespace planning

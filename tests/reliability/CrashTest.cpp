@@ -79,6 +79,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::saveOrder(d, trial, QStringLiteral("PO-") + tag);
     else if (posting == QLatin1String("purchase"))
         reliability::savePurchaseOrder(d);
+    else if (posting == QLatin1String("subwe"))
+        reliability::subWorkEffortRound(d, trial + n);
     else if (posting == QLatin1String("adjust"))
         reliability::adjustRound(d, trial + n);
     else
@@ -196,6 +198,10 @@ TEST(KilledHalfWay, PurchaseOrderSaveWithItsLines) {
 
 TEST(KilledHalfWay, StockAdjustment) {
     crashTrials("adjust", reliability::checkAdjustments);
+}
+
+TEST(KilledHalfWay, SubWorkEffort) {
+    crashTrials("subwe", reliability::checkSubWorkEfforts);
 }
 
 TEST(KilledHalfWay, RejectRecorder) {

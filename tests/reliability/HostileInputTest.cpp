@@ -320,4 +320,29 @@ TEST_F(HostileInput, DeliveryListWindows) {
         });
 }
 
+TEST_F(HostileInput, SubAndSpecialWorkEffortWindows) {
+    // Production control, whose boxes for product and quantities are open.
+    auto asProductionControl = [&](const char* window, const std::function<void(platform::Form&)>& work) {
+        signInAs(QStringLiteral("PC1"), QStringLiteral("PC"), QStringLiteral("1"));
+        platform::Form* f = windows().form(QLatin1String(window));
+        f->presetVariable("NewFinishDye", 0);
+        windows().showModeless(f);
+        work(*f);
+    };
+    run({"FrmProdctionControlSub",
+         {"SWorkEffort", "SWorkEffortPartyAssignment", "SWorkEffortInventoryProduced",
+          "SWorkEffortInventoryAssignment", "SWorkEffortFixedAssetAssignment", "SWorkEffortFinish",
+          "SProduct"},
+         {{"TxtProductID", "BNG00001"}, {"TxtQuanToProd", "10"}},
+         {"CmdUpdate", "Cmd_Print"},
+         {},
+         "1"},
+        [&](const std::function<void(platform::Form&)>& work) {
+            asProductionControl("FrmProdctionControlSub", work);
+        });
+    db().exec(QStringLiteral("INSERT INTO SWorkEffort (WorkEffortID) VALUES ('W00001')"));
+    run({"FrmWEKhusus", {"SWorkEffort"}, {{"TxtWorkEffortID", "W00001"}}, {"CmdUpdate"}, {}, "1"},
+        [&](const std::function<void(platform::Form&)>& work) { asProductionControl("FrmWEKhusus", work); });
+}
+
 } // namespace

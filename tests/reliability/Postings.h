@@ -9,6 +9,7 @@
 #include "inventory/RejectRecorder.h"
 #include "inventory/StockAdjust.h"
 #include "purchasing/PurchaseOrders.h"
+#include "planning/SubWorkEfforts.h"
 #include "sales/OrderPostings.h"
 
 #include <QDateTime>
@@ -21,6 +22,8 @@ void registerSchema_masterdata(db::SchemaRegistry&);
 void registerSchema_inventory(db::SchemaRegistry&);
 void registerSchema_sales(db::SchemaRegistry&);
 void registerSchema_purchasing(db::SchemaRegistry&);
+void registerSchema_planning(db::SchemaRegistry&);
+void registerSchema_reports(db::SchemaRegistry&);
 
 namespace reliability {
 
@@ -33,6 +36,8 @@ inline void createSchema(db::Database& d) {
     registerSchema_inventory(reg);
     registerSchema_sales(reg);
     registerSchema_purchasing(reg);
+    registerSchema_planning(reg);
+    registerSchema_reports(reg);
     reg.ensure(d);
 }
 
@@ -40,6 +45,8 @@ inline const QString kCustomer = QStringLiteral("C0001");
 constexpr int kOrderLines = 20;
 constexpr int kAdjustProducts = 5;
 constexpr double kStartStock = 1000;
+
+inline const QString kSubProduct = QStringLiteral("SUB00001");
 
 inline QString orderProduct(int i) {
     return QStringLiteral("BNG%1").arg(i, 5, 10, QLatin1Char('0'));
@@ -74,6 +81,9 @@ inline void seed(db::Database& d) {
             d.exec(QStringLiteral("INSERT INTO INVENT (KD_BARANG, NM_BARANG, SATUAN, HARGA, KD_JENIS) "
                                   "VALUES (?, 'Dye', 'KG', 1000, '01')"),
                    {purchaseItem(i)});
+        d.exec(QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, Berat, Chis, QuantityInProduce) "
+                              "VALUES (?, 1, 'Thread', 250, 1000, 0)"),
+               {kSubProduct});
     });
 }
 
@@ -145,6 +155,22 @@ inline void rejectRound(db::Database& d) {
         e.now = kNow;
         inventory::recordReject(d, e);
     }
+}
+
+// The sub work-effort window's save: a new sub work effort under the proposed
+// number, its mode taken in turn (from dyeing, from the warehouse, change label).
+inline void subWorkEffortRound(db::Database& d, int round) {
+    planning::SubWorkEffortInput in;
+    in.workEffort.workEffortId = planning::proposedWorkEffortCodes(d).parent;
+    in.workEffort.proposal = true;
+    in.workEffort.productId = kSubProduct;
+    in.workEffort.cones = 100 + round % 7;
+    in.workEffort.cheeses = 25;
+    in.workEffort.machine = QStringLiteral("MC-01");
+    in.workEffort.schedStart = kNow.date();
+    in.workEffort.schedComp = kNow.date().addDays(7);
+    in.mode = static_cast<planning::SubWorkEffortMode>(round % 3);
+    planning::createSubWorkEffort(d, in, {QStringLiteral("pc1"), kNow});
 }
 
 // ---- invariants: each returns the faults it found, empty when all hold.
@@ -274,6 +300,61 @@ inline QStringList checkRejects(db::Database& d) {
                  .arg(ids.size())
                  .arg(variances)
                  .arg(matched);
+    return f;
+}
+
+// Every sub work effort whole: four stages, five party rows, its links, the
+// dyeing register row exactly when it started at winding, and
+// QuantityInProduce equal to the planned cones of all of them.
+inline QStringList checkSubWorkEfforts(db::Database& d) {
+    QStringList f = integrity(d);
+    const QStringList parents =
+        column(d, QStringLiteral("SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL"));
+    f += gapless(parents, 5);
+    for (const QString& w : parents) {
+        const auto stages =
+            d.query(QStringLiteral(
+                        "SELECT COUNT(*), COALESCE(SUM(Finish), 0), COALESCE(SUM(CASE WHEN WorkEffortID LIKE "
+                        "'A%' THEN Finish ELSE 0 END), 0) FROM SWorkEffort WHERE PartOfWorkEffort = ?"),
+                    {w});
+        const int count = stages.at(0, 0).toInt(), finished = stages.at(0, 1).toInt();
+        const int parties =
+            d.value(
+                 QStringLiteral("SELECT COUNT(*) FROM SWorkEffortPartyAssignment WHERE WorkEffortID LIKE ?"),
+                 {QStringLiteral("_") + w.right(5)})
+                .toInt();
+        const int links =
+            d.value(QStringLiteral(
+                        "SELECT (SELECT COUNT(*) FROM SWorkEffortInventoryProduced WHERE WorkEffortID "
+                        "= ?) + (SELECT COUNT(*) FROM SWorkEffortFixedAssetAssignment WHERE "
+                        "WorkEffortID = ?)"),
+                    {w, w})
+                .toInt();
+        const int register_ =
+            d.value(QStringLiteral("SELECT COUNT(*) FROM SWorkEffortFinish WHERE WorkEffortID = ?"),
+                    {QStringLiteral("A") + w.right(5)})
+                .toInt();
+        const bool fromDyeing = finished == 1 && stages.at(0, 2).toInt() == 1;
+        if (count != 4 || parties != 5 || links != 2 || (finished != 0 && finished != 4 && !fromDyeing) ||
+            register_ != (fromDyeing ? 1 : 0))
+            f << QStringLiteral("%1: %2 stages (%3 finished), %4 party rows, %5 links, %6 register rows")
+                     .arg(w)
+                     .arg(count)
+                     .arg(finished)
+                     .arg(parties)
+                     .arg(links)
+                     .arg(register_);
+    }
+    const double planned =
+        d.value(QStringLiteral(
+                    "SELECT COALESCE(SUM(QtyToProduce), 0) FROM SWorkEffort WHERE PartOfWorkEffort IS "
+                    "NULL AND SubWE = 1"))
+            .toDouble();
+    const double inProduce =
+        d.value(QStringLiteral("SELECT QuantityInProduce FROM SProduct WHERE ProductID = ?"), {kSubProduct})
+            .toDouble();
+    if (planned != inProduce)
+        f << QStringLiteral("QuantityInProduce %1, planned %2").arg(inProduce).arg(planned);
     return f;
 }
 

@@ -340,7 +340,9 @@ TEST_F(HostileInput, SubAndSpecialWorkEffortWindows) {
         [&](const std::function<void(platform::Form&)>& work) {
             asProductionControl("FrmProdctionControlSub", work);
         });
-    db().exec(QStringLiteral("INSERT INTO SWorkEffort (WorkEffortID) VALUES ('W00001')"));
+    // The work effort to mark (the valid saves above may have made it already).
+    if (!db().value(QStringLiteral("SELECT 1 FROM SWorkEffort WHERE WorkEffortID = 'W00001'")).isValid())
+        db().exec(QStringLiteral("INSERT INTO SWorkEffort (WorkEffortID) VALUES ('W00001')"));
     run({"FrmWEKhusus", {"SWorkEffort"}, {{"TxtWorkEffortID", "W00001"}}, {"CmdUpdate"}, {}, "1"},
         [&](const std::function<void(platform::Form&)>& work) { asProductionControl("FrmWEKhusus", work); });
 }

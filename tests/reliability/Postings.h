@@ -10,6 +10,7 @@
 #include "inventory/StockAdjust.h"
 #include "purchasing/PurchaseOrders.h"
 #include "planning/SubWorkEfforts.h"
+#include "planning/WorkEfforts.h"
 #include "sales/OrderPostings.h"
 
 #include <QDateTime>

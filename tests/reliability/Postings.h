@@ -82,8 +82,9 @@ inline void seed(db::Database& d) {
             d.exec(QStringLiteral("INSERT INTO INVENT (KD_BARANG, NM_BARANG, SATUAN, HARGA, KD_JENIS) "
                                   "VALUES (?, 'Dye', 'KG', 1000, '01')"),
                    {purchaseItem(i)});
-        d.exec(QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, Berat, Chis, QuantityInProduce) "
-                              "VALUES (?, 1, 'Thread', 250, 1000, 0)"),
+        // No type: the thread-product postings and the backup count Type 1 only.
+        d.exec(QStringLiteral("INSERT INTO SProduct (ProductID, Name, Berat, Chis, QuantityInProduce) "
+                              "VALUES (?, 'Thread', 250, 1000, 0)"),
                {kSubProduct});
     });
 }

@@ -63,6 +63,23 @@ void FrmUpdateInv::onLoad() {
         buttons->addWidget(b);
     }
     main->addLayout(buttons);
+    // The lot cards of the dyeing machines are kept from here.
+    auto* lots = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{"CmdLotCard", "Lot Card"}, {"CmdLotLeft", "Lot Left"}}) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        lots->addWidget(b);
+    }
+    main->addLayout(lots);
+    connect(findChild<QPushButton*>(QStringLiteral("CmdLotCard")), &QAbstractButton::clicked, this,
+            [this] { ctx_.windows.showModal(QStringLiteral("FrmLot")); });
+    connect(findChild<QPushButton*>(QStringLiteral("CmdLotLeft")), &QAbstractButton::clicked, this, [this] {
+        if (platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSlot"))) {
+            f->presetVariable("ViewLot", false);
+            ctx_.windows.showModal(f);
+        }
+    });
     connect(findChild<QPushButton*>(QStringLiteral("CmdAdd")), &QAbstractButton::clicked, this,
             [this] { handOver(true); });
     connect(findChild<QPushButton*>(QStringLiteral("CmdReduce")), &QAbstractButton::clicked, this,

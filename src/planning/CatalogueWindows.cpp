@@ -1,5 +1,6 @@
 #include "planning/CatalogueWindows.h"
 
+#include "planning/KeyCheck.h"
 #include "util/Numbers.h"
 
 #include <QDateEdit>
@@ -101,6 +102,10 @@ void CatalogueWindow::tell(const CatalogueRefused& r) {
     }
 }
 
+std::function<void(const db::Error&)> CatalogueWindow::failed() {
+    return [this](const db::Error& e) { tell(e); };
+}
+
 void CatalogueWindow::tell(const db::Error& e) {
     ctx_.ui.message(QStringLiteral("There is an Error in Process\n%1").arg(e.message()),
                     QStringLiteral("Error"), platform::Icon::Exclamation);
@@ -190,35 +195,22 @@ void WorkEffortTypeWindow::idChanged() {
     pending_ = false;
     const QString id = textOf("TxtWorkID");
     if (id.size() < 6) return;
-    std::optional<StoredType> t;
-    try {
-        t = findWorkEffortType(ctx_.db, id);
-    } catch (const db::Error& e) {
-        tell(e);
-        return;
-    }
-    if (!edit_) {
-        if (t) {
-            warn(QStringLiteral("Data Already Exists"));
-            return;
-        }
-        pending_ = true;
-        TxtWorkDesc->setFocus();
-        return;
-    }
-    if (!t) {
-        warn(QStringLiteral("Data Not Found"));
-        return;
-    }
+    const auto t = checkKey(ctx_,
+                            {edit_ ? KeyMustBe::Stored : KeyMustBe::New,
+                             edit_ ? QStringLiteral("Data Not Found") : QStringLiteral("Data Already Exists"),
+                             QStringLiteral("Error"), edit_ ? nullptr : TxtWorkDesc, nullptr, failed()},
+                            [&] { return findWorkEffortType(ctx_.db, id); });
+    if (!t) return;
     pending_ = true;
-    setTextOf("TxtWorkType", number(t->type.type));
-    setTextOf("TxtWorkPart", t->type.partId);
-    setTextOf("TxtStandardHours", number(t->type.standardHours));
-    setTextOf("TxtWorkDesc", t->type.description);
-    if (t->association) {
-        setTextOf("TxtAssWorkID", t->association->to);
-        setTextOf("TxtAssTypeOf", t->association->type);
-        setTextOf("TxtAssDesc", t->association->description);
+    if (!edit_) return;
+    setTextOf("TxtWorkType", number(t.row->type.type));
+    setTextOf("TxtWorkPart", t.row->type.partId);
+    setTextOf("TxtStandardHours", number(t.row->type.standardHours));
+    setTextOf("TxtWorkDesc", t.row->type.description);
+    if (t.row->association) {
+        setTextOf("TxtAssWorkID", t.row->association->to);
+        setTextOf("TxtAssTypeOf", t.row->association->type);
+        setTextOf("TxtAssDesc", t.row->association->description);
     }
 }
 
@@ -453,16 +445,12 @@ void FrmWorkEffortPartyAss::partyChanged() {
     pending_ = false;
     const QString party = textOf("TXtPartID");
     if (party.size() < 6) return;
-    try {
-        if (partyHasAssignment(ctx_.db, party)) {
-            warn(QStringLiteral("Data Already Exists"));
-            return;
-        }
-    } catch (const db::Error& e) {
-        tell(e);
-        return;
-    }
-    pending_ = true;
+    // Any row of the party refuses it, whatever its work effort.
+    pending_ = bool(checkKey(
+        ctx_,
+        {KeyMustBe::New, QStringLiteral("Data Already Exists"), QStringLiteral("Error"), nullptr, nullptr,
+         failed()},
+        [&] { return partyHasAssignment(ctx_.db, party) ? std::optional<bool>(true) : std::nullopt; }));
 }
 
 void FrmWorkEffortPartyAss::ok() {
@@ -554,39 +542,33 @@ void WorkRequirementWindow::idChanged() {
     if (!update_) pending_ = false;
     const QString id = textOf("TxtWorkReqID");
     if (id.size() < 6) return;
-    std::optional<WorkRequirement> r;
-    try {
-        r = findWorkRequirement(ctx_.db, id);
-    } catch (const db::Error& e) {
-        tell(e);
-        return;
-    }
-    if (!update_) {
-        if (r) {
-            warn(QStringLiteral("Data Already Exist !"));
-            return;
-        }
-        pending_ = true;
-        if (auto* t = findChild<QLineEdit*>(QStringLiteral("TxtType"))) t->setFocus();
-        return;
-    }
+    const auto r =
+        checkKey(ctx_,
+                 {update_ ? KeyMustBe::Stored : KeyMustBe::New,
+                  update_ ? QStringLiteral("Data Not Found !") : QStringLiteral("Data Already Exist !"),
+                  QStringLiteral("Error"),
+                  update_ ? nullptr : findChild<QLineEdit*>(QStringLiteral("TxtType")), nullptr, failed()},
+                 [&] { return findWorkRequirement(ctx_.db, id); });
     if (!r) {
-        warn(QStringLiteral("Data Not Found !"));
-        pending_ = false;
-        clearBoxes();
+        // A missing requirement empties the boxes, the id too, for the next try.
+        if (update_ && r.lookedUp) {
+            pending_ = false;
+            clearBoxes();
+        }
         return;
     }
     pending_ = true;
-    storedId_ = r->id;
-    setTextOf("TxtType", r->type);
-    setTextOf("TxtDeliverableID", r->deliverableId);
-    setTextOf("TxtProductID", r->productId);
-    setTextOf("TxtFixedAssetID", r->fixedAssetId);
-    setTextOf("TxtDesc", r->description);
-    if (r->requiredBy.isValid()) DTPicker1->setDate(r->requiredBy);
-    setTextOf("TxtEstBudget", r->estBudget);
-    setTextOf("TxtQty", r->quantity);
-    setTextOf("TxtReason", r->reason);
+    if (!update_) return;
+    storedId_ = r.row->id;
+    setTextOf("TxtType", r.row->type);
+    setTextOf("TxtDeliverableID", r.row->deliverableId);
+    setTextOf("TxtProductID", r.row->productId);
+    setTextOf("TxtFixedAssetID", r.row->fixedAssetId);
+    setTextOf("TxtDesc", r.row->description);
+    if (r.row->requiredBy.isValid()) DTPicker1->setDate(r.row->requiredBy);
+    setTextOf("TxtEstBudget", r.row->estBudget);
+    setTextOf("TxtQty", r.row->quantity);
+    setTextOf("TxtReason", r.row->reason);
 }
 
 void WorkRequirementWindow::save() {

@@ -10,6 +10,7 @@
 #include "platform/Form.h"
 
 #include <QHash>
+#include <functional>
 
 class QDateEdit;
 class QGridLayout;
@@ -38,6 +39,8 @@ protected:
     // Tells the user why a save was refused or failed.
     void tell(const CatalogueRefused& r);
     void tell(const db::Error& e);
+    // tell(e), for the key check of an id box.
+    std::function<void(const db::Error&)> failed();
     core::AppContext& ctx_;
 };
 

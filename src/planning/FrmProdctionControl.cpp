@@ -1,6 +1,7 @@
 #include "planning/FrmProdctionControl.h"
 
 #include "controls/ButtonEx.h"
+#include "planning/KeyCheck.h"
 #include "util/Numbers.h"
 
 #include <QComboBox>
@@ -416,23 +417,26 @@ void FrmProdctionControl::conesTyped() {
 void FrmProdctionControl::partyLookUp() {
     const QString party = TxtAssignTo->text();
     if (party.size() < 6) return;
-    QVariant id;
-    try {
-        id = ctx_.db.value(
-            QStringLiteral("SELECT WorkEffortID FROM SWorkEffortPartyAssignment WHERE PartyID = ?"), {party});
-    } catch (const db::Error& e) {
-        ctx_.ui.message(e.message(), {}, platform::Icon::Exclamation);
+    const auto id = checkKey(ctx_,
+                             {KeyMustBe::Stored,
+                              QStringLiteral("Data Not Found "),
+                              QStringLiteral("Error"),
+                              nullptr,
+                              TxtAssignTo,
+                              {}},
+                             [&]() -> std::optional<QString> {
+                                 const QVariant v = ctx_.db.value(
+                                     QStringLiteral("SELECT WorkEffortID FROM SWorkEffortPartyAssignment "
+                                                    "WHERE PartyID = ?"),
+                                     {party});
+                                 if (!v.isValid()) return std::nullopt;
+                                 return v.toString();
+                             });
+    if (!id) {
+        if (id.lookedUp) TxtWorkEffortID->clear();
         return;
     }
-    if (!id.isValid()) {
-        ctx_.ui.message(QStringLiteral("Data Not Found "), QStringLiteral("Error"),
-                        platform::Icon::Exclamation);
-        TxtWorkEffortID->clear();
-        TxtAssignTo->setFocus();
-        TxtAssignTo->selectAll();
-        return;
-    }
-    TxtWorkEffortID->setText(id.toString());
+    TxtWorkEffortID->setText(*id.row);
     assignFound_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include "planning/FrmProdctionControl.h"
 #include "planning/FrmProdctionControlSub.h"
 #include "planning/FrmWEKhusus.h"
+#include "planning/LotCardWindows.h"
 
 void registerWindows_planning(core::AppContext& ctx) {
     using namespace planning;
@@ -19,4 +20,6 @@ void registerWindows_planning(core::AppContext& ctx) {
     core::registerWindow<FrmWorkRequirementNew>(ctx, QStringLiteral("FrmWorkRequirementNew"));
     core::registerWindow<FrmWorkRequirementUpdate>(ctx, QStringLiteral("FrmWorkRequirementUpdate"));
     core::registerWindow<FrmProductRecepy>(ctx, QStringLiteral("FrmProductRecepy"));
+    core::registerWindow<FrmLot>(ctx, QStringLiteral("FrmLot"));
+    core::registerWindow<FrmSlot>(ctx, QStringLiteral("FrmSlot"));
 }

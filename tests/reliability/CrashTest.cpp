@@ -81,6 +81,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::savePurchaseOrder(d);
     else if (posting == QLatin1String("subwe"))
         reliability::subWorkEffortRound(d, trial + n);
+    else if (posting == QLatin1String("workeffort"))
+        reliability::workEffortRound(d, trial + n);
     else if (posting == QLatin1String("adjust"))
         reliability::adjustRound(d, trial + n);
     else
@@ -194,6 +196,10 @@ TEST(KilledHalfWay, OrderSaveWithTwentyLines) {
 
 TEST(KilledHalfWay, PurchaseOrderSaveWithItsLines) {
     crashTrials("purchase", reliability::checkPurchaseOrders);
+}
+
+TEST(KilledHalfWay, CreateWorkEffortAndLotOut) {
+    crashTrials("workeffort", reliability::checkWorkEfforts);
 }
 
 TEST(KilledHalfWay, StockAdjustment) {

@@ -347,4 +347,25 @@ TEST_F(HostileInput, SubAndSpecialWorkEffortWindows) {
         [&](const std::function<void(platform::Form&)>& work) { asProductionControl("FrmWEKhusus", work); });
 }
 
+TEST_F(HostileInput, PlanningAndLotCards) {
+    db().exec(
+        QStringLiteral("INSERT INTO SFixedAsset (FixedAssetID, Description) VALUES ('MC-07', 'Jet dyer')"));
+    // The boxes a user of the PC division types into (its product and quantity boxes are PC's), saved and
+    // continued.
+    run({"FrmProdctionControl",
+         {"SWorkEffort", "SWorkEffortPartyAssignment", "SWorkEffortInventoryProduced",
+          "SWorkEffortInventoryAssignment", "SWorkEffortFixedAssetAssignment", "SProduct"},
+         {{"TxtFixedAss", "MC-07"}, {"TxtProductID", "BNG00001"}, {"TxtQuanToProd", "10"}},
+         {"CmdUpdate"},
+         {"TxtWorkEffortID", "TxtAssignTo", "TxtPoId", "TxtDesc", "TxtProductID", "TxtFixedAss",
+          "TxtQuanToProd", "TxtQuanToProdCH", "TxtQtyOrder", "CboSatuan", "TxtFastness", "TxtOIL"},
+         "1"},
+        [&](const std::function<void(platform::Form&)>& work) {
+            signInAs(QStringLiteral("ADMIN"), QStringLiteral("PC"), QStringLiteral("1"));
+            windows().showModeless(QStringLiteral("FrmProdctionControl"));
+            work(*windows().existing(QStringLiteral("FrmProdctionControl")));
+        });
+    run({"FrmLot", {"LOT"}, {{"TxtLotID", "L-1"}}, {"CmdSave"}, {}, "0", {"CmdAdd"}});
+}
+
 } // namespace

@@ -8,9 +8,10 @@
 #include "db/Schema.h"
 #include "inventory/RejectRecorder.h"
 #include "inventory/StockAdjust.h"
-#include "purchasing/PurchaseOrders.h"
+#include "planning/PlanningPostings.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
+#include "purchasing/PurchaseOrders.h"
 #include "sales/OrderPostings.h"
 
 #include <QDateTime>
@@ -46,6 +47,8 @@ inline const QString kCustomer = QStringLiteral("C0001");
 constexpr int kOrderLines = 20;
 constexpr int kAdjustProducts = 5;
 constexpr double kStartStock = 1000;
+constexpr int kWorkEffortProducts = 3;
+inline const QString kMachine = QStringLiteral("MC-01");
 
 inline const QString kSubProduct = QStringLiteral("SUB00001");
 
@@ -55,6 +58,9 @@ inline QString orderProduct(int i) {
 constexpr int kPurchaseLines = 3;
 inline QString purchaseItem(int i) {
     return QStringLiteral("100%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+inline QString workEffortProduct(int i) {
+    return QStringLiteral("WEP%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 inline QString adjustProduct(int i) {
     return QStringLiteral("ADJ%1").arg(i, 5, 10, QLatin1Char('0'));
@@ -86,6 +92,12 @@ inline void seed(db::Database& d) {
         d.exec(QStringLiteral("INSERT INTO SProduct (ProductID, Name, Berat, Chis, QuantityInProduce) "
                               "VALUES (?, 'Thread', 250, 1000, 0)"),
                {kSubProduct});
+        for (int i = 1; i <= kWorkEffortProducts; ++i)
+            d.exec(QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, QuantityInProduce) "
+                                  "VALUES (?, 1, 'Thread', 0)"),
+                   {workEffortProduct(i)});
+        d.exec(QStringLiteral("INSERT INTO SFixedAsset (FixedAssetID, Description) VALUES (?, 'Jet dyer')"),
+               {kMachine});
     });
 }
 
@@ -173,6 +185,25 @@ inline void subWorkEffortRound(db::Database& d, int round) {
     in.workEffort.schedComp = kNow.date().addDays(7);
     in.mode = static_cast<planning::SubWorkEffortMode>(round % 3);
     planning::createSubWorkEffort(d, in, {QStringLiteral("pc1"), kNow});
+}
+
+// The planning window's creation of a work effort under the next number; every
+// other round the lot out of the one just made.
+inline void workEffortRound(db::Database& d, int round) {
+    planning::WorkEffortInput in;
+    in.workEffortId = QStringLiteral("W00001");
+    in.proposal = true;
+    in.poId = QStringLiteral("PO-%1").arg(round);
+    in.productId = workEffortProduct(1 + round % kWorkEffortProducts);
+    in.machine = kMachine;
+    in.cones = 10 + round % 7; // whole numbers: sums compare exactly
+    in.cheeses = 3;
+    in.schedStart = kNow.date();
+    in.schedComp = kNow.date().addDays(7);
+    in.customer = QStringLiteral("1-C0001");
+    const planning::PlanningUser user{QStringLiteral("pc1"), kNow};
+    const auto saved = planning::createWorkEffort(d, in, user);
+    if (round % 2) planning::lotOut(d, saved.workEffortId, user);
 }
 
 // ---- invariants: each returns the faults it found, empty when all hold.
@@ -357,6 +388,67 @@ inline QStringList checkSubWorkEfforts(db::Database& d) {
             .toDouble();
     if (planned != inProduce)
         f << QStringLiteral("QuantityInProduce %1, planned %2").arg(inProduce).arg(planned);
+    return f;
+}
+
+inline int countOf(db::Database& d, const QString& sql) {
+    return d.value(sql).toInt();
+}
+
+inline QStringList checkWorkEfforts(db::Database& d) {
+    QStringList f = integrity(d);
+    const QStringList parents =
+        column(d, QStringLiteral("SELECT WorkEffortID FROM SWorkEffort WHERE WorkEffortID LIKE 'W%'"));
+    f += gapless(parents, 5);
+    // Each parent whole: four stages, five party rows, one row of each assignment, the dyeing start.
+    const struct {
+        const char* what;
+        const char* sql;
+    } wholes[] = {
+        {"without four stages",
+         "SELECT COUNT(*) FROM SWorkEffort w WHERE w.WorkEffortID LIKE 'W%' AND (SELECT "
+         "COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID) <> 4"},
+        {"stages without their parent",
+         "SELECT COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort IS NOT NULL AND NOT EXISTS (SELECT 1 "
+         "FROM SWorkEffort w WHERE w.WorkEffortID = s.PartOfWorkEffort)"},
+        {"party rows", "SELECT ABS(COUNT(*) - 5 * (SELECT COUNT(*) FROM SWorkEffort WHERE WorkEffortID LIKE "
+                       "'W%')) FROM SWorkEffortPartyAssignment"},
+        {"party rows of no work effort",
+         "SELECT COUNT(*) FROM SWorkEffortPartyAssignment a WHERE NOT EXISTS (SELECT 1 FROM SWorkEffort w "
+         "WHERE w.WorkEffortID = a.WorkEffortID)"},
+        {"without their product",
+         "SELECT COUNT(*) FROM SWorkEffort w WHERE w.WorkEffortID LIKE 'W%' AND (SELECT "
+         "COUNT(*) FROM SWorkEffortInventoryProduced p WHERE p.WorkEffortID = "
+         "w.WorkEffortID) <> 1"},
+        {"without their machine",
+         "SELECT COUNT(*) FROM SWorkEffort w WHERE w.WorkEffortID LIKE 'W%' AND (SELECT "
+         "COUNT(*) FROM SWorkEffortFixedAssetAssignment a WHERE a.WorkEffortID = "
+         "w.WorkEffortID) <> 1"},
+        {"without their inventory row",
+         "SELECT COUNT(*) FROM SWorkEffort w WHERE w.WorkEffortID LIKE 'W%' AND (SELECT COUNT(*) FROM "
+         "SWorkEffortInventoryAssignment a WHERE a.WorkEffortID = w.WorkEffortID) <> 1"},
+        {"assignments of no work effort",
+         "SELECT (SELECT COUNT(*) FROM SWorkEffortInventoryProduced) + (SELECT COUNT(*) FROM "
+         "SWorkEffortFixedAssetAssignment) + (SELECT COUNT(*) FROM SWorkEffortInventoryAssignment) - 3 * "
+         "(SELECT COUNT(*) FROM SWorkEffort WHERE WorkEffortID LIKE 'W%')"},
+        {"dyeing stages without their start",
+         "SELECT COUNT(*) FROM SWorkEffort WHERE WorkEffortID LIKE 'A%' AND SchedStartDate IS NULL"},
+        {"cancelled in part", "SELECT COUNT(*) FROM SWorkEffort s JOIN SWorkEffort w ON w.WorkEffortID = "
+                              "s.PartOfWorkEffort WHERE COALESCE(s.Finish, 0) <> COALESCE(w.Finish, 0)"},
+    };
+    for (const auto& w : wholes)
+        if (const int n = countOf(d, QString::fromLatin1(w.sql)))
+            f << QStringLiteral("%1 work efforts: %2").arg(n).arg(QLatin1String(w.what));
+    // QuantityInProduce holds the cones of the open work efforts of each product, no more and no less.
+    const auto r = d.query(QStringLiteral(
+        "SELECT p.ProductID, p.QuantityInProduce, (SELECT COALESCE(SUM(w.QtyToProduce), 0) FROM SWorkEffort "
+        "w "
+        "JOIN SWorkEffortInventoryProduced i ON i.WorkEffortID = w.WorkEffortID WHERE i.ProductID = "
+        "p.ProductID AND COALESCE(w.Finish, 0) = 0) FROM SProduct p WHERE p.ProductID LIKE 'WEP%'"));
+    for (int i = 0; i < r.size(); ++i)
+        if (r.at(i, 1).toDouble() != r.at(i, 2).toDouble())
+            f << QStringLiteral("%1: QuantityInProduce %2, open work efforts %3")
+                     .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString());
     return f;
 }
 

@@ -480,6 +480,9 @@ void FrmSlot::tampil() {
 
 void FrmSlot::colorTyped(int g, const QString& text) {
     if (settingText_) return;
+    // Choosing an entry of the list is a click, not typing.
+    QComboBox* color = groups_[size_t(g)].color;
+    if (color->currentIndex() >= 0 && color->itemText(color->currentIndex()) == text) return;
     // A colour code is three characters, or six and more.
     if (text.size() == 3 || text.size() >= 6) groups_[size_t(g)].item->setFocus();
 }

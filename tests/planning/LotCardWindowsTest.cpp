@@ -171,14 +171,18 @@ TEST_F(LotWindows, LotsLeftEnteredWithTheComboKeysAndSaved) {
     EXPECT_EQ(text(f, "CboColorID(1)"), "");
 
     // A chosen item is changed with Enter; F3 on a colour removes the pair.
+    control(f, "TxtGroup")->setFocus();
     choose(f, "CboItemID(1)", 1);
     EXPECT_EQ(text(f, "CboColorID(1)"), "BLU");
+    EXPECT_EQ(f->focusWidget(), control(f, "TxtGroup")) << "a chosen entry is no typing";
     type(f, "CboColorID(1)", "NAV");
     type(f, "CboItemID(1)", "I-22");
     pressKey(f, "CboItemID(1)", Qt::Key_Return);
     EXPECT_EQ(entries(f, "CboColorID(1)"), QStringList({"RED", "NAV", "GRN"}));
     EXPECT_EQ(entries(f, "CboItemID(1)"), QStringList({"I-1", "I-22", "I-3"}));
+    control(f, "TxtGroup")->setFocus();
     choose(f, "CboColorID(1)", 0);
+    EXPECT_EQ(f->focusWidget(), control(f, "TxtGroup"));
     pressKey(f, "CboColorID(1)", Qt::Key_F3);
     EXPECT_EQ(entries(f, "CboColorID(1)"), QStringList({"NAV", "GRN"}));
     EXPECT_EQ(entries(f, "CboItemID(1)"), QStringList({"I-22", "I-3"}));
@@ -194,7 +198,8 @@ TEST_F(LotWindows, LotsLeftEnteredWithTheComboKeysAndSaved) {
     control<QDateEdit>(f, "TxtDate")->setDate(QDate(2026, 2, 9));
     click(f, "Command1");
     EXPECT_TRUE(f->isUnloaded());
-    const db::Result r = db().query("SELECT MesinID, ColorID, InventoryItemID, grp FROM LotLeft ORDER BY ColorID");
+    const db::Result r =
+        db().query("SELECT MesinID, ColorID, InventoryItemID, grp FROM LotLeft ORDER BY ColorID");
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r.at(0, 1).toString(), "GRN");
     EXPECT_EQ(r.at(0, 2).toString(), "") << "the colour whose item was removed";

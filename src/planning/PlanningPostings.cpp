@@ -78,7 +78,9 @@ QString idForNewWorkEffort(db::Database& db, const WorkEffortInput& in) {
                 .isValid();
         if (!taken) return typed;
     }
-    if (!isParentId(proposedWorkEffortCodes(db).parent))
+    // The series ends at W99999: one keyed look-up, not a second scan of the series.
+    if (db.value(QStringLiteral("SELECT 1 FROM SWorkEffort WHERE WorkEffortID = ?"), {parentId(99999)})
+            .isValid())
         throw PlanningRefused(PlanningRefused::Reason::NumbersUsedUp);
     return nextWorkEffortCodes(db).parent;
 }

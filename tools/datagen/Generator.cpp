@@ -7,6 +7,7 @@
 #include "invoicing/SalesInvoices.h"
 #include "masterdata/Products.h"
 #include "masterdata/StockBook.h"
+#include "planning/PlanningPostings.h"
 #include "planning/WorkEfforts.h"
 #include "production/DivisionReport.h"
 #include "sales/SalesNumbers.h"
@@ -706,54 +707,34 @@ void Generator::postWorkEffort(int wi) {
     const Order& o = orders_[size_t(l.order)];
     const Customer& cu = customers_[size_t(o.customer)];
     const Product& p = products_[size_t(l.product)];
-    const QDateTime now = at(w.day, w.time);
-    const QDateTime start = now;
-    const QDateTime complete(date(w.day).addDays(w.scheduleDays), w.time);
-    posting([&] {
-        const planning::WorkEffortCodes codes = planning::nextWorkEffortCodes(db_);
-        w.id = codes.parent;
-        for (size_t s = 0; s < 4; ++s)
-            db_.exec("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, CorespondingPoid, Startdate, "
-                     "CompleteDate, Ch, QtyToProduceChis, SchedStartDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                     {codes.stages[s], w.id, o.po, util::dayStart(start.date()),
-                      util::dayStart(complete.date()), w.cheeses, w.cheeses,
-                      s == 0 ? QVariant(start) : QVariant()});
-        db_.exec(
-            "INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID, FromDate) VALUES (?, '1', ?)",
-            {w.id, now});
-        for (size_t s = 0; s < 4; ++s)
-            db_.exec(
-                "INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID, FromDate) VALUES (?, ?, ?)",
-                {codes.stages[s], planning::stagePartyId(planning::kStageLetters.at(qsizetype(s))),
-                 util::dayStart(now.date())});
-        stock_.workEffortPlanned(p.id, w.cones);
-        db_.exec("INSERT INTO SWorkEffort (WorkEffortID, SchedStartDate, SchedCompDate, TTLDollarsAllowed, "
-                 "TTLHoursAllowed, SpecialTerms, QtyToProduce, QtyProduced, QtyRejected, QtyToProduceChis, "
-                 "QtyProducedCHIS, QtyRejectedChis, Description, CorespondingPoid, Material, Fastness, Oil, "
-                 "QtyOrder, Piece, InputDate) VALUES (?, ?, ?, 0, ?, ?, ?, 0, 0, ?, 0, 0, ?, ?, ?, ?, ?, ?, "
-                 "'Cones', ?)",
-                 {w.id, start, complete, std::round(w.cones / 40.0) + 4.0,
-                  QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust), w.cones, w.cheeses, cu.company, o.po,
-                  w.material, p.fastNes, w.oil, QString::number(l.qty), util::dayStart(now.date())});
-        db_.exec("INSERT INTO SWorkEffortInventoryAssignment (WorkEffortID, InventoryItemID) VALUES (?, '')",
-                 {w.id});
-        db_.exec("INSERT INTO SWorkEffortInventoryProduced (WorkEffortID, ProductID) VALUES (?, ?)",
-                 {w.id, p.id});
-        db_.exec("INSERT INTO SWorkEffortFixedAssetAssignment (WorkEffortID, FixedAssetID) VALUES (?, ?)",
-                 {w.id, w.machine});
-    });
+    // What the planner types into the planning window, saved by its posting.
+    planning::WorkEffortInput in;
+    in.workEffortId = planning::parentId(1);
+    in.proposal = true;
+    in.poId = o.po;
+    in.description = cu.company;
+    in.productId = p.id;
+    in.machine = w.machine;
+    in.inventoryItem = QLatin1String("");
+    in.cones = w.cones;
+    in.cheeses = w.cheeses;
+    in.hours = std::round(w.cones / 40.0) + 4.0;
+    in.qtyOrder = QString::number(l.qty);
+    in.piece = QStringLiteral("Cones");
+    in.material = w.material;
+    in.fastness = p.fastNes;
+    in.oil = w.oil;
+    in.schedStart = date(w.day);
+    in.schedComp = date(w.day).addDays(w.scheduleDays);
+    in.startTime = w.time;
+    in.customer = QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust);
+    posting([&] { w.id = planning::createWorkEffort(db_, in, {w.planner, at(w.day, w.time)}).workEffortId; });
     ++made_.made.workEfforts;
 }
 
 void Generator::postLotOut(int wi) {
     WorkEffort& w = workEfforts_[size_t(wi)];
-    const Product& p = products_[size_t(lines_[size_t(w.line)].product)];
-    posting([&] {
-        db_.exec("UPDATE SWorkEffort SET Finish = 1, Name = ?, TglCancel = ?, UserCancel = ? "
-                 "WHERE WorkEffortID = ? OR PartOfWorkEffort = ?",
-                 {planning::kLotOutName, util::dayStart(date(w.cancelDay)), w.planner, w.id, w.id});
-        stock_.workEffortCancelled(p.id, w.cones);
-    });
+    posting([&] { planning::lotOut(db_, w.id, {w.planner, at(w.cancelDay, w.time)}); });
     ++made_.cancelledWorkEfforts;
 }
 

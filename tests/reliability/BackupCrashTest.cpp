@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int kTrials = 200;
-constexpr int kProducts = reliability::kOrderLines + reliability::kAdjustProducts;
+constexpr int kProducts =
+    reliability::kOrderLines + reliability::kAdjustProducts + reliability::kWorkEffortProducts;
 
 // What a table holds: its record count and the one stock value all its records
 // carry; a fault text when it is not a whole table of the backup.

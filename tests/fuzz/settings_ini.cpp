@@ -13,12 +13,13 @@
 
 namespace {
 
-// Every key and its value as text.
+// Every key and its value as text. Keys as QSettings looks them up: "\Device"
+// under [Printer] is the same setting as "Device", so repeated separators go.
 QMap<QString, QString> everything(const QString& file) {
     QSettings s(file, QSettings::IniFormat);
     QMap<QString, QString> out;
     for (const QString& k : s.allKeys())
-        out[k] = s.value(k).toString();
+        out[k.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'))] = s.value(k).toString();
     return out;
 }
 

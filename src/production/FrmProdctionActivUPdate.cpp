@@ -1,0 +1,673 @@
+#include "production/FrmProdctionActivUPdate.h"
+
+#include "controls/ButtonEx.h"
+#include "production/FrmProdutionList.h"
+#include "util/Numbers.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+
+namespace production {
+
+namespace {
+
+const QDate kNoDate(1900, 1, 1);
+
+QString number(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    return QString::number(v.toDouble(), 'g', 15);
+}
+
+QString number(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+QString text(const QVariant& v) {
+    return v.isNull() || !v.isValid() ? QString() : v.toString();
+}
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+// A multi-line box that holds at most `limit` characters, as its column does.
+QPlainTextEdit* memo(QWidget* parent, const char* name, int limit) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(QLatin1String(name));
+    m->setTabChangesFocus(true);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setFixedHeight(56);
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, limit] {
+        const QString t = m->toPlainText();
+        if (t.size() > limit) {
+            const QSignalBlocker b(m);
+            m->setPlainText(t.left(limit));
+            m->moveCursor(QTextCursor::End);
+        }
+    });
+    return m;
+}
+
+} // namespace
+
+FrmProdctionActivUPdate::FrmProdctionActivUPdate(core::AppContext& ctx) : ctx_(ctx) {
+    setObjectName(QStringLiteral("FrmProdctionActivUPdate"));
+}
+
+FrmProdctionActivUPdate::~FrmProdctionActivUPdate() = default;
+
+int FrmProdctionActivUPdate::level() const {
+    return int(util::leadingNumber(ctx_.session.CurrentDivisionID));
+}
+
+void FrmProdctionActivUPdate::buildControls() {
+    auto* g = new QGridLayout(this);
+    int row = 0;
+    auto label = [&](const char* caption, int col) {
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        g->addWidget(l, row, col);
+        return l;
+    };
+    auto labelled = [&](const char* caption, QWidget* w, int col, int span = 1) {
+        label(caption, col);
+        g->addWidget(w, row, col + 1, 1, span);
+    };
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    auto display = [&](const char* name) {
+        QLineEdit* e = lineEdit(this, name);
+        e->setEnabled(false);
+        return e;
+    };
+    auto quantity = [&](const char* name) {
+        QLineEdit* e = lineEdit(this, name, 20);
+        e->setAlignment(Qt::AlignRight);
+        e->setText(QStringLiteral("0"));
+        return e;
+    };
+    auto codeList = [&](const char* name) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(false); // only listed codes can be chosen
+        c->addItem(QString());
+        c->setMinimumWidth(110);
+        return c;
+    };
+    auto picker = [&](const char* name) {
+        auto* d = new QDateEdit(this);
+        d->setObjectName(QLatin1String(name));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setMinimumDate(kNoDate); // the lowest date shows as an empty picker
+        d->setSpecialValueText(QStringLiteral(" "));
+        return d;
+    };
+
+    Txt_Jam = display("Txt_Jam");
+    Txt_Jam->setAlignment(Qt::AlignCenter);
+    g->addWidget(Txt_Jam, row, 4, 1, 2);
+    ++row;
+
+    TxtWorkEffortID = lineEdit(this, "TxtWorkEffortID", 7);
+    TxtAssignTo = lineEdit(this, "TxtAssignTo", 20);
+    CmdBrowseAssignTo = button("CmdBrowseAssignTo", "&Select");
+    labelled("Work Effort ID", TxtWorkEffortID, 0);
+    labelled("Asign To", TxtAssignTo, 2);
+    g->addWidget(CmdBrowseAssignTo, row, 4);
+    ++row;
+
+    TxtName = display("TxtName");
+    TxtPartOfWorkEffort = display("TxtPartOfWorkEffort");
+    labelled("Name", TxtName, 0);
+    labelled("Part Of Work Effort", TxtPartOfWorkEffort, 2);
+    ++row;
+
+    TxtProductID = lineEdit(this, "TxtProductID", 8);
+    TxtInvAss = display("TxtInvAss");
+    CmdBrowseInvAss = button("CmdBrowseInvAss", "...");
+    CmdBrowseInvAss->setEnabled(false);
+    labelled("For Product ID", TxtProductID, 0);
+    labelled("Inventory Assignment", TxtInvAss, 2);
+    g->addWidget(CmdBrowseInvAss, row, 4);
+    ++row;
+
+    TxtProGrps = display("TxtProGrps");
+    TxtProCount = display("TxtProCount");
+    TxtProLenght = display("TxtProLenght");
+    labelled("Grps", TxtProGrps, 0);
+    labelled("Count", TxtProCount, 2);
+    labelled("Lenght", TxtProLenght, 4);
+    ++row;
+    TxtProColor = display("TxtProColor");
+    TxtConID = display("TxtConID");
+    labelled("Color", TxtProColor, 0);
+    labelled("ConID", TxtConID, 2);
+    ++row;
+
+    // Planned, what the stage before handed on, produced: one row each.
+    TxtQuanToProd = lineEdit(this, "TxtQuanToProd", 20);
+    TxtQuanAcceptCones = display("TxtQuanAcceptCones");
+    TxtQuanProd = lineEdit(this, "TxtQuanProd", 20);
+    labelled("Quantiy To Produced(Cones)", TxtQuanToProd, 0);
+    g->addWidget(TxtQuanAcceptCones, row, 2);
+    labelled("Quantity Produced (Cones)", TxtQuanProd, 3);
+    ++row;
+    TxtQuanToProdCH = lineEdit(this, "TxtQuanToProdCH", 20);
+    TxtQuanAcceptCH = display("TxtQuanAcceptCH");
+    TxtQuanProdCH = lineEdit(this, "TxtQuanProdCH", 20);
+    labelled("Quantiy To Produced (CH)", TxtQuanToProdCH, 0);
+    g->addWidget(TxtQuanAcceptCH, row, 2);
+    labelled("Quantiy Produced (CH)", TxtQuanProdCH, 3);
+    ++row;
+
+    TxtBClass = quantity("TxtBClass");
+    Cmb_BClass = codeList("Cmb_BClass");
+    labelled("BClass Qty", TxtBClass, 0);
+    labelled("Code", Cmb_BClass, 2);
+    ++row;
+    Txt_Rewind = quantity("Txt_Rewind");
+    Cmb_Rewind = codeList("Cmb_Rewind");
+    labelled("Rewind Qty", Txt_Rewind, 0);
+    labelled("Code", Cmb_Rewind, 2);
+    ++row;
+    Txt_Waste = quantity("Txt_Waste");
+    Cmb_Waste = codeList("Cmb_Waste");
+    labelled("Waste Qty", Txt_Waste, 0);
+    labelled("Code", Cmb_Waste, 2);
+    Opt1 = new QRadioButton(QStringLiteral("Return"), this);
+    Opt1->setObjectName(QStringLiteral("Opt1"));
+    Opt1->setAutoExclusive(false);
+    g->addWidget(Opt1, row, 4);
+    ++row;
+
+    TxtFixedAss = lineEdit(this, "TxtFixedAss", 20);
+    CmdBrowseFixedAss = button("CmdBrowseFixedAss", "...");
+    labelled("Dyeing Mcn", TxtFixedAss, 0);
+    g->addWidget(CmdBrowseFixedAss, row, 2);
+    ++row;
+
+    TxtDesc = memo(this, "TxtDesc", 250);
+    labelled("Description", TxtDesc, 0, 5);
+    ++row;
+
+    TxtSchedStart = picker("TxtSchedStart");
+    TxtSchedComp = picker("TxtSchedComp");
+    label("Sched &Start Date", 0)->setBuddy(TxtSchedStart);
+    g->addWidget(TxtSchedStart, row, 1);
+    label("Sched &Comp Date", 2)->setBuddy(TxtSchedComp);
+    g->addWidget(TxtSchedComp, row, 3);
+    ++row;
+
+    FrameProcessPlan = new QGroupBox(QStringLiteral("Process Plan"), this);
+    FrameProcessPlan->setObjectName(QStringLiteral("FrameProcessPlan"));
+    auto* pg = new QGridLayout(FrameProcessPlan);
+    TxtHours = lineEdit(FrameProcessPlan, "TxtHours");
+    TxtDollar = lineEdit(FrameProcessPlan, "TxtDollar");
+    pg->addWidget(new QLabel(QStringLiteral("TTL Hours Allowed"), FrameProcessPlan), 0, 0);
+    pg->addWidget(TxtHours, 0, 1);
+    pg->addWidget(new QLabel(QStringLiteral("TTL Dollars Allowed"), FrameProcessPlan), 0, 2);
+    pg->addWidget(TxtDollar, 0, 3);
+    FrameProcessPlan->setEnabled(false);
+    g->addWidget(FrameProcessPlan, row, 0, 1, 4);
+    ++row;
+
+    TxtSpecTerms = memo(this, "TxtSpecTerms", 150);
+    TxtSpecTerms->setEnabled(false);
+    labelled("For Next Terms", TxtSpecTerms, 0, 5);
+    ++row;
+
+    CmdDetail = new controls::ButtonEx(QStringLiteral("&Browse"), this);
+    CmdDetail->setObjectName(QStringLiteral("CmdDetail"));
+    CmdUpdate = new controls::ButtonEx(QStringLiteral("&Update"), this);
+    CmdUpdate->setObjectName(QStringLiteral("CmdUpdate"));
+    CmdCancel = new controls::ButtonEx(QStringLiteral("&Cancel"), this);
+    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* b : {static_cast<QWidget*>(CmdDetail), static_cast<QWidget*>(CmdUpdate),
+                       static_cast<QWidget*>(CmdCancel)}) {
+        b->setMinimumSize(90, 28);
+        buttons->addWidget(b);
+    }
+    g->addLayout(buttons, row, 0, 1, 6);
+
+    auto hidden = [&](const char* name) {
+        QLineEdit* e = lineEdit(this, name);
+        e->setVisible(false);
+        return e;
+    };
+    TxtQuanReject = hidden("TxtQuanReject");
+    TxtQuanRejectCH = hidden("TxtQuanRejectCH");
+    TxtSpec = hidden("TxtSpec");
+    TxtSpec->setEnabled(false);
+    TxtFixedAsset = hidden("TxtFixedAsset");
+    TxtType = hidden("TxtType");
+    TxtInvProd = hidden("TxtInvProd");
+    LabelRec = new QLabel(QStringLiteral("Rec :"), this);
+    LabelRec->setVisible(false);
+    Txt_Rec = hidden("Txt_Rec");
+    Txt_Lbl = hidden("Txt_Lbl");
+    Txt_NMOP = hidden("Txt_NMOP");
+
+    connect(TxtWorkEffortID, &QLineEdit::textChanged, this, [this] { stageGate(); });
+    connect(TxtAssignTo, &QLineEdit::textChanged, this, [this] { partyLookUp(); });
+    connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });
+    connect(TxtProColor, &QLineEdit::textChanged, this, [this] {
+        // A special colour: the special-colour box (hidden here) takes the entry.
+        if (TxtProColor->text() == QLatin1String("996")) TxtSpec->setEnabled(true);
+    });
+    // Only the user's own typing recomputes, never text set by the window.
+    connect(TxtQuanProd, &QLineEdit::textEdited, this, [this] { producedConesTyped(); });
+    connect(TxtQuanProdCH, &QLineEdit::textEdited, this, [this] { producedCheesesTyped(); });
+    connect(CmdBrowseAssignTo, &QPushButton::clicked, this, [this] {
+        lookup::ask(ctx_, *this, QStringLiteral("SWorkEffortPartyAssignment"),
+                    QStringLiteral("PartyID,Comment"), 101);
+    });
+    connect(CmdBrowseFixedAss, &QPushButton::clicked, this, [this] {
+        lookup::ask(ctx_, *this, QStringLiteral("SFixedAsset"), QStringLiteral("FixedAssetID,Description"),
+                    170);
+    });
+    connect(CmdDetail, &QAbstractButton::clicked, this, [this] { FrmProdutionList::ask(ctx_, *this); });
+    connect(CmdUpdate, &QAbstractButton::clicked, this, [this] { update(); });
+    connect(CmdCancel, &QAbstractButton::clicked, this, [this] { unloadForm(); });
+}
+
+void FrmProdctionActivUPdate::onLoad() {
+    buildControls();
+    resize(1000, 680);
+    setWindowTitle(QStringLiteral("FrmProdctionActivUPdate - For ") + ctx_.session.CurrentDivision);
+    // The clock shows a time from the start; the saves take the time from the clock itself.
+    tick();
+    timer_ = ctx_.clock.createTimer(1000, [this] { tick(); });
+    timer_->start();
+    TxtSchedStart->setDate(ctx_.clock.today());
+    TxtSchedComp->setDate(ctx_.clock.today());
+    createRecno();
+    if (level() != 5) kodeCombo();
+    // A rewind is not part of a dyeing report: the boxes are not offered there.
+    if (level() == 2) {
+        Txt_Rewind->setEnabled(false);
+        Cmb_Rewind->setEnabled(false);
+    }
+    CmdUpdate->setEnabled(false); // until the gate admits a stage
+}
+
+void FrmProdctionActivUPdate::onActivate() {
+    const bool pc = ctx_.session.CurrentDivision.trimmed() == QLatin1String("PC");
+    for (QWidget* w : {static_cast<QWidget*>(TxtProductID), static_cast<QWidget*>(TxtQuanToProd),
+                       static_cast<QWidget*>(TxtQuanToProdCH)})
+        w->setEnabled(pc);
+    for (QWidget* w : {TxtQuanProd, TxtQuanProdCH, TxtQuanReject, TxtQuanRejectCH})
+        w->setEnabled(!pc);
+}
+
+bool FrmProdctionActivUPdate::onUnload() {
+    if (timer_) timer_->stop();
+    return true;
+}
+
+void FrmProdctionActivUPdate::keyPressEvent(QKeyEvent* e) {
+    // Neither Enter nor Escape does anything in this window by itself.
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return;
+    default:
+        platform::Form::keyPressEvent(e);
+    }
+}
+
+void FrmProdctionActivUPdate::tick() {
+    Txt_Jam->setText(ctx_.clock.now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+}
+
+void FrmProdctionActivUPdate::lookupAnswer(const lookup::LookupAnswer& a) {
+    if (auto* e = findChild<QLineEdit*>(a.box)) e->setText(a.value);
+}
+
+void FrmProdctionActivUPdate::kodeCombo() {
+    const QString division = ctx_.session.CurrentDivision;
+    const std::pair<QComboBox*, const char*> lists[] = {
+        {Cmb_BClass, "BCLASS"}, {Cmb_Rewind, "REWIND"}, {Cmb_Waste, "WASTE"}};
+    for (const auto& [combo, group] : lists) {
+        QStringList codes;
+        try {
+            codes = reportCodes(ctx_.db, QString::fromLatin1(group), division);
+        } catch (const db::Error&) {
+            ctx_.ui.message(QStringLiteral("The code list cannot be read."), {}, platform::Icon::Exclamation);
+            return;
+        }
+        combo->addItems(codes);
+    }
+}
+
+void FrmProdctionActivUPdate::createRecno() {
+    try {
+        shownReceipt_ = proposedReceiptNumber(ctx_.db);
+    } catch (const db::Error&) {
+        shownReceipt_ = 0;
+    }
+    Txt_Rec->setText(shownReceipt_ > 0 ? QString::number(shownReceipt_) : QString());
+}
+
+void FrmProdctionActivUPdate::bersih() {
+    for (QLineEdit* e :
+         {TxtFixedAss, TxtProductID, TxtQuanProd, TxtQuanAcceptCones, TxtQuanAcceptCH, TxtQuanReject,
+          TxtQuanToProd, TxtQuanProdCH, TxtQuanRejectCH, TxtQuanToProdCH, TxtPartOfWorkEffort})
+        e->clear();
+    TxtDesc->clear();
+    TxtSpec->clear();
+    for (QLineEdit* e : {TxtBClass, Txt_Rewind, Txt_Waste})
+        e->setText(QStringLiteral("0"));
+}
+
+void FrmProdctionActivUPdate::forget() {
+    admitted_.clear();
+    reportsSeen_ = 0;
+    CmdUpdate->setEnabled(false);
+}
+
+void FrmProdctionActivUPdate::refuse(const Refusal& r) {
+    forget();
+    bersih();
+    for (QLineEdit* e : {TxtName, TxtInvAss, TxtFixedAsset, TxtHours, TxtDollar, Txt_Lbl, Txt_NMOP})
+        e->clear();
+    ctx_.ui.message(r.text, r.title, r.critical ? platform::Icon::Stop : platform::Icon::Exclamation);
+}
+
+void FrmProdctionActivUPdate::stageGate() {
+    // The fill writes the stored id back into the box; that is no new id.
+    if (inGate_) return;
+    const QScopedValueRollback<bool> guard(inGate_, true);
+    GateResult g;
+    try {
+        g = production::stageGate(ctx_.db, TxtWorkEffortID->text(), ctx_.session.CurrentDivisionID);
+    } catch (const db::Error&) {
+        refuse({QStringLiteral("The work effort cannot be read."), QStringLiteral("Error"), false});
+        return;
+    }
+    switch (g.kind) {
+    case GateResult::Kind::Short:
+    case GateResult::Kind::NoStage:
+        forget();
+        bersih();
+        return;
+    case GateResult::Kind::Refused:
+        refuse(g.refusal);
+        return;
+    case GateResult::Kind::Admitted:
+        break;
+    }
+    fillText(g.stage);
+    TxtQuanAcceptCones->setText(number(g.acceptCones));
+    TxtQuanAcceptCH->setText(number(g.acceptCheeses));
+    if (g.schedStart.isValid() && g.schedStart.toDateTime().isValid())
+        TxtSchedStart->setDate(g.schedStart.toDateTime().date());
+    if (g.label) Txt_Lbl->setText(*g.label);
+    admitted_ = g.stage.workEffortId;
+    reportsSeen_ = g.reportsSeen;
+    CmdUpdate->setEnabled(true);
+}
+
+void FrmProdctionActivUPdate::fillText(const StageView& s) {
+    if (TxtWorkEffortID->text() != s.workEffortId) TxtWorkEffortID->setText(s.workEffortId);
+    TxtName->setText(text(s.name));
+    TxtFixedAsset->setText(text(s.fixedAssetRepaired));
+    TxtDesc->setPlainText(text(s.description));
+    if (s.schedStart.toDateTime().isValid()) TxtSchedStart->setDate(s.schedStart.toDateTime().date());
+    TxtSchedComp->setDate(s.schedComp.toDateTime().isValid() ? s.schedComp.toDateTime().date() : kNoDate);
+    TxtDollar->setText(number(s.dollars));
+    TxtHours->setText(number(s.hours));
+    TxtSpec->setText(text(s.specialTerms));
+    TxtPartOfWorkEffort->setText(s.partOf);
+    TxtQuanToProd->setText(number(s.cones));
+    TxtQuanProd->setText(number(s.cones));
+    TxtQuanReject->setText(number(s.rejectedCones));
+    TxtQuanToProdCH->setText(number(s.cheeses));
+    TxtQuanProdCH->setText(number(s.cheeses));
+    TxtQuanRejectCH->setText(number(s.rejectedCheeses));
+    TxtSpecTerms->setPlainText(nextTermsMemo_);
+    TxtBClass->setText(s.bClass.isNull() ? QStringLiteral("0") : number(s.bClass));
+    if (s.parentFound) {
+        TxtProductID->setText(text(s.parentProductId));
+        TxtQuanToProd->setText(number(s.parentCones));
+        TxtQuanProd->setText(number(s.parentCones));
+        TxtQuanToProdCH->setText(number(s.parentCheeses));
+        TxtQuanProdCH->setText(number(s.parentCheeses));
+    }
+    if (s.inventoryItem) TxtInvAss->setText(*s.inventoryItem);
+    if (s.ownProductId) TxtProductID->setText(*s.ownProductId);
+    if (s.machine) TxtFixedAss->setText(*s.machine);
+}
+
+void FrmProdctionActivUPdate::partyLookUp() {
+    const QString party = TxtAssignTo->text();
+    if (party.size() < 6) return;
+    QVariant id;
+    try {
+        id = ctx_.db.value(
+            QStringLiteral("SELECT MIN(WorkEffortID) FROM SWorkEffortPartyAssignment WHERE PartyID = ?"),
+            {party});
+    } catch (const db::Error&) {
+        return;
+    }
+    if (!id.isValid() || id.isNull()) {
+        ctx_.ui.message(QStringLiteral("Data Not Found "), QStringLiteral("Error"),
+                        platform::Icon::Exclamation);
+        TxtWorkEffortID->clear();
+        TxtAssignTo->setFocus();
+        TxtAssignTo->selectAll();
+        return;
+    }
+    TxtWorkEffortID->setText(id.toString());
+    partyFound_ = true;
+}
+
+void FrmProdctionActivUPdate::productLookUp() {
+    const QString id = TxtProductID->text();
+    std::optional<ProductView> p;
+    if (id.size() >= 7) try {
+            p = lookUpProduct(ctx_.db, id);
+        } catch (const db::Error&) {
+        }
+    if (!p) {
+        // No product: no boxes and no weights to convert with.
+        for (QLineEdit* e : {TxtProColor, TxtProCount, TxtConID, TxtProGrps, TxtProLenght})
+            e->clear();
+        berat_ = chis_ = 0;
+        return;
+    }
+    TxtProGrps->setText(p->grup);
+    TxtProLenght->setText(p->panjang);
+    TxtProColor->setText(p->color);
+    TxtProCount->setText(p->jenis);
+    TxtConID->setText(p->conId);
+    berat_ = p->berat;
+    chis_ = p->chis;
+}
+
+void FrmProdctionActivUPdate::producedConesTyped() {
+    if (level() == 2) return;
+    TxtQuanReject->setText(
+        number(util::leadingNumber(TxtQuanAcceptCones->text()) - util::leadingNumber(TxtQuanProd->text())));
+}
+
+void FrmProdctionActivUPdate::producedCheesesTyped() {
+    if (level() == 3) {
+        if (TxtProductID->text().size() < 6) {
+            ctx_.ui.message(QStringLiteral("You must fill Product ID first"),
+                            QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
+            TxtQuanProd->setText(QStringLiteral("0"));
+        } else {
+            const double cones = cheesesToCones(util::leadingNumber(TxtQuanProdCH->text()), berat_, chis_);
+            TxtQuanProd->setText(QString::number(util::roundHalfEven(cones)));
+        }
+    }
+    if (level() != 2)
+        TxtQuanRejectCH->setText(number(util::leadingNumber(TxtQuanAcceptCH->text()) -
+                                        util::leadingNumber(TxtQuanProdCH->text())));
+}
+
+std::optional<StageReportInput> FrmProdctionActivUPdate::reportInput() {
+    StageReportInput in;
+    struct Box {
+        QLineEdit* box;
+        const char* name;
+        double* into;
+        bool emptyIsZero;
+        bool negativeAllowed;
+    };
+    if (TxtBClass->text().trimmed().isEmpty()) TxtBClass->setText(QStringLiteral("0"));
+    const bool rewindOffered = Txt_Rewind->isEnabled();
+    double rewind = 0;
+    const Box boxes[] = {
+        {TxtQuanToProd, "Quantiy To Produced(Cones)", &in.toProduce, true, false},
+        {TxtQuanToProdCH, "Quantiy To Produced (CH)", &in.toProduceCheeses, true, false},
+        {TxtQuanProd, "Quantity Produced (Cones)", &in.produced, false, false},
+        {TxtQuanProdCH, "Quantiy Produced (CH)", &in.producedCheeses, false, false},
+        {TxtQuanReject, "Quantity Rejected (Cones)", &in.rejected, true, true},
+        {TxtQuanRejectCH, "Quantity Rejected (CH)", &in.rejectedCheeses, true, true},
+        {TxtBClass, "BClass Qty", &in.bClass, true, false},
+        {Txt_Rewind, "Rewind Qty", &rewind, true, false},
+        {Txt_Waste, "Waste Qty", &in.waste, true, false},
+    };
+    for (const Box& b : boxes) {
+        if (b.box == Txt_Rewind && !rewindOffered) continue;
+        const std::optional<double> v = quantityOf(b.box->text(), b.emptyIsZero);
+        QString problem;
+        if (!v)
+            problem = QStringLiteral("%1 must be a number.");
+        else if (*v < 0 && !b.negativeAllowed)
+            problem = QStringLiteral("%1 must not be below 0.");
+        if (!problem.isEmpty()) {
+            ctx_.ui.message(problem.arg(QString::fromLatin1(b.name)), QStringLiteral("Mirta Security"),
+                            platform::Icon::Exclamation);
+            if (b.box->isVisible() && b.box->isEnabled()) b.box->setFocus();
+            return std::nullopt;
+        }
+        *b.into = *v;
+    }
+    in.rewind = rewind;
+    in.workEffortId = admitted_;
+    in.level = ctx_.session.CurrentDivisionID;
+    in.reportsSeen = reportsSeen_;
+    in.now = ctx_.clock.now();
+    in.productId = TxtProductID->text().trimmed();
+    in.description = TxtDesc->toPlainText();
+    in.specialTerms = TxtSpec->text();
+    in.machine = TxtFixedAss->text().trimmed();
+    in.label = Txt_Lbl->text();
+    in.nmop = Txt_NMOP->text();
+    in.conId = TxtConID->text();
+    in.dollars = util::leadingNumber(TxtDollar->text());
+    in.hours = util::leadingNumber(TxtHours->text());
+    in.bClassCode = Cmb_BClass->currentText();
+    in.rewindCode = rewindOffered ? Cmb_Rewind->currentText() : QString();
+    in.wasteCode = Cmb_Waste->currentText();
+    in.schedComp = TxtSchedComp->date() == kNoDate ? QDate() : TxtSchedComp->date();
+    in.proposedReceipt = shownReceipt_;
+    return in;
+}
+
+bool FrmProdctionActivUPdate::saveReport() {
+    const std::optional<StageReportInput> in = reportInput();
+    if (!in) return false;
+    StageReportSaved saved;
+    try {
+        saved = postStageReport(ctx_.db, *in);
+    } catch (const StageRefused& r) {
+        refuse(r.refusal());
+        return false;
+    } catch (const db::Error&) {
+        ctx_.ui.message(QStringLiteral("The report of %1 was not saved: the database refused it. Nothing was "
+                                       "written.")
+                            .arg(admitted_),
+                        QStringLiteral("Error"), platform::Icon::Stop);
+        return false;
+    }
+    nextTermsMemo_ = TxtSpecTerms->toPlainText();
+    if (saved.receiptNo && *saved.receiptNo != shownReceipt_)
+        ctx_.ui.message(
+            QStringLiteral("Receipt number %1 was taken by another user meanwhile; this receipt was "
+                           "saved as %2.")
+                .arg(shownReceipt_)
+                .arg(*saved.receiptNo),
+            QStringLiteral("Info"), platform::Icon::Information);
+    return true;
+}
+
+bool FrmProdctionActivUPdate::saveReturn() {
+    ReturnPlan plan;
+    try {
+        plan = planReturn(ctx_.db, admitted_);
+    } catch (const db::Error&) {
+        ctx_.ui.message(QStringLiteral("The work effort cannot be read."), QStringLiteral("Error"),
+                        platform::Icon::Exclamation);
+        return false;
+    }
+    const QString question =
+        QStringLiteral(
+            "Return work effort %1? It and its four stages are reopened as \"Masalah\", and %2 report "
+            "rows are deleted.")
+            .arg(plan.parent)
+            .arg(plan.rowsToDelete());
+    if (ctx_.ui.message(question, QStringLiteral("Confirm"), platform::Icon::Question,
+                        platform::Buttons::YesNo, 2) != platform::Answer::Yes)
+        return false;
+    try {
+        postReturn(ctx_.db, admitted_, TxtSchedStart->date() == kNoDate ? QDate() : TxtSchedStart->date());
+    } catch (const StageRefused& r) {
+        refuse(r.refusal());
+        return false;
+    } catch (const db::Error&) {
+        ctx_.ui.message(QStringLiteral("The return of %1 was not saved: the database refused it. Nothing was "
+                                       "written.")
+                            .arg(plan.parent),
+                        QStringLiteral("Error"), platform::Icon::Stop);
+        return false;
+    }
+    bersih();
+    return true;
+}
+
+void FrmProdctionActivUPdate::update() {
+    if (TxtProductID->text().isEmpty() || TxtWorkEffortID->text().isEmpty()) {
+        ctx_.ui.message(QStringLiteral("You must fill WorkEffort ID and Product ID"),
+                        QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
+        return;
+    }
+    if (admitted_.isEmpty()) return; // Update is off until the gate admits a stage
+    const bool saved = Opt1->isChecked() ? saveReturn() : saveReport();
+    // A return is chosen for one Update, never for the ones after it.
+    Opt1->setChecked(false);
+    if (!saved) return;
+    // The stage is reported: a further report needs the gate again.
+    forget();
+    if (ctx_.ui.message(QStringLiteral("Work Effort Updated, Continue....?"), QStringLiteral("Confirm"),
+                        platform::Icon::Question, platform::Buttons::YesNo) != platform::Answer::Yes) {
+        unloadForm();
+        return;
+    }
+    bersih();
+    createRecno();
+}
+
+} // namespace production

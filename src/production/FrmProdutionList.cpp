@@ -1,0 +1,89 @@
+#include "production/FrmProdutionList.h"
+
+#include "controls/ButtonEx.h"
+#include "lookup/Lookup.h"
+#include "production/StageRules.h"
+
+#include <QHeaderView>
+#include <QStringListModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace production {
+
+FrmProdutionList::FrmProdutionList(core::AppContext& ctx) : ctx_(ctx) {
+    setObjectName(QStringLiteral("FrmProdutionList"));
+}
+
+void FrmProdutionList::ask(core::AppContext& ctx, QWidget& asker) {
+    auto* f = ctx.windows.form<FrmProdutionList>(QStringLiteral("FrmProdutionList"));
+    if (!f) return;
+    f->setAsker(&asker);
+    ctx.windows.showModal(f);
+}
+
+QStringList FrmProdutionList::ids() const {
+    return model_ ? model_->stringList() : QStringList();
+}
+
+void FrmProdutionList::onLoad() {
+    setWindowTitle(QStringLiteral("Work Effort List"));
+    auto* v = new QVBoxLayout(this);
+    model_ = new QStringListModel(this);
+    DataGrid1 = new QTableView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setModel(model_);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->horizontalHeader()->setStretchLastSection(true);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(22);
+    CmdOK = new controls::ButtonEx(QStringLiteral("&OK"), this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK->setMinimumSize(90, 28);
+    v->addWidget(DataGrid1);
+    v->addWidget(CmdOK, 0, Qt::AlignRight);
+    setFixedClientTwips(4200, 5400);
+
+    if (!asker_) {
+        const auto shown = ctx_.windows.shownForms();
+        if (!shown.empty() && shown.back() != this) asker_ = shown.back();
+    }
+    try {
+        model_->setStringList(openWorkEfforts(ctx_.db, ctx_.session.CurrentDivisionID));
+    } catch (const db::Error&) {
+        ctx_.ui.message(QStringLiteral("The list of open work efforts cannot be read."), {},
+                        platform::Icon::Exclamation);
+    }
+    model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("WorkEffortID"));
+
+    connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) chosen_ = model_->data(current).toString();
+            });
+    connect(DataGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) chosen_ = model_->data(i).toString();
+    });
+    connect(CmdOK, &QAbstractButton::clicked, this, &FrmProdutionList::ok);
+}
+
+void FrmProdutionList::ok() {
+    if (chosen_.isEmpty())
+        ctx_.ui.message(QStringLiteral("No Code Selected..!"), {}, platform::Icon::Exclamation);
+    const bool listed = model_->rowCount() > 0;
+    const QString id = chosen_;
+    QPointer<QWidget> asker = asker_;
+    unloadForm();
+    if (!listed || !asker) return;
+    // An empty choice empties the asker's id box, which clears that window.
+    lookup::LookupAnswer a;
+    a.value = id;
+    a.line = id;
+    a.box = QStringLiteral("TxtWorkEffortID");
+    if (auto* l = dynamic_cast<lookup::LookupAsker*>(asker.data()))
+        l->lookupAnswer(a);
+    else
+        lookup::deliver(*asker, a);
+}
+
+} // namespace production

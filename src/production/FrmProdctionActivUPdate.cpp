@@ -520,6 +520,8 @@ void FrmProdctionActivUPdate::producedCheesesTyped() {
             const double cones = cheesesToCones(util::leadingNumber(TxtQuanProdCH->text()), berat_, chis_);
             TxtQuanProd->setText(QString::number(util::roundHalfEven(cones)));
         }
+        // The converted cones are what winding reports: their reject follows them.
+        producedConesTyped();
     }
     if (level() != 2)
         TxtQuanRejectCH->setText(number(util::leadingNumber(TxtQuanAcceptCH->text()) -

@@ -1,0 +1,299 @@
+// The stage report window worked as the divisions' users work it: a work effort
+// planned by production control goes through dyeing, winding, inspection and
+// the warehouse into stock; refusals empty the window; a return asks first.
+#include "AppTest.h"
+#include "StageFixture.h"
+#include "planning/FrmProdctionControl.h"
+#include "production/FrmProdctionActivUPdate.h"
+#include "production/FrmProdutionList.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace stagetest;
+using production::FrmProdctionActivUPdate;
+
+namespace {
+
+class StageWindow : public testsupport::AppTest {
+protected:
+    StageWindow() {
+        seedMachine(db());
+        addProduct(db(), "BNG00001", "C1", 1000);
+        clock().setNow(kNow);
+        parent = plan(db(), "BNG00001", 120); // 30 cheeses
+    }
+
+    FrmProdctionActivUPdate* openAs(const char* user, const char* division, const char* level) {
+        signInAs(user, division, level);
+        windows().showModeless(QStringLiteral("FrmProdctionActivUPdate"));
+        return windows().existing<FrmProdctionActivUPdate>(QStringLiteral("FrmProdctionActivUPdate"));
+    }
+    void pickFromList(int row) {
+        windows().onShow("FrmProdutionList", [row](platform::Form& l) {
+            pickRow(&l, "DataGrid1", row);
+            click(&l, "CmdOK");
+        });
+    }
+    bool updateEnabled(QObject* f) { return control(f, "CmdUpdate")->isEnabled(); }
+    // Update, then the closing question answered.
+    void update(QObject* f, platform::Answer closing) {
+        ui().expectMessage(closing);
+        click(f, "CmdUpdate");
+        EXPECT_EQ(lastBox().text, "Work Effort Updated, Continue....?");
+        EXPECT_EQ(lastBox().title, "Confirm");
+    }
+
+    QString parent;
+};
+
+TEST_F(StageWindow, AWorkEffortGoesThroughEveryDivisionIntoStock) {
+    // Dyeing picks its stage from the open list.
+    auto* f = openAs("dyer", "dyeing", "2");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), "FrmProdctionActivUPdate - For dyeing");
+    EXPECT_EQ(text(f, "Txt_Jam"), "10/03/2026 14:30:00") << "the clock shows at once";
+    clock().advance(1000);
+    EXPECT_EQ(text(f, "Txt_Jam"), "10/03/2026 14:30:01");
+    EXPECT_EQ(text(f, "Txt_Rec"), "1");
+    EXPECT_FALSE(updateEnabled(f)) << "nothing admitted yet";
+    EXPECT_FALSE(control(f, "TxtProductID")->isEnabled());
+    EXPECT_TRUE(control(f, "TxtQuanProd")->isEnabled());
+    EXPECT_FALSE(control(f, "Txt_Rewind")->isEnabled()) << "no rewind in a dyeing report";
+    EXPECT_EQ(control<QComboBox>(f, "Cmb_BClass")->count(), 4) << "a blank entry and the dyeing codes";
+    EXPECT_LE(f->width(), 1366);
+    EXPECT_LE(f->height(), 768);
+
+    pickFromList(0);
+    click(f, "CmdDetail");
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), stage('A', parent));
+    EXPECT_TRUE(updateEnabled(f));
+    EXPECT_EQ(text(f, "TxtProductID"), "BNG00001") << "the parent's product";
+    EXPECT_EQ(text(f, "TxtProGrps"), "G1");
+    EXPECT_EQ(text(f, "TxtConID"), "C1");
+    EXPECT_EQ(text(f, "TxtQuanToProd"), "120");
+    EXPECT_EQ(text(f, "TxtQuanProd"), "120");
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "30");
+    EXPECT_EQ(text(f, "TxtPartOfWorkEffort"), parent);
+    type(f, "TxtQuanProd", "118");
+    type(f, "TxtBClass", "2");
+    control<QComboBox>(f, "Cmb_BClass")->setCurrentText("BC02");
+    windows().onShow("FrmBrowse", [](platform::Form& b) {
+        pickRow(&b, "List1", 0);
+        click(&b, "CmdOK");
+    });
+    click(f, "CmdBrowseFixedAss");
+    EXPECT_EQ(text(f, "TxtFixedAss"), "MC-");
+    type(f, "TxtFixedAss", kMachine);
+    update(f, platform::Answer::Yes);
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), stage('A', parent)) << "the id stays";
+    EXPECT_EQ(text(f, "TxtQuanProd"), "");
+    EXPECT_EQ(text(f, "TxtBClass"), "0");
+    EXPECT_FALSE(updateEnabled(f)) << "reported: a further report needs the gate again";
+    auto dye = db().query("SELECT * FROM WEForReportDiv WHERE WorkEffortID = ?", {stage('A', parent)});
+    ASSERT_EQ(dye.size(), 1);
+    EXPECT_EQ(dye.value(0, "BClassQty").toDouble(), 2.0);
+    EXPECT_EQ(dye.value(0, "Comm").toString(), "BC02");
+    EXPECT_EQ(col(db(), "SWorkEffort", "QtyProduced", stage('A', parent)).toDouble(), 118.0);
+    EXPECT_EQ(col(db(), "SWorkEffortFixedAssetAssignment", "FixedAssetID", stage('A', parent)).toString(),
+              kMachine);
+    // Typed again: dyeing reports once.
+    type(f, "TxtWorkEffortID", stage('A', parent));
+    EXPECT_EQ(lastBox().text, production::kDyedTwice);
+    EXPECT_EQ(lastBox().icon, platform::Icon::Stop);
+    EXPECT_FALSE(updateEnabled(f));
+    EXPECT_EQ(text(f, "TxtProductID"), "");
+    click(f, "CmdCancel");
+
+    // Winding types its id; cheeses become cones through the product's weights.
+    f = openAs("winder", "wending", "3");
+    type(f, "TxtWorkEffortID", stage('B', parent).toLower());
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), stage('B', parent)) << "the stored id";
+    EXPECT_EQ(text(f, "TxtQuanAcceptCones"), "118");
+    type(f, "TxtQuanProdCH", "29");
+    EXPECT_EQ(text(f, "TxtQuanProd"), "116");
+    EXPECT_EQ(text(f, "TxtQuanReject"), "2");
+    type(f, "Txt_Rewind", "3");
+    control<QComboBox>(f, "Cmb_Rewind")->setCurrentText("RW02");
+    update(f, platform::Answer::No);
+    EXPECT_TRUE(f->isUnloaded()) << "No closes the window";
+    EXPECT_EQ(col(db(), "SWorkEffort", "QtyToProduce", stage('C', parent)).toDouble(), 116.0);
+    EXPECT_EQ(col(db(), "WEForReportDiv", "REWIND", stage('B', parent)).toDouble(), 3.0);
+
+    // Inspection.
+    f = openAs("inspector", "inspection", "4");
+    type(f, "TxtWorkEffortID", stage('C', parent));
+    EXPECT_EQ(text(f, "TxtQuanAcceptCones"), "116");
+    type(f, "TxtQuanProd", "115");
+    EXPECT_EQ(text(f, "TxtQuanReject"), "1");
+    update(f, platform::Answer::No);
+    EXPECT_EQ(col(db(), "SWorkEffort", "Finish", stage('C', parent)).toInt(), 1);
+
+    // The warehouse books it into stock under receipt 1.
+    f = openAs("gudang", "warehouse", "5");
+    EXPECT_EQ(control<QComboBox>(f, "Cmb_BClass")->count(), 1) << "the warehouse has no codes";
+    type(f, "TxtWorkEffortID", stage('D', parent));
+    ASSERT_TRUE(updateEnabled(f));
+    type(f, "TxtQuanProd", "115");
+    update(f, platform::Answer::Yes);
+    EXPECT_EQ(text(f, "Txt_Rec"), "2");
+    auto product =
+        db().query("SELECT Quantity, Masuk, QuantityInProduce FROM SProduct WHERE ProductID = 'BNG00001'");
+    EXPECT_EQ(product.value(0, "Quantity").toDouble(), 115.0);
+    EXPECT_EQ(product.value(0, "Masuk").toDouble(), 115.0);
+    EXPECT_EQ(product.value(0, "QuantityInProduce").toDouble(), 1000.0);
+    EXPECT_EQ(col(db(), "WEforWIPdiv", "Recno", stage('D', parent)).toLongLong(), 1);
+    EXPECT_EQ(col(db(), "SWorkEffort", "Finish", parent).toInt(), 1);
+    // A second receipt of the stage is refused.
+    type(f, "TxtWorkEffortID", stage('D', parent));
+    EXPECT_EQ(lastBox().text,
+              QStringLiteral("Work effort %1 is already in stock (receipt 1).").arg(stage('D', parent)));
+    EXPECT_FALSE(updateEnabled(f));
+}
+
+TEST_F(StageWindow, RefusalsEmptyTheWindowAndBadQuantitiesAreNamed) {
+    auto* f = openAs("winder", "wending", "3");
+    type(f, "TxtWorkEffortID", stage('B', parent));
+    EXPECT_EQ(lastBox().text, production::kNotOnDyeing);
+    EXPECT_EQ(lastBox().title, "Info");
+    EXPECT_FALSE(updateEnabled(f));
+    EXPECT_EQ(f->admittedId(), "");
+
+    // An admitted stage, then a refused one written in one step: nothing of the first stays.
+    stagetest::report(db(), 'A', parent, 100);
+    type(f, "TxtWorkEffortID", stage('B', parent));
+    EXPECT_TRUE(updateEnabled(f));
+    EXPECT_EQ(text(f, "TxtProductID"), "BNG00001");
+    control<QLineEdit>(f, "TxtWorkEffortID")->setText(stage('A', parent));
+    EXPECT_EQ(lastBox().text, production::kDataNotFound);
+    EXPECT_EQ(text(f, "TxtProductID"), "");
+    EXPECT_EQ(text(f, "TxtQuanProd"), "");
+    EXPECT_FALSE(updateEnabled(f));
+
+    // Quantities that are not numbers are refused naming the box; nothing is written.
+    type(f, "TxtWorkEffortID", stage('B', parent));
+    struct Case {
+        const char* box;
+        const char* typed;
+        QString told;
+    };
+    const Case cases[] = {
+        {"TxtQuanProd", "12x", "Quantity Produced (Cones) must be a number."},
+        {"TxtQuanProd", "", "Quantity Produced (Cones) must be a number."},
+        {"TxtQuanProd", "-5", "Quantity Produced (Cones) must not be below 0."},
+        {"Txt_Waste", "lots", "Waste Qty must be a number."},
+        {"TxtBClass", "1,5", "BClass Qty must be a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString before = text(f, c.box);
+        type(f, c.box, QString::fromLatin1(c.typed));
+        click(f, "CmdUpdate");
+        EXPECT_EQ(lastBox().text, c.told);
+        EXPECT_EQ(lastBox().title, "Mirta Security");
+        type(f, c.box, before.isEmpty() ? QStringLiteral("0") : before);
+    }
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID = ?", {stage('B', parent)}),
+              0);
+
+    // A product look-up that finds nothing leaves no weights behind.
+    signInAs("pc", "PC", "3");
+    f->activate();
+    type(f, "TxtProductID", "NOSUCH01");
+    EXPECT_EQ(text(f, "TxtProGrps"), "");
+    signInAs("winder", "wending", "3");
+    f->activate();
+    type(f, "TxtQuanProdCH", "10");
+    EXPECT_EQ(text(f, "TxtQuanProd"), "0");
+}
+
+TEST_F(StageWindow, AReturnAsksNamingTheWorkEffortAndIsChosenForOneUpdate) {
+    for (QChar c : QStringLiteral("AB"))
+        stagetest::report(db(), c, parent, 100);
+    auto* f = openAs("inspector", "inspection", "4");
+    type(f, "TxtWorkEffortID", stage('C', parent));
+    control<QDateEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 3, 15));
+    control<QRadioButton>(f, "Opt1")->setChecked(true);
+
+    // No: nothing returned, and the option is off again.
+    ui().expectMessage(platform::Answer::No);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(lastBox().text,
+              QStringLiteral(
+                  "Return work effort %1? It and its four stages are reopened as \"Masalah\", and 2 report "
+                  "rows are deleted.")
+                  .arg(parent));
+    EXPECT_EQ(lastBox().icon, platform::Icon::Question);
+    EXPECT_FALSE(control<QRadioButton>(f, "Opt1")->isChecked());
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM WEForReportDiv"), 2);
+
+    control<QRadioButton>(f, "Opt1")->setChecked(true);
+    ui().expectMessage(platform::Answer::Yes);
+    update(f, platform::Answer::Yes);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM WEForReportDiv"), 0);
+    EXPECT_EQ(col(db(), "SWorkEffort", "Name", parent).toString(), "Masalah");
+    EXPECT_EQ(col(db(), "SWorkEffort", "MasalahDate", stage('A', parent)).toDateTime().date(),
+              QDate(2026, 3, 15));
+    EXPECT_EQ(col(db(), "SWorkEffort", "Finish", stage('B', parent)).toInt(), 0);
+    EXPECT_FALSE(control<QRadioButton>(f, "Opt1")->isChecked());
+    EXPECT_EQ(text(f, "TxtProductID"), "");
+    EXPECT_FALSE(updateEnabled(f));
+}
+
+TEST_F(StageWindow, PartyBoxPickerAndKeys) {
+    auto* f = openAs("dyer", "dyeing", "2");
+    // The party box looks up at six characters.
+    db().exec("INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID) VALUES (?, 'KP0001')",
+              {stage('A', parent)});
+    type(f, "TxtAssignTo", "KP0002");
+    EXPECT_EQ(lastBox().text, "Data Not Found ");
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), "");
+    type(f, "TxtAssignTo", "KP0001");
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), stage('A', parent));
+    EXPECT_TRUE(updateEnabled(f));
+
+    // OK without a choice: told, and the id box emptied (the window with it).
+    windows().onShow("FrmProdutionList", [](platform::Form& l) { click(&l, "CmdOK"); });
+    click(f, "CmdDetail");
+    EXPECT_EQ(lastBox().text, "No Code Selected..!");
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), "");
+    EXPECT_FALSE(updateEnabled(f));
+    // Closed with its close box: nothing written.
+    type(f, "TxtWorkEffortID", stage('A', parent));
+    windows().onShow("FrmProdutionList", [](platform::Form&) {});
+    click(f, "CmdDetail");
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), stage('A', parent));
+
+    // Enter and Escape do nothing in this window.
+    showOnScreen(f);
+    const auto clicks = countClicks(f);
+    for (const char* box : {"TxtWorkEffortID", "TxtQuanProd", "TxtBClass"}) {
+        pressKey(f, box, Qt::Key_Return);
+        pressKey(f, box, Qt::Key_Escape);
+    }
+    EXPECT_EQ(*clicks, 0);
+    EXPECT_FALSE(f->isUnloaded());
+}
+
+// The planning window's Browse gets the list of production control's open work efforts.
+TEST_F(StageWindow, ThePlanningWindowGetsItsChoiceFromTheList) {
+    signInAs("pc1", "PC", "1");
+    windows().showModeless(QStringLiteral("FrmProdctionControl"));
+    auto* pc = windows().existing<planning::FrmProdctionControl>(QStringLiteral("FrmProdctionControl"));
+    ASSERT_TRUE(pc);
+    QStringList listed;
+    windows().onShow("FrmProdutionList", [&listed](platform::Form& l) {
+        listed = static_cast<production::FrmProdutionList&>(l).ids();
+        pickRow(&l, "DataGrid1", 0);
+        click(&l, "CmdOK");
+    });
+    click(pc, "CmdDetail");
+    EXPECT_EQ(listed, QStringList{parent});
+    EXPECT_EQ(text(pc, "TxtWorkEffortID"), parent);
+    EXPECT_EQ(pc->mode(), planning::FrmProdctionControl::Mode::Existing);
+    EXPECT_EQ(text(pc, "TxtProductID"), "BNG00001");
+}
+
+} // namespace

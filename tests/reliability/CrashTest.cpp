@@ -85,6 +85,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::workEffortRound(d, trial + n);
     else if (posting == QLatin1String("adjust"))
         reliability::adjustRound(d, trial + n);
+    else if (posting == QLatin1String("stage"))
+        reliability::stageRound(d, trial + n);
     else
         reliability::rejectRound(d);
 }
@@ -212,6 +214,10 @@ TEST(KilledHalfWay, SubWorkEffort) {
 
 TEST(KilledHalfWay, RejectRecorder) {
     crashTrials("reject", reliability::checkRejects);
+}
+
+TEST(KilledHalfWay, StageReportsIntoStock) {
+    crashTrials("stage", reliability::checkStages);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
 #include "purchasing/PurchaseOrders.h"
+#include "production/StageRules.h"
 #include "sales/OrderPostings.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@ void registerSchema_sales(db::SchemaRegistry&);
 void registerSchema_purchasing(db::SchemaRegistry&);
 void registerSchema_planning(db::SchemaRegistry&);
 void registerSchema_reports(db::SchemaRegistry&);
+void registerSchema_production(db::SchemaRegistry&);
 
 namespace reliability {
 
@@ -40,10 +42,12 @@ inline void createSchema(db::Database& d) {
     registerSchema_purchasing(reg);
     registerSchema_planning(reg);
     registerSchema_reports(reg);
+    registerSchema_production(reg);
     reg.ensure(d);
 }
 
 inline const QString kCustomer = QStringLiteral("C0001");
+inline const QString kStageProduct = QStringLiteral("STG00001");
 constexpr int kOrderLines = 20;
 constexpr int kAdjustProducts = 5;
 constexpr double kStartStock = 1000;
@@ -98,6 +102,10 @@ inline void seed(db::Database& d) {
                    {workEffortProduct(i)});
         d.exec(QStringLiteral("INSERT INTO SFixedAsset (FixedAssetID, Description) VALUES (?, 'Jet dyer')"),
                {kMachine});
+        d.exec(
+            QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, Quantity, Masuk, QuantityInProduce, "
+                           "Berat, Chis) VALUES (?, 1, 'Thread', 0, 0, 0, 250, 1000)"),
+            {kStageProduct});
     });
 }
 
@@ -204,6 +212,38 @@ inline void workEffortRound(db::Database& d, int round) {
     const planning::PlanningUser user{QStringLiteral("pc1"), kNow};
     const auto saved = planning::createWorkEffort(d, in, user);
     if (round % 2) planning::lotOut(d, saved.workEffortId, user);
+}
+
+// A work effort planned, then reported by dyeing, winding, inspection and the
+// warehouse, each report its own posting as the stage window saves it.
+inline void stageRound(db::Database& d, int round) {
+    planning::WorkEffortInput in;
+    in.workEffortId = QStringLiteral("W00001");
+    in.proposal = true;
+    in.productId = kStageProduct;
+    in.machine = QStringLiteral("MC-01");
+    in.cones = 100 + round % 7;
+    in.cheeses = 25;
+    in.schedStart = kNow.date();
+    const QString w = planning::createWorkEffort(d, in, {QStringLiteral("pc1"), kNow}).workEffortId;
+    const char* levels[] = {"2", "3", "4", "5"};
+    for (int i = 0; i < 4; ++i) {
+        const QString id = QString(QStringLiteral("ABCD").at(i)) + w.right(5);
+        const production::GateResult g = production::stageGate(d, id, QString::fromLatin1(levels[i]));
+        if (g.kind != production::GateResult::Kind::Admitted) return;
+        production::StageReportInput r;
+        r.workEffortId = g.stage.workEffortId;
+        r.level = QString::fromLatin1(levels[i]);
+        r.reportsSeen = g.reportsSeen;
+        r.now = kNow;
+        r.productId = kStageProduct;
+        r.toProduce = g.stage.parentCones.toDouble();
+        r.produced = in.cones - i; // whole numbers: sums compare exactly
+        r.producedCheeses = 25;
+        r.machine = QStringLiteral("MC-01");
+        r.schedComp = kNow.date();
+        production::postStageReport(d, r);
+    }
 }
 
 // ---- invariants: each returns the faults it found, empty when all hold.
@@ -449,6 +489,63 @@ inline QStringList checkWorkEfforts(db::Database& d) {
         if (r.at(i, 1).toDouble() != r.at(i, 2).toDouble())
             f << QStringLiteral("%1: QuantityInProduce %2, open work efforts %3")
                      .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString());
+    return f;
+}
+
+// Stage reports whole or absent: a finished stage has exactly one report row,
+// stamped (the warehouse: one receipt instead of the stamp) and the next stage
+// its start; a received stage has its parent finished; the stock and the
+// quantity in production equal what the ledger and the open parents say;
+// receipt numbers run 1..n.
+inline QStringList checkStages(db::Database& d) {
+    QStringList f = integrity(d);
+    const db::Result r = d.query(QStringLiteral(
+        "SELECT w.WorkEffortID, COALESCE(w.Finish, 0), "
+        "(SELECT COUNT(*) FROM WEForReportDiv r WHERE r.WorkEffortID = w.WorkEffortID), "
+        "(SELECT COUNT(*) FROM WEForReportDiv r WHERE r.WorkEffortID = w.WorkEffortID AND r.Kirim IS NOT "
+        "NULL), "
+        "(SELECT COUNT(*) FROM WEforWIPdiv l WHERE l.WorkEffortID = w.WorkEffortID), "
+        "(SELECT n.SchedStartDate FROM SWorkEffort n WHERE n.WorkEffortID = "
+        "  CASE substr(w.WorkEffortID, 1, 1) WHEN 'A' THEN 'B' WHEN 'B' THEN 'C' ELSE 'D' END "
+        "  || substr(w.WorkEffortID, 2, 5)), "
+        "(SELECT COALESCE(p.Finish, 0) FROM SWorkEffort p WHERE p.WorkEffortID = w.PartOfWorkEffort) "
+        "FROM SWorkEffort w WHERE w.WorkEffortID NOT LIKE 'W%' ORDER BY w.WorkEffortID"));
+    for (int i = 0; i < r.size(); ++i) {
+        const QString id = r.at(i, 0).toString();
+        const bool finished = r.at(i, 1).toInt() != 0;
+        const int reports = r.at(i, 2).toInt(), stamped = r.at(i, 3).toInt(), receipts = r.at(i, 4).toInt();
+        const bool warehouse = id.startsWith(QLatin1Char('D'));
+        const bool whole = warehouse
+                               ? (reports == 1 && receipts == 1 && stamped == 0 && r.at(i, 6).toInt() == 1)
+                               : (reports == 1 && stamped == 1 && !r.at(i, 5).isNull());
+        const bool none = reports == 0 && receipts == 0;
+        if (finished ? !whole : !none)
+            f << QStringLiteral("%1: finished %2, %3 reports, %4 stamped, %5 receipts")
+                     .arg(id)
+                     .arg(finished)
+                     .arg(reports)
+                     .arg(stamped)
+                     .arg(receipts);
+    }
+    const db::Result p = d.query(
+        QStringLiteral("SELECT Quantity, Masuk, QuantityInProduce, "
+                       "(SELECT COALESCE(SUM(Qty), 0) FROM WEforWIPdiv), "
+                       "(SELECT COALESCE(SUM(QtyToProduce), 0) FROM SWorkEffort WHERE WorkEffortID LIKE 'W%' "
+                       "AND COALESCE(Finish, 0) = 0) FROM SProduct WHERE ProductID = ?"),
+        {kStageProduct});
+    if (p.at(0, 0).toDouble() != p.at(0, 3).toDouble() || p.at(0, 1).toDouble() != p.at(0, 3).toDouble())
+        f << QStringLiteral("stock %1, received %2, ledger %3")
+                 .arg(p.at(0, 0).toString(), p.at(0, 1).toString(), p.at(0, 3).toString());
+    if (p.at(0, 2).toDouble() != p.at(0, 4).toDouble())
+        f << QStringLiteral("in production %1, open parents plan %2")
+                 .arg(p.at(0, 2).toString(), p.at(0, 4).toString());
+    QStringList receipts;
+    for (const QString& n : column(d, QStringLiteral("SELECT Recno FROM WEforWIPdiv")))
+        receipts << QStringLiteral("R") + n.rightJustified(6, QLatin1Char('0'));
+    f += gapless(receipts, 6);
+    const QVariant counter = d.value(QStringLiteral("SELECT MAX(Recno) FROM Recno"));
+    if (counter.toLongLong() != receipts.size())
+        f << QStringLiteral("Recno counter %1, %2 receipts").arg(counter.toString()).arg(receipts.size());
     return f;
 }
 

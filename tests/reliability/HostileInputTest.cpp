@@ -6,6 +6,8 @@
 #include "AppTest.h"
 #include "inventory/FrmSInvItemVar.h"
 #include "lookup/Lookup.h"
+#include "planning/PlanningPostings.h"
+#include "production/StageRules.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -366,6 +368,54 @@ TEST_F(HostileInput, PlanningAndLotCards) {
             work(*windows().existing(QStringLiteral("FrmProdctionControl")));
         });
     run({"FrmLot", {"LOT"}, {{"TxtLotID", "L-1"}}, {"CmdSave"}, {}, "0", {"CmdAdd"}});
+}
+
+// The stage report window of winding and of the warehouse, on a work effort
+// whose stage before is finished.
+TEST_F(HostileInput, StageReportWindow) {
+    const QDateTime now(QDate(2026, 1, 15), QTime(9, 0));
+    auto planAndReport = [&](const QString& letters) {
+        planning::WorkEffortInput in;
+        in.workEffortId = QStringLiteral("W00001");
+        in.proposal = true;
+        in.productId = QStringLiteral("BNG00001");
+        in.machine = QStringLiteral("MC-01");
+        in.cones = 100;
+        in.cheeses = 25;
+        const QString w = planning::createWorkEffort(db(), in, {QStringLiteral("pc1"), now}).workEffortId;
+        for (int i = 0; i < letters.size(); ++i) {
+            const QString level = QString::number(2 + i);
+            const auto g = production::stageGate(db(), letters.at(i) + w.right(5), level);
+            production::StageReportInput r;
+            r.workEffortId = g.stage.workEffortId;
+            r.level = level;
+            r.reportsSeen = g.reportsSeen;
+            r.now = now;
+            r.productId = QStringLiteral("BNG00001");
+            r.toProduce = r.produced = 100;
+            production::postStageReport(db(), r);
+        }
+        return w.right(5);
+    };
+    const QStringList boxes = {"TxtWorkEffortID", "TxtAssignTo", "TxtQuanProd",
+                               "TxtQuanProdCH",   "TxtFixedAss", "TxtDesc",
+                               "TxtBClass",       "Txt_Rewind",  "Txt_Waste"};
+    const QStringList reports = {"WEForReportDiv", "SWorkEffort", "SWorkEffortFixedAssetAssignment"};
+    run({"FrmProdctionActivUPdate",
+         reports,
+         {{"TxtWorkEffortID", "B" + planAndReport("A")}},
+         {"CmdUpdate"},
+         boxes,
+         "3"});
+    EXPECT_GT(db().value("SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID LIKE 'B%'").toInt(), 0)
+        << "the valid runs were saved";
+    run({"FrmProdctionActivUPdate",
+         reports + QStringList{"WEforWIPdiv", "Recno", "SProduct"},
+         {{"TxtWorkEffortID", "D" + planAndReport("ABC")}},
+         {"CmdUpdate"},
+         boxes,
+         "5"});
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM WEforWIPdiv").toInt(), 1) << "received once";
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include "planning/PlanningPostings.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
-#include "purchasing/PurchaseOrders.h"
 #include "production/StageRules.h"
+#include "purchasing/PurchaseOrders.h"
 #include "sales/OrderPostings.h"
 
 #include <QDateTime>

@@ -215,6 +215,15 @@ TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {
         0);
     EXPECT_EQ(d().value("SELECT COUNT(*) FROM SWorkEffortPartyAssignment").toInt(),
               5 * made_.made.workEfforts);
+    // Every stage report went through the stage gate and its posting.
+    EXPECT_GT(made_.stageReports, 0);
+    // The gate refuses only the warehouse of an "x12" product whose winding was passed over.
+    const int stuck =
+        d().value("SELECT COUNT(*) FROM SWorkEffort b JOIN SWorkEffortInventoryProduced p ON "
+                  "p.WorkEffortID = b.PartOfWorkEffort WHERE b.WorkEffortID LIKE 'B%' AND b.Finish = 1 "
+                  "AND b.QtyToProduce IS NULL AND substr(p.ProductID, 2, 2) = '12'")
+            .toInt();
+    EXPECT_LE(made_.refusedStageReports, stuck);
     // A closed work effort has its four stages finished and one receipt of what it produced.
     const db::Result closed = d().query(
         "SELECT w.WorkEffortID, w.QtyProduced, (SELECT COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort "

@@ -9,7 +9,7 @@
 #include "masterdata/StockBook.h"
 #include "planning/PlanningPostings.h"
 #include "planning/WorkEfforts.h"
-#include "production/DivisionReport.h"
+#include "production/StageRules.h"
 #include "sales/SalesNumbers.h"
 #include "util/DateKeys.h"
 
@@ -109,9 +109,6 @@ const ConCode kConCodes[] = {{"02", 3},   {"05", 3},   {"20", 3},   {"25", 3},  
 bool windingSkipped(const QString& conId) {
     static const QStringList codes{"01", "33", "34", "41", "16", "17", "70", "86", "10", "88"};
     return codes.contains(conId);
-}
-bool blankRowCarriesBClass(const QString& conId) {
-    return conId == QLatin1String("01") || conId == QLatin1String("33");
 }
 
 struct Length {
@@ -229,7 +226,6 @@ private:
     void postWorkEffort(int w);
     void postLotOut(int w);
     void postStage(int w, int stage);
-    void warehouseClose(WorkEffort& w, const Product& p, const QDateTime& now);
     void postDelivery(int d);
     void postInvoice(int d);
 
@@ -747,111 +743,46 @@ void Generator::postStage(int wi, int stage) {
     const StageReport& r = w.report[stage];
     const QDateTime now = at(w.stageDay[stage], r.time);
     const QString id = planning::stageId(planning::kStageLetters.at(stage), w.id);
+    const QString level = QString::number(stage + 2);
     const auto weights = planning::coneWeights(p.berat, p.chis);
-    const double producedCh = std::round(planning::conesToChis(p.id, weights, r.produced).value_or(0));
-    const QString terms = QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust);
-    const auto nonZero = [](double q, const QString& code, bool always) {
-        return std::make_pair(q > 0 || always ? std::optional<double>(q) : std::nullopt,
-                              q > 0 || always ? std::optional<QString>(code) : std::nullopt);
-    };
+    bool received = false;
     posting([&] {
-        if (stage == 0) {
-            if (windingSkipped(p.conId)) {
-                // The dyeing report passes winding over: a blank winding row, the
-                // winding stage done, and inspection handed the work.
-                const QString winding = planning::stageId(QLatin1Char('B'), w.id);
-                production::DivisionReportRow blank;
-                blank.workEffortId = winding;
-                blank.tglMasuk = util::dayStart(now.date());
-                blank.partOfWorkEffort = QStringLiteral("0");
-                blank.productId = QStringLiteral("0");
-                blank.comm = QStringLiteral("WE Blank/Loncatan");
-                if (blankRowCarriesBClass(p.conId)) {
-                    blank.bClassQty = r.bClass;
-                    blank.comm = cu.company;
-                }
-                production::DivisionReport::add(db_, blank);
-                db_.exec("UPDATE SWorkEffort SET SchedCompDate = ?, QtyProduced = 1, QtyProducedCHIS = 1, "
-                         "Finish = 1 WHERE WorkEffortID = ?",
-                         {now, winding});
-                db_.exec("UPDATE SWorkEffort SET SchedStartDate = ?, QtyToProduce = ? WHERE WorkEffortID = ?",
-                         {now, r.produced, planning::stageId(QLatin1Char('C'), w.id)});
-            }
-            production::DivisionReportRow row;
-            row.workEffortId = id;
-            row.tglMasuk = now;
-            row.qty = w.cheeses; // the planned cheeses
-            row.partOfWorkEffort = w.id;
-            row.productId = p.id;
-            std::tie(row.bClassQty, row.comm) = nonZero(r.bClass, r.bClassCode, true);
-            std::tie(row.waste, row.comm3) = nonZero(r.waste, r.wasteCode, true);
-            production::DivisionReport::add(db_, row);
-        } else {
-            production::DivisionReportRow row;
-            row.workEffortId = id;
-            row.tglMasuk = now;
-            row.qty = r.produced;
-            row.partOfWorkEffort = w.id;
-            row.productId = p.id;
-            std::tie(row.bClassQty, row.comm) = nonZero(r.bClass, r.bClassCode, false);
-            std::tie(row.rewind, row.comm2) = nonZero(r.rewind, r.rewindCode, false);
-            std::tie(row.waste, row.comm3) = nonZero(r.waste, r.wasteCode, false);
-            if (stage == 2) {
-                row.il = QStringLiteral("LOT %1").arg(planning::workEffortNumber(w.id));
-                row.nmop = QStringLiteral("OK");
-            }
-            production::DivisionReport::add(db_, row);
+        // Through the stage gate and the stage report posting, as the division's window reports it.
+        const production::GateResult g = production::stageGate(db_, id, level);
+        if (g.kind != production::GateResult::Kind::Admitted) {
+            ++made_.refusedStageReports;
+            return;
         }
-        // The stage row itself; the warehouse's is finished by the receipt.
-        const double rejected = std::max(0.0, w.cones - r.produced - r.bClass - r.waste);
-        db_.exec(QStringLiteral("UPDATE SWorkEffort SET SchedCompDate = ?, TTLDollarsAllowed = 0, "
-                                "TTLHoursAllowed = 0, SpecialTerms = ?, QtyToProduce = ?, QtyProduced = ?, "
-                                "QtyRejected = ?, QtyProducedCHIS = ?, QtyRejectedChis = 0, Description = ?, "
-                                "BClassQty = ?, FinishDate = ?%1%2 WHERE WorkEffortID = ?")
-                     .arg(stage < 3 ? QStringLiteral(", Finish = 1") : QString(),
-                          stage == 2 ? QStringLiteral(", IL = ?") : QString()),
-                 stage == 2 ? db::Params{now, terms, w.cones, r.produced, rejected, producedCh, cu.company,
-                                         r.bClass, util::dayStart(now.date()),
-                                         QStringLiteral("LOT %1").arg(planning::workEffortNumber(w.id)), id}
-                            : db::Params{now, terms, w.cones, r.produced, rejected, producedCh, cu.company,
-                                         r.bClass, util::dayStart(now.date()), id});
-        if (stage < 3) production::DivisionReport::stampHandedOn(db_, id, now);
-        db_.exec("INSERT INTO SWorkEffortFixedAssetAssignment (WorkEffortID, FixedAssetID) VALUES (?, ?)",
-                 {id, w.machine});
-        // Hand the work to the next stage.
-        if (stage == 0)
-            db_.exec("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?",
-                     {now, planning::stageId(QLatin1Char('B'), w.id)});
-        else if (stage == 1)
-            db_.exec("UPDATE SWorkEffort SET SchedStartDate = ?, QtyToProduce = ? WHERE WorkEffortID = ?",
-                     {now, r.produced, planning::stageId(QLatin1Char('C'), w.id)});
-        else if (stage == 2)
-            db_.exec("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?",
-                     {now, planning::stageId(QLatin1Char('D'), w.id)});
-        else
-            warehouseClose(w, p, now);
+        production::StageReportInput in;
+        in.workEffortId = g.stage.workEffortId;
+        in.level = level;
+        in.reportsSeen = g.reportsSeen;
+        in.now = now;
+        in.productId = p.id;
+        in.description = cu.company;
+        in.specialTerms = QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust);
+        in.machine = w.machine;
+        in.conId = p.conId;
+        in.toProduce = w.cones;
+        in.toProduceCheeses = w.cheeses;
+        in.produced = r.produced;
+        in.producedCheeses = std::round(planning::conesToChis(p.id, weights, r.produced).value_or(0));
+        in.rejected = std::max(0.0, w.cones - r.produced - r.bClass - r.waste);
+        in.bClass = r.bClass;
+        in.bClassCode = r.bClassCode;
+        in.rewind = r.rewind;
+        in.rewindCode = r.rewindCode;
+        in.waste = r.waste;
+        in.wasteCode = r.wasteCode;
+        if (stage == 2) {
+            in.label = QStringLiteral("LOT %1").arg(planning::workEffortNumber(w.id));
+            in.nmop = QStringLiteral("OK");
+        }
+        in.schedComp = now.date();
+        received = production::postStageReport(db_, in).receiptNo.has_value();
+        ++made_.stageReports;
     });
-    ++made_.stageReports;
-}
-
-void Generator::warehouseClose(WorkEffort& w, const Product& p, const QDateTime& now) {
-    static const db::NumberSeries receipts{
-        QStringLiteral("WEforWIPdiv"), QStringLiteral("Recno"), {}, 0, {}, {}};
-    const double produced = w.report[3].produced;
-    const QString stage = planning::stageId(QLatin1Char('D'), w.id);
-    const qint64 recno = db::NumberAllocator::nextValue(db_, receipts);
-    db_.exec("INSERT INTO WEforWIPdiv (Recno, WorkEffortID, TglMasuk, Qty, PartOfWorkEffort, ProductID) "
-             "VALUES (?, ?, ?, ?, ?, ?)",
-             {recno, stage, util::dayStart(now.date()), produced, w.id, p.id});
-    if (db_.exec("UPDATE Recno SET Recno = ?", {recno}) == 0)
-        db_.exec("INSERT INTO Recno (Recno) VALUES (?)", {recno});
-    // The planned cones leave production only while the parent is still open.
-    const bool open = db_.value("SELECT Finish FROM SWorkEffort WHERE WorkEffortID = ?", {w.id}).toInt() == 0;
-    stock_.warehouseReceipt(p.id, produced, open ? w.cones : 0.0);
-    db_.exec("UPDATE SWorkEffort SET Finish = 1 WHERE WorkEffortID = ?", {stage});
-    db_.exec("UPDATE SWorkEffort SET QtyProduced = ?, Finish = 1, FinishDate = ? WHERE WorkEffortID = ?",
-             {produced, util::dayStart(now.date()), w.id});
-    ++made_.warehouseReceipts;
+    if (received) ++made_.warehouseReceipts;
 }
 
 void Generator::postDelivery(int di) {
@@ -1062,6 +993,7 @@ QString describe(const Made& m) {
     out += line("  of them lots out", m.cancelledWorkEfforts, -1);
     out += line("stage reports", m.stageReports, -1);
     out += line("warehouse receipts", m.warehouseReceipts, -1);
+    if (m.refusedStageReports > 0) out += line("  refused by the gate", m.refusedStageReports, -1);
     out += line("delivery orders", m.deliveryOrders, -1);
     out += line("D.O lines", v.deliveryLines, a.deliveryLines);
     out += line("invoices", v.invoices, a.invoices);

@@ -33,6 +33,8 @@ struct Made {
     int cancelledWorkEfforts = 0; // of the work efforts made
     int stageReports = 0;
     int warehouseReceipts = 0;
+    int refusedStageReports = 0; // stage reports the stage gate did not admit: the warehouse of an
+                                 // "x12" product whose winding was passed over never is
     int deliveryOrders = 0;
     QStringList notes; // volumes not reached, and why
 };

@@ -102,9 +102,10 @@ inline void seed(db::Database& d) {
                    {workEffortProduct(i)});
         d.exec(QStringLiteral("INSERT INTO SFixedAsset (FixedAssetID, Description) VALUES (?, 'Jet dyer')"),
                {kMachine});
+        // Not a thread product (Type 1): the stock backup's files count those.
         d.exec(
             QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, Quantity, Masuk, QuantityInProduce, "
-                           "Berat, Chis) VALUES (?, 1, 'Thread', 0, 0, 0, 250, 1000)"),
+                           "Berat, Chis) VALUES (?, 2, 'Thread', 0, 0, 0, 250, 1000)"),
             {kStageProduct});
     });
 }

@@ -98,17 +98,25 @@ QString poDivisionCode(db::Database& db, const QString& po) {
         .toString();
 }
 
+namespace {
+
+// The print table's statements, inside the caller's transaction.
+int writePrintTable(db::Database& db, const QString& runKey, const QString& deliverableId,
+                    const QDateTime& now) {
+    db.exec(QStringLiteral("DELETE FROM SJ_Temp WHERE RunKey = ?"), {runKey});
+    return db.exec(
+        QStringLiteral("INSERT INTO SJ_Temp (DeliverableID, CorespondingPoid, KD_Cust, Quantity, "
+                       "ProductID, TglCetak, Unitprice, RunKey) "
+                       "SELECT DeliverableID, CorespondingPoid, KD_Cust, Quantity, ProductID, ?, "
+                       "Unitprice, ? FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No"),
+        {now, runKey, deliverableId});
+}
+
+} // namespace
+
 int fillPrintTable(db::Database& db, const QString& runKey, const QString& deliverableId,
                    const QDateTime& now) {
-    return db.transact([&] {
-        db.exec(QStringLiteral("DELETE FROM SJ_Temp WHERE RunKey = ?"), {runKey});
-        return db.exec(
-            QStringLiteral("INSERT INTO SJ_Temp (DeliverableID, CorespondingPoid, KD_Cust, Quantity, "
-                           "ProductID, TglCetak, Unitprice, RunKey) "
-                           "SELECT DeliverableID, CorespondingPoid, KD_Cust, Quantity, ProductID, ?, "
-                           "Unitprice, ? FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No"),
-            {now, runKey, deliverableId});
-    });
+    return db.transact([&] { return writePrintTable(db, runKey, deliverableId, now); });
 }
 
 DeliverySaved postDeliveryOrder(db::Database& db, const DeliveryInput& in) {
@@ -124,9 +132,14 @@ DeliverySaved postDeliveryOrder(db::Database& db, const DeliveryInput& in) {
     }
 
     return db.transact([&] {
-        if (proposedNumber(db).isEmpty()) throw DeliveryRefused(DeliveryRefused::Reason::NumbersUsedUp);
         DeliverySaved saved;
-        saved.number = nextNumber(db);
+        try {
+            saved.number = nextNumber(db);
+        } catch (const db::Error& e) {
+            if (e.kind() == db::Error::Kind::Other && proposedNumber(db).isEmpty())
+                throw DeliveryRefused(DeliveryRefused::Reason::NumbersUsedUp);
+            throw;
+        }
         const QString unitPrice = poDivisionCode(db, in.po);
         db.exec(
             QStringLiteral("INSERT INTO SOrderDeliverable (DeliverableID, CorespondingPoid, DeliveryDate, "
@@ -162,7 +175,7 @@ DeliverySaved postDeliveryOrder(db::Database& db, const DeliveryInput& in) {
             ++saved.lines;
         }
         if (in.site == StockSite::Main && !in.runKey.isEmpty())
-            fillPrintTable(db, in.runKey, saved.number, in.now);
+            writePrintTable(db, in.runKey, saved.number, in.now);
         return saved;
     });
 }

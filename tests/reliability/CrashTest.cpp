@@ -26,17 +26,19 @@ using Check = QStringList (*)(db::Database&);
 // program started after the crash would; PostgreSQL: the test's own schema.
 class CrashDb {
 public:
-    CrashDb() {
+    explicit CrashDb(void (*extraSeed)(db::Database&) = nullptr) {
         if (testsupport::usingPostgres()) {
             shared_ = std::make_unique<testsupport::SharedTestDb>(false);
             conn_ = shared_->connectionString();
             searchPath_ = shared_->searchPath();
             reliability::seed(shared_->db());
+            if (extraSeed) extraSeed(shared_->db());
         } else {
             file_ = dir_.filePath(QStringLiteral("crash.db"));
             conn_ = QStringLiteral("Provider=SQLite;Data Source=") + file_;
             auto t = testsupport::TestDb::onFile(file_, false);
             reliability::seed(t->db());
+            if (extraSeed) extraSeed(t->db());
         }
     }
     bool postgres() const { return shared_ != nullptr; }
@@ -83,6 +85,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::subWorkEffortRound(d, trial + n);
     else if (posting == QLatin1String("workeffort"))
         reliability::workEffortRound(d, trial + n);
+    else if (posting == QLatin1String("delivery"))
+        reliability::deliveryRound(d);
     else if (posting == QLatin1String("adjust"))
         reliability::adjustRound(d, trial + n);
     else if (posting == QLatin1String("stage"))
@@ -141,8 +145,8 @@ std::pair<qint64, qint64> calibrate(const CrashDb& cdb, const QString& posting, 
     return {w.value(0).toLongLong(), w.value(1).toLongLong()};
 }
 
-void crashTrials(const char* posting, Check check) {
-    CrashDb cdb;
+void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Database&) = nullptr) {
+    CrashDb cdb(extraSeed);
     const QString name = QString::fromLatin1(posting);
     std::mt19937_64 rng(reliability::testSeed(posting));
     const auto [events, micros] = calibrate(cdb, name, 0);
@@ -210,6 +214,10 @@ TEST(KilledHalfWay, StockAdjustment) {
 
 TEST(KilledHalfWay, SubWorkEffort) {
     crashTrials("subwe", reliability::checkSubWorkEfforts);
+}
+
+TEST(KilledHalfWay, DeliveryOrderOfFiveLines) {
+    crashTrials("delivery", reliability::checkDeliveries, reliability::seedDelivery);
 }
 
 TEST(KilledHalfWay, RejectRecorder) {

@@ -418,4 +418,12 @@ TEST_F(HostileInput, StageReportWindow) {
     EXPECT_EQ(db().value("SELECT COUNT(*) FROM WEforWIPdiv").toInt(), 1) << "received once";
 }
 
+TEST_F(HostileInput, DeliveryWindows) {
+    for (const char* w : {"FrmSOrderDelivery", "FrmSOrderDelivery_smr"}) {
+        run({w, {}, {}, {"CmdPrint"}, {"TxtDelivery"}, "5", {"Command2"}});
+        run({w, {"SJ_Temp"}, {}, {"CmdPrint"}, {"TxtNomor"}, "5", {"Command1"}});
+    }
+    run({"FrmSOrderDeliveryBack", {}, {}, {"Command1", "CmdOk"}, {"TxtDeliveryNo", "TxtCompany"}});
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/NumberAllocator.h"
 #include "db/Schema.h"
+#include "delivery/DeliveryPostings.h"
 #include "inventory/RejectRecorder.h"
 #include "inventory/StockAdjust.h"
 #include "planning/PlanningPostings.h"
@@ -28,6 +29,7 @@ void registerSchema_purchasing(db::SchemaRegistry&);
 void registerSchema_planning(db::SchemaRegistry&);
 void registerSchema_reports(db::SchemaRegistry&);
 void registerSchema_production(db::SchemaRegistry&);
+void registerSchema_delivery(db::SchemaRegistry&);
 
 namespace reliability {
 
@@ -245,6 +247,50 @@ inline void stageRound(db::Database& d, int round) {
         r.schedComp = kNow.date();
         production::postStageReport(d, r);
     }
+}
+
+// ---- delivery orders: one PO of five lines, delivered one piece a line per D.O.
+
+inline const QString kDeliveryPo = QStringLiteral("PO-DO");
+constexpr int kDeliveryLines = 5;
+constexpr double kDeliveryOrdered = 1000000;
+
+inline void seedDelivery(db::Database& d) {
+    db::SchemaRegistry reg;
+    registerSchema_delivery(reg);
+    reg.ensure(d);
+    sales::HeaderInput h;
+    h.orderId = QStringLiteral("SO/251231-001");
+    h.po = kDeliveryPo;
+    h.orderDate = kNow;
+    h.kdCust = kCustomer;
+    h.divisi = QStringLiteral("ATTN");
+    sales::saveOrderHeader(d, h, {QStringLiteral("sales1"), kNow});
+    for (int i = 1; i <= kDeliveryLines; ++i) {
+        sales::LineInput l;
+        l.orderId = h.orderId;
+        l.productId = orderProduct(i);
+        l.quantity = kDeliveryOrdered;
+        l.estDeliveryDate = kNow.date();
+        l.po = kDeliveryPo;
+        sales::addOrderLine(d, l);
+    }
+}
+
+inline void deliveryRound(db::Database& d) {
+    delivery::DeliveryInput in;
+    in.po = kDeliveryPo;
+    in.kdCust = kCustomer;
+    in.deliveryDate = kNow;
+    in.now = kNow;
+    in.runKey = QStringLiteral("crash-run");
+    const auto ids =
+        d.query(QStringLiteral("SELECT OrderItemSeqID FROM SOrderItem WHERE CorespondingPoid = ? "
+                               "ORDER BY OrderItemSeqID"),
+                {kDeliveryPo});
+    for (int i = 0; i < ids.size(); ++i)
+        in.lines.push_back({ids.at(i, 0).toLongLong(), 1});
+    delivery::postDeliveryOrder(d, in);
 }
 
 // ---- invariants: each returns the faults it found, empty when all hold.
@@ -547,6 +593,46 @@ inline QStringList checkStages(db::Database& d) {
     const QVariant counter = d.value(QStringLiteral("SELECT MAX(Recno) FROM Recno"));
     if (counter.toLongLong() != receipts.size())
         f << QStringLiteral("Recno counter %1, %2 receipts").arg(counter.toString()).arg(receipts.size());
+    return f;
+}
+
+// Every D.O whole (its five lines, its number in the gapless series), and the
+// order lines and the stock moved by exactly what the D.O lines say.
+inline QStringList checkDeliveries(db::Database& d) {
+    QStringList f = integrity(d);
+    const QStringList numbers = column(d, QStringLiteral("SELECT DeliverableID FROM SOrderDeliverable"));
+    f += gapless(numbers, 8);
+    const int partial =
+        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverable h WHERE (SELECT COUNT(*) "
+                               "FROM SOrderDeliveryDetail x WHERE x.DeliverableID = h.DeliverableID) "
+                               "<> ?"),
+                {kDeliveryLines})
+            .toInt();
+    if (partial) f << QStringLiteral("%1 D.O without their five lines").arg(partial);
+    const int stray =
+        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliveryDetail x WHERE NOT EXISTS (SELECT 1 "
+                               "FROM SOrderDeliverable h WHERE h.DeliverableID = x.DeliverableID)"))
+            .toInt();
+    if (stray) f << QStringLiteral("%1 D.O lines without their header").arg(stray);
+    const auto r = d.query(
+        QStringLiteral(
+            "SELECT p.ProductID, p.Quantity, p.Keluar, p.QuantityInOrder, i.Ndeliver, "
+            "(SELECT COALESCE(SUM(x.Quantity), 0) FROM SOrderDeliveryDetail x WHERE x.ProductID = "
+            "p.ProductID) "
+            "FROM SProduct p JOIN SOrderItem i ON i.ProductID = p.ProductID AND i.CorespondingPoid = ?"),
+        {kDeliveryPo});
+    for (int i = 0; i < r.size(); ++i) {
+        const double delivered = r.at(i, 5).toDouble();
+        if (r.at(i, 1).toDouble() != kStartStock - delivered || r.at(i, 2).toDouble() != delivered ||
+            r.at(i, 3).toDouble() != kDeliveryOrdered - delivered || r.at(i, 4).toDouble() != delivered)
+            f << QStringLiteral("%1: stock %2, Keluar %3, in order %4, Ndeliver %5; the D.O lines say %6")
+                     .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString(),
+                          r.at(i, 3).toString(), r.at(i, 4).toString())
+                     .arg(delivered);
+    }
+    const int printed = d.value(QStringLiteral("SELECT COUNT(*) FROM SJ_Temp")).toInt();
+    if (printed != 0 && printed != kDeliveryLines)
+        f << QStringLiteral("%1 rows in the print table").arg(printed);
     return f;
 }
 

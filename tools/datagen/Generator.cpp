@@ -4,6 +4,7 @@
 #include "db/Money.h"
 #include "db/NumberAllocator.h"
 #include "delivery/DeliveryOrders.h"
+#include "delivery/DeliveryPostings.h"
 #include "invoicing/SalesInvoices.h"
 #include "masterdata/Products.h"
 #include "masterdata/StockBook.h"
@@ -791,28 +792,22 @@ void Generator::postDelivery(int di) {
     const Customer& cu = customers_[size_t(o.customer)];
     d.posted = at(d.day, d.time);
     posting([&] {
-        d.number = delivery::nextNumber(db_);
-        d.lineNos.clear();
-        db_.exec(
-            "INSERT INTO SOrderDeliverable (DeliverableID, CorespondingPoid, DeliveryDate) VALUES (?, ?, ?)",
-            {d.number, o.po, QDateTime(date(d.day), QTime(12, 0))});
+        // The D.O window's own posting, so the demo data is what the window makes.
+        delivery::DeliveryInput in;
+        in.po = o.po;
+        in.kdCust = cu.kdCust;
+        in.deliveryDate = QDateTime(date(d.day), QTime(12, 0));
+        in.now = d.posted;
         for (int li : d.lines) {
             const Line& l = lines_[size_t(li)];
-            const Product& p = products_[size_t(l.product)];
-            const double qty = l.chunk[d.wave];
-            db_.exec("UPDATE SOrderItem SET deliver = ? WHERE OrderItemSeqID = ?", {qty, l.seqId});
-            d.lineNos.push_back(
-                db_.insertReturningId("INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, "
-                                      "KD_Cust, ProductID, Quantity, "
-                                      "TglCetak, Unitprice) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                                      {d.number, o.po, cu.kdCust, p.id, qty, d.posted, o.divisi}, "No"));
-            stock_.deliveredMainSite(p.id, qty);
-            // The line closes once everything ordered is delivered.
-            db_.exec(
-                "UPDATE SOrderItem SET Ndeliver = COALESCE(Ndeliver, 0) + deliver, Status = CASE WHEN "
-                "COALESCE(Ndeliver, 0) + deliver >= Quantity THEN 1 ELSE Status END WHERE OrderItemSeqID = ?",
-                {l.seqId});
+            in.lines.push_back({l.seqId, l.chunk[d.wave]});
         }
+        d.number = delivery::postDeliveryOrder(db_, in).number;
+        d.lineNos.clear();
+        const db::Result nos =
+            db_.query("SELECT No FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No", {d.number});
+        for (int i = 0; i < nos.size(); ++i)
+            d.lineNos.push_back(nos.at(i, 0).toLongLong());
     });
     ++made_.deliveryOrders;
     made_.made.deliveryLines += int(d.lines.size());

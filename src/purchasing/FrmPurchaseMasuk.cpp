@@ -1,0 +1,439 @@
+#include "purchasing/FrmPurchaseMasuk.h"
+
+#include "db/Money.h"
+#include "db/NumberAllocator.h"
+#include "purchasing/GoodsReceipts.h"
+#include "purchasing/PurchaseGridView.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace purchasing {
+
+namespace {
+QString dayText(const QVariant& v) {
+    return v.isNull() ? QString() : v.toDateTime().date().toString(QStringLiteral("dd MMM yyyy"));
+}
+const QString kTotalCaption = QStringLiteral("Total : Rp.");
+} // namespace
+
+FrmPurchaseMasuk::FrmPurchaseMasuk(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmPurchaseMasuk::onLoad() {
+    setWindowTitle(QStringLiteral("Receive Item"));
+    auto* main = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    main->addLayout(top);
+
+    auto* left = new QGridLayout;
+    top->addLayout(left, 1);
+    TxtOrderID = named(new QLineEdit(this), "TxtOrderID");
+    TxtOrderID->setMaxLength(14);
+    auto* browse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseOrder");
+    left->addWidget(new QLabel(QStringLiteral("Order ID"), this), 0, 0);
+    left->addWidget(TxtOrderID, 0, 1);
+    left->addWidget(browse, 0, 2);
+    TxtPenerima = named(new QLineEdit(this), "TxtPenerima");
+    left->addWidget(new QLabel(QStringLiteral("Receiver"), this), 1, 0);
+    left->addWidget(TxtPenerima, 1, 1, 1, 2);
+    LblNomor = named(new QLabel(this), "LblNomor");
+    left->addWidget(new QLabel(QStringLiteral("Nomor :"), this), 2, 0);
+    left->addWidget(LblNomor, 2, 1, 1, 2);
+    Check1 = named(new QCheckBox(QStringLiteral("Immediatly"), this), "Check1");
+    Check1->setEnabled(false);
+    left->addWidget(Check1, 3, 1);
+
+    auto* right = new QGridLayout;
+    top->addLayout(right, 1);
+    const std::pair<const char*, const char*> labels[] = {
+        {"Supplier      :", "LblKet"},      {"Currency    :", "LCurrency"}, {"Payment In :", "LblPay"},
+        {"Division        :", "LblDivisi"}, {"Request No  :", "LblPbb"},    {"&Order Date :", "LblOrderDate"},
+        {"&Request :", "LblShippDate"}};
+    QLabel** targets[] = {&LblKet, &LCurrency, &LblPay, &LblDivisi, &LblPbb, &LblOrderDate, &LblShippDate};
+    for (int i = 0; i < 7; ++i) {
+        right->addWidget(new QLabel(QString::fromUtf8(labels[i].first), this), i, 0);
+        *targets[i] = named(new QLabel(this), labels[i].second);
+        right->addWidget(*targets[i], i, 1);
+    }
+    right->setColumnStretch(1, 1);
+
+    auto* fra = new QGroupBox(QStringLiteral("Order"), this);
+    auto* fl = new QVBoxLayout(fra);
+    lines_ = new PurchaseGridModel(this);
+    DataGrid1 = purchaseGrid(fra, "DataGrid1", lines_);
+    DataGrid1->setMinimumHeight(220);
+    fl->addWidget(DataGrid1);
+    auto* bar = new QHBoxLayout;
+    auto* add = named(new QPushButton(QStringLiteral("&ADD"), fra), "CmdAdd");
+    auto* edit = named(new QPushButton(QStringLiteral("&EDIT"), fra), "CmdEdit");
+    auto* remove = named(new QPushButton(QStringLiteral("&DELETE"), fra), "CmdRemove");
+    bar->addWidget(add);
+    bar->addWidget(edit);
+    bar->addWidget(remove);
+    for (const char* hint : {"F2 = Add", "F3 = Edit", "F4 = Delete", "F9 = Print"})
+        bar->addWidget(new QLabel(QString::fromLatin1(hint), fra));
+    bar->addStretch();
+    Lblharga = named(new QLabel(kTotalCaption, fra), "Lblharga");
+    LblTotal = named(new QLabel(fra), "LblTotal");
+    bar->addWidget(Lblharga);
+    bar->addWidget(LblTotal);
+    fl->addLayout(bar);
+    main->addWidget(fra);
+    resize(960, 560);
+
+    connect(TxtOrderID, &QLineEdit::textChanged, this, [this] { lookUp(); });
+    connect(browse, &QPushButton::clicked, this, [this] { startOver(); });
+    connect(add, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(edit, &QPushButton::clicked, this, [this] { receiveLine(); });
+    connect(remove, &QPushButton::clicked, this, [this] { deleteLine(); });
+    connect(DataGrid1, &QTableView::doubleClicked, this, [this] { receiveLine(); });
+    TxtOrderID->installEventFilter(this);
+    DataGrid1->installEventFilter(this);
+
+    KodeOrderID();
+    KodeNomor();
+    setWindowTitle(QStringLiteral("Form Purchase Order"));
+}
+
+void FrmPurchaseMasuk::startOver() {
+    KodeOrderID();
+    KodeNomor();
+    setWindowTitle(QStringLiteral("Form Purchase Order"));
+    TxtPenerima->clear();
+}
+
+void FrmPurchaseMasuk::KodeOrderID() {
+    // The next free purchase-order number, as the order window numbers them.
+    const QString prefix = QString::number(ctx_.clock.today().year()).right(3) + QLatin1Char('-');
+    try {
+        TxtOrderID->setText(db::NumberAllocator::proposed(
+            ctx_.db, {QStringLiteral("Purchase"), QStringLiteral("OrderID"), prefix, 6, {}, {}}));
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+    }
+}
+
+void FrmPurchaseMasuk::KodeNomor() {
+    kept_ = false;
+    try {
+        LblNomor->setText(proposedGoodsReceipt(ctx_.db, ctx_.clock.today()));
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+    }
+}
+
+void FrmPurchaseMasuk::kosong() {
+    LblOrderDate->clear();
+}
+
+void FrmPurchaseMasuk::clearHeader() {
+    for (QLabel* l : {LblKet, LCurrency, LblPay, LblDivisi, LblPbb, LblOrderDate, LblShippDate})
+        l->clear();
+    Check1->setChecked(false);
+}
+
+void FrmPurchaseMasuk::lookUp() {
+    kosong();
+    Lblharga->setText(kTotalCaption);
+    LblTotal->clear();
+    if (TxtOrderID->text().size() < 10) {
+        lines_->clear();
+    } else {
+        try {
+            lines_->setResult(goodsOrderLines(ctx_.db, TxtOrderID->text()));
+            const auto h = purchaseHeader(ctx_.db, TxtOrderID->text());
+            // An order not found shows nothing of the order shown before.
+            clearHeader();
+            if (h) {
+                LblKet->setText(h->supplierCompany);
+                LCurrency->setText(currencyName(h->kurs));
+                LblPay->setText(h->payInDays.isNull() ? QString()
+                                                      : h->payInDays.toString() + QStringLiteral(" Day"));
+                LblPbb->setText(h->pbb);
+                LblOrderDate->setText(dayText(h->orderDate));
+                LblShippDate->setText(dayText(h->shipDate));
+                Check1->setChecked(h->immediate);
+                LblDivisi->setText(divisionName(h->divisiCode).value_or(QString()));
+            }
+        } catch (const db::Error& e) {
+            lines_->clear();
+            ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+        }
+    }
+    TxtPenerima->clear();
+    KodeNomor();
+}
+
+void FrmPurchaseMasuk::requery() {
+    if (TxtOrderID->text().isEmpty()) return;
+    try {
+        lines_->setResult(goodsOrderLines(ctx_.db, TxtOrderID->text()));
+    } catch (const db::Error& e) {
+        lines_->clear();
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+    }
+}
+
+void FrmPurchaseMasuk::onActivate() {
+    requery();
+}
+
+bool FrmPurchaseMasuk::hasLines() const {
+    return lines_->rowCount() > 0;
+}
+
+bool FrmPurchaseMasuk::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && (watched == TxtOrderID || watched == DataGrid1)) {
+        const bool live = watched == TxtOrderID ? !TxtOrderID->text().isEmpty() : hasLines();
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (!live) return Form::eventFilter(watched, e);
+        switch (key) {
+        case Qt::Key_F2:
+            addLine();
+            return true;
+        case Qt::Key_F3:
+            receiveLine();
+            return true;
+        case Qt::Key_F4:
+            deleteLine();
+            return true;
+        case Qt::Key_F5:
+            if (watched == TxtOrderID) showFeatures();
+            return true;
+        case Qt::Key_F9:
+            print();
+            return true;
+        default:
+            break;
+        }
+    }
+    return Form::eventFilter(watched, e);
+}
+
+void FrmPurchaseMasuk::addLine() {
+    if (TxtOrderID->text().isEmpty()) return;
+    platform::Form* f = ctx_.windows.form(QStringLiteral("FrmPurchaseDetail"));
+    if (!f) return;
+    f->presetVariable("StrOrderID", TxtOrderID->text());
+    f->presetVariable("StrTabel", QStringLiteral("INVENT"));
+    f->presetVariable("StrField", QStringLiteral("KD_Barang,Nm_Barang"));
+    f->presetVariable("StatusRecord", 1);
+    ctx_.windows.showModal(f);
+}
+
+void FrmPurchaseMasuk::receiveLine() {
+    if (TxtOrderID->text().isEmpty() || !hasLines()) return;
+    const int row = std::max(0, currentRow(DataGrid1));
+    platform::Form* f = ctx_.windows.form(QStringLiteral("FrmPurchaseMasukDetail"));
+    if (!f) return;
+    f->presetVariable("StrOrderID", TxtOrderID->text());
+    f->presetVariable("StrTabel", QStringLiteral("INVENT"));
+    f->presetVariable("StrField", QStringLiteral("KD_Barang,Nm_Barang"));
+    f->presetVariable("StatusRecord", 2);
+    f->presetVariable("StrKodeBrg", lines_->cell(row, 1).toString());
+    f->presetVariable("Curr", currencyPrefix(LCurrency->text()));
+    f->presetVariable("Penerima", TxtPenerima->text());
+    f->presetVariable("Nomor", kept_ ? LblNomor->text() : QString());
+    QPointer<platform::Form> dialog(f);
+    ctx_.windows.showModal(f);
+    const QString saved = dialog ? dialog->property("SavedNomor").toString() : QString();
+    if (saved.isEmpty()) return;
+    if (!kept_ && saved != LblNomor->text())
+        ctx_.ui.message(
+            QStringLiteral("Receipt number %1 has been taken by another user.\nThis receipt is saved as %2.")
+                .arg(LblNomor->text(), saved),
+            QStringLiteral("Receive Item"), platform::Icon::Information);
+    kept_ = true;
+    LblNomor->setText(saved);
+}
+
+void FrmPurchaseMasuk::deleteLine() {
+    if (!hasLines()) return;
+    if (ctx_.ui.message(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm"), platform::Icon::Question,
+                        platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    const int row = std::max(0, currentRow(DataGrid1));
+    try {
+        switch (
+            deleteUnreceivedLine(ctx_.db, lines_->cell(row, 0).toString(), lines_->cell(row, 1).toString())) {
+        case LineDelete::Deleted:
+            break;
+        case LineDelete::HasReceipts:
+            ctx_.ui.message(QStringLiteral("Goods have been received on this line: it cannot be deleted."),
+                            QStringLiteral("Confirm"), platform::Icon::Exclamation);
+            break;
+        case LineDelete::Gone:
+            ctx_.ui.message(QStringLiteral("This line is no longer there."), QStringLiteral("Confirm"),
+                            platform::Icon::Exclamation);
+            break;
+        }
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The line has not been deleted.\n") + e.message(),
+                        QStringLiteral("Error"), platform::Icon::Stop);
+    }
+    requery();
+}
+
+void FrmPurchaseMasuk::showFeatures() {
+    if (!hasLines()) return;
+    const int row = std::max(0, currentRow(DataGrid1));
+    if (platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSProductFeatureList"))) {
+        f->presetVariable("StrProductFeatureID", lines_->cell(row, 0).toString());
+        ctx_.windows.showModal(f);
+    }
+}
+
+void FrmPurchaseMasuk::print() {
+    report::ReportRequest r;
+    r.templatePath = QStringLiteral("\\report\\FormPurchaseOrderMasuk.rpt");
+    r.selectionFormula = QStringLiteral("{PurchaseMasuk.Nomor}=") + report::FormulaText(LblNomor->text());
+    r.command = QStringLiteral("F9 = Print");
+    (void)ctx_.reports.runReport(r);
+}
+
+// The receipt-line dialog.
+
+FrmPurchaseMasukDetail::FrmPurchaseMasukDetail(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmPurchaseMasukDetail::onLoad() {
+    setWindowTitle(QStringLiteral("Receive Purchase Detail"));
+    auto* main = new QVBoxLayout(this);
+    auto* fra = named(new QGroupBox(QStringLiteral("Detail"), this), "Frame1");
+    main->addWidget(fra);
+    auto* g = new QGridLayout(fra);
+    auto shown = [&](const char* name, const char* label, int row) {
+        auto* e = named(new QLineEdit(fra), name);
+        g->addWidget(new QLabel(QString::fromLatin1(label), fra), row, 0);
+        g->addWidget(e, row, 2);
+        return e;
+    };
+    TxtKdBrg = shown("TxtKdBrg", "Item Code", 0);
+    TxtNmBarang = shown("TxtNmBarang", "Item Name", 1);
+    TxtUnitPrice = shown("TxtUnitPrice", "Price", 2);
+    LblCurr = named(new QLabel(fra), "LblCurr");
+    g->addWidget(LblCurr, 2, 1);
+    TxtQuantity = shown("TxtQuantity", "Qty Order", 3);
+    LblSatuan = named(new QLabel(fra), "LblSatuan");
+    g->addWidget(LblSatuan, 3, 3);
+    TxtDisc = shown("TxtDisc", "Discount", 4);
+    Opt_ppn = named(new QRadioButton(QStringLiteral("Tax"), fra), "Opt_ppn");
+    Opt_Nonppn = named(new QRadioButton(QStringLiteral("Non Tax"), fra), "Opt_Nonppn");
+    g->addWidget(Opt_ppn, 5, 2);
+    g->addWidget(Opt_Nonppn, 5, 3);
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtKdBrg, TxtNmBarang, TxtUnitPrice, TxtQuantity,
+                                                      TxtDisc, Opt_ppn, Opt_Nonppn})
+        w->setEnabled(false);
+    TxtJml = shown("TxtJml", "Qty", 6);
+    TxtJml->setText(QStringLiteral("0"));
+    TxtNoSJ = shown("TxtNoSJ", "D.O Number", 7);
+    TxtKet = shown("TxtKet", "Desc", 8);
+    TxtWarna = shown("TxtWarna", "Color", 9);
+    TxtUkuran = shown("TxtUkuran", "Size", 10);
+    g->setColumnStretch(2, 1);
+    auto* bar = new QHBoxLayout;
+    auto* okButton = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
+    auto* cancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
+    bar->addStretch();
+    bar->addWidget(okButton);
+    bar->addWidget(cancel);
+    main->addLayout(bar);
+    resize(520, 420);
+    connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { unloadForm(); });
+
+    Opt_Nonppn->setChecked(true);
+    if (property("StatusRecord").toInt() != 2) return;
+    try {
+        const ReceiptLineInfo info =
+            receiptLineInfo(ctx_.db, property("StrOrderID").toString(), property("StrKodeBrg").toString());
+        TxtKdBrg->setText(info.code);
+        TxtNmBarang->setText(info.name);
+        LblSatuan->setText(info.unit);
+        price_ = info.price;
+        TxtUnitPrice->setText(db::Money::fromVariant(info.price).toString(2));
+        if (info.lineFound) {
+            LblCurr->setText(property("Curr").toString());
+            TxtQuantity->setText(info.ordered.toString());
+            (info.tax ? Opt_ppn : Opt_Nonppn)->setChecked(true);
+            TxtDisc->setText(info.discount.toString());
+        }
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+    }
+}
+
+void FrmPurchaseMasukDetail::ok() {
+    const QString receiver = property("Penerima").toString();
+    if (receiver.isEmpty()) {
+        ctx_.ui.message(QStringLiteral("You must fill the name of the receiver  ...!"),
+                        QStringLiteral("Save Error"), platform::Icon::Stop);
+        return;
+    }
+    if (property("StatusRecord").toInt() != 2) {
+        unloadForm();
+        return;
+    }
+    GoodsLine line;
+    line.keptReceipt = property("Nomor").toString();
+    line.day = ctx_.clock.today();
+    line.now = ctx_.clock.now();
+    line.orderId = property("StrOrderID").toString();
+    line.productId = property("StrKodeBrg").toString();
+    line.quantity = TxtJml->text();
+    line.unitPrice = price_.isNull() ? QVariant() : db::Money::fromVariant(price_).toVariant();
+    line.noSJ = TxtNoSJ->text();
+    line.keterangan = TxtKet->text();
+    line.warna = TxtWarna->text();
+    line.ukuran = TxtUkuran->text();
+    line.receiver = receiver;
+    GoodsOutcome out;
+    try {
+        out = receiveGoods(ctx_.db, line);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The receipt has not been saved.\n") + e.message(),
+                        QStringLiteral("Error.."), platform::Icon::Stop);
+        return;
+    }
+    switch (out.result) {
+    case GoodsSave::Saved:
+        setProperty("SavedNomor", out.receipt);
+        unloadForm();
+        return;
+    case GoodsSave::NoReceiver:
+        ctx_.ui.message(QStringLiteral("You must fill the name of the receiver  ...!"),
+                        QStringLiteral("Save Error"), platform::Icon::Stop);
+        return;
+    case GoodsSave::BadQuantity:
+        ctx_.ui.message(QStringLiteral("Qty must be a number of 0 or more."), QStringLiteral("Error.."),
+                        platform::Icon::Stop);
+        TxtJml->setFocus();
+        return;
+    case GoodsSave::OverReceipt:
+        ctx_.ui.message(QStringLiteral("The number of items exceeds the number of incoming orders ..\n"
+                                       "The Quantity has entered is:  %1\nSorry, can not be saved !")
+                            .arg(out.received),
+                        QStringLiteral("Error.."), platform::Icon::Stop);
+        TxtJml->setFocus();
+        return;
+    case GoodsSave::LineGone:
+        ctx_.ui.message(
+            QStringLiteral("This purchase order line is no longer there; nothing has been saved."),
+            QStringLiteral("Error.."), platform::Icon::Stop);
+        return;
+    case GoodsSave::NumbersUsedUp:
+        ctx_.ui.message(QStringLiteral("The receipt numbers are used up (99999); nothing has been saved."),
+                        QStringLiteral("Error.."), platform::Icon::Stop);
+        return;
+    }
+}
+
+} // namespace purchasing

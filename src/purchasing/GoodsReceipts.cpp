@@ -1,0 +1,202 @@
+#include "purchasing/GoodsReceipts.h"
+
+#include "db/NumberAllocator.h"
+#include "purchasing/ReceiptNumbers.h"
+#include "util/DateKeys.h"
+
+namespace purchasing {
+
+namespace {
+
+const db::NumberSeries kCounters{QStringLiteral("PurchaseMasuk"), QStringLiteral("NoUrut"), {}, 0, {}, {}};
+
+struct Refused {
+    GoodsOutcome outcome;
+};
+
+} // namespace
+
+QString goodsReceiptNumber(const QDate& day, qint64 counter) {
+    return util::mmyy(day) + QLatin1Char('-') + QString::number(counter).rightJustified(5, QLatin1Char('0'));
+}
+
+QString proposedGoodsReceipt(db::Database& db, const QDate& day) {
+    return goodsReceiptNumber(day, db::NumberAllocator::proposed(db, kCounters).toLongLong());
+}
+
+std::optional<PurchaseHeader> purchaseHeader(db::Database& db, const QString& orderId) {
+    const db::Result r = db.query(
+        QStringLiteral(
+            "SELECT SUPP.Company, Purchase.Kurs, Purchase.PayInDays, Purchase.DivisiCode, Purchase.Pbb, "
+            "Purchase.OrderDate, Purchase.ShipDate, Purchase.Immediate "
+            "FROM Purchase INNER JOIN SUPP ON SUPP.KD_SUPP = Purchase.SuppID WHERE Purchase.OrderID = ?"),
+        {orderId});
+    if (r.empty()) return std::nullopt;
+    PurchaseHeader h;
+    h.supplierCompany = r.at(0, 0).toString();
+    h.kurs = r.at(0, 1).toString().trimmed();
+    h.payInDays = r.at(0, 2);
+    h.divisiCode = r.at(0, 3).toString();
+    h.pbb = r.at(0, 4).toString();
+    h.orderDate = r.at(0, 5);
+    h.shipDate = r.at(0, 6);
+    h.immediate = r.at(0, 7).toInt() == 1;
+    return h;
+}
+
+QString currencyName(const QString& kurs) {
+    if (kurs == QLatin1String("1")) return QStringLiteral("Rupiah");
+    if (kurs == QLatin1String("2")) return QStringLiteral("USD");
+    if (kurs == QLatin1String("3")) return QStringLiteral("Yen");
+    return {};
+}
+
+QString currencyPrefix(const QString& name) {
+    if (name == QLatin1String("Rupiah")) return QStringLiteral("Rp. ");
+    if (name == QLatin1String("USD")) return QStringLiteral("$ ");
+    if (name == QLatin1String("Yen")) return QStringLiteral("Yen ");
+    return {};
+}
+
+std::optional<QString> divisionName(const QString& code) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"PGA", "Personalia"},      {"PUR", "Purchasing"},
+        {"SAL", "Sales/Marketing"}, {"PCN", "Production Control"},
+        {"ACC", "Accounting"},      {"DYN", "Dyeing"},
+        {"WIN", "Winding"},         {"INS", "Inspeksi"},
+        {"GDN", "Gudang"},          {"MTC", "Maintenance"},
+        {"LAB", "Laboratorium"},    {"ISO", "ISO & QA"},
+        {"VUR", "Kawasan Berikat"},
+    };
+    for (const auto& [c, n] : kNames)
+        if (code == QLatin1String(c)) return QString::fromLatin1(n);
+    return std::nullopt;
+}
+
+db::Result goodsOrderLines(db::Database& db, const QString& orderId) {
+    return db.query(
+        QStringLiteral("SELECT Purchase.OrderID, PurchaseDetail.ProductID, INVENT.NM_BARANG, INVENT.HARGA, "
+                       "PurchaseDetail.Quantity, INVENT.SATUAN, PurchaseDetail.Masuk, PurchaseDetail.Finish "
+                       "FROM INVENT INNER JOIN PurchaseDetail ON INVENT.KD_BARANG = PurchaseDetail.ProductID "
+                       "INNER JOIN Purchase ON PurchaseDetail.OrderID = Purchase.OrderID "
+                       "INNER JOIN JNS_INV ON INVENT.KD_JENIS = JNS_INV.KD_JENIS "
+                       "INNER JOIN SUPP ON Purchase.SuppID = SUPP.KD_SUPP "
+                       "WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.") +
+            rowIdentity(db),
+        {orderId});
+}
+
+ReceiptLineInfo receiptLineInfo(db::Database& db, const QString& orderId, const QString& productId) {
+    ReceiptLineInfo info;
+    const db::Result item =
+        db.query(QStringLiteral("SELECT KD_BARANG, NM_BARANG, SATUAN, HARGA FROM INVENT WHERE KD_BARANG = ?"),
+                 {productId});
+    if (!item.empty()) {
+        info.itemFound = true;
+        info.code = item.at(0, 0).toString();
+        info.name = item.at(0, 1).toString();
+        info.unit = item.at(0, 2).toString();
+        info.price = item.at(0, 3);
+    }
+    const db::Result line =
+        db.query(QStringLiteral("SELECT Unitprice, Quantity, PPN, Discount, Masuk FROM PurchaseDetail "
+                                "WHERE OrderID = ? AND ProductID = ? ORDER BY ") +
+                     rowIdentity(db),
+                 {orderId, productId});
+    if (!line.empty()) {
+        info.lineFound = true;
+        info.price = line.at(0, 0);
+        info.ordered = line.at(0, 1);
+        info.tax = line.at(0, 2).toInt() == 1;
+        info.discount = line.at(0, 3);
+        info.received = line.at(0, 4);
+    }
+    return info;
+}
+
+GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
+    if (line.receiver.isEmpty()) return {GoodsSave::NoReceiver, {}, 0, false};
+    const auto q = typedNumber(line.quantity);
+    if (!q || *q < 0) return {GoodsSave::BadQuantity, {}, 0, false};
+    const QString rid = rowIdentity(db);
+    try {
+        return db.transact([&] {
+            // The test and the raise in one statement, on the first line of the
+            // item that still has room (a purchase order may hold an item twice).
+            const QString raise =
+                QStringLiteral(
+                    "UPDATE PurchaseDetail SET Masuk = COALESCE(Masuk, 0) + ?, "
+                    "Finish = CASE WHEN COALESCE(Masuk, 0) + ? >= Quantity THEN 1 ELSE COALESCE(Finish, 0) "
+                    "END "
+                    "WHERE %1 = (SELECT MIN(%1) FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? "
+                    "AND COALESCE(Masuk, 0) + ? <= Quantity) AND COALESCE(Masuk, 0) + ? <= Quantity")
+                    .arg(rid);
+            bool raised = false;
+            for (int attempt = 0; attempt < 5 && !raised; ++attempt) {
+                if (db.exec(raise, {*q, *q, line.orderId, line.productId, *q, *q}) == 1) {
+                    raised = true;
+                    break;
+                }
+                const db::Result r =
+                    db.query(QStringLiteral("SELECT COALESCE(Masuk, 0), Quantity FROM PurchaseDetail "
+                                            "WHERE OrderID = ? AND ProductID = ? ORDER BY ") +
+                                 rid,
+                             {line.orderId, line.productId});
+                if (r.empty()) throw Refused{{GoodsSave::LineGone, {}, 0, false}};
+                bool room = false;
+                for (int i = 0; i < r.size(); ++i)
+                    if (!r.at(i, 1).isNull() && r.at(i, 0).toDouble() + *q <= r.at(i, 1).toDouble())
+                        room = true;
+                if (!room) throw Refused{{GoodsSave::OverReceipt, {}, r.at(0, 0).toDouble(), false}};
+                // Another user's receipt moved the line between the two statements: once more.
+            }
+            if (!raised) throw Refused{{GoodsSave::OverReceipt, {}, 0, false}};
+
+            QString number = line.keptReceipt;
+            qint64 counter = number.right(5).toLongLong();
+            if (number.isEmpty()) {
+                counter = db::NumberAllocator::nextValue(db, kCounters);
+                if (counter > kLastGoodsCounter) throw Refused{{GoodsSave::NumbersUsedUp, {}, 0, false}};
+                number = goodsReceiptNumber(line.day, counter);
+            }
+            const db::Result after = db.query(
+                QStringLiteral(
+                    "SELECT Finish FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? ORDER BY ") +
+                    rid,
+                {line.orderId, line.productId});
+            bool finished = false;
+            for (int i = 0; i < after.size(); ++i)
+                finished = finished || after.at(i, 0).toInt() == 1;
+            db.exec(
+                QStringLiteral("INSERT INTO PurchaseMasuk (OrderID, ProductID, Quantity, Unitprice, NoSJ, "
+                               "Keterangan, Tanggal, Jam, Nomor, NoUrut, Warna, ukuran, penerima) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {line.orderId.trimmed(), line.productId.trimmed(), *q, line.unitPrice, line.noSJ,
+                 line.keterangan, line.day, line.now, number, counter, line.warna, line.ukuran,
+                 line.receiver});
+            return GoodsOutcome{GoodsSave::Saved, number, 0, finished};
+        });
+    } catch (const Refused& r) {
+        return r.outcome;
+    }
+}
+
+LineDelete deleteUnreceivedLine(db::Database& db, const QString& orderId, const QString& productId) {
+    const QString rid = rowIdentity(db);
+    return db.transact([&] {
+        const int n = db.exec(
+            QStringLiteral("DELETE FROM PurchaseDetail WHERE %1 = (SELECT MIN(%1) FROM PurchaseDetail "
+                           "WHERE OrderID = ? AND ProductID = ? AND COALESCE(Masuk, 0) = 0) "
+                           "AND COALESCE(Masuk, 0) = 0")
+                .arg(rid),
+            {orderId, productId});
+        if (n == 1) return LineDelete::Deleted;
+        return db.value(QStringLiteral("SELECT 1 FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ?"),
+                        {orderId, productId})
+                       .isValid()
+                   ? LineDelete::HasReceipts
+                   : LineDelete::Gone;
+    });
+}
+
+} // namespace purchasing

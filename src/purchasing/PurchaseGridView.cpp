@@ -1,0 +1,24 @@
+#include "purchasing/PurchaseGridView.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace purchasing {
+
+QTableView* purchaseGrid(QWidget* parent, const char* name, PurchaseGridModel* model) {
+    auto* v = named(new QTableView(parent), name);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->verticalHeader()->setDefaultSectionSize(22);
+    v->setModel(model);
+    return v;
+}
+
+int currentRow(const QTableView* grid) {
+    const QModelIndex i = grid->currentIndex();
+    if (!i.isValid() || i.row() >= grid->model()->rowCount()) return -1;
+    return i.row();
+}
+
+} // namespace purchasing

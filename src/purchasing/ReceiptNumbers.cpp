@@ -1,0 +1,19 @@
+#include "purchasing/ReceiptNumbers.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace purchasing {
+
+std::optional<double> typedNumber(const QString& text) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+QString rowIdentity(const db::Database& db) {
+    return db.isPostgreSQL() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+} // namespace purchasing

@@ -1,0 +1,254 @@
+// The receipt, delivery-check and purchased-goods windows worked through their
+// named controls, as a user would.
+#include "AppTest.h"
+#include "ReceiptSeed.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using purchasingtest::kOrder;
+
+namespace {
+
+class ReceiptWindows : public testsupport::AppTest {
+protected:
+    ReceiptWindows() {
+        purchasingtest::seedPurchasing(db());
+        signInAs("gudang1", "warehouse", "5");
+    }
+    static int rows(QObject* f, const char* grid) {
+        auto* v = control<QAbstractItemView>(f, grid);
+        return v && v->model() ? v->model()->rowCount() : -1;
+    }
+    double num(const QString& sql) { return db().value(sql).toDouble(); }
+    void expectReceipt(const QString& qty, const QString& sj) {
+        windows().onShow("FrmPurchaseMasukDetail", [qty, sj](platform::Form& d) {
+            EXPECT_EQ(text(&d, "TxtKdBrg"), "0000001");
+            EXPECT_EQ(text(&d, "TxtQuantity"), "100");
+            EXPECT_EQ(text(&d, "LblCurr"), "Rp. ");
+            type(&d, "TxtJml", qty);
+            type(&d, "TxtNoSJ", sj);
+            click(&d, "CmdOK");
+        });
+    }
+};
+
+TEST_F(ReceiptWindows, AnOrderReceivedInTwoGoodsReceiptsAndPrinted) {
+    auto* f = open("FrmPurchaseMasuk");
+    EXPECT_EQ(f->windowTitle(), "Form Purchase Order");
+    EXPECT_EQ(text(f, "TxtOrderID"), "026-000002"); // the next free order number finds nothing
+    EXPECT_EQ(rows(f, "DataGrid1"), 0);
+    EXPECT_EQ(text(f, "LblNomor"), "0126-00001");
+
+    type(f, "TxtOrderID", kOrder);
+    EXPECT_EQ(rows(f, "DataGrid1"), 2);
+    EXPECT_EQ(text(f, "LblKet"), "PT Benang Jaya");
+    EXPECT_EQ(text(f, "LCurrency"), "Rupiah");
+    EXPECT_EQ(text(f, "LblDivisi"), "Dyeing");
+    EXPECT_EQ(text(f, "LblOrderDate"), QDate(2026, 1, 10).toString("dd MMM yyyy"));
+
+    // No receiver: refused before anything else.
+    windows().onShow("FrmPurchaseMasukDetail", [](platform::Form& d) {
+        type(&d, "TxtJml", "40");
+        click(&d, "CmdOK");
+    });
+    pickRow(f, "DataGrid1", 0);
+    click(f, "CmdEdit");
+    EXPECT_EQ(lastBox().text, "You must fill the name of the receiver  ...!");
+    EXPECT_EQ(lastBox().title, "Save Error");
+
+    type(f, "TxtPenerima", "Budi");
+    expectReceipt("40", "SJ-1");
+    click(f, "CmdEdit");
+    EXPECT_EQ(text(f, "LblNomor"), "0126-00001");
+    pressKey(f, "TxtOrderID", Qt::Key_F9);
+    ASSERT_EQ(reports().requests.size(), 1u);
+    EXPECT_EQ(reports().requests[0].templatePath, "\\report\\FormPurchaseOrderMasuk.rpt");
+    EXPECT_EQ(reports().requests[0].selectionFormula, "{PurchaseMasuk.Nomor}='0126-00001'");
+
+    // The second delivery: the order again, a new receipt.
+    click(f, "CmdBrowseOrder");
+    EXPECT_EQ(text(f, "TxtPenerima"), "");
+    type(f, "TxtOrderID", kOrder);
+    EXPECT_EQ(text(f, "LblNomor"), "0126-00002");
+    type(f, "TxtPenerima", "Sari");
+    expectReceipt("70", "SJ-2");
+    pickRow(f, "DataGrid1", 0);
+    click(f, "CmdEdit");
+    EXPECT_TRUE(lastBox().text.startsWith("The number of items exceeds the number of incoming orders ..\n"
+                                          "The Quantity has entered is:  40"))
+        << lastBox().text.toStdString();
+    expectReceipt("60", "SJ-2");
+    click(f, "CmdEdit");
+    pressKey(f, "DataGrid1", Qt::Key_F9);
+    EXPECT_EQ(reports().requests.back().selectionFormula, "{PurchaseMasuk.Nomor}='0126-00002'");
+
+    EXPECT_DOUBLE_EQ(num("SELECT Masuk FROM PurchaseDetail WHERE ProductID = '0000001'"), 100);
+    EXPECT_EQ(db().value("SELECT Finish FROM PurchaseDetail WHERE ProductID = '0000001'").toInt(), 1);
+    const auto r = db().query("SELECT Nomor, Quantity, penerima, NoSJ FROM PurchaseMasuk ORDER BY Nomor");
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.at(0, 2).toString(), "Budi");
+    EXPECT_EQ(r.at(1, 0).toString(), "0126-00002");
+    EXPECT_EQ(r.at(1, 3).toString(), "SJ-2");
+
+    // A line with receipts stays; one without goes.
+    ui().expectMessage(platform::Answer::Yes);
+    pickRow(f, "DataGrid1", 0);
+    click(f, "CmdRemove");
+    EXPECT_EQ(lastBox().text, "Goods have been received on this line: it cannot be deleted.");
+    ui().expectMessage(platform::Answer::Yes);
+    pickRow(f, "DataGrid1", 1);
+    click(f, "CmdRemove");
+    EXPECT_EQ(rows(f, "DataGrid1"), 1);
+}
+
+TEST_F(ReceiptWindows, AnUnknownOrderClearsTheHeader) {
+    auto* f = open("FrmPurchaseMasuk");
+    type(f, "TxtOrderID", kOrder);
+    type(f, "TxtOrderID", "026-000099");
+    EXPECT_EQ(rows(f, "DataGrid1"), 0);
+    for (const char* l : {"LblKet", "LCurrency", "LblDivisi", "LblPbb", "LblOrderDate"})
+        EXPECT_EQ(text(f, l), "") << l;
+}
+
+TEST_F(ReceiptWindows, MaterialReceiptKeepsItsNumberForItsLines) {
+    auto* f = open("FrmMaterialMSK");
+    EXPECT_EQ(text(f, "TxtNomor"), "MTR-IN/150126-001");
+    type(f, "TxtPO", kOrder);
+    click(f, "CmdInput");
+    EXPECT_EQ(rows(f, "DataGrid1"), 2);
+    EXPECT_EQ(text(f, "TxtSupp"), "SUP001");
+    EXPECT_EQ(text(f, "LblSupp"), "PT Benang Jaya");
+
+    // Another user takes the number shown meanwhile.
+    db().exec("INSERT INTO Material_TRANS (TransID) VALUES ('MTR-IN/150126-001')");
+    auto line = [this](const char* code, const char* qty, const char* kg) {
+        windows().onShow("FrmMaterialDetail", [=](platform::Form& d) {
+            EXPECT_EQ(d.windowTitle(), "Input Detail - 0000001");
+            type(&d, "TxtKDProduk", code);
+            type(&d, "TxtQty", qty);
+            type(&d, "TxtKg", kg);
+            click(&d, "CmdSave");
+        });
+    };
+    line("200001", "abc", "1"); // refused: the dialog stays, the host closes it
+    pickRow(f, "DataGrid1", 0);
+    emit control<QAbstractItemView>(f, "DataGrid1")
+        ->doubleClicked(control<QAbstractItemView>(f, "DataGrid1")->currentIndex());
+    EXPECT_EQ(lastBox().text, "Qty must be a number of 0 or more.");
+    line("200001", "3", "1.5");
+    emit control<QAbstractItemView>(f, "DataGrid1")
+        ->doubleClicked(control<QAbstractItemView>(f, "DataGrid1")->currentIndex());
+    EXPECT_EQ(lastBox().text, "Number MTR-IN/150126-001 has been taken by another user.\n"
+                              "This receipt is saved as MTR-IN/150126-002.");
+    EXPECT_EQ(text(f, "TxtNomor"), "MTR-IN/150126-002");
+    line("200001", "2", "0.5");
+    emit control<QAbstractItemView>(f, "DataGrid1")
+        ->doubleClicked(control<QAbstractItemView>(f, "DataGrid1")->currentIndex());
+    EXPECT_EQ(rows(f, "DataGrid2"), 2);
+    EXPECT_DOUBLE_EQ(num("SELECT IN_pcs FROM Material_INV WHERE Kode = '200001'"), 5);
+
+    // An order that is not there warns and shows nothing of the one before.
+    type(f, "TxtPO", "026-000404");
+    click(f, "CmdInput");
+    EXPECT_EQ(lastBox().text, "PO tidak ditemukan .. !!");
+    EXPECT_EQ(lastBox().title, "Data Not Find");
+    EXPECT_EQ(rows(f, "DataGrid1"), 0);
+    EXPECT_EQ(text(f, "LblSupp"), "");
+}
+
+TEST_F(ReceiptWindows, SupplierDeliveryBooksToThePickedItemAndCloses) {
+    db().exec("INSERT INTO SInventoryItem (InventoryItemID, Description, QuantityOnhand) VALUES ('INV001', "
+              "'Rack A', 5)");
+    auto* f = open("FrmSupplierDeliv");
+    EXPECT_EQ(rows(f, "DataGrid1"), 2);
+    control<QComboBox>(f, "Combo1")->setCurrentText("026-00000");
+    EXPECT_EQ(rows(f, "DataGrid1"), 0);
+    control<QComboBox>(f, "Combo1")->setCurrentText(kOrder);
+    EXPECT_EQ(rows(f, "DataGrid1"), 2);
+    bool closed = false;
+    windows().onShow("FrmSupplierDelivDetail", [&](platform::Form& d) {
+        EXPECT_EQ(text(&d, "TxtQuanOrder"), "100");
+        type(&d, "TxtQuanOnHand", "100");
+        click(&d, "CmdOK");
+        EXPECT_EQ(lastBox().text, "Choose the inventory item that receives the goods.");
+        control<QComboBox>(&d, "CboItem")->setCurrentIndex(0);
+        click(&d, "CmdOK");
+        closed = d.isUnloaded();
+    });
+    pickRow(f, "DataGrid1", 0);
+    click(f, "CmdUpdate");
+    EXPECT_TRUE(closed);
+    EXPECT_DOUBLE_EQ(num("SELECT QuantityOnhand FROM SInventoryItem WHERE InventoryItemID = 'INV001'"), 105);
+}
+
+TEST_F(ReceiptWindows, InventMasterTakesTheNextCodeAtSave) {
+    auto* f = open("FrmInvent");
+    click(f, "CmdAdd");
+    EXPECT_EQ(text(f, "TxtKDBarang"), "0000003");
+    type(f, "TxtNMBarang", "Spool");
+    type(f, "TxtJenis", "ZZ");
+    click(f, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Type Code not found in the kinds of goods.");
+    EXPECT_FALSE(control(f, "CmdSave")->isHidden()) << "the edit is kept";
+    type(f, "TxtJenis", "01");
+    type(f, "TxtHarga", "abc");
+    click(f, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Data Already Exists or check character size");
+    type(f, "TxtHarga", "750");
+    db().exec("INSERT INTO INVENT (KD_BARANG, NM_BARANG, KD_JENIS) VALUES ('0000003', 'Other user', '01')");
+    click(f, "CmdSave");
+    EXPECT_EQ(lastBox().text,
+              "Item Code 0000003 has been taken by another user.\nThis item is saved as 0000004.");
+    EXPECT_EQ(db().value("SELECT NM_BARANG FROM INVENT WHERE KD_BARANG = '0000004'").toString(), "Spool");
+    EXPECT_EQ(text(f, "TxtKDBarang"), "0000004");
+
+    ui().expectInput(QStringLiteral("0000001"));
+    click(f, "CmdFind");
+    EXPECT_EQ(text(f, "TxtNMBarang"), "Soda Ash");
+    ui().expectInput(QStringLiteral("x' OR '1'='1"));
+    click(f, "CmdFind");
+    EXPECT_EQ(lastBox().text, "Data not Found !");
+}
+
+TEST_F(ReceiptWindows, RowMaterialAddsWithFeatureKeyAndRecordsAVariance) {
+    db().exec("INSERT INTO SProduct (ProductID, ProductFeatureID) VALUES ('P1', 41)");
+    auto* f = open("FrmSMaterial");
+    click(f, "CmdAdd");
+    EXPECT_FALSE(control(f, "CmdNext")->isEnabled());
+    type(f, "TxtProdID", "0000050");
+    type(f, "TxtName", "Oil");
+    type(f, "TxtJenis", "01");
+    EXPECT_EQ(text(f, "LblJenis"), "Chemical");
+    type(f, "TxtQuantity", "10");
+    type(f, "TxtComment", "keep dry");
+    click(f, "CmdSave");
+    const auto r =
+        db().query("SELECT Type, ProductFeatureId, HARGA, Spare12 FROM INVENT WHERE KD_BARANG = '0000050'");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0, 0).toString(), "2");
+    EXPECT_EQ(r.at(0, 1).toLongLong(), 42);
+    EXPECT_TRUE(r.at(0, 2).isNull()) << "the comment is not the price";
+    EXPECT_EQ(r.at(0, 3).toString(), "keep dry");
+
+    windows().onShow("FrmPurchaseItemUpdate", [this](platform::Form& v) {
+        EXPECT_EQ(text(&v, "TxtJumlah"), "10");
+        type(&v, "TxtQuantity", "2.5");
+        click(&v, "CmdOK");
+        EXPECT_EQ(lastBox().text, "Choose a Reason.");
+        control<QComboBox>(&v, "CboReason")->setCurrentIndex(0);
+        EXPECT_EQ(control<QComboBox>(&v, "CboDivisi")->currentText(), "Pilih Divisi");
+        click(&v, "CmdOK");
+        EXPECT_EQ(lastBox().text, "Choose the division that used the material.");
+        control<QComboBox>(&v, "CboDivisi")->setCurrentText("Dyeing");
+        click(&v, "CmdOK");
+    });
+    click(f, "Command2");
+    EXPECT_DOUBLE_EQ(num("SELECT Qty FROM INVENT WHERE KD_BARANG = '0000050'"), 7.5);
+    EXPECT_EQ(text(f, "TxtQuantity"), "7.5");
+    EXPECT_EQ(db().value("SELECT divisi FROM PurchaseVariant").toString(), "Dyeing");
+}
+
+} // namespace

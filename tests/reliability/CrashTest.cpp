@@ -87,6 +87,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::workEffortRound(d, trial + n);
     else if (posting == QLatin1String("delivery"))
         reliability::deliveryRound(d);
+    else if (posting == QLatin1String("receipt"))
+        reliability::receiptRound(d, trial + n);
     else if (posting == QLatin1String("adjust"))
         reliability::adjustRound(d, trial + n);
     else if (posting == QLatin1String("stage"))
@@ -226,6 +228,10 @@ TEST(KilledHalfWay, RejectRecorder) {
 
 TEST(KilledHalfWay, StageReportsIntoStock) {
     crashTrials("stage", reliability::checkStages);
+}
+
+TEST(KilledHalfWay, GoodsAndMaterialReceipts) {
+    crashTrials("receipt", reliability::checkReceipts);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
 #include "production/StageRules.h"
+#include "purchasing/GoodsReceipts.h"
+#include "purchasing/MaterialReceipts.h"
 #include "purchasing/PurchaseOrders.h"
 #include "sales/OrderPostings.h"
 
@@ -109,6 +111,10 @@ inline void seed(db::Database& d) {
             QStringLiteral("INSERT INTO SProduct (ProductID, Type, Name, Quantity, Masuk, QuantityInProduce, "
                            "Berat, Chis) VALUES (?, 2, 'Thread', 0, 0, 0, 250, 1000)"),
             {kStageProduct});
+        // The receipts' item and material; their order is saved by the first receipt round.
+        d.exec(QStringLiteral(
+            "INSERT INTO INVENT (KD_BARANG, NM_BARANG, KD_JENIS) VALUES ('0000001', 'Soda', '01')"));
+        d.exec(QStringLiteral("INSERT INTO Material_INV (Kode, Nama) VALUES ('200001', 'Dye Red')"));
     });
 }
 
@@ -291,6 +297,40 @@ inline void deliveryRound(db::Database& d) {
     for (int i = 0; i < ids.size(); ++i)
         in.lines.push_back({ids.at(i, 0).toLongLong(), 1});
     delivery::postDeliveryOrder(d, in);
+}
+
+// A goods receipt of two lines (the first takes the number, the second keeps
+// it) and a material receipt line.
+inline void receiptRound(db::Database& d, int round) {
+    // The order the receipts answer: saved as the order window saves it, with a line that has
+    // room for every receipt the trials post (the other postings' checks never see it).
+    QString po =
+        d.value(QStringLiteral("SELECT OrderID FROM PurchaseDetail WHERE ProductID = '0000001'")).toString();
+    if (po.isEmpty()) {
+        po = savePurchaseOrder(d);
+        purchasing::addPurchaseLine(
+            d,
+            {po, QStringLiteral("0000001"), QStringLiteral("100"), QStringLiteral("1000000000"), {}, false});
+    }
+    purchasing::GoodsLine g;
+    g.day = kNow.date();
+    g.now = kNow;
+    g.orderId = po;
+    g.productId = QStringLiteral("0000001");
+    g.quantity = QString::number(1 + round % 5);
+    g.receiver = QStringLiteral("Budi");
+    g.keptReceipt = purchasing::receiveGoods(d, g).receipt;
+    purchasing::receiveGoods(d, g);
+    purchasing::MaterialLine m;
+    m.day = kNow.date();
+    m.now = kNow;
+    m.supplier = QStringLiteral("S0001");
+    m.orderId = g.orderId;
+    m.productId = g.productId;
+    m.material = QStringLiteral("200001");
+    m.pieces = QStringLiteral("2");
+    m.weight = QStringLiteral("3");
+    purchasing::saveMaterialLine(d, m);
 }
 
 // ---- invariants: each returns the faults it found, empty when all hold.
@@ -633,6 +673,38 @@ inline QStringList checkDeliveries(db::Database& d) {
     const int printed = d.value(QStringLiteral("SELECT COUNT(*) FROM SJ_Temp")).toInt();
     if (printed != 0 && printed != kDeliveryLines)
         f << QStringLiteral("%1 rows in the print table").arg(printed);
+    return f;
+}
+
+inline QStringList checkReceipts(db::Database& d) {
+    QStringList f = integrity(d);
+    const double received =
+        d.value(
+             QStringLiteral("SELECT COALESCE(SUM(Masuk), 0) FROM PurchaseDetail WHERE ProductID = '0000001'"))
+            .toDouble();
+    const double rows =
+        d.value(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM PurchaseMasuk")).toDouble();
+    if (received != rows) f << QStringLiteral("Masuk %1, receipt rows %2").arg(received).arg(rows);
+    // Each receipt took the next counter: no hole, and its lines share one number.
+    const QStringList counters =
+        column(d, QStringLiteral("SELECT DISTINCT NoUrut FROM PurchaseMasuk ORDER BY NoUrut"));
+    for (int i = 0; i < counters.size(); ++i)
+        if (counters[i].toInt() != i + 1) {
+            f << QStringLiteral("receipt counter %1 where %2 belongs").arg(counters[i]).arg(i + 1);
+            break;
+        }
+    if (const int split = d.value(QStringLiteral("SELECT COUNT(*) FROM (SELECT NoUrut FROM PurchaseMasuk "
+                                                 "GROUP BY NoUrut HAVING COUNT(DISTINCT Nomor) > 1) x"))
+                              .toInt())
+        f << QStringLiteral("%1 counters under two numbers").arg(split);
+    f += gapless(column(d, QStringLiteral("SELECT TransID FROM Material_TRANS")), 3);
+    const auto m =
+        d.query(QStringLiteral("SELECT IN_pcs, IN_kg, (SELECT COALESCE(SUM(Qty), 0) FROM Material_TRANS), "
+                               "(SELECT COALESCE(SUM(Berat), 0) FROM Material_TRANS) FROM Material_INV"));
+    if (m.at(0, 0).toDouble() != m.at(0, 2).toDouble() || m.at(0, 1).toDouble() != m.at(0, 3).toDouble())
+        f << QStringLiteral("material totals %1/%2, lines %3/%4")
+                 .arg(m.at(0, 0).toString(), m.at(0, 1).toString(), m.at(0, 2).toString(),
+                      m.at(0, 3).toString());
     return f;
 }
 

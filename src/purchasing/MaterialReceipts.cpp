@@ -34,7 +34,7 @@ db::Result materialOrderLines(db::Database& db, const QString& orderId) {
             "INNER JOIN Purchase ON PurchaseDetail.OrderID = Purchase.OrderID "
             "INNER JOIN JNS_INV ON INVENT.KD_JENIS = JNS_INV.KD_JENIS "
             "INNER JOIN SUPP ON Purchase.SuppID = SUPP.KD_SUPP "
-            "WHERE Purchase.OrderID = ?"),
+            "WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.ProductID"),
         {orderId});
 }
 

@@ -3,6 +3,7 @@
 #include "lookup/Lookup.h"
 #include "purchasing/MaterialReceipts.h"
 #include "purchasing/PurchaseGridView.h"
+#include "purchasing/PurchaseOrders.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "purchasing/FrmPurchaseMasuk.h"
 
 #include "db/Money.h"
-#include "db/NumberAllocator.h"
 #include "purchasing/GoodsReceipts.h"
 #include "purchasing/PurchaseGridView.h"
+#include "purchasing/PurchaseNumbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -113,10 +113,8 @@ void FrmPurchaseMasuk::startOver() {
 
 void FrmPurchaseMasuk::KodeOrderID() {
     // The next free purchase-order number, as the order window numbers them.
-    const QString prefix = QString::number(ctx_.clock.today().year()).right(3) + QLatin1Char('-');
     try {
-        TxtOrderID->setText(db::NumberAllocator::proposed(
-            ctx_.db, {QStringLiteral("Purchase"), QStringLiteral("OrderID"), prefix, 6, {}, {}}));
+        TxtOrderID->setText(proposedPurchaseOrderNumber(ctx_.db, ctx_.clock.today()));
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
     }
@@ -150,7 +148,7 @@ void FrmPurchaseMasuk::lookUp() {
     } else {
         try {
             lines_->setResult(goodsOrderLines(ctx_.db, TxtOrderID->text()));
-            const auto h = purchaseHeader(ctx_.db, TxtOrderID->text());
+            const auto h = receiptOrderHeader(ctx_.db, TxtOrderID->text());
             // An order not found shows nothing of the order shown before.
             clearHeader();
             if (h) {

@@ -24,7 +24,7 @@ QString proposedGoodsReceipt(db::Database& db, const QDate& day) {
     return goodsReceiptNumber(day, db::NumberAllocator::proposed(db, kCounters).toLongLong());
 }
 
-std::optional<PurchaseHeader> purchaseHeader(db::Database& db, const QString& orderId) {
+std::optional<PurchaseHeader> receiptOrderHeader(db::Database& db, const QString& orderId) {
     const db::Result r = db.query(
         QStringLiteral(
             "SELECT SUPP.Company, Purchase.Kurs, Purchase.PayInDays, Purchase.DivisiCode, Purchase.Pbb, "

@@ -34,7 +34,7 @@ struct PurchaseHeader {
     QVariant shipDate;
     bool immediate = false;
 };
-std::optional<PurchaseHeader> purchaseHeader(db::Database& db, const QString& orderId);
+std::optional<PurchaseHeader> receiptOrderHeader(db::Database& db, const QString& orderId);
 // "Rupiah", "USD", "Yen" for Kurs 1, 2, 3; empty otherwise.
 QString currencyName(const QString& kurs);
 // "Rp. ", "$ ", "Yen " for the currency names; empty otherwise.

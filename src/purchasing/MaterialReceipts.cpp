@@ -38,12 +38,6 @@ db::Result materialOrderLines(db::Database& db, const QString& orderId) {
         {orderId});
 }
 
-std::optional<QString> supplierCompany(db::Database& db, const QString& supplierCode) {
-    const QVariant v = db.value(QStringLiteral("SELECT Company FROM SUPP WHERE KD_SUPP = ?"), {supplierCode});
-    if (!v.isValid()) return std::nullopt;
-    return v.toString();
-}
-
 std::optional<QString> materialName(db::Database& db, const QString& materialCode) {
     const QVariant v =
         db.value(QStringLiteral("SELECT Nama FROM Material_INV WHERE Kode = ?"), {materialCode});

@@ -26,7 +26,6 @@ QString proposedMaterialReceipt(db::Database& db, const QDate& day);
 // ordered quantity, unit, supplier); items, kinds and suppliers that the
 // masters lack drop out, as in every purchase list.
 db::Result materialOrderLines(db::Database& db, const QString& orderId);
-std::optional<QString> supplierCompany(db::Database& db, const QString& supplierCode);
 std::optional<QString> materialName(db::Database& db, const QString& materialCode);
 // The lines saved under a receipt number (Material_TRANS rows).
 db::Result materialReceiptLines(db::Database& db, const QString& receipt);

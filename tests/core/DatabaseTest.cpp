@@ -66,7 +66,8 @@ TEST(Database, ACursorHandsOverTheSameRowsAsTheResultOneAtATime) {
     const QDateTime stamp(QDate(2026, 1, 2), QTime(8, 30));
     for (int i = 0; i < 50; ++i)
         d.exec("INSERT INTO Sample (Code, Secret, Qty, Stamp) VALUES (?, ?, ?, ?)",
-               {QString("c%1").arg(i, 3, 10, QChar('0')), i % 5 ? QVariant("s") : QVariant(), i * 0.5,
+               {QString("c%1").arg(i, 3, 10, QChar('0')),
+                i % 5 ? QVariant(QString::fromUtf8("s\u00e9\u6f22")) : QVariant(), i * 0.5,
                 stamp.addDays(i)});
     const QString sql = "SELECT Code, Secret, Qty, Stamp, Status FROM Sample WHERE Qty >= ? ORDER BY Code";
     const auto r = d.query(sql, {2.0});
@@ -79,6 +80,11 @@ TEST(Database, ACursorHandsOverTheSameRowsAsTheResultOneAtATime) {
         EXPECT_EQ(c.text(0), r.at(row, 0).toString());
         EXPECT_EQ(c.isNull(1), r.at(row, 1).isNull());
         EXPECT_EQ(c.text(1), r.at(row, 1).toString());
+        // The bytes are the text, for every kind of column (lists keep their lines so).
+        for (int col = 0; col < 5; ++col) {
+            const QString text = c.text(col);
+            EXPECT_EQ(QString::fromUtf8(c.utf8(col)), text) << col;
+        }
         EXPECT_DOUBLE_EQ(c.number(2), r.at(row, 2).toDouble());
         EXPECT_EQ(c.dateTime(3), r.at(row, 3).toDateTime());
         EXPECT_EQ(c.value(3), r.at(row, 3));

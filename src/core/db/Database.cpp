@@ -78,11 +78,17 @@ public:
     virtual QVariant value(int c) const = 0;
     virtual bool isNull(int c) const = 0;
     virtual QString text(int c) const { return isNull(c) ? QString() : value(c).toString(); }
+    virtual QByteArrayView utf8(int c) const {
+        if (scratch.size() <= c) scratch.resize(c + 1);
+        scratch[c] = text(c).toUtf8();
+        return scratch[c];
+    }
     virtual double number(int c) const { return isNull(c) ? 0.0 : value(c).toDouble(); }
     virtual qint64 integer(int c) const { return isNull(c) ? 0 : value(c).toLongLong(); }
     virtual QDateTime dateTime(int c) const { return value(c).toDateTime(); }
     virtual void close() = 0;
     QStringList columns;
+    mutable QList<QByteArray> scratch; // utf8() of the current row, per column
 };
 
 Cursor::Cursor() = default;
@@ -114,6 +120,9 @@ bool Cursor::isNull(int c) const {
 }
 QString Cursor::text(int c) const {
     return impl_->text(c);
+}
+QByteArrayView Cursor::utf8(int c) const {
+    return impl_->utf8(c);
 }
 double Cursor::number(int c) const {
     return impl_->number(c);
@@ -387,6 +396,10 @@ public:
         QString text(int c) const override {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_.s, c));
             return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_.s, c)) : QString();
+        }
+        QByteArrayView utf8(int c) const override {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_.s, c));
+            return t ? QByteArrayView(t, sqlite3_column_bytes(st_.s, c)) : QByteArrayView();
         }
         double number(int c) const override { return sqlite3_column_double(st_.s, c); }
         qint64 integer(int c) const override { return sqlite3_column_int64(st_.s, c); }

@@ -65,7 +65,10 @@ public:
     // The current row's values.
     QVariant value(int col) const;
     bool isNull(int col) const;
-    QString text(int col) const;       // empty for NULL
+    QString text(int col) const; // empty for NULL
+    // The value as text() gives it, in UTF-8, without making a QString: for
+    // lists that keep their lines as bytes. Valid until the cursor moves.
+    QByteArrayView utf8(int col) const;
     double number(int col) const;      // 0 for NULL
     qint64 integer(int col) const;     // 0 for NULL
     QDateTime dateTime(int col) const; // invalid for NULL or a text that is no date

@@ -77,9 +77,9 @@ QString LookupModel::line(int row) const {
     return row >= 0 && row < shown_ ? QString::fromUtf8(bytes(row)) : QString();
 }
 
-void LookupModel::append(const QString& code, const QString* description) {
-    const qsizetype chars = code.size() + (description ? 1 + description->size() : 0);
-    const auto room = quint32(utf8_.requiredSpace(chars));
+void LookupModel::append(QByteArrayView code, const QByteArrayView* description) {
+    const qsizetype bytes = code.size() + (description ? 1 + description->size() : 0);
+    const auto room = quint32(bytes);
     // A row's offset must fit its 20 bits: a block takes no row past its first megabyte.
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < room ||
         blocks_.back().size >= kBlockBytes) {
@@ -91,10 +91,10 @@ void LookupModel::append(const QString& code, const QString* description) {
     Block& b = blocks_.back();
     rows_.push_back(quint32((blocks_.size() - 1) << kBlockShift) | b.size);
     char* out = b.text.get() + b.size;
-    out = utf8_.appendToBuffer(out, code);
+    out = std::copy(code.begin(), code.end(), out);
     if (description) {
         *out++ = '\t';
-        out = utf8_.appendToBuffer(out, *description);
+        out = std::copy(description->begin(), description->end(), out);
     }
     b.size = quint32(out - b.text.get());
 }
@@ -117,10 +117,10 @@ void LookupModel::fetchMore(const QModelIndex& parent) {
                 break;
             }
             if (oneColumn_) {
-                append(cursor_.text(0), nullptr);
+                append(cursor_.utf8(0), nullptr);
             } else {
-                const QString description = cursor_.text(1);
-                append(cursor_.text(0), &description);
+                const QByteArrayView code = cursor_.utf8(0), description = cursor_.utf8(1);
+                append(code, &description);
             }
         }
     } catch (const db::Error& e) {

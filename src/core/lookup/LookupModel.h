@@ -8,7 +8,6 @@
 #include "db/Database.h"
 
 #include <QAbstractTableModel>
-#include <QStringEncoder>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,7 +58,7 @@ private:
         quint32 size = 0;
         quint32 capacity = 0;
     };
-    void append(const QString& code, const QString* description);
+    void append(QByteArrayView code, const QByteArrayView* description);
     QByteArrayView bytes(int row) const;
 
     db::Cursor cursor_;
@@ -67,7 +66,6 @@ private:
     bool oneColumn_ = false;
     std::vector<Block> blocks_;
     std::vector<quint32> rows_;
-    QStringEncoder utf8_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     int shown_ = 0; // the rows the view knows of
     std::function<void(const db::Error&)> onError_;
 };

@@ -33,6 +33,12 @@ Form::Form(QWidget* parent) : QDialog(parent) {
     keyFilter_ = new FunctionFilter(this, [this](QObject* w, QEvent* e) { return filterKey(w, e); });
 }
 
+// The key filter goes first: the dialog's own destructor hides the window, and
+// the events that sends to its children must not reach a form that is half gone.
+Form::~Form() {
+    delete keyFilter_;
+}
+
 void Form::ensureLoaded() {
     if (loaded_ || loading_) return;
     loading_ = true;

@@ -40,6 +40,7 @@ class Form : public QDialog {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
 
     // Runs onLoad() once, then applies the presets.
     void ensureLoaded();

@@ -21,9 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const int decimals = int(size % 7) - 1;
     const double d = util::roundHalfEven(v, decimals);
+    // Within half a unit of the last decimal kept, and a value within 1e-9 of a
+    // unit past the half counts as a tie (the rounding's own rule for sums that
+    // carry binary noise), so that much more may be given away.
+    const double unit = std::pow(10.0, -decimals);
     if (std::isfinite(v) && std::fabs(v) < 1e15)
-        FUZZ_CHECK(std::fabs(d - v) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + 1e-15 * std::fabs(v),
-                   where);
+        FUZZ_CHECK(std::fabs(d - v) <= (0.5 + 1e-9) * unit * (1 + 1e-12) + 1e-15 * std::fabs(v), where);
     try {
         const int32_t r = util::toInt32(v);
         FUZZ_CHECK(std::fabs(double(r) - v) <= 0.5, where);

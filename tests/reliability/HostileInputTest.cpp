@@ -477,6 +477,20 @@ TEST_F(HostileInput, PurchasingReceiptsAndMasters) {
             f->findChild<QComboBox*>(QStringLiteral("CboReason"))->setCurrentIndex(1);
             work(*f);
         });
+    // The purchase order's header save, then a new line through its editor.
+    run({"FrmPurchaseOrder",
+         {"Purchase", "SOrganization", "UserTrans"},
+         {{"TxtSupplier", "SUP001"}, {"TxtCurrency", "1"}, {"TxtPay", "30"}},
+         {"CmdDetail"},
+         {"TxtOrderID", "TxtSupplier", "TxtCurrency", "TxtPay", "TxtPbb"}});
+    run({"FrmPurchaseDetail",
+         {"PurchaseDetail"},
+         {{"TxtKdBrg", "0000001"}, {"TxtQuantity", "1"}, {"TxtUnitPrice", "100"}},
+         {"CmdOK"}},
+        dialog("FrmPurchaseDetail", {{"StrOrderID", QStringLiteral("026-000001")},
+                                     {"StrTabel", QStringLiteral("INVENT")},
+                                     {"StrField", QStringLiteral("KD_Barang,Nm_Barang")},
+                                     {"StatusRecord", 1}}));
     run({"FrmSupplierDeliv", {}, {}, {"CmdUpdate"}});
     run({"FrmSupplierDelivDetail", {"SInventoryItem"}, {}, {"CmdOK"}},
         [&](const std::function<void(platform::Form&)>& work) {

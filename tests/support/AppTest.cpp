@@ -31,6 +31,9 @@ AppTest::AppTest() : tdb_(std::make_unique<TestDb>()) {
 }
 
 AppTest::~AppTest() {
+    // Windows closed during the test were handed to deleteLater, and no event
+    // loop runs after it: delete them now, while the context they use exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windows_.reset(); // windows go before the context they use
     ctx_.reset();
 }

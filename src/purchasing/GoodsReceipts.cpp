@@ -81,8 +81,7 @@ db::Result goodsOrderLines(db::Database& db, const QString& orderId) {
                        "INNER JOIN Purchase ON PurchaseDetail.OrderID = Purchase.OrderID "
                        "INNER JOIN JNS_INV ON INVENT.KD_JENIS = JNS_INV.KD_JENIS "
                        "INNER JOIN SUPP ON Purchase.SuppID = SUPP.KD_SUPP "
-                       "WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.ProductID, PurchaseDetail.") +
-            rowIdentity(db),
+                       "WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.ProductID, PurchaseDetail.LineID"),
         {orderId});
 }
 
@@ -100,8 +99,7 @@ ReceiptLineInfo receiptLineInfo(db::Database& db, const QString& orderId, const 
     }
     const db::Result line =
         db.query(QStringLiteral("SELECT Unitprice, Quantity, PPN, Discount, Masuk FROM PurchaseDetail "
-                                "WHERE OrderID = ? AND ProductID = ? ORDER BY ") +
-                     rowIdentity(db),
+                                "WHERE OrderID = ? AND ProductID = ? ORDER BY LineID"),
                  {orderId, productId});
     if (!line.empty()) {
         info.lineFound = true;
@@ -118,19 +116,17 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
     if (line.receiver.isEmpty()) return {GoodsSave::NoReceiver, {}, 0, false};
     const auto q = typedNumber(line.quantity);
     if (!q || *q < 0) return {GoodsSave::BadQuantity, {}, 0, false};
-    const QString rid = rowIdentity(db);
     try {
         return db.transact([&] {
             // The test and the raise in one statement, on the first line of the
             // item that still has room (a purchase order may hold an item twice).
-            const QString raise =
-                QStringLiteral(
-                    "UPDATE PurchaseDetail SET Masuk = COALESCE(Masuk, 0) + ?, "
-                    "Finish = CASE WHEN COALESCE(Masuk, 0) + ? >= Quantity THEN 1 ELSE COALESCE(Finish, 0) "
-                    "END "
-                    "WHERE %1 = (SELECT MIN(%1) FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? "
-                    "AND COALESCE(Masuk, 0) + ? <= Quantity) AND COALESCE(Masuk, 0) + ? <= Quantity")
-                    .arg(rid);
+            const QString raise = QStringLiteral(
+                "UPDATE PurchaseDetail SET Masuk = COALESCE(Masuk, 0) + ?, "
+                "Finish = CASE WHEN COALESCE(Masuk, 0) + ? >= Quantity THEN 1 ELSE COALESCE(Finish, 0) "
+                "END "
+                "WHERE LineID = (SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? AND "
+                "ProductID = ? AND COALESCE(Masuk, 0) + ? <= Quantity) AND COALESCE(Masuk, 0) + ? <= "
+                "Quantity");
             bool raised = false;
             for (int attempt = 0; attempt < 5 && !raised; ++attempt) {
                 if (db.exec(raise, {*q, *q, line.orderId, line.productId, *q, *q}) == 1) {
@@ -139,8 +135,7 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
                 }
                 const db::Result r =
                     db.query(QStringLiteral("SELECT COALESCE(Masuk, 0), Quantity FROM PurchaseDetail "
-                                            "WHERE OrderID = ? AND ProductID = ? ORDER BY ") +
-                                 rid,
+                                            "WHERE OrderID = ? AND ProductID = ? ORDER BY LineID"),
                              {line.orderId, line.productId});
                 if (r.empty()) throw Refused{{GoodsSave::LineGone, {}, 0, false}};
                 bool room = false;
@@ -161,8 +156,7 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
             }
             const db::Result after = db.query(
                 QStringLiteral(
-                    "SELECT Finish FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? ORDER BY ") +
-                    rid,
+                    "SELECT Finish FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? ORDER BY LineID"),
                 {line.orderId, line.productId});
             bool finished = false;
             for (int i = 0; i < after.size(); ++i)
@@ -182,14 +176,13 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
 }
 
 LineDelete deleteUnreceivedLine(db::Database& db, const QString& orderId, const QString& productId) {
-    const QString rid = rowIdentity(db);
     return db.transact([&] {
-        const int n = db.exec(
-            QStringLiteral("DELETE FROM PurchaseDetail WHERE %1 = (SELECT MIN(%1) FROM PurchaseDetail "
-                           "WHERE OrderID = ? AND ProductID = ? AND COALESCE(Masuk, 0) = 0) "
-                           "AND COALESCE(Masuk, 0) = 0")
-                .arg(rid),
-            {orderId, productId});
+        const int n =
+            db.exec(QStringLiteral(
+                        "DELETE FROM PurchaseDetail WHERE LineID = (SELECT MIN(LineID) FROM PurchaseDetail "
+                        "WHERE OrderID = ? AND ProductID = ? AND COALESCE(Masuk, 0) = 0) "
+                        "AND COALESCE(Masuk, 0) = 0"),
+                    {orderId, productId});
         if (n == 1) return LineDelete::Deleted;
         return db.value(QStringLiteral("SELECT 1 FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ?"),
                         {orderId, productId})

@@ -56,27 +56,21 @@ CheckedLine checkLine(db::Database& db, const LineInput& in) {
     return c;
 }
 
-// The first line of the order with the item, locked for the posting: its row
-// address and what was received of it.
+// The first line of the order with the item, locked for the posting: its key
+// and what was received of it.
 struct LineRef {
     QVariant address;
     double received = 0;
 };
 std::optional<LineRef> firstLine(db::Database& db, const QString& orderId, const QString& productId) {
-    const QString sql =
-        db.isPostgreSQL()
-            ? QStringLiteral("SELECT CAST(ctid AS text), Masuk FROM PurchaseDetail WHERE OrderID = ? AND "
-                             "ProductID = ? ORDER BY ctid LIMIT 1 FOR UPDATE")
-            : QStringLiteral("SELECT rowid, Masuk FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? "
-                             "ORDER BY rowid LIMIT 1");
+    const QString sql = QStringLiteral("SELECT LineID, Masuk FROM PurchaseDetail WHERE OrderID = ? AND "
+                                       "ProductID = ? ORDER BY LineID LIMIT 1") +
+                        (db.isPostgreSQL() ? QStringLiteral(" FOR UPDATE") : QString());
     const db::Result r = db.query(sql, {orderId, productId});
     if (r.empty()) return std::nullopt;
     return LineRef{r.at(0, 0), r.at(0, 1).toDouble()};
 }
-QString addressed(db::Database& db) {
-    return db.isPostgreSQL() ? QStringLiteral(" WHERE ctid = CAST(? AS tid)")
-                             : QStringLiteral(" WHERE rowid = ?");
-}
+const QString kAddressed = QStringLiteral(" WHERE LineID = ?");
 
 const QString kLinesFrom =
     QStringLiteral(" FROM PurchaseDetail INNER JOIN INVENT ON INVENT.KD_BARANG = PurchaseDetail.ProductID "
@@ -239,11 +233,9 @@ std::optional<Item> inventItem(db::Database& db, const QString& code) {
 }
 
 std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId, const QString& productId) {
-    const QString order = db.isPostgreSQL() ? QStringLiteral("ctid") : QStringLiteral("rowid");
     const db::Result r = db.query(
         QStringLiteral("SELECT ProductID, Unitprice, Quantity, Discount, PPN, Masuk FROM PurchaseDetail "
-                       "WHERE OrderID = ? AND ProductID = ? ORDER BY ") +
-            order + QStringLiteral(" LIMIT 1"),
+                       "WHERE OrderID = ? AND ProductID = ? ORDER BY LineID LIMIT 1"),
         {orderId, productId});
     if (r.empty()) return std::nullopt;
     StoredLine l;
@@ -304,7 +296,7 @@ void changePurchaseLine(db::Database& db, const QString& oldProductId, const Lin
         db.exec(QStringLiteral("UPDATE PurchaseDetail SET ProductID = ?, Unitprice = ?, Quantity = ?, "
                                "Discount = ?, PPN = ?, Finish = CASE WHEN COALESCE(Masuk, 0) > 0 AND "
                                "COALESCE(Masuk, 0) >= ? THEN 1 ELSE 0 END") +
-                    addressed(db),
+                    kAddressed,
                 {in.productId, c.price.toVariant(), c.quantity, c.discount, in.ppn ? 1 : 0, c.quantity,
                  line->address});
     });
@@ -315,7 +307,7 @@ bool removePurchaseLine(db::Database& db, const QString& orderId, const QString&
         const auto line = firstLine(db, orderId, productId);
         if (!line) return false;
         if (line->received > 0) throw PurchaseRefused(PurchaseRefused::Reason::ItemReceived, line->received);
-        db.exec(QStringLiteral("DELETE FROM PurchaseDetail") + addressed(db), {line->address});
+        db.exec(QStringLiteral("DELETE FROM PurchaseDetail") + kAddressed, {line->address});
         return true;
     });
 }

@@ -34,6 +34,7 @@ void registerSchema_purchasing(db::SchemaRegistry& reg) {
         .zero()
         .integer("Finish")
         .zero()
+        .autoId("LineID") // a purchase order may hold one item twice: this tells the lines apart
         .index({"OrderID", "ProductID"})
         .index({"ProductID"});
 

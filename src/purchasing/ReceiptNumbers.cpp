@@ -12,8 +12,4 @@ std::optional<double> typedNumber(const QString& text) {
     return v;
 }
 
-QString rowIdentity(const db::Database& db) {
-    return db.isPostgreSQL() ? QStringLiteral("ctid") : QStringLiteral("rowid");
-}
-
 } // namespace purchasing

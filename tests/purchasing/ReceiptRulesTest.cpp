@@ -3,6 +3,7 @@
 #include "Concurrent.h"
 #include "ReceiptSeed.h"
 #include "TestDb.h"
+#include "masterdata/Products.h"
 #include "purchasing/GoodsReceipts.h"
 #include "purchasing/MaterialReceipts.h"
 #include "purchasing/PurchasedGoods.h"
@@ -261,6 +262,24 @@ TEST(PurchasedGoods, NextItemCodeIsTheNumericHighestPlusOne) {
     d.exec("INSERT INTO INVENT (KD_BARANG) VALUES ('9999999')");
     EXPECT_FALSE(proposedItemCode(d));
     d.transact([&] { EXPECT_FALSE(nextItemCode(d)); });
+}
+
+TEST(PurchasedGoods, FeatureKeysNeverRepeatAcrossProductsAndPurchasedGoods) {
+    TestDb t;
+    auto& d = t.db();
+    d.exec("INSERT INTO SProduct (ProductID, ProductFeatureID) VALUES ('P1', 41)");
+    auto draw = [&](const QString& item) {
+        qint64 k = 0;
+        d.transact([&] {
+            k = masterdata::nextProductFeatureId(d);
+            d.exec("INSERT INTO INVENT (KD_BARANG, ProductFeatureId) VALUES (?, ?)", {item, k});
+        });
+        return k;
+    };
+    EXPECT_EQ(draw("0000001"), 42);
+    EXPECT_EQ(draw("0000002"), 43) << "a second purchased good gets a key of its own";
+    EXPECT_EQ(masterdata::proposedProductFeatureId(d), 44);
+    d.transact([&] { EXPECT_EQ(masterdata::nextProductFeatureId(d), 44) << "and so does the next product"; });
 }
 
 TEST(PurchasedGoods, VarianceLowersTheStockInOnePosting) {

@@ -34,7 +34,9 @@ QByteArray digest(db::Database& d) {
         "SELECT DeliverableID, ProductID, Quantity, TglCetak FROM SOrderDeliveryDetail ORDER BY No",
         "SELECT NoFaktur, NoSuratJln, Total, TotalDue FROM SalesInvoice ORDER BY NoFaktur",
         "SELECT WorkEffortID, Qty, TglMasuk, Kirim FROM WEForReportDiv ORDER BY ID",
-        "SELECT ProductID, Quantity, QuantityInOrder, QuantityInProduce FROM SProduct ORDER BY ProductID"};
+        "SELECT ProductID, Quantity, QuantityInOrder, QuantityInProduce FROM SProduct ORDER BY ProductID",
+        "SELECT OrderID, ProductID, Quantity, Masuk, Finish FROM PurchaseDetail ORDER BY LineID",
+        "SELECT KD_BARANG, Qty FROM INVENT ORDER BY KD_BARANG"};
     for (const char* q : queries) {
         const db::Result r = d.query(QString::fromLatin1(q));
         for (const QVariant& v : r.cells)
@@ -204,6 +206,32 @@ TEST_F(GeneratedYear, EachInvoiceBillsOneDeliveryOrderInFull) {
         // Customers whose group has no tax number get simplified invoices.
         EXPECT_EQ(invoicing::isSimplifiedNumber(no), r.at(i, 6).toString().isEmpty()) << no.toStdString();
     }
+}
+
+TEST_F(GeneratedYear, PurchaseOrdersAreReceivedNeverPastWhatWasOrdered) {
+    const datagen::PurchasingMade& p = made_.purchasing;
+    EXPECT_GT(p.orders, 0);
+    EXPECT_GT(p.receipts, 0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM Purchase").toInt(), p.orders);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM PurchaseDetail").toInt(), p.orderLines);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM PurchaseMasuk").toInt(), p.receipts);
+    // Each line's received total is the sum of its receipts, within the order,
+    // and finished exactly when it is all there.
+    const db::Result r =
+        d().query("SELECT l.OrderID, l.Quantity, l.Masuk, l.Finish, "
+                  "(SELECT COALESCE(SUM(m.Quantity), 0) FROM PurchaseMasuk m WHERE m.OrderID = l.OrderID AND "
+                  "m.ProductID = l.ProductID) FROM PurchaseDetail l");
+    for (int i = 0; i < r.size(); ++i) {
+        const std::string at = r.at(i, 0).toString().toStdString();
+        EXPECT_DOUBLE_EQ(r.at(i, 2).toDouble(), r.at(i, 4).toDouble()) << at;
+        EXPECT_LE(r.at(i, 2).toDouble(), r.at(i, 1).toDouble()) << at;
+        EXPECT_EQ(r.at(i, 3).toInt() == 1, r.at(i, 2).toDouble() >= r.at(i, 1).toDouble()) << at;
+    }
+    // Purchased goods have feature keys of their own, apart from the products'.
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM INVENT i JOIN SProduct p ON p.ProductFeatureID = "
+                        "i.ProductFeatureId")
+                  .toInt(),
+              0);
 }
 
 TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {

@@ -938,6 +938,8 @@ Made Generator::run() {
         i = end;
         say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
     }
+    made_.purchasing = generatePurchasing(
+        db_, o_, [&](qint64 done, qint64 of) { say(QStringLiteral("Purchasing"), done, of); });
     return made_;
 }
 
@@ -992,6 +994,12 @@ QString describe(const Made& m) {
     out += line("delivery orders", m.deliveryOrders, -1);
     out += line("D.O lines", v.deliveryLines, a.deliveryLines);
     out += line("invoices", v.invoices, a.invoices);
+    out += line("suppliers", m.purchasing.suppliers, -1);
+    out += line("purchased goods", m.purchasing.items, -1);
+    out += line("purchase orders", m.purchasing.orders, -1);
+    out += line("purchase order lines", m.purchasing.orderLines, -1);
+    out += line("goods receipt lines", m.purchasing.receipts, -1);
+    out += line("stock variances", m.purchasing.variances, -1);
     for (const QString& n : m.notes)
         out += QStringLiteral("  note: %1\n").arg(n);
     return out;

@@ -6,6 +6,7 @@
 // the stock book, division report rows, D.O and invoice numbers. The same seed,
 // scale and dates give the same data.
 #include "Options.h"
+#include "Purchasing.h"
 #include "db/Database.h"
 
 #include <QStringList>
@@ -36,14 +37,15 @@ struct Made {
     int refusedStageReports = 0; // stage reports the stage gate did not admit: the warehouse of an
                                  // "x12" product whose winding was passed over never is
     int deliveryOrders = 0;
+    PurchasingMade purchasing;
     QStringList notes; // volumes not reached, and why
 };
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 
-// Told the phase ("Planning", "Customers and products", "Postings") and how far
+// Told the phase ("Planning", "Customers and products", "Postings", "Purchasing") and how far
 // it is, 0 to 100 percent; each phase ends at 100.
 using Progress = std::function<void(const QString& phase, int percent)>;
 

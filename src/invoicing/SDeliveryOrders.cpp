@@ -1,0 +1,97 @@
+#include "invoicing/SDeliveryOrders.h"
+
+#include "delivery/DeliveryOrders.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace invoicing {
+
+std::vector<SOpenLine> sOpenLines(db::Database& db, const QString& po, bool withStockOnly,
+                                  const QSet<qint64>& hidden) {
+    db::Cursor c = db.cursor(
+        QStringLiteral("SELECT p.Grup, p.Panjang, p.jenis, p.Color, i.Quantity, COALESCE(i.Ndeliver, 0), "
+                       "i.ProductID, COALESCE(p.Quantity, 0), i.OrderItemSeqID, i.CorespondingPoid "
+                       "FROM SOrderItem i JOIN SProduct p ON p.ProductID = i.ProductID "
+                       "WHERE i.CorespondingPoid = ? AND COALESCE(i.Status, 0) = 0%1 "
+                       "ORDER BY i.OrderItemSeqID")
+            .arg(withStockOnly ? QStringLiteral(" AND COALESCE(p.Quantity, 0) > 0") : QString()),
+        {po});
+    std::vector<SOpenLine> out;
+    while (c.next()) {
+        SOpenLine l;
+        l.seqId = c.integer(8);
+        if (hidden.contains(l.seqId)) continue;
+        l.grup = c.text(0);
+        l.panjang = c.text(1);
+        l.jenis = c.text(2);
+        l.color = c.text(3);
+        l.ordered = c.number(4);
+        l.delivered = c.number(5);
+        l.productId = c.text(6);
+        l.stock = c.number(7);
+        l.po = c.text(9);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+bool isSDeliveryNumber(const QString& no) {
+    static const QRegularExpression form(QStringLiteral("^S\\d{7}$"));
+    return form.match(no).hasMatch();
+}
+
+QString proposedSDeliveryNumber(db::Database& db) {
+    return delivery::proposedNumber(db, delivery::DeliveryOrderSeries::Invoicing);
+}
+
+QuantityCheck checkQuantity(const SOpenLine& line, double typed) {
+    if (!std::isfinite(typed) || typed < 1 || typed != std::floor(typed)) return QuantityCheck::Ignored;
+    if (line.delivered + typed > line.ordered) return QuantityCheck::TooHigh;
+    return QuantityCheck::Accepted;
+}
+
+void postSDeliveryOrder(db::Database& db, const SDeliveryInput& in) {
+    using R = SDeliveryRefused::Reason;
+    if (!isSDeliveryNumber(in.number)) throw SDeliveryRefused(R::BadNumber);
+    if (in.kdCust.trimmed().isEmpty()) throw SDeliveryRefused(R::NoCustomer);
+    if (in.lines.empty()) throw SDeliveryRefused(R::NoLines);
+    QSet<qint64> seen;
+    for (const auto& l : in.lines) {
+        if (!std::isfinite(l.quantity) || l.quantity < 1 || l.quantity != std::floor(l.quantity))
+            throw SDeliveryRefused(R::BadQuantity);
+        if (seen.contains(l.seqId)) throw SDeliveryRefused(R::LineChanged);
+        seen.insert(l.seqId);
+    }
+    db.transact([&] {
+        // The key's unique index backs this up when two users save the same number at once.
+        if (db.value(QStringLiteral("SELECT 1 FROM SOrderDeliverable WHERE DeliverableID = ?"), {in.number})
+                .isValid())
+            throw SDeliveryRefused(R::NumberTaken);
+        db.exec(
+            QStringLiteral("INSERT INTO SOrderDeliverable (DeliverableID, CorespondingPoid, DeliveryDate) "
+                           "VALUES (?, ?, ?)"),
+            {in.number, in.po, in.deliveryDate});
+        for (const auto& l : in.lines) {
+            const QVariant product =
+                db.value(QStringLiteral("SELECT ProductID FROM SOrderItem WHERE OrderItemSeqID = ? "
+                                        "AND CorespondingPoid = ?"),
+                         {l.seqId, in.po});
+            if (!product.isValid()) throw SDeliveryRefused(R::LineChanged);
+            // Checked in the statement itself: a line closed or taken from meanwhile changes nothing.
+            const int changed = db.exec(
+                QStringLiteral("UPDATE SOrderItem SET deliver = ?, Ndeliver = COALESCE(Ndeliver, 0) + ?, "
+                               "Status = CASE WHEN COALESCE(Ndeliver, 0) + ? >= Quantity THEN 1 ELSE 0 END "
+                               "WHERE OrderItemSeqID = ? AND COALESCE(Status, 0) = 0 "
+                               "AND COALESCE(Ndeliver, 0) + ? <= Quantity"),
+                {l.quantity, l.quantity, l.quantity, l.seqId, l.quantity});
+            if (changed != 1) throw SDeliveryRefused(R::LineChanged);
+            db.exec(
+                QStringLiteral("INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, KD_Cust, "
+                               "Quantity, ProductID, TglCetak) VALUES (?, ?, ?, ?, ?, ?)"),
+                {in.number, in.po, in.kdCust, l.quantity, product.toString(), in.now});
+        }
+    });
+}
+
+} // namespace invoicing

@@ -1,0 +1,80 @@
+#pragma once
+// Delivery orders of invoicing's own series ("S" and seven digits): a record
+// that goods of one customer PO went out, so the D.O can be invoiced. Such a
+// D.O moves no stock; it raises the delivered quantity of the PO's order lines
+// and closes a line once delivered >= ordered.
+//
+// Hidden lines and typed quantities belong to the window that made them; the
+// posting takes exactly the lines the window lists, with their quantities.
+#include "db/Database.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <stdexcept>
+#include <vector>
+
+namespace invoicing {
+
+// One open order line of a PO as the window lists it.
+struct SOpenLine {
+    QString grup, panjang, jenis, color;
+    double ordered = 0;   // SOrderItem.Quantity
+    double delivered = 0; // SOrderItem.Ndeliver
+    QString productId;
+    double stock = 0; // SProduct.Quantity, shown only
+    qint64 seqId = 0; // SOrderItem.OrderItemSeqID
+    QString po;
+
+    double open() const { return ordered - delivered; }
+};
+
+// The PO's lines with Status 0, less the hidden ones. withStockOnly: only the
+// lines whose product has stock above 0 (a PO typed and confirmed with Enter).
+std::vector<SOpenLine> sOpenLines(db::Database& db, const QString& po, bool withStockOnly,
+                                  const QSet<qint64>& hidden = {});
+
+// "S" followed by exactly seven digits.
+bool isSDeliveryNumber(const QString& no);
+// The next number of the series, shown before the save; empty when used up.
+QString proposedSDeliveryNumber(db::Database& db);
+
+// The quantity a user may deliver on a line: a whole number from 1 to what is open.
+enum class QuantityCheck { Accepted, Ignored, TooHigh };
+QuantityCheck checkQuantity(const SOpenLine& line, double typed);
+
+struct SDeliveryLine {
+    qint64 seqId = 0;
+    double quantity = 0;
+};
+
+struct SDeliveryInput {
+    QString number; // as typed over the proposal
+    QString po;
+    QString kdCust;
+    QDateTime deliveryDate;
+    QDateTime now; // TglCetak of the lines
+    std::vector<SDeliveryLine> lines;
+};
+
+class SDeliveryRefused : public std::runtime_error {
+public:
+    enum class Reason {
+        BadNumber,   // not "S" and seven digits (also: the series is used up)
+        NumberTaken, // the number exists already
+        NoCustomer,
+        NoLines,
+        BadQuantity, // not a whole number above 0
+        LineChanged, // a line is closed, of another PO, or no longer open for that much
+    };
+    explicit SDeliveryRefused(Reason r) : std::runtime_error("S delivery order refused"), reason_(r) {}
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+// Stores the header and one line per input line (no Unitprice), and posts each
+// quantity on its order line. One transaction; no SProduct column moves.
+void postSDeliveryOrder(db::Database& db, const SDeliveryInput& in);
+
+} // namespace invoicing

@@ -1,0 +1,171 @@
+#include "invoicing/SecondScreenOrders.h"
+
+#include "db/NumberAllocator.h"
+#include "sales/SalesNumbers.h"
+#include "util/DateKeys.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace invoicing {
+
+namespace {
+
+using R = SbOrderRefused::Reason;
+
+// The day a proposal was drawn for, from its yymmdd.
+QDate proposalDay(const QString& orderId) {
+    static const QRegularExpression form(QStringLiteral("^SB/(\\d\\d)(\\d\\d)(\\d\\d)-\\d{3}$"));
+    const auto m = form.match(orderId);
+    if (!m.hasMatch()) return {};
+    return QDate(2000 + m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+void requireQuantity(double q) {
+    if (!std::isfinite(q) || !(q > 0)) throw SbOrderRefused(R::BadQuantity);
+}
+
+void requireProduct(db::Database& db, const QString& productId) {
+    if (!db.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid())
+        throw SbOrderRefused(R::UnknownProduct);
+}
+
+QDateTime atNoon(const QDate& d) {
+    return d.isValid() ? QDateTime(d, QTime(12, 0)) : QDateTime();
+}
+
+} // namespace
+
+db::NumberSeries sbOrderSeries(const QDate& day) {
+    return {QStringLiteral("SOrder"),
+            QStringLiteral("OrderID"),
+            QStringLiteral("SB/") + util::yymmdd(day) + QLatin1Char('-'),
+            3,
+            {},
+            {}};
+}
+
+bool isSbOrderNumber(const QString& orderId) {
+    return proposalDay(orderId).isValid();
+}
+
+QString proposedSbOrderNumber(db::Database& db, const QDate& day) {
+    const QString no = db::NumberAllocator::proposed(db, sbOrderSeries(day));
+    return no.size() == 13 ? no : QString();
+}
+
+sales::HeaderSaved saveSbOrderHeader(db::Database& db, const SbHeaderInput& in,
+                                     const sales::PostingUser& user) {
+    return db.transact([&] {
+        sales::HeaderInput h;
+        h.orderId = in.orderId;
+        const QDate day = proposalDay(in.orderId);
+        if (in.proposal && day.isValid()) {
+            // Drawn again here: another user may have saved the shown number first.
+            try {
+                h.orderId = db::NumberAllocator::next(db, sbOrderSeries(day));
+            } catch (const db::Error&) {
+                if (proposedSbOrderNumber(db, day).isEmpty()) throw SbOrderRefused(R::NumbersUsedUp);
+                throw;
+            }
+        }
+        h.po = in.po;
+        h.orderDate = QDateTime(in.orderDate, QTime(0, 0));
+        h.kdCust = in.kdCust;
+        h.divisi = in.divisi;
+        h.pbb = in.pbb;
+        try {
+            sales::HeaderSaved saved = sales::saveOrderHeader(db, h, user);
+            // This screen dates an order on the picked day and enters it on today's date.
+            db.exec(QStringLiteral("UPDATE SOrder SET OrderDate = ?, EntryDate = ? WHERE OrderID = ?"),
+                    {QDateTime(in.orderDate, QTime(0, 0)), QDateTime(user.now.date(), QTime(0, 0)),
+                     saved.orderId});
+            return saved;
+        } catch (const sales::PostingRefused&) {
+            throw SbOrderRefused(R::UnknownCustomer);
+        }
+    });
+}
+
+bool poUsedByOtherOrder(db::Database& db, const QString& po, const QString& exceptOrderId) {
+    return db
+        .value(QStringLiteral("SELECT 1 FROM SOrderItem WHERE CorespondingPoid = ? AND "
+                              "COALESCE(OrderID, '') <> ?"),
+               {po, exceptOrderId})
+        .isValid();
+}
+
+qint64 drawFeatureKey(db::Database& db) {
+    return db.transact([&] { return sales::nextOrderLineNumber(db); });
+}
+
+SbLineAdded addSbLine(db::Database& db, const SbLineInput& in) {
+    requireQuantity(in.quantity);
+    return db.transact([&] {
+        if (!db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {in.orderId}).isValid())
+            throw SbOrderRefused(R::NoOrderHeader);
+        requireProduct(db, in.productId);
+        SbLineAdded out;
+        out.featureKey = in.featureKey > 0 ? in.featureKey : sales::nextOrderLineNumber(db);
+        out.orderItemSeqId = db.insertReturningId(
+            QStringLiteral(
+                "INSERT INTO SOrderItem (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
+                "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment) "
+                "VALUES (?, 1, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
+            {in.orderId, in.productId, out.featureKey, in.quantity, atNoon(in.estDeliveryDate),
+             in.shippingInstructions, in.po, in.itemDescription, in.comment},
+            QStringLiteral("OrderItemSeqID"));
+        return out;
+    });
+}
+
+void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in) {
+    requireQuantity(in.quantity);
+    db.transact([&] {
+        const db::Result r =
+            db.query(QStringLiteral("SELECT COALESCE(Ndeliver, 0) FROM SOrderItem WHERE OrderItemSeqID = ?"),
+                     {orderItemSeqId});
+        if (r.empty()) throw SbOrderRefused(R::LineNotFound);
+        requireProduct(db, in.productId);
+        const int changed = db.exec(
+            QStringLiteral("UPDATE SOrderItem SET OrderID = ?, Type = 1, ProductID = ?, Quantity = ?, "
+                           "EstDeliveryDate = ?, ShippingInstructions = ?, CorespondingPoid = ?, "
+                           "ItemDescription = ?, Comment = ? "
+                           "WHERE OrderItemSeqID = ? AND COALESCE(Ndeliver, 0) <= ?"),
+            {in.orderId, in.productId, in.quantity, atNoon(in.estDeliveryDate), in.shippingInstructions,
+             in.po, in.itemDescription, in.comment, orderItemSeqId, in.quantity});
+        if (changed != 1) throw SbOrderRefused(R::BadQuantity);
+    });
+}
+
+bool removeSbLine(db::Database& db, qint64 orderItemSeqId) {
+    return db.transact([&] {
+        const db::Result r =
+            db.query(QStringLiteral("SELECT COALESCE(Ndeliver, 0) FROM SOrderItem WHERE OrderItemSeqID = ?"),
+                     {orderItemSeqId});
+        if (r.empty()) return false;
+        if (r.at(0, 0).toDouble() > 0) throw SbOrderRefused(R::LineDelivered);
+        return db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderItemSeqID = ? AND "
+                                      "COALESCE(Ndeliver, 0) = 0"),
+                       {orderItemSeqId}) > 0;
+    });
+}
+
+void cancelSbOrder(db::Database& db, const QString& orderId) {
+    db.transact([&] {
+        const bool header =
+            db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {orderId}).isValid();
+        const bool lines =
+            db.value(QStringLiteral("SELECT 1 FROM SOrderItem WHERE OrderID = ?"), {orderId}).isValid();
+        if (!header && !lines) throw SbOrderRefused(R::NothingToCancel);
+        if (db.value(
+                  QStringLiteral("SELECT 1 FROM SOrderItem WHERE OrderID = ? AND COALESCE(Ndeliver, 0) > 0"),
+                  {orderId})
+                .isValid())
+            throw SbOrderRefused(R::OrderDelivered);
+        db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderID = ?"), {orderId});
+        db.exec(QStringLiteral("DELETE FROM SOrder WHERE OrderID = ?"), {orderId});
+    });
+}
+
+} // namespace invoicing

@@ -1,0 +1,96 @@
+#pragma once
+// Orders of the second order screen: the "SB/" series (the day and a
+// three-digit counter), the header with its customer link, lines that book no
+// stock, removing a line and cancelling a whole order.
+//
+// The lines' feature keys (ProductFeatureId) come from the same counter as the
+// domestic order lines, so the two kinds of line never share a key.
+#include "db/Database.h"
+#include "db/NumberAllocator.h"
+#include "sales/OrderPostings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <stdexcept>
+
+namespace invoicing {
+
+// "SB/" + yymmdd + "-" + 001 .. 999.
+db::NumberSeries sbOrderSeries(const QDate& day);
+bool isSbOrderNumber(const QString& orderId);
+// The number the screen shows; empty when the day's 999 numbers are used up.
+QString proposedSbOrderNumber(db::Database& db, const QDate& day);
+
+class SbOrderRefused : public std::runtime_error {
+public:
+    enum class Reason {
+        NumbersUsedUp,   // the day already has 999 orders
+        UnknownCustomer, // no customer with the code
+        NoOrderHeader,   // a line for an order whose header is not saved
+        UnknownProduct,
+        BadQuantity,     // not above 0, or below what is already delivered
+        LineNotFound,    // another user removed it meanwhile
+        LineDelivered,   // a delivery order took some of the line
+        NothingToCancel, // the order has neither header nor lines
+        OrderDelivered,  // a line of the order has deliveries
+    };
+    explicit SbOrderRefused(Reason r) : std::runtime_error("second-screen order refused"), reason_(r) {}
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+struct SbHeaderInput {
+    QString orderId;
+    // The number is the screen's proposal: the order is new and takes the next
+    // free number of the proposal's day at the save.
+    bool proposal = false;
+    QString po;
+    QDate orderDate;
+    QString kdCust;
+    QString divisi;
+    QString pbb;
+};
+
+// Saves the header and a fresh customer link in one transaction; an existing
+// order is rewritten (its UserEntry stays).
+sales::HeaderSaved saveSbOrderHeader(db::Database& db, const SbHeaderInput& in,
+                                     const sales::PostingUser& user);
+
+// Whether another order than `exceptOrderId` has a line with this PO.
+bool poUsedByOtherOrder(db::Database& db, const QString& po, const QString& exceptOrderId);
+
+// A feature key for a new line, taken from the shared line counter (it is
+// reserved: nobody else gets it, whether or not the line is saved).
+qint64 drawFeatureKey(db::Database& db);
+
+struct SbLineInput {
+    QString orderId;
+    QString productId;
+    double quantity = 0;
+    QDate estDeliveryDate;
+    QString shippingInstructions;
+    QString itemDescription;
+    QString comment;
+    QString po;
+    qint64 featureKey = 0; // drawn already (FEATURE); 0: draw it at the save
+};
+
+struct SbLineAdded {
+    qint64 orderItemSeqId = 0;
+    qint64 featureKey = 0;
+};
+// A new line of type 1 with an empty part code; no SProduct column moves.
+SbLineAdded addSbLine(db::Database& db, const SbLineInput& in);
+// Rewrites a stored line; its feature key, part code and unit price stay.
+// The quantity may not fall below what is already delivered.
+void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in);
+
+// Removes a line without deliveries. False when it is gone already.
+bool removeSbLine(db::Database& db, qint64 orderItemSeqId);
+// Deletes the order's header and every line of it (found by the order
+// number), unless a line has deliveries.
+void cancelSbOrder(db::Database& db, const QString& orderId);
+
+} // namespace invoicing

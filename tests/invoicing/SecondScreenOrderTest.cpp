@@ -1,0 +1,189 @@
+// Orders of the second order screen: the "SB/" day series, the header saved
+// with its number drawn again at the save, lines with the shared feature key,
+// and removals that refuse what a D.O has delivered.
+#include "OrdersFixture.h"
+#include "TestDb.h"
+#include "invoicing/SDeliveryOrders.h"
+#include "invoicing/SecondScreenOrders.h"
+#include "sales/SalesNumbers.h"
+
+#include <gtest/gtest.h>
+
+using namespace invoicing;
+using namespace invoicingtest;
+using R = SbOrderRefused::Reason;
+
+namespace {
+
+const QDate kDay(2026, 3, 5);
+
+class SecondScreenOrders : public ::testing::Test {
+protected:
+    SecondScreenOrders() {
+        addCustomer(db(), kCust, "PT Benang Jaya", "Bandung");
+        addProduct(db(), "P1", 500, "RED01");
+        addProduct(db(), "P2", 0, "BLU07");
+    }
+    db::Database& db() { return tdb.db(); }
+    sales::PostingUser user() { return {"kasir", kNow}; }
+
+    SbHeaderInput header(const QString& no, bool proposal = true) {
+        return {no, proposal, "PO-SB1", QDate(2026, 3, 1), kCust, "D1", ""};
+    }
+    SbLineInput line(const QString& orderId, const QString& product, double qty) {
+        SbLineInput l;
+        l.orderId = orderId;
+        l.productId = product;
+        l.quantity = qty;
+        l.estDeliveryDate = kDay.addDays(7);
+        l.po = "PO-SB1";
+        return l;
+    }
+    template <class F> void expectRefused(R want, F&& f) {
+        try {
+            f();
+            ADD_FAILURE() << "not refused";
+        } catch (const SbOrderRefused& r) {
+            EXPECT_EQ(r.reason(), want);
+        }
+    }
+
+    testsupport::TestDb tdb;
+};
+
+TEST_F(SecondScreenOrders, DaySeriesCountsOnlyItsOwnNumbers) {
+    EXPECT_EQ(proposedSbOrderNumber(db(), kDay), "SB/260305-001");
+    db().exec("INSERT INTO SOrder (OrderID) VALUES ('SO/260305-007'), ('SB/260304-050')");
+    EXPECT_EQ(proposedSbOrderNumber(db(), kDay), "SB/260305-001");
+    for (const auto& [stored, next] :
+         std::vector<std::pair<QString, QString>>{{"SB/260305-008", "SB/260305-009"},
+                                                  {"SB/260305-009", "SB/260305-010"},
+                                                  {"SB/260305-099", "SB/260305-100"},
+                                                  {"SB/260305-998", "SB/260305-999"}}) {
+        db().exec("INSERT INTO SOrder (OrderID) VALUES (?)", {stored});
+        EXPECT_EQ(proposedSbOrderNumber(db(), kDay), next);
+    }
+    db().exec("INSERT INTO SOrder (OrderID) VALUES ('SB/260305-999')");
+    EXPECT_EQ(proposedSbOrderNumber(db(), kDay), "");
+    expectRefused(R::NumbersUsedUp, [&] { saveSbOrderHeader(db(), header("SB/260305-999"), user()); });
+}
+
+TEST_F(SecondScreenOrders, ATakenProposalIsDrawnAgainAtTheSave) {
+    const auto first = saveSbOrderHeader(db(), header("SB/260305-001"), user());
+    EXPECT_EQ(first.orderId, "SB/260305-001");
+    EXPECT_TRUE(first.isNew);
+    // A second user was shown the same number.
+    const auto second = saveSbOrderHeader(db(), header("SB/260305-001"), user());
+    EXPECT_EQ(second.orderId, "SB/260305-002");
+    EXPECT_EQ(count(db(), "SOrder"), 2);
+
+    const auto h = db().query("SELECT OrderDate, EntryDate, UserEntry, pbb, DivisiCode FROM SOrder "
+                              "WHERE OrderID = 'SB/260305-001'");
+    EXPECT_EQ(h.at(0, 0).toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(h.at(0, 1).toDateTime(), QDateTime(kDay, QTime(0, 0)));
+    EXPECT_EQ(h.at(0, 2).toString(), "KASIR");
+    EXPECT_TRUE(h.at(0, 3).isNull()) << "an empty Req No stays unwritten on a new order";
+
+    // Saving it again rewrites it and keeps the number and UserEntry.
+    SbHeaderInput again = header("SB/260305-001", false);
+    again.divisi = "D2";
+    const auto re = saveSbOrderHeader(db(), again, {"other", kNow});
+    EXPECT_EQ(re.orderId, "SB/260305-001");
+    EXPECT_FALSE(re.isNew);
+    EXPECT_EQ(db().value("SELECT UserEntry FROM SOrder WHERE OrderID = 'SB/260305-001'").toString(), "KASIR");
+    EXPECT_EQ(db().value("SELECT DivisiCode FROM SOrder WHERE OrderID = 'SB/260305-001'").toString(), "D2");
+    EXPECT_EQ(count(db(), "SOrganization"), 3) << "a link row per save";
+
+    SbHeaderInput stranger = header("SB/260305-003");
+    stranger.kdCust = "NOPE";
+    expectRefused(R::UnknownCustomer, [&] { saveSbOrderHeader(db(), stranger, user()); });
+    EXPECT_EQ(count(db(), "SOrder"), 2);
+}
+
+TEST_F(SecondScreenOrders, PoInUseLooksOnlyAtOtherOrders) {
+    const QString no = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
+    addSbLine(db(), line(no, "P1", 10));
+    EXPECT_FALSE(poUsedByOtherOrder(db(), "PO-SB1", no));
+    EXPECT_TRUE(poUsedByOtherOrder(db(), "PO-SB1", "SB/260305-002"));
+    EXPECT_FALSE(poUsedByOtherOrder(db(), "PO-NEW", "SB/260305-002"));
+}
+
+TEST_F(SecondScreenOrders, FeatureKeysComeFromTheSharedCounterOnce) {
+    const QString no = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
+    const QString before = stockPicture(db());
+    // A domestic line takes a key first.
+    db().exec(
+        "INSERT INTO SOrderItem (OrderID, ProductID, ProductFeatureId, Quantity) VALUES ('X', 'P1', 41, 1)");
+
+    const qint64 drawn = drawFeatureKey(db()); // FEATURE
+    EXPECT_EQ(drawn, 42);
+    const auto a = addSbLine(db(), [&] {
+        auto l = line(no, "P1", 10);
+        l.featureKey = drawn;
+        return l;
+    }());
+    EXPECT_EQ(a.featureKey, 42) << "the key drawn at FEATURE is the line's";
+    const auto b = addSbLine(db(), line(no, "P2", 5));
+    EXPECT_EQ(b.featureKey, 43);
+    db::Database& d = db();
+    const qint64 domestic = d.transact([&] { return sales::nextOrderLineNumber(d); });
+    EXPECT_EQ(domestic, 44) << "the domestic editor goes on after the second screen's keys";
+    EXPECT_EQ(stockPicture(db()), before) << "second-screen lines book no stock";
+
+    const auto row = db().query("SELECT Type, PartId, UnitPrice, Status, Ndeliver FROM SOrderItem "
+                                "WHERE OrderItemSeqID = ?",
+                                {a.orderItemSeqId});
+    EXPECT_EQ(row.at(0, 0).toInt(), 1);
+    EXPECT_EQ(row.at(0, 1).toString(), "");
+    EXPECT_TRUE(row.at(0, 2).isNull());
+    EXPECT_EQ(row.at(0, 3).toInt(), 0);
+}
+
+TEST_F(SecondScreenOrders, LineQuantitiesAndMissingParts) {
+    const QString no = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
+    for (double bad : {0.0, -1.0, std::nan("")})
+        expectRefused(R::BadQuantity, [&] { addSbLine(db(), line(no, "P1", bad)); });
+    expectRefused(R::UnknownProduct, [&] { addSbLine(db(), line(no, "NOPE", 1)); });
+    expectRefused(R::NoOrderHeader, [&] { addSbLine(db(), line("SB/260305-009", "P1", 1)); });
+
+    const auto a = addSbLine(db(), line(no, "P1", 10));
+    // A D.O delivers 6 of it.
+    postSDeliveryOrder(db(), {"S0000001", "PO-SB1", kCust, kNow, kNow, {{a.orderItemSeqId, 6}}});
+    expectRefused(R::BadQuantity, [&] { changeSbLine(db(), a.orderItemSeqId, line(no, "P1", 5)); });
+    changeSbLine(db(), a.orderItemSeqId, line(no, "P1", 6));
+    EXPECT_EQ(num(db(), "SELECT Quantity FROM SOrderItem WHERE OrderItemSeqID = ?", {a.orderItemSeqId}), 6);
+    EXPECT_EQ(
+        num(db(), "SELECT ProductFeatureId FROM SOrderItem WHERE OrderItemSeqID = ?", {a.orderItemSeqId}),
+        double(a.featureKey))
+        << "an edited line keeps its key";
+    expectRefused(R::LineNotFound, [&] { changeSbLine(db(), 999999, line(no, "P1", 6)); });
+}
+
+TEST_F(SecondScreenOrders, RemovingAndCancellingRefuseDeliveredLines) {
+    const QString no = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
+    const auto a = addSbLine(db(), line(no, "P1", 10));
+    const auto b = addSbLine(db(), line(no, "P2", 5));
+    const QString before = stockPicture(db());
+
+    EXPECT_TRUE(removeSbLine(db(), b.orderItemSeqId));
+    EXPECT_FALSE(removeSbLine(db(), b.orderItemSeqId)) << "gone already";
+
+    postSDeliveryOrder(db(), {"S0000001", "PO-SB1", kCust, kNow, kNow, {{a.orderItemSeqId, 1}}});
+    expectRefused(R::LineDelivered, [&] { removeSbLine(db(), a.orderItemSeqId); });
+    expectRefused(R::OrderDelivered, [&] { cancelSbOrder(db(), no); });
+    EXPECT_EQ(count(db(), "SOrderItem"), 1);
+    EXPECT_EQ(count(db(), "SOrder"), 1);
+
+    // An order without deliveries goes whole, found by its number even when its lines carry another PO.
+    const QString other = saveSbOrderHeader(db(), header("SB/260305-002"), user()).orderId;
+    auto l = line(other, "P1", 3);
+    l.po = "PO-CHANGED";
+    addSbLine(db(), l);
+    cancelSbOrder(db(), other);
+    EXPECT_FALSE(db().value("SELECT 1 FROM SOrder WHERE OrderID = ?", {other}).isValid());
+    EXPECT_FALSE(db().value("SELECT 1 FROM SOrderItem WHERE OrderID = ?", {other}).isValid());
+    expectRefused(R::NothingToCancel, [&] { cancelSbOrder(db(), other); });
+    EXPECT_EQ(stockPicture(db()), before);
+}
+
+} // namespace

@@ -168,4 +168,45 @@ void cancelSbOrder(db::Database& db, const QString& orderId) {
     });
 }
 
+namespace {
+const char* const kScreenSelect =
+    "SELECT o.OrderID, i.OrderItemSeqID, i.ProductID, i.Quantity, i.UnitPrice, c.KD_Cust, c.Perusahaan, "
+    "p.BahanBarang, p.Jenis, p.Panjang, p.Satuan, p.Color, i.Type, i.CorespondingPoId "
+    "FROM SPartyDetail c JOIN SOrganization g ON c.PersonID = g.PersonID "
+    "JOIN SOrder o ON g.OrgID = o.OrgID JOIN SOrderItem i ON o.OrderID = i.OrderID "
+    "JOIN SProduct p ON i.ProductID = p.ProductID ";
+} // namespace
+
+db::Result orderScreenLines(db::Database& db, const QString& orderId) {
+    return db.query(QLatin1String(kScreenSelect) +
+                        QStringLiteral("WHERE i.OrderID = ? ORDER BY o.OrderID, i.OrderItemSeqID"),
+                    {orderId});
+}
+
+db::Result poScreenLines(db::Database& db, const QString& po) {
+    return db.query(QLatin1String(kScreenSelect) +
+                        QStringLiteral("WHERE i.CorespondingPoId = ? ORDER BY o.OrderID, i.OrderItemSeqID"),
+                    {po});
+}
+
+std::optional<SbOrderHeader> sbOrderHeader(db::Database& db, const QString& orderId) {
+    const db::Result r =
+        db.query(QStringLiteral("SELECT o.OrderDate, o.DivisiCode, o.pbb, c.KD_Cust FROM SOrder o "
+                                "LEFT JOIN SOrganization g ON g.OrgID = o.OrgID "
+                                "LEFT JOIN SPartyDetail c ON c.PersonID = g.PersonID "
+                                "WHERE o.OrderID = ?"),
+                 {orderId});
+    if (r.empty()) return std::nullopt;
+    return SbOrderHeader{r.at(0, 0).toDateTime(), r.at(0, 1).toString(), r.at(0, 2).toString(),
+                         r.at(0, 3).toString()};
+}
+
+db::Money screenTotal(const db::Result& lines) {
+    db::Money total;
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines.at(i, 4).isNull())
+            total += db::Money::fromVariant(lines.at(i, 4)).times(lines.at(i, 3).toDouble());
+    return total;
+}
+
 } // namespace invoicing

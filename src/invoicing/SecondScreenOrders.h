@@ -6,11 +6,13 @@
 // The lines' feature keys (ProductFeatureId) come from the same counter as the
 // domestic order lines, so the two kinds of line never share a key.
 #include "db/Database.h"
+#include "db/Money.h"
 #include "db/NumberAllocator.h"
 #include "sales/OrderPostings.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <optional>
 #include <stdexcept>
 
 namespace invoicing {
@@ -92,5 +94,23 @@ bool removeSbLine(db::Database& db, qint64 orderItemSeqId);
 // Deletes the order's header and every line of it (found by the order
 // number), unless a line has deliveries.
 void cancelSbOrder(db::Database& db, const QString& orderId);
+
+// ---- What the screen shows --------------------------------------------------
+
+// The lines of an order (by number) or of every order carrying a PO, with the
+// customer and product: OrderID, OrderItemSeqID, ProductID, Quantity, UnitPrice,
+// KD_Cust, Perusahaan, BahanBarang, Jenis, Panjang, Satuan, Color, Type,
+// CorespondingPoId.
+db::Result orderScreenLines(db::Database& db, const QString& orderId);
+db::Result poScreenLines(db::Database& db, const QString& po);
+
+struct SbOrderHeader {
+    QDateTime orderDate;
+    QString divisi, pbb, kdCust;
+};
+std::optional<SbOrderHeader> sbOrderHeader(db::Database& db, const QString& orderId);
+
+// The order total: unit price times quantity over the listed lines.
+db::Money screenTotal(const db::Result& lines);
 
 } // namespace invoicing

@@ -1,0 +1,720 @@
+#include "invoicing/FrmSOrderItemInvoice.h"
+
+#include "invoicing/SecondScreenOrders.h"
+#include "sales/FrmBrowsePO.h"
+#include "sales/OrderPostings.h"
+#include "sales/ResultGrid.h"
+#include "util/Numbers.h"
+
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace invoicing {
+
+namespace {
+
+const QString kSecurity = QStringLiteral("Mirta Security");
+
+QString plainNumber(const db::Money& m) {
+    QString s = m.toString(4);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    return s;
+}
+
+QString refusalText(SbOrderRefused::Reason r) {
+    using R = SbOrderRefused::Reason;
+    switch (r) {
+    case R::NumbersUsedUp:
+        return QStringLiteral("This day already has 999 orders: no order number is left.");
+    case R::UnknownCustomer:
+        return QStringLiteral("Customer ID not found.");
+    case R::NoOrderHeader:
+        return QStringLiteral("The order is not saved: press DETAIL first.");
+    case R::UnknownProduct:
+        return QStringLiteral("Product Not Found, You Must Entry Product First");
+    case R::BadQuantity:
+        return QStringLiteral("Quantity must be a number above 0 and not below what is already delivered.");
+    case R::LineNotFound:
+        return QStringLiteral("This line was deleted by another user.");
+    case R::LineDelivered:
+        return QStringLiteral("This line has deliveries and cannot be deleted.");
+    case R::NothingToCancel:
+        return QStringLiteral("Data Tidak Ada");
+    case R::OrderDelivered:
+        return QStringLiteral("This order has deliveries and cannot be cancelled.");
+    }
+    return {};
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0) {
+    auto* b = sales::named(new QLineEdit(parent), name);
+    if (maxLength > 0) b->setMaxLength(maxLength);
+    return b;
+}
+
+} // namespace
+
+// ---- FrmSOrderItemInvoice -------------------------------------------------------
+
+FrmSOrderItemInvoice::FrmSOrderItemInvoice(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmSOrderItemInvoice::onLoad() {
+    auto* g = new QGridLayout(this);
+    TxtOrderID = box(this, "TxtOrderID", 14);
+    CmdBrowseOrder = sales::named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseOrder");
+    TxtPO = box(this, "TxtPO", 30);
+    auto* CmdBrowsePO = sales::named(new QPushButton(QStringLiteral("..."), this), "CmdBrowsePO");
+    TxtSupplier = box(this, "TxtSupplier", 6);
+    CmdBrowseSupp = sales::named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseSupp");
+    Label7 = sales::named(new QLabel(QStringLiteral("&Supplier ID"), this), "Label7");
+    LblKet = sales::named(new QLabel(this), "LblKet");
+    TxtOrderDate = sales::datePicker(this, "TxtOrderDate", ctx_.clock.today());
+    TxtPbb = box(this, "TxtPbb", 10);
+    TxtPbb->setAlignment(Qt::AlignRight);
+    TxtDivisi = box(this, "TxtDivisi", 10);
+    TxtCurrency = box(this, "TxtCurrency", 1);
+    Lblcur = sales::named(new QLabel(QStringLiteral("Currency"), this), "Lblcur");
+    LCurrency = sales::named(new QLabel(this), "LCurrency");
+
+    int row = 0;
+    auto add = [&](const char* labelName, const QString& caption, QWidget* w, QWidget* button = nullptr) {
+        auto* l = sales::named(new QLabel(caption, this), labelName);
+        l->setBuddy(w);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row, 1);
+        if (button) g->addWidget(button, row, 2);
+        ++row;
+    };
+    add("Label1", QStringLiteral("Order ID"), TxtOrderID, CmdBrowseOrder);
+    add("Label2", QStringLiteral("&PO Number"), TxtPO, CmdBrowsePO);
+    g->addWidget(Label7, row, 0);
+    g->addWidget(TxtSupplier, row, 1);
+    g->addWidget(CmdBrowseSupp, row, 2);
+    g->addWidget(LblKet, row, 3, 1, 2);
+    ++row;
+    add("Label3", QStringLiteral("&Order Date"), TxtOrderDate);
+    add("Label4", QStringLiteral("Req No"), TxtPbb);
+    add("Label5", QStringLiteral("Divisi Code"), TxtDivisi);
+    g->addWidget(Lblcur, row, 0);
+    g->addWidget(TxtCurrency, row, 1);
+    g->addWidget(LCurrency, row, 2);
+    ++row;
+
+    Frame1 = sales::named(new QGroupBox(QStringLiteral("Order"), this), "Frame1");
+    auto* f = new QGridLayout(Frame1);
+    auto* CmdAdd = sales::named(new QPushButton(QStringLiteral("&ADD"), Frame1), "CmdAdd");
+    auto* CmdEdit = sales::named(new QPushButton(QStringLiteral("&EDIT"), Frame1), "CmdEdit");
+    auto* CmdRemove = sales::named(new QPushButton(QStringLiteral("&DELETE"), Frame1), "CmdRemove");
+    model_ = new sales::ResultModel(this);
+    DataGrid1 = sales::listGrid(Frame1, model_);
+    DataGrid1->setMinimumHeight(220);
+    f->addWidget(CmdAdd, 0, 0);
+    f->addWidget(CmdEdit, 0, 1);
+    f->addWidget(CmdRemove, 0, 2);
+    f->addWidget(DataGrid1, 1, 0, 1, 6);
+    int c = 0;
+    for (const char* legend : {"F2 = Add", "F3 = Edit", "F4 = Delete", "F9 = Print"})
+        f->addWidget(new QLabel(QLatin1String(legend), Frame1), 2, c++);
+    Lblharga = sales::named(new QLabel(QStringLiteral("Total : Rp."), Frame1), "Lblharga");
+    LblTotal = sales::named(new QLabel(Frame1), "LblTotal");
+    f->addWidget(Lblharga, 2, 4);
+    f->addWidget(LblTotal, 2, 5);
+    g->addWidget(Frame1, row++, 0, 1, 5);
+
+    CmdDetail = sales::named(new QPushButton(QStringLiteral("&DETAIL"), this), "CmdDetail");
+    auto* Command1 = sales::named(new QPushButton(QStringLiteral("Cancel Order"), this), "Command1");
+    g->addWidget(CmdDetail, row, 3);
+    g->addWidget(Command1, row, 4);
+    g->setColumnStretch(3, 1);
+    resize(920, 640);
+
+    connect(TxtOrderID, &QLineEdit::textChanged, this, [this] {
+        if (!quiet_) orderLookUp();
+    });
+    connect(TxtPO, &QLineEdit::returnPressed, this, [this] { poLookUp(); });
+    connect(TxtPO, &QLineEdit::textEdited, this, [this] { total(); });
+    connect(TxtSupplier, &QLineEdit::textChanged, this, [this] {
+        const QVariant name = ctx_.db.value(
+            QStringLiteral("SELECT Perusahaan FROM SPartyDetail WHERE KD_Cust = ?"), {TxtSupplier->text()});
+        if (name.isValid()) LblKet->setText(name.toString());
+    });
+    connect(CmdBrowseOrder, &QAbstractButton::clicked, this, [this] { opening(); });
+    connect(CmdBrowsePO, &QAbstractButton::clicked, this, [this] {
+        auto* picker = ctx_.windows.form(QStringLiteral("FrmBrowsePO"));
+        if (!picker) return;
+        picker->presetVariable("FormRequest", 5);
+        if (auto* p = qobject_cast<sales::FrmBrowsePO*>(picker)) p->setAsker(this);
+        ctx_.windows.showModal(picker);
+    });
+    connect(CmdBrowseSupp, &QAbstractButton::clicked, this, [this] {
+        lookup::ask(ctx_, *this, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust,Perusahaan"), 230);
+    });
+    connect(CmdDetail, &QAbstractButton::clicked, this, [this] { detail(); });
+    connect(CmdAdd, &QAbstractButton::clicked, this, [this] { openEditor(true); });
+    connect(CmdEdit, &QAbstractButton::clicked, this, [this] { openEditor(false); });
+    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { openEditor(false); });
+    connect(CmdRemove, &QAbstractButton::clicked, this, [this] { removeLine(); });
+    connect(Command1, &QAbstractButton::clicked, this, [this] { cancelOrder(); });
+    for (QObject* o : {static_cast<QObject*>(TxtOrderID), static_cast<QObject*>(TxtPO),
+                       static_cast<QObject*>(CmdDetail), static_cast<QObject*>(DataGrid1)})
+        o->installEventFilter(this);
+
+    objNav(true);
+    opening();
+}
+
+void FrmSOrderItemInvoice::opening() {
+    model_->clear();
+    bound_ = false;
+    proposed_ = proposedSbOrderNumber(ctx_.db, ctx_.clock.today());
+    if (proposed_.isEmpty())
+        ctx_.ui.message(QStringLiteral("This day already has 999 orders: no order number is left."),
+                        kSecurity, platform::Icon::Exclamation);
+    TxtOrderID->setText(proposed_);
+    orderLookUp(); // also when the number did not change
+    setWindowTitle(QStringLiteral("Form sales Order"));
+    Label7->setText(QStringLiteral("Customer ID"));
+    for (QWidget* w : {static_cast<QWidget*>(Lblcur), static_cast<QWidget*>(LCurrency),
+                       static_cast<QWidget*>(TxtCurrency)})
+        w->hide();
+}
+
+void FrmSOrderItemInvoice::onActivate() {
+    // Only a new order takes today's date; a stored one keeps its own.
+    const bool isNew =
+        TxtOrderID->text() == proposed_ &&
+        !ctx_.db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {proposed_}).isValid();
+    if (isNew) TxtOrderDate->setDate(ctx_.clock.today());
+    if (!TxtOrderID->text().isEmpty()) {
+        db::Result r = orderScreenLines(ctx_.db, TxtOrderID->text());
+        if (r.size() > 0) showLines(std::move(r), true);
+    }
+    Label7->setText(QStringLiteral("CustomerID"));
+    total();
+}
+
+void FrmSOrderItemInvoice::kosong() {
+    for (QLineEdit* b : {TxtPO, TxtPbb, TxtSupplier, TxtDivisi, TxtCurrency})
+        b->clear();
+}
+
+void FrmSOrderItemInvoice::objNav(bool headerMode) {
+    headerMode_ = headerMode;
+    for (QWidget* w :
+         {static_cast<QWidget*>(TxtOrderID), static_cast<QWidget*>(TxtPO), static_cast<QWidget*>(TxtSupplier),
+          static_cast<QWidget*>(TxtOrderDate), static_cast<QWidget*>(TxtPbb),
+          static_cast<QWidget*>(TxtDivisi), static_cast<QWidget*>(TxtCurrency),
+          static_cast<QWidget*>(CmdBrowseOrder), static_cast<QWidget*>(CmdBrowseSupp)})
+        w->setEnabled(headerMode);
+    Frame1->setEnabled(!headerMode);
+}
+
+void FrmSOrderItemInvoice::showLines(db::Result r, bool bind) {
+    if (!bind) return;
+    model_->setResult(std::move(r));
+    bound_ = true;
+    for (int i = 0; i < model_->columnCount(); ++i)
+        DataGrid1->setColumnHidden(i, i == 0 || i == 1 || i == 5 || i == 6 || i == 7 || i == 13);
+    if (model_->rowCount() > 0) DataGrid1->setCurrentIndex(model_->index(0, 2));
+}
+
+void FrmSOrderItemInvoice::orderLookUp() {
+    const QString no = TxtOrderID->text();
+    kosong();
+    Lblharga->setText(QStringLiteral("Total : Rp."));
+    LblTotal->clear();
+    if (no.size() < 13) {
+        model_->clear();
+        bound_ = false;
+        return;
+    }
+    db::Result r;
+    try {
+        r = orderScreenLines(ctx_.db, no);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), kSecurity, platform::Icon::Exclamation);
+        return;
+    }
+    if (r.size() == 0 || r.at(0, 12).isNull()) {
+        if (bound_) model_->clear();
+        return;
+    }
+    const QString typeText = r.at(0, 12).toString();
+    const int type = typeText.isEmpty() ? 2 : typeText.toInt();
+    const QString po = r.at(0, 13).toString();
+    showLines(std::move(r), type == 1);
+    const auto h = sbOrderHeader(ctx_.db, no);
+    if (h && type == 1) {
+        TxtPO->setText(po);
+        TxtSupplier->setText(h->kdCust);
+        if (h->orderDate.isValid()) TxtOrderDate->setDate(h->orderDate.date());
+        TxtDivisi->setText(h->divisi);
+        TxtPbb->setText(h->pbb);
+        CmdDetail->setFocus();
+    } else {
+        kosong();
+        TxtPO->setFocus();
+    }
+    total();
+}
+
+void FrmSOrderItemInvoice::poLookUp() {
+    Lblharga->setText(QStringLiteral("Total : Rp."));
+    LblTotal->clear();
+    db::Result r;
+    try {
+        r = poScreenLines(ctx_.db, TxtPO->text());
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), kSecurity, platform::Icon::Exclamation);
+        return;
+    }
+    if (r.size() == 0) return;
+    browsePO_ = false;
+    const QString typeText = r.at(0, 12).toString();
+    if (!typeText.isEmpty() && typeText.toInt() == 1) {
+        // The order look-up of that number shows its header and lines.
+        const QString no = r.at(0, 0).toString();
+        if (TxtOrderID->text() != no)
+            TxtOrderID->setText(no);
+        else
+            showLines(std::move(r), true);
+    } else {
+        kosong();
+    }
+    total();
+}
+
+void FrmSOrderItemInvoice::lookupAnswer(const lookup::LookupAnswer& a) {
+    if (a.box == QLatin1String("TxtSupplier")) {
+        TxtSupplier->setText(a.value);
+        return;
+    }
+    if (a.box != QLatin1String("TxtPO")) return;
+    if (a.flag == QLatin1String("BrowsePO")) browsePO_ = true;
+    TxtPO->setText(a.value);
+    if (browsePO_) poLookUp();
+}
+
+void FrmSOrderItemInvoice::total() {
+    if (!bound_) return;
+    LblTotal->setText(plainNumber(screenTotal(model_->result())));
+}
+
+void FrmSOrderItemInvoice::poInUseCheck() {
+    if (!headerMode_) return;
+    bool used = false;
+    try {
+        used = poUsedByOtherOrder(ctx_.db, TxtPO->text(), TxtOrderID->text());
+    } catch (const db::Error&) {
+    }
+    if (used) ctx_.ui.message(QStringLiteral("Po Number Is Already Exists"), {}, platform::Icon::Exclamation);
+    CmdDetail->setEnabled(!used);
+}
+
+void FrmSOrderItemInvoice::setOrderNumberQuietly(const QString& no) {
+    quiet_ = true;
+    TxtOrderID->setText(no);
+    quiet_ = false;
+}
+
+void FrmSOrderItemInvoice::detail() {
+    if (TxtSupplier->text().isEmpty() || TxtOrderID->text().isEmpty()) {
+        ctx_.ui.message(QStringLiteral("You must fill Order ID and Supplier ID"), kSecurity,
+                        platform::Icon::Exclamation);
+        return;
+    }
+    if (headerMode_) {
+        SbHeaderInput in;
+        in.orderId = TxtOrderID->text();
+        in.proposal = in.orderId == proposed_;
+        in.po = TxtPO->text();
+        in.orderDate = TxtOrderDate->date();
+        in.kdCust = TxtSupplier->text();
+        in.divisi = TxtDivisi->text();
+        in.pbb = TxtPbb->text();
+        sales::HeaderSaved saved;
+        try {
+            saved = saveSbOrderHeader(ctx_.db, in, {ctx_.session.CurrentUserID, ctx_.clock.now()});
+        } catch (const SbOrderRefused& r) {
+            ctx_.ui.message(refusalText(r.reason()), kSecurity, platform::Icon::Exclamation);
+            return;
+        } catch (const db::Error& e) {
+            ctx_.ui.message(QStringLiteral("The order was not saved: ") + e.message(), kSecurity,
+                            platform::Icon::Exclamation);
+            return;
+        }
+        if (saved.orderId != in.orderId) {
+            ctx_.ui.message(
+                QStringLiteral("Order number %1 was taken by another user meanwhile; this order is "
+                               "saved as %2.")
+                    .arg(in.orderId, saved.orderId),
+                QStringLiteral("Info"), platform::Icon::Information);
+            setOrderNumberQuietly(saved.orderId);
+        }
+        proposed_.clear(); // saved: no longer a proposal
+        objNav(false);
+        CmdDetail->setText(QStringLiteral("&OK"));
+        return;
+    }
+    try {
+        sales::deleteEmptyHeader(ctx_.db, TxtOrderID->text());
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), kSecurity, platform::Icon::Exclamation);
+        return;
+    }
+    objNav(true);
+    CmdDetail->setText(QStringLiteral("&DETAIL"));
+}
+
+qint64 FrmSOrderItemInvoice::currentSeqId() const {
+    const QModelIndex i = DataGrid1->currentIndex();
+    if (!bound_ || !i.isValid()) return 0;
+    return model_->cell(i.row(), 1).toLongLong();
+}
+
+void FrmSOrderItemInvoice::openEditor(bool newLine) {
+    if (TxtOrderID->text().isEmpty()) return;
+    if (!newLine && (!bound_ || model_->rowCount() == 0)) return;
+    platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSOrderItemDetailsInv"));
+    if (!f) return;
+    f->presetVariable("StatusRecord", newLine ? 1 : 2);
+    if (!newLine) f->presetVariable("StrOrderSeqID", QString::number(currentSeqId()));
+    f->presetVariable("StrOrderID", TxtOrderID->text());
+    f->presetVariable("EditProductFeature", false);
+    f->presetVariable("OrderType", 1);
+    f->presetVariable("PoNum", TxtPO->text());
+    ctx_.windows.showModal(f); // the host activates this window again: lines and total are re-read
+}
+
+void FrmSOrderItemInvoice::removeLine() {
+    if (!bound_ || model_->rowCount() == 0) return;
+    if (ctx_.ui.message(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm"), platform::Icon::Question,
+                        platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    try {
+        removeSbLine(ctx_.db, currentSeqId());
+    } catch (const SbOrderRefused& r) {
+        ctx_.ui.message(refusalText(r.reason()), kSecurity, platform::Icon::Exclamation);
+        return;
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), kSecurity, platform::Icon::Exclamation);
+        return;
+    }
+    model_->setResult(orderScreenLines(ctx_.db, TxtOrderID->text()));
+    total();
+}
+
+void FrmSOrderItemInvoice::cancelOrder() {
+    if (ctx_.ui.message(QStringLiteral("Are You Sure"), {}, platform::Icon::Question,
+                        platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    try {
+        cancelSbOrder(ctx_.db, TxtOrderID->text());
+    } catch (const SbOrderRefused& r) {
+        const bool none = r.reason() == SbOrderRefused::Reason::NothingToCancel;
+        ctx_.ui.message(refusalText(r.reason()), none ? QString() : kSecurity,
+                        none ? platform::Icon::Information : platform::Icon::Exclamation);
+        return;
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), kSecurity, platform::Icon::Exclamation);
+        return;
+    }
+    kosong();
+    model_->clear();
+    bound_ = false;
+}
+
+void FrmSOrderItemInvoice::featureList() {
+    const qint64 seq = currentSeqId();
+    if (!seq) return;
+    platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSProductFeatureList"));
+    if (!f) return;
+    const QVariant key = ctx_.db.value(
+        QStringLiteral("SELECT ProductFeatureId FROM SOrderItem WHERE OrderItemSeqID = ?"), {seq});
+    f->presetVariable("StrProductFeatureID", key.toString());
+    ctx_.windows.showModal(f);
+}
+
+void FrmSOrderItemInvoice::functionKey(QObject* from, int key) {
+    const bool fromGrid = from == DataGrid1;
+    if (fromGrid ? (!bound_ || model_->rowCount() == 0) : TxtOrderID->text().isEmpty()) return;
+    switch (key) {
+    case Qt::Key_F2:
+        openEditor(true);
+        break;
+    case Qt::Key_F3:
+        openEditor(false);
+        break;
+    case Qt::Key_F4:
+        removeLine();
+        break;
+    case Qt::Key_F5:
+        featureList();
+        break;
+    case Qt::Key_F9: {
+        report::ReportRequest r;
+        const QString byOrder = QStringLiteral("{SOrder.OrderID}=") + report::FormulaText(TxtOrderID->text());
+        r.templatePath = fromGrid ? QStringLiteral("\\report\\PurchaseOrder.rpt")
+                                  : QStringLiteral("\\report\\SalesOrder.rpt");
+        r.selectionFormula = from == CmdDetail
+                                 ? byOrder + QStringLiteral(" And {SOrderItem.CorespondingPoid}=") +
+                                       report::FormulaText(TxtPO->text())
+                                 : byOrder;
+        r.control = QStringLiteral("CrystalReport1");
+        (void)ctx_.reports.runReport(r); // nothing depends on the print
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool FrmSOrderItemInvoice::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_F5 ||
+            key == Qt::Key_F9) {
+            if (o != TxtPO) {
+                functionKey(o, key);
+                return true;
+            }
+        }
+    }
+    if (o == TxtPO && e->type() == QEvent::FocusOut) poInUseCheck();
+    return platform::Form::eventFilter(o, e);
+}
+
+// ---- FrmSOrderItemDetailsInv ------------------------------------------------------
+
+FrmSOrderItemDetailsInv::FrmSOrderItemDetailsInv(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmSOrderItemDetailsInv::onLoad() {
+    setWindowTitle(QStringLiteral("Order Item Details"));
+    auto* g = new QGridLayout(this);
+    int row = 0;
+    auto add = [&](QGridLayout* l, int& r, const QString& caption, QWidget* w, QWidget* button = nullptr) {
+        l->addWidget(new QLabel(caption, w->parentWidget()), r, 0);
+        l->addWidget(w, r, 1);
+        if (button) l->addWidget(button, r, 2);
+        ++r;
+    };
+    TxtQuantity = box(this, "TxtQuantity");
+    TxtUnitPrice = box(this, "TxtUnitPrice");
+    TxtUnitPrice->setReadOnly(true); // shown, never saved
+    TxtExtDelDate = sales::datePicker(this, "TxtExtDelDate", ctx_.clock.today());
+    add(g, row, QStringLiteral("Quantity :"), TxtQuantity);
+    add(g, row, QStringLiteral("Unit Price"), TxtUnitPrice);
+    add(g, row, QStringLiteral("Est Delivery Date"), TxtExtDelDate);
+
+    auto* art = sales::named(new QGroupBox(QStringLiteral("Artikel"), this), "Frame1");
+    auto* a = new QGridLayout(art);
+    int ar = 0;
+    TxtProductID = box(art, "TxtProductID", 8);
+    auto* CmdProdBrowse = sales::named(new QPushButton(QStringLiteral("..."), art), "CmdProdBrowse");
+    TxtProductName = box(art, "TxtProductName");
+    TxtProdBahan = box(art, "TxtProdBahan");
+    TxtPanjang = box(art, "TxtPanjang");
+    TxtColor = box(art, "TxtColor");
+    TxtSat = box(art, "TxtSat");
+    txtCount = box(art, "txtCount");
+    TxtNote = box(art, "TxtNote");
+    TxtNote->setEnabled(false);
+    add(a, ar, QStringLiteral("Product ID"), TxtProductID, CmdProdBrowse);
+    add(a, ar, QStringLiteral("Name"), TxtProductName);
+    add(a, ar, QStringLiteral("Material"), TxtProdBahan);
+    add(a, ar, QStringLiteral("Len / unit"), TxtPanjang, TxtSat);
+    add(a, ar, QStringLiteral("Color"), TxtColor, txtCount);
+    add(a, ar, QStringLiteral("Note"), TxtNote);
+    g->addWidget(art, 0, 3, row + 4, 3);
+
+    auto* CmdFeature = sales::named(new QPushButton(QStringLiteral("&FEATURE"), this), "CmdFeature");
+    g->addWidget(CmdFeature, row++, 1);
+    TxtShippIns = box(this, "TxtShippIns");
+    TxtItemDesc = box(this, "TxtItemDesc");
+    TxtComment = box(this, "TxtComment");
+    add(g, row, QStringLiteral("Shipping Instruction"), TxtShippIns);
+    add(g, row, QStringLiteral("Item Description"), TxtItemDesc);
+    add(g, row, QStringLiteral("Comment"), TxtComment);
+
+    auto* FrmPart = sales::named(new QGroupBox(QStringLiteral("Part"), this), "FrmPart");
+    auto* p = new QGridLayout(FrmPart);
+    int pr = 0;
+    TXtPartID = box(FrmPart, "TXtPartID");
+    auto* CmdPartBrowse = sales::named(new QPushButton(QStringLiteral("..."), FrmPart), "CmdPartBrowse");
+    TxtPartDesc = box(FrmPart, "TxtPartDesc");
+    add(p, pr, QStringLiteral("Part ID"), TXtPartID, CmdPartBrowse);
+    add(p, pr, QStringLiteral("Description"), TxtPartDesc);
+    FrmPart->setEnabled(false); // nothing enables it
+    g->addWidget(FrmPart, row++, 0, 1, 3);
+
+    TxtStock = box(this, "TxtStock");
+    TxtQuanInOrder = box(this, "TxtQuanInOrder");
+    TxtReady = box(this, "TxtReady");
+    auto* figures = new QGridLayout;
+    int fc = 0;
+    for (auto [caption, w] : {std::pair{"Stock", TxtStock}, std::pair{"In Order", TxtQuanInOrder},
+                              std::pair{"Ready", TxtReady}}) {
+        w->setReadOnly(true);
+        figures->addWidget(new QLabel(QLatin1String(caption), this), 0, fc++);
+        figures->addWidget(w, 0, fc++);
+    }
+    g->addLayout(figures, row + 3, 3, 1, 3);
+    CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
+    auto* CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
+    g->addWidget(CmdOK, row + 4, 4);
+    g->addWidget(CmdCancel, row + 4, 5);
+    resize(900, 460);
+
+    connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });
+    connect(TXtPartID, &QLineEdit::textChanged, this, [this] { partLookUp(); });
+    connect(TxtColor, &QLineEdit::textChanged, this, [this] {
+        const bool special = TxtColor->text().trimmed() == QLatin1String("996");
+        TxtNote->setEnabled(special);
+        if (special) TxtNote->setFocus();
+    });
+    connect(CmdProdBrowse, &QAbstractButton::clicked, this, [this] {
+        lookup::ask(ctx_, *this, QStringLiteral("SProduct"), QStringLiteral("ProductID,Name"), 21);
+    });
+    connect(CmdPartBrowse, &QAbstractButton::clicked, this,
+            [this] { lookup::ask(ctx_, *this, QStringLiteral("SPart"), QStringLiteral("PartID,Name"), 22); });
+    connect(CmdFeature, &QAbstractButton::clicked, this, [this] { feature(); });
+    connect(CmdOK, &QAbstractButton::clicked, this, [this] { ok(); });
+    connect(CmdCancel, &QAbstractButton::clicked, this, [this] { unloadForm(); });
+}
+
+void FrmSOrderItemDetailsInv::lookupAnswer(const lookup::LookupAnswer& a) {
+    if (a.box == QLatin1String("TxtProductID")) TxtProductID->setText(a.value);
+    if (a.box == QLatin1String("TXtPartID")) TXtPartID->setText(a.value);
+}
+
+void FrmSOrderItemDetailsInv::onActivate() {
+    if (editProductFeature_) return; // back from a picker or the feature window: keep what is typed
+    editProductFeature_ = true;
+    if (statusRecord_ != 2) return;
+    seqId_ = strOrderSeqID_.toLongLong();
+    const auto l = sales::storedLine(ctx_.db, seqId_);
+    if (!l) {
+        ctx_.ui.message(QStringLiteral("This line was deleted by another user."), {},
+                        platform::Icon::Exclamation);
+        CmdOK->setEnabled(false);
+        return;
+    }
+    found_ = true;
+    TxtQuantity->setText(QString::number(l->quantity));
+    TxtUnitPrice->setText(
+        ctx_.db.value(QStringLiteral("SELECT UnitPrice FROM SOrderItem WHERE OrderItemSeqID = ?"), {seqId_})
+            .toString());
+    if (l->estDeliveryDate.isValid()) TxtExtDelDate->setDate(l->estDeliveryDate.date());
+    TxtProductID->setText(l->productId);
+    TxtShippIns->setText(l->shippingInstructions);
+    TXtPartID->setText(l->partId);
+    TxtItemDesc->setText(l->itemDescription);
+    TxtComment->setText(l->comment);
+    featureKey_ = l->lineNumber;
+    strOrderSeqID_ = QString::number(featureKey_);
+}
+
+void FrmSOrderItemDetailsInv::productLookUp() {
+    const QString code = TxtProductID->text();
+    if (code.size() < 8) return;
+    const db::Result r = ctx_.db.query(
+        QStringLiteral(
+            "SELECT Name, jenis, Coun, Panjang, Satuan, Color, Quantity, QuantityInOrder FROM SProduct "
+            "WHERE ProductID = ?"),
+        {code});
+    if (r.empty()) {
+        ctx_.ui.message(QStringLiteral("Product Not Found, You Must Entry Product First"),
+                        QStringLiteral("Kestrova"), platform::Icon::Exclamation);
+        CmdOK->setEnabled(false);
+        TxtProductID->setFocus();
+        TxtProductID->selectAll();
+        return;
+    }
+    TxtProductName->setText(r.at(0, 0).toString());
+    TxtProdBahan->setText(r.at(0, 1).toString());
+    txtCount->setText(r.at(0, 2).toString());
+    TxtPanjang->setText(r.at(0, 3).toString());
+    TxtSat->setText(r.at(0, 4).toString());
+    TxtColor->setText(r.at(0, 5).toString());
+    TxtStock->setText(r.at(0, 6).toString());
+    TxtQuanInOrder->setText(r.at(0, 7).toString());
+    TxtReady->setText(
+        QString::number(util::leadingNumber(TxtStock->text()) - util::leadingNumber(TxtQuanInOrder->text())));
+    CmdOK->setEnabled(true);
+}
+
+void FrmSOrderItemDetailsInv::partLookUp() {
+    if (TXtPartID->text().size() < 6) return;
+    const QVariant name =
+        ctx_.db.value(QStringLiteral("SELECT Name FROM SPart WHERE PartID = ?"), {TXtPartID->text()});
+    if (name.isValid()) TxtPartDesc->setText(name.toString());
+}
+
+void FrmSOrderItemDetailsInv::feature() {
+    if (TxtProductID->text().isEmpty()) return;
+    if (statusRecord_ == 1 && featureKey_ == 0) {
+        try {
+            featureKey_ = drawFeatureKey(ctx_.db);
+        } catch (const db::Error& e) {
+            ctx_.ui.message(e.message(), {}, platform::Icon::Exclamation);
+            return;
+        }
+        strOrderSeqID_ = QString::number(featureKey_);
+    }
+    platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSProductFeature"));
+    if (!f) return;
+    f->presetVariable("StrProductFeatureID", QString::number(featureKey_));
+    f->presetVariable("StrProductID", TxtProductID->text());
+    ctx_.windows.showModal(f);
+}
+
+void FrmSOrderItemDetailsInv::ok() {
+    if (TxtQuantity->text().trimmed().isEmpty()) {
+        ctx_.ui.message(QStringLiteral("Quantity Atau Tanggal harus diisi"), {}, platform::Icon::Exclamation);
+        return;
+    }
+    bool isNumber = false;
+    const double qty = TxtQuantity->text().trimmed().toDouble(&isNumber);
+    if (!isNumber || !(qty > 0)) {
+        ctx_.ui.message(refusalText(SbOrderRefused::Reason::BadQuantity), {}, platform::Icon::Exclamation);
+        return;
+    }
+    SbLineInput in;
+    in.orderId = strOrderID_;
+    in.productId = TxtProductID->text();
+    in.quantity = qty;
+    in.estDeliveryDate = TxtExtDelDate->date();
+    in.shippingInstructions = TxtShippIns->text();
+    in.itemDescription = TxtItemDesc->text();
+    in.comment = TxtComment->text();
+    in.po = poNum_;
+    in.featureKey = featureKey_;
+    try {
+        if (statusRecord_ == 2) {
+            if (!found_) return;
+            changeSbLine(ctx_.db, seqId_, in);
+        } else {
+            featureKey_ = addSbLine(ctx_.db, in).featureKey;
+        }
+    } catch (const SbOrderRefused& r) {
+        ctx_.ui.message(refusalText(r.reason()), {}, platform::Icon::Exclamation);
+        return;
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The line was not saved: ") + e.message(), {},
+                        platform::Icon::Exclamation);
+        return;
+    }
+    unloadForm();
+}
+
+} // namespace invoicing

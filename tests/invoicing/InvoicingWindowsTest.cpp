@@ -1,0 +1,368 @@
+// The invoicing side windows worked as a user works them: an "S" D.O from a
+// picked PO, an order of the second screen with a line, the comparison of a
+// D.O with its invoice, the budget, the check form and the start-date repair.
+#include "AppTest.h"
+#include "OrdersFixture.h"
+#include "invoicing/FrmInvoiceCek.h"
+#include "invoicing/SDeliveryOrders.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+using namespace invoicingtest;
+using platform::Answer;
+
+namespace {
+
+class InvoicingWindows : public testsupport::AppTest {
+protected:
+    InvoicingWindows() {
+        clock().setNow(kNow);
+        signInAs("kasir", "sales", "6");
+        ids = seed(db());
+        addProduct(db(), "PRD00001", 300, "996");
+    }
+    void pickPoWith(const QString& po) {
+        windows().onShow("FrmBrowsePO", [po](platform::Form& p) {
+            auto* grid = control<QAbstractItemView>(&p, "DataGrid1");
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, 0).data().toString() == po) pickRow(&p, "DataGrid1", r);
+            click(&p, "CmdOk");
+        });
+    }
+    QAbstractItemView* grid(QObject* w) { return control<QAbstractItemView>(w, "DataGrid1"); }
+    QString cell(QObject* w, int row, int col) { return grid(w)->model()->index(row, col).data().toString(); }
+    QString label(QObject* w, const char* name) { return control<QLabel>(w, name)->text(); }
+    void addInvoice(const QString& no, const QString& doNo, const QDateTime& date, const QString& total,
+                    const QString& pajak = "N", const QString& valuta = "1") {
+        db().exec(
+            "INSERT INTO SalesInvoice (NoFaktur, NoSuratJln, TglFaktur, TglSrtJln, Total, CustID, Valuta, "
+            "PajakBM, Faktur) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Y')",
+            {no, doNo, date, date, total, kCust, valuta, pajak});
+    }
+
+    std::vector<qint64> ids;
+};
+
+TEST_F(InvoicingWindows, SDeliveryOrderFromThePickedPo) {
+    auto* w = open("FrmSorderDeliveryInv");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Order Delivery");
+    EXPECT_EQ(text(w, "TxtNomor"), "S0000001");
+    pickPoWith(kPo);
+    click(w, "Command2");
+    EXPECT_EQ(label(w, "LblNama"), "PT Benang Jaya");
+    EXPECT_EQ(label(w, "LblKota"), "Bandung");
+    ASSERT_EQ(grid(w)->model()->rowCount(), 3) << "the picker lists lines without stock too";
+    EXPECT_EQ(grid(w)->model()->headerData(6, Qt::Horizontal).toString(), "Terkirim ");
+    EXPECT_EQ(cell(w, 0, 4), "100") << "the open quantity to deliver";
+
+    // F5: nonsense and 0 change nothing, above the order is refused, 30 is taken.
+    pickRow(w, "DataGrid1", 0);
+    for (const char* ignored : {"abc", "0", "-3", "2.5"}) {
+        ui().expectInput(QString::fromLatin1(ignored));
+        pressKey(w, "DataGrid1", Qt::Key_F5);
+    }
+    ui().expectInput(std::nullopt);
+    pressKey(w, "DataGrid1", Qt::Key_F5);
+    ui().expectInput(QStringLiteral("101"));
+    pressKey(w, "DataGrid1", Qt::Key_F5);
+    EXPECT_EQ(lastBox().text, "Data Melebihi Quantity Yang Di Pesan ");
+    ui().expectInput(QStringLiteral("30"));
+    pressKey(w, "DataGrid1", Qt::Key_F5);
+    EXPECT_EQ(ui().boxes().at(0).text, "Masukkan Jumlah Kirim");
+    EXPECT_EQ(cell(w, 0, 4), "30");
+    // F6 takes P2 out for this window only.
+    pickRow(w, "DataGrid1", 1);
+    pressKey(w, "DataGrid1", Qt::Key_F6);
+    ASSERT_EQ(grid(w)->model()->rowCount(), 2);
+    EXPECT_EQ(count(db(), "SDeliverable"), 0);
+
+    // A number typed over the proposal that exists already is refused and selected.
+    db().exec("INSERT INTO SOrderDeliverable (DeliverableID) VALUES ('S0000005')");
+    type(w, "TxtNomor", "S0000005");
+    click(w, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Deliver.No S0000005 ID already Exist");
+    EXPECT_EQ(lastBox().title, "Mirta Security");
+    EXPECT_EQ(control<QLineEdit>(w, "TxtNomor")->selectedText(), "S0000005");
+    EXPECT_EQ(count(db(), "SOrderDeliveryDetail"), 0);
+
+    const QString stock = stockPicture(db());
+    type(w, "TxtNomor", "S0000006");
+    click(w, "CmdSave");
+    EXPECT_TRUE(w->isUnloaded()) << "a saved D.O closes the window";
+    const auto l = db().query("SELECT ProductID, Quantity FROM SOrderDeliveryDetail WHERE DeliverableID = "
+                              "'S0000006' ORDER BY No");
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l.at(0, 0).toString() + "=" + l.at(0, 1).toString(), "P1=30");
+    EXPECT_EQ(l.at(1, 0).toString() + "=" + l.at(1, 1).toString(), "P3=60");
+    EXPECT_EQ(stockPicture(db()), stock);
+}
+
+TEST_F(InvoicingWindows, TypedPoWithEnterListsOnlyLinesWithStock) {
+    auto* w = open("FrmSorderDeliveryInv");
+    type(w, "TxtDelivery", kPo);
+    EXPECT_EQ(grid(w)->model()->rowCount(), 0) << "typing blanks the list";
+    pressKey(w, "TxtDelivery", Qt::Key_Return);
+    ASSERT_EQ(grid(w)->model()->rowCount(), 2);
+    // Typing another PO after the listing: Save refuses until it is listed.
+    type(w, "TxtDelivery", "PO-X");
+    click(w, "CmdSave");
+    EXPECT_FALSE(w->isUnloaded());
+    EXPECT_EQ(count(db(), "SOrderDeliverable"), 0);
+}
+
+TEST_F(InvoicingWindows, SecondScreenOrderWithALine) {
+    // Shown by the host, which activates it again when the line editor closes.
+    platform::Form* w = windows().form("FrmSOrderItemInvoice");
+    windows().showModeless(w);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Form sales Order");
+    EXPECT_EQ(text(w, "TxtOrderID"), "SB/260305-001");
+    EXPECT_FALSE(control(w, "Frame1")->isEnabled());
+    EXPECT_FALSE(control(w, "TxtCurrency")->isVisibleTo(w));
+
+    click(w, "CmdDetail");
+    EXPECT_EQ(lastBox().text, "You must fill Order ID and Supplier ID");
+    EXPECT_EQ(count(db(), "SOrder"), 1);
+
+    type(w, "TxtPO", "PO-SB1");
+    type(w, "TxtSupplier", kCust);
+    EXPECT_EQ(label(w, "LblKet"), "PT Benang Jaya");
+    type(w, "TxtDivisi", "D1");
+    // Another user saves the shown number first.
+    db().exec("INSERT INTO SOrder (OrderID) VALUES ('SB/260305-001')");
+    click(w, "CmdDetail");
+    EXPECT_TRUE(lastBox().text.contains("saved as SB/260305-002")) << lastBox().text.toStdString();
+    EXPECT_EQ(text(w, "TxtOrderID"), "SB/260305-002");
+    EXPECT_EQ(text(w, "TxtPO"), "PO-SB1") << "the header stays as typed";
+    EXPECT_EQ(control<QAbstractButton>(w, "CmdDetail")->text(), "&OK");
+    EXPECT_TRUE(control(w, "Frame1")->isEnabled());
+
+    qint64 drawn = 0;
+    windows().onShow("FrmSOrderItemDetailsInv", [&](platform::Form& e) {
+        EXPECT_EQ(e.windowTitle(), "Order Item Details");
+        EXPECT_TRUE(control<QLineEdit>(&e, "TxtUnitPrice")->isReadOnly());
+        type(&e, "TxtProductID", "NOPE0001");
+        EXPECT_EQ(lastBox().text, "Product Not Found, You Must Entry Product First");
+        EXPECT_EQ(lastBox().title, "Kestrova");
+        EXPECT_FALSE(control(&e, "CmdOK")->isEnabled());
+        type(&e, "TxtProductID", "PRD00001");
+        EXPECT_TRUE(control(&e, "CmdOK")->isEnabled());
+        EXPECT_EQ(text(&e, "TxtReady"), "300");
+        EXPECT_TRUE(control(&e, "TxtNote")->isEnabled()) << "colour 996 opens the note";
+        click(&e, "CmdOK");
+        EXPECT_EQ(lastBox().text, "Quantity Atau Tanggal harus diisi");
+        windows().onShow("FrmSProductFeature", [&](platform::Form& f) {
+            drawn = f.property("StrProductFeatureID").toLongLong();
+            EXPECT_EQ(f.property("StrProductID").toString(), "PRD00001");
+        });
+        click(&e, "CmdFeature");
+        type(&e, "TxtQuantity", "12");
+        click(&e, "CmdOK");
+    });
+    click(w, "CmdAdd");
+    ASSERT_EQ(grid(w)->model()->rowCount(), 1) << "the screen re-reads its lines when it is active again";
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(
+        db().value("SELECT ProductFeatureId FROM SOrderItem WHERE OrderID = 'SB/260305-002'").toLongLong(),
+        drawn)
+        << "the key drawn at FEATURE is the line's";
+    EXPECT_EQ(label(w, "LblTotal"), "0");
+
+    // The line goes, then OK drops the header that has no line left.
+    ui().expectMessage(Answer::Yes);
+    click(w, "CmdRemove");
+    EXPECT_EQ(lastBox().text, "Are you sure ?");
+    EXPECT_EQ(count(db(), "SOrderItem"), 3);
+    click(w, "CmdDetail");
+    EXPECT_FALSE(db().value("SELECT 1 FROM SOrder WHERE OrderID = 'SB/260305-002'").isValid());
+    EXPECT_EQ(control<QAbstractButton>(w, "CmdDetail")->text(), "&DETAIL");
+}
+
+TEST_F(InvoicingWindows, SecondScreenLooksUpOrdersAndFlagsUsedPos) {
+    auto* w = open("FrmSOrderItemInvoice");
+    type(w, "TxtOrderID", "SO/260223-001");
+    ASSERT_EQ(grid(w)->model()->rowCount(), 3) << "a domestic order is shown like one of this screen";
+    EXPECT_EQ(text(w, "TxtPO"), kPo);
+    EXPECT_EQ(text(w, "TxtSupplier"), kCust);
+    EXPECT_EQ(text(w, "TxtDivisi"), "A1");
+    EXPECT_EQ(label(w, "LblTotal"), "0");
+    // Its own PO is not "in use" for the order itself.
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(control(w, "TxtPO"), &out);
+    EXPECT_TRUE(control(w, "CmdDetail")->isEnabled());
+
+    click(w, "CmdBrowseOrder");
+    EXPECT_EQ(text(w, "TxtOrderID"), "SB/260305-001");
+    EXPECT_EQ(grid(w)->model()->rowCount(), 0);
+    type(w, "TxtPO", kPo);
+    QCoreApplication::sendEvent(control(w, "TxtPO"), &out);
+    EXPECT_EQ(lastBox().text, "Po Number Is Already Exists");
+    EXPECT_FALSE(control(w, "CmdDetail")->isEnabled());
+
+    // Cancel Order refuses what D.O delivered; with nothing stored it says so.
+    ui().expectMessage(Answer::Yes);
+    click(w, "Command1");
+    EXPECT_EQ(lastBox().text, "Data Tidak Ada");
+}
+
+class CompareWindows : public InvoicingWindows {
+protected:
+    CompareWindows() {
+        invoicing::postSDeliveryOrder(db(),
+                                      {"S0000001", kPo, kCust, kNow, kNow, {{ids[0], 40}, {ids[2], 12}}});
+        addInvoice("2600000001", "S0000001", QDateTime(kNow.date().addDays(1), QTime(0, 0)), "1250.5");
+    }
+};
+
+TEST_F(CompareWindows, ComparesAndRecordsOnce) {
+    auto* w = open("Frm_Compare_SJ_Inv");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Compare Sj & Invoice");
+    EXPECT_FALSE(control(w, "Txt_InvNum")->isEnabled());
+    type(w, "Txt_Deliver", "S0000001");
+    EXPECT_EQ(text(w, "Txt_Cust"), "PT Benang Jaya");
+    EXPECT_EQ(text(w, "Txt_PO"), kPo);
+    EXPECT_EQ(text(w, "Txt_InvNum"), "2600000001");
+    EXPECT_EQ(text(w, "Txt_Dpp"), "1250.5");
+    EXPECT_EQ(text(w, "Txt_Valuta"), "1");
+    EXPECT_EQ(grid(w)->model()->columnCount(), 3);
+    EXPECT_EQ(label(w, "Label12"), "Input SO(User Entry) : SALES1");
+
+    click(w, "TarveloButton2");
+    EXPECT_EQ(lastBox().text, "Remark must be filled !");
+    EXPECT_EQ(count(db(), "Compare_SjToInv"), 0);
+    control<QComboBox>(w, "Combo1")->setCurrentIndex(1);
+    click(w, "TarveloButton2");
+    EXPECT_EQ(text(w, "Txt_Deliver"), "");
+    const auto r = db().query("SELECT DelNum, InvNum, DPP, Remark, DelDate FROM Compare_SjToInv");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0, 1).toString(), "2600000001");
+    EXPECT_EQ(r.at(0, 3).toString(), "2");
+    EXPECT_EQ(r.at(0, 4).toDateTime(), kNow) << "the date as a value, not as shown";
+
+    ui().expectMessage(Answer::No);
+    type(w, "Txt_Deliver", "S0000001");
+    EXPECT_EQ(lastBox().text, "D.O already in compare, continue ....?");
+    EXPECT_EQ(text(w, "Txt_Cust"), "") << "No keeps the window as it was";
+    ui().expectMessage(Answer::Yes);
+    pressKey(w, "Txt_Deliver", Qt::Key_Return);
+    click(w, "TarveloButton2");
+    EXPECT_EQ(lastBox().text, "Sory, to avoid mistake, then the data cannot be save 2 times...");
+    EXPECT_EQ(count(db(), "Compare_SjToInv"), 1);
+
+    click(w, "TarveloButton3");
+    ASSERT_EQ(reports().requests.size(), 1u);
+    EXPECT_EQ(reports().requests[0].templatePath, "\\report\\Compare_SJ_INV.rpt");
+    EXPECT_EQ(reports().requests[0].selectionFormula, "");
+}
+
+TEST_F(CompareWindows, AdministratorFindsTheDeliveryOrderByInvoiceNumber) {
+    auto* w = open("Frm_Cmpr_SJ_InvForAdmin");
+    type(w, "Txt_InvNum", "2600000009");
+    EXPECT_EQ(lastBox().text, "Invoice number not found  ...");
+    ui().clearBoxes();
+    type(w, "Txt_InvNum", "2600000001");
+    EXPECT_EQ(text(w, "Txt_Deliver"), "S0000001");
+    EXPECT_EQ(text(w, "Txt_DoDate"), "05-03-26");
+    EXPECT_EQ(label(w, "Label13"), "52");
+    QStringList shown = messages();
+    EXPECT_EQ(shown, QStringList{"D.O date different from Date of Invoice..."});
+    control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
+    control<QPlainTextEdit>(w, "Txt_Reason")->setPlainText("harga beda");
+    click(w, "TarveloButton2");
+    EXPECT_EQ(db().value("SELECT Reason FROM Compare_SjToInv").toString(), "harga beda");
+}
+
+TEST_F(CompareWindows, CheckModeGoesByTypedInvoiceNumber) {
+    platform::Form* f = windows().form("Frm_Compare_SJ_Inv");
+    f->presetCaption("Check Invoice ...");
+    f->presetControl("TarveloButton3", "visible", false);
+    windows().showModeless(f);
+    EXPECT_TRUE(control(f, "Txt_InvNum")->isEnabled());
+    type(f, "Txt_InvNum", "2600000001");
+    EXPECT_EQ(text(f, "Txt_Deliver"), "S0000001");
+    EXPECT_EQ(text(f, "Txt_Cust"), "PT Benang Jaya");
+}
+
+TEST_F(InvoicingWindows, BudgetAgainstTheMonth) {
+    auto* w = open("FrmTargetControl");
+    EXPECT_EQ(w->windowTitle(), "Budget / Target Control");
+    click(w, "CmdProses");
+    EXPECT_EQ(lastBox().text, "Periode yang dipilih belum terdaftar.");
+    EXPECT_EQ(lastBox().title, "Data Kosong..");
+
+    db().exec("INSERT INTO Budget (DateCode, HariKerja, Amount, kg) VALUES ('260301', 20, 1000, 0)");
+    control<QComboBox>(w, "CmbBulan")->setCurrentIndex(2);
+    control<QComboBox>(w, "CmbTahun")->setCurrentText("2026");
+    click(w, "CmdProses");
+    EXPECT_EQ(label(w, "LblTtlMount"), QLocale().toCurrencyString(20000.0));
+    EXPECT_EQ(label(w, "LblAktualKg"), "0") << "an empty month has actuals of 0";
+    EXPECT_EQ(label(w, "LblKgPersen"), "") << "no kilogram budget, no ratio";
+    EXPECT_EQ(label(w, "LblUsdPersen"), "0 %");
+
+    invoicing::postSDeliveryOrder(db(), {"S0000001", kPo, kCust, kNow, kNow, {{ids[0], 40}}});
+    db().exec("UPDATE SOrderDeliveryDetail SET Unitprice = '375'");
+    addInvoice("2600000001", "S0000001", QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)), "15000", "N", "2");
+    click(w, "CmdProses");
+    EXPECT_EQ(label(w, "LblAktualMount"), QLocale().toCurrencyString(15000.0));
+    EXPECT_EQ(label(w, "LblUsdPersen"), "75 %");
+    EXPECT_EQ(label(w, "LblAktualKg"), "10");
+    EXPECT_EQ(control(w, "Shape2")->width(), platform::twipsToPixels(1875));
+}
+
+TEST_F(InvoicingWindows, CheckFormShowsAStoredInvoice) {
+    invoicing::postSDeliveryOrder(db(), {"S0000001", kPo, kCust, kNow, kNow, {{ids[0], 40}, {ids[2], 12}}});
+    db().exec(
+        "UPDATE SOrderDeliveryDetail SET Unitprice = CASE ProductID WHEN 'P1' THEN '2.5' ELSE '10' END");
+    addInvoice("2600000001", "S0000001", kNow, "220", "Y", "2");
+    platform::Form* f = windows().form("FrmInvoiceCek");
+    f->presetVariable("Aksi", "ed");
+    f->presetVariable("NoFak", "2600000001");
+    windows().showModeless(f);
+    EXPECT_EQ(f->windowTitle(), "Form Invoice CEK");
+    EXPECT_EQ(text(f, "TxtNoSuratJln"), "S0000001");
+    EXPECT_FALSE(control(f, "TxtNoSuratJln")->isEnabled());
+    EXPECT_TRUE(control(f, "TxtKurs")->isEnabled()) << "a USD invoice's rate";
+    EXPECT_EQ(label(f, "LblValuta"), "USD");
+    EXPECT_EQ(label(f, "LblHarVal2"), "$");
+    EXPECT_EQ(grid(f)->model()->rowCount(), 2);
+    EXPECT_EQ(label(f, "LblTotal"), "220");
+    EXPECT_EQ(label(f, "LblVat"), "22");
+    EXPECT_EQ(label(f, "LblTotalDue"), "242");
+    EXPECT_FALSE(control(f, "CmdSimpan")->isVisibleTo(f));
+}
+
+TEST_F(InvoicingWindows, CheckFormCounter) {
+    struct Case {
+        const char* highest;
+        const char* next;
+    };
+    for (const Case& c : {Case{"", "0000001"}, Case{"0000008", "0000009"}, Case{"0000099", "0000100"},
+                          Case{"0999999", "1000000"}, Case{"9999999", ""}, Case{"2600000001", ""}})
+        EXPECT_EQ(invoicing::checkFormNumber(c.highest), c.next) << c.highest;
+}
+
+TEST_F(InvoicingWindows, StartDateRepairMovesTheListedWorkEfforts) {
+    db().exec("INSERT INTO SWorkEffort (WorkEffortID, SchedStartDate) VALUES ('W00001', ?), ('W00002', ?)",
+              {QDateTime(kNow.date(), QTime(8, 30)), QDateTime(kNow.date().addDays(-9), QTime(7, 0))});
+    auto* w = open("CompareDataBase");
+    EXPECT_EQ(w->windowTitle(), "Compare Invoice - D.O");
+    control<QDateTimeEdit>(w, "DTPicker1")->setDate(kNow.date().addDays(-9));
+    control<QDateTimeEdit>(w, "DTPicker2")->setDate(kNow.date().addDays(-9));
+    ASSERT_EQ(grid(w)->model()->rowCount(), 1);
+    click(w, "CmdProses");
+    EXPECT_EQ(lastBox().text, "Finish");
+    EXPECT_EQ(db().value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'W00002'").toDateTime(),
+              QDateTime(kNow.date(), QTime(7, 0)));
+}
+
+} // namespace

@@ -144,9 +144,14 @@ void FrmSOrderItemInvoice::onLoad() {
     connect(TxtPO, &QLineEdit::returnPressed, this, [this] { poLookUp(); });
     connect(TxtPO, &QLineEdit::textEdited, this, [this] { total(); });
     connect(TxtSupplier, &QLineEdit::textChanged, this, [this] {
-        const QVariant name = ctx_.db.value(
-            QStringLiteral("SELECT Perusahaan FROM SPartyDetail WHERE KD_Cust = ?"), {TxtSupplier->text()});
-        if (name.isValid()) LblKet->setText(name.toString());
+        try {
+            const QVariant name =
+                ctx_.db.value(QStringLiteral("SELECT Perusahaan FROM SPartyDetail WHERE KD_Cust = ?"),
+                              {TxtSupplier->text()});
+            if (name.isValid()) LblKet->setText(name.toString());
+        } catch (const db::Error&) {
+            // A code the database cannot compare names no customer: the name stays.
+        }
     });
     connect(CmdBrowseOrder, &QAbstractButton::clicked, this, [this] { opening(); });
     connect(CmdBrowsePO, &QAbstractButton::clicked, this, [this] {
@@ -191,13 +196,17 @@ void FrmSOrderItemInvoice::opening() {
 
 void FrmSOrderItemInvoice::onActivate() {
     // Only a new order takes today's date; a stored one keeps its own.
-    const bool isNew =
-        TxtOrderID->text() == proposed_ &&
-        !ctx_.db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {proposed_}).isValid();
-    if (isNew) TxtOrderDate->setDate(ctx_.clock.today());
-    if (!TxtOrderID->text().isEmpty()) {
-        db::Result r = orderScreenLines(ctx_.db, TxtOrderID->text());
-        if (r.size() > 0) showLines(std::move(r), true);
+    try {
+        const bool isNew =
+            TxtOrderID->text() == proposed_ &&
+            !ctx_.db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {proposed_}).isValid();
+        if (isNew) TxtOrderDate->setDate(ctx_.clock.today());
+        if (!TxtOrderID->text().isEmpty()) {
+            db::Result r = orderScreenLines(ctx_.db, TxtOrderID->text());
+            if (r.size() > 0) showLines(std::move(r), true);
+        }
+    } catch (const db::Error&) {
+        // An order number the database cannot look up lists nothing.
     }
     Label7->setText(QStringLiteral("CustomerID"));
     total();
@@ -253,7 +262,11 @@ void FrmSOrderItemInvoice::orderLookUp() {
     const int type = typeText.isEmpty() ? 2 : typeText.toInt();
     const QString po = r.at(0, 13).toString();
     showLines(std::move(r), type == 1);
-    const auto h = sbOrderHeader(ctx_.db, no);
+    std::optional<SbOrderHeader> h;
+    try {
+        h = sbOrderHeader(ctx_.db, no);
+    } catch (const db::Error&) {
+    }
     if (h && type == 1) {
         TxtPO->setText(po);
         TxtSupplier->setText(h->kdCust);
@@ -403,6 +416,7 @@ void FrmSOrderItemInvoice::removeLine() {
         return;
     try {
         removeSbLine(ctx_.db, currentSeqId());
+        model_->setResult(orderScreenLines(ctx_.db, TxtOrderID->text()));
     } catch (const SbOrderRefused& r) {
         ctx_.ui.message(refusalText(r.reason()), kSecurity, platform::Icon::Exclamation);
         return;
@@ -410,7 +424,6 @@ void FrmSOrderItemInvoice::removeLine() {
         ctx_.ui.message(e.message(), kSecurity, platform::Icon::Exclamation);
         return;
     }
-    model_->setResult(orderScreenLines(ctx_.db, TxtOrderID->text()));
     total();
 }
 
@@ -627,11 +640,14 @@ void FrmSOrderItemDetailsInv::onActivate() {
 void FrmSOrderItemDetailsInv::productLookUp() {
     const QString code = TxtProductID->text();
     if (code.size() < 8) return;
-    const db::Result r = ctx_.db.query(
-        QStringLiteral(
-            "SELECT Name, jenis, Coun, Panjang, Satuan, Color, Quantity, QuantityInOrder FROM SProduct "
-            "WHERE ProductID = ?"),
-        {code});
+    db::Result r;
+    try {
+        r = ctx_.db.query(QStringLiteral("SELECT Name, jenis, Coun, Panjang, Satuan, Color, Quantity, "
+                                         "QuantityInOrder FROM SProduct WHERE ProductID = ?"),
+                          {code});
+    } catch (const db::Error&) {
+        // A code the database cannot compare is no product: answered as not found below.
+    }
     if (r.empty()) {
         ctx_.ui.message(QStringLiteral("Product Not Found, You Must Entry Product First"),
                         QStringLiteral("Kestrova"), platform::Icon::Exclamation);
@@ -655,9 +671,13 @@ void FrmSOrderItemDetailsInv::productLookUp() {
 
 void FrmSOrderItemDetailsInv::partLookUp() {
     if (TXtPartID->text().size() < 6) return;
-    const QVariant name =
-        ctx_.db.value(QStringLiteral("SELECT Name FROM SPart WHERE PartID = ?"), {TXtPartID->text()});
-    if (name.isValid()) TxtPartDesc->setText(name.toString());
+    try {
+        const QVariant name =
+            ctx_.db.value(QStringLiteral("SELECT Name FROM SPart WHERE PartID = ?"), {TXtPartID->text()});
+        if (name.isValid()) TxtPartDesc->setText(name.toString());
+    } catch (const db::Error&) {
+        // A code the database cannot compare names no part.
+    }
 }
 
 void FrmSOrderItemDetailsInv::feature() {

@@ -502,3 +502,44 @@ TEST_F(HostileInput, PurchasingReceiptsAndMasters) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HostileInput, InvoicingOrdersDeliveryOrdersAndComparisons) {
+    db().exec(QStringLiteral("INSERT INTO SOrder (OrderID, PO) VALUES ('SB/260101-001', 'PO-1')"));
+    run({"FrmSorderDeliveryInv",
+         {"SOrderDeliverable", "SOrderDeliveryDetail", "SOrderItem"},
+         {{"TxtNomor", "S0000001"}},
+         {"CmdSave"},
+         {"TxtNomor", "TxtDelivery"}});
+    run({"FrmSOrderItemInvoice",
+         {"SOrder", "SOrganization", "SOrderItem", "AutoNum", "UserTrans"},
+         {{"TxtPO", "PO-2"}, {"TxtSupplier", "C0001"}, {"TxtDivisi", "D1"}},
+         {"CmdDetail"},
+         {"TxtOrderID", "TxtPO", "TxtSupplier", "TxtDivisi", "TxtPbb"}});
+    run({"FrmSOrderItemDetailsInv",
+         {"SOrderItem", "AutoNum"},
+         {{"TxtProductID", "BNG00001"}, {"TxtQuantity", "5"}},
+         {"CmdOK"},
+         {"TxtProductID", "TxtQuantity", "TxtShippIns", "TxtItemDesc", "TxtComment"}},
+        [&](const std::function<void(platform::Form&)>& work) {
+            platform::Form* f = windows().form(QStringLiteral("FrmSOrderItemDetailsInv"));
+            f->presetVariable("StatusRecord", 1);
+            f->presetVariable("StrOrderID", QStringLiteral("SB/260101-001"));
+            f->presetVariable("PoNum", QStringLiteral("PO-1"));
+            windows().showModeless(f);
+            work(*f);
+        });
+    run({"Frm_Compare_SJ_Inv",
+         {"Compare_SjToInv"},
+         {},
+         {"TarveloButton1", "TarveloButton2"},
+         {"Txt_Deliver"}});
+    run({"Frm_Cmpr_SJ_InvForAdmin",
+         {"Compare_SjToInv"},
+         {},
+         {"TarveloButton1", "TarveloButton2"},
+         {"Txt_Deliver", "Txt_InvNum", "Txt_Reason", "Txt_QtyID"}});
+}
+
+} // namespace

@@ -93,6 +93,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::adjustRound(d, trial + n);
     else if (posting == QLatin1String("stage"))
         reliability::stageRound(d, trial + n);
+    else if (posting == QLatin1String("sdelivery"))
+        reliability::sDeliveryRound(d);
     else
         reliability::rejectRound(d);
 }
@@ -232,6 +234,10 @@ TEST(KilledHalfWay, StageReportsIntoStock) {
 
 TEST(KilledHalfWay, GoodsAndMaterialReceipts) {
     crashTrials("receipt", reliability::checkReceipts);
+}
+
+TEST(KilledHalfWay, InvoicingDeliveryOrderOfFiveLines) {
+    crashTrials("sdelivery", reliability::checkSDeliveries, reliability::seedSDelivery);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "delivery/DeliveryPostings.h"
 #include "inventory/RejectRecorder.h"
 #include "inventory/StockAdjust.h"
+#include "invoicing/SDeliveryOrders.h"
 #include "planning/PlanningPostings.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
@@ -705,6 +706,63 @@ inline QStringList checkReceipts(db::Database& d) {
         f << QStringLiteral("material totals %1/%2, lines %3/%4")
                  .arg(m.at(0, 0).toString(), m.at(0, 1).toString(), m.at(0, 2).toString(),
                       m.at(0, 3).toString());
+    return f;
+}
+
+// ---- invoicing's "S" D.O: one PO of five lines, one piece a line per D.O; no stock moves.
+
+inline const QString kSDeliveryPo = QStringLiteral("PO-SDO");
+
+inline void seedSDelivery(db::Database& d) {
+    seedDelivery(d);
+    d.exec(QStringLiteral("UPDATE SOrderItem SET CorespondingPoid = ?"), {kSDeliveryPo});
+}
+
+inline void sDeliveryRound(db::Database& d) {
+    invoicing::SDeliveryInput in;
+    in.number = invoicing::proposedSDeliveryNumber(d);
+    in.po = kSDeliveryPo;
+    in.kdCust = kCustomer;
+    in.deliveryDate = kNow;
+    in.now = kNow;
+    const auto ids =
+        d.query(QStringLiteral("SELECT OrderItemSeqID FROM SOrderItem WHERE CorespondingPoid = ? "
+                               "ORDER BY OrderItemSeqID"),
+                {kSDeliveryPo});
+    for (int i = 0; i < ids.size(); ++i)
+        in.lines.push_back({ids.at(i, 0).toLongLong(), 1});
+    invoicing::postSDeliveryOrder(d, in);
+}
+
+// Each "S" D.O whole with its five lines, the series without a hole, the order
+// lines raised by exactly what the D.O lines say, and no stock column moved.
+inline QStringList checkSDeliveries(db::Database& d) {
+    QStringList f = integrity(d);
+    f += gapless(column(d, QStringLiteral("SELECT DeliverableID FROM SOrderDeliverable")), 7);
+    const int partial =
+        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverable h WHERE (SELECT COUNT(*) "
+                               "FROM SOrderDeliveryDetail x WHERE x.DeliverableID = h.DeliverableID) <> ?"),
+                {kDeliveryLines})
+            .toInt();
+    if (partial) f << QStringLiteral("%1 D.O without their five lines").arg(partial);
+    const int stray =
+        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliveryDetail x WHERE NOT EXISTS (SELECT 1 "
+                               "FROM SOrderDeliverable h WHERE h.DeliverableID = x.DeliverableID)"))
+            .toInt();
+    if (stray) f << QStringLiteral("%1 D.O lines without their header").arg(stray);
+    const auto r = d.query(
+        QStringLiteral(
+            "SELECT p.ProductID, p.Quantity, p.Keluar, p.QuantityInOrder, i.Ndeliver, "
+            "(SELECT COALESCE(SUM(x.Quantity), 0) FROM SOrderDeliveryDetail x WHERE x.ProductID = "
+            "p.ProductID) "
+            "FROM SProduct p JOIN SOrderItem i ON i.ProductID = p.ProductID AND i.CorespondingPoid = ?"),
+        {kSDeliveryPo});
+    for (int i = 0; i < r.size(); ++i)
+        if (r.at(i, 1).toDouble() != kStartStock || r.at(i, 2).toDouble() != 0 ||
+            r.at(i, 3).toDouble() != kDeliveryOrdered || r.at(i, 4).toDouble() != r.at(i, 5).toDouble())
+            f << QStringLiteral("%1: stock %2, Keluar %3, in order %4, Ndeliver %5; the D.O lines say %6")
+                     .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString(),
+                          r.at(i, 3).toString(), r.at(i, 4).toString(), r.at(i, 5).toString());
     return f;
 }
 

@@ -70,8 +70,12 @@ TEST_F(GeneratedYear, MakesTheVolumesOfItsScale) {
     EXPECT_EQ(m.workEfforts, v.workEfforts);
     EXPECT_EQ(m.deliveryLines, v.deliveryLines);
     EXPECT_EQ(m.invoices, v.invoices);
-    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderItem").toInt(), v.orderLines);
-    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderDeliveryDetail").toInt(), v.deliveryLines);
+    // The second order screen's orders and their "S" D.O come on top of the volumes.
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderItem WHERE OrderID NOT LIKE 'SB/%'").toInt(),
+              v.orderLines);
+    EXPECT_EQ(
+        d().value("SELECT COUNT(*) FROM SOrderDeliveryDetail WHERE DeliverableID NOT LIKE 'S%'").toInt(),
+        v.deliveryLines);
     EXPECT_EQ(d().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), v.invoices);
     EXPECT_EQ(d().value("SELECT COUNT(*) FROM SWorkEffort").toInt(), 5 * v.workEfforts);
     // Every day of the range, and no other, carries the work.
@@ -87,13 +91,13 @@ TEST_F(GeneratedYear, NumberSeriesAreGaplessFromTheirFirstNumber) {
         qint64 first;
     };
     const Series series[] = {
-        {"order numbers by day", "SELECT OrderID FROM SOrder", R"(^(SO/\d{6}-)(\d{3})$)", 1},
+        {"order numbers by day", "SELECT OrderID FROM SOrder", R"(^((?:SO|SB)/\d{6}-)(\d{3})$)", 1},
         {"order-line numbers", "SELECT ProductFeatureId FROM SOrderItem", R"(^()(\d+)$)", 1},
         {"order link rows", "SELECT OrgID FROM SOrganization", R"(^()(\d+)$)", 0},
         {"work efforts", "SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL",
          R"(^(W)(\d{5})$)", 1},
         {"warehouse receipts", "SELECT Recno FROM WEforWIPdiv", R"(^()(\d+)$)", 1},
-        {"D.O numbers", "SELECT DeliverableID FROM SOrderDeliverable", R"(^()(\d{8})$)", 1},
+        {"D.O numbers", "SELECT DeliverableID FROM SOrderDeliverable", R"(^(S?)(\d{7,8})$)", 1},
         {"invoice numbers by year and series", "SELECT NoFaktur FROM SalesInvoice",
          R"(^(\d\dS|\d\d)(\d{7,8})$)", 1},
         {"product feature keys", "SELECT ProductFeatureID FROM SProduct", R"(^()(\d+)$)", 1},
@@ -124,9 +128,10 @@ TEST_F(GeneratedYear, StockColumnsAreTheSumOfTheirMovements) {
         "SELECT p.ProductID, p.Quantity, p.StokAwal, p.Masuk, p.Keluar, p.QuantityInOrder, "
         "p.QuantityInProduce, "
         "(SELECT COALESCE(SUM(w.Qty), 0) FROM WEforWIPdiv w WHERE w.ProductID = p.ProductID), "
-        "(SELECT COALESCE(SUM(l.Quantity), 0) FROM SOrderDeliveryDetail l WHERE l.ProductID = p.ProductID), "
+        "(SELECT COALESCE(SUM(l.Quantity), 0) FROM SOrderDeliveryDetail l WHERE l.ProductID = p.ProductID "
+        " AND l.DeliverableID NOT LIKE 'S%'), " // invoicing's own D.O move no stock
         "(SELECT COALESCE(SUM(i.Quantity - i.Ndeliver), 0) FROM SOrderItem i WHERE i.ProductID = "
-        "p.ProductID), "
+        "p.ProductID AND i.OrderID NOT LIKE 'SB/%'), " // nor do the second order screen's lines
         "(SELECT COALESCE(SUM(e.QtyToProduce), 0) FROM SWorkEffort e JOIN SWorkEffortInventoryProduced ip "
         " ON ip.WorkEffortID = e.WorkEffortID WHERE ip.ProductID = p.ProductID AND e.Finish = 0) "
         "FROM SProduct p");

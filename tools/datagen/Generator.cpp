@@ -5,7 +5,11 @@
 #include "db/NumberAllocator.h"
 #include "delivery/DeliveryOrders.h"
 #include "delivery/DeliveryPostings.h"
+#include "invoicing/Comparison.h"
+#include "invoicing/SDeliveryOrders.h"
 #include "invoicing/SalesInvoices.h"
+#include "invoicing/SecondScreenOrders.h"
+#include "invoicing/TargetControl.h"
 #include "masterdata/Products.h"
 #include "masterdata/StockBook.h"
 #include "planning/PlanningPostings.h"
@@ -229,6 +233,7 @@ private:
     void postStage(int w, int stage);
     void postDelivery(int d);
     void postInvoice(int d);
+    void invoicingSideRecords();
 
     db::Database& db_;
     Options o_;
@@ -849,6 +854,76 @@ void Generator::postInvoice(int di) {
     ++made_.made.invoices;
 }
 
+// After the main road: the second order screen's orders delivered by "S" D.O,
+// comparisons of some invoiced D.O, and a budget for every month, each made
+// through the rules of its window.
+void Generator::invoicingSideRecords() {
+    if (customers_.empty() || products_.empty()) return;
+    db_.transact(
+        [&] {
+            const int months = std::max(1, int(o_.from.daysTo(o_.to) / 30));
+            for (int m = 0; m < months; ++m) {
+                const int day = std::min(days_ - 1, m * 30 + rng_.between(0, 27));
+                const Customer& cu = customers_[rng_.index(customers_.size())];
+                const QDateTime now = at(day, rng_.workingTime());
+                const QString po = QStringLiteral("SB-%1-%2").arg(cu.kdCust).arg(m + 1);
+                invoicing::SbHeaderInput h;
+                h.orderId = invoicing::proposedSbOrderNumber(db_, now.date());
+                h.proposal = true;
+                h.po = po;
+                h.orderDate = now.date();
+                h.kdCust = cu.kdCust;
+                h.divisi = QStringLiteral("INV");
+                const QString orderId =
+                    invoicing::saveSbOrderHeader(db_, h, {QLatin1String(kSalesUsers[0]), now}).orderId;
+                invoicing::SDeliveryInput d;
+                for (int l = 0; l < 2; ++l) {
+                    invoicing::SbLineInput line;
+                    line.orderId = orderId;
+                    line.productId = products_[rng_.index(products_.size())].id;
+                    line.quantity = 12.0 * rng_.between(1, 20);
+                    line.estDeliveryDate = now.date().addDays(14);
+                    line.po = po;
+                    const auto added = invoicing::addSbLine(db_, line);
+                    d.lines.push_back({added.orderItemSeqId, line.quantity});
+                }
+                d.number = invoicing::proposedSDeliveryNumber(db_);
+                if (d.number.isEmpty()) continue;
+                d.po = po;
+                d.kdCust = cu.kdCust;
+                d.deliveryDate = util::dayStart(now.date().addDays(3));
+                d.now = now.addDays(3);
+                invoicing::postSDeliveryOrder(db_, d);
+            }
+            // Every twentieth invoiced D.O compared, the odd ones questioned by PC.
+            int n = 0;
+            for (const DeliveryOrder& dl : deliveries_) {
+                if (dl.invoiceDay < 0 || dl.number.isEmpty() || ++n % 20 != 0) continue;
+                const auto d = invoicing::compareDeliveryOrder(db_, dl.number);
+                const auto inv = invoicing::invoiceOfDeliveryOrder(db_, dl.number);
+                invoicing::ComparisonRecord r{d.customerName,
+                                              dl.number,
+                                              d.date,
+                                              inv.noFaktur,
+                                              inv.tglFaktur,
+                                              inv.total,
+                                              (n / 20) % 2 ? QStringLiteral("1") : QStringLiteral("2"),
+                                              std::nullopt};
+                invoicing::saveComparison(db_, r, at(dl.invoiceDay, dl.invoiceTime).addDays(1));
+            }
+            // A budget for every month, near what was invoiced in USD.
+            for (QDate m(o_.from.year(), o_.from.month(), 1); m <= o_.to; m = m.addMonths(1)) {
+                const auto a = invoicing::monthActuals(db_, m.year(), m.month());
+                const double days = 25;
+                db_.exec("INSERT INTO Budget (DateCode, HariKerja, Amount, kg) VALUES (?, ?, ?, ?)",
+                         {invoicing::budgetDateCode(m.year(), m.month()), days,
+                          a.amount.times(rng_.real(0.8, 1.2) / days).toVariant(),
+                          std::round(a.kg * rng_.real(0.8, 1.2) / days)});
+            }
+        },
+        1);
+}
+
 void Generator::post(const Event& e) {
     switch (e.kind) {
     case Kind::Order:
@@ -940,6 +1015,7 @@ Made Generator::run() {
     }
     made_.purchasing = generatePurchasing(
         db_, o_, [&](qint64 done, qint64 of) { say(QStringLiteral("Purchasing"), done, of); });
+    invoicingSideRecords();
     return made_;
 }
 

@@ -43,7 +43,7 @@ struct Made {
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // Told the phase ("Planning", "Customers and products", "Postings", "Purchasing") and how far
 // it is, 0 to 100 percent; each phase ends at 100.

@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers the exchange windows share.
+#include <QHeaderView>
+#include <QString>
+#include <QTableWidget>
+
+namespace exchange {
+
+template <class T> T* named(T* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A read-only grid with its captions; the user picks whole rows.
+inline QTableWidget* listGrid(QWidget* parent, const char* name, const QStringList& captions) {
+    auto* g = named(new QTableWidget(0, int(captions.size()), parent), name);
+    g->setHorizontalHeaderLabels(captions);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    return g;
+}
+
+inline void setCell(QTableWidget* g, int row, int col, const QString& text) {
+    g->setItem(row, col, new QTableWidgetItem(text));
+}
+
+} // namespace exchange
+
+#include <QDateTimeEdit>
+
+namespace exchange {
+
+inline QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
+    auto* d = named(new QDateTimeEdit(QDateTime(day, QTime(0, 0)), parent), name);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+} // namespace exchange

@@ -1,10 +1,18 @@
 #include "core/AppContext.h"
 #include "exchange/FrmSWorkEffort_02Trans.h"
 #include "exchange/FrmTransferToDy.h"
+#include "exchange/LoggedTransferWindows.h"
 #include "exchange/OKA_TRA.h"
 
 void registerWindows_exchange(core::AppContext& ctx) {
     core::registerWindow<exchange::OKA_TRA>(ctx, QStringLiteral("OKA_TRA"));
     core::registerWindow<exchange::FrmSWorkEffort_02Trans>(ctx, QStringLiteral("FrmSWorkEffort_02Trans"));
     core::registerWindow<exchange::FrmTransferToDy>(ctx, QStringLiteral("FrmTransferToDy"));
+    core::registerWindow<exchange::FrmInvTransfer>(ctx, QStringLiteral("FrmInvTransfer"));
+    core::registerWindow<exchange::FrmDeliveraTrans>(ctx, QStringLiteral("FrmDeliveraTrans"));
+    core::registerWindow<exchange::FrmInvCustTrans>(ctx, QStringLiteral("FrmInvCustTrans"));
+    core::registerWindow<exchange::FrmInvGrupTrans>(ctx, QStringLiteral("FrmInvGrupTrans"));
+    core::registerWindow<exchange::FrmProductTransfer>(ctx, QStringLiteral("FrmProductTransfer"));
+    core::registerWindow<exchange::FrmWWIPTransfer>(ctx, QStringLiteral("FrmWWIPTransfer"));
+    core::registerWindow<exchange::Frm_TransAcc>(ctx, QStringLiteral("Frm_TransAcc"));
 }

@@ -1,0 +1,366 @@
+#include "exchange/LoggedTransfers.h"
+
+#include "exchange/InvoiceCsv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <shapefil.h>
+
+namespace exchange {
+
+namespace {
+
+struct Field {
+    const char* name;
+    DBFFieldType type;
+    int width;
+    int decimals;
+};
+
+struct Plan {
+    const char* source;
+    const char* logInsert;
+    // Log values from a source row: the row, the transfer day.
+    std::function<db::Params(const db::Result&, int, const QDate&)> logValues;
+    std::vector<Field> layout;
+};
+
+const Plan& planOf(LoggedTransfer k) {
+    static const Plan invoices{
+        "SELECT NoFaktur, Faktur, TglSrtJln, TglJthTmp, CustID, PajakBM, TglFaktur, Valuta, NoSuratJln, "
+        "Total, "
+        "TotalDue, Qty, Kurs, NoPajak FROM SalesInvoice S WHERE NOT EXISTS (SELECT 1 FROM SalTrans T "
+        "WHERE T.NoFaktur = S.NoFaktur) AND S.Kurs > 0 AND NOT EXISTS (SELECT 1 FROM DeliverCancel C "
+        "WHERE C.DeliverableID = S.NoSuratJln) ORDER BY S.NoFaktur",
+        "INSERT INTO SalTrans (NoFaktur, TglTransfer, Kurs) VALUES (?, ?, ?)",
+        [](const db::Result& r, int row, const QDate& d) {
+            return db::Params{r.at(row, 0), d, r.at(row, 12)};
+        },
+        {{"NOFAKTUR", FTString, 10, 0},
+         {"FAKTUR", FTString, 1, 0},
+         {"TGLSRTJLN", FTDate, 8, 0},
+         {"TGLJTHTMP", FTDate, 8, 0},
+         {"CUSTID", FTString, 6, 0},
+         {"PAJAKBM", FTString, 1, 0},
+         {"TGLFAKTUR", FTDate, 8, 0},
+         {"VALUTA", FTString, 1, 0},
+         {"NOSURATJLN", FTString, 8, 0},
+         {"TOTAL", FTDouble, 19, 4},
+         {"TOTALDUE", FTDouble, 19, 4},
+         {"QTY", FTDouble, 15, 2},
+         {"KURS", FTDouble, 19, 4},
+         {"NOPAJAK", FTString, 50, 0}}};
+    static const Plan deliveries{
+        "SELECT DeliverableID, CorespondingPoid, DeliveryDate, Via, StokSmr FROM SOrderDeliverable D "
+        "WHERE NOT EXISTS (SELECT 1 FROM SOrdDeliverTrans T WHERE T.DeliverableID = D.DeliverableID) "
+        "AND NOT EXISTS (SELECT 1 FROM DeliverCancel C WHERE C.DeliverableID = D.DeliverableID) "
+        "ORDER BY D.DeliverableID",
+        "INSERT INTO SOrdDeliverTrans (DeliverableID) VALUES (?)",
+        [](const db::Result& r, int row, const QDate&) { return db::Params{r.at(row, 0)}; },
+        {{"DELIVERABL", FTString, 8, 0},
+         {"CORESPONDI", FTString, 50, 0},
+         {"DELIVERYDA", FTDate, 8, 0},
+         {"VIA", FTString, 50, 0},
+         {"STOKSMR", FTDouble, 4, 0}}};
+    // Customers and groups are only logged; the accounting side keeps its own.
+    static const Plan customers{
+        "SELECT PersonID, PartyID, Type, Name, LastName, Title, Suffix, Gender, DOB, Height, Weight, "
+        "MMaidenName, "
+        "MritalStat, IDNUM, NPWP, Comment, Perusahaan, ContactPerson, Alamat, Alamat2, Alamat3, Kota, "
+        "KodePos, "
+        "Telpon, Telpon2, Fax, KD_Cust, AR, Kd_wil, Kd_Grup, AP, NPWPGrup, AlamatPjk, AlamatPjk1, AlamatPjk2 "
+        "FROM SPartyDetail P WHERE P.PartyID = '8' AND P.Type = 2 AND P.KD_Cust IS NOT NULL AND NOT EXISTS "
+        "(SELECT 1 FROM SPartyDetailTrans T WHERE T.Kd_Cust = P.KD_Cust) ORDER BY P.PersonID",
+        "INSERT INTO SPartyDetailTrans (PersonID, Kd_Cust, TglTransfer) VALUES (?, ?, ?)",
+        [](const db::Result& r, int row, const QDate& d) {
+            return db::Params{r.at(row, 0), r.at(row, 26), d};
+        },
+        {}};
+    static const Plan groups{"SELECT KodeGrp, Grp, Npwp, Alamat, Kota FROM Grup G WHERE NOT EXISTS "
+                             "(SELECT 1 FROM GrupTrans T WHERE T.KodeGrp = G.KodeGrp) ORDER BY G.KodeGrp",
+                             "INSERT INTO GrupTrans (KodeGrp, TglTransfer) VALUES (?, ?)",
+                             [](const db::Result& r, int row, const QDate& d) {
+                                 return db::Params{r.at(row, 0), d};
+                             },
+                             {}};
+    static const Plan products{
+        "SELECT ProductID, Name, Jenis, Chis, Berat, Conid, Color, Quantity, Stokawal, Masuk, Keluar, "
+        "Kodekbn, "
+        "Warna FROM SProduct P WHERE P.Type = 1 AND NOT EXISTS (SELECT 1 FROM SProductTrans T "
+        "WHERE T.ProductID = P.ProductID) ORDER BY P.ProductID",
+        "INSERT INTO SProductTrans (ProductID) VALUES (?)",
+        [](const db::Result& r, int row, const QDate&) { return db::Params{r.at(row, 0)}; },
+        {{"PRODUCTID", FTString, 20, 0},
+         {"NAME", FTString, 100, 0},
+         {"JENIS", FTString, 20, 0},
+         {"CHIS", FTDouble, 12, 2},
+         {"BERAT", FTDouble, 12, 2},
+         {"CONID", FTString, 20, 0},
+         {"COLOR", FTString, 20, 0},
+         {"QUANTITY", FTDouble, 15, 2},
+         {"STOKAWAL", FTDouble, 15, 2},
+         {"MASUK", FTDouble, 15, 2},
+         {"KELUAR", FTDouble, 15, 2},
+         {"KODEKBN", FTString, 20, 0},
+         {"WARNA", FTString, 30, 0}}};
+    static const Plan wip{
+        "SELECT Recno, WorkEffortID, TglMasuk, Qty, PartOfWorkEffort, ProductID FROM WEforWIPdiv W "
+        "WHERE NOT EXISTS (SELECT 1 FROM WETransWIP T WHERE T.Recno = W.Recno) ORDER BY W.Recno",
+        "INSERT INTO WETransWIP (Recno, TglTransfer) VALUES (?, ?)",
+        [](const db::Result& r, int row, const QDate& d) {
+            return db::Params{r.at(row, 0), d};
+        },
+        {{"RECNO", FTDouble, 10, 0},
+         {"WORKEFFORT", FTString, 10, 0},
+         {"TGLMASUK", FTDate, 8, 0},
+         {"QTY", FTDouble, 15, 2},
+         {"PARTOFWORK", FTString, 10, 0},
+         {"PRODUCTID", FTString, 20, 0}}};
+    switch (k) {
+    case LoggedTransfer::Invoices:
+        return invoices;
+    case LoggedTransfer::DeliveryOrders:
+        return deliveries;
+    case LoggedTransfer::Customers:
+        return customers;
+    case LoggedTransfer::Groups:
+        return groups;
+    case LoggedTransfer::Products:
+        return products;
+    case LoggedTransfer::Wip:
+        break;
+    }
+    return wip;
+}
+
+std::function<void()>& faultHook() {
+    static std::function<void()> f;
+    return f;
+}
+
+// The table's file in the folder, found whatever the case of its name.
+QString tableFile(const QString& folder, const QString& table) {
+    const QDir dir(folder);
+    const QString wanted = table + QStringLiteral(".dbf");
+    for (const QString& e : dir.entryList(QDir::Files))
+        if (e.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    return dir.filePath(wanted);
+}
+
+struct Dbf {
+    DBFHandle h = nullptr;
+    ~Dbf() { close(); }
+    void close() {
+        if (h) DBFClose(h);
+        h = nullptr;
+    }
+};
+
+QByteArray singleByte(const QString& s) {
+    QByteArray out;
+    out.reserve(s.size());
+    for (QChar ch : s)
+        out += ch.unicode() < 256 ? char(ch.unicode()) : '?';
+    return out;
+}
+
+// Writes one value; false when the field cannot take it.
+bool writeValue(DBFHandle h, int record, int field, const QVariant& v) {
+    const DBFFieldType type = DBFGetFieldInfo(h, field, nullptr, nullptr, nullptr);
+    // shapelib writes a date field as a number: dates go in as their eight
+    // characters, an empty date as blanks, as dBASE keeps them.
+    if (type == FTDate && (v.isNull() || !v.isValid())) {
+        char blank[] = "";
+        return DBFWriteAttributeDirectly(h, record, field, blank);
+    }
+    if (v.isNull() || !v.isValid()) return DBFWriteNULLAttribute(h, record, field);
+    switch (type) {
+    case FTInteger:
+    case FTDouble: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok && DBFWriteDoubleAttribute(h, record, field, d);
+    }
+    case FTDate: {
+        const QDate d =
+            v.canConvert<QDateTime>() && v.toDateTime().isValid() ? v.toDateTime().date() : v.toDate();
+        if (!d.isValid()) return false;
+        QByteArray text = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        return DBFWriteAttributeDirectly(h, record, field, text.data());
+    }
+    case FTLogical: {
+        const char* t = v.toBool() ? "T" : "F";
+        return DBFWriteLogicalAttribute(h, record, field, *t);
+    }
+    default: {
+        const QString text = v.typeId() == QMetaType::QDateTime
+                                 ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                 : v.toString();
+        return DBFWriteStringAttribute(h, record, field, singleByte(text).constData());
+    }
+    }
+}
+
+bool fileIsComplete(const QString& file, qint64 headerLength, qint64 recordLength, qint64 records) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (f.size() < headerLength + records * recordLength) return false;
+    const QByteArray head = f.read(8);
+    if (head.size() < 8) return false;
+    const auto b = [&](int i) { return qint64(quint8(head[i])); };
+    return (b(4) | b(5) << 8 | b(6) << 16 | b(7) << 24) == records;
+}
+
+} // namespace
+
+const std::vector<LoggedTransferDef>& loggedTransfers() {
+    static const std::vector<LoggedTransferDef> defs = {
+        {LoggedTransfer::Invoices, "FrmInvTransfer", "Transfer Invoice", "&Transfer Invoice",
+         "Please wait ...", "Exchange/AccountingExportFolder", "salesinv"},
+        {LoggedTransfer::DeliveryOrders, "FrmDeliveraTrans", "D.O Transfe", "&Transfer Surat Jalan",
+         "Please wait ..", "Exchange/AccountingExportFolder", "delivera"},
+        {LoggedTransfer::Customers, "FrmInvCustTrans", "Transfer Customer", "&Transfer Customer", "...",
+         nullptr, nullptr},
+        {LoggedTransfer::Groups, "FrmInvGrupTrans", "Form Transfer Grup", "&Transfer Grup", "Please wait ..",
+         nullptr, nullptr},
+        {LoggedTransfer::Products, "FrmProductTransfer", "Transfer Master Product", "&Transfer",
+         "Please Wait", "Exchange/WipExportFolder", "Sproduct"},
+        {LoggedTransfer::Wip, "FrmWWIPTransfer", "Transfer WIP", "&Transfer WIP", "Please Wait",
+         "Exchange/WipExportFolder", "wwip"},
+    };
+    return defs;
+}
+
+const LoggedTransferDef& loggedTransfer(LoggedTransfer kind) {
+    for (const auto& d : loggedTransfers())
+        if (d.kind == kind) return d;
+    return loggedTransfers().front();
+}
+
+QString transferFolder(const platform::Settings& settings, const LoggedTransferDef& def) {
+    if (!def.folderKey) return {};
+    const QString key = QString::fromLatin1(def.folderKey);
+    const QString folder = settings.value(key).toString().trimmed();
+    if (folder.isEmpty())
+        throw TransferError(QStringLiteral("The folder of %1 is not set: %2 in %3.")
+                                .arg(QString::fromLatin1(def.table), key, platform::kSettingsFileName));
+    return folder;
+}
+
+int pendingRows(db::Database& db, LoggedTransfer kind) {
+    return db
+        .value(QStringLiteral("SELECT COUNT(*) FROM (") + QString::fromLatin1(planOf(kind).source) +
+               QStringLiteral(") x"))
+        .toInt();
+}
+
+int runLoggedTransfer(db::Database& db, LoggedTransfer kind, const QString& folder, const QDate& today,
+                      const TransferProgress& progress) {
+    const Plan& plan = planOf(kind);
+    const LoggedTransferDef& def = loggedTransfer(kind);
+    const db::Result rows = db.query(QString::fromLatin1(plan.source));
+    const int total = rows.size();
+    if (total == 0) return 0;
+
+    std::unique_ptr<QLockFile> lock;
+    QString target;
+    QString temp;
+    if (def.table) {
+        if (!QFileInfo(folder).isDir())
+            throw TransferError(
+                QStringLiteral("The folder %1 can not be reached.").arg(QDir::toNativeSeparators(folder)));
+        target = tableFile(folder, QString::fromLatin1(def.table));
+        lock = lockTransfer(target);
+        if (!QFile::exists(target))
+            throw TransferError(QStringLiteral("%1 does not exist.").arg(QDir::toNativeSeparators(target)));
+        // The records go into a copy, which takes the table's place only when the log is written too.
+        // shapelib names a table by its .dbf file: the copy keeps that ending.
+        temp = QDir(folder).filePath(QString::fromLatin1(def.table) + QStringLiteral("_new.dbf"));
+        QFile::remove(temp);
+        if (!QFile::copy(target, temp))
+            throw TransferError(
+                QStringLiteral("%1 can not be copied for writing.").arg(QDir::toNativeSeparators(target)));
+        Dbf dbf;
+        dbf.h = DBFOpen(QFile::encodeName(temp).constData(), "rb+");
+        auto fail = [&](const QString& message) {
+            dbf.close();
+            QFile::remove(temp);
+            throw TransferError(message);
+        };
+        if (!dbf.h) fail(QStringLiteral("%1 is not a dBASE table.").arg(QDir::toNativeSeparators(target)));
+        if (DBFGetFieldCount(dbf.h) < rows.columnCount())
+            fail(QStringLiteral("%1 has %2 fields; %3 are needed.")
+                     .arg(QDir::toNativeSeparators(target))
+                     .arg(DBFGetFieldCount(dbf.h))
+                     .arg(rows.columnCount()));
+        int record = DBFGetRecordCount(dbf.h);
+        for (int r = 0; r < total; ++r, ++record) {
+            for (int c = 0; c < rows.columnCount(); ++c)
+                if (!writeValue(dbf.h, record, c, rows.at(r, c)))
+                    fail(QStringLiteral(
+                             "%1 %2: the value of %3 (%4) does not fit its field in %5. Nothing was "
+                             "transferred.")
+                             .arg(rows.columns.at(0), rows.at(r, 0).toString(), rows.columns.at(c),
+                                  rows.at(r, c).toString(), QDir::toNativeSeparators(target)));
+            if (progress) progress(r + 1, total);
+        }
+        const qint64 headerLength = dbf.h->nHeaderLength;
+        const qint64 recordLength = dbf.h->nRecordLength;
+        const qint64 records = DBFGetRecordCount(dbf.h);
+        dbf.close();
+        if (!fileIsComplete(temp, headerLength, recordLength, records))
+            fail(QStringLiteral("%1 could not be written completely.").arg(QDir::toNativeSeparators(target)));
+    }
+
+    try {
+        db.transact(
+            [&] {
+                const QString insert = QString::fromLatin1(plan.logInsert);
+                for (int r = 0; r < total; ++r) {
+                    db.exec(insert, plan.logValues(rows, r, today));
+                    if (!def.table && progress) progress(r + 1, total);
+                }
+                if (faultHook()) faultHook()();
+                if (!temp.isEmpty()) {
+                    // Replace the table by its copy; the old one stays until the copy is in place.
+                    const QString old =
+                        QDir(folder).filePath(QString::fromLatin1(def.table) + QStringLiteral("_old.dbf"));
+                    QFile::remove(old);
+                    if (!QFile::rename(target, old) || !QFile::rename(temp, target)) {
+                        if (!QFile::exists(target)) QFile::rename(old, target);
+                        throw TransferError(
+                            QStringLiteral("%1 can not be replaced.").arg(QDir::toNativeSeparators(target)));
+                    }
+                    QFile::remove(old);
+                }
+            },
+            1);
+    } catch (...) {
+        if (!temp.isEmpty()) QFile::remove(temp);
+        throw;
+    }
+    return total;
+}
+
+void createTransferTable(const QString& folder, LoggedTransfer kind) {
+    const LoggedTransferDef& def = loggedTransfer(kind);
+    if (!def.table) return;
+    const QString file = QDir(folder).filePath(QString::fromLatin1(def.table) + QStringLiteral(".dbf"));
+    // Language driver 87: the Windows ANSI code page the servers' programs read.
+    DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/87");
+    if (!h) throw TransferError(QStringLiteral("%1 can not be created.").arg(QDir::toNativeSeparators(file)));
+    for (const Field& f : planOf(kind).layout)
+        if (DBFAddField(h, f.name, f.type, f.width, f.decimals) < 0) {
+            DBFClose(h);
+            QFile::remove(file);
+            throw TransferError(QStringLiteral("%1 can not be created.").arg(QDir::toNativeSeparators(file)));
+        }
+    DBFClose(h);
+}
+
+void setLoggedTransferFaultForTest(std::function<void()> beforeCommit) {
+    faultHook() = std::move(beforeCommit);
+}
+
+} // namespace exchange

@@ -96,6 +96,17 @@ void registerOrderDatabaseTables(db::SchemaRegistry& reg) {
         .integer("NEXT_OD1")
         .integer("LAST_OD1")
         .primaryKey({"K_NO"});
+    // The D.O lines already copied into SHIPMENTDATA: a rerun adds none of them again.
+    reg.table("SHIPMENTLOG", "orderdb")
+        .code("DELIVERABLEID", 8)
+        .notNull()
+        .code("PRODUCTID", 20)
+        .notNull()
+        .code("CUSTOMNO", 50)
+        .notNull()
+        .code("RCORDERNO", 8)
+        .dateTime("RGSTD")
+        .primaryKey({"DELIVERABLEID", "PRODUCTID", "CUSTOMNO"});
     reg.table("M_ITEM", "orderdb").code("ITEM").code("process").code("VENDOR").index({"ITEM"});
     reg.seed("orderdb", [](db::Database& db) {
         if (!db.value(QStringLiteral("SELECT 1 FROM D_ORDERNO WHERE K_NO = 1")).isValid())

@@ -10,7 +10,8 @@ namespace exchange {
 
 // member, os, po, del: written by column position (member by name).
 void registerMySqlTransferTables(db::SchemaRegistry& reg);
-// CUSTOMORDER, SHIPMENTDATA, D_ORDERNO (with its one counter row), M_ITEM.
+// CUSTOMORDER, SHIPMENTDATA, D_ORDERNO (with its one counter row), M_ITEM,
+// and SHIPMENTLOG, the D.O lines the migration has copied.
 void registerOrderDatabaseTables(db::SchemaRegistry& reg);
 
 } // namespace exchange

@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "exchange/CustomsWindows.h"
 #include "exchange/FrmSWorkEffort_02Trans.h"
 #include "exchange/FrmTransferToDy.h"
 #include "exchange/LoggedTransferWindows.h"
@@ -15,4 +16,7 @@ void registerWindows_exchange(core::AppContext& ctx) {
     core::registerWindow<exchange::FrmProductTransfer>(ctx, QStringLiteral("FrmProductTransfer"));
     core::registerWindow<exchange::FrmWWIPTransfer>(ctx, QStringLiteral("FrmWWIPTransfer"));
     core::registerWindow<exchange::Frm_TransAcc>(ctx, QStringLiteral("Frm_TransAcc"));
+    core::registerWindow<exchange::Frm_VUR>(ctx, QStringLiteral("Frm_VUR"));
+    core::registerWindow<exchange::FrmInputVUR>(ctx, QStringLiteral("FrmInputVUR"));
+    core::registerWindow<exchange::Frm_ReconsKB>(ctx, QStringLiteral("Frm_ReconsKB"));
 }

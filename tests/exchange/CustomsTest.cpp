@@ -1,0 +1,147 @@
+// Customs documents edited with Save and Cancel, the document type's question,
+// and the tax-number reconstruction over whole days.
+#include "exchange/Customs.h"
+#include "AppTest.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QTableWidget>
+
+namespace {
+
+class Customs : public testsupport::AppTest {
+protected:
+    Customs() {
+        for (const char* n : {"BC-001", "BC-002", "BC-003"})
+            db().exec("INSERT INTO Doc_VUR (NoDokumen, NoInvoice, TglDokumen, NoDaftar, NoSegel) "
+                      "VALUES (?, 'FK/0001', ?, 'REG', 'SEAL')",
+                      {QString::fromLatin1(n), QDate(2026, 2, 3)});
+    }
+    void seedDeliveries() {
+        auto line = [&](const char* doId, const char* cust, const QDateTime& printed) {
+            db().exec("INSERT INTO SOrderDeliveryDetail (DeliverableID, KD_Cust, TglCetak) VALUES (?, ?, ?)",
+                      {QString::fromLatin1(doId), QString::fromLatin1(cust), printed});
+        };
+        auto invoice = [&](const char* no, const char* doId, const QDate& doDate) {
+            db().exec(
+                "INSERT INTO SalesInvoice (NoFaktur, NoSuratJln, TglSrtJln, NoPajak) VALUES (?, ?, ?, 'OLD')",
+                {QString::fromLatin1(no), QString::fromLatin1(doId), QDateTime(doDate, QTime(0, 0))});
+        };
+        const QDate from(2026, 2, 1), to(2026, 2, 28);
+        line("DO000001", "C0001", QDateTime(QDate(2026, 2, 5), QTime(9, 0)));
+        line("DO000001", "C0001", QDateTime(QDate(2026, 2, 5), QTime(9, 0)));
+        invoice("FK1", "DO000001", QDate(2026, 1, 30));          // D.O date before the period
+        line("DO000002", "C0001", QDateTime(to, QTime(23, 30))); // the last day counts whole
+        invoice("FK2", "DO000002", QDate(2026, 2, 28));          // inside: unchanged
+        line("DO000003", "500SAM", QDateTime(from, QTime(8, 0)));
+        invoice("FK3", "DO000003", QDate(2026, 3, 2));
+        line("DO000004", "C0002", QDateTime(from, QTime(8, 0))); // no invoice
+        line("DO000005", "C0001", QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        invoice("FK5", "DO000005", QDate(2026, 3, 9)); // printed after the period
+    }
+    QString pajak(const char* no) {
+        return db()
+            .value("SELECT NoPajak FROM SalesInvoice WHERE NoFaktur = ?", {QString::fromLatin1(no)})
+            .toString();
+    }
+};
+
+TEST_F(Customs, TaxCodePlanOverWholeDays) {
+    seedDeliveries();
+    const auto plan = exchange::planTaxCode(db(), QDate(2026, 2, 1), QDate(2026, 2, 28));
+    EXPECT_EQ(plan.lines, 5);
+    EXPECT_EQ(plan.invoices, QStringList{"FK1"});
+    ASSERT_EQ(plan.missing.size(), 1u);
+    EXPECT_EQ(plan.missing[0].deliverableId, "DO000004");
+    EXPECT_EQ(exchange::applyTaxCode(db(), plan, "010.000-26.00000001"), 1);
+    EXPECT_EQ(pajak("FK1"), "010.000-26.00000001");
+    for (const char* untouched : {"FK2", "FK3", "FK5"})
+        EXPECT_EQ(pajak(untouched), "OLD") << untouched;
+}
+
+TEST_F(Customs, ReconstructionWindowRefusesAnEmptyCodeAndConfirmsWithACount) {
+    seedDeliveries();
+    auto* f = open("Frm_ReconsKB");
+    EXPECT_EQ(f->windowTitle(), "Recons Data VUR");
+    EXPECT_TRUE(control(f, "TarveloButton1")->isHidden());
+    control<QDateTimeEdit>(f, "DTPicker1")->setDate(QDate(2026, 2, 1));
+    control<QDateTimeEdit>(f, "DTPicker2")->setDate(QDate(2026, 2, 28));
+    click(f, "Command1");
+    EXPECT_FALSE(control(f, "TarveloButton1")->isHidden());
+    click(f, "TarveloButton1");
+    EXPECT_EQ(lastBox().text, "Type the code first.");
+    EXPECT_EQ(pajak("FK1"), "OLD");
+
+    type(f, "Txt_Kode", "KB-26");
+    ui().expectMessage(platform::Answer::No);
+    click(f, "TarveloButton1");
+    EXPECT_EQ(lastBox().text, "1 invoice(s) will get the code KB-26. Continue?");
+    EXPECT_EQ(pajak("FK1"), "OLD");
+
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "TarveloButton1");
+    EXPECT_EQ(pajak("FK1"), "KB-26");
+    const QStringList m = messages();
+    EXPECT_TRUE(m.contains("Invoice is nothing .. !!\nNo SJ : 'DO000004'\nCust  : 'C0002' "));
+    EXPECT_EQ(m.last(), "Processed Finish !!!");
+    // A second GO runs again from the first line.
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "TarveloButton1");
+    EXPECT_EQ(messages().last(), "Processed Finish !!!");
+}
+
+TEST_F(Customs, DocumentsEditedWithSaveAndCancel) {
+    auto* f = open("Frm_VUR");
+    EXPECT_EQ(text(f, "TxtNomor"), "BC-001");
+    EXPECT_FALSE(control(f, "Frame1")->isEnabled());
+    click(f, "CmdPrev");
+    EXPECT_EQ(text(f, "TxtNomor"), "BC-001");
+    click(f, "CmdLast");
+    click(f, "CmdNext");
+    EXPECT_EQ(text(f, "TxtNomor"), "BC-003");
+    click(f, "CmdFirst");
+    click(f, "CmdNext");
+    EXPECT_EQ(text(f, "TxtNomor"), "BC-002");
+
+    click(f, "CmdEdit");
+    EXPECT_TRUE(control(f, "Frame1")->isEnabled());
+    EXPECT_TRUE(control(f, "CmdAdd")->isHidden());
+    EXPECT_FALSE(control(f, "CmdSave")->isHidden());
+    // The document type asks once it reads exactly BC20 or BC40 (KB) or BC23.
+    ui().expectMessage(platform::Answer::Yes);
+    control<QComboBox>(f, "Combo1")->setEditText("BC20");
+    EXPECT_EQ(lastBox().text, "CUSTOMER KB ..? ");
+    EXPECT_EQ(text(f, "TexCust"), "OK");
+    ui().expectMessage(platform::Answer::No);
+    control<QComboBox>(f, "Combo1")->setEditText("BC23");
+    EXPECT_EQ(lastBox().text, "CUSTOMER NON KB ..? ");
+    EXPECT_EQ(text(f, "TexCust"), "NO");
+    const size_t boxes = ui().boxes().size();
+    control<QComboBox>(f, "Combo1")->setEditText("bc20");
+    EXPECT_EQ(ui().boxes().size(), boxes);
+
+    type(f, "TxtSegel", "SEAL-9");
+    click(f, "CmdCancel");
+    EXPECT_EQ(text(f, "TxtSegel"), "SEAL");
+    EXPECT_EQ(db().value("SELECT NoSegel FROM Doc_VUR WHERE NoDokumen = 'BC-002'").toString(), "SEAL");
+
+    click(f, "CmdEdit");
+    type(f, "TxtSegel", "SEAL-9");
+    click(f, "CmdSave");
+    EXPECT_EQ(db().value("SELECT NoSegel FROM Doc_VUR WHERE NoDokumen = 'BC-002'").toString(), "SEAL-9");
+    EXPECT_FALSE(control(f, "CmdAdd")->isHidden());
+    EXPECT_EQ(text(f, "TxtNomor"), "BC-002");
+
+    // Add hands the invoice, the customer answer and the date to the invoice window.
+    windows().onShow("FrmInputVUR", [](platform::Form& w) {
+        EXPECT_EQ(w.windowTitle(), "InputInvoice");
+        EXPECT_EQ(text(&w, "Txt_NoInvoice"), "FK/0001");
+        EXPECT_EQ(text(&w, "Txt_Cust"), "NO");
+        EXPECT_EQ(text(&w, "Txt_Tgl"), "03/02/2026");
+    });
+    click(f, "CmdAdd");
+    EXPECT_TRUE(windows().shownLog().contains("FrmInputVUR"));
+}
+
+} // namespace

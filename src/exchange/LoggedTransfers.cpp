@@ -24,6 +24,11 @@ struct Plan {
     // Log values from a source row: the row, the transfer day.
     std::function<db::Params(const db::Result&, int, const QDate&)> logValues;
     std::vector<Field> layout;
+    // Whether a key is in the log, and how to log a record found in the table
+    // without its log row (a run that died between the two).
+    const char* logged = nullptr;
+    std::function<void(db::Database&, const QString& key, const QDate&)> recover = {};
+    bool numericKey = false;
 };
 
 const Plan& planOf(LoggedTransfer k) {
@@ -50,7 +55,14 @@ const Plan& planOf(LoggedTransfer k) {
          {"TOTALDUE", FTDouble, 19, 4},
          {"QTY", FTDouble, 15, 2},
          {"KURS", FTDouble, 19, 4},
-         {"NOPAJAK", FTString, 50, 0}}};
+         {"NOPAJAK", FTString, 50, 0}},
+        "SELECT 1 FROM SalTrans WHERE NoFaktur = ?",
+        [](db::Database& d, const QString& key, const QDate& day) {
+            d.exec(
+                QStringLiteral("INSERT INTO SalTrans (NoFaktur, TglTransfer, Kurs) SELECT NoFaktur, ?, Kurs "
+                               "FROM SalesInvoice WHERE NoFaktur = ?"),
+                {day, key});
+        }};
     static const Plan deliveries{
         "SELECT DeliverableID, CorespondingPoid, DeliveryDate, Via, StokSmr FROM SOrderDeliverable D "
         "WHERE NOT EXISTS (SELECT 1 FROM SOrdDeliverTrans T WHERE T.DeliverableID = D.DeliverableID) "
@@ -62,7 +74,11 @@ const Plan& planOf(LoggedTransfer k) {
          {"CORESPONDI", FTString, 50, 0},
          {"DELIVERYDA", FTDate, 8, 0},
          {"VIA", FTString, 50, 0},
-         {"STOKSMR", FTDouble, 4, 0}}};
+         {"STOKSMR", FTDouble, 4, 0}},
+        "SELECT 1 FROM SOrdDeliverTrans WHERE DeliverableID = ?",
+        [](db::Database& d, const QString& key, const QDate&) {
+            d.exec(QStringLiteral("INSERT INTO SOrdDeliverTrans (DeliverableID) VALUES (?)"), {key});
+        }};
     // Customers and groups are only logged; the accounting side keeps its own.
     static const Plan customers{
         "SELECT PersonID, PartyID, Type, Name, LastName, Title, Suffix, Gender, DOB, Height, Weight, "
@@ -103,7 +119,11 @@ const Plan& planOf(LoggedTransfer k) {
          {"MASUK", FTDouble, 15, 2},
          {"KELUAR", FTDouble, 15, 2},
          {"KODEKBN", FTString, 20, 0},
-         {"WARNA", FTString, 30, 0}}};
+         {"WARNA", FTString, 30, 0}},
+        "SELECT 1 FROM SProductTrans WHERE ProductID = ?",
+        [](db::Database& d, const QString& key, const QDate&) {
+            d.exec(QStringLiteral("INSERT INTO SProductTrans (ProductID) VALUES (?)"), {key});
+        }};
     static const Plan wip{
         "SELECT Recno, WorkEffortID, TglMasuk, Qty, PartOfWorkEffort, ProductID FROM WEforWIPdiv W "
         "WHERE NOT EXISTS (SELECT 1 FROM WETransWIP T WHERE T.Recno = W.Recno) ORDER BY W.Recno",
@@ -116,7 +136,13 @@ const Plan& planOf(LoggedTransfer k) {
          {"TGLMASUK", FTDate, 8, 0},
          {"QTY", FTDouble, 15, 2},
          {"PARTOFWORK", FTString, 10, 0},
-         {"PRODUCTID", FTString, 20, 0}}};
+         {"PRODUCTID", FTString, 20, 0}},
+        "SELECT 1 FROM WETransWIP WHERE Recno = ?",
+        [](db::Database& d, const QString& key, const QDate& day) {
+            d.exec(QStringLiteral("INSERT INTO WETransWIP (Recno, TglTransfer) VALUES (?, ?)"),
+                   {key.toLongLong(), day});
+        },
+        true};
     switch (k) {
     case LoggedTransfer::Invoices:
         return invoices;
@@ -212,6 +238,28 @@ bool fileIsComplete(const QString& file, qint64 headerLength, qint64 recordLengt
     return (b(4) | b(5) << 8 | b(6) << 16 | b(7) << 24) == records;
 }
 
+// A run that died after its table took the new records and before its log
+// committed leaves those records, at the table's end, without log rows. They
+// were sent: log them now, so they are not sent twice.
+void recoverUnlogged(db::Database& db, const Plan& plan, const QString& target, const QDate& today) {
+    DBFHandle h = DBFOpen(QFile::encodeName(target).constData(), "rb");
+    if (!h) return; // the run itself reports a table it cannot read
+    QStringList unlogged;
+    for (int r = DBFGetRecordCount(h) - 1; r >= 0; --r) {
+        if (DBFIsRecordDeleted(h, r)) continue;
+        const QString key = QString::fromLatin1(DBFReadStringAttribute(h, r, 0)).trimmed();
+        const QVariant bound = plan.numericKey ? QVariant(key.toLongLong()) : QVariant(key);
+        if (key.isEmpty() || db.value(QString::fromLatin1(plan.logged), {bound}).isValid()) break;
+        unlogged << key;
+    }
+    DBFClose(h);
+    if (unlogged.isEmpty()) return;
+    db.transact([&] {
+        for (const QString& key : unlogged)
+            plan.recover(db, key, today);
+    });
+}
+
 } // namespace
 
 const std::vector<LoggedTransferDef>& loggedTransfers() {
@@ -259,10 +307,6 @@ int runLoggedTransfer(db::Database& db, LoggedTransfer kind, const QString& fold
                       const TransferProgress& progress) {
     const Plan& plan = planOf(kind);
     const LoggedTransferDef& def = loggedTransfer(kind);
-    const db::Result rows = db.query(QString::fromLatin1(plan.source));
-    const int total = rows.size();
-    if (total == 0) return 0;
-
     std::unique_ptr<QLockFile> lock;
     QString target;
     QString temp;
@@ -274,6 +318,13 @@ int runLoggedTransfer(db::Database& db, LoggedTransfer kind, const QString& fold
         lock = lockTransfer(target);
         if (!QFile::exists(target))
             throw TransferError(QStringLiteral("%1 does not exist.").arg(QDir::toNativeSeparators(target)));
+        recoverUnlogged(db, plan, target, today);
+    }
+    const db::Result rows = db.query(QString::fromLatin1(plan.source));
+    const int total = rows.size();
+    if (total == 0) return 0;
+
+    if (def.table) {
         // The records go into a copy, which takes the table's place only when the log is written too.
         // shapelib names a table by its .dbf file: the copy keeps that ending.
         temp = QDir(folder).filePath(QString::fromLatin1(def.table) + QStringLiteral("_new.dbf"));

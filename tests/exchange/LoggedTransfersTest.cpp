@@ -121,6 +121,17 @@ TEST_F(LoggedTransfers, DeliveryOrdersProductsAndWipToTheirTables) {
     ASSERT_EQ(wip.records.size(), 1u);
     EXPECT_EQ(wip.records[0], (QStringList{"7", "D00001", "20260210", "24.00", "W00001", "BNG00001"}));
     EXPECT_EQ(d.value("SELECT TglTransfer FROM WETransWIP WHERE Recno = 7").toDate(), kToday);
+
+    // Records that reached a table without their log rows (a run that died
+    // between the two) are logged by the next run, not sent again.
+    d.exec("DELETE FROM WETransWIP");
+    d.exec("DELETE FROM SOrdDeliverTrans WHERE DeliverableID = 'DO000002'");
+    EXPECT_EQ(runLoggedTransfer(d, LoggedTransfer::Wip, folder, kToday), 0);
+    EXPECT_EQ(runLoggedTransfer(d, LoggedTransfer::DeliveryOrders, folder, kToday), 0);
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM WETransWIP WHERE Recno = 7").toInt(), 1);
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM SOrdDeliverTrans").toInt(), 2);
+    EXPECT_EQ(readDbf(QDir(folder).filePath("wwip.dbf")).records.size(), 1u);
+    EXPECT_EQ(readDbf(QDir(folder).filePath("delivera.dbf")).records.size(), 2u);
 }
 
 TEST_F(LoggedTransfers, CustomersAndGroupsAreOnlyLogged) {

@@ -543,3 +543,25 @@ TEST_F(HostileInput, InvoicingOrdersDeliveryOrdersAndComparisons) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HostileInput, CustomsAndTaxCodeWindows) {
+    db().exec("INSERT INTO Doc_VUR (NoDokumen, NoInvoice, TglDokumen) VALUES ('BC-001', 'FK/0001', ?)",
+              {QDate(2026, 2, 3)});
+    db().exec(
+        "INSERT INTO SOrderDeliveryDetail (DeliverableID, KD_Cust, TglCetak) VALUES ('DO000001', 'C0001', ?)",
+        {QDateTime(QDate::currentDate(), QTime(8, 0))});
+    db().exec("INSERT INTO SalesInvoice (NoFaktur, NoSuratJln, TglSrtJln) VALUES ('FK/0001', 'DO000001', ?)",
+              {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
+    run({"Frm_VUR",
+         {"Doc_VUR"},
+         {},
+         {"CmdSave"},
+         {"TxtNomor", "TxtSegel", "TxtInvoice", "TxtDaftar", "TexCust", "Combo1"},
+         "0",
+         {"CmdEdit"}});
+    run({"Frm_ReconsKB", {"SalesInvoice"}, {}, {"Command1", "TarveloButton1"}, {"Txt_Kode"}});
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "core/AppContext.h"
 #include "exchange/CustomsWindows.h"
 #include "exchange/FrmSWorkEffort_02Trans.h"
+#include "exchange/FrmTrans_MySQL.h"
 #include "exchange/FrmTransferToDy.h"
 #include "exchange/LoggedTransferWindows.h"
 #include "exchange/OKA_TRA.h"
@@ -19,4 +20,5 @@ void registerWindows_exchange(core::AppContext& ctx) {
     core::registerWindow<exchange::Frm_VUR>(ctx, QStringLiteral("Frm_VUR"));
     core::registerWindow<exchange::FrmInputVUR>(ctx, QStringLiteral("FrmInputVUR"));
     core::registerWindow<exchange::Frm_ReconsKB>(ctx, QStringLiteral("Frm_ReconsKB"));
+    core::registerWindow<exchange::FrmTrans_MySQL>(ctx, QStringLiteral("FrmTrans_MySQL"));
 }

@@ -1,5 +1,6 @@
 #include "exchange/InvoiceCsv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -117,8 +118,23 @@ std::unique_ptr<QLockFile> lockTransfer(const QString& filePath) {
     if (!QDir().mkpath(info.absolutePath()))
         throw TransferError(
             QStringLiteral("Folder %1 can not be made").arg(QDir::toNativeSeparators(info.absolutePath())));
-    auto lock = std::make_unique<QLockFile>(filePath + QStringLiteral(".lock"));
-    if (!lock->tryLock(0))
+    const QString lockFile = filePath + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(lockFile);
+    // A run that is alive keeps its lock however long it takes; the lock of a
+    // program that died is taken over at once on this computer, after ten
+    // minutes from another one.
+    lock->setStaleLockTime(10 * 60 * 1000);
+    bool locked = lock->tryLock(0);
+    if (!locked) {
+        // A program killed while making its lock leaves it empty: nobody holds that.
+        const QFileInfo held(lockFile);
+        if (held.exists() && held.size() == 0 &&
+            held.lastModified().msecsTo(QDateTime::currentDateTime()) > 200) {
+            lock->removeStaleLockFile();
+            locked = lock->tryLock(0);
+        }
+    }
+    if (!locked)
         throw TransferError(QStringLiteral("Another transfer is writing %1. Try again later.")
                                 .arg(QDir::toNativeSeparators(filePath)));
     return lock;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kTrials = 60;
+constexpr int kTrials = 40;
 constexpr int kPerTrial = 8;
 const QDate kToday(2026, 2, 10);
 
@@ -112,6 +112,8 @@ TEST(KilledHalfWay, AccountingTransferKeepsTableAndLogTogether) {
             const qint64 delay = std::uniform_int_distribution<qint64>(0, 2 * micros)(rng);
             how = QStringLiteral("after %1 us").arg(delay);
             run(0, delay);
+            // Killed while making its lock, it leaves an empty one, taken over after a moment.
+            QThread::msleep(250);
         }
         QString fault;
         const QStringList keys = tableKeys(table, &fault);

@@ -29,8 +29,11 @@ void registerSchema_dyeinginspection(db::SchemaRegistry& reg) {
         .index({"Tanggal", "Status"});
 
     // The intake log: a row per intake of a lot, several for a lot taken in
-    // again. The defect columns hold the last finding of each kind.
+    // again. The defect columns hold the last finding of each kind. Every
+    // reader takes the latest TglMasukNow as the lot's intake; the key breaks
+    // a tie and lets a writer name the one row it changes.
     reg.table("Lapinsdye", "dyeinginspection")
+        .autoId("ID")
         .code("PartOfWorkEffort")
         .code("ProductID")
         .code("Keterangan")
@@ -70,4 +73,32 @@ void registerSchema_dyeinginspection(db::SchemaRegistry& reg) {
         .code("ProductID")
         .index({"Tanggal"})
         .index({"WorkEffortID"});
+
+    // A database made before the intake log had its key: the rows move into
+    // the new layout, oldest intake first, so the keys follow the intakes.
+    reg.migration("dyeinginspection", 2, [](db::Database& db) {
+        const QString keyed =
+            db.isPostgreSQL()
+                ? QStringLiteral(
+                      "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                      "AND lower(table_name) = 'lapinsdye' AND lower(column_name) = 'id'")
+                : QStringLiteral("SELECT 1 FROM pragma_table_info('Lapinsdye') WHERE lower(name) = 'id'");
+        if (db.value(keyed).isValid()) return;
+        db::SchemaRegistry layout;
+        registerSchema_dyeinginspection(layout);
+        const db::TableDef* t = layout.findTable(QStringLiteral("Lapinsdye"));
+        QStringList columns;
+        for (const db::Column& c : t->columns)
+            if (c.type != db::ColumnType::AutoId) columns << c.name;
+        db.execScript(QStringLiteral("ALTER TABLE Lapinsdye RENAME TO Lapinsdye_unkeyed"));
+        const QStringList ddl = layout.createStatements(*t, db.engine());
+        db.execScript(ddl.front());
+        db.execScript(QStringLiteral("INSERT INTO Lapinsdye (%1) SELECT %1 FROM Lapinsdye_unkeyed ORDER BY "
+                                     "TglMasukNow")
+                          .arg(columns.join(QStringLiteral(", "))));
+        db.execScript(QStringLiteral("DROP TABLE Lapinsdye_unkeyed"));
+        // The indexes went with the old table; made again under their names.
+        for (const QString& s : ddl.mid(1))
+            db.execScript(s);
+    });
 }

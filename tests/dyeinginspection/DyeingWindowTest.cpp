@@ -1,0 +1,2 @@
+// The dyeing-inspection windows worked through their named controls.
+#include "AppTest.h"

@@ -37,6 +37,31 @@ QStringList defectKindNames() {
     return out;
 }
 
+Finding checkFinding(const QString& kindText, const QString& valueText) {
+    Finding f;
+    f.kind = defectKind(kindText);
+    if (!f.kind)
+        throw Refused({QStringLiteral("Choose one of the twelve defect kinds from the list."),
+                       QStringLiteral("Mirta Security")});
+    const QString value = valueText.trimmed();
+    if (f.kind->check) {
+        if (value != QLatin1String("OK") && value != QLatin1String("NO"))
+            throw Refused({QStringLiteral("%1 is \"OK\" or \"NO\": choose it from the list again.")
+                               .arg(QLatin1String(f.kind->kind)),
+                           QStringLiteral("Mirta Security")});
+        f.columnValue = value;
+        return f; // the log counts the answer as 0
+    }
+    const std::optional<double> q = production::quantityOf(value, false);
+    if (!q || *q < 0)
+        throw Refused({QStringLiteral("The value of %1 must be a quantity of 0 or more.")
+                           .arg(QLatin1String(f.kind->kind)),
+                       QStringLiteral("Mirta Security")});
+    f.columnValue = *q;
+    f.loggedQty = *q;
+    return f;
+}
+
 DefectRecorded recordDefect(db::Database& db, const DefectInput& in) {
     if (in.typedId.isEmpty()) throw Refused({kMustFill, QStringLiteral("Mirta Security")});
     DefectRecorded out;
@@ -46,26 +71,7 @@ DefectRecorded recordDefect(db::Database& db, const DefectInput& in) {
             {QStringLiteral("A defect is recorded for a work effort id ending in five digits, not \"%1\".")
                  .arg(in.typedId.trimmed()),
              QStringLiteral("Mirta Security")});
-    const DefectKind* kind = defectKind(in.kind);
-    if (!kind)
-        throw Refused({QStringLiteral("Choose one of the twelve defect kinds from the list."),
-                       QStringLiteral("Mirta Security")});
-    const QString value = in.value.trimmed();
-    QVariant columnValue;
-    if (kind->check) {
-        if (value != QLatin1String("OK") && value != QLatin1String("NO"))
-            throw Refused({QStringLiteral("%1 is \"OK\" or \"NO\": choose it from the list again.")
-                               .arg(QLatin1String(kind->kind)),
-                           QStringLiteral("Mirta Security")});
-        columnValue = value;
-    } else {
-        const std::optional<double> q = production::quantityOf(value, false);
-        if (!q || *q < 0)
-            throw Refused({QStringLiteral("The value of %1 must be a quantity of 0 or more.")
-                               .arg(QLatin1String(kind->kind)),
-                           QStringLiteral("Mirta Security")});
-        columnValue = *q;
-    }
+    const Finding finding = checkFinding(in.kind, in.value);
     return db.transact([&] {
         const std::optional<IntakeRow> intake = latestIntake(db, out.parent);
         if (!intake) throw Refused({kNoIntake, QStringLiteral("Error")});
@@ -77,10 +83,11 @@ DefectRecorded recordDefect(db::Database& db, const DefectInput& in) {
         db.exec(
             QStringLiteral("INSERT INTO DyeInsMasalah (WorkEffortID, Tanggal, Qty, Description, ProductID) "
                            "VALUES (?, ?, ?, ?, ?)"),
-            {out.parent, in.now, util::leadingNumber(value), in.kind, out.productId});
+            {out.parent, in.now, finding.loggedQty, in.kind, out.productId});
         // The column name comes from the fixed table of kinds, never from the box.
-        db.exec(QStringLiteral("UPDATE Lapinsdye SET %1 = ? WHERE ID = ?").arg(QLatin1String(kind->column)),
-                {columnValue, intake->id});
+        db.exec(QStringLiteral("UPDATE Lapinsdye SET %1 = ? WHERE ID = ?")
+                    .arg(QLatin1String(finding.kind->column)),
+                {finding.columnValue, intake->id});
         return out;
     });
 }

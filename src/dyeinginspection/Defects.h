@@ -21,6 +21,17 @@ QStringList defectKindNames();
 
 inline const QString kNoIntake = QStringLiteral("Data masuk dari Drying Room belum diinput ...");
 
+// A finding's kind and value as the boxes hold them, checked: the value for
+// the kind's column (the quantity, or "OK"/"NO") and the quantity the log
+// keeps. Throws Refused when the kind is none of the twelve or the value does
+// not suit it.
+struct Finding {
+    const DefectKind* kind = nullptr;
+    QVariant columnValue;
+    double loggedQty = 0;
+};
+Finding checkFinding(const QString& kind, const QString& value);
+
 struct DefectInput {
     QString typedId;
     QString kind;  // the kind box's text

@@ -95,6 +95,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::stageRound(d, trial + n);
     else if (posting == QLatin1String("sdelivery"))
         reliability::sDeliveryRound(d);
+    else if (posting == QLatin1String("dyeing"))
+        reliability::dyeingRound(d, trial + n);
     else
         reliability::rejectRound(d);
 }
@@ -238,6 +240,10 @@ TEST(KilledHalfWay, GoodsAndMaterialReceipts) {
 
 TEST(KilledHalfWay, InvoicingDeliveryOrderOfFiveLines) {
     crashTrials("sdelivery", reliability::checkSDeliveries, reliability::seedSDelivery);
+}
+
+TEST(KilledHalfWay, DyeingIntakeDefectsAndReturn) {
+    crashTrials("dyeing", reliability::checkDyeing);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // crash, no escaped exception, no database error shown raw to the user, and no
 // table changed except those the action may write.
 #include "AppTest.h"
+#include "dyeinginspection/MaterialRequests.h"
 #include "inventory/FrmSInvItemVar.h"
 #include "lookup/Lookup.h"
 #include "planning/PlanningPostings.h"
@@ -499,6 +500,59 @@ TEST_F(HostileInput, PurchasingReceiptsAndMasters) {
             f->findChild<QComboBox*>(QStringLiteral("CboItem"))->setCurrentIndex(0);
             work(*f);
         });
+}
+
+// The dyeing division's windows on a lot whose material is requested and dyed.
+TEST_F(HostileInput, DyeingInspectionWindows) {
+    const QDateTime now(QDate(2026, 1, 15), QTime(9, 0));
+    planning::WorkEffortInput in;
+    in.workEffortId = QStringLiteral("W00001");
+    in.proposal = true;
+    in.productId = QStringLiteral("BNG00001");
+    in.machine = QStringLiteral("MC-01");
+    in.cones = 100;
+    in.cheeses = 25;
+    const QString w = planning::createWorkEffort(db(), in, {QStringLiteral("pc1"), now}).workEffortId;
+    const QString a = QStringLiteral("A") + w.right(5);
+    dyeing::postRequest(db(), a, now);
+    dyeing::postProcess(db(), a, now);
+    db().exec(QStringLiteral(
+        "INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('ANI', 'pw', 'dyeing', '2')"));
+    auto material = [&](const char* caption) {
+        return [&, caption](const std::function<void(platform::Form&)>& work) {
+            platform::Form* f = windows().form(QStringLiteral("FrmMaterial"));
+            f->presetCaption(QString::fromLatin1(caption));
+            windows().showModeless(f);
+            work(*f);
+        };
+    };
+    run({"FrmMaterial", {"DyeingMaterial"}, {}, {"CmdSave"}, {"TxtWorkEffortID"}, "2"},
+        material("Dyeing Process"));
+    run({"FrmMaterial", {"DyeingMaterial"}, {}, {"CmdSave"}, {"TxtWorkEffortID"}, "2"},
+        material("Pengambilan Material"));
+    run({"FrmDyeingIns",
+         {"Lapinsdye", "SWorkEffort"},
+         {{"TxtWorkEffortID", a}, {"Cmb_Nama", "ANI"}},
+         {"CmdUpdate"},
+         {"TxtWorkEffortID", "TxtAssignTo", "TxtFixedAss", "TxtDesc", "TxtBClass", "Txt_BclassQty",
+          "Txt_WasteQty"},
+         "2"});
+    EXPECT_GT(db().value("SELECT COUNT(*) FROM Lapinsdye").toInt(), 0) << "the valid runs were taken in";
+    // The id first: every shorter id on the way clears the kind and the value.
+    run({"FrmDyeingIns_Masalah",
+         {"DyeInsMasalah", "Lapinsdye"},
+         {{"Cmb_Pilih", "Belang"}, {"Txt_Ket", "3"}},
+         {"CmdUpdate"},
+         {"TxtWorkEffortID", "TxtAssignTo", "TxtFixedAss", "TxtDesc", "Cmb_Pilih", "Txt_Ket",
+          "Txt_ProductID"},
+         "2"},
+        [&](const std::function<void(platform::Form&)>& work) {
+            platform::Form* f = windows().form(QStringLiteral("FrmDyeingIns_Masalah"));
+            windows().showModeless(f);
+            type(f, QStringLiteral("TxtWorkEffortID"), a);
+            work(*f);
+        });
+    EXPECT_GT(db().value("SELECT COUNT(*) FROM DyeInsMasalah").toInt(), 0) << "the valid runs were recorded";
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "db/NumberAllocator.h"
 #include "db/Schema.h"
 #include "delivery/DeliveryPostings.h"
+#include "dyeinginspection/Defects.h"
+#include "dyeinginspection/Intake.h"
+#include "dyeinginspection/MaterialRequests.h"
 #include "inventory/RejectRecorder.h"
 #include "inventory/StockAdjust.h"
 #include "invoicing/SDeliveryOrders.h"
@@ -33,6 +36,7 @@ void registerSchema_planning(db::SchemaRegistry&);
 void registerSchema_reports(db::SchemaRegistry&);
 void registerSchema_production(db::SchemaRegistry&);
 void registerSchema_delivery(db::SchemaRegistry&);
+void registerSchema_dyeinginspection(db::SchemaRegistry&);
 
 namespace reliability {
 
@@ -48,6 +52,7 @@ inline void createSchema(db::Database& d) {
     registerSchema_planning(reg);
     registerSchema_reports(reg);
     registerSchema_production(reg);
+    registerSchema_dyeinginspection(reg);
     reg.ensure(d);
 }
 
@@ -763,6 +768,85 @@ inline QStringList checkSDeliveries(db::Database& d) {
             f << QStringLiteral("%1: stock %2, Keluar %3, in order %4, Ndeliver %5; the D.O lines say %6")
                      .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString(),
                           r.at(i, 3).toString(), r.at(i, 4).toString(), r.at(i, 5).toString());
+    return f;
+}
+
+// ---- dyeing inspection: a lot requested, dyed, taken in, its defects, every third one sent back.
+
+inline void dyeingRound(db::Database& d, int round) {
+    planning::WorkEffortInput in;
+    in.workEffortId = QStringLiteral("W00001");
+    in.proposal = true;
+    in.productId = workEffortProduct(1);
+    in.machine = kMachine;
+    in.cones = 100;
+    in.cheeses = 25;
+    in.schedStart = kNow.date();
+    const QString w = planning::createWorkEffort(d, in, {QStringLiteral("pc1"), kNow}).workEffortId;
+    const QString a = QStringLiteral("A") + w.right(5);
+    dyeing::postRequest(d, a, kNow);
+    dyeing::postProcess(d, a, kNow.addSecs(600));
+    dyeing::postProcess(d, a, kNow.addSecs(1200));
+    const dyeing::IntakeGateResult g = dyeing::intakeGate(d, a, QStringLiteral("2"));
+    dyeing::IntakeInput i;
+    i.workEffortId = g.stage.workEffortId;
+    i.level = QStringLiteral("2");
+    i.productId = workEffortProduct(1);
+    i.inspector = QStringLiteral("ANI");
+    i.bClassQty = QStringLiteral("3");
+    i.bClassCode = QStringLiteral("BD01");
+    i.wasteQty = QStringLiteral("1");
+    i.stageBClass = QStringLiteral("3");
+    i.now = kNow.addSecs(3600);
+    dyeing::postIntake(d, i);
+    dyeing::recordDefect(d,
+                         {a, QStringLiteral("Belang"), QString::number(round % 9 + 1), kNow.addSecs(3700)});
+    dyeing::recordDefect(d, {a, QStringLiteral("Fastness"), QStringLiteral("OK"), kNow.addSecs(3800)});
+    if (round % 3 == 0) dyeing::postLotReturn(d, a, kNow.date());
+}
+
+// Each request's processes in order with their dates; an intake row exactly
+// where the dyeing stage is finished (unless the lot was sent back after it);
+// every defect column holding the last logged finding of its kind; a return
+// reopening the five rows of its lot or none.
+inline QStringList checkDyeing(db::Database& d) {
+    QStringList f = integrity(d);
+    const int outOfOrder = countOf(
+        d, QStringLiteral(
+               "SELECT COUNT(*) FROM DyeingMaterial WHERE (DyProses2 = 1 AND DyProses = 0) OR (DyProses3 = 1 "
+               "AND DyProses2 = 0) OR (DyProses4 = 1 AND DyProses3 = 0) OR (DyProses = 1 AND DyProsesDate "
+               "IS NULL) OR (DyProses = 0 AND DyProsesDate IS NOT NULL) OR (DyProses2 = 1 AND "
+               "DyProsesDate2 IS NULL) OR (DyProses2 = 0 AND DyProsesDate2 IS NOT NULL)"));
+    if (outOfOrder) f << QStringLiteral("%1 requests with processes out of order").arg(outOfOrder);
+    const int intakeWithoutFinish = countOf(
+        d, QStringLiteral(
+               "SELECT COUNT(*) FROM Lapinsdye l JOIN SWorkEffort a ON a.WorkEffortID = 'A' || "
+               "substr(l.PartOfWorkEffort, 2, 5) WHERE COALESCE(a.Finish, 0) = 0 AND COALESCE(a.Name, '') "
+               "<> 'Masalah'"));
+    if (intakeWithoutFinish)
+        f << QStringLiteral("%1 intakes of an open dyeing stage").arg(intakeWithoutFinish);
+    const int finishWithoutIntake = countOf(
+        d, QStringLiteral(
+               "SELECT COUNT(*) FROM SWorkEffort a WHERE a.WorkEffortID LIKE 'A%' AND COALESCE(a.Finish, 0) "
+               "= 1 AND NOT EXISTS (SELECT 1 FROM Lapinsdye l WHERE l.PartOfWorkEffort = 'W' || "
+               "substr(a.WorkEffortID, 2, 5))"));
+    if (finishWithoutIntake)
+        f << QStringLiteral("%1 dyeing stages finished without an intake").arg(finishWithoutIntake);
+    const int columnBehindLog = countOf(
+        d, QStringLiteral(
+               "SELECT COUNT(*) FROM Lapinsdye l WHERE COALESCE(l.Belang, -1) <> COALESCE((SELECT m.Qty FROM "
+               "DyeInsMasalah m WHERE m.WorkEffortID = l.PartOfWorkEffort AND m.Description = 'Belang' "
+               "ORDER BY m.Tanggal DESC LIMIT 1), -1) OR (l.Fastness IS NULL) <> NOT EXISTS (SELECT 1 FROM "
+               "DyeInsMasalah m WHERE m.WorkEffortID = l.PartOfWorkEffort AND m.Description = "
+               "'Fastness')"));
+    if (columnBehindLog)
+        f << QStringLiteral("%1 intakes whose defect columns differ from the log").arg(columnBehindLog);
+    const int halfReturned =
+        countOf(d, QStringLiteral(
+                       "SELECT COUNT(*) FROM (SELECT substr(WorkEffortID, 2, 5) AS n, SUM(CASE WHEN Name = "
+                       "'Masalah' THEN 1 ELSE 0 END) AS m FROM SWorkEffort GROUP BY substr(WorkEffortID, 2, "
+                       "5)) x WHERE x.m NOT IN (0, 5)"));
+    if (halfReturned) f << QStringLiteral("%1 lots returned in part").arg(halfReturned);
     return f;
 }
 

@@ -317,6 +317,29 @@ TEST_F(GeneratedYear, TheSameSeedGivesTheSameDataAndRefusesAFilledDatabase) {
     EXPECT_THROW(datagen::generate(d(), sample()), std::runtime_error);
 }
 
+// Every dyed lot had its material requested and a process recorded before it
+// was taken in once from the drying room; findings sit on taken-in lots.
+TEST_F(GeneratedYear, DyedLotsAreRequestedTakenInAndSomeDescribed) {
+    const int dyed = d().value("SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID LIKE 'A%'").toInt();
+    ASSERT_GT(dyed, 0);
+    EXPECT_EQ(made_.dyeing.intakes, dyed);
+    EXPECT_EQ(
+        d().value("SELECT COUNT(*) FROM WEForReportDiv r WHERE r.WorkEffortID LIKE 'A%' AND NOT EXISTS "
+                  "(SELECT 1 FROM DyeingMaterial m WHERE m.WorkEffortID = r.WorkEffortID AND m.DyProses = 1 "
+                  "AND m.DyProsesDate < r.TglMasuk)")
+            .toInt(),
+        0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM Lapinsdye").toInt(), dyed);
+    EXPECT_EQ(
+        d().value("SELECT COUNT(*) FROM DyeInsMasalah m WHERE NOT EXISTS (SELECT 1 FROM Lapinsdye l WHERE "
+                  "l.PartOfWorkEffort = m.WorkEffortID AND l.TglMasukNow <= m.Tanggal)")
+            .toInt(),
+        0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM DyeInsMasalah").toInt(), made_.dyeing.defects);
+    EXPECT_GT(d().value("SELECT COUNT(*) FROM DyeingMaterial WHERE DyProses = 0").toInt(), 0)
+        << "lots waiting for the dye house";
+}
+
 TEST(DataGeneratorCommandLine, ReadsTheTargetAndTheDates) {
     const QDate today(2026, 3, 10);
     const auto cl = datagen::parseCommandLine({"demo.db"}, today);

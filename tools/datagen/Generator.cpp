@@ -1016,6 +1016,8 @@ Made Generator::run() {
     made_.purchasing = generatePurchasing(
         db_, o_, [&](qint64 done, qint64 of) { say(QStringLiteral("Purchasing"), done, of); });
     invoicingSideRecords();
+    made_.dyeing = addDyeingInspection(
+        db_, o_.seed, [&](qint64 done, qint64 of) { say(QStringLiteral("Dyeing inspection"), done, of); });
     return made_;
 }
 
@@ -1076,6 +1078,7 @@ QString describe(const Made& m) {
     out += line("purchase order lines", m.purchasing.orderLines, -1);
     out += line("goods receipt lines", m.purchasing.receipts, -1);
     out += line("stock variances", m.purchasing.variances, -1);
+    out += line("dyeing intakes", m.dyeing.intakes, -1);
     for (const QString& n : m.notes)
         out += QStringLiteral("  note: %1\n").arg(n);
     return out;

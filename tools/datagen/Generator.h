@@ -5,6 +5,7 @@
 // windows post it: numbers from their series inside the posting, stock through
 // the stock book, division report rows, D.O and invoice numbers. The same seed,
 // scale and dates give the same data.
+#include "DyeingInspection.h"
 #include "Options.h"
 #include "Purchasing.h"
 #include "db/Database.h"
@@ -38,14 +39,16 @@ struct Made {
                                  // "x12" product whose winding was passed over never is
     int deliveryOrders = 0;
     PurchasingMade purchasing;
+    DyeingMade dyeing; // material requests, intakes and defects of the dyed lots
     QStringList notes; // volumes not reached, and why
 };
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
-// Told the phase ("Planning", "Customers and products", "Postings", "Purchasing") and how far
+// Told the phase ("Planning", "Customers and products", "Postings", "Purchasing",
+// "Dyeing inspection") and how far
 // it is, 0 to 100 percent; each phase ends at 100.
 using Progress = std::function<void(const QString& phase, int percent)>;
 

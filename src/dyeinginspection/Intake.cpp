@@ -48,10 +48,11 @@ double quantity(const QString& text, const char* caption) {
 } // namespace
 
 std::optional<IntakeRow> latestIntake(db::Database& db, const QString& parent) {
+    // A row without its moment counts as the oldest, on every engine alike.
     const db::Result r = db.query(
         QStringLiteral(
             "SELECT ID, TglMasukNow, Keterangan, ProductID FROM Lapinsdye WHERE PartOfWorkEffort = ? "
-            "ORDER BY TglMasukNow DESC, ID DESC LIMIT 1"),
+            "ORDER BY CASE WHEN TglMasukNow IS NULL THEN 1 ELSE 0 END, TglMasukNow DESC, ID DESC LIMIT 1"),
         {parent});
     if (r.empty()) return std::nullopt;
     return IntakeRow{r.at(0, 0).toLongLong(), r.at(0, 1).toDateTime(), r.at(0, 2).toString(),

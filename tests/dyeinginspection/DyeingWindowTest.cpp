@@ -109,8 +109,11 @@ TEST_F(DyeingWindows, MaterialIsRequestedBehindTheAccessDialogAndProcessedBehind
         EXPECT_FALSE(enabled(&m, "CmdSave"));
         type(&m, "TxtWorkEffortID", a);
         // Enter and Escape do nothing here.
+        showOnScreen(&m);
+        const auto clicks = countClicks(&m);
         pressKey(&m, "TxtWorkEffortID", Qt::Key_Return);
         pressKey(&m, "TxtWorkEffortID", Qt::Key_Escape);
+        EXPECT_EQ(*clicks, 0);
         EXPECT_FALSE(m.isUnloaded());
         EXPECT_EQ(col(db(), "DyeingMaterial", "WorkEffortID", a), QVariant());
         click(&m, "CmdSave");
@@ -196,8 +199,13 @@ TEST_F(DyeingWindows, AnInspectorTakesALotInAndBackAndDescribesItsDefects) {
     EXPECT_EQ(text(f, "TxtQuanToProd"), "120");
     EXPECT_EQ(text(f, "TxtQuanToProdCH"), "30");
     EXPECT_EQ(text(f, "TxtFixedAss"), kMachine);
-    pressKey(f, "TxtWorkEffortID", Qt::Key_Return);
-    pressKey(f, "TxtWorkEffortID", Qt::Key_Escape);
+    showOnScreen(f);
+    auto clicks = countClicks(f);
+    for (const char* box : {"TxtWorkEffortID", "TxtBClass", "Txt_BclassQty", "Txt_WasteQty"}) {
+        pressKey(f, box, Qt::Key_Return);
+        pressKey(f, box, Qt::Key_Escape);
+    }
+    EXPECT_EQ(*clicks, 0);
     EXPECT_FALSE(f->isUnloaded()) << "Enter and Escape do nothing";
 
     // Sent back first: the question names what the return changes.
@@ -266,6 +274,14 @@ TEST_F(DyeingWindows, AnInspectorTakesALotInAndBackAndDescribesItsDefects) {
     EXPECT_EQ(kind->currentText(), dyeing::kKindPrompt);
     EXPECT_EQ(kind->count(), 12);
     EXPECT_TRUE(enabled(m, "CmdUpdate"));
+    showOnScreen(m);
+    clicks = countClicks(m);
+    for (const char* box : {"Txt_Ket", "Txt_ProductID"}) {
+        pressKey(m, box, Qt::Key_Return);
+        pressKey(m, box, Qt::Key_Escape);
+    }
+    EXPECT_EQ(*clicks, 0);
+    EXPECT_FALSE(m->isUnloaded()) << "Enter and Escape do nothing";
     ui().expectMessage(platform::Answer::Yes);
     type(m, "TxtWorkEffortID", a);
     EXPECT_EQ(lastBox().text, "Data Sudah Pernah dikirim, update lagi ?");

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUuid>
 #include <cmath>
 
 namespace labels {
@@ -45,6 +46,7 @@ const db::SchemaRegistry& labelSchema() {
             .code("Rec")
             .integer("Copy")
             .code("Id")
+            .exact("JobKey", 40)
             .autoId("Seq");
         r.table("Caselabel", "labels")
             .code("Code")
@@ -55,7 +57,22 @@ const db::SchemaRegistry& labelSchema() {
             .integer("Copy")
             .code("Rec")
             .code("Id")
+            .exact("JobKey", 40)
             .autoId("Seq");
+        // Each print job carries its own key, so that a print-job window prints,
+        // counts and deletes only the rows its own entry window saved, never
+        // another user's job in a shared file.
+        r.migration("labels", 2, [](db::Database& d) {
+            for (const char* t : {"Inside", "Caselabel"}) {
+                d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN JobKey TEXT").arg(QLatin1String(t)));
+            }
+        });
+        // After the column exists, whichever way it came.
+        r.seed("labels", [](db::Database& d) {
+            for (const char* t : {"Inside", "Caselabel"})
+                d.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_JobKey ON %1 (JobKey)")
+                           .arg(QLatin1String(t)));
+        });
         return r;
     }();
     return reg;
@@ -176,6 +193,12 @@ std::unique_ptr<LabelDatabase> LabelDatabase::openFile(const QString& file, cons
             QStringLiteral("The label database %1 cannot be opened: %2").arg(file, e.message()));
     }
     l->importEmptyTables(masterFolder);
+    return l;
+}
+
+std::unique_ptr<LabelDatabase> LabelDatabase::onConnection(db::Database& db) {
+    std::unique_ptr<LabelDatabase> l(new LabelDatabase(db));
+    l->ensureTables();
     return l;
 }
 
@@ -328,24 +351,30 @@ std::optional<int> LabelDatabase::parseCopyCount(const QString& text) {
     return int(n);
 }
 
+QString LabelDatabase::newJobKey() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 void LabelDatabase::addInsideJob(const InsideJob& j) {
     if (j.copies < 1 || j.copies > 32767)
         throw LabelDatabaseError(QStringLiteral("The number of labels must be from 1 to 32767"));
+    if (j.jobKey.isEmpty()) throw LabelDatabaseError(QStringLiteral("A label job needs its key"));
     db_->exec(
-        QStringLiteral("INSERT INTO Inside (Code, Panjang, Color, Lot, Ket1, Ket2, CodeLBL, Rec, Copy, Id) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral("INSERT INTO Inside (Code, Panjang, Color, Lot, Ket1, Ket2, CodeLBL, Rec, Copy, Id, "
+                       "JobKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {textOrNull(j.code), textOrNull(j.panjang), textOrNull(j.color), textOrNull(j.lot),
          textOrNull(j.ket1), textOrNull(j.ket2), textOrNull(j.codeLbl), textOrNull(j.rec), j.copies,
-         textOrNull(j.id)});
+         textOrNull(j.id), j.jobKey});
 }
 
 void LabelDatabase::addCaseJob(const CaseJob& j) {
     if (j.copies < 1 || j.copies > 32767)
         throw LabelDatabaseError(QStringLiteral("The number of labels must be from 1 to 32767"));
-    db_->exec(QStringLiteral("INSERT INTO Caselabel (Code, Panjang, Color, Lot, Box, Copy, Rec, Id) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+    if (j.jobKey.isEmpty()) throw LabelDatabaseError(QStringLiteral("A label job needs its key"));
+    db_->exec(QStringLiteral("INSERT INTO Caselabel (Code, Panjang, Color, Lot, Box, Copy, Rec, Id, JobKey) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {textOrNull(j.code), textOrNull(j.panjang), textOrNull(j.color), textOrNull(j.lot),
-               textOrNull(j.box), j.copies, textOrNull(j.rec), textOrNull(j.id)});
+               textOrNull(j.box), j.copies, textOrNull(j.rec), textOrNull(j.id), j.jobKey});
 }
 
 std::optional<int> LabelDatabase::firstCopyCount(JobTable t) {
@@ -357,6 +386,36 @@ std::optional<int> LabelDatabase::firstCopyCount(JobTable t) {
 
 int LabelDatabase::clearJobs(JobTable t) {
     return db_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(jobTableName(t))));
+}
+
+std::optional<PendingJob> LabelDatabase::job(JobTable t, const QString& jobKey) {
+    const db::Result r = db_->query(
+        QStringLiteral("SELECT Code, Panjang, Color, Lot, Copy, Id, %2 FROM %1 WHERE JobKey = ? ORDER BY Seq")
+            .arg(QLatin1String(jobTableName(t)),
+                 t == JobTable::Caselabel ? QStringLiteral("Box") : QStringLiteral("CodeLBL")),
+        {jobKey});
+    if (r.empty()) return std::nullopt;
+    auto s = [&](int c) { return r.at(0, c).toString(); };
+    PendingJob j;
+    j.code = s(0);
+    j.panjang = s(1);
+    j.color = s(2);
+    j.lot = s(3);
+    j.id = s(5);
+    if (t == JobTable::Caselabel)
+        j.box = s(6);
+    else
+        j.codeLbl = s(6);
+    j.rows = r.size();
+    for (int i = 0; i < r.size(); ++i)
+        j.labels += r.at(i, 4).toInt();
+    j.copies = r.at(0, 4).toInt();
+    return j;
+}
+
+int LabelDatabase::deleteJob(JobTable t, const QString& jobKey) {
+    return db_->exec(QStringLiteral("DELETE FROM %1 WHERE JobKey = ?").arg(QLatin1String(jobTableName(t))),
+                     {jobKey});
 }
 
 } // namespace labels

@@ -45,12 +45,23 @@ struct ThreadCode {
 struct InsideJob {
     QString code, panjang, color, lot, ket1, ket2, codeLbl, rec, id;
     int copies = 0;
+    QString jobKey; // the job this row belongs to (newJobKey)
 };
 
 // A pending case-label job row.
 struct CaseJob {
     QString code, panjang, color, lot, box, rec, id;
     int copies = 0;
+    QString jobKey;
+};
+
+// A pending job as its print-job window sees it: its first row, and the labels
+// of all its rows.
+struct PendingJob {
+    QString code, panjang, color, lot, id, box, codeLbl;
+    int copies = 0; // the Copy of its first row
+    int rows = 0;
+    int labels = 0; // the Copy of every row added up
 };
 
 enum class JobTable { Inside, Caselabel };
@@ -77,6 +88,10 @@ public:
     static std::unique_ptr<LabelDatabase> openFile(const QString& file, const QString& masterFolder,
                                                    const QString& connectionName);
 
+    // The label tables on a connection the caller keeps open (tools and the
+    // reliability harness); made when missing, no master files loaded.
+    static std::unique_ptr<LabelDatabase> onConnection(db::Database& db);
+
     db::Database& db() { return *db_; }
 
     // Master look-ups. A thread code is compared as text ("95B" is not "95").
@@ -93,6 +108,12 @@ public:
     // Removes every pending row of the table, whoever added it; the rows removed.
     int clearJobs(JobTable t);
 
+    // A fresh key for one print job: the entry window stamps its row with it, and
+    // the print-job window reads, prints and deletes only the rows holding it.
+    static QString newJobKey();
+    std::optional<PendingJob> job(JobTable t, const QString& jobKey);
+    int deleteJob(JobTable t, const QString& jobKey); // the rows removed
+
     // The number of labels as typed: a whole number from 1 to 32767 (fractions
     // round half to even); nothing for any other text.
     static std::optional<int> parseCopyCount(const QString& text);
@@ -103,12 +124,14 @@ public:
     ImportCounts importMasterData(const QString& folder);
 
 private:
-    explicit LabelDatabase(std::unique_ptr<db::Database> db) : db_(std::move(db)) {}
+    explicit LabelDatabase(std::unique_ptr<db::Database> db) : owned_(std::move(db)), db_(owned_.get()) {}
+    explicit LabelDatabase(db::Database& db) : db_(&db) {}
     void ensureTables();
     void importEmptyTables(const QString& folder);
     ImportCounts importFrom(const QString& folder, bool onlyEmpty);
     std::optional<QString> letter(const char* table, int n);
-    std::unique_ptr<db::Database> db_;
+    std::unique_ptr<db::Database> owned_;
+    db::Database* db_;
 };
 
 } // namespace labels

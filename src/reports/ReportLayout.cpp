@@ -433,7 +433,7 @@ private:
             block += groupHeaders_[l].height();
         for (size_t l = closes; l < levels; ++l)
             block += groupFooters_[l].height();
-        if (!pageBreakPending_ && y_ > bodyTop_ + 1e-6 && y_ + block > bottom_ + 1e-6 &&
+        if (!pageBreakPending_ && acrossCol_ == 0 && y_ > bodyTop_ + 1e-6 && y_ + block > bottom_ + 1e-6 &&
             block <= bottom_ - bodyTop_ + 1e-6)
             breakPage(opens);
 
@@ -514,11 +514,26 @@ private:
 
     void put(CSection& s, const Row* row, ScopeTotals* scope, const ScopeTotals* ahead) {
         if (!s.shown()) return;
-        if (pageBreakPending_ || (y_ + s.s->height > bottom_ + 1e-6 && y_ > bodyTop_ + 1e-6))
+        // Labels side by side: the line of records ends when it is full, when
+        // another section comes, or at a page break.
+        if (acrossCol_ > 0 && (&s != acrossOf_ || pageBreakPending_)) endAcrossLine();
+        if (acrossCol_ == 0 &&
+            (pageBreakPending_ || (y_ + s.s->height > bottom_ + 1e-6 && y_ > bodyTop_ + 1e-6)))
             breakPage(SIZE_MAX);
+        xShift_ = acrossCol_ * s.s->acrossStep;
         place(s, row, scope, ahead);
-        y_ += s.s->height;
+        xShift_ = 0;
+        if (s.s->across > 1) {
+            acrossOf_ = &s;
+            if (++acrossCol_ == s.s->across) endAcrossLine();
+        } else
+            y_ += s.s->height;
         if (s.s->newPageAfter) pageBreakPending_ = true;
+    }
+
+    void endAcrossLine() {
+        y_ += acrossOf_->s->height;
+        acrossCol_ = 0;
     }
 
     // ---- drawing operations
@@ -581,7 +596,7 @@ private:
     void place(CSection& s, const Row* row, ScopeTotals* scope, const ScopeTotals* ahead) {
         if (!drawPage_) return;
         const ScopeTotals& totals = ahead ? *ahead : (scope ? *scope : reportScope_);
-        const double x0 = t_.margins.left();
+        const double x0 = t_.margins.left() + xShift_;
         for (CElement& ce : s.elements) {
             const Element& e = *ce.e;
             const QRectF r = e.rect.translated(x0, y_);
@@ -674,6 +689,10 @@ private:
     int pagesDone_ = 0;
     double y_ = 0, bodyTop_ = 0, bottom_ = 0;
     bool pageBreakPending_ = false;
+    // Records side by side (a section with "across"): the column the next one takes.
+    int acrossCol_ = 0;
+    const CSection* acrossOf_ = nullptr;
+    double xShift_ = 0;
 };
 
 PageStream::PageStream(const Template& t, db::Cursor rows, const QDateTime& printedAt, const Totals* totals)

@@ -73,6 +73,11 @@ Section parseSection(Template& t, const QJsonValue& v, const QString& where) {
     s.height = o.value(QLatin1String("height")).toDouble();
     s.newPageAfter = o.value(QLatin1String("newPage")).toBool(false);
     s.suppressed = o.value(QLatin1String("suppress")).toBool(false);
+    s.across = o.value(QLatin1String("across")).toInt(1);
+    s.acrossStep = o.value(QLatin1String("acrossStep")).toDouble(0);
+    if (s.across < 1 || s.across > 50) fail(QStringLiteral("%1: across must be from 1 to 50").arg(where));
+    if (s.across > 1 && s.acrossStep <= 0)
+        fail(QStringLiteral("%1: across needs acrossStep above 0").arg(where));
     if (s.height <= 0) fail(QStringLiteral("%1: height must be above 0").arg(where));
     const QJsonArray els = o.value(QLatin1String("elements")).toArray();
     for (int i = 0; i < els.size(); ++i)

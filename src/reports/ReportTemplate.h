@@ -49,6 +49,8 @@ struct Section {
     double height = 0;
     bool newPageAfter = false; // labels: one record a page
     bool suppressed = false;   // laid out nowhere (a recap shows its group footers only)
+    int across = 1;            // labels: this many records side by side before the next line
+    double acrossStep = 0;     // the distance from one record's left edge to the next one's
     std::vector<Element> elements;
 };
 

@@ -142,8 +142,8 @@ TEST_F(LabelDatabaseTest, AJobLivesFromItsEntryUntilThePrintJobClearsIt) {
     EXPECT_FALSE(l->firstCopyCount(JobTable::Inside).has_value());
 
     // A row left by an interrupted job stays first; the next job clears both.
-    l->addInsideJob({"60", "10,000 m", "998", "K13MD", "", "", "60/3", "1", "71", 12});
-    l->addInsideJob({"60", "10,000 m", "999", "K13ME", "", "", "60/3", "2", "71", 40});
+    l->addInsideJob({"60", "10,000 m", "998", "K13MD", "", "", "60/3", "1", "71", 12, "job-1"});
+    l->addInsideJob({"60", "10,000 m", "999", "K13ME", "", "", "60/3", "2", "71", 40, "job-2"});
     EXPECT_EQ(l->pendingCount(JobTable::Inside), 2);
     EXPECT_EQ(l->firstCopyCount(JobTable::Inside), 12);
     EXPECT_EQ(l->pendingCount(JobTable::Caselabel), 0);
@@ -155,7 +155,7 @@ TEST_F(LabelDatabaseTest, AJobLivesFromItsEntryUntilThePrintJobClearsIt) {
     EXPECT_EQ(l->clearJobs(JobTable::Inside), 2);
     EXPECT_EQ(l->pendingCount(JobTable::Inside), 0);
 
-    l->addCaseJob({"60", "10,000 m", "0", "K13MD", "B-17", "1", "71", 3});
+    l->addCaseJob({"60", "10,000 m", "0", "K13MD", "B-17", "1", "71", 3, "job-3"});
     EXPECT_EQ(l->firstCopyCount(JobTable::Caselabel), 3);
     const db::Result r = l->db().query("SELECT Code, Color, Box, Id FROM Caselabel");
     ASSERT_EQ(r.size(), 1);
@@ -164,8 +164,8 @@ TEST_F(LabelDatabaseTest, AJobLivesFromItsEntryUntilThePrintJobClearsIt) {
     EXPECT_EQ(l->clearJobs(JobTable::Caselabel), 1);
 
     // A job whose copy count is no 16-bit whole number is refused.
-    EXPECT_THROW(l->addInsideJob({"60", "", "", "", "", "", "", "1", "71", 0}), LabelDatabaseError);
-    EXPECT_THROW(l->addCaseJob({"60", "", "", "", "", "1", "71", 40000}), LabelDatabaseError);
+    EXPECT_THROW(l->addInsideJob({"60", "", "", "", "", "", "", "1", "71", 0, "job-5"}), LabelDatabaseError);
+    EXPECT_THROW(l->addCaseJob({"60", "", "", "", "", "1", "71", 40000, "job-4"}), LabelDatabaseError);
     EXPECT_EQ(l->pendingCount(JobTable::Inside) + l->pendingCount(JobTable::Caselabel), 0);
 }
 

@@ -97,6 +97,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::sDeliveryRound(d);
     else if (posting == QLatin1String("dyeing"))
         reliability::dyeingRound(d, trial + n);
+    else if (posting == QLatin1String("label"))
+        reliability::labelRound(d, trial * 1000 + n);
     else
         reliability::rejectRound(d);
 }
@@ -244,6 +246,13 @@ TEST(KilledHalfWay, InvoicingDeliveryOrderOfFiveLines) {
 
 TEST(KilledHalfWay, DyeingIntakeDefectsAndReturn) {
     crashTrials("dyeing", reliability::checkDyeing);
+}
+
+TEST(KilledHalfWay, LabelPrintJob) {
+    // The label database is an SQLite file whatever the main engine.
+    if (testsupport::usingPostgres()) GTEST_SKIP() << "the label database is always SQLite";
+    crashTrials("label", reliability::checkLabels,
+                [](db::Database& d) { labels::LabelDatabase::onConnection(d); });
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "AppTest.h"
 #include "dyeinginspection/MaterialRequests.h"
 #include "inventory/FrmSInvItemVar.h"
+#include "labels/OutsideTables.h"
 #include "lookup/Lookup.h"
 #include "planning/PlanningPostings.h"
 #include "production/StageRules.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -553,6 +555,41 @@ TEST_F(HostileInput, DyeingInspectionWindows) {
             work(*f);
         });
     EXPECT_GT(db().value("SELECT COUNT(*) FROM DyeInsMasalah").toInt(), 0) << "the valid runs were recorded";
+}
+
+TEST_F(HostileInput, LabelWindows) {
+    // The label windows write only their label database; the main database stays as it was.
+    QDir().mkpath(programDir() + QStringLiteral("/Inside_Label"));
+    settings().setValue(QStringLiteral("Connections/production"),
+                        QStringLiteral("Provider=SQLite;Data Source=production.db"));
+    settings().setValue(QStringLiteral("Connections/product"),
+                        QStringLiteral("Provider=SQLite;Data Source=production.db"));
+    db::SchemaRegistry outside;
+    labels::registerProductionLookupTables(outside);
+    labels::registerProductTables(outside);
+    db::Database& production = ctx().connections.get(QStringLiteral("production"));
+    outside.ensure(production);
+    production.exec(QStringLiteral("INSERT INTO EDITWE (PRDCTNO, Item) VALUES ('PN00071', 'IT71')"));
+    production.exec(
+        QStringLiteral("INSERT INTO produk (itemcodeacrd, itemprocess, productid, conid, Color, "
+                       "colpalma, eksim) VALUES ('IT71', '50ISP', 'P71', '71', '999', '999', 1)"));
+    db().exec(QStringLiteral("INSERT INTO SWorkEffortInventoryProduced (WorkEffortID, ProductID) VALUES "
+                             "('W00123', 'BNG00001')"));
+    db().exec(
+        QStringLiteral("UPDATE SProduct SET ConID = '71', ColPalma = '12' WHERE ProductID = 'BNG00001'"));
+    for (const char* w : {"Frm_InputLbl", "Frm_InputLbl_exp", "Frm_InputLbl_exp_Palma_60N"})
+        run({w, {}, {{"Txt_WorkEffortID", "PN00071"}, {"Txt_Qty", "2"}}, {"Cmd_Simpan"}});
+    run({"Frm_InputLbl_exp_WBRS", {}, {{"Txt_WorkEffortID", "PN00071"}, {"Txt_Qty", "2"}}, {"Cmd_Simpan"}},
+        [&](const std::function<void(platform::Form&)>& work) {
+            platform::Form* f = windows().form(QStringLiteral("Frm_InputLbl_exp_WBRS"));
+            f->presetControl(QStringLiteral("Txt_Color"), "text", QStringLiteral("998"));
+            windows().showModeless(f);
+            work(*f);
+        });
+    run({"Frm_InputLblCase",
+         {},
+         {{"Txt_WorkEffortID", "C00123"}, {"Txt_Box", "1"}, {"Txt_Qty", "1"}},
+         {"Cmd_Simpan"}});
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "inventory/RejectRecorder.h"
 #include "inventory/StockAdjust.h"
 #include "invoicing/SDeliveryOrders.h"
+#include "labels/LabelDatabase.h"
+#include "labels/LabelJobs.h"
 #include "planning/PlanningPostings.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
@@ -847,6 +849,44 @@ inline QStringList checkDyeing(db::Database& d) {
                        "'Masalah' THEN 1 ELSE 0 END) AS m FROM SWorkEffort GROUP BY substr(WorkEffortID, 2, "
                        "5)) x WHERE x.m NOT IN (0, 5)"));
     if (halfReturned) f << QStringLiteral("%1 lots returned in part").arg(halfReturned);
+    return f;
+}
+
+// A label print job: one job saved and left pending (as a job whose print window
+// was killed leaves it), a second one saved, printed and deleted by its key.
+inline void labelRound(db::Database& d, int n) {
+    auto l = labels::LabelDatabase::onConnection(d);
+    auto job = [&](const QString& key) {
+        labels::InsideJob j;
+        j.code = QStringLiteral("60");
+        j.panjang = QStringLiteral("10,000 m");
+        j.lot = QStringLiteral("K26MO");
+        j.rec = QStringLiteral("1");
+        j.id = QStringLiteral("71");
+        j.copies = 3;
+        j.jobKey = key;
+        l->addInsideJob(j);
+    };
+    job(QStringLiteral("left-%1").arg(n));
+    const QString key = QStringLiteral("printed-%1").arg(n);
+    job(key);
+    report::RecordingReportService reports;
+    labels::JobPrinter p(reports, *l, labels::JobTable::Inside, key);
+    if (p.print(QStringLiteral("InsideLabel.rpt"))) p.finish();
+}
+
+// Every job row whole and under its own key; no printed job left behind.
+inline QStringList checkLabels(db::Database& d) {
+    QStringList f = integrity(d);
+    if (const int broken =
+            d.value(QStringLiteral("SELECT COUNT(*) FROM Inside WHERE JobKey IS NULL OR Lot IS "
+                                   "NULL OR Id IS NULL OR Copy IS NULL OR Copy < 1"))
+                .toInt())
+        f << QStringLiteral("%1 job rows not whole").arg(broken);
+    if (const int shared = d.value(QStringLiteral("SELECT COUNT(*) FROM (SELECT JobKey FROM Inside GROUP BY "
+                                                  "JobKey HAVING COUNT(*) > 1) x"))
+                               .toInt())
+        f << QStringLiteral("%1 keys with more than one row").arg(shared);
     return f;
 }
 

@@ -210,6 +210,26 @@ TEST_F(LabelFileTest, TwoJobsInOneFileArePrintedAndDeletedApart) {
     EXPECT_EQ(labels->pendingCount(JobTable::Inside), 1);
 }
 
+TEST_F(LabelFileTest, ASheetHoldsTwentyFourInsideLabels) {
+    labels->addInsideJob(job("LOTMANY", 25, "job-m"));
+    platform::ScriptedUi ui;
+    platform::MemorySettings settings;
+    reports::ReportEngine engine(labels->db(), ui, settings, folder);
+    const QString pdf = dir.filePath("m.pdf");
+    engine.choosePrinter = [pdf] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return p;
+    };
+    JobPrinter m(engine, *labels, JobTable::Inside, "job-m");
+    ASSERT_TRUE(m.print("InsideLabelK.rpt")) << engine.lastError().toStdString();
+    EXPECT_EQ(labelfixture::pdfPages(pdf), 2); // 3 across, 8 down, then the 25th
+    const QString text = labelfixture::pdfText(pdf);
+    EXPECT_EQ(text.count("LOTMANY"), 25);
+    EXPECT_EQ(text.count("KURO"), 25);
+}
+
 TEST_F(LabelFileTest, AFailedPrintKeepsTheJobUntilTheUserDropsIt) {
     labels->addInsideJob(job("LOTAAA", 2, "job-a"));
     report::RecordingReportService reports;

@@ -176,6 +176,8 @@ QString LabelDatabase::masterFolder(const platform::ProgramFolder& folder) {
 
 std::unique_ptr<LabelDatabase> LabelDatabase::open(const platform::ProgramFolder& folder,
                                                    const QString& connectionName) {
+    // A program folder without its label folder yet gets one, like the file itself.
+    QDir().mkpath(masterFolder(folder));
     return openFile(fileName(folder), masterFolder(folder), connectionName);
 }
 

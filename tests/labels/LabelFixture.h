@@ -18,7 +18,7 @@ inline void writeFile(const QString& path, const QByteArray& text) {
 }
 
 // Thread codes: 71 (a Z thread), 60 (no Z), 95 and 95B (two threads), C60
-// (cotton), 66 (Palma), 88 without a lot prefix.
+// (cotton), 66 (Palma), 88 without a lot prefix, 69 (LUXO).
 inline const QByteArray kThreads = "Id,Code,Panjang,Ket1,Ket2,CodeLabel,KodeLbl,ReportName,CaseReport\n"
                                    "71,60,\"10,000 m\",TSP,Polyester,TKT 60/3,K,InsideLabel,CaseLabel\n"
                                    "60,60,\"20,000 m\",TSP,Polyester,TKT 60,P,InsideLabel,CaseLabel\n"
@@ -26,7 +26,8 @@ inline const QByteArray kThreads = "Id,Code,Panjang,Ket1,Ket2,CodeLabel,KodeLbl,
                                    "95B,50,\"5,000 m\",,,TKT 50/2B,M,InsideLabel,CaseLabel\n"
                                    "C60,60,\"5,000 m\",COTTON,,C 60,C,InsideLabel,CaseLabel\n"
                                    "66,60,\"5,000 m\",PALMA,,PALMA 60,N,InsideLabel,CaseLabel\n"
-                                   "88,80,\"10,000 m\",TSP,,TKT 80,,InsideLabel,CaseLabel\n";
+                                   "88,80,\"10,000 m\",TSP,,TKT 80,,InsideLabel,CaseLabel\n"
+                                   "69,60,\"5,000 m\",LUXO,,LUXO 60,X,InsideLabel,CaseLabel\n";
 
 // Day n is letter A + n - 1 (day 15: O); month n is M + n - 1 (January: M).
 inline QByteArray letters(int count, char first) {

@@ -47,6 +47,9 @@ protected:
         product("EX00071", "EX71", "71", "999", "999", 1);      // export, white
         product("EX00060", "EX60", "60", "123", "123", 1);      // export, not a black and white key
         product("EX00095", "EX95", "95B", "998NB", "998NB", 1); // export, black
+        product("PA00066", "PA66", "66", "998", "PB123", 1);    // Palma, black stock
+        product("PA00069", "PA69", "69", "C1", "C1", 2);        // LUXO in colour
+        product("PA00060", "PA60", "60", "999", "999", 1);      // not of the Palma window
     }
 
     QString renderLast(const QString& name) {
@@ -263,6 +266,52 @@ TEST_F(LabelWindows, BlackAndWhiteWindowRoutesByColourAndRefusesOtherKeys) {
     });
     click(menu, "Cmd_Exp30K");
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(LabelWindows, PalmaWindowTakesItsLinesOnBlackStockAndInColour) {
+    productionDatabase();
+    auto* menu = open("Inside_Label_Option");
+    windows().onShow("Frm_InputLbl_exp_Palma_60N", [&](platform::Form& w) {
+        type(&w, "Txt_WorkEffortID", "PA00066");
+        EXPECT_EQ(w.windowTitle(), "INSIDE LABEL EXPORT PALMA & 60N (Black,White,RS Shiro)");
+        EXPECT_EQ(text(&w, "Txt_Color1"), "PB123"); // 66 prints the product-line colour
+        EXPECT_TRUE(control(&w, "Img_Kuro")->isVisibleTo(&w));
+        EXPECT_EQ(text(&w, "Txt_Lot"), "2601N");
+        type(&w, "Txt_Qty", "2");
+        windows().onShow("Frm_PrintingLabel_B", [&](platform::Form& p) {
+            EXPECT_EQ(text(&p, "Label2"), "Reading data 66 now");
+            EXPECT_EQ(reports().requests.back().templatePath, "\\Inside_Label\\InsideLabelK.rpt");
+            const auto job =
+                labels->job(JobTable::Inside, reports().requests.back().selectionFormula.section('\'', 1, 1));
+            ASSERT_TRUE(job.has_value());
+            EXPECT_EQ(job->color, "PB123");
+            EXPECT_EQ(job->lot, "2601N");
+        });
+        click(&w, "Cmd_Simpan");
+
+        // A thread of another line: the message, and the code becomes 0.
+        type(&w, "Txt_WorkEffortID", "");
+        type(&w, "Txt_WorkEffortID", "PA00060");
+        EXPECT_TRUE(messages().contains("Form ini untuk Label PALMA / 60N / LUXO ! "));
+        EXPECT_EQ(text(&w, "Txt_Code"), "0");
+        EXPECT_EQ(text(&w, "Txt_Code1"), "");
+    });
+    click(menu, "Cmd_Exp60NK");
+
+    windows().onShow("Frm_InputLbl_exp_Palma_60N", [&](platform::Form& w) {
+        type(&w, "Txt_WorkEffortID", "PA00069");
+        EXPECT_EQ(w.windowTitle(), "INSIDE LABEL EXPORT PALMA ,60N & LUXO (Black,White,RS Shiro)");
+        EXPECT_EQ(text(&w, "Txt_Lot"), "260115");
+        EXPECT_FALSE(control(&w, "Img_Kuro")->isVisibleTo(&w));
+        type(&w, "Txt_Qty", "1");
+        windows().onShow("Frm_PrintingLabel2", [&](platform::Form& p) {
+            EXPECT_EQ(text(&p, "Label2"), "Reading data 69 now");
+            EXPECT_EQ(reports().requests.back().templatePath, "\\Inside_Label\\InsideLabelCol.rpt");
+        });
+        click(&w, "Cmd_Simpan");
+    });
+    click(menu, "Cmd_Exp60NCol");
+    EXPECT_EQ(reports().requests.size(), 2u);
 }
 
 TEST_F(LabelWindows, MenuButtonsOpenTheirWindowsInTheirModes) {

@@ -314,6 +314,27 @@ TEST_F(LabelWindows, PalmaWindowTakesItsLinesOnBlackStockAndInColour) {
     EXPECT_EQ(reports().requests.size(), 2u);
 }
 
+TEST_F(LabelWindows, ExportColourWindowRefusesLocalProductsAndHandsTheLeadingNumber) {
+    productionDatabase();
+    auto* w = open("Frm_InputLbl_exp");
+    type(w, "Txt_WorkEffortID", "PN00071");
+    EXPECT_TRUE(messages().contains("Form ini untuk pembuatan label EXPORT !"));
+    EXPECT_EQ(text(w, "Txt_WorkEffortID"), "");
+    EXPECT_EQ(text(w, "Txt_Code"), "");
+    type(w, "Txt_WorkEffortID", "EX00095");
+    EXPECT_EQ(text(w, "Txt_Lot"), "260115");
+    type(w, "Txt_Qty", "5");
+    windows().onShow("Frm_PrintingLabel2", [&](platform::Form& p) {
+        EXPECT_EQ(text(&p, "Label2"), "Reading data 95 now");
+        EXPECT_EQ(text(&p, "Txt_Id"), "95B");
+        const QString pdf = renderLast("export.pdf");
+        EXPECT_EQ(pdf.count("260115"), 5) << pdf.toStdString();
+    });
+    click(w, "Cmd_Simpan");
+    EXPECT_EQ(text(w, "Txt_Code"), "");
+    EXPECT_EQ(text(w, "Txt_Code1"), "");
+}
+
 TEST_F(LabelWindows, MenuButtonsOpenTheirWindowsInTheirModes) {
     auto* menu = open("Inside_Label_Option");
     EXPECT_EQ(menu->windowTitle(), "Inside Label Option");

@@ -4,7 +4,9 @@
 // lot codes (Tanggal, Bulan), and the two hand-off tables through which an
 // entry window passes one print job to its print-job window and the label
 // templates (Inside for inside labels, Caselabel for case labels). Nothing in
-// the main database refers to it.
+// the main database refers to it. Every job row carries the key of its job
+// (JobKey), so that users sharing one file never print or delete each other's
+// labels.
 //
 // The master tables are configuration that comes with the site: they are
 // loaded from DataBenang.csv, Tanggal.csv and Bulan.csv (first line: the column

@@ -96,6 +96,7 @@ void registerSchema_export(db::SchemaRegistry& reg) {
     // Warehouse receipts made ready for export lines. Shared by every user until
     // a packing-list posting takes them all.
     reg.table("SOrderItemEXPReady", "export")
+        .autoId("ID") // the posting removes exactly the rows it posted
         .dateTime("EstDeliveryDate")
         .quantity("Quantity")
         .quantity("kg")

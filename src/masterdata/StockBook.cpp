@@ -94,9 +94,12 @@ void StockBook::workEffortCancelled(const QString& productId, double plannedCone
 }
 
 void StockBook::warehouseReceipt(const QString& productId, double producedCones, double plannedCones) {
+    // Thread received at the warehouse is also free for export until an export
+    // line makes it ready (exportReadyPacked), so QuantityTMP rises with it.
     move(productId, {{StockColumn::Quantity, producedCones},
                      {StockColumn::Masuk, producedCones},
-                     {StockColumn::QuantityInProduce, -plannedCones}});
+                     {StockColumn::QuantityInProduce, -plannedCones},
+                     {StockColumn::QuantityTMP, producedCones}});
 }
 
 void StockBook::deliveredMainSite(const QString& productId, double qty) {

@@ -66,7 +66,7 @@ TEST(StockBook, EachStepMovesItsColumns) {
         {"lot out", [](StockBook& b) { b.workEffortCancelled("P1", 30); }, {{"QuantityInProduce", -30}}, {}},
         {"warehouse receipt",
          [](StockBook& b) { b.warehouseReceipt("P1", 28, 30); },
-         {{"Quantity", 28}, {"Masuk", 28}, {"QuantityInProduce", -30}},
+         {{"Quantity", 28}, {"Masuk", 28}, {"QuantityInProduce", -30}, {"QuantityTMP", 28}},
          {}},
         {"main-site delivery",
          [](StockBook& b) { b.deliveredMainSite("P2", 7); },

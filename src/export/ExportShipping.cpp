@@ -1,0 +1,166 @@
+#include "export/ExportShipping.h"
+
+#include "util/DateKeys.h"
+
+#include <cmath>
+
+namespace exporting {
+
+namespace {
+QString monthKey(const QDate& d) {
+    return d.toString(QStringLiteral("yy-MM"));
+}
+QString likePrefix(const QString& prefix) {
+    QString p = prefix;
+    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return p + QLatin1Char('%');
+}
+} // namespace
+
+QString packingListNumber(db::Database& db, const QDate& today) {
+    const QString prefix = QStringLiteral("ZQ") + monthKey(today);
+    const qint64 s = db.value(QStringLiteral("SELECT COALESCE(SUM(Kode), 0) FROM SOrderDeliverableEXP "
+                                             "WHERE PackPO LIKE ? ESCAPE '\\'"),
+                              {likePrefix(prefix)})
+                         .toLongLong();
+    if (s < 1) return prefix + QStringLiteral("-01");
+    return prefix + QStringLiteral("-0") + QString::number(s + 1);
+}
+
+int fillExportShippingList(db::Database& db, const QString& runKey, const QDate& listDate) {
+    return db.transact([&] {
+        db.exec(QStringLiteral("DELETE FROM ShippTMPEXP WHERE RunKey = ?"), {runKey});
+        const int n = db.exec(
+            QStringLiteral("INSERT INTO ShippTMPEXP (EstDeliveryDate, Quantity, CorespondingPoid, deliver, "
+                           "Ndeliver, Stock, "
+                           "PersonID, Perusahaan, ProductID, TglSp_List, KdLBL, OrderItemSeqID, RunKey) "
+                           "SELECT i.EstDeliveryDate, i.Quantity, i.CorespondingPoid, i.deliver, i.Ndeliver, "
+                           "p.Quantity, "
+                           "CAST(g.PersonID AS TEXT), c.Perusahaan, i.ProductID, ?, '0', "
+                           "CAST(i.OrderItemSeqID AS TEXT), ? "
+                           "FROM SOrderItemEXP i INNER JOIN SOrderEXP o ON o.OrderID = i.OrderID "
+                           "INNER JOIN SOrganizationEXP g ON g.OrgID = o.OrgID "
+                           "INNER JOIN SPartyDetail c ON c.PersonID = g.PersonID "
+                           "INNER JOIN SProduct p ON p.ProductID = i.ProductID "
+                           "WHERE i.OrderID LIKE 'EXP%' AND i.Status = 0 AND COALESCE(p.QuantityTMP, 0) > "
+                           "(CASE WHEN COALESCE(p.QtyPerBoxB, 0) > 0 THEN p.QtyPerBoxB ELSE 1 END) - 1 "
+                           "ORDER BY g.PersonID, i.OrderItemSeqID"),
+            {listDate, runKey});
+        // The walk: per product by due date, each line offered what the lines
+        // before it have not ordered.
+        const db::Result rows =
+            db.query(QStringLiteral("SELECT NO, ProductID, Stock, Quantity FROM ShippTMPEXP "
+                                    "WHERE RunKey = ? ORDER BY ProductID, EstDeliveryDate, NO"),
+                     {runKey});
+        QString previous;
+        bool first = true;
+        double left = 0, lastQty = 0;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString product = rows.at(r, 1).toString();
+            double tmp;
+            if (first || product != previous) {
+                tmp = rows.at(r, 2).toDouble();
+                left = tmp;
+            } else {
+                left -= lastQty;
+                tmp = left;
+            }
+            first = false;
+            previous = product;
+            lastQty = rows.at(r, 3).toDouble();
+            db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TMP = ? WHERE NO = ?"), {tmp, rows.at(r, 0)});
+        }
+        return n;
+    });
+}
+
+db::Result exportShippingRows(db::Database& db, const QString& runKey, const QDate& listDate) {
+    return db.query(
+        QStringLiteral(
+            "SELECT s.NO, s.EstDeliveryDate, s.CorespondingPoid, s.Perusahaan, s.ProductID, s.Status, "
+            "p.ConID, p.Panjang AS panjang, p.Color, s.Quantity, s.TMP, p.Berat, p.QtyPerBoxB, "
+            "s.OrderItemSeqID FROM ShippTMPEXP s INNER JOIN SProduct p ON p.ProductID = s.ProductID "
+            "WHERE s.RunKey = ? AND s.Status = 1 AND s.EstDeliveryDate < ? AND s.TMP > 0 "
+            "ORDER BY s.CorespondingPoid, p.ConID, p.Color, s.NO"),
+        {runKey, QDateTime(listDate.addDays(2), QTime(0, 0))});
+}
+
+ShippingTotals shippingTotals(const db::Result& rows) {
+    ShippingTotals t;
+    for (int r = 0; r < rows.size(); ++r) {
+        const double q = rows.at(r, kShipQuantity).toDouble();
+        t.cones += q;
+        t.kg += q * rows.at(r, kShipBerat).toDouble();
+    }
+    t.kg /= 1000;
+    return t;
+}
+
+void hideExportShippingRow(db::Database& db, const QString& runKey, qint64 no) {
+    db.exec(QStringLiteral("UPDATE ShippTMPEXP SET Status = 0 WHERE NO = ? AND RunKey = ?"), {no, runKey});
+}
+
+void overrideExportShippingStock(db::Database& db, const QString& runKey, qint64 no, double value) {
+    if (value > 0)
+        db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TMP = ? WHERE NO = ? AND RunKey = ?"),
+                {value, no, runKey});
+    else
+        db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TMP = ?, Satus = 1 WHERE NO = ? AND RunKey = ?"),
+                {value, no, runKey});
+}
+
+bool moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const QDate& day) {
+    return db.transact([&] {
+        const QVariant seq =
+            db.value(QStringLiteral("SELECT OrderItemSeqID FROM ShippTMPEXP WHERE NO = ? AND RunKey = ?"),
+                     {no, runKey});
+        if (!seq.isValid()) return false;
+        const QDateTime due(day, QTime(12, 0, 0));
+        if (db.exec(QStringLiteral("UPDATE SOrderItemEXP SET EstDeliveryDate = ? WHERE OrderItemSeqID = ?"),
+                    {due, seq.toString().toLongLong()}) == 0)
+            return false;
+        db.exec(QStringLiteral("UPDATE ShippTMPEXP SET EstDeliveryDate = ? WHERE NO = ?"), {due, no});
+        return true;
+    });
+}
+
+MonthFigures monthFigures(db::Database& db, const QDate& today, const QString& packNo) {
+    MonthFigures f;
+    const db::Result t = db.query(QStringLiteral("SELECT Mg1, Mg2, Mg3, Mg4 FROM TargetEXP WHERE Bulan = ?"),
+                                  {today.toString(QStringLiteral("yyMM"))});
+    if (!t.empty()) {
+        f.hasTarget = true;
+        for (int i = 0; i < 4; ++i)
+            f.mg[i] = t.at(0, i).toDouble();
+    }
+    const db::Result ready = db.query(
+        QStringLiteral(
+            "SELECT COALESCE(SUM(Quantity), 0), COALESCE(SUM(kg), 0) FROM SOrderItemEXPReady WHERE PO = ?"),
+        {packNo});
+    f.readyCones = ready.at(0, 0).toDouble();
+    f.readyKg = ready.at(0, 1).toDouble();
+    const db::Result month = db.query(
+        QStringLiteral("SELECT COALESCE(SUM(d.Jumlah), 0), COALESCE(SUM(d.Jumlah * p.Berat), 0) "
+                       "FROM SOrderDeliveryDetailEXP d INNER JOIN SProduct p ON p.ProductID = d.ProductID "
+                       "WHERE d.PackPO LIKE ? ESCAPE '\\'"),
+        {likePrefix(packNo.left(7))});
+    f.monthCones = month.at(0, 0).toDouble();
+    f.monthKg = month.at(0, 1).toDouble() / 1000;
+    const double all = f.mg[0] + f.mg[1] + f.mg[2] + f.mg[3];
+    if (all > 0) f.monthRatio = f.monthKg / all;
+    if (f.mg[0] > 0) f.readyRatio = f.readyKg / f.mg[0];
+    return f;
+}
+
+report::ReportRequest exportShippingListReport(const QDate& listDate) {
+    report::ReportRequest r;
+    r.templatePath = QStringLiteral("\\report\\SpListExp.rpt");
+    r.selectionFormula = QStringLiteral("{ShippTMPEXP.EstDeliveryDate} <= Date(") +
+                         report::FormulaDate(listDate.addDays(1)) + QStringLiteral(")");
+    r.control = QStringLiteral("CrystalReport1");
+    return r;
+}
+
+} // namespace exporting

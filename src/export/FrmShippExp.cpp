@@ -1,0 +1,339 @@
+#include "export/FrmShippExp.h"
+
+#include "delivery/ListGrid.h"
+#include "export/ExportShipping.h"
+#include "util/Numbers.h"
+
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+namespace exporting {
+
+using sales::named;
+
+namespace {
+
+const QString kKestrova = QStringLiteral("Kestrova");
+constexpr int kBarTwips = 1350; // 100% of a target
+
+QLineEdit* figure(QWidget* parent, const char* name) {
+    auto* e = named(new QLineEdit(parent), name);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(platform::twipsToPixels(1300));
+    return e;
+}
+
+QString plain(double v) {
+    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+QString percent(const std::optional<double>& ratio) {
+    return ratio ? QString::number(*ratio * 100, 'f', 2) + QLatin1Char('%') : QString();
+}
+
+void setBar(QFrame* bar, const std::optional<double>& ratio) {
+    const double twips = ratio ? std::clamp(*ratio, 0.0, 2.5) * kBarTwips : 0;
+    bar->setFixedWidth(platform::twipsToPixels(int(twips)));
+}
+
+std::optional<QDate> readDate(const QString& text) {
+    for (const char* f : {"d/M/yyyy", "dd/MM/yyyy", "yyyy-MM-dd", "d-M-yyyy", "d/M/yy"}) {
+        const QDate d = QDate::fromString(text.trimmed(), QLatin1String(f));
+        if (d.isValid()) return d;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FrmShippExp::FrmShippExp(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmShippExp::onLoad() {
+    setWindowTitle(QStringLiteral("Shipping List Exp"));
+    auto* g = new QGridLayout(this);
+    DTPicker1 = sales::datePicker(this, "DTPicker1", ctx_.clock.today());
+    Command2 = named(new QPushButton(QStringLiteral("&OK"), this), "Command2");
+    Command1 = named(new QPushButton(QStringLiteral("&PRINT"), this), "Command1");
+    CmdFinal = named(new QPushButton(QStringLiteral("Final"), this), "CmdFinal");
+    Cmd_View = named(new QPushButton(QStringLiteral("View detail"), this), "Cmd_View");
+    LblPackPO = named(new QLabel(this), "LblPackPO");
+    TxtPO = named(new QLineEdit(this), "TxtPO");
+    g->addWidget(DTPicker1, 0, 0);
+    g->addWidget(Command2, 0, 1);
+    g->addWidget(Command1, 0, 2);
+    g->addWidget(CmdFinal, 0, 3);
+    g->addWidget(Cmd_View, 0, 4);
+    g->addWidget(named(new QLabel(QStringLiteral("PO"), this), "Label2"), 0, 5);
+    g->addWidget(LblPackPO, 0, 6);
+    g->addWidget(named(new QLabel(QStringLiteral("Find PO"), this), "Label3"), 1, 0);
+    g->addWidget(TxtPO, 1, 1, 1, 2);
+
+    model_ = new delivery::CaptionedModel(this);
+    DataGrid1 = sales::listGrid(this, model_);
+    DataGrid1->setMinimumSize(760, 300);
+    DataGrid1->installEventFilter(this);
+    g->addWidget(DataGrid1, 2, 0, 4, 5);
+
+    // Targets and actuals beside the list.
+    auto* side = new QGridLayout;
+    auto* target = named(new QGroupBox(QStringLiteral("Target"), this), "Frame1");
+    auto* t = new QGridLayout(target);
+    for (int i = 0; i < 4; ++i) {
+        t->addWidget(new QLabel(QString::number(i + 1), target), i, 0);
+        Txt_Mg[i] = figure(target, QStringLiteral("Txt_Mg%1").arg(i + 1).toLatin1().constData());
+        t->addWidget(Txt_Mg[i], i, 1);
+    }
+    side->addWidget(target, 0, 0, 1, 3);
+    Txt_ReadyCones = figure(this, "Txt_ReadyCones");
+    Txt_ReadyKG = figure(this, "Txt_ReadyKG");
+    Txt_BlnCone = figure(this, "Txt_BlnCone");
+    Txt_BlnKg = figure(this, "Txt_BlnKg");
+    side->addWidget(
+        named(new QLabel(QStringLiteral("Actual on this week         ( Ready )"), this), "Pendapatan"), 1, 0,
+        1, 3);
+    side->addWidget(Txt_ReadyCones, 2, 0);
+    side->addWidget(new QLabel(QStringLiteral("Cn"), this), 2, 1);
+    side->addWidget(Txt_ReadyKG, 3, 0);
+    side->addWidget(new QLabel(QStringLiteral("Kg"), this), 3, 1);
+    Shape2 = named(new QFrame(this), "Shape2");
+    LblPersen2 = named(new QLabel(this), "LblPersen2");
+    side->addWidget(Shape2, 4, 0, 1, 2);
+    side->addWidget(LblPersen2, 4, 2);
+    side->addWidget(named(new QLabel(QStringLiteral("Actual on this month"), this), "PendapatanBln"), 5, 0, 1,
+                    3);
+    side->addWidget(Txt_BlnCone, 6, 0);
+    side->addWidget(new QLabel(QStringLiteral("Cn"), this), 6, 1);
+    side->addWidget(Txt_BlnKg, 7, 0);
+    side->addWidget(new QLabel(QStringLiteral("Kg"), this), 7, 1);
+    Shape1 = named(new QFrame(this), "Shape1");
+    Lbl_Persen1 = named(new QLabel(this), "Lbl_Persen1");
+    side->addWidget(Shape1, 8, 0, 1, 2);
+    side->addWidget(Lbl_Persen1, 8, 2);
+    auto* scale = new QHBoxLayout;
+    for (const char* s : {"100%", "200%", "250%"})
+        scale->addWidget(new QLabel(QLatin1String(s), this));
+    side->addLayout(scale, 9, 0, 1, 3);
+    for (QFrame* bar : {Shape1, Shape2}) {
+        bar->setFrameShape(QFrame::Box);
+        bar->setStyleSheet(QStringLiteral("background: #2f6fd0"));
+        bar->setFixedHeight(12);
+        bar->setFixedWidth(0);
+    }
+    side->setRowStretch(10, 1);
+    g->addLayout(side, 2, 5, 4, 2);
+
+    Txt_TotalCn = figure(this, "Txt_TotalCn");
+    Txt_Kg = figure(this, "Txt_Kg");
+    g->addWidget(named(new QLabel(QStringLiteral("F3 = for change Delivery Date"), this), "Label5"), 6, 0, 1,
+                 2);
+    g->addWidget(
+        named(new QLabel(QStringLiteral("F4 = for not display on the Sihpping List"), this), "Label4"), 7, 0,
+        1, 2);
+    g->addWidget(
+        named(new QLabel(QStringLiteral("F5 = for change Stock  (not change the stock master)"), this),
+              "Label1"),
+        8, 0, 1, 2);
+    g->addWidget(Txt_TotalCn, 6, 3);
+    g->addWidget(new QLabel(QStringLiteral("Cn"), this), 6, 4);
+    g->addWidget(Txt_Kg, 7, 3);
+    g->addWidget(new QLabel(QStringLiteral("Kg"), this), 7, 4);
+
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        FillTMP();
+        FillGrid();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        (void)ctx_.reports.runReport(exportShippingListReport(DTPicker1->date())); // nothing follows
+    });
+    // The packing list is posted where its ready rows are shown.
+    connect(CmdFinal, &QPushButton::clicked, this,
+            [this] { ctx_.windows.showModal(QStringLiteral("Frm_ExpReady")); });
+    connect(Cmd_View, &QPushButton::clicked, this,
+            [this] { ctx_.windows.showModal(QStringLiteral("Frm_ExpReady")); });
+    connect(TxtPO, &QLineEdit::returnPressed, this, [this] { findPo(); });
+    connect(DataGrid1, &QTableView::doubleClicked, this, [this] { openReady(); });
+}
+
+void FrmShippExp::onActivate() {
+    month();
+    DTPicker1->setFocus();
+}
+
+QString FrmShippExp::packingListNumber() const {
+    return LblPackPO ? LblPackPO->text() : QString();
+}
+
+void FrmShippExp::month() {
+    try {
+        LblPackPO->setText(exporting::packingListNumber(ctx_.db, ctx_.clock.today()));
+        const MonthFigures f = monthFigures(ctx_.db, ctx_.clock.today(), LblPackPO->text());
+        for (int i = 0; i < 4; ++i)
+            Txt_Mg[i]->setText(f.hasTarget ? plain(f.mg[i]) : QString());
+        Txt_ReadyCones->setText(plain(f.readyCones));
+        Txt_ReadyKG->setText(plain(f.readyKg));
+        Txt_BlnCone->setText(plain(f.monthCones));
+        Txt_BlnKg->setText(plain(f.monthKg));
+        Lbl_Persen1->setText(percent(f.monthRatio));
+        LblPersen2->setText(percent(f.readyRatio));
+        setBar(Shape1, f.monthRatio);
+        setBar(Shape2, f.readyRatio);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
+    }
+}
+
+void FrmShippExp::FillTMP() {
+    try {
+        fillExportShippingList(ctx_.db, ctx_.runKey, DTPicker1->date());
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
+    }
+}
+
+void FrmShippExp::FillGrid() {
+    db::Result rows;
+    try {
+        rows = exportShippingRows(ctx_.db, ctx_.runKey, DTPicker1->date());
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
+    }
+    const ShippingTotals totals = shippingTotals(rows);
+    model_->setResult(std::move(rows));
+    model_->setCaptions({{kShipDue, QStringLiteral("SchedDel")},
+                         {kShipPo, QStringLiteral("PO")},
+                         {6, QStringLiteral("Code")},
+                         {kShipTmp, QStringLiteral("STOCK")}});
+    for (int c = 0; c < model_->columnCount(); ++c)
+        DataGrid1->setColumnHidden(c, false);
+    for (int c : {kShipNo, 3, 4, 5, kShipBerat, 12})
+        DataGrid1->setColumnHidden(c, true);
+    const std::pair<int, int> widths[] = {{kShipDue, 840}, {kShipPo, 800},       {6, 500},
+                                          {7, 700},        {kShipQuantity, 700}, {kShipTmp, 700}};
+    for (const auto& [col, twips] : widths)
+        DataGrid1->setColumnWidth(col, platform::twipsToPixels(twips));
+    Txt_TotalCn->setText(plain(totals.cones));
+    Txt_Kg->setText(plain(totals.kg));
+    if (model_->rowCount() > 0) DataGrid1->setCurrentIndex(model_->index(0, kShipDue));
+}
+
+qint64 FrmShippExp::currentNo() const {
+    const QModelIndex at = DataGrid1->currentIndex();
+    if (!at.isValid() || model_->rowCount() == 0) return -1;
+    return model_->cell(at.row(), kShipNo).toLongLong();
+}
+
+bool FrmShippExp::eventFilter(QObject* o, QEvent* e) {
+    if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_F3:
+            moveDate();
+            return true;
+        case Qt::Key_F4:
+            hideRow();
+            return true;
+        case Qt::Key_F5:
+            overrideStock();
+            return true;
+        default:
+            break;
+        }
+    }
+    return platform::Form::eventFilter(o, e);
+}
+
+void FrmShippExp::hideRow() {
+    const qint64 no = currentNo();
+    if (no < 0) return;
+    try {
+        hideExportShippingRow(ctx_.db, ctx_.runKey, no);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
+        return;
+    }
+    FillGrid();
+}
+
+void FrmShippExp::overrideStock() {
+    const qint64 no = currentNo();
+    if (no < 0) return;
+    const int row = DataGrid1->currentIndex().row();
+    const QString po = model_->cell(row, kShipPo).toString();
+    const auto answer = ctx_.ui.input(QStringLiteral("Input Distribution Stock !"), kKestrova,
+                                      plain(model_->cell(row, kShipTmp).toDouble()));
+    if (!answer || answer->isEmpty()) return;
+    try {
+        overrideExportShippingStock(ctx_.db, ctx_.runKey, no, util::leadingNumber(*answer));
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
+        return;
+    }
+    FillGrid();
+    moveToPo(po, true);
+}
+
+void FrmShippExp::moveDate() {
+    const qint64 no = currentNo();
+    if (no < 0) return;
+    const int row = DataGrid1->currentIndex().row();
+    const auto answer =
+        ctx_.ui.input(QStringLiteral("Input Tanggal Kirim !"), kKestrova,
+                      model_->cell(row, kShipDue).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!answer) return;
+    const auto day = readDate(*answer);
+    if (!day) return;
+    try {
+        if (!moveExportDueDate(ctx_.db, ctx_.runKey, no, *day)) return;
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
+        return;
+    }
+    FillGrid(); // the new date shows at once
+}
+
+void FrmShippExp::openReady() {
+    const QModelIndex at = DataGrid1->currentIndex();
+    if (!at.isValid() || model_->rowCount() == 0) return;
+    platform::Form* f = ctx_.windows.form(QStringLiteral("FrmShippEXPReady"));
+    if (!f) return;
+    f->presetVariable("StrOrderSeqIDTmp", model_->cell(at.row(), kShipSeq).toString());
+    ctx_.windows.showModal(f);
+}
+
+void FrmShippExp::findPo() {
+    const QString text = TxtPO->text();
+    FillGrid();
+    // The find layout: customer and product come into view.
+    DataGrid1->setColumnHidden(3, false);
+    DataGrid1->setColumnHidden(4, false);
+    DataGrid1->setColumnHidden(7, true);
+    model_->setCaptions({{kShipDue, QStringLiteral("SchedDel")},
+                         {kShipPo, QStringLiteral("PO")},
+                         {6, QStringLiteral("Kirim")},
+                         {kShipTmp, QStringLiteral("STOCK")}});
+    const std::pair<int, int> widths[] = {{kShipDue, 700}, {kShipPo, 2000}, {3, 1500}, {4, 700}, {6, 700}};
+    for (const auto& [col, twips] : widths)
+        DataGrid1->setColumnWidth(col, platform::twipsToPixels(twips));
+    moveToPo(text, false);
+}
+
+void FrmShippExp::moveToPo(const QString& text, bool exact) {
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const QString po = model_->cell(r, kShipPo).toString();
+        if (exact ? po.compare(text, Qt::CaseInsensitive) == 0 : po.contains(text, Qt::CaseInsensitive)) {
+            DataGrid1->setCurrentIndex(model_->index(r, kShipPo));
+            return;
+        }
+    }
+}
+
+} // namespace exporting

@@ -38,7 +38,7 @@ int fillExportShippingList(db::Database& db, const QString& runKey, const QDate&
                            "PersonID, Perusahaan, ProductID, TglSp_List, KdLBL, OrderItemSeqID, RunKey) "
                            "SELECT i.EstDeliveryDate, i.Quantity, i.CorespondingPoid, i.deliver, i.Ndeliver, "
                            "p.Quantity, "
-                           "CAST(g.PersonID AS TEXT), c.Perusahaan, i.ProductID, ?, '0', "
+                           "CAST(g.PersonID AS TEXT), c.Perusahaan, i.ProductID, NULL, '0', "
                            "CAST(i.OrderItemSeqID AS TEXT), ? "
                            "FROM SOrderItemEXP i INNER JOIN SOrderEXP o ON o.OrderID = i.OrderID "
                            "INNER JOIN SOrganizationEXP g ON g.OrgID = o.OrgID "
@@ -47,7 +47,9 @@ int fillExportShippingList(db::Database& db, const QString& runKey, const QDate&
                            "WHERE i.OrderID LIKE 'EXP%' AND i.Status = 0 AND COALESCE(p.QuantityTMP, 0) > "
                            "(CASE WHEN COALESCE(p.QtyPerBoxB, 0) > 0 THEN p.QtyPerBoxB ELSE 1 END) - 1 "
                            "ORDER BY g.PersonID, i.OrderItemSeqID"),
-            {listDate, runKey});
+            {runKey});
+        // The list date is set apart: a bound value in a SELECT list has no column type to take.
+        db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TglSp_List = ? WHERE RunKey = ?"), {listDate, runKey});
         // The walk: per product by due date, each line offered what the lines
         // before it have not ordered.
         const db::Result rows =
@@ -124,6 +126,18 @@ bool moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const
         db.exec(QStringLiteral("UPDATE ShippTMPEXP SET EstDeliveryDate = ? WHERE NO = ?"), {due, no});
         return true;
     });
+}
+
+std::optional<QDate> parseDueDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() > 10) return std::nullopt;
+    for (const char* f : {"d/M/yyyy", "d-M-yyyy", "yyyy-MM-dd", "d/M/yy"}) {
+        QDate d = QDate::fromString(t, QLatin1String(f));
+        if (!d.isValid()) continue;
+        if (QLatin1String(f) == QLatin1String("d/M/yy")) d = d.addYears(100); // 26 is 2026, not 1926
+        return d;
+    }
+    return std::nullopt;
 }
 
 MonthFigures monthFigures(db::Database& db, const QDate& today, const QString& packNo) {

@@ -42,6 +42,10 @@ void overrideExportShippingStock(db::Database& db, const QString& runKey, qint64
 // one step. False when the line no longer exists (nothing changes).
 bool moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const QDate& day);
 
+// F3's answer as a day: d/M/yyyy (the form the box proposes), d-M-yyyy, yyyy-MM-dd
+// or d/M/yy, blanks around it allowed; anything else is no day.
+std::optional<QDate> parseDueDate(const QString& text);
+
 // The month as the window shows it. The ratios are absent where the target
 // they are measured against is missing or zero.
 struct MonthFigures {

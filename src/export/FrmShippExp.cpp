@@ -46,14 +46,6 @@ void setBar(QFrame* bar, const std::optional<double>& ratio) {
     bar->setFixedWidth(platform::twipsToPixels(int(twips)));
 }
 
-std::optional<QDate> readDate(const QString& text) {
-    for (const char* f : {"d/M/yyyy", "dd/MM/yyyy", "yyyy-MM-dd", "d-M-yyyy", "d/M/yy"}) {
-        const QDate d = QDate::fromString(text.trimmed(), QLatin1String(f));
-        if (d.isValid()) return d;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 FrmShippExp::FrmShippExp(core::AppContext& ctx) : ctx_(ctx) {}
@@ -289,7 +281,7 @@ void FrmShippExp::moveDate() {
         ctx_.ui.input(QStringLiteral("Input Tanggal Kirim !"), kKestrova,
                       model_->cell(row, kShipDue).toDate().toString(QStringLiteral("dd/MM/yyyy")));
     if (!answer) return;
-    const auto day = readDate(*answer);
+    const auto day = parseDueDate(*answer);
     if (!day) return;
     try {
         if (!moveExportDueDate(ctx_.db, ctx_.runKey, no, *day)) return;

@@ -99,6 +99,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::dyeingRound(d, trial + n);
     else if (posting == QLatin1String("label"))
         reliability::labelRound(d, trial * 1000 + n);
+    else if (posting == QLatin1String("export"))
+        reliability::exportRound(d, trial + n);
     else
         reliability::rejectRound(d);
 }
@@ -253,6 +255,10 @@ TEST(KilledHalfWay, LabelPrintJob) {
     if (testsupport::usingPostgres()) GTEST_SKIP() << "the label database is always SQLite";
     crashTrials("label", reliability::checkLabels,
                 [](db::Database& d) { labels::LabelDatabase::onConnection(d); });
+}
+
+TEST(KilledHalfWay, ExportOrderReadyAndPackingList) {
+    crashTrials("export", reliability::checkExport, reliability::seedExport);
 }
 
 } // namespace

@@ -592,6 +592,45 @@ TEST_F(HostileInput, LabelWindows) {
          {"Cmd_Simpan"}});
 }
 
+TEST_F(HostileInput, ExportOrderAndShippingWindows) {
+    const QStringList orderTables = {"SOrderEXP", "SOrganizationEXP", "SOrderItemEXP", "SProduct",
+                                     "UserTrans", "SOrderReturEXP",   "SOrderItemEdit"};
+    // The customer and order number boxes take no typing; the customer comes from the opener.
+    run({"FrmSOrderItem_Exp",
+         orderTables,
+         {{"TxtPO", "PO-1"}, {"TxtDivisi", "ATTN"}},
+         {"CmdDetail"},
+         {"TxtPO", "TxtDivisi"},
+         "6"},
+        [&](const std::function<void(platform::Form&)>& work) {
+            if (auto* old = windows().existing(QStringLiteral("FrmSOrderItem_Exp"))) old->unloadForm();
+            auto* f = windows().form(QStringLiteral("FrmSOrderItem_Exp"));
+            f->presetControl(QStringLiteral("TxtSupplier"), "text", QStringLiteral("C0001"));
+            windows().showModeless(f);
+            work(*f);
+        });
+    int headers = 0;
+    run({"FrmSOrderItemDetailsEXP",
+         orderTables,
+         {{"TxtProductID", "BNG00001"}, {"TxtQuantity", "5"}},
+         {"CmdOK"},
+         {"TxtProductID", "TxtQuantity", "TxtUnitPrice", "TxtExtDelDate"},
+         "6"},
+        [&](const std::function<void(platform::Form&)>& work) {
+            // A fresh order window for each run: the last one may have been left in line mode.
+            if (auto* old = windows().existing(QStringLiteral("FrmSOrderItem_Exp"))) old->unloadForm();
+            auto* f = windows().form(QStringLiteral("FrmSOrderItem_Exp"));
+            f->presetControl(QStringLiteral("TxtSupplier"), "text",
+                             QStringLiteral("C0001")); // as the menu does
+            windows().showModeless(f);
+            type(f, "TxtPO", QStringLiteral("PO-E%1").arg(++headers));
+            click(f, "CmdDetail");
+            windows().onShow("FrmSOrderItemDetailsEXP", work);
+            click(f, "CmdAdd");
+        });
+    run({"FrmShippExp", {"ShippTMPEXP"}, {}, {"Command2"}, {"TxtPO"}});
+}
+
 } // namespace
 
 namespace {

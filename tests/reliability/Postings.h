@@ -10,6 +10,8 @@
 #include "dyeinginspection/Defects.h"
 #include "dyeinginspection/Intake.h"
 #include "dyeinginspection/MaterialRequests.h"
+#include "export/ExportOrders.h"
+#include "export/ExportPacking.h"
 #include "inventory/RejectRecorder.h"
 #include "inventory/StockAdjust.h"
 #include "invoicing/SDeliveryOrders.h"
@@ -39,6 +41,7 @@ void registerSchema_reports(db::SchemaRegistry&);
 void registerSchema_production(db::SchemaRegistry&);
 void registerSchema_delivery(db::SchemaRegistry&);
 void registerSchema_dyeinginspection(db::SchemaRegistry&);
+void registerSchema_export(db::SchemaRegistry&);
 
 namespace reliability {
 
@@ -770,6 +773,125 @@ inline QStringList checkSDeliveries(db::Database& d) {
             f << QStringLiteral("%1: stock %2, Keluar %3, in order %4, Ndeliver %5; the D.O lines say %6")
                      .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString(),
                           r.at(i, 3).toString(), r.at(i, 4).toString(), r.at(i, 5).toString());
+    return f;
+}
+
+// ---- export: an order of two lines, a receipt made ready for each, the packing list.
+
+constexpr int kExportLines = 2;
+constexpr double kExportBox = 24;
+constexpr double kExportStart = 1000000;
+inline QString exportProduct(int i) {
+    return QStringLiteral("EXP%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+inline void seedExport(db::Database& d) {
+    db::SchemaRegistry reg;
+    registerSchema_export(reg);
+    reg.ensure(d);
+    d.transact([&] {
+        for (int i = 1; i <= kExportLines; ++i) {
+            d.exec(QStringLiteral(
+                       "INSERT INTO SProduct (ProductID, Type, Name, Quantity, QuantityTMP, QuantityInOrder, "
+                       "Keluar, QtyPerBoxB, Berat) VALUES (?, 1, 'Thread', ?, ?, 0, 0, ?, 50)"),
+                   {exportProduct(i), kExportStart, kExportStart, kExportBox});
+            // Enough warehouse receipts of two boxes for every round.
+            for (int r = 0; r < 600; ++r)
+                d.exec(QStringLiteral("INSERT INTO WEForReportDiv (WorkEffortID, Qty, ProductID, KdLBL) "
+                                      "VALUES ('D00001', ?, ?, ?)"),
+                       {2 * kExportBox, exportProduct(i), QStringLiteral("L%1").arg(r)});
+        }
+    });
+}
+
+inline void exportRound(db::Database& d, int round) {
+    const QDate date = QDate(2026, 1, 1).addDays(round % 360);
+    exporting::HeaderInput h;
+    h.orderId = exporting::proposedExportOrderNumber(d, date);
+    h.proposal = true;
+    h.po = QStringLiteral("EXPO-%1").arg(round);
+    h.orderDate = QDateTime(date, QTime(0, 0));
+    h.kdCust = kCustomer;
+    const auto saved = exporting::saveExportHeader(d, h, {QStringLiteral("exp1"), kNow});
+    std::vector<qint64> lines;
+    for (int i = 1; i <= kExportLines; ++i) {
+        exporting::LineInput l;
+        l.orderId = saved.orderId;
+        l.productId = exportProduct(i);
+        l.quantity = 3 * kExportBox; // two receipts' worth short of the whole: the line stays open
+        l.estDeliveryDate = date;
+        l.po = h.po;
+        lines.push_back(exporting::addExportLine(d, l).orderItemSeqId);
+    }
+    const QString pack = QStringLiteral("ZQ26-01-01");
+    for (int i = 0; i < kExportLines; ++i) {
+        const qint64 receipt =
+            d.value(QStringLiteral("SELECT MIN(ID) FROM WEForReportDiv WHERE ProductID = ? "
+                                   "AND Flag = 0"),
+                    {exportProduct(i + 1)})
+                .toLongLong();
+        exporting::makeReady(d, QStringLiteral("crash-run"),
+                             {lines[size_t(i)], receipt, 2 * kExportBox, pack});
+    }
+    std::vector<qint64> ids;
+    const auto r = exporting::readyRows(d);
+    for (int i = 0; i < r.size(); ++i)
+        ids.push_back(r.at(i, 0).toLongLong());
+    exporting::postPackingList(d, ids, kNow);
+}
+
+// Export orders whole, and every export stock column equal to what the rows say.
+inline QStringList checkExport(db::Database& d) {
+    QStringList f = integrity(d);
+    f += gapless(column(d, QStringLiteral("SELECT OrderID FROM SOrderEXP")), 3);
+    const int links = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrganizationEXP")).toInt();
+    const int orders = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderEXP")).toInt();
+    if (links != orders) f << QStringLiteral("%1 export link rows for %2 orders").arg(links).arg(orders);
+    // Packing lists numbered ZQ26-01-01, -02 ... -09, -010 ... without a hole, each with its lines.
+    const QStringList packs = column(d, QStringLiteral("SELECT PackPO FROM SOrderDeliverableEXP"));
+    QSet<QString> expected;
+    for (int i = 1; i <= packs.size(); ++i)
+        expected << QStringLiteral("ZQ26-01-0") + QString::number(i);
+    if (QSet<QString>(packs.begin(), packs.end()) != expected || packs.size() != expected.size())
+        f << QStringLiteral("packing-list numbers: %1").arg(packs.join(QLatin1Char(' ')));
+    if (const int bare =
+            d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverableEXP h WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM SOrderDeliveryDetailEXP x WHERE x.PackPO = h.PackPO)"))
+                .toInt())
+        f << QStringLiteral("%1 packing lists without lines").arg(bare);
+    if (const int stray =
+            d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliveryDetailEXP x WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM SOrderDeliverableEXP h WHERE h.PackPO = x.PackPO)"))
+                .toInt())
+        f << QStringLiteral("%1 packing-list lines without their header").arg(stray);
+    const int taken = d.value(QStringLiteral("SELECT COUNT(*) FROM WEForReportDiv WHERE Flag = 1")).toInt();
+    const int readied = d.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM SOrderItemEXPReady) + "
+                                               "(SELECT COUNT(*) FROM SOrderDeliveryDetailEXP)"))
+                            .toInt();
+    if (taken != readied)
+        f << QStringLiteral("%1 receipts taken, %2 ready or packed").arg(taken).arg(readied);
+    const auto r = d.query(QStringLiteral(
+        "SELECT p.ProductID, p.Quantity, p.Keluar, p.QuantityInOrder, p.QuantityTMP, "
+        "(SELECT COALESCE(SUM(i.Quantity), 0) FROM SOrderItemEXP i WHERE i.ProductID = p.ProductID), "
+        "(SELECT COALESCE(SUM(i.Ndeliver), 0) FROM SOrderItemEXP i WHERE i.ProductID = p.ProductID), "
+        "(SELECT COALESCE(SUM(x.Jumlah), 0) FROM SOrderDeliveryDetailEXP x WHERE x.ProductID = p.ProductID), "
+        "(SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE y.ProductID = p.ProductID) "
+        "FROM SProduct p WHERE p.ProductID LIKE 'EXP%'"));
+    for (int i = 0; i < r.size(); ++i) {
+        const double ordered = r.at(i, 5).toDouble(), delivered = r.at(i, 6).toDouble(),
+                     packed = r.at(i, 7).toDouble(), ready = r.at(i, 8).toDouble();
+        if (r.at(i, 1).toDouble() != kExportStart - packed || r.at(i, 2).toDouble() != packed ||
+            r.at(i, 3).toDouble() != ordered - packed || delivered != packed ||
+            r.at(i, 4).toDouble() != kExportStart - packed - ready)
+            f << QStringLiteral("%1: stock %2, Keluar %3, in order %4, free %5; ordered %6, delivered %7, "
+                                "packed %8, ready %9")
+                     .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString(),
+                          r.at(i, 3).toString(), r.at(i, 4).toString())
+                     .arg(ordered)
+                     .arg(delivered)
+                     .arg(packed)
+                     .arg(ready);
+    }
     return f;
 }
 

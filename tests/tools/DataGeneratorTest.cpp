@@ -129,11 +129,17 @@ TEST_F(GeneratedYear, StockColumnsAreTheSumOfTheirMovements) {
         "p.QuantityInProduce, "
         "(SELECT COALESCE(SUM(w.Qty), 0) FROM WEforWIPdiv w WHERE w.ProductID = p.ProductID), "
         "(SELECT COALESCE(SUM(l.Quantity), 0) FROM SOrderDeliveryDetail l WHERE l.ProductID = p.ProductID "
-        " AND l.DeliverableID NOT LIKE 'S%'), " // invoicing's own D.O move no stock
+        " AND l.DeliverableID NOT LIKE 'S%') + " // invoicing's own D.O move no stock
+        "(SELECT COALESCE(SUM(x.Jumlah), 0) FROM SOrderDeliveryDetailEXP x WHERE x.ProductID = p.ProductID), "
         "(SELECT COALESCE(SUM(i.Quantity - i.Ndeliver), 0) FROM SOrderItem i WHERE i.ProductID = "
-        "p.ProductID AND i.OrderID NOT LIKE 'SB/%'), " // nor do the second order screen's lines
+        "p.ProductID AND i.OrderID NOT LIKE 'SB/%') + " // nor do the second order screen's lines
+        "(SELECT COALESCE(SUM(i.Quantity - i.Ndeliver), 0) FROM SOrderItemEXP i WHERE i.ProductID = "
+        "p.ProductID), "
         "(SELECT COALESCE(SUM(e.QtyToProduce), 0) FROM SWorkEffort e JOIN SWorkEffortInventoryProduced ip "
-        " ON ip.WorkEffortID = e.WorkEffortID WHERE ip.ProductID = p.ProductID AND e.Finish = 0) "
+        " ON ip.WorkEffortID = e.WorkEffortID WHERE ip.ProductID = p.ProductID AND e.Finish = 0), "
+        "p.QuantityTMP, "
+        "(SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE y.ProductID = p.ProductID) + "
+        "(SELECT COALESCE(SUM(x.Jumlah), 0) FROM SOrderDeliveryDetailEXP x WHERE x.ProductID = p.ProductID) "
         "FROM SProduct p");
     ASSERT_GT(r.size(), 0);
     double received = 0, delivered = 0, planned = 0;
@@ -145,6 +151,7 @@ TEST_F(GeneratedYear, StockColumnsAreTheSumOfTheirMovements) {
         EXPECT_DOUBLE_EQ(n(4), n(8)) << id << ": Keluar";
         EXPECT_DOUBLE_EQ(n(5), n(9)) << id << ": QuantityInOrder";
         EXPECT_DOUBLE_EQ(n(6), n(10)) << id << ": QuantityInProduce";
+        EXPECT_DOUBLE_EQ(n(11), n(3) - n(12)) << id << ": QuantityTMP = received - made ready for export";
         EXPECT_GE(n(1), 0) << id;
         received += n(7);
         delivered += n(8);
@@ -154,6 +161,22 @@ TEST_F(GeneratedYear, StockColumnsAreTheSumOfTheirMovements) {
     EXPECT_GT(received, 0);
     EXPECT_GT(delivered, 0);
     EXPECT_GT(planned, 0);
+}
+
+TEST_F(GeneratedYear, ExportOrdersAreMadeReadyAndPacked) {
+    EXPECT_GT(d().value("SELECT COUNT(*) FROM SOrderEXP").toInt(), 0);
+    EXPECT_GT(d().value("SELECT COUNT(*) FROM SOrderDeliverableEXP").toInt(), 0);
+    EXPECT_GT(d().value("SELECT COUNT(*) FROM SOrderItemEXP WHERE Ndeliver > 0").toInt(), 0);
+    // Every packing list has its lines; no line is packed past its order; receipts are taken once.
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderDeliverableEXP h WHERE NOT EXISTS (SELECT 1 FROM "
+                        "SOrderDeliveryDetailEXP x WHERE x.PackPO = h.PackPO)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderItemEXP WHERE Ndeliver > Quantity").toInt(), 0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM WEForReportDiv WHERE Flag = 1").toInt(),
+              d().value("SELECT (SELECT COUNT(*) FROM SOrderItemEXPReady) + "
+                        "(SELECT COUNT(*) FROM SOrderDeliveryDetailEXP)")
+                  .toInt());
 }
 
 TEST_F(GeneratedYear, DeliveryOrdersDeliverOpenOrderLinesOnly) {

@@ -1018,6 +1018,7 @@ Made Generator::run() {
     invoicingSideRecords();
     made_.dyeing = addDyeingInspection(
         db_, o_.seed, [&](qint64 done, qint64 of) { say(QStringLiteral("Dyeing inspection"), done, of); });
+    made_.exports = generateExportYear(db_, o_);
     return made_;
 }
 
@@ -1079,6 +1080,10 @@ QString describe(const Made& m) {
     out += line("goods receipt lines", m.purchasing.receipts, -1);
     out += line("stock variances", m.purchasing.variances, -1);
     out += line("dyeing intakes", m.dyeing.intakes, -1);
+    out += line("export orders", m.exports.orders, -1);
+    out += line("export lines", m.exports.lines, -1);
+    out += line("export ready rows", m.exports.readyRows, -1);
+    out += line("packing lists", m.exports.packingLists, -1);
     for (const QString& n : m.notes)
         out += QStringLiteral("  note: %1\n").arg(n);
     return out;

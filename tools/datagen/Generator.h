@@ -6,6 +6,7 @@
 // the stock book, division report rows, D.O and invoice numbers. The same seed,
 // scale and dates give the same data.
 #include "DyeingInspection.h"
+#include "ExportYear.h"
 #include "Options.h"
 #include "Purchasing.h"
 #include "db/Database.h"
@@ -40,7 +41,8 @@ struct Made {
     int deliveryOrders = 0;
     PurchasingMade purchasing;
     DyeingMade dyeing; // material requests, intakes and defects of the dyed lots
-    QStringList notes; // volumes not reached, and why
+    ExportMade exports; // export orders, ready rows and packing lists
+    QStringList notes;  // volumes not reached, and why
 };
 
 // Raised whenever the same options give other data (kept copies of generated

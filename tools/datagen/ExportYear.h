@@ -1,0 +1,21 @@
+#pragma once
+// The export side of a generated year: export orders of a few overseas
+// customers, warehouse receipts made ready for their lines in whole boxes each
+// week, and the week's packing list posted, all through the export rules.
+#include "Options.h"
+#include "db/Database.h"
+
+namespace datagen {
+
+struct ExportMade {
+    int orders = 0;
+    int lines = 0;
+    int readyRows = 0;
+    int packingLists = 0;
+};
+
+// Runs after the domestic year: the warehouse receipts it made are what the
+// export lines take. Monthly targets are written for the shipping list.
+ExportMade generateExportYear(db::Database& db, const Options& o);
+
+} // namespace datagen

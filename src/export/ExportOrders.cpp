@@ -334,7 +334,8 @@ bool exportPoInUse(db::Database& db, const QString& po, const QString& exceptOrd
     return db
         .value(QStringLiteral(
                    "SELECT 1 FROM SOrderItemEXP WHERE CorespondingPoid = ? AND COALESCE(OrderID, '') <> ?"),
-               {po, exceptOrderId})
+               {po, exceptOrderId.isEmpty() ? QStringLiteral("")
+                                            : exceptOrderId}) // never NULL: NULL matches nothing
         .isValid();
 }
 

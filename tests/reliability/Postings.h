@@ -17,6 +17,7 @@
 #include "invoicing/SDeliveryOrders.h"
 #include "labels/LabelDatabase.h"
 #include "labels/LabelJobs.h"
+#include "masterdata/StockBook.h"
 #include "planning/PlanningPostings.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
@@ -793,13 +794,8 @@ inline void seedExport(db::Database& d) {
         for (int i = 1; i <= kExportLines; ++i) {
             d.exec(QStringLiteral(
                        "INSERT INTO SProduct (ProductID, Type, Name, Quantity, QuantityTMP, QuantityInOrder, "
-                       "Keluar, QtyPerBoxB, Berat) VALUES (?, 1, 'Thread', ?, ?, 0, 0, ?, 50)"),
+                       "Keluar, Masuk, QtyPerBoxB, Berat) VALUES (?, 1, 'Thread', ?, ?, 0, 0, 0, ?, 50)"),
                    {exportProduct(i), kExportStart, kExportStart, kExportBox});
-            // Enough warehouse receipts of two boxes for every round.
-            for (int r = 0; r < 600; ++r)
-                d.exec(QStringLiteral("INSERT INTO WEForReportDiv (WorkEffortID, Qty, ProductID, KdLBL) "
-                                      "VALUES ('D00001', ?, ?, ?)"),
-                       {2 * kExportBox, exportProduct(i), QStringLiteral("L%1").arg(r)});
         }
     });
 }
@@ -825,11 +821,14 @@ inline void exportRound(db::Database& d, int round) {
     }
     const QString pack = QStringLiteral("ZQ26-01-01");
     for (int i = 0; i < kExportLines; ++i) {
-        const qint64 receipt =
-            d.value(QStringLiteral("SELECT MIN(ID) FROM WEForReportDiv WHERE ProductID = ? "
-                                   "AND Flag = 0"),
-                    {exportProduct(i + 1)})
-                .toLongLong();
+        // The warehouse receives two boxes (its own posting), then they are made ready.
+        const qint64 receipt = d.transact([&] {
+            masterdata::StockBook(d).warehouseReceipt(exportProduct(i + 1), 2 * kExportBox, 0);
+            return d.insertReturningId(
+                QStringLiteral("INSERT INTO WEForReportDiv (WorkEffortID, Qty, ProductID, "
+                               "KdLBL) VALUES ('D00001', ?, ?, 'L')"),
+                {2 * kExportBox, exportProduct(i + 1)}, QStringLiteral("ID"));
+        });
         exporting::makeReady(d, QStringLiteral("crash-run"),
                              {lines[size_t(i)], receipt, 2 * kExportBox, pack});
     }
@@ -871,20 +870,28 @@ inline QStringList checkExport(db::Database& d) {
     if (taken != readied)
         f << QStringLiteral("%1 receipts taken, %2 ready or packed").arg(taken).arg(readied);
     const auto r = d.query(QStringLiteral(
-        "SELECT p.ProductID, p.Quantity, p.Keluar, p.QuantityInOrder, p.QuantityTMP, "
+        "SELECT p.ProductID, p.Quantity - p.Masuk, p.Keluar, p.QuantityInOrder, p.QuantityTMP - p.Masuk, "
         "(SELECT COALESCE(SUM(i.Quantity), 0) FROM SOrderItemEXP i WHERE i.ProductID = p.ProductID), "
         "(SELECT COALESCE(SUM(i.Ndeliver), 0) FROM SOrderItemEXP i WHERE i.ProductID = p.ProductID), "
         "(SELECT COALESCE(SUM(x.Jumlah), 0) FROM SOrderDeliveryDetailEXP x WHERE x.ProductID = p.ProductID), "
         "(SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE y.ProductID = p.ProductID) "
         "FROM SProduct p WHERE p.ProductID LIKE 'EXP%'"));
+    // Each receipt came with its stock: received = the receipts.
+    if (const int unbooked =
+            d.value(QStringLiteral("SELECT COUNT(*) FROM SProduct p WHERE p.ProductID LIKE 'EXP%' "
+                                   "AND p.Masuk <> (SELECT COALESCE(SUM(w.Qty), 0) FROM "
+                                   "WEForReportDiv w WHERE w.ProductID = p.ProductID)"))
+                .toInt())
+        f << QStringLiteral("%1 products whose receipts and Masuk differ").arg(unbooked);
     for (int i = 0; i < r.size(); ++i) {
         const double ordered = r.at(i, 5).toDouble(), delivered = r.at(i, 6).toDouble(),
                      packed = r.at(i, 7).toDouble(), ready = r.at(i, 8).toDouble();
         if (r.at(i, 1).toDouble() != kExportStart - packed || r.at(i, 2).toDouble() != packed ||
             r.at(i, 3).toDouble() != ordered - packed || delivered != packed ||
             r.at(i, 4).toDouble() != kExportStart - packed - ready)
-            f << QStringLiteral("%1: stock %2, Keluar %3, in order %4, free %5; ordered %6, delivered %7, "
-                                "packed %8, ready %9")
+            f << QStringLiteral(
+                     "%1: stock less received %2, Keluar %3, in order %4, free less received %5; ordered %6, "
+                     "delivered %7, packed %8, ready %9")
                      .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString(),
                           r.at(i, 3).toString(), r.at(i, 4).toString())
                      .arg(ordered)

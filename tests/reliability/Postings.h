@@ -793,7 +793,8 @@ inline void seedExport(db::Database& d) {
     d.transact([&] {
         for (int i = 1; i <= kExportLines; ++i) {
             d.exec(QStringLiteral(
-                       "INSERT INTO SProduct (ProductID, Type, Name, Quantity, QuantityTMP, QuantityInOrder, "
+                       "INSERT INTO SProduct (ProductID, Type, Name, Quantity, QuantityTMP, "
+                       "QuantityInOrder, "
                        "Keluar, Masuk, QtyPerBoxB, Berat) VALUES (?, 1, 'Thread', ?, ?, 0, 0, 0, ?, 50)"),
                    {exportProduct(i), kExportStart, kExportStart, kExportBox});
         }
@@ -873,7 +874,8 @@ inline QStringList checkExport(db::Database& d) {
         "SELECT p.ProductID, p.Quantity - p.Masuk, p.Keluar, p.QuantityInOrder, p.QuantityTMP - p.Masuk, "
         "(SELECT COALESCE(SUM(i.Quantity), 0) FROM SOrderItemEXP i WHERE i.ProductID = p.ProductID), "
         "(SELECT COALESCE(SUM(i.Ndeliver), 0) FROM SOrderItemEXP i WHERE i.ProductID = p.ProductID), "
-        "(SELECT COALESCE(SUM(x.Jumlah), 0) FROM SOrderDeliveryDetailEXP x WHERE x.ProductID = p.ProductID), "
+        "(SELECT COALESCE(SUM(x.Jumlah), 0) FROM SOrderDeliveryDetailEXP x WHERE x.ProductID = "
+        "p.ProductID), "
         "(SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE y.ProductID = p.ProductID) "
         "FROM SProduct p WHERE p.ProductID LIKE 'EXP%'"));
     // Each receipt came with its stock: received = the receipts.
@@ -889,9 +891,9 @@ inline QStringList checkExport(db::Database& d) {
         if (r.at(i, 1).toDouble() != kExportStart - packed || r.at(i, 2).toDouble() != packed ||
             r.at(i, 3).toDouble() != ordered - packed || delivered != packed ||
             r.at(i, 4).toDouble() != kExportStart - packed - ready)
-            f << QStringLiteral(
-                     "%1: stock less received %2, Keluar %3, in order %4, free less received %5; ordered %6, "
-                     "delivered %7, packed %8, ready %9")
+            f << QStringLiteral("%1: stock less received %2, Keluar %3, in order %4, free less received "
+                                "%5; ordered %6, "
+                                "delivered %7, packed %8, ready %9")
                      .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString(),
                           r.at(i, 3).toString(), r.at(i, 4).toString())
                      .arg(ordered)

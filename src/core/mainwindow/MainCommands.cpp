@@ -533,6 +533,15 @@ void MainCommands::buildToolbarCommands() {
         }
     };
     t["ColMatch"] = opens("FrmColNumber");
+    t["RqFast"] = opens("FrmCekFastness");
+    t["RqOil"] = opens("FrmCekOil");
+    for (const auto& [key, kind] : {std::pair{"Fast", "Fastness"}, std::pair{"Oil", "OIL"}})
+        t[key] = [this, kind] {
+            if (platform::Form* f = prepare(QStringLiteral("FrmOSMatchLAB"))) {
+                f->presetVariable("OSType", QString::fromLatin1(kind));
+                show(f);
+            }
+        };
     t["PBM"] = opens("FrmPurchaseMasuk");
     t["VBrgMsk"] = [this] {
         if (platform::Form* f = prepare(QStringLiteral("FrmBrowse"))) {

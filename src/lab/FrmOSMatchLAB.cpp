@@ -1,0 +1,147 @@
+#include "lab/FrmOSMatchLAB.h"
+
+#include "lab/LabWidgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace lab {
+
+FrmOSMatchLAB::FrmOSMatchLAB(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmOSMatchLAB::onLoad() {
+    setWindowTitle(QStringLiteral("Form Outstanding Matching LAB"));
+    kind_ = outstandingKind(property("OSType").toString());
+    auto* g = new QGridLayout(this);
+    List1 = named(new QListWidget(this), "List1");
+    List1->setMinimumSize(760, 360);
+    QFont mono = List1->font();
+    mono.setFamily(QStringLiteral("Monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    List1->setFont(mono);
+    g->addWidget(List1, 0, 0, 1, 4);
+    auto* l1 = named(new QLabel(QStringLiteral("&Type Like"), this), "Label1");
+    Text1 = named(new QLineEdit(this), "Text1");
+    l1->setBuddy(Text1);
+    auto* l2 = named(new QLabel(QStringLiteral("&Cust Like"), this), "Label2");
+    Text2 = named(new QLineEdit(this), "Text2");
+    l2->setBuddy(Text2);
+    g->addWidget(l1, 1, 0);
+    g->addWidget(Text1, 1, 1);
+    g->addWidget(l2, 2, 0);
+    g->addWidget(Text2, 2, 1);
+    // The searches read colour-matching requests: they belong to that list only.
+    Text1->setEnabled(kind_ == OutstandingKind::Matching);
+    Text2->setEnabled(kind_ == OutstandingKind::Matching);
+    auto* bar = new QHBoxLayout;
+    auto* proses = named(new QPushButton(QStringLiteral("Process"), this), "CmdProses");
+    auto* cetak = named(new QPushButton(QStringLiteral("Print"), this), "CmdCetak");
+    auto* keluar = named(new QPushButton(QStringLiteral("Quit"), this), "CmdKeluar");
+    bar->addStretch();
+    bar->addWidget(proses);
+    bar->addWidget(cetak);
+    bar->addWidget(keluar);
+    g->addLayout(bar, 3, 0, 1, 4);
+    for (QWidget* w :
+         {static_cast<QWidget*>(List1), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2)})
+        w->installEventFilter(this);
+    closeOnEscape(List1);
+    connect(proses, &QPushButton::clicked, this, [this] { process(); });
+    connect(keluar, &QPushButton::clicked, this, [this] { unloadForm(); });
+    refresh();
+}
+
+bool FrmOSMatchLAB::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (o == List1)
+                process();
+            else if (o == Text1)
+                search(SearchBy::Jenis, Text1->text());
+            else if (o == Text2)
+                search(SearchBy::Perusahaan, Text2->text());
+            return true;
+        }
+    }
+    return platform::Form::eventFilter(o, e);
+}
+
+void FrmOSMatchLAB::fill(const QStringList& lines) {
+    List1->clear();
+    List1->addItems(lines);
+}
+
+void FrmOSMatchLAB::refresh() {
+    try {
+        fill(outstandingLines(ctx_.db, kind_));
+    } catch (const db::Error& e) {
+        List1->clear();
+        showFailure(ctx_, QStringLiteral("The list could not be read."), e);
+    }
+}
+
+void FrmOSMatchLAB::OSMatch() {
+    try {
+        fill(outstandingLines(ctx_.db, OutstandingKind::Matching));
+    } catch (const db::Error& e) {
+        showFailure(ctx_, QStringLiteral("The list could not be read."), e);
+    }
+}
+
+void FrmOSMatchLAB::OSFastness() {
+    try {
+        fill(outstandingLines(ctx_.db, OutstandingKind::Fastness));
+    } catch (const db::Error& e) {
+        showFailure(ctx_, QStringLiteral("The list could not be read."), e);
+    }
+}
+
+void FrmOSMatchLAB::OSOilCek() {
+    try {
+        fill(outstandingLines(ctx_.db, OutstandingKind::Oil));
+    } catch (const db::Error& e) {
+        showFailure(ctx_, QStringLiteral("The list could not be read."), e);
+    }
+}
+
+void FrmOSMatchLAB::search(SearchBy by, const QString& text) {
+    if (kind_ != OutstandingKind::Matching) return;
+    try {
+        fill(searchRequests(ctx_.db, by, text));
+    } catch (const db::Error& e) {
+        showFailure(ctx_, QStringLiteral("The list could not be read."), e);
+    }
+}
+
+void FrmOSMatchLAB::process() {
+    if (kind_ == OutstandingKind::None) return;
+    QListWidgetItem* item = List1->currentItem();
+    if (!item || !item->isSelected()) {
+        ctx_.ui.message(QStringLiteral("Choose a line of the list first."), {}, platform::Icon::Information);
+        return;
+    }
+    const QString id = idOfLine(kind_, item->text());
+    platform::Form* f = nullptr;
+    if (kind_ == OutstandingKind::Matching) {
+        f = ctx_.windows.form(QStringLiteral("Frm_MasterWarna"));
+        if (!f) return;
+        f->presetVariable("ReqMatchNum", id);
+        f->presetVariable("Status", true);
+    } else {
+        f = ctx_.windows.form(kind_ == OutstandingKind::Fastness ? QStringLiteral("FrmCekFastness")
+                                                                 : QStringLiteral("FrmCekOil"));
+        if (!f) return;
+        f->presetControl(kind_ == OutstandingKind::Fastness ? QStringLiteral("TxtFastnessID")
+                                                            : QStringLiteral("TxtCekID"),
+                         "text", id);
+    }
+    ctx_.windows.showModal(f);
+    // What was done there leaves the list at once.
+    if (!isUnloaded()) refresh();
+}
+
+} // namespace lab

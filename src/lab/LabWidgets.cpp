@@ -1,0 +1,40 @@
+#include "lab/LabWidgets.h"
+
+#include <QFont>
+
+namespace lab {
+
+void upperCaseWhileTyping(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
+        const QString up = t.toUpper();
+        if (up == t) return;
+        const int at = box->cursorPosition();
+        box->setText(up);
+        box->setCursorPosition(std::min(at, int(up.size())));
+    });
+}
+
+void greyBox(QLineEdit* box) {
+    box->setReadOnly(true);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, QColor(224, 224, 224));
+    box->setPalette(p);
+}
+
+void showVerdict(QLabel* label, const QString& text, bool ok) {
+    label->setText(text);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, ok ? QColor(128, 128, 255) : QColor(255, 128, 128));
+    label->setPalette(p);
+}
+
+void showRefusal(core::AppContext& ctx, const Refused& r, const QString& title) {
+    ctx.ui.message(r.text(), title, platform::Icon::Stop);
+}
+
+void showFailure(core::AppContext& ctx, const QString& what, const db::Error& e) {
+    ctx.ui.message(what + QStringLiteral("\nThe database said: ") + e.message(), QStringLiteral("Error"),
+                   platform::Icon::Stop);
+}
+
+} // namespace lab

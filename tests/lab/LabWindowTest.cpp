@@ -1,0 +1,358 @@
+// The laboratory's windows worked as their users work them: sales asks for a
+// match, the laboratory gives the customer a prefix and the request a colour
+// number, records the result from its list; dyeing asks for a fastness check
+// and the laboratory records it.
+#include "AppTest.h"
+#include "LabFixture.h"
+#include "desktop/ColorModule.h"
+#include "lab/Checks.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTest>
+
+using namespace labtest;
+using platform::Answer;
+
+namespace {
+
+class LabWindows : public testsupport::AppTest {
+protected:
+    LabWindows() {
+        clock().setNow(kNow);
+        seed(db());
+    }
+
+    // The look-up dialog answers with the customer's line.
+    void pickCustomer(const QString& code) {
+        windows().onShow("FrmBrowse", [code](platform::Form& b) {
+            auto* grid = control<QAbstractItemView>(&b, "List1");
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, 0).data().toString() == code) pickRow(&b, "List1", r);
+            click(&b, "CmdOK");
+        });
+    }
+    platform::Form* openWith(const QString& name, const char* var, const QVariant& value) {
+        platform::Form* f = windows().form(name);
+        f->presetVariable(var, value);
+        windows().showModeless(f);
+        return f;
+    }
+    static QListWidget* list(QObject* f) { return control<QListWidget>(f, "List1"); }
+    int rows(const QString& table, const QString& where = QStringLiteral("1 = 1")) {
+        return count(db(), table, where);
+    }
+};
+
+TEST_F(LabWindows, MatchingRequestGoesFromSalesThroughTheLaboratory) {
+    // Sales records the request.
+    signInAs("SALES1", "sales", "6");
+    auto* rq = open("FrmReqMatching");
+    EXPECT_EQ(text(rq, "TxtRqNo"), "150126-001");
+    EXPECT_EQ(text(rq, "Text1"), "RQM-SM/");
+    EXPECT_EQ(text(rq, "TxtDate"), "15/Jan/2026");
+    click(rq, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Choose the customer with the \"...\" button.");
+    EXPECT_EQ(rows("RequestMatching"), 0);
+    pickCustomer("C0001");
+    click(rq, "CmdBrowse");
+    EXPECT_EQ(text(rq, "TxtCustName"), "PT Benang Jaya");
+    control<QComboBox>(rq, "CmbJenis")->setCurrentIndex(1);
+    QTest::keyClicks(control(rq, "Txt_ColName"), "navy blue");
+    QTest::keyClicks(control(rq, "TxtName"), "anto");
+    EXPECT_EQ(text(rq, "Txt_ColName"), "NAVY BLUE");
+    click(rq, "CmdSave");
+    EXPECT_EQ(text(rq, "TxtRqNo"), "150126-002");
+    EXPECT_EQ(text(rq, "TxtCustName"), "");
+    EXPECT_EQ(text(rq, "Txt_ColName"), "NAVY BLUE") << "the colour stays for the next request";
+    auto r = db().query(
+        "SELECT NoRq, Cust_ID, Perusahaan, Jenis, ColorName, SalesName, Status FROM RequestMatching");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0, 3).toString(), "POLY 40/2");
+    EXPECT_EQ(r.at(0, 4).toString(), "NAVY BLUE");
+    EXPECT_EQ(r.at(0, 5).toString(), "ANTO");
+    EXPECT_EQ(r.at(0, 6).toInt(), 0);
+    click(rq, "CmdExit");
+
+    // The laboratory: no prefix yet, so no colour number.
+    signInAs("LAB1", "lab", "2");
+    auto* cn = open("FrmColNumber");
+    type(cn, "TxtReqNo", "150126-00");
+    EXPECT_FALSE(control(cn, "CmdSimpan")->isEnabled());
+    type(cn, "TxtReqNo", "150126-001");
+    EXPECT_EQ(lastBox().text, "Customer PT BENANG JAYA\n Belum dibuatkan MASTER colornya !!!");
+    EXPECT_EQ(lastBox().title, "Information");
+    EXPECT_FALSE(control(cn, "CmdSimpan")->isEnabled());
+
+    auto* mc = open("Frm_MasterCodeCol");
+    pickCustomer("C0001");
+    click(mc, "CmdBrowse");
+    EXPECT_EQ(text(mc, "TxtCust"), "PT Benang Jaya");
+    type(mc, "TxtKodeCol", "BJ");
+    EXPECT_EQ(text(mc, "Label6"), "BJ*001");
+    click(mc, "CmdSimpan");
+    EXPECT_TRUE(mc->isUnloaded());
+    EXPECT_EQ(rows("MatchingKodeCol", "Cust_ID = 'C0001' AND Kodecol = 'BJ' AND MidCol = '*'"), 1);
+
+    // A colour number in advance.
+    type(cn, "TxtReqNo", "");
+    type(cn, "TxtReqNo", "150126-001");
+    EXPECT_EQ(text(cn, "LblMatchCol"), "BJ*001");
+    EXPECT_EQ(text(cn, "LblWarna"), "NAVY BLUE");
+    ui().expectMessage(Answer::Yes);
+    click(cn, "CmdSimpan");
+    EXPECT_EQ(lastBox().text, "Apakah Data Benar ?");
+    EXPECT_FALSE(control(cn, "CmdSimpan")->isEnabled()) << "one number per request";
+    EXPECT_EQ(rows("MatchingColor", "Kode = 'BJ*001' AND NoRq = '150126-001'"), 1);
+    type(cn, "TxtReqNo", "150126-00");
+    EXPECT_EQ(text(cn, "LblMatchCol"), "");
+    type(cn, "TxtReqNo", "150126-001");
+    EXPECT_EQ(text(cn, "LblMatchCol"), "BJ*001") << "shown, not proposed again";
+    EXPECT_FALSE(control(cn, "CmdSimpan")->isEnabled());
+    click(cn, "CmdBatal");
+
+    // The laboratory records the result from its list; the request leaves it.
+    auto* os = openWith("FrmOSMatchLAB", "OSType", "Matching");
+    ASSERT_EQ(list(os)->count(), 1);
+    EXPECT_TRUE(list(os)->item(0)->text().startsWith("150126-001\tPOLY 40/2\t\tNAVY BLUE\t\tPT Benang Jaya"));
+    click(os, "CmdProses");
+    EXPECT_EQ(lastBox().text, "Choose a line of the list first.");
+    bool seen = false;
+    windows().onShow("Frm_MasterWarna", [&](platform::Form& w) {
+        seen = true;
+        EXPECT_EQ(text(&w, "TxtKodeWrn"), "BJ*001");
+        EXPECT_FALSE(control(&w, "TxtKodeWrn")->isEnabled());
+        EXPECT_EQ(text(&w, "TxtCust"), "PT Benang Jaya");
+        EXPECT_EQ(text(&w, "TxtSalName"), "ANTO");
+        click(&w, "CmdSimpan");
+        EXPECT_EQ(lastBox().text, "You must fill WE number ...");
+        control<QComboBox>(&w, "Combo3")->setCurrentIndex(2);
+        control<QComboBox>(&w, "Combo2")->setCurrentIndex(0);
+        ui().expectMessage(Answer::Yes);
+        click(&w, "CmdSimpan");
+        EXPECT_EQ(lastBox().title, "Confirm");
+        EXPECT_TRUE(w.isUnloaded());
+    });
+    pickRow(os, "List1", 0);
+    click(os, "CmdProses");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(list(os)->count(), 0);
+    EXPECT_EQ(rows("MatchingColor"), 1) << "the number given ahead is completed";
+    EXPECT_EQ(rows("MatchingColor", "Lot = '3' AND Fastness = 'Ada' AND PixelCol IS NULL"), 1);
+    EXPECT_EQ(rows("RequestMatching", "Status = 1"), 1);
+}
+
+TEST_F(LabWindows, MatchingWindowAsksForAPrefixUntilThereIsOne) {
+    db().exec("INSERT INTO RequestMatching (NoRq, Cust_ID, Perusahaan, Date, Jenis, ColorName) VALUES "
+              "('150126-001', 'C0002', 'CV Warna Indah', ?, 'POLY 40/2', 'RED')",
+              {kNow});
+    // Quit in the prefix window asks again; then a prefix is saved and the number proposed.
+    int prefixWindows = 0;
+    windows().onShow("Frm_MasterCodeCol", [&](platform::Form& p) {
+        ++prefixWindows;
+        EXPECT_EQ(text(&p, "TxtKdCust"), "C0002");
+        EXPECT_EQ(text(&p, "TxtCust"), "CV Warna Indah");
+        click(&p, "CmdKeluar");
+    });
+    windows().onShow("Frm_MasterCodeCol", [&](platform::Form& p) {
+        ++prefixWindows;
+        type(&p, "TxtKodeCol", "WI");
+        click(&p, "CmdSimpan");
+    });
+    ui().expectMessage(Answer::Yes);
+    ui().expectMessage(Answer::Yes);
+    platform::Form* w = windows().form("Frm_MasterWarna");
+    w->presetVariable("ReqMatchNum", "150126-001");
+    w->presetVariable("Status", true);
+    windows().showModeless(w);
+    EXPECT_EQ(prefixWindows, 2);
+    EXPECT_EQ(ui().boxes().front().text, "Customer  CV Warna Indah\nMatching Code has not been made.\n\nDo "
+                                         "you want to create a matching code ?");
+    EXPECT_EQ(ui().boxes().front().title, "ATTENTION");
+    EXPECT_EQ(text(w, "TxtKodeWrn"), "WI*001");
+    EXPECT_EQ(control<QDateEdit>(w, "DTPicker1")->date(), kDay);
+
+    // The colour dialog sets the caption; cancelling keeps the colour.
+    struct Chooser : desktop::ColourChooser {
+        std::optional<QColor> answer;
+        std::optional<QColor> choose(std::array<QColor, 16>&) override { return answer; }
+    } chooser;
+    desktop::setColourChooser(&chooser);
+    chooser.answer = QColor(10, 20, 30);
+    click(w, "CmdMoreColor");
+    chooser.answer.reset();
+    click(w, "CmdMoreColor");
+    desktop::setColourChooser(nullptr);
+    EXPECT_EQ(w->windowTitle(), "Color: 1971210    Red: 10 Green: 20 Blue: 30");
+    EXPECT_EQ(text(w, "LblGREEN"), "20");
+    // The palette picks only while active.
+    QTest::mousePress(control(w, "Picture1"), Qt::LeftButton, {}, QPoint(5, 50));
+    EXPECT_EQ(text(w, "Label11"), "1971210");
+    click(w, "OptActive");
+    QTest::mousePress(control(w, "Picture1"), Qt::LeftButton, {}, QPoint(5, 50));
+    EXPECT_NE(text(w, "Label11"), "1971210");
+    control<QComboBox>(w, "Combo3")->setCurrentIndex(0);
+    ui().expectMessage(Answer::Yes);
+    click(w, "CmdSimpan");
+    EXPECT_EQ(rows("MatchingColor", "Kode = 'WI*001' AND NoRq = '150126-001' AND R IS NOT NULL"), 1);
+    EXPECT_EQ(rows("RequestMatching", "Status = 1"), 1);
+
+    // No: the window closes and nothing is stored.
+    db().exec("INSERT INTO RequestMatching (NoRq, Cust_ID, Perusahaan) VALUES ('150126-002', 'C0001', 'PT')");
+    ui().expectMessage(Answer::No);
+    platform::Form* again = windows().form("Frm_MasterWarna");
+    again->presetVariable("ReqMatchNum", "150126-002");
+    again->presetVariable("Status", true);
+    windows().showModeless(again);
+    EXPECT_TRUE(again->isUnloaded());
+
+    // A request that is not there.
+    platform::Form* none = windows().form("Frm_MasterWarna");
+    none->presetVariable("ReqMatchNum", "");
+    none->presetVariable("Status", true);
+    windows().showModeless(none);
+    EXPECT_EQ(lastBox().text, "Request not found");
+    EXPECT_TRUE(none->isUnloaded());
+}
+
+TEST_F(LabWindows, FreeRoadStoresTheTypedNumber) {
+    platform::Form* w = windows().form("Frm_MasterWarna");
+    w->presetVariable("ReqMatchNum", "");
+    w->presetVariable("Status", false);
+    windows().showModeless(w);
+    EXPECT_TRUE(control(w, "TxtKodeWrn")->isEnabled());
+    control<QComboBox>(w, "Combo3")->setCurrentIndex(0);
+    ui().expectMessage(Answer::Yes);
+    click(w, "CmdSimpan");
+    EXPECT_EQ(lastBox().text, "Fill in the New Color Code.");
+    EXPECT_FALSE(w->isUnloaded()) << "a refusal keeps the window";
+    type(w, "TxtKodeWrn", "FR*001");
+    click(w, "Check1");
+    type(w, "TxtOldColor", "OLD RED");
+    click(w, "Check1");
+    EXPECT_FALSE(control(w, "TxtOldColor")->isEnabled());
+    ui().expectMessage(Answer::Yes);
+    click(w, "CmdSimpan");
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_EQ(rows("MatchingColor", "Kode = 'FR*001' AND NoRq = '' AND WarnaLama = 'OLD RED'"), 1);
+}
+
+TEST_F(LabWindows, FastnessCheckRequestedByDyeingAndRecordedByTheLab) {
+    signInAs("DY1", "dyeing", "2");
+    auto* rq = open("FrmCekFastness");
+    EXPECT_EQ(text(rq, "TxtFastnessID"), "CF/150126-0001");
+    EXPECT_FALSE(control<QGroupBox>(rq, "Frame1")->isEnabled());
+    EXPECT_FALSE(control(rq, "CmdSave")->isEnabled());
+    type(rq, "TxtWE", "W00123");
+    EXPECT_FALSE(control(rq, "CmdSave")->isEnabled()) << "dyeing names the stage";
+    type(rq, "TxtWE", "A00123");
+    EXPECT_EQ(text(rq, "TxtConID"), "40/2");
+    EXPECT_EQ(text(rq, "TxtMesin"), "MC-01");
+    EXPECT_EQ(text(rq, "TxtCH"), "25");
+    ui().expectMessage(Answer::Yes);
+    click(rq, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Nama harus diisi .. !");
+    EXPECT_EQ(text(rq, "TxtConID"), "40/2") << "a refused save leaves the window as it was";
+    EXPECT_EQ(text(rq, "TxtFastnessID"), "CF/150126-0001");
+    type(rq, "TxtOprName", "Budi");
+    ui().expectMessage(Answer::Yes);
+    click(rq, "CmdSave");
+    EXPECT_EQ(text(rq, "TxtFastnessID"), "CF/150126-0002");
+    EXPECT_EQ(text(rq, "TxtConID"), "");
+    EXPECT_EQ(rows("FastnessCek",
+                   "FastID = 'CF/150126-0001' AND PartOfWorkEffort = 'W00123' AND Operator = 'Budi'"),
+              1);
+    click(rq, "CmdExit");
+
+    signInAs("LAB1", "lab", "2");
+    auto* os = openWith("FrmOSMatchLAB", "OSType", "Fastness");
+    ASSERT_EQ(list(os)->count(), 1);
+    EXPECT_FALSE(control(os, "Text1")->isEnabled());
+    windows().onShow("FrmCekFastness", [&](platform::Form& f) {
+        EXPECT_EQ(text(&f, "TxtFastnessID"), "CF/150126-0001");
+        EXPECT_EQ(text(&f, "TxtWE"), "W00123");
+        EXPECT_EQ(text(&f, "TxtOprName"), "Budi");
+        EXPECT_EQ(text(&f, "TxtColor"), "RED 12");
+        EXPECT_TRUE(control<QGroupBox>(&f, "Frame1")->isEnabled());
+        EXPECT_TRUE(control(&f, "CmdSave")->isEnabled()) << "the stored parent number is found";
+        type(&f, "TxtRC", "0");
+        type(&f, "TxtNilai", "2.999");
+        EXPECT_EQ(text(&f, "LblKet"), "OUT Fastness");
+        type(&f, "TxtNilai", "3");
+        EXPECT_EQ(text(&f, "LblKet"), "OK Fastness");
+        type(&f, "TxtLabName", "Sari");
+        ui().expectMessage(Answer::Yes);
+        click(&f, "CmdSave");
+        EXPECT_EQ(lastBox().text, "RC harus diisi/tidak bisa bernilai Nol (0) .. !");
+        EXPECT_EQ(text(&f, "TxtFastnessID"), "CF/150126-0001") << "the chosen check stays";
+        type(&f, "TxtRC", "1.5");
+        ui().expectMessage(Answer::Yes);
+        click(&f, "CmdSave");
+        EXPECT_EQ(text(&f, "TxtRC"), "");
+    });
+    pickRow(os, "List1", 0);
+    pressKey(os, "List1", Qt::Key_Return);
+    EXPECT_EQ(list(os)->count(), 0) << "recorded checks leave the list";
+    EXPECT_EQ(rows("FastnessCek", "Cek = 1 AND rc = 1.5 AND Nilai = 3 AND LabFName = 'Sari'"), 1);
+    pressKey(os, "List1", Qt::Key_Escape);
+    EXPECT_TRUE(os->isUnloaded());
+}
+
+TEST_F(LabWindows, OilCheckCalculatesAndRecords) {
+    const QString id = lab::requestOil(
+        db(), {QStringLiteral("W00123"), QStringLiteral("Ani"), QStringLiteral("DYEING"), kNow});
+    signInAs("LAB1", "lab", "2");
+    platform::Form* f = windows().form("FrmCekOil");
+    f->presetControl("TxtCekID", "text", id);
+    windows().showModeless(f);
+    EXPECT_EQ(text(f, "TxtWE"), "W00123");
+    EXPECT_EQ(text(f, "TxtInpName"), "Ani");
+    type(f, "TxtBB", "10.000");
+    type(f, "TxtBC", "50.000");
+    type(f, "TxtBCO", "50.250");
+    EXPECT_EQ(text(f, "TxtOIL"), QLocale().toString(2.5, 'f', 2));
+    EXPECT_EQ(text(f, "LblKet"), "OK S-35");
+    EXPECT_EQ(text(f, "Label18"), "Standart Oil S-35 = 1.5% ~ 3.5%");
+    type(f, "TxtBB", "0");
+    EXPECT_EQ(text(f, "TxtOIL"), "");
+    EXPECT_EQ(text(f, "LblKet"), "");
+    type(f, "TxtLabName", "Sari");
+    ui().expectMessage(Answer::Yes);
+    click(f, "CmdSave");
+    EXPECT_EQ(lastBox().text, "Thread Weight can not be worth Zero or Empty");
+    EXPECT_TRUE(control(f, "CmdSave")->isEnabled());
+    type(f, "TxtBB", "10");
+    ui().expectMessage(Answer::Yes);
+    click(f, "CmdSave");
+    EXPECT_FALSE(control(f, "CmdSave")->isEnabled());
+    EXPECT_EQ(rows("OilCek", "Status = 1 AND BrtBenang = 10 AND BrtCupOil = 50.25"), 1);
+}
+
+TEST_F(LabWindows, KeysDoOnlyWhatTheWindowsSay) {
+    auto* rq = open("FrmReqMatching");
+    showOnScreen(rq);
+    pickCustomer("C0001");
+    click(rq, "CmdBrowse");
+    pressKey(rq, "TxtName", Qt::Key_Return);
+    pressKey(rq, "TxtName", Qt::Key_Escape);
+    EXPECT_EQ(rows("RequestMatching"), 0) << "Enter saves nothing";
+    EXPECT_FALSE(rq->isUnloaded()) << "Escape closes nothing";
+    click(rq, "CmdSave");
+
+    auto* os = openWith("FrmOSMatchLAB", "OSType", "Matching");
+    showOnScreen(os);
+    ASSERT_EQ(list(os)->count(), 1);
+    type(os, "Text2", "tidak ada");
+    pressKey(os, "Text2", Qt::Key_Return);
+    EXPECT_EQ(list(os)->count(), 0);
+    type(os, "Text2", "");
+    pressKey(os, "Text2", Qt::Key_Return);
+    EXPECT_EQ(list(os)->count(), 1);
+    pressKey(os, "Text2", Qt::Key_Escape);
+    EXPECT_FALSE(os->isUnloaded()) << "Escape closes from the list only";
+}
+
+} // namespace

@@ -101,6 +101,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::labelRound(d, trial * 1000 + n);
     else if (posting == QLatin1String("export"))
         reliability::exportRound(d, trial + n);
+    else if (posting == QLatin1String("lab"))
+        reliability::labRound(d, trial + n);
     else
         reliability::rejectRound(d);
 }
@@ -259,6 +261,10 @@ TEST(KilledHalfWay, LabelPrintJob) {
 
 TEST(KilledHalfWay, ExportOrderReadyAndPackingList) {
     crashTrials("export", reliability::checkExport, reliability::seedExport);
+}
+
+TEST(KilledHalfWay, LaboratoryMatchingAndChecks) {
+    crashTrials("lab", reliability::checkLab, reliability::seedLab);
 }
 
 } // namespace

@@ -672,6 +672,71 @@ TEST_F(HostileInput, InvoicingOrdersDeliveryOrdersAndComparisons) {
          {"Txt_Deliver", "Txt_InvNum", "Txt_Reason", "Txt_QtyID"}});
 }
 
+TEST_F(HostileInput, LaboratoryWindows) {
+    // A work effort the checks can name, a request, and one check of each kind to record.
+    db().exec(
+        "INSERT INTO SProduct (ProductID, Name, ConID, Color) VALUES ('LABP1', 'Thread', '40/2', 'RED')");
+    db().exec("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort) VALUES ('W00123', NULL), ('A00123', "
+              "'W00123')");
+    db().exec(
+        "INSERT INTO SWorkEffortInventoryProduced (WorkEffortID, ProductID) VALUES ('W00123', 'LABP1')");
+    db().exec("INSERT INTO RequestMatching (NoRq, Cust_ID, Perusahaan, Date) VALUES ('150126-001', 'C0001', "
+              "'PT Benang Jaya', ?)",
+              {QDateTime(QDate(2026, 1, 15), QTime(9, 0))});
+    db().exec(
+        "INSERT INTO FastnessCek (FastID, PartOfWorkEffort, Operator) VALUES ('CF/150126-0001', 'W00123', "
+        "'Budi')");
+    db().exec(
+        "INSERT INTO OilCek (CekID, PartOfWorkEffort, RqName) VALUES ('CO/150126-0001', 'W00123', 'Ani')");
+    auto opened = [&](const char* name, const char* division, std::function<void(platform::Form&)> prepare) {
+        return [&, name, division, prepare](const std::function<void(platform::Form&)>& work) {
+            ctx().session.CurrentDivision = QString::fromLatin1(division);
+            platform::Form* f = windows().form(QString::fromLatin1(name));
+            if (prepare) prepare(*f);
+            windows().showModeless(f);
+            if (auto* lot = f->findChild<QComboBox*>(QStringLiteral("Combo3"))) lot->setCurrentIndex(0);
+            work(*f);
+        };
+    };
+    run({"FrmReqMatching", {"RequestMatching"}, {{"TxtCustID", "C0001"}}, {"CmdSave"}});
+    run({"Frm_MasterCodeCol", {"MatchingKodeCol"}, {{"TxtKodeCol", "AB"}}, {"CmdSimpan"}},
+        opened("Frm_MasterCodeCol", "lab", [](platform::Form& f) {
+            f.presetControl(QStringLiteral("TxtKdCust"), "text", QStringLiteral("C0001"));
+        }));
+    run({"FrmColNumber", {"MatchingColor"}, {}, {"CmdSimpan"}});
+    run({"Frm_MasterWarna", {"MatchingColor"}, {{"TxtKodeWrn", "HX*001"}}, {"CmdSimpan"}},
+        opened("Frm_MasterWarna", "lab", [](platform::Form& f) {
+            f.presetVariable("ReqMatchNum", QString());
+            f.presetVariable("Status", false);
+        }));
+    run({"FrmCekFastness", {"FastnessCek"}, {{"TxtWE", "A00123"}, {"TxtOprName", "Budi"}}, {"CmdSave"}},
+        opened("FrmCekFastness", "dyeing", {}));
+    run({"FrmCekFastness",
+         {"FastnessCek"},
+         {{"TxtRC", "1.5"}, {"TxtNilai", "3"}, {"TxtLabName", "Sari"}},
+         {"CmdSave"},
+         {"TxtRC", "TxtNilai", "TxtLabName"}},
+        opened("FrmCekFastness", "lab", [](platform::Form& f) {
+            f.presetControl(QStringLiteral("TxtFastnessID"), "text", QStringLiteral("CF/150126-0001"));
+        }));
+    run({"FrmCekOil",
+         {"OilCek"},
+         {{"TxtWE", "W00123"}, {"TxtInpName", "Ani"}, {"Combo1", "DYEING"}},
+         {"CmdSave"}},
+        opened("FrmCekOil", "dyeing", {}));
+    run({"FrmCekOil",
+         {"OilCek"},
+         {{"TxtBB", "10"}, {"TxtBC", "50"}, {"TxtBCO", "50.25"}, {"TxtLabName", "Sari"}},
+         {"CmdSave"},
+         {"TxtBB", "TxtBC", "TxtBCO", "TxtLabName"}},
+        opened("FrmCekOil", "lab", [](platform::Form& f) {
+            f.presetControl(QStringLiteral("TxtCekID"), "text", QStringLiteral("CO/150126-0001"));
+        }));
+    run({"FrmOSMatchLAB", {}, {}, {"CmdKeluar"}, {"Text1", "Text2"}},
+        opened("FrmOSMatchLAB", "lab",
+               [](platform::Form& f) { f.presetVariable("OSType", QStringLiteral("Matching")); }));
+}
+
 } // namespace
 
 namespace {

@@ -18,6 +18,8 @@
 #include "labels/LabelDatabase.h"
 #include "labels/LabelJobs.h"
 #include "masterdata/StockBook.h"
+#include "lab/Checks.h"
+#include "lab/Matching.h"
 #include "planning/PlanningPostings.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
@@ -43,6 +45,7 @@ void registerSchema_production(db::SchemaRegistry&);
 void registerSchema_delivery(db::SchemaRegistry&);
 void registerSchema_dyeinginspection(db::SchemaRegistry&);
 void registerSchema_export(db::SchemaRegistry&);
+void registerSchema_lab(db::SchemaRegistry&);
 
 namespace reliability {
 
@@ -1018,6 +1021,74 @@ inline QStringList checkLabels(db::Database& d) {
                                                   "JobKey HAVING COUNT(*) > 1) x"))
                                .toInt())
         f << QStringLiteral("%1 keys with more than one row").arg(shared);
+    return f;
+}
+
+// ---- the colour laboratory: a request matched (every other one with its colour
+// number given ahead), a fastness and an oil check asked for and recorded.
+
+inline void seedLab(db::Database& d) {
+    db::SchemaRegistry reg;
+    registerSchema_lab(reg);
+    reg.ensure(d);
+    lab::savePrefix(d, {kCustomer, QStringLiteral("PT Benang Jaya"), QStringLiteral("BJ"),
+                        QStringLiteral("*"), QStringLiteral("001")});
+}
+
+inline void labRound(db::Database& d, int round) {
+    // A day per round keeps each day's series far below its limit.
+    const QDateTime at = kNow.addDays(round);
+    const QString no =
+        lab::saveRequest(d, {kCustomer, QStringLiteral("PT Benang Jaya"), QStringLiteral("POLY 40/2"),
+                             QStringLiteral("NAVY"), QStringLiteral("ANTO"), at});
+    if (round % 2) lab::issueColourNumber(d, no);
+    lab::MatchingInput m;
+    m.requestRoad = true;
+    m.reqMatchNum = no;
+    m.lot = QStringLiteral("1");
+    m.pixel = 0x00FF00;
+    m.tglMatch = at.date();
+    lab::saveMatching(d, m);
+    const QString f = lab::requestFastness(d, {QStringLiteral("A00001"), QStringLiteral("Budi"), {}, at});
+    lab::recordFastness(
+        d, {f, QStringLiteral("1.5"), QStringLiteral("3.5"), QStringLiteral("Sari"), at, QLocale::c()});
+    const QString o =
+        lab::requestOil(d, {QStringLiteral("W00001"), QStringLiteral("Ani"), QStringLiteral("DYEING"), at});
+    lab::recordOil(d, {o, QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("50.25"),
+                       QStringLiteral("Sari"), at, QLocale::c()});
+}
+
+// Each posting whole: a matched request has its one completed colour row, an
+// open one none; a recorded check is done and only then; numbers without a hole.
+inline QStringList checkLab(db::Database& d) {
+    QStringList f = integrity(d);
+    f += gapless(column(d, QStringLiteral("SELECT NoRq FROM RequestMatching")), 3);
+    f += gapless(column(d, QStringLiteral("SELECT Kode FROM MatchingColor")), 3);
+    f += gapless(column(d, QStringLiteral("SELECT FastID FROM FastnessCek")), 4);
+    f += gapless(column(d, QStringLiteral("SELECT CekID FROM OilCek")), 4);
+    const struct {
+        const char* what;
+        const char* sql;
+    } wholes[] = {
+        {"matched requests without their one result", "SELECT COUNT(*) FROM RequestMatching q WHERE q.Status "
+                                                      "= 1 AND (SELECT COUNT(*) FROM MatchingColor c "
+                                                      "WHERE c.NoRq = q.NoRq AND c.Lot IS NOT NULL) <> 1"},
+        {"open requests with a result", "SELECT COUNT(*) FROM RequestMatching q WHERE q.Status = 0 AND "
+                                        "EXISTS (SELECT 1 FROM MatchingColor c "
+                                        "WHERE c.NoRq = q.NoRq AND c.Lot IS NOT NULL)"},
+        {"requests with two colour rows",
+         "SELECT COUNT(*) FROM (SELECT NoRq FROM MatchingColor GROUP BY NoRq HAVING COUNT(*) > 1) x"},
+        {"colour rows of no request", "SELECT COUNT(*) FROM MatchingColor c WHERE NOT EXISTS (SELECT 1 FROM "
+                                      "RequestMatching q WHERE q.NoRq = "
+                                      "c.NoRq)"},
+        {"fastness checks half recorded",
+         "SELECT COUNT(*) FROM FastnessCek WHERE (Cek = 1) <> (LabFName IS NOT NULL AND rc IS NOT NULL)"},
+        {"oil checks half recorded",
+         "SELECT COUNT(*) FROM OilCek WHERE (Status = 1) <> (LabName IS NOT NULL AND BrtCupOil IS NOT NULL)"},
+    };
+    for (const auto& w : wholes)
+        if (const int n = countOf(d, QString::fromLatin1(w.sql)))
+            f << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(w.what));
     return f;
 }
 

@@ -398,3 +398,23 @@ TEST(DataGeneratorCommandLine, ReadsTheTargetAndTheDates) {
 }
 
 } // namespace
+
+TEST_F(GeneratedYear, LaboratoryYearGoesThroughItsRules) {
+    EXPECT_GT(d().value("SELECT COUNT(*) FROM RequestMatching").toInt(), 20);
+    EXPECT_GT(d().value("SELECT COUNT(*) FROM RequestMatching WHERE Status = 1").toInt(), 0);
+    EXPECT_GT(d().value("SELECT COUNT(*) FROM MatchingKodeCol").toInt(), 0);
+    // A matched request has its one colour row with a result, an open one none.
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM RequestMatching q WHERE q.Status = 1 AND (SELECT COUNT(*) FROM "
+                        "MatchingColor c WHERE c.NoRq = q.NoRq AND c.Lot IS NOT NULL) <> 1")
+                  .toInt(),
+              0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM RequestMatching q WHERE q.Status = 0 AND EXISTS (SELECT 1 FROM "
+                        "MatchingColor c WHERE c.NoRq = q.NoRq AND c.Lot IS NOT NULL)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM FastnessCek WHERE (Cek = 1) <> (LabFName IS NOT NULL)").toInt(),
+              0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM OilCek WHERE (Status = 1) <> (LabName IS NOT NULL)").toInt(),
+              0);
+    EXPECT_GE(d().value("SELECT MIN(Date) FROM RequestMatching").toDateTime().date(), sample().from);
+}

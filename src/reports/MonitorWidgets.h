@@ -1,8 +1,15 @@
 #pragma once
 // Small helpers the report windows build their controls with.
+#include "db/Database.h"
+#include "platform/Form.h"
+
+#include <QComboBox>
 #include <QDate>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
+#include <functional>
 
 namespace reports {
 
@@ -17,6 +24,42 @@ inline QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate&
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
     return d;
+}
+
+// A function key pressed in a box runs a command (F1 in the work-effort boxes...).
+// Editable combo boxes take their keys in their line edit, so both are watched.
+inline void keyRuns(QWidget* box, Qt::Key key, std::function<void()> command) {
+    auto filter = new platform::FunctionFilter(box, [key, command](QObject*, QEvent* e) {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != key) return false;
+        command();
+        return true;
+    });
+    box->installEventFilter(filter);
+    if (auto* c = qobject_cast<QComboBox*>(box); c && c->lineEdit())
+        c->lineEdit()->installEventFilter(filter);
+}
+
+// "ALL" and then every count of the thread products, nothing chosen.
+inline void fillCounts(db::Database& db, QComboBox* box) {
+    box->addItem(QStringLiteral("ALL"));
+    const db::Result r = db.query(QStringLiteral("SELECT DISTINCT ConID FROM SProduct WHERE Type = 1 AND "
+                                                 "ConID IS NOT NULL AND ConID <> '' ORDER BY ConID"));
+    for (int i = 0; i < r.size(); ++i)
+        box->addItem(r.at(i, 0).toString());
+    box->setCurrentIndex(-1);
+}
+
+// The sales areas: code and name run together ("01JAKARTA"), nothing chosen.
+inline void fillAreas(db::Database& db, QComboBox* box) {
+    const db::Result r = db.query(QStringLiteral("SELECT KdWil, Wilayah FROM Wilayah ORDER BY KdWil"));
+    for (int i = 0; i < r.size(); ++i)
+        box->addItem(r.at(i, 0).toString() + r.at(i, 1).toString());
+    box->setCurrentIndex(-1);
+}
+
+// The area code of such an item: its first two characters, blanks removed.
+inline QString areaCode(const QString& item) {
+    return item.left(2).trimmed();
 }
 
 } // namespace reports

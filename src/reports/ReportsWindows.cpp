@@ -1,7 +1,14 @@
 // Windows of the reports and monitors.
 #include "core/AppContext.h"
+#include "reports/FrmInvLaporan.h"
 #include "reports/FrmOSGUdang.h"
+#include "reports/ReportWindows.h"
 
 void registerWindows_reports(core::AppContext& ctx) {
     core::registerWindow<reports::FrmOSGUdang>(ctx, QStringLiteral("FrmOSGUdang"));
+    core::registerWindow<reports::FrmInvLaporan>(ctx, QStringLiteral("FrmInvLaporan"));
+    core::registerWindow<reports::FrmProductionActivTrace>(ctx, QStringLiteral("FrmProductionActivTrace"));
+    core::registerWindow<reports::FrmWIPOpt>(ctx, QStringLiteral("FrmWIPOpt"));
+    core::registerWindow<reports::Frm_OSDiv>(ctx, QStringLiteral("Frm_OSDiv"));
+    core::registerWindow<reports::Frm_Ratarata>(ctx, QStringLiteral("Frm_Ratarata"));
 }

@@ -1,5 +1,6 @@
 // Windows of the reports and monitors.
 #include "core/AppContext.h"
+#include "reports/ChartWindows.h"
 #include "reports/FrmInvLaporan.h"
 #include "reports/FrmOSGUdang.h"
 #include "reports/ReportWindows.h"
@@ -15,4 +16,6 @@ void registerWindows_reports(core::AppContext& ctx) {
     core::registerWindow<reports::FrmSOrderItem_02Trans>(ctx, QStringLiteral("FrmSOrderItem_02Trans"));
     core::registerWindow<reports::FrmReady>(ctx, QStringLiteral("FrmReady"));
     core::registerWindow<reports::FrmPCColorControl>(ctx, QStringLiteral("FrmPCColorControl"));
+    core::registerWindow<reports::FrmGrafik>(ctx, QStringLiteral("FrmGrafik"));
+    core::registerWindow<reports::Frm_Grafik>(ctx, QStringLiteral("Frm_Grafik"));
 }

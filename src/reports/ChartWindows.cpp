@@ -1,0 +1,272 @@
+#include "reports/ChartWindows.h"
+
+#include "controls/ButtonEx.h"
+#include "db/Error.h"
+#include "reports/Formula.h"
+#include "reports/MonitorWidgets.h"
+#include "reports/ReportEngine.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace reports {
+
+void drawChart(QChartView* view, const ChartData& data, double axisMax) {
+    auto* chart = new QChart;
+    chart->setTitle(data.title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* bars = new QBarSeries(chart);
+    for (const ChartSeries& s : data.series) {
+        auto* set = new QBarSet(s.name);
+        set->setColor(s.color);
+        set->setBorderColor(s.color.darker(130));
+        for (double v : s.values)
+            *set << v;
+        bars->append(set);
+    }
+    chart->addSeries(bars);
+    auto* x = new QBarCategoryAxis(chart);
+    x->append(data.categories);
+    auto* y = new QValueAxis(chart);
+    const double top = axisMax > 0 ? axisMax : std::max(1.0, data.maxValue() * 1.1);
+    y->setRange(0, top);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
+bool printWidget(QWidget* w, QPagedPaintDevice& device) {
+    const QPixmap image = w->grab();
+    QPainter p;
+    if (!p.begin(&device)) return false;
+    const QRect page = p.viewport();
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    p.setViewport(page.x(), page.y(), size.width(), size.height());
+    p.setWindow(image.rect());
+    p.drawPixmap(0, 0, image);
+    return p.end();
+}
+
+namespace {
+
+// The chosen default printer, or a message saying why there is none.
+std::unique_ptr<QPrinter> defaultPrinter(core::AppContext& ctx) {
+    try {
+        if (auto* engine = dynamic_cast<ReportEngine*>(&ctx.reports)) {
+            auto printer = engine->defaultPrinter();
+            printer->setPageOrientation(QPageLayout::Landscape);
+            return printer;
+        }
+    } catch (const ReportFailure& f) {
+        ctx.ui.message(f.message(), kReportBoxTitle, platform::Icon::Stop);
+        return nullptr;
+    }
+    ctx.ui.message(QStringLiteral("No printer is available."), kReportBoxTitle, platform::Icon::Stop);
+    return nullptr;
+}
+
+} // namespace
+
+// ---- FrmGrafik ------------------------------------------------------------------
+
+FrmGrafik::FrmGrafik(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmGrafik::onLoad() {
+    setWindowTitle(QStringLiteral("Grafik"));
+    auto* l = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    const QDate today = ctx_.clock.today();
+    DTPicker1 = datePicker(this, "DTPicker1", today);
+    DTPicker2 = datePicker(this, "DTPicker2", today);
+    CmbWilayah = named(new QComboBox(this), "CmbWilayah");
+    fillAreas(ctx_.db, CmbWilayah);
+    CmbWilayah->setMinimumWidth(160);
+    auto* viewButton = named(new controls::ButtonEx(QStringLiteral("View"), this), "CmdTampilkan");
+    viewButton->setMinimumWidth(80);
+    viewButton_ = viewButton;
+    auto* print = named(new QPushButton(QStringLiteral("&Print"), this), "CmdPrint");
+    row->addWidget(new QLabel(QStringLiteral("From Date"), this));
+    row->addWidget(DTPicker1);
+    row->addWidget(new QLabel(QStringLiteral("To Date"), this));
+    row->addWidget(DTPicker2);
+    row->addWidget(CmbWilayah);
+    row->addWidget(viewButton);
+    row->addWidget(print);
+    row->addStretch(1);
+    l->addLayout(row);
+    CRView = named(new QChartView(this), "CRView");
+    CRView->setRenderHint(QPainter::Antialiasing);
+    CRView->setMinimumSize(640, 360);
+    l->addWidget(CRView, 1);
+    connect(viewButton, &QAbstractButton::clicked, this, [this] { view(); });
+    connect(print, &QPushButton::clicked, this, [this] { this->print(); });
+    resize(960, 600);
+}
+
+void FrmGrafik::onActivate() {
+    const QString c = windowTitle();
+    const bool known = c == QLatin1String("Grafik Sales Order") || c == QLatin1String("Grafik Penjualan");
+    if (!known) viewButton_->setEnabled(false);
+}
+
+void FrmGrafik::view() {
+    const QString c = windowTitle();
+    const QDate from = DTPicker1->date();
+    const QDate to = DTPicker2->date();
+    try {
+        if (c == QLatin1String("Grafik Sales Order"))
+            shown_ = salesOrderChart(ctx_.db, from, to,
+                                     salesOrderChartFormula(from, to, CmbWilayah->currentText()));
+        else if (c == QLatin1String("Grafik Penjualan"))
+            shown_ = salesChart(ctx_.db, from, to, salesChartFormula(from, to, CmbWilayah->currentText()));
+        else
+            return;
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The chart data cannot be read:\n") + e.message(), kReportBoxTitle,
+                        platform::Icon::Stop);
+        return;
+    } catch (const FormulaError& e) {
+        ctx_.ui.message(QString::fromUtf8(e.what()), kReportBoxTitle, platform::Icon::Stop);
+        return;
+    }
+    drawChart(CRView, shown_);
+}
+
+bool FrmGrafik::printTo(QPagedPaintDevice& device) {
+    return printWidget(CRView, device);
+}
+
+void FrmGrafik::print() {
+    if (auto printer = defaultPrinter(ctx_); printer && !printTo(*printer))
+        ctx_.ui.message(QStringLiteral("The printer cannot print."), kReportBoxTitle, platform::Icon::Stop);
+}
+
+// ---- Frm_Grafik -----------------------------------------------------------------
+
+Frm_Grafik::Frm_Grafik(core::AppContext& ctx) : ctx_(ctx) {}
+
+void Frm_Grafik::onLoad() {
+    setWindowTitle(QStringLiteral("GRAFIK PENCAPAIAN WE"));
+    auto* outer = new QVBoxLayout(this);
+    page_ = new QWidget(this);
+    page_->setAutoFillBackground(true);
+    QPalette white = page_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    page_->setPalette(white);
+    auto* l = new QVBoxLayout(page_);
+    auto* title = named(
+        new QLabel(QStringLiteral("Grafik Pencapaian WorkEffort Lokal Dan Export Sesuai Schedule"), page_),
+        "Label13");
+    title->setAlignment(Qt::AlignCenter);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    title->setFont(big);
+    l->addWidget(title);
+    auto* head = new QGridLayout;
+    const int year = ctx_.clock.today().year();
+    DTPicker1 = datePicker(page_, "DTPicker1", QDate(year, 1, 1));
+    DTPicker2 = datePicker(page_, "DTPicker2", QDate(year, 12, 31));
+    Label16 = named(new QLabel(page_), "Label16");
+    head->addWidget(named(new QLabel(QStringLiteral("Divisi     : Produksi Kontrol"), page_), "Label14"), 0,
+                    0);
+    head->addWidget(DTPicker1, 0, 1);
+    head->addWidget(DTPicker2, 0, 2);
+    head->addWidget(named(new QLabel(QStringLiteral("Periode : Januari - Desember"), page_), "Label15"), 1,
+                    0);
+    head->addWidget(Label16, 1, 1);
+    head->setColumnStretch(3, 1);
+    l->addLayout(head);
+    chart_ = named(new QChartView(page_), "ChartWE");
+    chart_->setRenderHint(QPainter::Antialiasing);
+    chart_->setMinimumSize(720, 300);
+    l->addWidget(chart_, 1);
+    table_ = named(new QTableWidget(4, 13, page_), "MonthTable");
+    table_->horizontalHeader()->setVisible(false);
+    table_->verticalHeader()->setVisible(false);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table_->setFixedHeight(4 * 24 + 4);
+    const char* rows[] = {"Bulan", "Target", "Actual WE item (%)", "Actual WE kg (%)"};
+    for (int r = 0; r < 4; ++r) {
+        table_->setRowHeight(r, 24);
+        table_->setItem(r, 0, new QTableWidgetItem(QLatin1String(rows[r])));
+    }
+    l->addWidget(table_);
+    outer->addWidget(page_, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    auto* print = named(new QPushButton(QStringLiteral("&Print"), this), "CmdPrint");
+    auto* close = named(new controls::ButtonEx(QStringLiteral("Keluar"), this), "TarveloButton1");
+    close->setMinimumWidth(90);
+    bottom->addWidget(print);
+    bottom->addWidget(close);
+    outer->addLayout(bottom);
+    connect(close, &QAbstractButton::clicked, this, [this] { unloadForm(); });
+    connect(print, &QPushButton::clicked, this, [this] {
+        if (auto printer = defaultPrinter(ctx_); printer && !printTo(*printer))
+            ctx_.ui.message(QStringLiteral("The printer cannot print."), kReportBoxTitle,
+                            platform::Icon::Stop);
+    });
+    // Another year in the pickers: that year's chart.
+    connect(DTPicker1, &QDateTimeEdit::dateChanged, this, [this] { select(); });
+    resize(900, 600);
+    select();
+}
+
+void Frm_Grafik::onActivate() {
+    Label16->setText(QString::number(DTPicker1->date().year()));
+}
+
+void Frm_Grafik::select() {
+    const int year = DTPicker1->date().year();
+    try {
+        shown_ = achievementChart(ctx_.db, year);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(QStringLiteral("The chart data cannot be read:\n") + e.message(), kReportBoxTitle,
+                        platform::Icon::Stop);
+        return;
+    }
+    if (Label16) Label16->setText(QString::number(year));
+    drawChart(chart_, shown_, 100);
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun",
+                            "Jul", "Agt", "Sep", "Okt", "Nov", "Des"};
+    for (int m = 0; m < 12; ++m) {
+        auto cell = [this, m](int row, const QString& text) {
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(Qt::AlignCenter);
+            table_->setItem(row, m + 1, item);
+        };
+        cell(0, QLatin1String(months[m]));
+        for (int s = 0; s < 3; ++s)
+            cell(s + 1, QString::number(shown_.series[size_t(s)].values[size_t(m)], 'f', 0));
+    }
+}
+
+bool Frm_Grafik::printTo(QPagedPaintDevice& device) {
+    return printWidget(page_, device);
+}
+
+} // namespace reports

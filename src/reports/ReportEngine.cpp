@@ -1,6 +1,7 @@
 #include "reports/ReportEngine.h"
 
 #include "reports/ReportQuery.h"
+#include "reports/SelectionText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -169,7 +170,8 @@ template <class F> auto ReportEngine::guarded(const QString& templatePath, F&& f
 }
 
 std::shared_ptr<PagedReport> ReportEngine::render(const report::ReportRequest& request) {
-    const Template t = loadTemplateFor(request.templatePath, request.command);
+    const Template t =
+        withSelection(loadTemplateFor(request.templatePath, request.command), request.selectionFormula);
     OpenRows rows = rowsOf(t, request.selectionFormula);
     return guarded(request.templatePath, [&] {
         return std::make_shared<PagedReport>(t, std::move(rows), now(), titleOf(t, request));
@@ -253,7 +255,8 @@ bool ReportEngine::runReport(const report::ReportRequest& request) {
         }
         case report::Destination::Printer:
         case report::Destination::Pdf: {
-            const Template t = loadTemplateFor(request.templatePath, request.command);
+            const Template t = withSelection(loadTemplateFor(request.templatePath, request.command),
+                                             request.selectionFormula);
             const OpenRows rows = rowsOf(t, request.selectionFormula);
             // A report cancelled by the user did not go out: false, and nothing more to say.
             if (request.destination == report::Destination::Printer)

@@ -102,6 +102,22 @@ void registerViews(db::SchemaRegistry& reg) {
     viewOver(reg, {"SalesInvoice", "SPartyDetail", "DeliverCancel"}, QStringLiteral("xvr_InvBulananUSD_Cust"),
              invoicesByCustomer.arg(QStringLiteral("substr(I.TglFaktur, 1, 7)")),
              invoicesByCustomer.arg(QStringLiteral("to_char(I.TglFaktur, 'YYYY-MM')")));
+    // Each D.O line with the days from its order to its D.O; a PO that has a
+    // special work effort is a special colour.
+    const QString interval = QStringLiteral(
+        "SELECT d.DeliverableID, d.TglCetak, d.CorespondingPoid, d.ProductID, d.Quantity, d.KD_Cust, "
+        "c.Perusahaan, o.OrderID, o.OrderDate, s.ConID, s.Color, %1 AS Days, "
+        "CASE WHEN EXISTS (SELECT 1 FROM SWorkEffort k WHERE k.CorespondingPoid = d.CorespondingPoid "
+        "AND k.Khusus = 1) THEN 1 ELSE 0 END AS Khusus "
+        "FROM SOrderDeliveryDetail d "
+        "LEFT JOIN SPartyDetail c ON c.KD_Cust = d.KD_Cust "
+        "LEFT JOIN SProduct s ON s.ProductID = d.ProductID "
+        "LEFT JOIN SOrder o ON o.OrderID = (SELECT MIN(i.OrderID) FROM SOrderItem i "
+        "WHERE i.CorespondingPoid = d.CorespondingPoid AND i.ProductID = d.ProductID)");
+    viewOver(reg, {"SOrderDeliveryDetail", "SPartyDetail", "SProduct", "SOrder", "SOrderItem", "SWorkEffort"},
+             QStringLiteral("xvr_DeliveryInterval"),
+             interval.arg(QStringLiteral("julianday(date(d.TglCetak)) - julianday(date(o.OrderDate))")),
+             interval.arg(QStringLiteral("(CAST(d.TglCetak AS DATE) - CAST(o.OrderDate AS DATE))")));
 }
 
 } // namespace

@@ -208,10 +208,10 @@ void Frm_Grafik::onLoad() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    table_->setFixedHeight(4 * 24 + 4);
+    table_->verticalHeader()->setDefaultSectionSize(24);
+    table_->setFixedHeight(4 * 24 + 2 * table_->frameWidth() + 2);
     const char* rows[] = {"Bulan", "Target", "Actual WE item (%)", "Actual WE kg (%)"};
     for (int r = 0; r < 4; ++r) {
-        table_->setRowHeight(r, 24);
         table_->setItem(r, 0, new QTableWidgetItem(QLatin1String(rows[r])));
     }
     l->addWidget(table_);

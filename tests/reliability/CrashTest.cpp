@@ -103,6 +103,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::exportRound(d, trial + n);
     else if (posting == QLatin1String("lab"))
         reliability::labRound(d, trial + n);
+    else if (posting == QLatin1String("register"))
+        reliability::registerRound(d);
     else
         reliability::rejectRound(d);
 }
@@ -265,6 +267,10 @@ TEST(KilledHalfWay, ExportOrderReadyAndPackingList) {
 
 TEST(KilledHalfWay, LaboratoryMatchingAndChecks) {
     crashTrials("lab", reliability::checkLab, reliability::seedLab);
+}
+
+TEST(KilledHalfWay, FinishRegistersSnapshotAndHandOver) {
+    crashTrials("register", reliability::checkRegisters, reliability::seedRegisters);
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 #include "purchasing/GoodsReceipts.h"
 #include "purchasing/MaterialReceipts.h"
 #include "purchasing/PurchaseOrders.h"
+#include "reports/MonitorModes.h"
+#include "reports/Snapshots.h"
 #include "sales/OrderPostings.h"
 
 #include <QDateTime>
@@ -1089,6 +1091,84 @@ inline QStringList checkLab(db::Database& d) {
     for (const auto& w : wholes)
         if (const int n = countOf(d, QString::fromLatin1(w.sql)))
             f << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(w.what));
+    return f;
+}
+
+// ---- the finish registers, the dyeing-control snapshot and the inspection hand-over
+
+constexpr int kRegisterStages = 30;
+constexpr int kRegisterIntakes = 10;
+
+// Finished dyeing and winding stages, intakes (two per work effort) and one
+// inspection stage with its report, all of kNow's day.
+inline void seedRegisters(db::Database& d) {
+    db::SchemaRegistry reg;
+    registerSchema_dyeinginspection(reg);
+    reg.ensure(d);
+    d.transact([&] {
+        for (int i = 1; i <= kRegisterStages; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            for (const char* stage : {"A", "B"})
+                d.exec(QStringLiteral(
+                           "INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, Finish, FinishDate, "
+                           "SchedStartDate, QtyToProduceChis) VALUES (?, ?, 1, ?, ?, 10)"),
+                       {QLatin1String(stage) + n, QStringLiteral("W") + n, kNow.date(), kNow});
+        }
+        for (int i = 1; i <= kRegisterIntakes * 2; ++i)
+            d.exec(QStringLiteral(
+                       "INSERT INTO Lapinsdye (PartOfWorkEffort, TglMasuk, TglMasukNow) VALUES (?, ?, ?)"),
+                   {QStringLiteral("W%1").arg((i + 1) / 2, 5, 10, QLatin1Char('0')), kNow.date(), kNow});
+        d.exec(QStringLiteral("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, QtyProduced, Finish) "
+                              "VALUES ('C00001', 'W00001', 10, 0)"));
+        d.exec(QStringLiteral(
+                   "INSERT INTO WEForReportDiv (WorkEffortID, TglMasuk, Qty) VALUES ('C00001', ?, 10)"),
+               {kNow});
+    });
+}
+
+inline void registerRound(db::Database& d) {
+    const QDate day = kNow.date();
+    reports::takeDyeingControl(d, QStringLiteral("crash"), day, day);
+    reports::runFinishRegister(d, reports::FinishRegister::DyeingStages, day, day, day);
+    reports::runFinishRegister(d, reports::FinishRegister::WindingStages, day, day, day);
+    reports::runFinishRegister(d, reports::FinishRegister::Intakes, day, day, day);
+    reports::handOver(d, QStringLiteral("C00001"), kNow);
+}
+
+// Each register holds all of its range or none of it, each id once; the
+// snapshot is whole or empty; the hand-over finished and stamped, or neither.
+inline QStringList checkRegisters(db::Database& d) {
+    QStringList f = integrity(d);
+    for (const char* stage : {"A", "B"}) {
+        const int rows =
+            countOf(d, QStringLiteral("SELECT COUNT(*) FROM SWorkEffortFinish WHERE WorkEffortID LIKE '%1%'")
+                           .arg(QLatin1String(stage)));
+        const int ids =
+            countOf(d, QStringLiteral("SELECT COUNT(DISTINCT WorkEffortID) FROM SWorkEffortFinish "
+                                      "WHERE WorkEffortID LIKE '%1%'")
+                           .arg(QLatin1String(stage)));
+        if ((rows != 0 && rows != kRegisterStages) || rows != ids)
+            f << QStringLiteral("%1 stages: %2 register rows, %3 ids")
+                     .arg(QLatin1String(stage))
+                     .arg(rows)
+                     .arg(ids);
+    }
+    const int intakes = countOf(d, QStringLiteral("SELECT COUNT(*) FROM LapinsdyeFinish"));
+    const int intakeIds =
+        countOf(d, QStringLiteral("SELECT COUNT(DISTINCT PartOfWorkEffort) FROM LapinsdyeFinish"));
+    if ((intakes != 0 && intakes != kRegisterIntakes) || intakes != intakeIds)
+        f << QStringLiteral("intakes: %1 register rows, %2 ids").arg(intakes).arg(intakeIds);
+    const int snapshot =
+        countOf(d, QStringLiteral("SELECT COUNT(*) FROM DyeingControl WHERE RunKey = 'crash'"));
+    if (snapshot != 0 && snapshot != kRegisterStages)
+        f << QStringLiteral("dyeing control: %1 rows").arg(snapshot);
+    const int finished =
+        countOf(d, QStringLiteral("SELECT Finish FROM SWorkEffort WHERE WorkEffortID = 'C00001'"));
+    const int stamped = countOf(
+        d, QStringLiteral(
+               "SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID = 'C00001' AND Kirim IS NOT NULL"));
+    if (finished != stamped)
+        f << QStringLiteral("hand-over: finished %1, stamped %2").arg(finished).arg(stamped);
     return f;
 }
 

@@ -287,7 +287,13 @@ void FrmPCColorControl::view() {
                           QStringLiteral("{SProduct.ConID}=") + report::FormulaText(count), "CrystalReport2");
         return;
     }
-    const ColourStock s = colourStock(ctx_.db, count, TxtColorID->text());
+    ColourStock s;
+    try {
+        s = colourStock(ctx_.db, count, TxtColorID->text());
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+        return;
+    }
     showRows(orders_, s.orders);
     showRows(works_, s.workEfforts);
     auto set = [this](const char* box, const QString& v) {

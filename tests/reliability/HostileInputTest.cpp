@@ -759,4 +759,23 @@ TEST_F(HostileInput, CustomsAndTaxCodeWindows) {
     run({"Frm_ReconsKB", {"SalesInvoice"}, {}, {"Command1", "TarveloButton1"}, {"Txt_Kode"}});
 }
 
+TEST_F(HostileInput, ReportWindows) {
+    run({"FrmProductionActivTrace", {}, {}, {"CmdPrint", "CmdPrintPO", "CmdPrintTgl", "CmdProduct"}});
+    run({"FrmInvLaporan", {}, {}, {"Command1", "Command4", "Command5"}, {"TxtCustID"}},
+        [&](const std::function<void(platform::Form&)>& work) {
+            auto* f = windows().form(QStringLiteral("FrmInvLaporan"));
+            f->presetVariable("Proses", QStringLiteral("BulananUSD Harian/Bulanan"));
+            windows().showModeless(f);
+            work(*f);
+        });
+    db().exec(QStringLiteral("UPDATE SProduct SET ConID = '40/2', Color = 'RED'"));
+    run({"FrmPCColorControl", {}, {{"TxtConID", "40/2"}, {"TxtColorID", "RED"}}, {"CmdView"}},
+        [&](const std::function<void(platform::Form&)>& work) {
+            auto* f = windows().form(QStringLiteral("FrmPCColorControl"));
+            f->presetCaption(QStringLiteral("Stock Control & Color System"));
+            windows().showModeless(f);
+            work(*f);
+        });
+}
+
 } // namespace

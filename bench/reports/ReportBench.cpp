@@ -5,6 +5,8 @@
 //
 //   one year's sales-order list (SalesOrderOS.rpt) to PDF      report / floor <= 3
 //   the stock-taking list, every product (StockOpname.rpt)     report / floor <= 3
+//   the heaviest monitor: a month of inspection stage reports
+//   by day (Inspeksi_Harian2.rpt)                              report / floor <= 3
 //   the one-year sales-order list in the preview: CPU time until its first page
 //   is laid out and drawn                                      <= 1 s
 //
@@ -34,6 +36,7 @@ constexpr double kTargetRatio = 3.0;
 constexpr double kTargetPreviewS = 1.0;
 const QString kSales = QStringLiteral("SalesOrderOS");
 const QString kStock = QStringLiteral("StockOpname");
+const QString kMonitor = QStringLiteral("Inspeksi_Harian2");
 
 struct Data {
     QTemporaryDir dir; // the program folder: the templates, the PDFs written
@@ -55,7 +58,7 @@ Data& data(double scale) {
     Data& g = *slot;
     g.db = benchsupport::openGenerated(scale, QStringLiteral("bench_reports_%1").arg(scale));
     QDir(g.dir.path()).mkpath(QStringLiteral("report"));
-    for (const QString& name : {kSales, kStock})
+    for (const QString& name : {kSales, kStock, kMonitor})
         QFile::copy(QStringLiteral(RUROZI_SOURCE_DIR "/report/%1.rpt").arg(name),
                     g.dir.filePath(QStringLiteral("report/%1.rpt").arg(name)));
     g.engine = std::make_unique<reports::ReportEngine>(*g.db, g.ui, g.settings,
@@ -73,6 +76,11 @@ report::ReportRequest request(Data& g, const QString& templ, report::Destination
         r.selectionFormula =
             QStringLiteral("{SOrder.OrderDate} in Date(%1) to Date(%2)")
                 .arg(report::FormulaDate(QDate(2026, 1, 1)), report::FormulaDate(QDate(2026, 12, 31)));
+    else if (templ == kMonitor)
+        // The monitor's own formula, for the last month of the data.
+        r.selectionFormula =
+            QStringLiteral("{WEForReportDiv.TglMasuk} In Date(%1) To Date(%2)")
+                .arg(report::FormulaDate(QDate(2026, 12, 1)), report::FormulaDate(QDate(2026, 12, 31)));
     r.destination = to;
     r.pdfFile = g.dir.filePath(QStringLiteral("report.pdf"));
     return r;
@@ -176,7 +184,7 @@ int main(int argc, char** argv) {
     for (double s : scales) {
         data(s); // the data and its schema, before any timing
         const std::string tag = tagOf(s);
-        for (const QString& t : {kSales, kStock}) {
+        for (const QString& t : {kSales, kStock, kMonitor}) {
             const std::string name = t.toStdString();
             benchmark::RegisterBenchmark(("Report/" + name + tag).c_str(), BM_Report, s, t)
                 ->Unit(benchmark::kMillisecond)
@@ -193,7 +201,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&rep);
     for (double s : scales) {
         const std::string tag = tagOf(s);
-        for (const QString& t : {kSales, kStock}) {
+        for (const QString& t : {kSales, kStock, kMonitor}) {
             const std::string name = t.toStdString();
             const double report = rep.time("Report/" + name + tag), floor = rep.time("Floor/" + name + tag);
             if (report > 0 || floor > 0)

@@ -49,7 +49,15 @@ Template withSelection(Template t, const QString& formula) {
                 text = readableSelection(formula);
                 made = true;
             }
-            e.text.replace(tag, text);
+            // Spliced by hand: a typed \1 in the selection is text, not a back-reference.
+            QString out;
+            qsizetype at = 0;
+            for (auto m = tag.globalMatch(e.text); m.hasNext();) {
+                const auto hit = m.next();
+                out += e.text.mid(at, hit.capturedStart() - at) + text;
+                at = hit.capturedEnd();
+            }
+            e.text = out + e.text.mid(at);
         }
     };
     fix(t.reportHeader);

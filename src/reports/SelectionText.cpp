@@ -34,7 +34,14 @@ QString readableSelection(const QString& formula) {
     out += s.mid(at);
     // Braces left over (typed into a value) would read as a column of the template.
     out.replace(QLatin1Char('{'), QLatin1Char('(')).replace(QLatin1Char('}'), QLatin1Char(')'));
-    return out.simplified();
+    out = out.simplified();
+    if (out.isEmpty()) {
+        // Nothing but empty field names ("{a.}"): the formula as written, braces made harmless.
+        out = formula;
+        out.replace(QLatin1Char('{'), QLatin1Char('(')).replace(QLatin1Char('}'), QLatin1Char(')'));
+        out = out.simplified();
+    }
+    return out.isEmpty() ? QStringLiteral("All") : out;
 }
 
 Template withSelection(Template t, const QString& formula) {

@@ -1,0 +1,144 @@
+#include "invoicing/FrmSOrderItemDetails2.h"
+
+#include "invoicing/InvoicePostings.h"
+#include "sales/ResultGrid.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace invoicing {
+
+FrmSOrderItemDetails2::FrmSOrderItemDetails2(core::AppContext& ctx) : ctx_(ctx) {}
+
+void FrmSOrderItemDetails2::onLoad() {
+    setWindowTitle(QStringLiteral("Order Item Detail"));
+    auto* g = new QGridLayout(this);
+    auto shown = [this](QWidget* parent, const char* name) {
+        auto* e = sales::named(new QLineEdit(parent), name);
+        e->setEnabled(false);
+        return e;
+    };
+    auto* art = sales::named(new QGroupBox(QStringLiteral("Artikel"), this), "Frame1");
+    auto* a = new QGridLayout(art);
+    TxtProductID = shown(art, "TxtProductID");
+    CmdProdBrowse = sales::named(new QPushButton(QStringLiteral("..."), art), "CmdProdBrowse");
+    CmdProdBrowse->setEnabled(false);
+    TxtProductName = shown(art, "TxtProductName");
+    TxtProdBahan = shown(art, "TxtProdBahan");
+    txtCount = shown(art, "txtCount");
+    TxtPanjang = shown(art, "TxtPanjang");
+    TxtSat = shown(art, "TxtSat");
+    TxtColor = shown(art, "TxtColor");
+    TxtNote = shown(art, "TxtNote");
+    a->addWidget(new QLabel(QStringLiteral("Product ID"), art), 0, 0);
+    a->addWidget(TxtProductID, 0, 1);
+    a->addWidget(CmdProdBrowse, 0, 2);
+    a->addWidget(new QLabel(QStringLiteral("Name"), art), 1, 0);
+    a->addWidget(TxtProductName, 1, 1, 1, 3);
+    a->addWidget(new QLabel(QStringLiteral("Material"), art), 2, 0);
+    a->addWidget(TxtProdBahan, 2, 1);
+    a->addWidget(txtCount, 2, 2, 1, 2);
+    a->addWidget(new QLabel(QStringLiteral("Len / Unit"), art), 3, 0);
+    a->addWidget(TxtPanjang, 3, 1);
+    a->addWidget(TxtSat, 3, 2, 1, 2);
+    a->addWidget(new QLabel(QStringLiteral("Color"), art), 4, 0);
+    a->addWidget(TxtColor, 4, 1);
+    a->addWidget(new QLabel(QStringLiteral("Note"), art), 5, 0);
+    a->addWidget(TxtNote, 5, 1, 1, 3);
+    g->addWidget(art, 0, 0, 1, 4);
+
+    TxtQuantity = shown(this, "TxtQuantity");
+    TxtQuantity->setAlignment(Qt::AlignRight);
+    TxtUnitPrice = sales::named(new QLineEdit(this), "TxtUnitPrice");
+    TxtUnitPrice->setAlignment(Qt::AlignRight);
+    g->addWidget(new QLabel(QStringLiteral("Quantity Delivered"), this), 1, 0);
+    g->addWidget(TxtQuantity, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Unit Price"), this), 2, 0);
+    g->addWidget(TxtUnitPrice, 2, 1);
+
+    // The part frame of the order-line editor's layout: out of use here.
+    auto* part = sales::named(new QGroupBox(QStringLiteral("Part"), this), "Frame2");
+    part->setEnabled(false);
+    auto* p = new QGridLayout(part);
+    TXtPartID = sales::named(new QLineEdit(part), "TXtPartID");
+    CmdPartBrowse = sales::named(new QPushButton(QStringLiteral("..."), part), "CmdPartBrowse");
+    TxtPartDesc = sales::named(new QLineEdit(part), "TxtPartDesc");
+    p->addWidget(TXtPartID, 0, 0);
+    p->addWidget(CmdPartBrowse, 0, 1);
+    p->addWidget(TxtPartDesc, 0, 2);
+    part->hide();
+
+    CmdFeature = sales::named(new QPushButton(QStringLiteral("&FEATURE"), this), "CmdFeature");
+    CmdFeature->setEnabled(false);
+    CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
+    CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
+    g->addWidget(CmdFeature, 3, 0);
+    g->addWidget(CmdOK, 3, 2);
+    g->addWidget(CmdCancel, 3, 3);
+    resize(520, 360);
+
+    connect(TxtProductID, &QLineEdit::textChanged, this, [this](const QString& t) { productLookUp(t); });
+    connect(TxtColor, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const bool special = t.trimmed() == QLatin1String("996");
+        TxtNote->setEnabled(special);
+        if (special) TxtNote->setFocus();
+    });
+    connect(CmdOK, &QAbstractButton::clicked, this, [this] { ok(); });
+    connect(CmdCancel, &QAbstractButton::clicked, this, [this] { unloadForm(); });
+}
+
+void FrmSOrderItemDetails2::onActivate() {
+    TxtUnitPrice->setFocus();
+    fillText();
+}
+
+void FrmSOrderItemDetails2::fillText() {
+    const db::Result r = ctx_.db.query(
+        "SELECT Quantity, ProductID, Unitprice FROM SOrderDeliveryDetail WHERE No = ?", {LineNo});
+    if (r.empty()) return;
+    if (!r.at(0, 0).isNull()) TxtQuantity->setText(QString::number(r.at(0, 0).toDouble(), 'g', 15));
+    if (!r.at(0, 1).isNull()) TxtProductID->setText(r.at(0, 1).toString());
+    if (!r.at(0, 2).isNull()) TxtUnitPrice->setText(r.at(0, 2).toString());
+}
+
+void FrmSOrderItemDetails2::productLookUp(const QString& id) {
+    if (id.size() < 8) return;
+    const db::Result r = ctx_.db.query(
+        "SELECT Name, jenis, Coun, Panjang, Satuan, Color FROM SProduct WHERE ProductID = ?", {id});
+    if (r.empty()) return;
+    TxtProductName->setText(r.at(0, 0).toString());
+    TxtProdBahan->setText(r.at(0, 1).toString());
+    txtCount->setText(r.at(0, 2).toString());
+    TxtPanjang->setText(r.at(0, 3).toString());
+    TxtSat->setText(r.at(0, 4).toString());
+    TxtColor->setText(r.at(0, 5).toString());
+}
+
+void FrmSOrderItemDetails2::ok() {
+    const auto price = parseUnitPrice(TxtUnitPrice->text());
+    if (!price) {
+        ctx_.ui.message(QStringLiteral("Unit price must be a number of 0 or more (at most 4 decimals) .."),
+                        QStringLiteral("Order Item Detail"), platform::Icon::Stop);
+        TxtUnitPrice->setFocus();
+        return;
+    }
+    try {
+        if (!setLinePrice(ctx_.db, LineNo, *price, Reff, ctx_.clock.now())) {
+            ctx_.ui.message(QStringLiteral("This D.O line is no longer there, nothing was saved .."),
+                            QStringLiteral("Order Item Detail"), platform::Icon::Stop);
+            unloadForm();
+            return;
+        }
+    } catch (const db::Error&) {
+        ctx_.ui.message(QStringLiteral("The price could not be saved, please try again .."),
+                        QStringLiteral("Order Item Detail"), platform::Icon::Stop);
+        return;
+    }
+    saved_ = true;
+    unloadForm();
+}
+
+} // namespace invoicing

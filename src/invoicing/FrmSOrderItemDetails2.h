@@ -1,0 +1,54 @@
+#pragma once
+// "Order Item Detail": the unit price of one D.O line of an invoice. Only the
+// price can be changed; product and delivered quantity are shown.
+#include "core/AppContext.h"
+#include "platform/Form.h"
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace invoicing {
+
+class FrmSOrderItemDetails2 : public platform::Form {
+    Q_OBJECT
+public:
+    explicit FrmSOrderItemDetails2(core::AppContext& ctx);
+
+    // Set by the opener: the line (its own key), and for the record its D.O and product.
+    qint64 LineNo = 0;
+    QString DeliverID;
+    QString ProductID;
+    QString Reff; // who authorised the invoice edit, stamped on the line
+    bool saved() const { return saved_; }
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+
+private:
+    void fillText();
+    void productLookUp(const QString& id);
+    void ok();
+
+    core::AppContext& ctx_;
+    bool saved_ = false;
+    QLineEdit* TxtUnitPrice = nullptr;
+    QLineEdit* TxtQuantity = nullptr;
+    QLineEdit* TxtProductID = nullptr;
+    QLineEdit* TxtProductName = nullptr;
+    QLineEdit* TxtProdBahan = nullptr;
+    QLineEdit* txtCount = nullptr;
+    QLineEdit* TxtPanjang = nullptr;
+    QLineEdit* TxtSat = nullptr;
+    QLineEdit* TxtColor = nullptr;
+    QLineEdit* TxtNote = nullptr;
+    QLineEdit* TXtPartID = nullptr;
+    QLineEdit* TxtPartDesc = nullptr;
+    QAbstractButton* CmdOK = nullptr;
+    QAbstractButton* CmdCancel = nullptr;
+    QAbstractButton* CmdProdBrowse = nullptr;
+    QAbstractButton* CmdFeature = nullptr;
+    QAbstractButton* CmdPartBrowse = nullptr;
+};
+
+} // namespace invoicing

@@ -1,0 +1,268 @@
+#include "invoicing/InvoicePostings.h"
+
+#include "delivery/DeliveryOrders.h"
+
+namespace invoicing {
+
+namespace {
+
+bool sameCode(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QVariant when(const QDateTime& d) {
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+} // namespace
+
+std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverableId) {
+    const db::Result r =
+        db.query("SELECT No, DeliverableID, ProductID, KD_Cust, Quantity, Unitprice, TglCetak "
+                 "FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No",
+                 {deliverableId});
+    std::vector<InvoiceLine> out;
+    out.reserve(size_t(r.size()));
+    for (int i = 0; i < r.size(); ++i)
+        out.push_back({r.at(i, 0).toLongLong(), r.at(i, 1).toString(), r.at(i, 2).toString(),
+                       r.at(i, 3).toString(), r.at(i, 4).toDouble(), r.at(i, 5).toString(),
+                       r.at(i, 6).toDateTime()});
+    return out;
+}
+
+db::Money leadingAmount(const QString& text) {
+    QString num;
+    int i = 0;
+    const QString t = text.trimmed();
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) num += t[i++];
+    bool dot = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128)
+            num += c;
+        else if (c == QLatin1Char('.') && !dot) {
+            dot = true;
+            num += c;
+        } else
+            break;
+    }
+    return db::Money::parse(num).value_or(db::Money());
+}
+
+bool withVat(const QString& pajakBM) {
+    return pajakBM == QLatin1String("Y") || pajakBM == QLatin1String("y");
+}
+
+Figures figuresFor(const db::Money& total, const QString& pajakBM) {
+    Figures f;
+    f.total = total;
+    f.totalDue = total;
+    if (withVat(pajakBM)) {
+        // 10 %: a tenth of the total, rounded half to even at the fourth decimal.
+        const db::Money vat = total * db::Money::fromRaw(db::Money::kScale / 10);
+        f.vat = vat;
+        f.totalDue = total + vat;
+    }
+    return f;
+}
+
+Figures figuresOf(const std::vector<InvoiceLine>& lines, const QString& pajakBM) {
+    db::Money total;
+    for (const auto& l : lines)
+        total += leadingAmount(l.unitPrice).times(l.quantity);
+    return figuresFor(total, pajakBM);
+}
+
+QString plainAmount(const db::Money& m) {
+    QString s = m.toString(4);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+Currency currencyOf(const QString& valuta) {
+    if (valuta == QLatin1String("1")) return {QStringLiteral("Rupiah"), QStringLiteral("Rp."), false};
+    if (valuta == QLatin1String("2")) return {QStringLiteral("USD"), QStringLiteral("$"), true};
+    if (valuta == QLatin1String("3")) return {QStringLiteral("Yen"), QStringLiteral("Y"), false};
+    return {QString(), QStringLiteral("Rp."), false};
+}
+
+QString registerCurrencyName(const QString& valuta) {
+    const QString v = valuta.trimmed();
+    if (v == QLatin1String("1")) return QStringLiteral("Rupiah");
+    if (v == QLatin1String("2")) return QStringLiteral("US $");
+    return valuta;
+}
+
+bool tooLateAfterDeliveryOrder(const QDateTime& doDate, const QDateTime& invoiceDate) {
+    if (!doDate.isValid() || !invoiceDate.isValid()) return false;
+    return doDate.msecsTo(invoiceDate) > qint64(30) * 24 * 3600 * 1000;
+}
+
+std::optional<ExistingInvoice> invoiceOfDeliveryOrder(db::Database& db, const QString& deliverableId,
+                                                      const QString& except) {
+    const db::Result r = db.query(
+        "SELECT NoFaktur, TglFaktur, UserName FROM SalesInvoice WHERE NoSuratJln = ? AND NoFaktur <> ? "
+        "ORDER BY NoFaktur",
+        {deliverableId, except});
+    if (r.empty()) return std::nullopt;
+    return ExistingInvoice{r.at(0, 0).toString(), r.at(0, 1).toDateTime(), r.at(0, 2).toString()};
+}
+
+DeliveryOrderLookup lookUpDeliveryOrder(db::Database& db, const QString& deliverableId,
+                                        const QString& editing) {
+    DeliveryOrderLookup out;
+    if (delivery::isCancelled(db, deliverableId)) {
+        out.kind = DeliveryOrderLookup::Kind::Cancelled;
+        return out;
+    }
+    if ((out.other = invoiceOfDeliveryOrder(db, deliverableId, editing))) {
+        out.kind = DeliveryOrderLookup::Kind::AlreadyInvoiced;
+        return out;
+    }
+    out.lines = invoiceLines(db, deliverableId);
+    out.kind = out.lines.empty() ? DeliveryOrderLookup::Kind::NoLines : DeliveryOrderLookup::Kind::Found;
+    return out;
+}
+
+NewInvoiceCheck checkNewInvoice(db::Database& db, const QString& deliverableId) {
+    NewInvoiceCheck out;
+    if (!db.value("SELECT 1 FROM SOrderDeliveryDetail WHERE DeliverableID = ?", {deliverableId}).isValid())
+        return out;
+    if ((out.other = invoiceOfDeliveryOrder(db, deliverableId))) {
+        out.kind = NewInvoiceCheck::Kind::AlreadyInvoiced;
+        return out;
+    }
+    // The customer and its group may be gone: a group without a row counts as "no value".
+    const db::Result r = db.query("SELECT d.KD_Cust, g.NPWP, g.KodeGrp FROM SOrderDeliveryDetail d "
+                                  "LEFT JOIN SPartyDetail c ON c.KD_Cust = d.KD_Cust "
+                                  "LEFT JOIN Grup g ON g.KodeGrp = c.Kd_Grup "
+                                  "WHERE d.DeliverableID = ? ORDER BY d.No",
+                                  {deliverableId});
+    out.kind = NewInvoiceCheck::Kind::Ok;
+    out.custId = r.at(0, 0).toString();
+    const bool group = !r.at(0, 2).isNull();
+    const QVariant npwp = r.at(0, 1);
+    out.fakStatus = group && !npwp.isNull() && npwp.toString().trimmed().isEmpty()
+                        ? QStringLiteral("sederhana")
+                        : QStringLiteral("standart");
+    return out;
+}
+
+std::optional<std::optional<db::Money>> parseRate(const QString& text) {
+    if (text.trimmed().isEmpty()) return std::optional<db::Money>();
+    const auto m = db::Money::parse(text);
+    if (!m || *m < db::Money()) return std::nullopt;
+    return std::optional<db::Money>(*m);
+}
+
+namespace {
+
+SaveOutcome refused(SaveOutcome::Kind k) {
+    SaveOutcome o;
+    o.kind = k;
+    return o;
+}
+
+// The checks both saves make, inside their transaction; fills the content when they pass.
+SaveOutcome checkAndFill(db::Database& db, const InvoiceHeader& h, const QString& editing,
+                         InvoiceContent& c) {
+    SaveOutcome out;
+    using K = SaveOutcome::Kind;
+    if (h.noSuratJln.trimmed().isEmpty()) return refused(K::NoDeliveryOrder);
+    const auto rate = parseRate(h.kurs);
+    if (!rate) return refused(K::BadRate);
+    if (tooLateAfterDeliveryOrder(h.tglSrtJln, h.tglFaktur)) return refused(K::TooLate);
+    if (delivery::isCancelled(db, h.noSuratJln)) return refused(K::Cancelled);
+    if ((out.other = invoiceOfDeliveryOrder(db, h.noSuratJln, editing))) {
+        out.kind = K::AlreadyInvoiced;
+        return out;
+    }
+    const auto lines = invoiceLines(db, h.noSuratJln);
+    if (lines.empty()) return refused(K::NoLines);
+    if (!sameCode(lines.front().kdCust, h.custId)) return refused(K::CustomerDiffers);
+    out.figures = figuresOf(lines, h.pajakBM);
+    c.faktur = h.faktur;
+    c.tglSrtJln = h.tglSrtJln;
+    c.tglJthTmp = h.tglJthTmp;
+    c.custId = h.custId;
+    c.pajakBM = h.pajakBM;
+    c.tglFaktur = h.tglFaktur;
+    c.valuta = h.valuta;
+    c.kurs = *rate;
+    c.noSuratJln = h.noSuratJln;
+    c.total = out.figures.total;
+    c.totalDue = out.figures.totalDue;
+    return out;
+}
+
+} // namespace
+
+SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeries series, const QDate& today,
+                           const QString& userName) {
+    return db.transact([&] {
+        InvoiceContent c;
+        SaveOutcome out = checkAndFill(db, h, QString(), c);
+        if (out.kind != SaveOutcome::Kind::Saved) return out;
+        if (proposedNumber(db, series, today).isEmpty()) return refused(SaveOutcome::Kind::SeriesUsedUp);
+        out.noFaktur = createInvoice(db, series, today, c, userName);
+        return out;
+    });
+}
+
+SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const InvoiceHeader& h,
+                            const QString& editReff, const QString& userName, const QDateTime& now) {
+    return db.transact([&] {
+        if (!db.value("SELECT 1 FROM SalesInvoice WHERE NoFaktur = ?", {noFaktur}).isValid())
+            return refused(SaveOutcome::Kind::NotFound);
+        InvoiceContent c;
+        SaveOutcome out = checkAndFill(db, h, noFaktur, c);
+        if (out.kind != SaveOutcome::Kind::Saved) return out;
+        editInvoice(db, noFaktur, c, editReff, userName, now);
+        out.noFaktur = noFaktur;
+        return out;
+    });
+}
+
+std::optional<db::Money> parseUnitPrice(const QString& text) {
+    const QString t = text.trimmed();
+    const int dot = t.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && t.size() - dot - 1 > 4) return std::nullopt;
+    const auto m = db::Money::parse(t);
+    if (!m || *m < db::Money() || t.startsWith(QLatin1Char('+'))) return std::nullopt;
+    return m;
+}
+
+bool setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
+                  const QDateTime& now) {
+    return db.transact([&] {
+        if (!db.value("SELECT 1 FROM SOrderDeliveryDetail WHERE No = ?", {lineNo}).isValid()) return false;
+        db.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? WHERE No = ?",
+                {plainAmount(price), when(now), editReff, lineNo});
+        return true;
+    });
+}
+
+db::Result invoiceRegister(db::Database& db, const std::optional<QString>& findFrom) {
+    const QString select = QStringLiteral(
+        "SELECT i.NoFaktur, i.TglFaktur, COALESCE(c.KD_Cust, i.CustID) AS KD_Cust, c.Perusahaan, "
+        "i.Valuta, i.Faktur, i.Total, i.Kurs, i.TotalDue, i.NoSuratJln FROM SalesInvoice i "
+        "LEFT JOIN SPartyDetail c ON c.KD_Cust = i.CustID ");
+    if (findFrom)
+        return db.query(select + QStringLiteral("WHERE i.NoFaktur >= ? ORDER BY i.NoFaktur ASC LIMIT 100"),
+                        {*findFrom});
+    return db.query(select + QStringLiteral("ORDER BY i.NoFaktur DESC LIMIT 100"));
+}
+
+bool deleteInvoice(db::Database& db, const QString& noFaktur) {
+    return db.transact([&] {
+        if (!db.value("SELECT 1 FROM SalesInvoice WHERE NoFaktur = ?", {noFaktur}).isValid()) return false;
+        db.exec("DELETE FROM SalesInvoice WHERE NoFaktur = ?", {noFaktur});
+        return true;
+    });
+}
+
+} // namespace invoicing

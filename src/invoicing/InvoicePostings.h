@@ -1,0 +1,144 @@
+#pragma once
+// The invoice road without widgets: a D.O's lines and figures, the checks of the
+// invoice form and the register, the save of a new invoice and of an edit, the
+// line price, and the register's list.
+//
+// The amounts of an invoice always come from its D.O's lines as stored, read
+// again inside the save's transaction; nothing is taken from what a window shows.
+#include "db/Database.h"
+#include "db/Money.h"
+#include "invoicing/SalesInvoices.h"
+
+#include <QDateTime>
+#include <optional>
+#include <vector>
+
+namespace invoicing {
+
+// One line of a D.O as the invoice form lists it.
+struct InvoiceLine {
+    qint64 no = 0; // SOrderDeliveryDetail.No, the line's own key
+    QString deliverableId;
+    QString productId;
+    QString kdCust;
+    double quantity = 0;
+    QString unitPrice; // as stored (text); its leading number is the price
+    QDateTime tglCetak;
+};
+std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverableId);
+
+// The leading decimal number of a text, exactly ("12.5 kg" is 12.5; no number is 0).
+db::Money leadingAmount(const QString& text);
+
+// "Y" or "y": 10 % VAT on the total.
+bool withVat(const QString& pajakBM);
+
+struct Figures {
+    db::Money total;              // sum of quantity x price, each line rounded to 4 decimals
+    std::optional<db::Money> vat; // 10 % of the total, half to even; none without VAT
+    db::Money totalDue;           // total plus VAT
+};
+Figures figuresOf(const std::vector<InvoiceLine>& lines, const QString& pajakBM);
+Figures figuresFor(const db::Money& total, const QString& pajakBM);
+// An amount as the form shows it: plain decimal text, no trailing zeros (312.5, 500).
+QString plainAmount(const db::Money& m);
+
+// What the form shows for a currency code.
+struct Currency {
+    QString name;      // "Rupiah", "USD", "Yen", "" for any other code
+    QString sign;      // "Rp.", "$", "Y"
+    bool rate = false; // the rate box is open (USD only)
+};
+Currency currencyOf(const QString& valuta);
+// The register's name of a currency: "Rupiah", "US $", otherwise the code as stored.
+QString registerCurrencyName(const QString& valuta);
+
+// More than 30 days from the D.O date to the invoice date (times of day count).
+bool tooLateAfterDeliveryOrder(const QDateTime& doDate, const QDateTime& invoiceDate);
+
+// An invoice that already bills a D.O.
+struct ExistingInvoice {
+    QString noFaktur;
+    QDateTime tglFaktur;
+    QString userName;
+};
+std::optional<ExistingInvoice> invoiceOfDeliveryOrder(db::Database& db, const QString& deliverableId,
+                                                      const QString& except = {});
+
+// The invoice form's look-up of a D.O number of 8 characters.
+struct DeliveryOrderLookup {
+    enum class Kind { Cancelled, AlreadyInvoiced, NoLines, Found } kind = Kind::NoLines;
+    std::optional<ExistingInvoice> other; // AlreadyInvoiced
+    std::vector<InvoiceLine> lines;       // Found
+};
+// `editing`: the number of the invoice being edited (empty for a new one); a D.O
+// billed by any other invoice is refused in both modes.
+DeliveryOrderLookup lookUpDeliveryOrder(db::Database& db, const QString& deliverableId,
+                                        const QString& editing = {});
+
+// The register's Add: which D.O may get an invoice, and of which kind.
+struct NewInvoiceCheck {
+    enum class Kind { NoLines, AlreadyInvoiced, Ok } kind = Kind::NoLines;
+    std::optional<ExistingInvoice> other;
+    QString fakStatus; // "sederhana" when the customer's group has an empty NPWP, else "standart"
+    QString custId;    // the D.O's customer
+};
+NewInvoiceCheck checkNewInvoice(db::Database& db, const QString& deliverableId);
+
+// What the invoice form saves; amounts are not part of it.
+struct InvoiceHeader {
+    QString faktur;
+    QDateTime tglSrtJln;
+    QDateTime tglJthTmp;
+    QString custId;
+    QString pajakBM;
+    QDateTime tglFaktur;
+    QString valuta;
+    QString kurs; // as typed; empty is no rate
+    QString noSuratJln;
+};
+
+// A rate as typed: empty is none; otherwise a non-negative decimal.
+std::optional<std::optional<db::Money>> parseRate(const QString& text);
+
+struct SaveOutcome {
+    enum class Kind {
+        Saved,
+        NoDeliveryOrder, // no D.O number
+        NoLines,         // the D.O has no lines
+        Cancelled,       // the D.O is cancelled
+        TooLate,         // invoice date more than 30 days after the D.O date
+        CustomerDiffers, // the customer is not the D.O's
+        AlreadyInvoiced, // another invoice bills the D.O
+        SeriesUsedUp,    // no number left in the year's series
+        NotFound,        // the invoice to edit is gone
+        BadRate,         // the rate is no number
+    } kind = Kind::Saved;
+    QString noFaktur; // Saved: the number stored
+    Figures figures;
+    std::optional<ExistingInvoice> other; // AlreadyInvoiced
+};
+
+// A new invoice, in one transaction: every check again, the figures from the
+// D.O's lines, the next number of the series.
+SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeries series, const QDate& today,
+                           const QString& userName);
+// An edit, in one transaction: the same checks, the log row and the update.
+SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const InvoiceHeader& h,
+                            const QString& editReff, const QString& userName, const QDateTime& now);
+
+// A unit price as typed in the price editor: a non-negative decimal, at most 4 decimals.
+std::optional<db::Money> parseUnitPrice(const QString& text);
+// Writes the price into the D.O line with the time and the reference. False when the line is gone.
+bool setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
+                  const QDateTime& now);
+
+// The register's list: the 100 highest numbers, or from `findFrom` upwards.
+// Columns: NoFaktur, TglFaktur, KD_Cust, Perusahaan, Valuta, Faktur, Total,
+// Kurs, TotalDue, NoSuratJln. An invoice whose customer is gone is listed with
+// its own customer code.
+db::Result invoiceRegister(db::Database& db, const std::optional<QString>& findFrom = std::nullopt);
+// False when the invoice was not there any more.
+bool deleteInvoice(db::Database& db, const QString& noFaktur);
+
+} // namespace invoicing

@@ -1,0 +1,404 @@
+// The invoice road's rules: figures per currency, the checks and postings of a
+// new invoice and an edit, the line price, the register's list and the prints.
+#include "InvoiceFixture.h"
+#include "TestDb.h"
+#include "invoicing/InvoicePostings.h"
+#include "invoicing/InvoicePrints.h"
+
+#include <gtest/gtest.h>
+
+using namespace invoicetest;
+using invoicing::InvoiceHeader;
+using invoicing::InvoicePrint;
+using invoicing::InvoiceSeries;
+using invoicing::PrintPlan;
+using invoicing::SaveOutcome;
+using testsupport::TestDb;
+
+namespace {
+
+db::Money money(const char* text) {
+    return *db::Money::parse(QString::fromLatin1(text));
+}
+
+InvoiceHeader header(const QString& doNo = "00000001", const QString& cust = "C0001") {
+    InvoiceHeader h;
+    h.faktur = "Y";
+    h.tglSrtJln = kPosted;
+    h.tglJthTmp = QDateTime(kNow.date(), QTime(0, 0));
+    h.custId = cust;
+    h.pajakBM = "N";
+    h.tglFaktur = kPosted;
+    h.valuta = "1";
+    h.noSuratJln = doNo;
+    return h;
+}
+
+void price(db::Database& d, const std::vector<qint64>& nos, const std::vector<const char*>& prices) {
+    for (size_t i = 0; i < nos.size(); ++i)
+        ASSERT_TRUE(invoicing::setLinePrice(d, nos[i], money(prices[i]), "SPV", kNow));
+}
+
+TEST(InvoiceFigures, TotalVatAndAmountDueInEachCurrency) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, const char*>> lines; // quantity, Unitprice as stored
+        const char* pajakBM;
+        const char* valuta;
+        const char* total;
+        const char* vat; // "" without VAT
+        const char* due;
+        const char* name;
+        const char* sign;
+    };
+    const Case cases[] = {
+        {"rupiah with VAT", {{10, "30"}, {5, "40"}}, "y", "1", "500", "50", "550", "Rupiah", "Rp."},
+        {"rupiah without VAT", {{10, "30"}, {5, "40"}}, "N", "1", "500", "", "500", "Rupiah", "Rp."},
+        {"a half on the VAT", {{1, "125"}}, "Y", "1", "125", "12.5", "137.5", "Rupiah", "Rp."},
+        {"usd, VAT rounded half to even",
+         {{3, "1.2345"}},
+         "Y",
+         "2",
+         "3.7035",
+         "0.3704",
+         "4.0739",
+         "USD",
+         "$"},
+        {"usd, a tie rounds to even", {{1, "0.0005"}}, "Y", "2", "0.0005", "0", "0.0005", "USD", "$"},
+        {"yen", {{2.5, "1000"}, {1, "0.25"}}, "Y", "3", "2500.25", "250.025", "2750.275", "Yen", "Y"},
+        {"unpriced lines hold the division code",
+         {{7, "A1"}, {2, "12.5 kg"}},
+         "N",
+         "1",
+         "25",
+         "",
+         "25",
+         "Rupiah",
+         "Rp."},
+        {"a code the form does not know", {{1, "10"}}, "x", "9", "10", "", "10", "", "Rp."},
+    };
+    for (const auto& c : cases) {
+        std::vector<invoicing::InvoiceLine> lines;
+        for (const auto& [q, p] : c.lines) {
+            invoicing::InvoiceLine l;
+            l.quantity = q;
+            l.unitPrice = QString::fromLatin1(p);
+            lines.push_back(l);
+        }
+        const auto f = invoicing::figuresOf(lines, QString::fromLatin1(c.pajakBM));
+        EXPECT_EQ(invoicing::plainAmount(f.total), c.total) << c.what;
+        EXPECT_EQ(f.vat ? invoicing::plainAmount(*f.vat) : QString(), c.vat) << c.what;
+        EXPECT_EQ(invoicing::plainAmount(f.totalDue), c.due) << c.what;
+        const auto cur = invoicing::currencyOf(QString::fromLatin1(c.valuta));
+        EXPECT_EQ(cur.name, c.name) << c.what;
+        EXPECT_EQ(cur.sign, c.sign) << c.what;
+        EXPECT_EQ(cur.rate, QLatin1String(c.valuta) == QLatin1String("2")) << c.what;
+    }
+}
+
+TEST(InvoicePostings, ANewInvoiceTakesItsFiguresFromTheLinesAndIsCheckedAgainAtTheSave) {
+    TestDb t;
+    auto& d = t.db();
+    const auto nos = seed(d);
+    addDeliveryOrder(d, "00000002", "C0001", {{"BNG00001", 1}});
+    addDeliveryOrder(d, "00000003", "C0001", {{"BNG00001", 1}});
+    d.exec("INSERT INTO DeliverCancel (DeliverableID) VALUES ('00000003')");
+    price(d, nos, {"30", "40"});
+
+    using K = SaveOutcome::Kind;
+    struct Case {
+        const char* what;
+        InvoiceHeader h;
+        K kind;
+    };
+    InvoiceHeader late = header();
+    late.tglFaktur = kPosted.addDays(30).addSecs(3600);
+    InvoiceHeader onTheDay = header();
+    onTheDay.tglFaktur = kPosted.addDays(30);
+    InvoiceHeader otherCustomerLaterDate = header("00000001", "C0002");
+    otherCustomerLaterDate.tglFaktur = kPosted.addDays(1);
+    InvoiceHeader badRate = header();
+    badRate.valuta = "2";
+    badRate.kurs = "15.000,5";
+    const Case refused[] = {
+        {"no D.O", header(""), K::NoDeliveryOrder},
+        {"30 days and an hour", late, K::TooLate},
+        {"another customer, also when the dates differ", otherCustomerLaterDate, K::CustomerDiffers},
+        {"cancelled D.O", header("00000003"), K::Cancelled},
+        {"D.O without lines", header("00000009"), K::NoLines},
+        {"a rate that is no number", badRate, K::BadRate},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(invoicing::saveNewInvoice(d, c.h, InvoiceSeries::Standard, kNow.date(), "ANI").kind, c.kind)
+            << c.what;
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 0);
+
+    InvoiceHeader h = onTheDay;
+    h.pajakBM = "Y";
+    h.valuta = "2";
+    h.kurs = "15250.5";
+    const auto o = invoicing::saveNewInvoice(d, h, InvoiceSeries::Standard, kNow.date(), "ANI");
+    ASSERT_EQ(o.kind, K::Saved);
+    EXPECT_EQ(o.noFaktur, "2600000001");
+    const auto stored = invoicing::loadInvoice(d, o.noFaktur);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->total, money("500"));
+    EXPECT_EQ(stored->totalDue, money("550"));
+    EXPECT_EQ(stored->kurs, money("15250.5"));
+    EXPECT_EQ(stored->tglFaktur, kPosted.addDays(30));
+
+    // The D.O is billed now; the simplified series starts on its own.
+    EXPECT_EQ(invoicing::saveNewInvoice(d, header(), InvoiceSeries::Simplified, kNow.date(), "ANI").kind,
+              K::AlreadyInvoiced);
+    const auto s =
+        invoicing::saveNewInvoice(d, header("00000002"), InvoiceSeries::Simplified, kNow.date(), "ANI");
+    EXPECT_EQ(s.noFaktur, "26S0000001");
+    EXPECT_FALSE(invoicing::loadInvoice(d, s.noFaktur)->kurs) << "no rate typed, none stored";
+}
+
+TEST(InvoicePostings, AUsedUpSeriesRefusesTheSave) {
+    TestDb t;
+    auto& d = t.db();
+    seed(d);
+    addDeliveryOrder(d, "00000002", "C0001", {{"BNG00001", 1}});
+    d.exec("INSERT INTO SalesInvoice (NoFaktur, NoSuratJln) VALUES ('26S9999999', '99999999')");
+    d.exec("INSERT INTO SalesInvoice (NoFaktur, NoSuratJln) VALUES ('2699999999', '99999998')");
+    for (auto s : {InvoiceSeries::Simplified, InvoiceSeries::Standard})
+        EXPECT_EQ(invoicing::saveNewInvoice(d, header(), s, kNow.date(), "ANI").kind,
+                  SaveOutcome::Kind::SeriesUsedUp);
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 2);
+    // Another year has numbers again.
+    EXPECT_EQ(
+        invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, QDate(2027, 1, 2), "ANI").noFaktur,
+        "2700000001");
+}
+
+TEST(InvoicePostings, AnEditLogsBeforeAndAfterAndKeepsToItsOwnDeliveryOrder) {
+    TestDb t;
+    auto& d = t.db();
+    const auto nos = seed(d);
+    price(d, {nos[0], nos[1]}, {"8", "8"}); // 10 x 8 + 5 x 8 = 120
+    addDeliveryOrder(d, "00000002", "C0001", {{"BNG00001", 1}});
+    const QString no =
+        invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, kNow.date(), "ANI").noFaktur;
+    invoicing::saveNewInvoice(d, header("00000002"), InvoiceSeries::Standard, kNow.date(), "ANI");
+
+    InvoiceHeader h = header();
+    h.pajakBM = "Y";
+    h.tglFaktur = kPosted.addDays(2);
+    ASSERT_EQ(invoicing::saveInvoiceEdit(d, no, h, "SPV", "BUDI", kNow).kind, SaveOutcome::Kind::Saved);
+    auto log =
+        d.query("SELECT Total, TotalDue, ToTotal, ToTotalDue, ToPajakBM, ToNoFaktur, EditReff, UserName "
+                "FROM SalesInvoiceEdit");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(db::Money::fromVariant(log.at(0, 0)), money("120"));
+    EXPECT_EQ(db::Money::fromVariant(log.at(0, 1)), money("120"));
+    EXPECT_EQ(db::Money::fromVariant(log.at(0, 2)), money("120"));
+    EXPECT_EQ(db::Money::fromVariant(log.at(0, 3)), money("132"));
+    EXPECT_EQ(log.at(0, 4).toString(), "Y");
+    EXPECT_EQ(log.at(0, 5).toString(), no);
+    EXPECT_EQ(log.at(0, 6).toString(), "SPV");
+    EXPECT_EQ(log.at(0, 7).toString(), "BUDI");
+    const auto row = d.query(
+        "SELECT TotalDue, EditReff, UserName, LastEditDate FROM SalesInvoice WHERE NoFaktur = ?", {no});
+    EXPECT_EQ(db::Money::fromVariant(row.at(0, 0)), money("132"));
+    EXPECT_EQ(row.at(0, 1).toString(), "SPV");
+    EXPECT_EQ(row.at(0, 2).toString(), "BUDI");
+    EXPECT_EQ(row.at(0, 3).toDateTime(), kNow);
+
+    // Moving the invoice onto a D.O another invoice bills is refused; nothing is logged.
+    EXPECT_EQ(invoicing::saveInvoiceEdit(d, no, header("00000002"), "SPV", "BUDI", kNow).kind,
+              SaveOutcome::Kind::AlreadyInvoiced);
+    // A second edit: its "before" is the first edit's "after".
+    h.pajakBM = "N";
+    ASSERT_EQ(invoicing::saveInvoiceEdit(d, no, h, "SPV", "BUDI", kNow.addSecs(60)).kind,
+              SaveOutcome::Kind::Saved);
+    log = d.query("SELECT TotalDue, ToTotalDue, PajakBM FROM SalesInvoiceEdit ORDER BY LastEditDate");
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(db::Money::fromVariant(log.at(1, 0)), money("132"));
+    EXPECT_EQ(db::Money::fromVariant(log.at(1, 1)), money("120"));
+    EXPECT_EQ(log.at(1, 2).toString(), "Y");
+    EXPECT_EQ(invoicing::saveInvoiceEdit(d, "2600000099", h, "SPV", "BUDI", kNow).kind,
+              SaveOutcome::Kind::NotFound);
+}
+
+TEST(InvoicePostings, OneInvoicePerDeliveryOrderUnderTwoUsers) {
+    testsupport::SharedTestDb shared;
+    auto& a = shared.db();
+    seed(a);
+    auto b = db::Database::open(db::parseConnectionString(shared.connectionString()), {}, "second_user");
+    if (shared.searchPath() != "-") b->execScript(shared.searchPath());
+    // Both forms looked the D.O up before either saved.
+    EXPECT_EQ(invoicing::lookUpDeliveryOrder(a, "00000001").kind,
+              invoicing::DeliveryOrderLookup::Kind::Found);
+    EXPECT_EQ(invoicing::lookUpDeliveryOrder(*b, "00000001").kind,
+              invoicing::DeliveryOrderLookup::Kind::Found);
+    EXPECT_EQ(invoicing::saveNewInvoice(a, header(), InvoiceSeries::Standard, kNow.date(), "ANI").kind,
+              SaveOutcome::Kind::Saved);
+    const auto second =
+        invoicing::saveNewInvoice(*b, header(), InvoiceSeries::Simplified, kNow.date(), "BUDI");
+    EXPECT_EQ(second.kind, SaveOutcome::Kind::AlreadyInvoiced);
+    ASSERT_TRUE(second.other);
+    EXPECT_EQ(second.other->noFaktur, "2600000001");
+    EXPECT_EQ(second.other->userName, "ANI");
+    EXPECT_EQ(a.value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 1);
+    // The table itself refuses a second row of the D.O.
+    EXPECT_THROW(b->exec("INSERT INTO SalesInvoice (NoFaktur, NoSuratJln) VALUES ('26S0000001', '00000001')"),
+                 db::Error);
+}
+
+TEST(InvoicePostings, ThePriceGoesIntoExactlyItsLine) {
+    TestDb t;
+    auto& d = t.db();
+    seed(d);
+    // Two lines of one product: each keeps its own price.
+    const auto nos = addDeliveryOrder(d, "00000002", "C0001", {{"BNG00001", 4}, {"BNG00001", 6}});
+    ASSERT_TRUE(invoicing::setLinePrice(d, nos[1], money("12.5"), "SPV", kNow));
+    const auto r =
+        d.query("SELECT Unitprice, EditReff, LastEditDate FROM SOrderDeliveryDetail WHERE DeliverableID = "
+                "'00000002' ORDER BY No");
+    EXPECT_EQ(r.at(0, 0).toString(), "A1");
+    EXPECT_TRUE(r.at(0, 1).isNull());
+    EXPECT_EQ(r.at(1, 0).toString(), "12.5");
+    EXPECT_EQ(r.at(1, 1).toString(), "SPV");
+    EXPECT_EQ(r.at(1, 2).toDateTime(), kNow);
+    EXPECT_EQ(invoicing::plainAmount(invoicing::figuresOf(invoicing::invoiceLines(d, "00000002"), "N").total),
+              "75");
+    EXPECT_FALSE(invoicing::setLinePrice(d, 999999, money("1"), "SPV", kNow)) << "a line that is gone";
+
+    struct P {
+        const char* typed;
+        const char* price; // nullptr: refused
+    };
+    const P prices[] = {{"12.5", "12.5"},
+                        {" 0 ", "0"},
+                        {"1000000", "1000000"},
+                        {"0.1234", "0.1234"},
+                        {"-1", nullptr},
+                        {"", nullptr},
+                        {"abc", nullptr},
+                        {"1.23456", nullptr},
+                        {"1,5", nullptr},
+                        {"+3", nullptr},
+                        {"99999999999999999999", nullptr}};
+    for (const auto& p : prices) {
+        const auto m = invoicing::parseUnitPrice(QString::fromLatin1(p.typed));
+        if (p.price)
+            EXPECT_EQ(m ? invoicing::plainAmount(*m) : QString("refused"), p.price) << p.typed;
+        else
+            EXPECT_FALSE(m) << p.typed;
+    }
+}
+
+TEST(InvoicePostings, AddChoosesTheTaxInvoiceKindFromTheCustomersGroup) {
+    TestDb t;
+    auto& d = t.db();
+    seed(d);
+    addDeliveryOrder(d, "00000002", "C0002", {{"BNG00001", 1}});
+    addDeliveryOrder(d, "00000003", "C0404", {{"BNG00001", 1}}); // no customer row
+    addCustomer(d, "C0003", "PT Tanpa", "G3", QVariant());
+    addDeliveryOrder(d, "00000004", "C0003", {{"BNG00001", 1}});
+    using K = invoicing::NewInvoiceCheck::Kind;
+    struct Case {
+        const char* doNo;
+        K kind;
+        const char* status;
+        const char* cust;
+    };
+    const Case cases[] = {
+        {"00000001", K::Ok, "standart", "C0001"}, {"00000002", K::Ok, "sederhana", "C0002"},
+        {"00000003", K::Ok, "standart", "C0404"}, {"00000004", K::Ok, "standart", "C0003"},
+        {"00000009", K::NoLines, "", ""},         {"", K::NoLines, "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = invoicing::checkNewInvoice(d, c.doNo);
+        EXPECT_EQ(r.kind, c.kind) << c.doNo;
+        EXPECT_EQ(r.fakStatus, c.status) << c.doNo;
+        EXPECT_EQ(r.custId, c.cust) << c.doNo;
+    }
+    invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, kNow.date(), "ANI");
+    EXPECT_EQ(invoicing::checkNewInvoice(d, "00000001").kind, K::AlreadyInvoiced);
+}
+
+TEST(InvoiceRegister, ListsInvoicesWhoseCustomerIsGoneAndFindsUpwards) {
+    TestDb t;
+    auto& d = t.db();
+    seed(d);
+    for (const char* no : {"2600000001", "2600000002", "26S0000001"})
+        d.exec("INSERT INTO SalesInvoice (NoFaktur, CustID, NoSuratJln, Valuta) VALUES (?, 'C0001', ?, '1')",
+               {QString::fromLatin1(no), QString::fromLatin1(no).right(8)});
+    d.exec("UPDATE SalesInvoice SET CustID = 'GONE' WHERE NoFaktur = '2600000002'");
+    auto r = invoicing::invoiceRegister(d);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r.at(0, 0).toString(), "26S0000001") << "simplified numbers sort above the standard ones";
+    EXPECT_EQ(r.at(1, 2).toString(), "GONE");
+    EXPECT_TRUE(r.at(1, 3).isNull());
+    r = invoicing::invoiceRegister(d, QString("2600000002"));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.at(0, 0).toString(), "2600000002");
+    EXPECT_TRUE(invoicing::deleteInvoice(d, "2600000002"));
+    EXPECT_FALSE(invoicing::deleteInvoice(d, "2600000002"));
+    EXPECT_EQ(invoicing::invoiceRegister(d, QString("O'Brien")).size(), 0);
+}
+
+TEST(InvoicePrints, SeriesThenCancellationThenCurrency) {
+    TestDb t;
+    auto& d = t.db();
+    d.exec("INSERT INTO DeliverCancel (DeliverableID) VALUES ('00000009')");
+    using R = PrintPlan::Refusal;
+    struct Case {
+        const char* what;
+        InvoicePrint print;
+        invoicing::CurrentInvoice cur;
+        R refusal;
+        const char* templ;
+        const char* formula;
+    };
+    const invoicing::CurrentInvoice sRp{" 26S0000001 ", "C0001", "00000001", "1"};
+    const invoicing::CurrentInvoice stdUsd{"2600000002", " C0001 ", "00000002", "2"};
+    const invoicing::CurrentInvoice sUsd{"26S0000003", "C0001", "00000003", "2"};
+    const invoicing::CurrentInvoice yen{"2600000004", "C0001", "00000004", "3"};
+    const invoicing::CurrentInvoice cancelled{"2600000005", "C0001", "00000009", "1"};
+    const invoicing::CurrentInvoice quote{"2600000006", "O'Brien", "00000006", "1"};
+    const Case cases[] = {
+        {"simplified, standard form", InvoicePrint::StandardTax, sRp, R::UseSimplified, "", ""},
+        {"simplified rupiah", InvoicePrint::SimplifiedTax, sRp, R::None, "\\report\\InvPajak.rpt",
+         "{SalesInvoice.NoFaktur}='26S0000001'"},
+        {"standard, simplified form", InvoicePrint::SimplifiedTax, stdUsd, R::UseStandard, "", ""},
+        {"standard usd", InvoicePrint::StandardTax, stdUsd, R::None, "\\report\\InvPajakUSD.rpt",
+         "{SalesInvoice.NoFaktur}='2600000002'"},
+        {"simplified usd", InvoicePrint::SimplifiedTax, sUsd, R::None, "\\report\\InvPajakUSDSdh.rpt",
+         "{SalesInvoice.NoFaktur}='26S0000003'"},
+        {"F9 takes the invoice's own series", InvoicePrint::QuickTax, sUsd, R::None,
+         "\\report\\InvPajakUSDSdh.rpt", "{SalesInvoice.NoFaktur}='26S0000003'"},
+        {"yen has no tax invoice", InvoicePrint::StandardTax, yen, R::NoTaxInvoice, "", ""},
+        {"F9 in yen says so too", InvoicePrint::QuickTax, yen, R::NoTaxInvoice, "", ""},
+        {"yen invoice prints", InvoicePrint::Invoice, yen, R::None, "\\report\\Invoice2.rpt",
+         "{SalesInvoice.CustID}='C0001' AND {SalesInvoice.NoFaktur}='2600000004'"},
+        {"cancelled invoice", InvoicePrint::Invoice, cancelled, R::CancelledInvoice, "", ""},
+        {"cancelled tax invoice", InvoicePrint::StandardTax, cancelled, R::CancelledTax, "", ""},
+        {"F9 checks the cancellation", InvoicePrint::QuickTax, cancelled, R::CancelledTax, "", ""},
+        {"the receipt of a cancelled one", InvoicePrint::Receipt, cancelled, R::None,
+         "\\report\\InvoiceTandaTerima2.rpt", "{SalesInvoice.CustID}='C0001'"},
+        {"the receipt keeps the blanks", InvoicePrint::Receipt, stdUsd, R::None,
+         "\\report\\InvoiceTandaTerima2.rpt", "{SalesInvoice.CustID}=' C0001 '"},
+        {"a quote stays one value", InvoicePrint::Invoice, quote, R::None, "\\report\\Invoice2.rpt",
+         "{SalesInvoice.CustID}='O''Brien' AND {SalesInvoice.NoFaktur}='2600000006'"},
+        {"nothing current", InvoicePrint::Invoice, {}, R::NoInvoice, "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto p = invoicing::planPrint(d, c.print, c.cur);
+        EXPECT_EQ(p.refusal, c.refusal) << c.what;
+        EXPECT_EQ(p.request.templatePath, c.templ) << c.what;
+        EXPECT_EQ(p.request.selectionFormula, c.formula) << c.what;
+        if (p.refusal == R::None) {
+            EXPECT_EQ(p.request.destination, c.print == InvoicePrint::Receipt ? report::Destination::Preview
+                                                                              : report::Destination::Printer)
+                << c.what;
+        } else {
+            EXPECT_FALSE(invoicing::refusalMessage(p.refusal).text.isEmpty()) << c.what;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// The invoice windows worked as a user works them: Add a D.O in the register,
+// price its lines in the form, save, print the invoice and its tax invoice and
+// read the PDF back; edit within a granted allowance; the prints' refusals.
+#include "AppTest.h"
+#include "InvoiceFixture.h"
+#include "invoicing/FrmSOrderItemDetails2.h"
+#include "invoicing/InvoicePostings.h"
+#include "reports/ReportEngine.h"
+
+#include <QAbstractItemView>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace invoicetest;
+using platform::Answer;
+
+namespace {
+
+class InvoiceWindows : public testsupport::AppTest {
+protected:
+    InvoiceWindows() {
+        clock().setNow(kNow);
+        signInAs("ANI", "sales", "6");
+        nos = seed(db());
+        db().exec(
+            "INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('SPV', 'pw', 'sales', '2')");
+    }
+
+    QAbstractItemView* grid(QObject* w) { return control<QAbstractItemView>(w, "DataGrid1"); }
+
+    // The price editor of the current line answers with this price.
+    void priceWith(const QString& price) {
+        windows().onShow("FrmSOrderItemDetails2", [this, price](platform::Form& e) {
+            type(&e, "TxtUnitPrice", price);
+            click(&e, "CmdOK");
+        });
+    }
+
+    // The register's Add for the D.O; `work` runs in the invoice form.
+    void addInvoice(platform::Form* reg, const QString& doNo, std::function<void(platform::Form&)> work) {
+        windows().onShow("FrmInvoice", std::move(work));
+        ui().expectInput(doNo);
+        click(reg, "CmdAdd");
+    }
+
+    // A recorded print, rendered to PDF through the report service and read back.
+    QString render(const report::ReportRequest& req, const QString& file) {
+        QDir().mkpath(programDir() + "/report");
+        const QDir src(QStringLiteral(RUROZI_SOURCE_DIR "/report"));
+        for (const QString& f : src.entryList({"Inv*.rpt"}, QDir::Files))
+            QFile::copy(src.filePath(f), programDir() + "/report/" + f);
+        reports::ReportEngine engine(db(), ui(), settings(), ctx().folder, ctx().runKey);
+        report::ReportRequest r = req;
+        r.destination = report::Destination::Pdf;
+        r.pdfFile = programDir() + "/" + file;
+        if (!engine.runReport(r)) return "render failed: " + engine.lastError();
+        QProcess p;
+        p.start("pdftotext", {"-layout", r.pdfFile, "-"});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) return "pdftotext (poppler-utils) is needed";
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+
+    std::vector<qint64> nos;
+};
+
+TEST_F(InvoiceWindows, MakesPricesSavesAndPrintsTheInvoiceOfADeliveryOrder) {
+    auto* reg = open("FrmInvPenjualan");
+    ASSERT_NE(reg, nullptr);
+    EXPECT_FALSE(control(reg, "CmdEdit")->isEnabled()) << "nothing to edit in an empty register";
+    EXPECT_FALSE(control(reg, "cmdPrintInv")->isEnabled());
+
+    QString shownNumber;
+    addInvoice(reg, "00000001", [&](platform::Form& f) {
+        EXPECT_EQ(f.windowTitle(), "Form Invoice");
+        shownNumber = text(&f, "TxtNoFaktur");
+        EXPECT_EQ(shownNumber, "2600000001");
+        EXPECT_EQ(text(&f, "TxtNoSuratJln"), "00000001");
+        EXPECT_EQ(text(&f, "TxtCustID"), "C0001");
+        EXPECT_EQ(control<QDateTimeEdit>(&f, "TxtTglSrtJln")->dateTime(), kPosted);
+        EXPECT_EQ(control<QDateTimeEdit>(&f, "TxtTglFaktur")->dateTime(), kPosted);
+        ASSERT_EQ(grid(&f)->model()->rowCount(), 2);
+        type(&f, "TxtFaktur", "Y");
+        type(&f, "TxtValuta", "1");
+        EXPECT_EQ(text(&f, "LblValuta"), "Rupiah");
+        EXPECT_FALSE(control(&f, "TxtKurs")->isEnabled());
+        type(&f, "TxtPajakBM", "Y");
+
+        // Price the two lines; what was typed in the form stays.
+        pickRow(&f, "DataGrid1", 0);
+        priceWith("30");
+        click(&f, "CmdEdit");
+        pickRow(&f, "DataGrid1", 1);
+        priceWith("40.5");
+        emit grid(&f)->doubleClicked(grid(&f)->model()->index(1, 0));
+        f.activate(); // the editor has returned
+        EXPECT_EQ(text(&f, "TxtFaktur"), "Y");
+        EXPECT_EQ(text(&f, "LblTotal"), "502.5");
+        EXPECT_EQ(text(&f, "LblVat"), "50.25");
+        EXPECT_EQ(text(&f, "LblTotalDue"), "552.75");
+        EXPECT_EQ(text(&f, "LblHarVal"), "Rp.");
+
+        ui().expectMessage(Answer::Yes); // "Data is correct ...?"
+        click(&f, "CmdSimpan");
+        EXPECT_TRUE(f.isUnloaded()) << "a completed save closes the form";
+    });
+    EXPECT_EQ(messages(), (QStringList{"Masukan No Surat Jalan ..", "Data is correct ...?"}));
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 1);
+    EXPECT_EQ(db().value("SELECT EditReff FROM SOrderDeliveryDetail WHERE No = ?", {nos[1]}).toString(), "");
+
+    // The register shows the new invoice as its current one.
+    EXPECT_EQ(text(reg, "LblFak"), "2600000001");
+    EXPECT_EQ(text(reg, "LblPjk"), "Y");
+    EXPECT_EQ(text(reg, "TxtCustName"), "PT Benang Jaya");
+    EXPECT_EQ(text(reg, "TxtValuta"), "Rupiah");
+    EXPECT_EQ(text(reg, "Label16"), "502.50");
+
+    click(reg, "cmdPrintInv");
+    click(reg, "CmdInvPajak");
+    ASSERT_EQ(reports().requests.size(), 2u);
+    const auto& inv = reports().requests[0];
+    EXPECT_EQ(inv.templatePath, "\\report\\Invoice2.rpt");
+    EXPECT_EQ(inv.selectionFormula, "{SalesInvoice.CustID}='C0001' AND {SalesInvoice.NoFaktur}='2600000001'");
+    EXPECT_EQ(inv.destination, report::Destination::Printer);
+    EXPECT_EQ(reports().requests[1].templatePath, "\\report\\InvPajak.rpt");
+
+    for (const auto& [req, file] :
+         {std::pair{reports().requests[0], "inv.pdf"}, {reports().requests[1], "tax.pdf"}}) {
+        const QString pdf = render(req, file);
+        for (const char* s :
+             {"2600000001", "PT Benang Jaya", "BNG00001", "BNG00002", "Benang Jahit Merah", "300.00",
+              "202.50", "502.50", "50.25", "552.75", "Page 1 of 1", "PT MIRTA INDONESIA"})
+            EXPECT_TRUE(pdf.contains(QLatin1String(s)))
+                << file << " lacks " << s << ": " << pdf.toStdString();
+    }
+    EXPECT_TRUE(render(reports().requests[1], "tax2.pdf").contains("01.234.567.8-901.000"))
+        << "the buyer's NPWP";
+
+    // The same D.O again: refused in the register, with who made its invoice.
+    ui().expectInput(QStringLiteral("00000001"));
+    click(reg, "CmdAdd");
+    EXPECT_TRUE(
+        lastBox().text.startsWith("Surat Jalan ini sudah dibuat Invoice.\r\nNo. Invoice  = 2600000001"));
+    EXPECT_TRUE(lastBox().text.endsWith("User         = ANI"));
+    ui().expectInput(std::nullopt);
+    click(reg, "CmdAdd");
+    EXPECT_EQ(lastBox().text, "No Surat Jalan Tidak ada..");
+}
+
+TEST_F(InvoiceWindows, AnEditWithinTheGrantedAllowanceKeepsTheStoredDatesAndLogsIt) {
+    // A stored invoice whose dates differ from the D.O's posting time.
+    invoicing::InvoiceHeader h;
+    h.faktur = "N";
+    h.tglSrtJln = kPosted.addDays(1);
+    h.tglJthTmp = QDateTime(QDate(2026, 4, 9), QTime(0, 0));
+    h.custId = "C0001";
+    h.pajakBM = "N";
+    h.tglFaktur = kPosted.addDays(2);
+    h.valuta = "2";
+    h.kurs = "15000";
+    h.noSuratJln = "00000001";
+    ASSERT_TRUE(invoicing::setLinePrice(db(), nos[0], db::Money::fromInt(8), "", kNow));
+    ASSERT_TRUE(invoicing::setLinePrice(db(), nos[1], db::Money::fromInt(8), "", kNow));
+    ASSERT_EQ(invoicing::saveNewInvoice(db(), h, invoicing::InvoiceSeries::Standard, kNow.date(), "ANI").kind,
+              invoicing::SaveOutcome::Kind::Saved);
+
+    auto* reg = open("FrmInvPenjualan");
+    EXPECT_EQ(text(reg, "Label12"), "Rp 15,000");
+    EXPECT_EQ(text(reg, "Label14"), "Rp 1,800,000");
+    EXPECT_EQ(text(reg, "Label15"), "Rp 180,000");
+    windows().onShow("Frm_PswdInside_Label", [](platform::Form& a) {
+        type(&a, "Txt_User", "SPV");
+        type(&a, "Txt_Pass", "pw");
+        type(&a, "Txt_For", "2");
+        click(&a, "Cmd_OK");
+    });
+    int edits = 0;
+    windows().onShow("FrmInvoice", [&](platform::Form& f) {
+        ++edits;
+        EXPECT_EQ(f.windowTitle(), "Form Invoice Reff by SPV");
+        EXPECT_EQ(text(&f, "TxtNoFaktur"), "2600000001");
+        EXPECT_EQ(control<QDateTimeEdit>(&f, "TxtTglFaktur")->dateTime(), kPosted.addDays(2))
+            << "stored date kept";
+        EXPECT_EQ(control<QDateTimeEdit>(&f, "TxtTglSrtJln")->dateTime(), kPosted.addDays(1));
+        EXPECT_EQ(text(&f, "LblHarVal"), "$");
+        EXPECT_TRUE(control(&f, "TxtKurs")->isEnabled());
+        type(&f, "TxtPajakBM", "Y");
+        EXPECT_EQ(text(&f, "LblTotalDue"), "132");
+        ui().expectMessage(Answer::Yes);
+        click(&f, "CmdSimpan");
+    });
+    click(reg, "CmdEdit");
+    EXPECT_EQ(text(reg, "Txt_For"), "2");
+    EXPECT_EQ(text(reg, "Txt_To"), "1");
+    EXPECT_EQ(text(reg, "Lbl_Reff"), "SPV");
+    windows().onShow("FrmInvoice", [&](platform::Form& f) {
+        ++edits;
+        // Closing without saving asks; No writes nothing.
+        ui().expectMessage(Answer::No);
+        f.unloadForm();
+    });
+    click(reg, "CmdEdit");
+    EXPECT_EQ(text(reg, "Txt_To"), "2");
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoiceEdit").toInt(), 1);
+    EXPECT_EQ(db().value("SELECT EditReff FROM SalesInvoice").toString(), "SPV");
+    EXPECT_EQ(db::Money::fromVariant(db().value("SELECT TotalDue FROM SalesInvoice")),
+              db::Money::fromInt(132));
+    EXPECT_EQ(db().value("SELECT TglFaktur FROM SalesInvoice").toDateTime(), kPosted.addDays(2));
+    EXPECT_EQ(text(reg, "Label8"), "$ 132.00");
+    EXPECT_EQ(text(reg, "Label13"), "$ 13.20");
+
+    // The allowance is used up: the next Edit asks again.
+    windows().onShow("Frm_PswdInside_Label", [](platform::Form& a) { a.unloadForm(); });
+    click(reg, "CmdEdit");
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(windows().shownLog().count("Frm_PswdInside_Label"), 2);
+}
+
+TEST_F(InvoiceWindows, TheFormRefusesCancelledAndBilledDeliveryOrdersAndAForeignCustomer) {
+    addDeliveryOrder(db(), "00000002", "C0001", {{"BNG00001", 1}});
+    addDeliveryOrder(db(), "00000003", "C0001", {{"BNG00001", 1}});
+    db().exec("INSERT INTO DeliverCancel (DeliverableID) VALUES ('00000003')");
+    auto* reg = open("FrmInvPenjualan");
+    addInvoice(reg, "00000002", [&](platform::Form& f) {
+        // The 8th character runs the checks; 7 only list nothing.
+        type(&f, "TxtNoSuratJln", "0000000");
+        EXPECT_EQ(grid(&f)->model()->rowCount(), 0);
+        type(&f, "TxtNoSuratJln", "00000003");
+        EXPECT_EQ(lastBox().text, "This D.O has been canceled ..");
+        type(&f, "TxtNoSuratJln", "00000009");
+        EXPECT_EQ(lastBox().text, "D.O number not found ..");
+        EXPECT_EQ(text(&f, "TxtNoSuratJln"), "");
+        type(&f, "TxtNoSuratJln", "00000002");
+        EXPECT_EQ(grid(&f)->model()->rowCount(), 1);
+        // Another customer: refused also when the user confirmed a differing date.
+        type(&f, "TxtCustID", "C0002");
+        control<QDateTimeEdit>(&f, "TxtTglFaktur")->setDateTime(kPosted.addDays(1));
+        ui().expectMessage(Answer::Yes);
+        ui().expectMessage(Answer::Yes);
+        click(&f, "CmdSimpan");
+        EXPECT_EQ(lastBox().text, "Customer code not same, cannot save...");
+        // 31 days: refused before anything is asked about the dates.
+        type(&f, "TxtCustID", "C0001");
+        control<QDateTimeEdit>(&f, "TxtTglFaktur")->setDateTime(kPosted.addDays(31));
+        ui().expectMessage(Answer::Yes);
+        click(&f, "CmdSimpan");
+        EXPECT_EQ(lastBox().text, "Invoice date should not be more than 30 days from D.O date");
+        EXPECT_FALSE(f.isUnloaded());
+        ui().expectMessage(Answer::No); // "Do you want to save before close the form"
+        f.unloadForm();
+    });
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 0);
+}
+
+TEST_F(InvoiceWindows, PrintsRefuseTheWrongFormACancelledDeliveryOrderAndYen) {
+    for (const char* no : {"26S0000001", "2600000002"})
+        db().exec(
+            "INSERT INTO SalesInvoice (NoFaktur, CustID, NoSuratJln, Valuta, Faktur, Total, TotalDue) "
+            "VALUES (?, 'C0001', ?, ?, 'Y', 10, 11)",
+            {QString(no), QString("0000000") + QString(no).right(1), QString(no).at(2) == 'S' ? "1" : "3"});
+    db().exec("INSERT INTO DeliverCancel (DeliverableID) VALUES ('00000001')");
+    auto* reg = open("FrmInvPenjualan");
+    EXPECT_EQ(text(reg, "LblFak"), "26S0000001");
+    click(reg, "CmdInvPajak");
+    EXPECT_EQ(lastBox().text, "Print Menggunakan Faktur Pajak Sederhana..");
+    click(reg, "CmdInvPajakSdh");
+    EXPECT_EQ(lastBox().text, "Surat Jalan pada Faktur ini di CANCEL ..");
+    click(reg, "cmdPrintInv");
+    EXPECT_EQ(lastBox().text, "Surat Jalan pada invoice ini di CANCEL ..");
+    pressKey(reg, "cmdFind", Qt::Key_F9);
+    EXPECT_EQ(lastBox().text, "Surat Jalan pada Faktur ini di CANCEL ..");
+    click(reg, "MnuTandaTerima");
+    ASSERT_EQ(reports().requests.size(), 1u) << "the receipt still prints";
+    EXPECT_EQ(reports().requests[0].destination, report::Destination::Preview);
+    const QString receipt = render(reports().requests[0], "receipt.pdf");
+    for (const char* s : {"TANDA TERIMA", "26S0000001", "2600000002", "PT Benang Jaya", "Page 1 of 1"})
+        EXPECT_TRUE(receipt.contains(QLatin1String(s))) << s << ": " << receipt.toStdString();
+
+    click(reg, "CmdNext");
+    EXPECT_EQ(text(reg, "TxtValuta"), "3");
+    pressKey(reg, "cmdFind", Qt::Key_F9);
+    EXPECT_EQ(lastBox().text, "Faktur Pajak hanya untuk invoice Rupiah dan USD ..");
+    EXPECT_EQ(reports().requests.size(), 1u);
+
+    windows().onShow("FrmInvLaporan",
+                     [](platform::Form& f) { EXPECT_EQ(f.property("Proses"), "BulananRpN"); });
+    if (windows().isRegistered("FrmInvLaporan")) click(reg, "MnuInvoiceBulananRpN");
+
+    // Find, Delete and an empty register.
+    ui().expectInput(QStringLiteral("27"));
+    click(reg, "cmdFind");
+    EXPECT_EQ(lastBox().text, "Data not Found !");
+    ui().expectMessage(Answer::Yes);
+    click(reg, "CmdDel");
+    ui().expectMessage(Answer::Yes);
+    click(reg, "CmdDel");
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 0);
+    EXPECT_FALSE(control(reg, "CmdDel")->isEnabled());
+    EXPECT_FALSE(control(reg, "CmdInvPajak")->isEnabled());
+}
+
+TEST_F(InvoiceWindows, ThePriceEditorShowsItsLineAndRefusesWhatIsNoPrice) {
+    auto* e = qobject_cast<invoicing::FrmSOrderItemDetails2*>(windows().form("FrmSOrderItemDetails2"));
+    ASSERT_NE(e, nullptr);
+    e->LineNo = nos[1];
+    e->Reff = "SPV";
+    e->ensureLoaded();
+    e->activate();
+    EXPECT_EQ(e->windowTitle(), "Order Item Detail");
+    EXPECT_EQ(text(e, "TxtQuantity"), "5");
+    EXPECT_EQ(text(e, "TxtProductName"), "Benang Jahit Biru");
+    EXPECT_TRUE(control(e, "TxtNote")->isEnabled()) << "colour 996 takes a note";
+    EXPECT_FALSE(control(e, "TxtProductID")->isEnabled());
+    for (const char* bad : {"-5", "abc", "1.23456"}) {
+        type(e, "TxtUnitPrice", bad);
+        click(e, "CmdOK");
+        EXPECT_TRUE(lastBox().text.startsWith("Unit price must be a number")) << bad;
+        EXPECT_FALSE(e->isUnloaded());
+    }
+    EXPECT_EQ(db().value("SELECT Unitprice FROM SOrderDeliveryDetail WHERE No = ?", {nos[1]}).toString(),
+              "A1");
+    type(e, "TxtUnitPrice", "0");
+    click(e, "CmdOK");
+    EXPECT_TRUE(e->isUnloaded());
+    EXPECT_EQ(db().value("SELECT Unitprice FROM SOrderDeliveryDetail WHERE No = ?", {nos[1]}).toString(),
+              "0");
+    EXPECT_EQ(db().value("SELECT EditReff FROM SOrderDeliveryDetail WHERE No = ?", {nos[1]}).toString(),
+              "SPV");
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "delivery/DeliveryOrders.h"
 #include "delivery/DeliveryPostings.h"
 #include "invoicing/Comparison.h"
+#include "invoicing/InvoicePostings.h"
 #include "invoicing/SDeliveryOrders.h"
 #include "invoicing/SalesInvoices.h"
 #include "invoicing/SecondScreenOrders.h"
@@ -828,31 +829,31 @@ void Generator::postInvoice(int di) {
     const Group& g = groups_[size_t(cu.group)];
     const QDateTime now = at(d.invoiceDay, d.invoiceTime);
     posting([&] {
-        // The price editor writes each line's price; the invoice totals the D.O's lines.
+        // The price editor's posting prices each line; the invoice form's save totals the D.O.
         for (size_t i = 0; i < d.lines.size(); ++i) {
             const Product& p = products_[size_t(lines_[size_t(d.lines[i])].product)];
             const double rupiah = 50.0 * std::round(p.price * rng_.real(0.95, 1.05) / 50.0);
             const QString price = cu.usd ? QString::number(std::round(rupiah / 15.5) / 1000.0, 'f', 4)
                                          : QString::number(rupiah, 'f', 0);
-            db_.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? "
-                     "WHERE No = ?",
-                     {price, now, kFinanceUser, d.lineNos[i]});
+            const auto typed = invoicing::parseUnitPrice(price);
+            if (!typed || !invoicing::setLinePrice(db_, d.lineNos[i], *typed, kFinanceUser, now))
+                throw std::logic_error("an invoice line price was refused");
         }
-        invoicing::InvoiceContent c;
-        c.faktur = g.npwp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
-        c.tglSrtJln = d.posted;
-        c.tglJthTmp = util::dayStart(now.date().addDays(30));
-        c.custId = cu.kdCust;
-        c.pajakBM = rng_.chance(0.8) ? QStringLiteral("Y") : QStringLiteral("N");
-        c.tglFaktur = now;
-        c.valuta = cu.usd ? QStringLiteral("2") : QStringLiteral("1");
-        if (cu.usd) c.kurs = db::Money::fromInt(rng_.between(15000, 16200));
-        c.noSuratJln = d.number;
-        c.total = delivery::invoiceTotal(delivery::linesForInvoice(db_, d.number));
-        c.totalDue = c.pajakBM == QLatin1String("Y") ? c.total + c.total.times(0.1) : c.total;
+        invoicing::InvoiceHeader h;
+        h.faktur = g.npwp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+        h.tglSrtJln = d.posted;
+        h.tglJthTmp = util::dayStart(now.date().addDays(30));
+        h.custId = cu.kdCust;
+        h.pajakBM = rng_.chance(0.8) ? QStringLiteral("Y") : QStringLiteral("N");
+        h.tglFaktur = now;
+        h.valuta = cu.usd ? QStringLiteral("2") : QStringLiteral("1");
+        if (cu.usd) h.kurs = QString::number(rng_.between(15000, 16200));
+        h.noSuratJln = d.number;
         const auto series =
             g.npwp.isEmpty() ? invoicing::InvoiceSeries::Simplified : invoicing::InvoiceSeries::Standard;
-        invoicing::createInvoice(db_, series, now.date(), c, kFinanceUser);
+        const auto saved = invoicing::saveNewInvoice(db_, h, series, now.date(), kFinanceUser);
+        if (saved.kind != invoicing::SaveOutcome::Kind::Saved)
+            throw std::logic_error("an invoice the form would refuse: " + d.number.toStdString());
     });
     ++made_.made.invoices;
 }

@@ -105,6 +105,8 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
         reliability::labRound(d, trial + n);
     else if (posting == QLatin1String("register"))
         reliability::registerRound(d);
+    else if (posting == QLatin1String("invoice"))
+        reliability::invoiceRound(d);
     else
         reliability::rejectRound(d);
 }
@@ -271,6 +273,10 @@ TEST(KilledHalfWay, LaboratoryMatchingAndChecks) {
 
 TEST(KilledHalfWay, FinishRegistersSnapshotAndHandOver) {
     crashTrials("register", reliability::checkRegisters, reliability::seedRegisters);
+}
+
+TEST(KilledHalfWay, InvoicePricedSavedAndEdited) {
+    crashTrials("invoice", reliability::checkInvoices, reliability::seedInvoicing);
 }
 
 } // namespace

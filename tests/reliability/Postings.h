@@ -20,6 +20,7 @@
 #include "masterdata/StockBook.h"
 #include "lab/Checks.h"
 #include "lab/Matching.h"
+#include "invoicing/InvoicePostings.h"
 #include "planning/PlanningPostings.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
@@ -48,6 +49,7 @@ void registerSchema_delivery(db::SchemaRegistry&);
 void registerSchema_dyeinginspection(db::SchemaRegistry&);
 void registerSchema_export(db::SchemaRegistry&);
 void registerSchema_lab(db::SchemaRegistry&);
+void registerSchema_invoicing(db::SchemaRegistry&);
 
 namespace reliability {
 
@@ -1169,6 +1171,81 @@ inline QStringList checkRegisters(db::Database& d) {
                "SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID = 'C00001' AND Kirim IS NOT NULL"));
     if (finished != stamped)
         f << QStringLiteral("hand-over: finished %1, stamped %2").arg(finished).arg(stamped);
+    return f;
+}
+
+// ---- invoices: a D.O of three lines priced line by line, invoiced, then edited to add VAT.
+
+inline void seedInvoicing(db::Database& d) {
+    db::SchemaRegistry reg;
+    registerSchema_delivery(reg);
+    registerSchema_invoicing(reg);
+    reg.ensure(d);
+}
+
+inline void invoiceRound(db::Database& d) {
+    const QString doNo = d.transact([&] {
+        const QString no = delivery::nextNumber(d, delivery::DeliveryOrderSeries::Invoicing);
+        d.exec(QStringLiteral("INSERT INTO SOrderDeliverable (DeliverableID, CorespondingPoid, DeliveryDate) "
+                              "VALUES (?, 'PO-INV', ?)"),
+               {no, kNow});
+        for (int i = 1; i <= 3; ++i)
+            d.exec(QStringLiteral(
+                       "INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, KD_Cust, "
+                       "Quantity, ProductID, TglCetak, Unitprice) VALUES (?, 'PO-INV', ?, ?, ?, ?, 'A1')"),
+                   {no, kCustomer, 10 * i, orderProduct(i), kNow});
+        return no;
+    });
+    for (const auto& l : invoicing::invoiceLines(d, doNo))
+        invoicing::setLinePrice(d, l.no, db::Money::fromRaw(12345 * l.no), QStringLiteral("SPV"), kNow);
+    invoicing::InvoiceHeader h;
+    h.faktur = QStringLiteral("Y");
+    h.tglSrtJln = h.tglFaktur = kNow;
+    h.custId = kCustomer;
+    h.pajakBM = QStringLiteral("N");
+    h.valuta = QStringLiteral("1");
+    h.noSuratJln = doNo;
+    const auto saved = invoicing::saveNewInvoice(d, h, invoicing::InvoiceSeries::Standard, kNow.date(),
+                                                 QStringLiteral("ANI"));
+    if (saved.kind != invoicing::SaveOutcome::Kind::Saved) throw std::runtime_error("invoice refused");
+    h.pajakBM = QStringLiteral("Y");
+    invoicing::saveInvoiceEdit(d, saved.noFaktur, h, QStringLiteral("SPV"), QStringLiteral("ANI"), kNow);
+}
+
+// Every D.O whole, invoice numbers gapless, every invoice's total that of its
+// lines, and an edit either logged and applied or neither.
+inline QStringList checkInvoices(db::Database& d) {
+    QStringList f = integrity(d);
+    f += gapless(column(d, QStringLiteral("SELECT NoFaktur FROM SalesInvoice")), 8);
+    f += gapless(
+        column(d, QStringLiteral("SELECT DeliverableID FROM SOrderDeliverable WHERE DeliverableID LIKE "
+                                 "'S%'")),
+        7);
+    const int partial =
+        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverable h WHERE (SELECT COUNT(*) FROM "
+                               "SOrderDeliveryDetail x WHERE x.DeliverableID = h.DeliverableID) <> 3"))
+            .toInt();
+    if (partial) f << QStringLiteral("%1 D.O without their three lines").arg(partial);
+    const auto r = d.query(QStringLiteral(
+        "SELECT i.NoFaktur, i.NoSuratJln, i.Total, i.TotalDue, i.PajakBM, i.LastEditDate, "
+        "(SELECT COUNT(*) FROM SalesInvoiceEdit e WHERE e.NoFaktur = i.NoFaktur) FROM SalesInvoice i"));
+    for (int i = 0; i < r.size(); ++i) {
+        const QString no = r.at(i, 0).toString();
+        const auto lines = invoicing::invoiceLines(d, r.at(i, 1).toString());
+        const db::Money total = db::Money::fromVariant(r.at(i, 2)), due = db::Money::fromVariant(r.at(i, 3));
+        if (invoicing::figuresOf(lines, QStringLiteral("N")).total != total)
+            f << QStringLiteral("%1: total %2 is not its lines'").arg(no, total.toString());
+        const int edits = r.at(i, 6).toInt();
+        const bool edited = r.at(i, 4).toString() == QLatin1String("Y") && !r.at(i, 5).isNull() &&
+                            due == invoicing::figuresFor(total, QStringLiteral("Y")).totalDue;
+        const bool unedited =
+            r.at(i, 4).toString() == QLatin1String("N") && r.at(i, 5).isNull() && due == total;
+        if (!(edits == 1 && edited) && !(edits == 0 && unedited))
+            f << QStringLiteral("%1: %2 log rows, PajakBM %3, due %4")
+                     .arg(no)
+                     .arg(edits)
+                     .arg(r.at(i, 4).toString(), due.toString());
+    }
     return f;
 }
 

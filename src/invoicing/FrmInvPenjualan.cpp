@@ -345,7 +345,12 @@ void FrmInvPenjualan::find() {
         FakturTpl();
         return;
     }
-    db::Result r = invoiceRegister(ctx_.db, answer);
+    db::Result r;
+    try {
+        r = invoiceRegister(ctx_.db, answer);
+    } catch (const db::Error&) {
+        // An answer the database cannot even compare finds nothing.
+    }
     if (r.empty()) {
         ctx_.ui.message(QStringLiteral("Data not Found !"), {}, platform::Icon::Stop);
         reload();

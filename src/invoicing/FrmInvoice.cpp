@@ -210,6 +210,19 @@ void FrmInvoice::clearDeliveryOrder() {
 }
 
 void FrmInvoice::lookUp(const QString& text) {
+    try {
+        lookUpUnchecked(text);
+    } catch (const db::Error&) {
+        // A number the database cannot even look for is no D.O.
+        ctx_.ui.message(QStringLiteral("D.O number not found .."), QStringLiteral("Error"),
+                        platform::Icon::Stop);
+        model_->clear();
+        lines_.clear();
+        linesBound_ = false;
+    }
+}
+
+void FrmInvoice::lookUpUnchecked(const QString& text) {
     if (text.size() < 8) {
         showLines(text);
         return;

@@ -43,6 +43,7 @@ protected:
 
 private:
     void lookUp(const QString& text);
+    void lookUpUnchecked(const QString& text);
     void showLines(const QString& deliverableId);
     void clearDeliveryOrder();
     void currencyChanged();

@@ -146,6 +146,19 @@ TEST_F(InvoiceWindows, MakesPricesSavesAndPrintsTheInvoiceOfADeliveryOrder) {
     ui().expectInput(std::nullopt);
     click(reg, "CmdAdd");
     EXPECT_EQ(lastBox().text, "No Surat Jalan Tidak ada..");
+
+    // Hostile answers to Add and Find are one value: Add finds no such D.O, Find
+    // (from that value upwards) nothing above every invoice number.
+    for (const QString& bad : {QStringLiteral("Z' OR '1'='1"), QStringLiteral("Z") + QChar(0) + "B",
+                               QString(10000, 'W'), QStringLiteral("Z%")}) {
+        ui().expectInput(bad);
+        click(reg, "CmdAdd");
+        EXPECT_EQ(lastBox().text, "No Surat Jalan Tidak ada..");
+        ui().expectInput(bad);
+        click(reg, "cmdFind");
+        EXPECT_EQ(lastBox().text, "Data not Found !");
+        EXPECT_EQ(text(reg, "LblFak"), "2600000001");
+    }
 }
 
 TEST_F(InvoiceWindows, AnEditWithinTheGrantedAllowanceKeepsTheStoredDatesAndLogsIt) {

@@ -7,6 +7,8 @@
 #include "dyeinginspection/MaterialRequests.h"
 #include "inventory/FrmSInvItemVar.h"
 #include "labels/OutsideTables.h"
+#include "invoicing/FrmInvoice.h"
+#include "invoicing/FrmSOrderItemDetails2.h"
 #include "lookup/Lookup.h"
 #include "planning/PlanningPostings.h"
 #include "production/StageRules.h"
@@ -629,6 +631,44 @@ TEST_F(HostileInput, ExportOrderAndShippingWindows) {
             click(f, "CmdAdd");
         });
     run({"FrmShippExp", {"ShippTMPEXP"}, {}, {"Command2"}, {"TxtPO"}});
+}
+
+// The invoice form of a D.O and the line price editor.
+TEST_F(HostileInput, InvoiceWindows) {
+    const QDateTime posted(QDate(2026, 1, 14), QTime(10, 0));
+    db().exec(QStringLiteral("INSERT INTO SOrderDeliverable (DeliverableID, CorespondingPoid, DeliveryDate) "
+                             "VALUES ('00000001', 'PO-1', ?)"),
+              {posted});
+    db().exec(QStringLiteral(
+                  "INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, KD_Cust, Quantity, "
+                  "ProductID, TglCetak, Unitprice) VALUES ('00000001', 'PO-1', 'C0001', 5, 'BNG00001', ?, "
+                  "'A1')"),
+              {posted});
+    const qint64 line = db().value(QStringLiteral("SELECT MAX(No) FROM SOrderDeliveryDetail")).toLongLong();
+    run({"FrmInvoice",
+         {"SalesInvoice", "SalesInvoiceEdit"},
+         {{"TxtFaktur", "Y"}, {"TxtValuta", "1"}, {"TxtPajakBM", "Y"}},
+         {"CmdSimpan"},
+         {"TxtFaktur", "TxtNoSuratJln", "TxtCustID", "TxtValuta", "TxtKurs", "TxtPajakBM"}},
+        [&](const std::function<void(platform::Form&)>& work) {
+            db().exec(QStringLiteral("DELETE FROM SalesInvoice"));
+            auto* f = windows().form<invoicing::FrmInvoice>(QStringLiteral("FrmInvoice"));
+            f->Aksi = QStringLiteral("tambah");
+            f->FakStatus = QStringLiteral("standart");
+            f->NSJ = QStringLiteral("00000001");
+            f->CustID = QStringLiteral("C0001");
+            windows().showModeless(f);
+            f->findChild<QLineEdit*>(QStringLiteral("TxtKurs"))->setEnabled(true);
+            work(*f);
+        });
+    run({"FrmSOrderItemDetails2", {"SOrderDeliveryDetail"}, {}, {"CmdOK"}, {"TxtUnitPrice"}},
+        [&](const std::function<void(platform::Form&)>& work) {
+            auto* f =
+                windows().form<invoicing::FrmSOrderItemDetails2>(QStringLiteral("FrmSOrderItemDetails2"));
+            f->LineNo = line;
+            windows().showModeless(f);
+            work(*f);
+        });
 }
 
 } // namespace

@@ -104,10 +104,14 @@ bool tooLateAfterDeliveryOrder(const QDateTime& doDate, const QDateTime& invoice
 
 std::optional<ExistingInvoice> invoiceOfDeliveryOrder(db::Database& db, const QString& deliverableId,
                                                       const QString& except) {
-    const db::Result r = db.query(
-        "SELECT NoFaktur, TglFaktur, UserName FROM SalesInvoice WHERE NoSuratJln = ? AND NoFaktur <> ? "
-        "ORDER BY NoFaktur",
-        {deliverableId, except});
+    // An empty text binds as NULL on some engines, and "<> NULL" holds for no row.
+    const db::Result r = except.isEmpty() ? db.query("SELECT NoFaktur, TglFaktur, UserName FROM SalesInvoice "
+                                                     "WHERE NoSuratJln = ? ORDER BY NoFaktur",
+                                                     {deliverableId})
+                                          : db.query("SELECT NoFaktur, TglFaktur, UserName FROM SalesInvoice "
+                                                     "WHERE NoSuratJln = ? AND NoFaktur <> ? "
+                                                     "ORDER BY NoFaktur",
+                                                     {deliverableId, except});
     if (r.empty()) return std::nullopt;
     return ExistingInvoice{r.at(0, 0).toString(), r.at(0, 1).toDateTime(), r.at(0, 2).toString()};
 }

@@ -267,6 +267,30 @@ TEST_F(InvoiceWindows, TheFormRefusesCancelledAndBilledDeliveryOrdersAndAForeign
     EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 0);
 }
 
+TEST_F(InvoiceWindows, ANumberTakenMeanwhileIsReplacedAtTheSaveAndTheUserIsTold) {
+    addDeliveryOrder(db(), "00000002", "C0001", {{"BNG00001", 1}});
+    auto* reg = open("FrmInvPenjualan");
+    addInvoice(reg, "00000001", [&](platform::Form& f) {
+        EXPECT_EQ(text(&f, "TxtNoFaktur"), "2600000001");
+        // Another user saves an invoice of another D.O first.
+        invoicing::InvoiceHeader h;
+        h.custId = "C0001";
+        h.tglSrtJln = h.tglFaktur = kPosted;
+        h.noSuratJln = "00000002";
+        ASSERT_EQ(invoicing::saveNewInvoice(db(), h, invoicing::InvoiceSeries::Standard, kNow.date(), "BUDI")
+                      .noFaktur,
+                  "2600000001");
+        ui().expectMessage(Answer::Yes);
+        click(&f, "CmdSimpan");
+        EXPECT_EQ(
+            lastBox().text,
+            "Invoice number 2600000001 has been taken by another user; this invoice is saved as 2600000002.");
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    EXPECT_EQ(db().value("SELECT NoSuratJln FROM SalesInvoice WHERE NoFaktur = '2600000002'").toString(),
+              "00000001");
+}
+
 TEST_F(InvoiceWindows, PrintsRefuseTheWrongFormACancelledDeliveryOrderAndYen) {
     for (const char* no : {"26S0000001", "2600000002"})
         db().exec(

@@ -363,7 +363,8 @@ bool FrmInvoice::save() {
                   : saveInvoiceEdit(ctx_.db, NoFak, header(), reff, userId_, ctx_.clock.now());
     } catch (const InvoiceError&) {
         // Another user billed the D.O between the checks and the insert.
-        if (auto other = invoiceOfDeliveryOrder(ctx_.db, TxtNoSuratJln->text(), isNew ? QString() : NoFak))
+        if (auto other =
+                invoiceBillingDeliveryOrder(ctx_.db, TxtNoSuratJln->text(), isNew ? QString() : NoFak))
             tellAlreadyInvoiced(*other);
         return false;
     } catch (const db::Error&) {

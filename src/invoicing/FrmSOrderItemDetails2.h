@@ -11,6 +11,11 @@ namespace invoicing {
 
 class FrmSOrderItemDetails2 : public platform::Form {
     Q_OBJECT
+    // Openers may hand them over by name too (presetVariable).
+    Q_PROPERTY(qint64 LineNo MEMBER LineNo)
+    Q_PROPERTY(QString DeliverID MEMBER DeliverID)
+    Q_PROPERTY(QString ProductID MEMBER ProductID)
+    Q_PROPERTY(QString Reff MEMBER Reff)
 public:
     explicit FrmSOrderItemDetails2(core::AppContext& ctx);
 

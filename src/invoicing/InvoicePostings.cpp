@@ -102,8 +102,8 @@ bool tooLateAfterDeliveryOrder(const QDateTime& doDate, const QDateTime& invoice
     return doDate.msecsTo(invoiceDate) > qint64(30) * 24 * 3600 * 1000;
 }
 
-std::optional<ExistingInvoice> invoiceOfDeliveryOrder(db::Database& db, const QString& deliverableId,
-                                                      const QString& except) {
+std::optional<ExistingInvoice> invoiceBillingDeliveryOrder(db::Database& db, const QString& deliverableId,
+                                                           const QString& except) {
     // An empty text binds as NULL on some engines, and "<> NULL" holds for no row.
     const db::Result r = except.isEmpty() ? db.query("SELECT NoFaktur, TglFaktur, UserName FROM SalesInvoice "
                                                      "WHERE NoSuratJln = ? ORDER BY NoFaktur",
@@ -123,7 +123,7 @@ DeliveryOrderLookup lookUpDeliveryOrder(db::Database& db, const QString& deliver
         out.kind = DeliveryOrderLookup::Kind::Cancelled;
         return out;
     }
-    if ((out.other = invoiceOfDeliveryOrder(db, deliverableId, editing))) {
+    if ((out.other = invoiceBillingDeliveryOrder(db, deliverableId, editing))) {
         out.kind = DeliveryOrderLookup::Kind::AlreadyInvoiced;
         return out;
     }
@@ -136,7 +136,7 @@ NewInvoiceCheck checkNewInvoice(db::Database& db, const QString& deliverableId) 
     NewInvoiceCheck out;
     if (!db.value("SELECT 1 FROM SOrderDeliveryDetail WHERE DeliverableID = ?", {deliverableId}).isValid())
         return out;
-    if ((out.other = invoiceOfDeliveryOrder(db, deliverableId))) {
+    if ((out.other = invoiceBillingDeliveryOrder(db, deliverableId))) {
         out.kind = NewInvoiceCheck::Kind::AlreadyInvoiced;
         return out;
     }
@@ -181,7 +181,7 @@ SaveOutcome checkAndFill(db::Database& db, const InvoiceHeader& h, const QString
     if (!rate) return refused(K::BadRate);
     if (tooLateAfterDeliveryOrder(h.tglSrtJln, h.tglFaktur)) return refused(K::TooLate);
     if (delivery::isCancelled(db, h.noSuratJln)) return refused(K::Cancelled);
-    if ((out.other = invoiceOfDeliveryOrder(db, h.noSuratJln, editing))) {
+    if ((out.other = invoiceBillingDeliveryOrder(db, h.noSuratJln, editing))) {
         out.kind = K::AlreadyInvoiced;
         return out;
     }

@@ -62,8 +62,8 @@ struct ExistingInvoice {
     QDateTime tglFaktur;
     QString userName;
 };
-std::optional<ExistingInvoice> invoiceOfDeliveryOrder(db::Database& db, const QString& deliverableId,
-                                                      const QString& except = {});
+std::optional<ExistingInvoice> invoiceBillingDeliveryOrder(db::Database& db, const QString& deliverableId,
+                                                           const QString& except = {});
 
 // The invoice form's look-up of a D.O number of 8 characters.
 struct DeliveryOrderLookup {

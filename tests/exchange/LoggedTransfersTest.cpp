@@ -158,8 +158,9 @@ TEST_F(LoggedTransfers, AFailedRunChangesNeitherTheTableNorTheLog) {
 
     createTransferTable(folder, LoggedTransfer::Invoices);
     d.exec("UPDATE SalesInvoice SET Kurs = 1 WHERE NoFaktur = 'FK/0002'");
-    // The second invoice's total does not fit its field.
-    d.exec("UPDATE SalesInvoice SET Total = 1e16 WHERE NoFaktur = 'FK/0002'");
+    // The second invoice's total does not fit its field (twenty characters with its
+    // decimals, against nineteen), though it fits the database's money column.
+    d.exec("UPDATE SalesInvoice SET Total = 999999999999999 WHERE NoFaktur = 'FK/0002'");
     const QByteArray before = bytes("salesinv");
     try {
         runLoggedTransfer(d, LoggedTransfer::Invoices, folder, kToday);

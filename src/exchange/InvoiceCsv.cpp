@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSysInfo>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 
 namespace exchange {
 
@@ -130,6 +133,18 @@ std::unique_ptr<QLockFile> lockTransfer(const QString& filePath) {
         const QFileInfo held(lockFile);
         if (held.exists() && held.size() == 0 &&
             held.lastModified().msecsTo(QDateTime::currentDateTime()) > 200) {
+            lock->removeStaleLockFile();
+            locked = lock->tryLock(0);
+        }
+    }
+    if (!locked) {
+        // A run killed while Qt itself was clearing a dead lock leaves Qt's guard
+        // file behind, and Qt then refuses the dead run's lock for good: take
+        // the lock over when the program that holds it is gone from this computer.
+        qint64 pid = 0;
+        QString host, app;
+        if (lock->getLockInfo(&pid, &host, &app) && pid > 0 && host == QSysInfo::machineHostName() &&
+            ::kill(pid_t(pid), 0) == -1 && errno == ESRCH) {
             lock->removeStaleLockFile();
             locked = lock->tryLock(0);
         }

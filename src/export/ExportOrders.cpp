@@ -177,41 +177,14 @@ LineAdded addExportLine(db::Database& db, const LineInput& in) {
             throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
         LineAdded out;
         out.lineNumber = nextExportLineNumber(db);
-        out.orderItemSeqId = db.insertReturningId(
-            QStringLiteral(
-                "INSERT INTO SOrderItemEXP (OrderID, Type, ProductID, ProductFeatureId, PartId, "
-                "Quantity, EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, "
-                "Comment, Protect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-            {in.orderId, in.type, in.productId, out.lineNumber, in.partId, in.quantity,
-             atNoon(in.estDeliveryDate), in.shippingInstructions, in.po, in.itemDescription, in.comment},
-            QStringLiteral("OrderItemSeqID"));
+        out.orderItemSeqId = sales::insertOrderLine(db, QStringLiteral("SOrderItemEXP"), in, out.lineNumber);
         masterdata::StockBook(db).orderLineAdded(in.productId, in.quantity);
         return out;
     });
 }
 
 std::optional<StoredLine> storedExportLine(db::Database& db, qint64 orderItemSeqId) {
-    const db::Result r = db.query(
-        QStringLiteral(
-            "SELECT OrderItemSeqID, OrderID, ProductID, ProductFeatureId, PartId, Quantity, Ndeliver, "
-            "EstDeliveryDate, ShippingInstructions, ItemDescription, Comment, CorespondingPoid "
-            "FROM SOrderItemEXP WHERE OrderItemSeqID = ?"),
-        {orderItemSeqId});
-    if (r.empty()) return std::nullopt;
-    StoredLine l;
-    l.orderItemSeqId = r.at(0, 0).toLongLong();
-    l.orderId = r.at(0, 1).toString();
-    l.productId = r.at(0, 2).toString();
-    l.lineNumber = r.at(0, 3).toLongLong();
-    l.partId = r.at(0, 4).toString();
-    l.quantity = r.at(0, 5).toDouble();
-    l.delivered = r.at(0, 6).toDouble();
-    l.estDeliveryDate = r.at(0, 7).toDateTime();
-    l.shippingInstructions = r.at(0, 8).toString();
-    l.itemDescription = r.at(0, 9).toString();
-    l.comment = r.at(0, 10).toString();
-    l.po = r.at(0, 11).toString();
-    return l;
+    return sales::storedLineIn(db, QStringLiteral("SOrderItemEXP"), orderItemSeqId);
 }
 
 void changeExportLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,

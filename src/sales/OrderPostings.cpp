@@ -131,25 +131,34 @@ LineAdded addOrderLine(db::Database& db, const LineInput& in) {
             throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
         LineAdded out;
         out.lineNumber = nextOrderLineNumber(db);
-        out.orderItemSeqId = db.insertReturningId(
-            QStringLiteral(
-                "INSERT INTO SOrderItem (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
-                "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment, "
-                "Protect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-            {in.orderId, in.type, in.productId, out.lineNumber, in.partId, in.quantity,
-             atNoon(in.estDeliveryDate), in.shippingInstructions, in.po, in.itemDescription, in.comment},
-            QStringLiteral("OrderItemSeqID"));
+        out.orderItemSeqId = insertOrderLine(db, QStringLiteral("SOrderItem"), in, out.lineNumber);
         masterdata::StockBook(db).orderLineAdded(in.productId, in.quantity);
         return out;
     });
 }
 
+qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in, qint64 lineNumber) {
+    return db.insertReturningId(
+        QStringLiteral("INSERT INTO %1 (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
+                       "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment, "
+                       "Protect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)")
+            .arg(table),
+        {in.orderId, in.type, in.productId, lineNumber, in.partId, in.quantity, atNoon(in.estDeliveryDate),
+         in.shippingInstructions, in.po, in.itemDescription, in.comment},
+        QStringLiteral("OrderItemSeqID"));
+}
+
 std::optional<StoredLine> storedLine(db::Database& db, qint64 orderItemSeqId) {
+    return storedLineIn(db, QStringLiteral("SOrderItem"), orderItemSeqId);
+}
+
+std::optional<StoredLine> storedLineIn(db::Database& db, const QString& table, qint64 orderItemSeqId) {
     const db::Result r = db.query(
         QStringLiteral(
             "SELECT OrderItemSeqID, OrderID, ProductID, ProductFeatureId, PartId, Quantity, Ndeliver, "
             "EstDeliveryDate, ShippingInstructions, ItemDescription, Comment, CorespondingPoid "
-            "FROM SOrderItem WHERE OrderItemSeqID = ?"),
+            "FROM %1 WHERE OrderItemSeqID = ?")
+            .arg(table),
         {orderItemSeqId});
     if (r.empty()) return std::nullopt;
     StoredLine l;

@@ -109,6 +109,12 @@ struct StoredLine {
 };
 std::optional<StoredLine> storedLine(db::Database& db, qint64 orderItemSeqId);
 
+// The same two steps on a table of the same columns (the export lines'
+// SOrderItemEXP); the table is the caller's fixed name, never user text.
+std::optional<StoredLine> storedLineIn(db::Database& db, const QString& table, qint64 orderItemSeqId);
+// Inserts the line under its line number (ProductFeatureId); returns its OrderItemSeqID.
+qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in, qint64 lineNumber);
+
 // A changed line: the edit log first (the values before and after), then the
 // row, then QuantityInOrder moves from the old product and quantity to the new.
 // Refused when the product is unknown, the quantity is not above 0, the order

@@ -80,7 +80,7 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
     if (posting == QLatin1String("order"))
         reliability::saveOrder(d, trial, QStringLiteral("PO-") + tag);
     else if (posting == QLatin1String("purchase"))
-        reliability::savePurchaseOrder(d);
+        reliability::savePurchaseOrder(d, trial * 1000 + n);
     else if (posting == QLatin1String("subwe"))
         reliability::subWorkEffortRound(d, trial + n);
     else if (posting == QLatin1String("workeffort"))

@@ -167,14 +167,17 @@ inline QString saveOrder(db::Database& d, int day, const QString& po, int lines 
 
 // The purchase order window's save: the header under its proposed numbers
 // (taken at the save), then each line as its own posting.
-inline QString savePurchaseOrder(db::Database& d) {
+// Each division numbers its requests 001-999 a month: the rounds go round the
+// sixteen divisions, so a long run of rounds on a fast machine never uses one up.
+inline QString savePurchaseOrder(db::Database& d, int round = 0) {
+    const QStringList& divisions = purchasing::divisionEntries();
     purchasing::HeaderInput h;
     h.orderId = QStringLiteral("026-000001");
     h.orderProposal = true;
     h.suppId = QStringLiteral("S0001");
     h.orderDate = kNow.date();
-    h.divisiCode = QStringLiteral("PUR");
-    h.pbb = QStringLiteral("PUR001-01-26");
+    h.divisiCode = divisions.at(round % divisions.size()).left(3);
+    h.pbb = h.divisiCode + QStringLiteral("001-01-26");
     h.pbbProposal = true;
     h.kurs = QStringLiteral("1");
     const auto saved = purchasing::savePurchaseHeader(d, h, QStringLiteral("rina"), kNow.date());

@@ -1,11 +1,11 @@
 #include "reports/ReportLayout.h"
 
+#include "reports/PdfFile.h"
 #include "reports/ReportQuery.h"
 
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -903,27 +903,27 @@ PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDe
     return *s;
 }
 
-void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
+namespace {
+// The part of a cell its text may take: it never runs into its neighbour.
+QRectF textCell(const DrawOp& op) {
     const QRectF r(op.rect.x() * kUnits, op.rect.y() * kUnits, op.rect.width() * kUnits,
                    op.rect.height() * kUnits);
-    if (text.isEmpty()) return;
-    // A cell never runs into its neighbour: what does not fit is cut short with an ellipsis.
-    const QRectF cell = r.width() > 4 * kCellInset ? r.adjusted(kCellInset, 0, -kCellInset, 0) : r;
-    if (text.contains(QLatin1Char('\n'))) {
-        flush(p);
-        p.drawText(cell, op.align, text);
-        return;
-    }
-    int align = op.align;
-    Shaped* s = &shaped(op.font, text, p.device());
+    return r.width() > 4 * kCellInset ? r.adjusted(kCellInset, 0, -kCellInset, 0) : r;
+}
+} // namespace
+
+PagePainter::Shaped* PagePainter::place(int font, int align, const QRectF& cell, const QString& text,
+                                        QPaintDevice* device, QPointF* at) {
+    Shaped* s = &shaped(font, text, device);
+    // What does not fit is cut short with an ellipsis.
     if (s->width > cell.width()) {
         if (s->elidedFor != cell.width()) {
-            s->elided = metrics_[size_t(op.font)].elidedText(text, Qt::ElideRight, cell.width());
+            s->elided = metrics_[size_t(font)].elidedText(text, Qt::ElideRight, cell.width());
             s->elidedFor = cell.width();
         }
         const QString shown = s->elided; // the next look-up may drop s from the cache
-        if (shown.isEmpty()) return;
-        s = &shaped(op.font, shown, p.device());
+        if (shown.isEmpty()) return nullptr;
+        s = &shaped(font, shown, device);
         align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     }
     // The shaped line placed in the cell as QPainter::drawText(rect, align, text) places it.
@@ -936,19 +936,60 @@ void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
         y += cell.height() - s->height;
     else if (align & Qt::AlignVCenter)
         y += (cell.height() - s->height) / 2;
+    *at = QPointF(x, y);
+    return s;
+}
+
+void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
+    if (text.isEmpty()) return;
+    const QRectF cell = textCell(op);
+    if (text.contains(QLatin1Char('\n'))) {
+        flush(p);
+        p.drawText(cell, op.align, text);
+        return;
+    }
+    QPointF at;
+    const Shaped* s = place(op.font, op.align, cell, text, p.device(), &at);
+    if (!s) return;
     if (s->plain) {
         // Whole hundredths of a millimetre: far below what shows, and a PDF writes
         // whole numbers much shorter than fractions.
         Pending& out = pending_[size_t(op.font)];
         const QGlyphRun& run = s->runs.front();
         out.glyphs.append(run.glyphIndexes());
-        for (const QPointF& at : run.positions())
-            out.positions.append(QPointF(std::round(x + at.x()), std::round(y + at.y())));
+        for (const QPointF& pos : run.positions())
+            out.positions.append(QPointF(std::round(at.x() + pos.x()), std::round(at.y() + pos.y())));
         return;
     }
     flush(p); // drawn in order with what went before
     for (const QGlyphRun& run : std::as_const(s->runs))
-        p.drawGlyphRun(QPointF(x, y), run);
+        p.drawGlyphRun(at, run);
+}
+
+void PagePainter::drawText(PdfFile& pdf, const DrawOp& op, const QString& text) {
+    if (text.isEmpty()) return;
+    const QRectF cell = textCell(op);
+    // Lines of their own, the block placed in the cell as a whole, each line aligned in it.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const double height = lines.size() > 1 ? metrics_[op.font].height() : 0;
+    double top = cell.y();
+    if (lines.size() > 1) {
+        const double block = height * double(lines.size());
+        if (op.align & Qt::AlignBottom)
+            top += cell.height() - block;
+        else if (op.align & Qt::AlignVCenter)
+            top += (cell.height() - block) / 2;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) continue;
+        const QRectF row = lines.size() > 1 ? QRectF(cell.x(), top + double(i) * height, cell.width(), height) : cell;
+        const int align = lines.size() > 1 ? (op.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop : op.align;
+        QPointF at;
+        const Shaped* s = place(op.font, align, row, lines[i], nullptr, &at);
+        if (!s) continue;
+        for (const QGlyphRun& run : s->runs)
+            pdf.glyphs(run.rawFont(), run.glyphIndexes(), run.positions(), at);
+    }
 }
 
 void PagePainter::flush(QPainter& p) {
@@ -1011,6 +1052,37 @@ void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {
     p.restore();
 }
 
+void PagePainter::paint(PdfFile& pdf, const PageOps& page) {
+    const double pen = 0.2 * kUnits;
+    auto scaled = [](const QRectF& r) {
+        return QRectF(r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits);
+    };
+    for (const DrawOp& op : page) {
+        switch (op.kind) {
+        case DrawOp::Kind::Text:
+            if (op.pageCount) {
+                QString s = op.text;
+                s.replace(QStringLiteral("{PageCount}"), total_);
+                drawText(pdf, op, s);
+            } else {
+                drawText(pdf, op, op.text);
+            }
+            break;
+        case DrawOp::Kind::Line: {
+            const QRectF r = scaled(op.rect);
+            pdf.line(r.topLeft(), r.bottomRight(), pen);
+            break;
+        }
+        case DrawOp::Kind::Box:
+            pdf.box(scaled(op.rect), pen);
+            break;
+        case DrawOp::Kind::Bar:
+            pdf.fill(scaled(op.rect), QColor(90, 110, 160));
+            break;
+        }
+    }
+}
+
 namespace {
 
 QPageLayout pageLayout(const QSizeF& mm) {
@@ -1052,16 +1124,13 @@ Counted countPages(const Template& t, const OpenRows& open, const QDateTime& pri
 }
 
 // Draws every page of one pass; false when cancelled.
-bool drawPass(QPainter& p, QPagedPaintDevice& device, PagePainter& painter, const Template& t,
-              const OpenRows& open, const QDateTime& printedAt, const Counted& counted, double pxPerMm,
-              const ProgressFn& progress, bool* first) {
+bool drawPass(const Template& t, const OpenRows& open, const QDateTime& printedAt, const Counted& counted,
+              const ProgressFn& progress, const std::function<void(const PageOps&)>& draw) {
     PageStream s(t, open(), printedAt, counted.totals ? &*counted.totals : nullptr);
     PageOps page;
     int n = 0;
     while (s.next(&page)) {
-        if (!*first) device.newPage();
-        *first = false;
-        painter.paint(p, page, pxPerMm);
+        draw(page);
         ++n;
         if (progress && !progress(n, counted.pages)) return false;
     }
@@ -1074,37 +1143,18 @@ WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& p
                      const Output& out, QString* error) {
     const Counted counted = countPages(t, open, printedAt, out.progress);
     if (counted.cancelled) return WriteResult::Cancelled;
-    keepHeapTop();
-    bool written = false;
-    {
-        QPdfWriter writer(file);
-        writer.setResolution(600);
-        writer.setPageLayout(pageLayout(t.pageSizeMm()));
-        writer.setTitle(out.title);
-        writer.setCreator(QStringLiteral("RI Rurozi"));
-        QPainter p;
-        if (!p.begin(&writer)) {
-            if (error) *error = QStringLiteral("The PDF file cannot be written:\n%1").arg(file);
-            return WriteResult::Failed;
-        }
-        PagePainter painter(t.pageSizeMm(), t.fonts);
-        painter.setPageCount(counted.pages);
-        bool first = true;
-        try {
-            written = drawPass(p, writer, painter, t, open, printedAt, counted, writer.resolution() / 25.4,
-                               out.progress, &first);
-        } catch (...) {
-            p.end();
-            QFile::remove(file);
-            throw;
-        }
-        p.end();
-    }
-    if (!written) {
-        QFile::remove(file); // half a report is no report
-        return WriteResult::Cancelled;
-    }
-    return WriteResult::Written;
+    PdfFile pdf(file); // removed again unless it is finished: half a report is no report
+    if (!pdf.open(error)) return WriteResult::Failed;
+    pdf.setInfo(out.title, QStringLiteral("RI Rurozi"));
+    PagePainter painter(t.pageSizeMm(), t.fonts);
+    painter.setPageCount(counted.pages);
+    const bool written = drawPass(t, open, printedAt, counted, out.progress, [&](const PageOps& page) {
+        pdf.beginPage(t.pageSizeMm());
+        painter.paint(pdf, page);
+        pdf.endPage();
+    });
+    if (!written) return WriteResult::Cancelled;
+    return pdf.finish(error) ? WriteResult::Written : WriteResult::Failed;
 }
 
 WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& open,
@@ -1130,7 +1180,11 @@ WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& op
     bool first = true;
     try {
         for (int c = 0; c < drawn; ++c)
-            if (!drawPass(p, printer, painter, t, open, printedAt, counted, pxPerMm, out.progress, &first)) {
+            if (!drawPass(t, open, printedAt, counted, out.progress, [&](const PageOps& page) {
+                    if (!first) printer.newPage();
+                    first = false;
+                    painter.paint(p, page, pxPerMm);
+                })) {
                 printer.abort(); // nothing goes to the printer
                 p.end();
                 return WriteResult::Cancelled;

@@ -29,6 +29,8 @@ class QPrinter;
 
 namespace reports {
 
+class PdfFile;
+
 struct DrawOp {
     enum class Kind : quint8 { Text, Line, Box, Bar };
     Kind kind = Kind::Text;
@@ -140,6 +142,8 @@ public:
     void setPageCount(int n) { total_ = n >= 0 ? QString::number(n) : QStringLiteral("?"); }
     // The painter stands at the paper's top left corner; pxPerMm is the device's scale.
     void paint(QPainter& p, const PageOps& page, double pxPerMm);
+    // The same page written straight into a PDF file.
+    void paint(PdfFile& pdf, const PageOps& page);
     QSizeF pageMm() const { return pageMm_; }
 
 private:
@@ -160,7 +164,12 @@ private:
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
+    // The value as it shows in `cell` (cut short when it does not fit) and the
+    // top left corner of its line; nullptr when nothing shows.
+    Shaped* place(int font, int align, const QRectF& cell, const QString& text, QPaintDevice* device,
+                  QPointF* at);
     void drawText(QPainter& p, const DrawOp& op, const QString& text);
+    void drawText(PdfFile& pdf, const DrawOp& op, const QString& text);
     void flush(QPainter& p);
     Shaped& shaped(int font, const QString& text, QPaintDevice* device);
     QSizeF pageMm_;

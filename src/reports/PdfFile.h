@@ -1,0 +1,88 @@
+#pragma once
+// A PDF file written page by page, straight from laid-out pages: text as the
+// glyphs of embedded TrueType fonts (only the glyphs the file uses, with their
+// characters, so that the text can be searched and copied), lines, boxes and
+// filled rectangles. Each page goes to the file when it ends, so memory does not
+// grow with the pages. Coordinates are hundredths of a millimetre from the
+// page's top left corner, as the report layout measures.
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reports {
+
+class PdfFile {
+public:
+    explicit PdfFile(QString path);
+    ~PdfFile(); // a file not finished is removed
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    // False (with the reason) when the file cannot be created.
+    bool open(QString* error);
+    void setInfo(const QString& title, const QString& creator);
+
+    void beginPage(QSizeF mm);
+    // Glyphs of one font at `at` plus each one's position (its baseline's left end).
+    void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF at);
+    void line(QPointF from, QPointF to, double width);
+    void box(const QRectF& r, double width);
+    void fill(const QRectF& r, const QColor& c);
+    void endPage();
+
+    // The fonts, the page tree and the cross-reference table; false (with the
+    // reason) when the file could not be written, and the file is removed.
+    bool finish(QString* error);
+
+    struct Face; // a font's tables, read once per process
+private:
+    struct UsedFace {
+        std::shared_ptr<const Face> face;
+        std::vector<bool> used; // per glyph
+        QRawFont raw;           // last seen with this face, for the quick match
+    };
+    int faceOf(const QRawFont& font);
+    void closeText();
+    void setPen(double width);
+    void putNumber(double v);
+    void putInt(long long v);
+    int newObject(); // its number; its offset is taken when written
+    void beginObject(int id);
+    void writeStream(int id, const std::string& dict, const QByteArray& data, bool compress);
+    void writeRaw(const char* s, size_t n);
+    void writeRaw(const std::string& s) { writeRaw(s.data(), s.size()); }
+    void flushOut();
+    void writeFace(const UsedFace& u, int index, int type0Id);
+    void outline(const QRawFont& font, quint32 glyph, QPointF at);
+
+    QString path_;
+    QFile file_;
+    bool failed_ = false;
+    bool finished_ = false;
+    QString title_, creator_;
+    std::string out_;  // bytes waiting for the file
+    qint64 offset_ = 0; // bytes written so far, including out_
+    std::vector<qint64> offsets_; // per object number (0 unused)
+    std::vector<int> pages_;
+    std::vector<UsedFace> faces_;
+    std::vector<int> fontIds_; // Type0 object per face, reserved when the face is first used
+    // The page being drawn.
+    std::string page_;
+    QSizeF pageMm_;
+    bool inText_ = false;
+    int textFace_ = -1;
+    double textSize_ = 0;
+    double penWidth_ = -1;
+    int lastFace_ = -1;
+};
+
+} // namespace reports

@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,7 +48,24 @@ void FrmOSGUdang::onLoad() {
     g->addWidget(Command1, 1, 3);
     g->addWidget(Cmd_sub, 1, 4);
     Command1->setMinimumWidth(80);
-    outer->addWidget(frame1, 0, Qt::AlignLeft);
+    // The monthly totals have a frame of their own, with their own dates; it is
+    // kept hidden, as it has always been.
+    Frame2 = named(new QGroupBox(QStringLiteral("Monthly Report"), this), "Frame2");
+    auto* m = new QGridLayout(Frame2);
+    DTPicker3 = datePicker(Frame2, "DTPicker3", today);
+    DTPicker4 = datePicker(Frame2, "DTPicker4", today);
+    Command2 = named(new QPushButton(QStringLiteral("&Print"), Frame2), "Command2");
+    m->addWidget(named(new QLabel(QStringLiteral("Entry Date"), Frame2), "Label4"), 0, 0);
+    m->addWidget(DTPicker3, 1, 0);
+    m->addWidget(named(new QLabel(QStringLiteral("TO"), Frame2), "Label5"), 1, 1);
+    m->addWidget(DTPicker4, 1, 2);
+    m->addWidget(Command2, 1, 3);
+    Frame2->setVisible(false);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(frame1);
+    frames->addWidget(Frame2);
+    frames->addStretch(1);
+    outer->addLayout(frames);
 
     TbReport = named(new QTabWidget(this), "TbReport");
     auto tab = [this](const char* caption, const char* paneName, QGroupBox** notice, const char* frameName,
@@ -74,6 +92,7 @@ void FrmOSGUdang::onLoad() {
 
     connect(Command1, &QAbstractButton::clicked, this, [this] { print(); });
     connect(Cmd_sub, &QPushButton::clicked, this, [this] { second(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { monthly(); });
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -85,7 +104,12 @@ void FrmOSGUdang::onActivate() {
 
 void FrmOSGUdang::print() {
     // The key is read at the press: the opener sets the caption after the load.
-    if (const MonitorMode* m = printModeFor(windowTitle(), ctx_.session.CurrentDivision)) run(*m);
+    if (const MonitorMode* m = printModeFor(windowTitle(), ctx_.session.CurrentDivision))
+        run(*m, DTPicker1->date(), DTPicker2->date());
+}
+
+void FrmOSGUdang::monthly() {
+    if (const MonitorMode* m = monthlyModeFor(windowTitle())) run(*m, DTPicker3->date(), DTPicker4->date());
 }
 
 void FrmOSGUdang::second() {
@@ -95,12 +119,10 @@ void FrmOSGUdang::second() {
                         platform::Icon::Stop);
         return;
     }
-    run(*m);
+    run(*m, DTPicker1->date(), DTPicker2->date());
 }
 
-void FrmOSGUdang::run(const MonitorMode& mode) {
-    const QDate from = DTPicker1->date();
-    const QDate to = DTPicker2->date();
+void FrmOSGUdang::run(const MonitorMode& mode, const QDate& from, const QDate& to) {
     for (const MonitorRun& r : mode.runs) {
         const report::ReportRequest req = r.request(from, to);
         // A report that did not come out ends the mode: nothing after it runs or is registered.

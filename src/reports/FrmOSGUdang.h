@@ -7,6 +7,8 @@
 #include "platform/Form.h"
 #include "reports/MonitorModes.h"
 
+#include <QDate>
+
 class QDateTimeEdit;
 class QPushButton;
 class QTabWidget;
@@ -33,7 +35,8 @@ protected:
 private:
     void print();
     void second();
-    void run(const MonitorMode& mode);
+    void monthly();
+    void run(const MonitorMode& mode, const QDate& from, const QDate& to);
     void showNotices(const MonitorMode& mode);
 
     core::AppContext& ctx_;
@@ -47,6 +50,10 @@ private:
     QWidget* CRV_Rekap2 = nullptr;
     QGroupBox* Frame3 = nullptr;
     QGroupBox* Frame4 = nullptr;
+    QGroupBox* Frame2 = nullptr; // "Monthly Report": kept hidden
+    QDateTimeEdit* DTPicker3 = nullptr;
+    QDateTimeEdit* DTPicker4 = nullptr;
+    QPushButton* Command2 = nullptr;
 };
 
 } // namespace reports

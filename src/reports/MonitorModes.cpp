@@ -170,6 +170,24 @@ const MonitorMode* printModeFor(const QString& key, const QString& division) {
     return nullptr;
 }
 
+const MonitorMode* monthlyModeFor(const QString& key) {
+    static const std::vector<MonitorMode> modes = [] {
+        const char* sched = "{SWorkEffort.SchedStartDate} In Date(";
+        const char* lates = "{SOrderItem.EstDeliveryDate}In Date(";
+        return std::vector<MonitorMode>{
+            prints("Warehouse", {preview("CrystalReport2", "OSGudang_TotalBulanan.rpt", sched, ")")}),
+            prints("Inspeksi", {preview("CrystalReport2", "Inspeksi_TotalBulanan.rpt", sched, ")")}),
+            prints("Dyeing", {preview("CrystalReport2", "DYEING_TotalBulanan.rpt", sched, ")")}),
+            prints("Wending", {preview("CrystalReport2", "WENDING_TotalBulanan.rpt", sched, ")")}),
+            prints("Order Lates", {preview("CrystalReport1", "SalesOrderOSLatesDeliver.rpt", lates, ") "),
+                                   preview("CrystalReport2", "SalesOrderOSLatesDeliver2.rpt", lates, ") ")}),
+        };
+    }();
+    for (const MonitorMode& m : modes)
+        if (m.key == key) return &m;
+    return nullptr;
+}
+
 const MonitorMode* secondButtonMode(const QString& buttonCaption, const QString& key) {
     const PaneModes& p = paneModes();
     if (buttonCaption == QLatin1String("Dye Ins Actual")) return &p.dyeInsActual;

@@ -51,6 +51,10 @@ const MonitorMode* printModeFor(const QString& key, const QString& division);
 // for the refusal "Only for Production Control ...".
 const MonitorMode* secondButtonMode(const QString& buttonCaption, const QString& key);
 
+// What the launcher's "Monthly Report" frame prints for a key: a monthly total
+// for a division, or the late orders; nullptr for any other key.
+const MonitorMode* monthlyModeFor(const QString& key);
+
 // The registers. Each registers, in one transaction, every distinct id of the
 // range (whole days, the To day included) not yet in its register, trimmed; it
 // returns how many it added. A second run over the same range adds none.

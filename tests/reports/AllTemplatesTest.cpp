@@ -80,6 +80,8 @@ TEST_F(AllTemplatesTest, EveryWindowFormulaIsTakenByItsTemplate) {
             modes.push_back(reports::printModeFor(QLatin1String(key), QLatin1String(division)));
     for (const char* caption : {"Dye Ins Actual", "Dye Ins BClass", "DDL Sub WE"})
         modes.push_back(reports::secondButtonMode(QLatin1String(caption), QStringLiteral("PC Mesin")));
+    for (const char* key : {"Warehouse", "Inspeksi", "Dyeing", "Wending", "Order Lates"})
+        modes.push_back(reports::monthlyModeFor(QLatin1String(key)));
     std::vector<std::pair<QString, QString>> requests; // template, formula
     for (const auto* m : modes)
         for (const auto& r : m->runs)

@@ -254,6 +254,33 @@ TEST_F(MonitorLauncherTest, SecondButtonModesAndTheRefusal) {
     EXPECT_TRUE(ran(f).empty());
 }
 
+TEST_F(MonitorLauncherTest, TheHiddenMonthlyFramePrintsTheMonthlyTotalsForItsOwnDates) {
+    const std::string r = "Date(2013,11,01) To Date(2013,11,30";
+    const std::string sched = "{SWorkEffort.SchedStartDate} In ";
+    const std::vector<Expected> cases = {
+        {"Warehouse", "", {"CrystalReport2 OSGudang_TotalBulanan.rpt " + sched + r + ")"}},
+        {"Inspeksi", "", {"CrystalReport2 Inspeksi_TotalBulanan.rpt " + sched + r + ")"}},
+        {"Dyeing", "", {"CrystalReport2 DYEING_TotalBulanan.rpt " + sched + r + ")"}},
+        {"Wending", "", {"CrystalReport2 WENDING_TotalBulanan.rpt " + sched + r + ")"}},
+        {"Order Lates",
+         "",
+         {"CrystalReport1 SalesOrderOSLatesDeliver.rpt {SOrderItem.EstDeliveryDate}In " + r + ") ",
+          "CrystalReport2 SalesOrderOSLatesDeliver2.rpt {SOrderItem.EstDeliveryDate}In " + r + ") "}},
+        {"we", "", {}},
+    };
+    for (const Expected& e : cases) {
+        SCOPED_TRACE(e.key);
+        auto* f = openWith(QLatin1String(e.key));
+        EXPECT_FALSE(control<QGroupBox>(f, QStringLiteral("Frame2"))->isVisible());
+        control<QDateTimeEdit>(f, QStringLiteral("DTPicker3"))->setDate(QDate(2013, 11, 1));
+        control<QDateTimeEdit>(f, QStringLiteral("DTPicker4"))->setDate(QDate(2013, 11, 30));
+        click(f, QStringLiteral("Command2"));
+        EXPECT_EQ(ran(f), e.runs);
+        clearRequests();
+        f->forceUnload();
+    }
+}
+
 TEST_F(MonitorLauncherTest, KeysWithoutAPrintModeDisablePrintAndEachOpeningStartsFresh) {
     for (const char* key : {"PencForPC", "Dyeing Inspection BClass", "no such key"}) {
         auto* f = openWith(QLatin1String(key));

@@ -76,7 +76,10 @@ PurchasingMade generatePurchasing(db::Database& db, const Options& o,
     const auto n = [&](double base) { return std::max(1, int(std::lround(base * o.scale))); };
     const int supplierCount = std::min(n(30), 999);
     const int itemCount = n(300);
-    const int orderCount = n(1500);
+    // A division numbers its requests 001 to 999 over all years: the orders stay
+    // within that, spread over the divisions.
+    constexpr int kPerDivision = 999;
+    const int orderCount = std::min(n(1500), kPerDivision * int(std::size(kDivisions)));
 
     std::vector<QString> suppliers;
     std::vector<QString> items;
@@ -123,12 +126,16 @@ PurchasingMade generatePurchasing(db::Database& db, const Options& o,
     if (suppliers.empty() || items.empty()) return made;
 
     std::vector<Order> orders;
+    std::vector<int> perDivision(std::size(kDivisions), 0);
     for (int i = 0; i < orderCount; ++i) {
         Order po{d.between(0, days - 1),
                  d.between(0, int(suppliers.size()) - 1),
                  d.between(0, int(std::size(kDivisions)) - 1),
                  d.chance(8),
                  {}};
+        while (perDivision[size_t(po.division)] == kPerDivision)
+            po.division = (po.division + 1) % int(std::size(kDivisions));
+        ++perDivision[size_t(po.division)];
         const int lines = d.between(1, 4);
         for (int l = 0; l < lines; ++l)
             po.lines.push_back({d.between(0, int(items.size()) - 1), double(d.between(1, 50) * 10)});

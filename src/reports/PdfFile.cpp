@@ -256,8 +256,13 @@ std::string textString(const QString& s) {
     return out + ">";
 }
 
-// Hundredths of a millimetre to points.
-constexpr double kPointsPerUnit = 72.0 / 2540.0;
+// A number with a fixed count of decimals, whatever the user's locale: a PDF
+// always writes a point.
+std::string fixed(double v, int decimals) {
+    char buf[48];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, size_t(r.ptr - buf));
+}
 
 } // namespace
 
@@ -460,9 +465,7 @@ void PdfFile::box(const QRectF& r, double width) {
 
 void PdfFile::fill(const QRectF& r, const QColor& c) {
     closeText();
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "q %.3f %.3f %.3f rg ", c.redF(), c.greenF(), c.blueF());
-    page_.append(buf, size_t(n));
+    page_ += "q " + fixed(c.redF(), 3) + ' ' + fixed(c.greenF(), 3) + ' ' + fixed(c.blueF(), 3) + " rg ";
     putNumber(r.x());
     page_ += ' ';
     putNumber(r.y());
@@ -479,13 +482,10 @@ void PdfFile::endPage() {
     const int page = newObject();
     writeStream(content, {}, QByteArray::fromRawData(page_.data(), qsizetype(page_.size())), true);
     page_.clear();
-    char buf[200];
-    const int n = std::snprintf(buf, sizeof buf,
-                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Resources 3 0 R "
-                                "/Contents %d 0 R >>\nendobj\n",
-                                pageMm_.width() * 72 / 25.4, pageMm_.height() * 72 / 25.4, content);
     beginObject(page);
-    writeRaw(buf, size_t(n));
+    writeRaw("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + fixed(pageMm_.width() * 72 / 25.4, 2) + ' ' +
+             fixed(pageMm_.height() * 72 / 25.4, 2) + "] /Resources 3 0 R /Contents " + std::to_string(content) +
+             " 0 R >>\nendobj\n");
     pages_.push_back(page);
 }
 

@@ -397,10 +397,7 @@ void PdfFile::glyphs(const QRawFont& font, const QList<quint32>& ids, const QLis
         if (!open || std::abs(y - penY) > 0.05 || std::abs(off) > size) {
             if (open) page_ += ">] TJ\n";
             page_ += "1 0 0 -1 ";
-            putNumber(x);
-            page_ += ' ';
-            putNumber(y);
-            page_ += " Tm [<";
+            putNumbers({x, y}, "Tm [<");
             penX = x;
             penY = y;
             open = true;
@@ -425,55 +422,42 @@ void PdfFile::outline(const QRawFont& font, quint32 glyph, QPointF at) {
     if (path.isEmpty()) return;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        putNumber(e.x);
-        page_ += ' ';
-        putNumber(e.y);
-        if (e.type == QPainterPath::MoveToElement) page_ += " m\n";
-        else if (e.type == QPainterPath::LineToElement) page_ += " l\n";
-        else if (e.type == QPainterPath::CurveToDataElement && i + 1 < path.elementCount() &&
-                 path.elementAt(i + 1).type == QPainterPath::CurveToDataElement)
-            page_ += ' ';
-        else if (e.type == QPainterPath::CurveToDataElement) page_ += " c\n";
-        else page_ += ' '; // the first control point of a curve
+        // A curve is its first control point, then two data elements: the second
+        // control point and where it ends.
+        const bool ends = e.type == QPainterPath::CurveToDataElement &&
+                          (i + 1 == path.elementCount() ||
+                           path.elementAt(i + 1).type != QPainterPath::CurveToDataElement);
+        putNumbers({e.x, e.y}, e.type == QPainterPath::MoveToElement   ? "m\n"
+                               : e.type == QPainterPath::LineToElement ? "l\n"
+                               : ends                                  ? "c\n"
+                                                                       : "");
     }
     page_ += "f\n";
 }
 
+void PdfFile::putNumbers(std::initializer_list<double> values, const char* op) {
+    for (const double v : values) {
+        putNumber(v);
+        page_ += ' ';
+    }
+    page_ += op;
+}
+
 void PdfFile::line(QPointF from, QPointF to, double width) {
     setPen(width);
-    putNumber(from.x());
-    page_ += ' ';
-    putNumber(from.y());
-    page_ += " m ";
-    putNumber(to.x());
-    page_ += ' ';
-    putNumber(to.y());
-    page_ += " l S\n";
+    putNumbers({from.x(), from.y()}, "m ");
+    putNumbers({to.x(), to.y()}, "l S\n");
 }
 
 void PdfFile::box(const QRectF& r, double width) {
     setPen(width);
-    putNumber(r.x());
-    page_ += ' ';
-    putNumber(r.y());
-    page_ += ' ';
-    putNumber(r.width());
-    page_ += ' ';
-    putNumber(r.height());
-    page_ += " re S\n";
+    putNumbers({r.x(), r.y(), r.width(), r.height()}, "re S\n");
 }
 
 void PdfFile::fill(const QRectF& r, const QColor& c) {
     closeText();
     page_ += "q " + fixed(c.redF(), 3) + ' ' + fixed(c.greenF(), 3) + ' ' + fixed(c.blueF(), 3) + " rg ";
-    putNumber(r.x());
-    page_ += ' ';
-    putNumber(r.y());
-    page_ += ' ';
-    putNumber(r.width());
-    page_ += ' ';
-    putNumber(r.height());
-    page_ += " re f Q\n";
+    putNumbers({r.x(), r.y(), r.width(), r.height()}, "re f Q\n");
 }
 
 void PdfFile::endPage() {

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ private:
     void setPen(double width);
     void putNumber(double v);
     void putInt(long long v);
+    void putNumbers(std::initializer_list<double> values, const char* op); // "x y op"
     int newObject(); // its number; its offset is taken when written
     void beginObject(int id);
     void writeStream(int id, const std::string& dict, const QByteArray& data, bool compress);

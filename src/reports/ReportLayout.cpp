@@ -940,6 +940,12 @@ PagePainter::Shaped* PagePainter::place(int font, int align, const QRectF& cell,
     return s;
 }
 
+QString PagePainter::textOf(const DrawOp& op) const {
+    if (!op.pageCount) return op.text;
+    QString s = op.text;
+    return s.replace(QStringLiteral("{PageCount}"), total_);
+}
+
 void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
     if (text.isEmpty()) return;
     const QRectF cell = textCell(op);
@@ -1023,13 +1029,7 @@ void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {
                 current = op.font;
                 p.setFont(fonts_[op.font]);
             }
-            if (op.pageCount) {
-                QString s = op.text;
-                s.replace(QStringLiteral("{PageCount}"), total_);
-                drawText(p, op, s);
-            } else {
-                drawText(p, op, op.text);
-            }
+            drawText(p, op, textOf(op));
             continue;
         }
         case DrawOp::Kind::Line: {
@@ -1060,13 +1060,7 @@ void PagePainter::paint(PdfFile& pdf, const PageOps& page) {
     for (const DrawOp& op : page) {
         switch (op.kind) {
         case DrawOp::Kind::Text:
-            if (op.pageCount) {
-                QString s = op.text;
-                s.replace(QStringLiteral("{PageCount}"), total_);
-                drawText(pdf, op, s);
-            } else {
-                drawText(pdf, op, op.text);
-            }
+            drawText(pdf, op, textOf(op));
             break;
         case DrawOp::Kind::Line: {
             const QRectF r = scaled(op.rect);

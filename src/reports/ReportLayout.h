@@ -168,6 +168,7 @@ private:
     // top left corner of its line; nullptr when nothing shows.
     Shaped* place(int font, int align, const QRectF& cell, const QString& text, QPaintDevice* device,
                   QPointF* at);
+    QString textOf(const DrawOp& op) const; // "{PageCount}" filled in
     void drawText(QPainter& p, const DrawOp& op, const QString& text);
     void drawText(PdfFile& pdf, const DrawOp& op, const QString& text);
     void flush(QPainter& p);

@@ -19,8 +19,12 @@ quint16 u16(const QByteArray& b, qsizetype at) {
     if (at < 0 || at + 2 > b.size()) return 0;
     return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
 }
-qint16 s16(const QByteArray& b, qsizetype at) { return qint16(u16(b, at)); }
-quint32 u32(const QByteArray& b, qsizetype at) { return (quint32(u16(b, at)) << 16) | u16(b, at + 2); }
+qint16 s16(const QByteArray& b, qsizetype at) {
+    return qint16(u16(b, at));
+}
+quint32 u32(const QByteArray& b, qsizetype at) {
+    return (quint32(u16(b, at)) << 16) | u16(b, at + 2);
+}
 
 void put16(std::string& s, quint32 v) {
     s += char((v >> 8) & 0xff);
@@ -72,7 +76,8 @@ PdfFile::Face::Face(const QRawFont& f) {
     const bool longOffsets = s16(head, 50) == 1;
     loca.resize(size_t(glyphCount) + 1);
     for (int g = 0; g <= glyphCount; ++g)
-        loca[size_t(g)] = longOffsets ? u32(locaTable, qsizetype(g) * 4) : quint32(u16(locaTable, qsizetype(g) * 2)) * 2;
+        loca[size_t(g)] =
+            longOffsets ? u32(locaTable, qsizetype(g) * 4) : quint32(u16(locaTable, qsizetype(g) * 2)) * 2;
     const int metrics = std::max(1, int(u16(hhea, 34)));
     widths.resize(size_t(glyphCount));
     for (int g = 0; g < glyphCount; ++g) {
@@ -80,7 +85,8 @@ PdfFile::Face::Face(const QRawFont& f) {
         widths[size_t(g)] = int(std::lround(adv * 1000.0 / upem));
     }
     auto scaled = [this](int v) { return int(std::lround(v * 1000.0 / upem)); };
-    for (int i = 0; i < 4; ++i) bbox[i] = scaled(s16(head, 36 + 2 * i));
+    for (int i = 0; i < 4; ++i)
+        bbox[i] = scaled(s16(head, 36 + 2 * i));
     ascent = scaled(s16(hhea, 4));
     descent = scaled(s16(hhea, 6));
     cvt = f.fontTable("cvt ");
@@ -101,10 +107,14 @@ void PdfFile::Face::readCmap(const QByteArray& cmap) {
         const qsizetype at = u32(cmap, rec + 4);
         const int format = u16(cmap, at);
         int rank = 0;
-        if (platform == 3 && encoding == 10 && format == 12) rank = 4;
-        else if (platform == 0 && format == 12) rank = 3;
-        else if (platform == 3 && encoding == 1 && format == 4) rank = 2;
-        else if (platform == 0 && format == 4) rank = 1;
+        if (platform == 3 && encoding == 10 && format == 12)
+            rank = 4;
+        else if (platform == 0 && format == 12)
+            rank = 3;
+        else if (platform == 3 && encoding == 1 && format == 4)
+            rank = 2;
+        else if (platform == 0 && format == 4)
+            rank = 1;
         if (rank > bestRank) {
             bestRank = rank;
             best = at;
@@ -120,12 +130,14 @@ void PdfFile::Face::readCmap(const QByteArray& cmap) {
             const qsizetype at = best + 16 + qsizetype(i) * 12;
             const quint32 first = u32(cmap, at), last = std::min<quint32>(u32(cmap, at + 4), 0x10FFFF);
             const quint32 glyph = u32(cmap, at + 8);
-            for (quint32 c = first; c <= last && c - first < 0x10000; ++c) take(char32_t(c), glyph + (c - first));
+            for (quint32 c = first; c <= last && c - first < 0x10000; ++c)
+                take(char32_t(c), glyph + (c - first));
         }
         return;
     }
     const int segX2 = u16(cmap, best + 6);
-    const qsizetype ends = best + 14, starts = ends + segX2 + 2, deltas = starts + segX2, ranges = deltas + segX2;
+    const qsizetype ends = best + 14, starts = ends + segX2 + 2, deltas = starts + segX2,
+                    ranges = deltas + segX2;
     for (int s = 0; s < segX2; s += 2) {
         const quint32 end = u16(cmap, ends + s), start = u16(cmap, starts + s);
         const quint16 delta = u16(cmap, deltas + s);
@@ -161,7 +173,8 @@ quint32 checksum(const std::string& t) {
     quint32 sum = 0;
     for (size_t i = 0; i < t.size(); i += 4) {
         quint32 v = 0;
-        for (size_t k = 0; k < 4; ++k) v = (v << 8) | (i + k < t.size() ? uchar(t[i + k]) : 0);
+        for (size_t k = 0; k < 4; ++k)
+            v = (v << 8) | (i + k < t.size() ? uchar(t[i + k]) : 0);
         sum += v;
     }
     return sum;
@@ -187,9 +200,12 @@ std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
                 todo.push_back(part);
             }
             at += 4 + ((flags & 0x1) ? 4 : 2);
-            if (flags & 0x8) at += 2;
-            else if (flags & 0x40) at += 4;
-            else if (flags & 0x80) at += 8;
+            if (flags & 0x8)
+                at += 2;
+            else if (flags & 0x40)
+                at += 4;
+            else if (flags & 0x80)
+                at += 8;
             if (!(flags & 0x20)) break;
         }
     }
@@ -199,20 +215,23 @@ std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
         if (!keep[g]) continue;
         const QByteArray glyph = f.glyph(g);
         glyf.append(glyph.constData(), size_t(glyph.size()));
-        while (glyf.size() % 4) glyf += '\0';
+        while (glyf.size() % 4)
+            glyf += '\0';
     }
     put32(loca, quint32(glyf.size()));
     std::string head(f.head.constData(), size_t(f.head.size()));
-    for (int i = 8; i < 12; ++i) head[size_t(i)] = 0; // checkSumAdjustment
+    for (int i = 8; i < 12; ++i)
+        head[size_t(i)] = 0; // checkSumAdjustment
     head[50] = 0;
     head[51] = 1; // long offsets
     auto bytes = [](const QByteArray& b) { return std::string(b.constData(), size_t(b.size())); };
     const std::vector<std::pair<const char*, std::string>> tables = {
-        {"cvt ", bytes(f.cvt)}, {"fpgm", bytes(f.fpgm)}, {"glyf", glyf},         {"head", head},
-        {"hhea", bytes(f.hhea)}, {"hmtx", bytes(f.hmtx)}, {"loca", loca},         {"maxp", bytes(f.maxp)},
-        {"prep", bytes(f.prep)}};
+        {"cvt ", bytes(f.cvt)}, {"fpgm", bytes(f.fpgm)}, {"glyf", glyf},
+        {"head", head},         {"hhea", bytes(f.hhea)}, {"hmtx", bytes(f.hmtx)},
+        {"loca", loca},         {"maxp", bytes(f.maxp)}, {"prep", bytes(f.prep)}};
     int count = 0;
-    for (const auto& t : tables) count += t.second.empty() ? 0 : 1;
+    for (const auto& t : tables)
+        count += t.second.empty() ? 0 : 1;
     int power = 1, log = 0;
     while (power * 2 <= count) {
         power *= 2;
@@ -236,7 +255,8 @@ std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
     for (const auto& t : tables) {
         if (t.second.empty()) continue;
         out += t.second;
-        while (out.size() % 4) out += '\0';
+        while (out.size() % 4)
+            out += '\0';
     }
     return out;
 }
@@ -252,7 +272,8 @@ void putHex4(std::string& s, quint32 v) {
 // A text string as PDF writes any text: UTF-16 with its byte-order mark, in hex.
 std::string textString(const QString& s) {
     std::string out = "<FEFF";
-    for (const QChar c : s) putHex4(out, c.unicode());
+    for (const QChar c : s)
+        putHex4(out, c.unicode());
     return out + ">";
 }
 
@@ -368,7 +389,8 @@ void PdfFile::glyphs(const QRawFont& font, const QList<quint32>& ids, const QLis
     const qsizetype n = std::min(ids.size(), positions.size());
     if (!face.outlines) { // a font that cannot be embedded: its glyphs as shapes
         closeText();
-        for (qsizetype i = 0; i < n; ++i) outline(font, ids[i], at + positions[i]);
+        for (qsizetype i = 0; i < n; ++i)
+            outline(font, ids[i], at + positions[i]);
         return;
     }
     const double size = font.pixelSize();
@@ -424,9 +446,9 @@ void PdfFile::outline(const QRawFont& font, quint32 glyph, QPointF at) {
         const QPainterPath::Element e = path.elementAt(i);
         // A curve is its first control point, then two data elements: the second
         // control point and where it ends.
-        const bool ends = e.type == QPainterPath::CurveToDataElement &&
-                          (i + 1 == path.elementCount() ||
-                           path.elementAt(i + 1).type != QPainterPath::CurveToDataElement);
+        const bool ends =
+            e.type == QPainterPath::CurveToDataElement &&
+            (i + 1 == path.elementCount() || path.elementAt(i + 1).type != QPainterPath::CurveToDataElement);
         putNumbers({e.x, e.y}, e.type == QPainterPath::MoveToElement   ? "m\n"
                                : e.type == QPainterPath::LineToElement ? "l\n"
                                : ends                                  ? "c\n"
@@ -468,8 +490,8 @@ void PdfFile::endPage() {
     page_.clear();
     beginObject(page);
     writeRaw("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + fixed(pageMm_.width() * 72 / 25.4, 2) + ' ' +
-             fixed(pageMm_.height() * 72 / 25.4, 2) + "] /Resources 3 0 R /Contents " + std::to_string(content) +
-             " 0 R >>\nendobj\n");
+             fixed(pageMm_.height() * 72 / 25.4, 2) + "] /Resources 3 0 R /Contents " +
+             std::to_string(content) + " 0 R >>\nendobj\n");
     pages_.push_back(page);
 }
 
@@ -491,7 +513,8 @@ void PdfFile::writeStream(int id, const std::string& dict, const QByteArray& dat
         // The fastest level: pages of a long list are much alike, and the
         // stronger levels take several times as long for a few per cent.
         if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                      reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), Z_BEST_SPEED) != Z_OK) {
+                      reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
+                      Z_BEST_SPEED) != Z_OK) {
             failed_ = true;
             return;
         }
@@ -531,11 +554,11 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
                 QByteArray::fromRawData(font.data(), qsizetype(font.size())), true);
 
     char buf[400];
-    int n = std::snprintf(buf, sizeof buf,
-                          "<< /Type /FontDescriptor /FontName /%s /Flags 4 /FontBBox [%d %d %d %d] /ItalicAngle 0 "
-                          "/Ascent %d /Descent %d /CapHeight %d /StemV 80 /FontFile2 %d 0 R >>\nendobj\n",
-                          name.c_str(), f.bbox[0], f.bbox[1], f.bbox[2], f.bbox[3], f.ascent, f.descent, f.ascent,
-                          file);
+    int n = std::snprintf(
+        buf, sizeof buf,
+        "<< /Type /FontDescriptor /FontName /%s /Flags 4 /FontBBox [%d %d %d %d] /ItalicAngle 0 "
+        "/Ascent %d /Descent %d /CapHeight %d /StemV 80 /FontFile2 %d 0 R >>\nendobj\n",
+        name.c_str(), f.bbox[0], f.bbox[1], f.bbox[2], f.bbox[3], f.ascent, f.descent, f.ascent, file);
     beginObject(descriptor);
     writeRaw(buf, size_t(n));
 
@@ -543,7 +566,8 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
     for (size_t g = 0; g < u.used.size(); ++g) {
         if (!u.used[g]) continue;
         widths += std::to_string(g) + " [";
-        for (; g < u.used.size() && u.used[g]; ++g) widths += std::to_string(f.widths[g]) + ' ';
+        for (; g < u.used.size() && u.used[g]; ++g)
+            widths += std::to_string(f.widths[g]) + ' ';
         widths += "]\n";
     }
     widths += ']';
@@ -581,8 +605,9 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
     writeStream(toUnicode, {}, QByteArray::fromRawData(cmap.data(), qsizetype(cmap.size())), true);
 
     beginObject(type0Id);
-    writeRaw("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
-             std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>\nendobj\n");
+    writeRaw("<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+             " /Encoding /Identity-H /DescendantFonts [" + std::to_string(cid) + " 0 R] /ToUnicode " +
+             std::to_string(toUnicode) + " 0 R >>\nendobj\n");
 }
 
 bool PdfFile::finish(QString* error) {
@@ -599,9 +624,11 @@ bool PdfFile::finish(QString* error) {
     beginObject(3);
     writeRaw("<< /Font << " + fonts + ">> /ProcSet [/PDF /Text] >>\nendobj\n");
     std::string kids;
-    for (const int p : pages_) kids += std::to_string(p) + " 0 R ";
+    for (const int p : pages_)
+        kids += std::to_string(p) + " 0 R ";
     beginObject(2);
-    writeRaw("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>\nendobj\n");
+    writeRaw("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) +
+             " >>\nendobj\n");
     beginObject(1);
     writeRaw(std::string("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"));
     beginObject(4);
@@ -612,11 +639,12 @@ bool PdfFile::finish(QString* error) {
     writeRaw("xref\n0 " + std::to_string(offsets_.size()) + "\n0000000000 65535 f \n");
     for (size_t i = 1; i < offsets_.size(); ++i) {
         char buf[24];
-        const int n = std::snprintf(buf, sizeof buf, "%010lld 00000 n \n", static_cast<long long>(offsets_[i]));
+        const int n =
+            std::snprintf(buf, sizeof buf, "%010lld 00000 n \n", static_cast<long long>(offsets_[i]));
         writeRaw(buf, size_t(n));
     }
-    writeRaw("trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" +
-             std::to_string(xref) + "\n%%EOF\n");
+    writeRaw("trailer\n<< /Size " + std::to_string(offsets_.size()) +
+             " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
     flushOut();
     if (!file_.flush()) failed_ = true;
     file_.close();

@@ -71,8 +71,8 @@ private:
     bool failed_ = false;
     bool finished_ = false;
     QString title_, creator_;
-    std::string out_;  // bytes waiting for the file
-    qint64 offset_ = 0; // bytes written so far, including out_
+    std::string out_;             // bytes waiting for the file
+    qint64 offset_ = 0;           // bytes written so far, including out_
     std::vector<qint64> offsets_; // per object number (0 unused)
     std::vector<int> pages_;
     std::vector<UsedFace> faces_;

@@ -988,7 +988,8 @@ void PagePainter::drawText(PdfFile& pdf, const DrawOp& op, const QString& text) 
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].isEmpty()) continue;
-        const QRectF row = lines.size() > 1 ? QRectF(cell.x(), top + double(i) * height, cell.width(), height) : cell;
+        const QRectF row =
+            lines.size() > 1 ? QRectF(cell.x(), top + double(i) * height, cell.width(), height) : cell;
         const int align = lines.size() > 1 ? (op.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop : op.align;
         QPointF at;
         const Shaped* s = place(op.font, align, row, lines[i], nullptr, &at);

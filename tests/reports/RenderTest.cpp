@@ -161,9 +161,12 @@ TEST_F(RenderTest, GroupsFormulaFieldsBarChartAndPageNumbers) {
 // their glyphs and their characters, so the text reads back as stored.
 TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
     makeFixtureTable();
-    const QStringList values = {QStringLiteral("Caf\u00e9 \u00c5ngstr\u00f6m"), QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),
-                                QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"), QStringLiteral("upper line\nlower line")};
-    for (int i = 0; i < values.size(); ++i) addFixtureRow(i + 1, QDateTime(), values[i], 0, i);
+    const QStringList values = {QStringLiteral("Caf\u00e9 \u00c5ngstr\u00f6m"),
+                                QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),
+                                QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
+                                QStringLiteral("upper line\nlower line")};
+    for (int i = 0; i < values.size(); ++i)
+        addFixtureRow(i + 1, QDateTime(), values[i], 0, i);
     writeFile(QStringLiteral("report/Scripts.rpt"), R"({
   "title": "Scripts",
   "source": { "sql": "SELECT id, t FROM rpt_fx", "orderBy": "id" },
@@ -175,7 +178,8 @@ TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
         engine().runReport(pdfRequest(QStringLiteral("report/Scripts.rpt"), {}, QStringLiteral("s.pdf"))));
     const QString text = squeeze(pdfText(pdfPath(QStringLiteral("s.pdf"))));
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(text.contains(QStringLiteral("row%1 %2").arg(i + 1).arg(values[i]))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("row%1 %2").arg(i + 1).arg(values[i])))
+            << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("upper line"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("lower line"))) << text.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("upper line")), text.indexOf(QStringLiteral("lower line")));
@@ -188,7 +192,8 @@ TEST_F(RenderTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
     r.pdfFile = programDir() + QStringLiteral("/no such folder/x.pdf");
     EXPECT_FALSE(engine().runReport(r));
     ASSERT_EQ(ui().boxes().size(), 1u);
-    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("The PDF file cannot be written"))) << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("The PDF file cannot be written")))
+        << lastBox().text.toStdString();
     EXPECT_FALSE(QFile::exists(r.pdfFile));
 }
 

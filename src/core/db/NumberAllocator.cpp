@@ -11,12 +11,26 @@ qint64 NumberAllocator::highest(Database& db, const NumberSeries& s) {
         return v.isValid() ? v.toLongLong() : 0;
     }
     Params p{likePrefix(s.prefix), qlonglong(s.prefix.size() + s.width)};
+    // On SQLite the search starts at the highest number of the prefix in the
+    // column's index: a range of the prefix followed by a digit, the LIKE kept
+    // out of the index ("+"), since SQLite would take it as the wider range of
+    // the prefix and read every number of other series sharing it ("26S..."
+    // beside "26...") first. PostgreSQL keeps the plain LIKE: a linguistic
+    // collation need not order texts by their characters.
+    // Without a prefix the column may hold plain numbers, which sort apart from texts.
+    const bool sqlite = db.engine() == Engine::SQLite && !s.prefix.isEmpty();
+    QString range;
+    if (sqlite) {
+        range = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(s.column);
+        p.push_back(s.prefix + QLatin1Char('0'));
+        p.push_back(s.prefix + QLatin1Char('9' + 1));
+    }
     p.insert(p.end(), s.conditionParams.begin(), s.conditionParams.end());
     // Same width, so text order is number order; a few odd entries are skipped.
     const Result r =
-        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\' AND length(%1) = ?%3 "
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %5%1 LIKE ? ESCAPE '\\' AND length(%1) = ?%3%4 "
                                 "ORDER BY %1 DESC LIMIT 50")
-                     .arg(s.column, s.table, extra),
+                     .arg(s.column, s.table, range, extra, sqlite ? QStringLiteral("+") : QString()),
                  p);
     for (int i = 0; i < r.size(); ++i) {
         bool ok = false;

@@ -134,10 +134,10 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
                     for (int r = 0; r < ready.size(); ++r)
                         ids.push_back(ready.at(r, 0).toLongLong());
                     if (!exporting::postPackingList(db, ids, now).packPo.isEmpty()) ++made.packingLists;
-                    // A line three months past its date is no longer waited for: it stays
+                    // A line two weeks past its date is no longer waited for: it stays
                     // outstanding, and the weeks after need not look at it again.
                     std::erase_if(open, [&](const OpenLine& l) {
-                        return l.due < day.addDays(-90) || !exporting::readyLine(db, l.seq);
+                        return l.due < day.addDays(-14) || !exporting::readyLine(db, l.seq);
                     });
                 }
             },

@@ -19,10 +19,14 @@ using sales::HeaderSaved;
 using sales::LineAdded;
 using sales::LineInput;
 using sales::LineLookup;
+using sales::OrderBook;
 using sales::OrderHeader;
 using sales::PostingRefused;
 using sales::PostingUser;
 using sales::StoredLine;
+
+// The export orders' tables and the steps in which their postings differ.
+const OrderBook& exportBook();
 
 // ---- Numbers --------------------------------------------------------------------
 

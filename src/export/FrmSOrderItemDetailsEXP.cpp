@@ -1,319 +1,53 @@
 #include "export/FrmSOrderItemDetailsEXP.h"
 
 #include "export/ExportOrders.h"
-#include "lookup/Lookup.h"
 #include "sales/ResultGrid.h"
 
-using sales::named;
-using sales::orderNotSavedMessage;
-#include "util/Numbers.h"
-
-#include <QDateTimeEdit>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace exporting {
 
-namespace {
+using sales::named;
 
-const QString kQuantityAboveZero = QStringLiteral("Quantity must be more than 0");
-const QString kQuantityBelowPacked =
-    QStringLiteral("Quantity must be more than 0 and not less than what has been packed");
+FrmSOrderItemDetailsEXP::FrmSOrderItemDetailsEXP(core::AppContext& ctx)
+    : OrderLineEditor(
+          ctx,
+          {&exportBook(), QStringLiteral("Order Item Detail EXPORT"), QStringLiteral("FrmSOrderItem_Exp"),
+           QStringLiteral("Kestrova"), QStringLiteral("ZELQ"),
+           QStringLiteral("Quantity Atau Tanggal harus diisi"),
+           QStringLiteral("Quantity must be more than 0 and not less than what has been packed"),
+           QStringLiteral("This line has been packed for export or removed meanwhile; it is not changed."),
+           false}) {}
 
-QLineEdit* shown(QWidget* parent, const char* name) {
-    auto* e = named(new QLineEdit(parent), name);
-    e->setEnabled(false);
-    return e;
-}
-
-} // namespace
-
-FrmSOrderItemDetailsEXP::FrmSOrderItemDetailsEXP(core::AppContext& ctx) : ctx_(ctx) {
-    setProperty("StatusRecord", 1);
-    setProperty("EditProductFeature", false);
-    setProperty("OrderType", 1);
-}
-
-void FrmSOrderItemDetailsEXP::build() {
-    setWindowTitle(QStringLiteral("Order Item Detail EXPORT"));
-    auto* g = new QGridLayout(this);
-    TxtProductID = named(new QLineEdit(this), "TxtProductID");
-    TxtProductID->setMaxLength(8);
-    CmdProdBrowse = named(new QPushButton(QStringLiteral("..."), this), "CmdProdBrowse");
-    g->addWidget(new QLabel(QStringLiteral("Product ID"), this), 0, 0);
-    g->addWidget(TxtProductID, 0, 1);
-    g->addWidget(CmdProdBrowse, 0, 2);
-
-    auto* artikel = named(new QGroupBox(QStringLiteral("Artikel"), this), "Frame1");
-    auto* a = new QGridLayout(artikel);
-    TxtProductName = shown(artikel, "TxtProductName");
-    TxtProdBahan = shown(artikel, "TxtProdBahan");
-    TxtPanjang = shown(artikel, "TxtPanjang");
-    TxtColor = shown(artikel, "TxtColor");
+void FrmSOrderItemDetailsEXP::addArtikelBoxes(QWidget* artikel, QGridLayout* a) {
     TxtSat = shown(artikel, "TxtSat");
     txtCount = shown(artikel, "txtCount");
-    const std::pair<const char*, QLineEdit*> art[] = {{"Name", TxtProductName},
-                                                      {"Material", TxtProdBahan},
-                                                      {"Len / unit", TxtPanjang},
-                                                      {"Color", TxtColor}};
-    for (int i = 0; i < 4; ++i) {
-        a->addWidget(new QLabel(QLatin1String(art[i].first), artikel), i, 0);
-        a->addWidget(art[i].second, i, 1);
-    }
     a->addWidget(TxtSat, 2, 2);
     a->addWidget(txtCount, 1, 2);
-    g->addWidget(artikel, 1, 0, 1, 3);
+}
 
-    TxtQuantity = named(new QLineEdit(this), "TxtQuantity");
-    TxtQuantity->setAlignment(Qt::AlignRight);
-    g->addWidget(new QLabel(QStringLiteral("Quantity :"), this), 2, 0);
-    g->addWidget(TxtQuantity, 2, 1);
+void FrmSOrderItemDetailsEXP::addQuantityBoxes(QGridLayout* g) {
     TxtUnitPrice = named(new QLineEdit(this), "TxtUnitPrice");
     TxtUnitPrice->setAlignment(Qt::AlignRight);
     g->addWidget(new QLabel(QStringLiteral("Unit Price"), this), 2, 2);
     g->addWidget(TxtUnitPrice, 2, 3);
-    TxtExtDelDate = named(new QDateTimeEdit(this), "TxtExtDelDate");
-    TxtExtDelDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    TxtExtDelDate->setCalendarPopup(true);
-    g->addWidget(new QLabel(QStringLiteral("Est Delivery Date"), this), 3, 0);
-    g->addWidget(TxtExtDelDate, 3, 1);
-
-    auto* current = named(new QGroupBox(QStringLiteral(" Current System "), this), "Frame2");
-    auto* c = new QGridLayout(current);
-    TxtStock = shown(current, "TxtStock");
-    TxtQuanInOrder = shown(current, "TxtQuanInOrder");
-    TxtReady = shown(current, "TxtReady");
-    const std::pair<const char*, QLineEdit*> cur[] = {
-        {"Stock", TxtStock}, {"In Order", TxtQuanInOrder}, {"Ready", TxtReady}};
-    for (int i = 0; i < 3; ++i) {
-        c->addWidget(new QLabel(QLatin1String(cur[i].first), current), 0, i);
-        c->addWidget(cur[i].second, 1, i);
-    }
-    g->addWidget(current, 4, 0, 1, 3);
-
-    // The part of a line is shown, never chosen here.
-    FrmPart = named(new QGroupBox(QStringLiteral("Part"), this), "FrmPart");
-    FrmPart->setEnabled(false);
-    auto* p = new QGridLayout(FrmPart);
-    TXtPartID = named(new QLineEdit(FrmPart), "TXtPartID");
-    auto* cmdPart = named(new QPushButton(QStringLiteral("..."), FrmPart), "CmdPartBrowse");
-    TxtPartDesc = named(new QLineEdit(FrmPart), "TxtPartDesc");
-    p->addWidget(new QLabel(QStringLiteral("Part ID"), FrmPart), 0, 0);
-    p->addWidget(TXtPartID, 0, 1);
-    p->addWidget(cmdPart, 0, 2);
-    p->addWidget(new QLabel(QStringLiteral("Description"), FrmPart), 1, 0);
-    p->addWidget(TxtPartDesc, 1, 1, 1, 2);
-    g->addWidget(FrmPart, 5, 0, 1, 3);
-
-    // Carried through a save, never shown.
-    const std::pair<const char*, const char*> hidden[] = {{"TxtShippIns", "Shipping Instruction"},
-                                                          {"TxtItemDesc", "Item Description"},
-                                                          {"TxtComment", "Comment"}};
-    QLineEdit* boxes[3];
-    for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(QLatin1String(hidden[i].second), this);
-        boxes[i] = named(new QLineEdit(this), hidden[i].first);
-        l->setVisible(false);
-        boxes[i]->setVisible(false);
-        g->addWidget(l, 6 + i, 0);
-        g->addWidget(boxes[i], 6 + i, 1);
-    }
-    TxtShippIns = boxes[0];
-    TxtItemDesc = boxes[1];
-    TxtComment = boxes[2];
-
-    CmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
-    CmdCancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
-    g->addWidget(CmdOK, 9, 1);
-    g->addWidget(CmdCancel, 9, 2);
-
-    connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });
-    connect(TXtPartID, &QLineEdit::textChanged, this, [this] { partLookUp(); });
-    connect(CmdProdBrowse, &QPushButton::clicked, this, [this] {
-        lookup::ask(ctx_, *this, QStringLiteral("SProduct"), QStringLiteral("ProductID,Name"), 21);
-    });
-    connect(CmdOK, &QPushButton::clicked, this, [this] { ok(); });
-    connect(CmdCancel, &QPushButton::clicked, this, [this] { unloadForm(); });
 }
 
-void FrmSOrderItemDetailsEXP::onLoad() {
-    build();
-}
-
-QString FrmSOrderItemDetailsEXP::orderWindowText(const char* box) const {
-    if (QWidget* w = ctx_.windows.existing(QStringLiteral("FrmSOrderItem_Exp")))
-        if (auto* e = w->findChild<QLineEdit*>(QLatin1String(box))) return e->text();
-    return {};
-}
-
-void FrmSOrderItemDetailsEXP::onActivate() {
-    if (!property("EditProductFeature").toBool() && !filled_) {
-        filled_ = true;
-        QDate date = ctx_.clock.today();
-        if (!adding()) {
-            lineKey_ = property("StrOrderSeqID").toString().toLongLong();
-            std::optional<StoredLine> line;
-            try {
-                line = storedExportLine(ctx_.db, lineKey_);
-            } catch (const db::Error&) {
-            }
-            if (line) {
-                TxtQuantity->setText(QString::number(line->quantity, 'g', 15));
-                try {
-                    TxtUnitPrice->setText(ctx_.db
-                                              .value(QStringLiteral("SELECT UnitPrice FROM SOrderItemEXP "
-                                                                    "WHERE OrderItemSeqID = ?"),
-                                                     {lineKey_})
-                                              .toString());
-                } catch (const db::Error&) {
-                }
-                TxtProductID->setText(line->productId);
-                TxtShippIns->setText(line->shippingInstructions);
-                TXtPartID->setText(line->partId);
-                TxtItemDesc->setText(line->itemDescription);
-                TxtComment->setText(line->comment);
-                setProperty("StrOrderSeqID", QString::number(line->lineNumber));
-                // A changed line keeps its delivery date unless the user picks another.
-                if (line->estDeliveryDate.isValid()) date = line->estDeliveryDate.date();
-            }
-        }
-        TxtExtDelDate->setDateTime(QDateTime(date, QTime(0, 0)));
-    }
-    if (ctx_.windows.existing(QStringLiteral("FrmSOrderItem_Exp")))
-        setProperty("PoNum", orderWindowText("TxtPO"));
-}
-
-void FrmSOrderItemDetailsEXP::productLookUp() {
-    const QString id = TxtProductID->text();
-    if (id.size() < 8) return;
-    db::Result r;
+void FrmSOrderItemDetailsEXP::showStoredLine(qint64 key) {
     try {
-        r = ctx_.db.query(
-            QStringLiteral("SELECT ProductID, Name, jenis, Panjang, Satuan, Color, Coun, Quantity, "
-                           "QuantityInOrder FROM SProduct WHERE ProductID = ?"),
-            {id});
+        TxtUnitPrice->setText(
+            ctx_.db
+                .value(QStringLiteral("SELECT UnitPrice FROM SOrderItemEXP WHERE OrderItemSeqID = ?"), {key})
+                .toString());
     } catch (const db::Error&) {
-        return;
     }
-    if (r.empty()) {
-        ctx_.ui.message(QStringLiteral("Product Not Found, You Must Entry Product First"),
-                        QStringLiteral("Kestrova"), platform::Icon::Exclamation);
-        CmdOK->setEnabled(false);
-        TxtProductID->setFocus();
-        TxtProductID->selectAll();
-        return;
-    }
-    TxtProductName->setText(r.at(0, 1).toString());
-    TxtProdBahan->setText(r.at(0, 2).toString());
-    TxtPanjang->setText(r.at(0, 3).toString());
+}
+
+void FrmSOrderItemDetailsEXP::showProduct(const db::Result& r) {
     TxtSat->setText(r.at(0, 4).toString());
-    TxtColor->setText(r.at(0, 5).toString());
     txtCount->setText(r.at(0, 6).toString());
-    TxtStock->setText(r.at(0, 7).toString());
-    TxtQuanInOrder->setText(r.at(0, 8).toString());
-    TxtReady->setText(QString::number(
-        util::leadingNumber(TxtStock->text()) - util::leadingNumber(TxtQuanInOrder->text()), 'g', 15));
-    CmdOK->setEnabled(true);
-}
-
-void FrmSOrderItemDetailsEXP::partLookUp() {
-    if (TXtPartID->text().size() < 6) return;
-    try {
-        const QVariant name =
-            ctx_.db.value(QStringLiteral("SELECT Name FROM SPart WHERE PartID = ?"), {TXtPartID->text()});
-        if (name.isValid()) TxtPartDesc->setText(name.toString());
-    } catch (const db::Error&) {
-    }
-}
-
-void FrmSOrderItemDetailsEXP::ok() {
-    const QString po = property("PoNum").toString();
-    const QString product = TxtProductID->text();
-    try {
-        if (adding() && ctx_.db
-                            .value(QStringLiteral("SELECT 1 FROM SOrderItemEXP WHERE CorespondingPoid = ? "
-                                                  "AND ProductID = ?"),
-                                   {po, product})
-                            .isValid()) {
-            ctx_.ui.message(QStringLiteral("ProductID already exists"), QStringLiteral("ZELQ"),
-                            platform::Icon::Information);
-            return;
-        }
-    } catch (const db::Error&) {
-    }
-    const QString qtyText = TxtQuantity->text().trimmed();
-    if (qtyText.isEmpty() || !TxtExtDelDate->dateTime().isValid()) {
-        ctx_.ui.message(QStringLiteral("Quantity Atau Tanggal harus diisi"), {}, platform::Icon::Exclamation);
-        return;
-    }
-    bool number = false;
-    const double qty = qtyText.toDouble(&number);
-    if (!number) {
-        ctx_.ui.message(QStringLiteral("Quantity must be a number"), {}, platform::Icon::Exclamation);
-        TxtQuantity->setFocus();
-        return;
-    }
-    if (!(qty > 0)) {
-        ctx_.ui.message(kQuantityAboveZero, {}, platform::Icon::Exclamation);
-        TxtQuantity->setFocus();
-        TxtQuantity->selectAll();
-        return;
-    }
-    LineInput in;
-    in.orderId = property("StrOrderID").toString();
-    in.type = property("OrderType").toInt();
-    in.productId = product;
-    in.quantity = qty;
-    in.estDeliveryDate = TxtExtDelDate->date();
-    in.partId = TXtPartID->text();
-    in.shippingInstructions = TxtShippIns->text();
-    in.itemDescription = TxtItemDesc->text();
-    in.comment = TxtComment->text();
-    in.po = po;
-    try {
-        if (adding()) {
-            const LineAdded added = addExportLine(ctx_.db, in);
-            setProperty("StrOrderSeqID", QString::number(added.lineNumber));
-        } else {
-            changeExportLine(ctx_.db, lineKey_, in, orderWindowText("TxtSupplier"),
-                             {ctx_.session.CurrentUserID, ctx_.clock.now()});
-        }
-    } catch (const PostingRefused& r) {
-        switch (r.reason()) {
-        case PostingRefused::Reason::DuplicateProduct:
-            ctx_.ui.message(QStringLiteral("ProductID already exists"), QStringLiteral("ZELQ"),
-                            platform::Icon::Information);
-            break;
-        case PostingRefused::Reason::UnknownProduct:
-            ctx_.ui.message(QStringLiteral("Product Not Found, You Must Entry Product First"),
-                            QStringLiteral("Kestrova"), platform::Icon::Exclamation);
-            break;
-        case PostingRefused::Reason::BadQuantity:
-            ctx_.ui.message(kQuantityBelowPacked, {}, platform::Icon::Exclamation);
-            break;
-        case PostingRefused::Reason::NoOrderHeader:
-            ctx_.ui.message(orderNotSavedMessage(in.orderId), QStringLiteral("Information"),
-                            platform::Icon::Exclamation);
-            unloadForm();
-            break;
-        default:
-            ctx_.ui.message(
-                QStringLiteral("This line has been packed for export or removed meanwhile; it is not "
-                               "changed."),
-                QStringLiteral("Information"), platform::Icon::Information);
-            unloadForm();
-        }
-        return;
-    } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line has not been saved.\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
-        return;
-    }
-    // The order window lists the lines again when it becomes active.
-    unloadForm();
 }
 
 } // namespace exporting

@@ -20,14 +20,15 @@ QVariant orNull(const QString& s) {
 // A line belongs to a saved order, and orders something: checked inside the
 // posting's transaction, so a header dropped meanwhile cannot collect lines
 // that a later order under the same number would inherit.
-void requireLineBasics(db::Database& db, const LineInput& in) {
+void requireLineBasics(db::Database& db, const OrderTables& t, const LineInput& in) {
     if (!std::isfinite(in.quantity) || !(in.quantity > 0))
         throw PostingRefused(PostingRefused::Reason::BadQuantity);
     // On a server the header row stays locked until the line is in, so a drop of the
     // empty header waits and then sees the line (SQLite has one writer at a time).
-    const QString sql = db.isPostgreSQL() ? QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ? FOR SHARE")
-                                          : QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?");
-    if (!db.value(sql, {in.orderId}).isValid()) throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
+    const QString sql = db.isPostgreSQL() ? QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ? FOR SHARE")
+                                          : QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?");
+    if (!db.value(sql.arg(t.order), {in.orderId}).isValid())
+        throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
 }
 
 bool productExists(db::Database& db, const QString& productId) {
@@ -66,7 +67,24 @@ void releaseFromOrder(db::Database& db, const QString& productId, double qty) {
 
 } // namespace
 
+const OrderBook& domesticBook() {
+    static const OrderBook book{domesticTables(),
+                                QStringLiteral("1"),
+                                numberForNewOrder,
+                                nextOrgId,
+                                nextOrderLineNumber,
+                                false,
+                                false};
+    return book;
+}
+
 HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const PostingUser& user) {
+    return saveOrderHeader(db, domesticBook(), in, user);
+}
+
+HeaderSaved saveOrderHeader(db::Database& db, const OrderBook& book, const HeaderInput& in,
+                            const PostingUser& user) {
+    const OrderTables& t = book.tables;
     return db.transact([&] {
         const auto person = masterdata::customerPersonId(db, in.kdCust);
         if (!person) throw PostingRefused(PostingRefused::Reason::UnknownCustomer);
@@ -74,18 +92,21 @@ HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const Posti
         HeaderSaved out;
         const bool exists =
             !in.proposal &&
-            db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {in.orderId}).isValid();
+            db.value(QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?").arg(t.order), {in.orderId})
+                .isValid();
         out.isNew = !exists;
-        out.orderId = in.proposal ? numberForNewOrder(db, in.orderId) : in.orderId;
+        out.orderId = in.proposal ? book.numberForNewOrder(db, in.orderId) : in.orderId;
 
         // Every save links the header to a fresh row naming the customer.
-        out.orgId = nextOrgId(db);
-        db.exec(QStringLiteral("INSERT INTO SOrganization (OrgID, PersonID, Type) VALUES (?, ?, 1)"),
+        out.orgId = book.nextOrgId(db);
+        db.exec(QStringLiteral("INSERT INTO %1 (OrgID, PersonID, Type) VALUES (?, ?, %2)")
+                    .arg(t.organization, book.orgType),
                 {out.orgId, *person});
 
         if (exists) {
-            db.exec(QStringLiteral("UPDATE SOrder SET PO = ?, OrderDate = ?, EntryDate = ?, OrgID = ?, "
-                                   "DivisiCode = ?, pbb = ? WHERE OrderID = ?"),
+            db.exec(QStringLiteral("UPDATE %1 SET PO = ?, OrderDate = ?, EntryDate = ?, OrgID = ?, "
+                                   "DivisiCode = ?, pbb = ? WHERE OrderID = ?")
+                        .arg(t.order),
                     {in.po, in.orderDate, QDateTime(user.now.date(), QTime(0, 0)), out.orgId, in.divisi,
                      in.pbb, out.orderId});
             // Saving an order again hands its PO to the user who saved it.
@@ -95,43 +116,53 @@ HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const Posti
         } else {
             // A new order is dated on the picked day at the moment of the save.
             const QDateTime orderDate(in.orderDate.date(), user.now.time());
-            db.exec(QStringLiteral(
-                        "INSERT INTO SOrder (OrderID, PO, OrderDate, EntryDate, OrgID, DivisiCode, pbb, "
-                        "UserEntry) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {out.orderId, in.po, orderDate, user.now, out.orgId, in.divisi, orNull(in.pbb),
-                     user.userId.toUpper()});
+            db.exec(
+                QStringLiteral("INSERT INTO %1 (OrderID, PO, OrderDate, EntryDate, OrgID, DivisiCode, pbb, "
+                               "UserEntry) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(t.order),
+                {out.orderId, in.po, orderDate, user.now, out.orgId, in.divisi, orNull(in.pbb),
+                 user.userId.toUpper()});
         }
 
         if (in.retur &&
-            !db.value(QStringLiteral("SELECT 1 FROM SOrderRetur WHERE CorespondingPoid = ?"), {in.po})
+            !db.value(QStringLiteral("SELECT 1 FROM %1 WHERE CorespondingPoid = ?").arg(t.retur), {in.po})
                  .isValid())
-            db.exec(QStringLiteral("INSERT INTO SOrderRetur (CorespondingPoid) VALUES (?)"), {in.po});
+            db.exec(QStringLiteral("INSERT INTO %1 (CorespondingPoid) VALUES (?)").arg(t.retur), {in.po});
         return out;
     });
 }
 
 bool deleteEmptyHeader(db::Database& db, const QString& orderId) {
+    return deleteEmptyHeader(db, domesticTables(), orderId);
+}
+
+bool deleteEmptyHeader(db::Database& db, const OrderTables& t, const QString& orderId) {
     return db.transact([&] {
         // The header is locked first, so a line that is being added to it is seen below.
         if (db.isPostgreSQL() &&
-            !db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ? FOR UPDATE"), {orderId})
+            !db.value(QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ? FOR UPDATE").arg(t.order), {orderId})
                  .isValid())
             return false;
-        return db.exec(QStringLiteral("DELETE FROM SOrder WHERE OrderID = ? AND NOT EXISTS "
-                                      "(SELECT 1 FROM SOrderItem WHERE SOrderItem.OrderID = SOrder.OrderID)"),
+        return db.exec(QStringLiteral("DELETE FROM %1 WHERE OrderID = ? AND NOT EXISTS "
+                                      "(SELECT 1 FROM %2 WHERE %2.OrderID = %1.OrderID)")
+                           .arg(t.order, t.item),
                        {orderId}) > 0;
     });
 }
 
 LineAdded addOrderLine(db::Database& db, const LineInput& in) {
+    return addOrderLine(db, domesticBook(), in);
+}
+
+LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput& in) {
     return db.transact([&] {
-        requireLineBasics(db, in);
+        requireLineBasics(db, book.tables, in);
         if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
-        if (poHasProduct(db, in.po, in.productId))
+        if (poHasProduct(db, book.tables, in.po, in.productId))
             throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
         LineAdded out;
-        out.lineNumber = nextOrderLineNumber(db);
-        out.orderItemSeqId = insertOrderLine(db, QStringLiteral("SOrderItem"), in, out.lineNumber);
+        out.lineNumber = book.nextLineNumber(db);
+        out.orderItemSeqId = insertOrderLine(db, book.tables.item, in, out.lineNumber);
         masterdata::StockBook(db).orderLineAdded(in.productId, in.quantity);
         return out;
     });
@@ -179,11 +210,23 @@ std::optional<StoredLine> storedLineIn(db::Database& db, const QString& table, q
 
 void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
                      const PostingUser& user) {
+    changeOrderLine(db, domesticBook(), orderItemSeqId, in, kdCust, user);
+}
+
+void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId, const LineInput& in,
+                     const QString& kdCust, const PostingUser& user) {
+    const OrderTables& t = book.tables;
     db.transact([&] {
-        const auto old = storedLine(db, orderItemSeqId);
+        const auto old = storedLineIn(db, t.item, orderItemSeqId);
         if (!old) throw PostingRefused(PostingRefused::Reason::LineNotFound);
-        if (old->delivered > 0) throw PostingRefused(PostingRefused::Reason::LineDelivered);
-        requireLineBasics(db, in);
+        if (!book.deliveredLinesChange && old->delivered > 0)
+            throw PostingRefused(PostingRefused::Reason::LineDelivered);
+        if (!std::isfinite(in.quantity) || !(in.quantity > 0) || in.quantity < old->delivered)
+            throw PostingRefused(PostingRefused::Reason::BadQuantity);
+        const bool sameProduct = old->productId.compare(in.productId, Qt::CaseInsensitive) == 0;
+        // What has been delivered belongs to the product it was delivered as.
+        if (!sameProduct && old->delivered > 0) throw PostingRefused(PostingRefused::Reason::LineDelivered);
+        requireLineBasics(db, t, in);
         if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
 
         db.exec(QStringLiteral(
@@ -192,19 +235,24 @@ void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& i
                 {in.orderId, in.po, kdCust, old->productId, old->quantity, in.productId, in.quantity,
                  user.userId.toUpper(), user.now});
         // The line keeps its number (ProductFeatureId) through every change.
-        db.exec(QStringLiteral(
-                    "UPDATE SOrderItem SET OrderID = ?, Type = ?, ProductID = ?, PartId = ?, Quantity = ?, "
-                    "EstDeliveryDate = ?, ShippingInstructions = ?, CorespondingPoid = ?, "
-                    "ItemDescription = ?, Comment = ?, Protect = 1 WHERE OrderItemSeqID = ?"),
-                {in.orderId, in.type, in.productId, in.partId, in.quantity, atNoon(in.estDeliveryDate),
-                 in.shippingInstructions, in.po, in.itemDescription, in.comment, orderItemSeqId});
+        db.exec(
+            QStringLiteral("UPDATE %1 SET OrderID = ?, Type = ?, ProductID = ?, PartId = ?, Quantity = ?, "
+                           "EstDeliveryDate = ?, ShippingInstructions = ?, CorespondingPoid = ?, "
+                           "ItemDescription = ?, Comment = ?, Protect = 1 WHERE OrderItemSeqID = ?")
+                .arg(t.item),
+            {in.orderId, in.type, in.productId, in.partId, in.quantity, atNoon(in.estDeliveryDate),
+             in.shippingInstructions, in.po, in.itemDescription, in.comment, orderItemSeqId});
 
-        masterdata::StockBook book(db);
-        const bool sameProduct = old->productId.compare(in.productId, Qt::CaseInsensitive) == 0;
+        masterdata::StockBook stock(db);
+        // Only what is still open stands in QuantityInOrder.
+        const double oldOpen =
+            book.deliveredLinesChange ? openQuantity(old->quantity, old->delivered) : old->quantity;
+        const double newOpen =
+            book.deliveredLinesChange ? openQuantity(in.quantity, old->delivered) : in.quantity;
         if (!sameProduct && !productExists(db, old->productId))
-            book.orderLineAdded(in.productId, in.quantity); // the old product is gone: nothing to lower
+            stock.orderLineAdded(in.productId, newOpen); // the old product is gone: nothing to lower
         else
-            book.orderLineChanged(old->productId, old->quantity, in.productId, in.quantity);
+            stock.orderLineChanged(old->productId, oldOpen, in.productId, newOpen);
     });
 }
 
@@ -240,8 +288,13 @@ DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId) {
 
 bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust,
                      const PostingUser& user) {
+    return removeOrderLine(db, domesticTables(), orderItemSeqId, kdCust, user);
+}
+
+bool removeOrderLine(db::Database& db, const OrderTables& t, qint64 orderItemSeqId, const QString& kdCust,
+                     const PostingUser& user) {
     return db.transact([&] {
-        const auto l = storedLine(db, orderItemSeqId);
+        const auto l = storedLineIn(db, t.item, orderItemSeqId);
         if (!l) return false;
         if (l->delivered > 0) throw PostingRefused(PostingRefused::Reason::LineDelivered);
         releaseFromOrder(db, l->productId, openQuantity(l->quantity, l->delivered));
@@ -250,28 +303,36 @@ bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdC
                     "CorespondingPoid, KD_Cust, UserEntry, DeleteDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {l->orderId, l->productId, l->partId, l->quantity, l->estDeliveryDate, l->po, kdCust,
                  user.userId.toUpper(), user.now});
-        db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderItemSeqID = ?"), {orderItemSeqId});
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE OrderItemSeqID = ?").arg(t.item), {orderItemSeqId});
         return true;
     });
 }
 
 void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user) {
+    cancelOrder(db, domesticBook(), in, user);
+}
+
+void cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user) {
+    const OrderTables& t = book.tables;
     db.transact([&] {
-        if (!db.value(QStringLiteral("SELECT 1 FROM SOrderItem WHERE CorespondingPoid = ?"), {in.po})
-                 .isValid())
-            throw PostingRefused(PostingRefused::Reason::NoLinesForPo);
+        const db::Result lines = db.query(
+            QStringLiteral("SELECT ProductID, Quantity, Ndeliver FROM %1 WHERE OrderID = ?").arg(t.item),
+            {in.orderId});
+        const bool hasLines =
+            book.cancelNeedsOrderLines
+                ? !lines.empty()
+                : db.value(QStringLiteral("SELECT 1 FROM %1 WHERE CorespondingPoid = ?").arg(t.item), {in.po})
+                      .isValid();
+        if (!hasLines) throw PostingRefused(PostingRefused::Reason::NoLinesForPo);
         db.exec(QStringLiteral(
                     "INSERT INTO SOrderCancel (OrderID, OrderDate, PO, UserEntry, CancelDate, KD_Cust) "
                     "VALUES (?, ?, ?, ?, ?, ?)"),
                 {in.orderId, in.orderDate, in.po, user.userId.toUpper(), user.now, in.kdCust});
-        db.exec(QStringLiteral("DELETE FROM SOrder WHERE OrderID = ?"), {in.orderId});
-        const db::Result lines =
-            db.query(QStringLiteral("SELECT ProductID, Quantity, Ndeliver FROM SOrderItem WHERE OrderID = ?"),
-                     {in.orderId});
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE OrderID = ?").arg(t.order), {in.orderId});
         for (int i = 0; i < lines.size(); ++i)
             releaseFromOrder(db, lines.at(i, 0).toString(),
                              openQuantity(lines.at(i, 1).toDouble(), lines.at(i, 2).toDouble()));
-        db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderID = ?"), {in.orderId});
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE OrderID = ?").arg(t.item), {in.orderId});
     });
 }
 

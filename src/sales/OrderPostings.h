@@ -4,6 +4,7 @@
 // a line with its number, its log and its QuantityInOrder move; a removal or a
 // cancel with its log. Either all of it is written or none of it.
 #include "db/Database.h"
+#include "sales/OrderQueries.h"
 
 #include <QDateTime>
 #include <optional>
@@ -37,6 +38,28 @@ struct PostingUser {
     QDateTime now;
 };
 
+// ---- The order books ----------------------------------------------------------
+
+// What the postings need to know of an order book besides its tables: the
+// domestic orders and the export orders post alike but for these steps.
+struct OrderBook {
+    OrderTables tables;
+    // The link row's Type as the SQL writes it (a fixed text, never user input).
+    QString orgType;
+    // The number a proposal is saved under; inside the posting.
+    QString (*numberForNewOrder)(db::Database& db, const QString& typed) = nullptr;
+    // The next link row OrgID and the next line number; inside the posting.
+    qint64 (*nextOrgId)(db::Database& db) = nullptr;
+    qint64 (*nextLineNumber)(db::Database& db) = nullptr;
+    // A partly delivered line may still change its quantity (not below what is
+    // delivered) and QuantityInOrder holds only its open part; otherwise any
+    // delivery protects the line.
+    bool deliveredLinesChange = false;
+    // A cancel needs lines of the order itself; otherwise lines of its PO.
+    bool cancelNeedsOrderLines = false;
+};
+const OrderBook& domesticBook();
+
 // ---- Header -----------------------------------------------------------------
 
 struct HeaderInput {
@@ -63,9 +86,12 @@ struct HeaderSaved {
 // any other number is rewritten when it exists and added as typed when not.
 // Every save adds a link row. Throws PostingRefused (UnknownCustomer) or db::Error.
 HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const PostingUser& user);
+HeaderSaved saveOrderHeader(db::Database& db, const OrderBook& book, const HeaderInput& in,
+                            const PostingUser& user);
 
 // OK on an order without lines drops its header; a header that has lines stays.
 bool deleteEmptyHeader(db::Database& db, const QString& orderId);
+bool deleteEmptyHeader(db::Database& db, const OrderTables& t, const QString& orderId);
 
 // ---- Lines ------------------------------------------------------------------
 
@@ -91,6 +117,7 @@ struct LineAdded {
 // above 0, the product is unknown or the PO already has a line of that
 // product; QuantityInOrder of the product grows by the quantity.
 LineAdded addOrderLine(db::Database& db, const LineInput& in);
+LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput& in);
 
 // The line as stored, for the editor.
 struct StoredLine {
@@ -122,6 +149,8 @@ qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& 
 // the editor opened. kdCust: the order window's customer code.
 void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
                      const PostingUser& user);
+void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId, const LineInput& in,
+                     const QString& kdCust, const PostingUser& user);
 
 // CANCEL in the editor of an existing line marks it protected.
 void protectOrderLine(db::Database& db, qint64 orderItemSeqId);
@@ -142,6 +171,8 @@ DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId);
 // row is written. False when the line is gone already. Refused (LineDelivered)
 // when a delivery took some of it meanwhile.
 bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust, const PostingUser& user);
+bool removeOrderLine(db::Database& db, const OrderTables& t, qint64 orderItemSeqId, const QString& kdCust,
+                     const PostingUser& user);
 
 struct CancelInput {
     QString orderId;
@@ -153,5 +184,6 @@ struct CancelInput {
 // order go; each line takes only what is still open (ordered less delivered)
 // off QuantityInOrder. Refused (NoLinesForPo) when the PO has no lines.
 void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user);
+void cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user);
 
 } // namespace sales

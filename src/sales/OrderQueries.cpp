@@ -6,14 +6,15 @@ namespace sales {
 
 namespace {
 
-const QString kLineJoin = QStringLiteral(
-    " FROM (((SPartyDetail INNER JOIN SOrganization ON SPartyDetail.PersonID = SOrganization.PersonID) "
-    "INNER JOIN SOrder ON SOrganization.OrgID = SOrder.OrgID) "
-    "INNER JOIN SOrderItem ON SOrder.OrderID = SOrderItem.OrderID) "
-    "INNER JOIN SProduct ON SOrderItem.ProductID = SProduct.ProductID ");
+// %1 the header table, %2 the line table, %3 the link table.
+const QString kLineJoin =
+    QStringLiteral(" FROM (((SPartyDetail INNER JOIN %3 ON SPartyDetail.PersonID = %3.PersonID) "
+                   "INNER JOIN %1 ON %3.OrgID = %1.OrgID) "
+                   "INNER JOIN %2 ON %1.OrderID = %2.OrderID) "
+                   "INNER JOIN SProduct ON %2.ProductID = SProduct.ProductID ");
 
 const QString kLineCommon = QStringLiteral(
-    "SOrderItem.OrderItemSeqID, SOrderItem.ProductID, SOrderItem.Quantity, SOrderItem.UnitPrice, "
+    "%2.OrderItemSeqID, %2.ProductID, %2.Quantity, %2.UnitPrice, "
     "SPartyDetail.KD_Cust, SPartyDetail.Perusahaan, SProduct.BahanBarang, SProduct.Jenis, SProduct.Panjang, "
     "SProduct.Satuan, SProduct.Color, ");
 
@@ -34,37 +35,51 @@ const QString kOrderedOnDay = QStringLiteral(" AND SOrder.OrderDate >= ? AND SOr
 
 } // namespace
 
+const OrderTables& domesticTables() {
+    static const OrderTables t{QStringLiteral("SOrder"), QStringLiteral("SOrderItem"),
+                               QStringLiteral("SOrganization"), QStringLiteral("SOrderRetur")};
+    return t;
+}
+
 db::Result orderLines(db::Database& db, LineLookup how, const QString& key) {
-    QString first = QStringLiteral("SELECT SOrder.OrderID, ");
-    QString tail = QStringLiteral(
-        "SOrderItem.Type, SOrderItem.CorespondingPoid, SOrderItem.EstDeliveryDate, SOrderItem.Protect");
-    QString where = QStringLiteral("WHERE SOrderItem.OrderID = ?");
+    return orderLines(db, domesticTables(), how, key);
+}
+
+db::Result orderLines(db::Database& db, const OrderTables& t, LineLookup how, const QString& key) {
+    QString first = QStringLiteral("SELECT %1.OrderID, ");
+    QString tail = QStringLiteral("%2.Type, %2.CorespondingPoid, %2.EstDeliveryDate, %2.Protect");
+    QString where = QStringLiteral("WHERE %2.OrderID = ?");
     switch (how) {
     case LineLookup::ByNumber:
         break;
     case LineLookup::ByNumberOnActivation:
-        tail = QStringLiteral("SOrderItem.EstDeliveryDate, SOrderItem.Protect");
+        tail = QStringLiteral("%2.EstDeliveryDate, %2.Protect");
         break;
     case LineLookup::ByPickedPo:
-        first = QStringLiteral("SELECT SOrder.OrderID AS OrderNo, ");
-        where = QStringLiteral("WHERE SOrderItem.CorespondingPoid = ?");
+        first = QStringLiteral("SELECT %1.OrderID AS OrderNo, ");
+        where = QStringLiteral("WHERE %2.CorespondingPoid = ?");
         break;
     case LineLookup::ByPoOnEnter:
-        first = QStringLiteral("SELECT SOrder.OrderID AS OrderNo, ");
-        tail = QStringLiteral("SOrderItem.Type, SOrderItem.CorespondingPoid, SOrderItem.Protect");
-        where = QStringLiteral("WHERE SOrderItem.CorespondingPoid = ?");
+        first = QStringLiteral("SELECT %1.OrderID AS OrderNo, ");
+        tail = QStringLiteral("%2.Type, %2.CorespondingPoid, %2.Protect");
+        where = QStringLiteral("WHERE %2.CorespondingPoid = ?");
         break;
     }
-    return db.query(first + kLineCommon + tail + kLineJoin + where +
-                        QStringLiteral(" ORDER BY SOrder.OrderID ASC, SOrderItem.OrderItemSeqID ASC"),
+    return db.query((first + kLineCommon + tail + kLineJoin + where +
+                     QStringLiteral(" ORDER BY %1.OrderID ASC, %2.OrderItemSeqID ASC"))
+                        .arg(t.order, t.item, t.organization),
                     {key});
 }
 
 std::optional<OrderHeader> orderHeader(db::Database& db, const QString& orderId) {
+    return orderHeader(db, domesticTables(), orderId);
+}
+
+std::optional<OrderHeader> orderHeader(db::Database& db, const OrderTables& t, const QString& orderId) {
     const db::Result r = db.query(
-        QStringLiteral("SELECT SOrder.OrderID, SOrder.OrderDate, SOrder.DivisiCode, SOrder.pbb, "
-                       "SOrganization.PersonID, SOrder.PO, SOrder.Currency FROM SOrder INNER JOIN "
-                       "SOrganization ON SOrder.OrgID = SOrganization.OrgID WHERE SOrder.OrderID = ?"),
+        QStringLiteral("SELECT %1.OrderID, %1.OrderDate, %1.DivisiCode, %1.pbb, %2.PersonID, %1.PO, "
+                       "%1.Currency FROM %1 INNER JOIN %2 ON %1.OrgID = %2.OrgID WHERE %1.OrderID = ?")
+            .arg(t.order, t.organization),
         {orderId});
     if (r.empty()) return std::nullopt;
     return OrderHeader{r.at(0, 0).toString(),
@@ -90,30 +105,47 @@ std::optional<QString> companyName(db::Database& db, const QString& kdCust) {
 }
 
 bool poInUse(db::Database& db, const QString& po, const QString& exceptOrderId) {
+    return poInUse(db, domesticTables(), po, exceptOrderId);
+}
+
+bool poInUse(db::Database& db, const OrderTables& t, const QString& po, const QString& exceptOrderId) {
     return db
-        .value(QStringLiteral(
-                   "SELECT 1 FROM SOrderItem WHERE CorespondingPoid = ? AND COALESCE(OrderID, '') <> ?"),
-               {po, exceptOrderId})
+        .value(QStringLiteral("SELECT 1 FROM %1 WHERE CorespondingPoid = ? AND COALESCE(OrderID, '') <> ?")
+                   .arg(t.item),
+               {po, exceptOrderId.isEmpty() ? QStringLiteral("")
+                                            : exceptOrderId}) // never NULL: NULL matches nothing
         .isValid();
 }
 
 bool poMarkedRetur(db::Database& db, const QString& po) {
+    return poMarkedRetur(db, domesticTables(), po);
+}
+
+bool poMarkedRetur(db::Database& db, const OrderTables& t, const QString& po) {
     return db
-        .value(QStringLiteral(
-                   "SELECT 1 FROM SOrder WHERE PO = ? AND PO IN (SELECT CorespondingPoid FROM SOrderRetur)"),
+        .value(QStringLiteral("SELECT 1 FROM %1 WHERE PO = ? AND PO IN (SELECT CorespondingPoid FROM %2)")
+                   .arg(t.order, t.retur),
                {po})
         .isValid();
 }
 
 bool poHasProduct(db::Database& db, const QString& po, const QString& productId) {
+    return poHasProduct(db, domesticTables(), po, productId);
+}
+
+bool poHasProduct(db::Database& db, const OrderTables& t, const QString& po, const QString& productId) {
     return db
-        .value(QStringLiteral("SELECT 1 FROM SOrderItem WHERE CorespondingPoid = ? AND ProductID = ?"),
+        .value(QStringLiteral("SELECT 1 FROM %1 WHERE CorespondingPoid = ? AND ProductID = ?").arg(t.item),
                {po, productId})
         .isValid();
 }
 
 QVariant lineNumberOf(db::Database& db, qint64 orderItemSeqId) {
-    return db.value(QStringLiteral("SELECT ProductFeatureId FROM SOrderItem WHERE OrderItemSeqID = ?"),
+    return lineNumberOf(db, domesticTables(), orderItemSeqId);
+}
+
+QVariant lineNumberOf(db::Database& db, const OrderTables& t, qint64 orderItemSeqId) {
+    return db.value(QStringLiteral("SELECT ProductFeatureId FROM %1 WHERE OrderItemSeqID = ?").arg(t.item),
                     {orderItemSeqId});
 }
 

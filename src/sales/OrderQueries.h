@@ -15,7 +15,19 @@ namespace sales {
 // 6 company, 7 material, 8 jenis, 9 panjang, 10 satuan, 11 colour, then the
 // line's type, PO, delivery date and protection in the order each look-up has).
 enum class LineLookup { ByNumber, ByNumberOnActivation, ByPickedPo, ByPoOnEnter };
+
+// The tables of one order book: the domestic orders, or the export orders whose
+// tables have the same columns. Fixed names, never user text.
+struct OrderTables {
+    QString order;        // the headers (SOrder)
+    QString item;         // their lines (SOrderItem)
+    QString organization; // the headers' customer link rows (SOrganization)
+    QString retur;        // the POs marked as returned orders (SOrderRetur)
+};
+const OrderTables& domesticTables();
+
 db::Result orderLines(db::Database& db, LineLookup how, const QString& key);
+db::Result orderLines(db::Database& db, const OrderTables& t, LineLookup how, const QString& key);
 // Grid positions the window keeps hidden.
 inline constexpr int kHiddenLineColumns[] = {0, 1, 4, 10, 5, 6, 7};
 inline constexpr int kLineKeyColumn = 1;
@@ -34,6 +46,7 @@ struct OrderHeader {
     QString currency;
 };
 std::optional<OrderHeader> orderHeader(db::Database& db, const QString& orderId);
+std::optional<OrderHeader> orderHeader(db::Database& db, const OrderTables& t, const QString& orderId);
 
 // KD_Cust of a customer row by its PersonID (an empty text when there is none).
 QString customerCode(db::Database& db, const QVariant& personId);
@@ -41,12 +54,16 @@ QString customerCode(db::Database& db, const QVariant& personId);
 std::optional<QString> companyName(db::Database& db, const QString& kdCust);
 // Some order line already carries the PO (lines of exceptOrderId left aside).
 bool poInUse(db::Database& db, const QString& po, const QString& exceptOrderId = {});
+bool poInUse(db::Database& db, const OrderTables& t, const QString& po, const QString& exceptOrderId = {});
 // An order with the PO is marked as a returned order.
 bool poMarkedRetur(db::Database& db, const QString& po);
+bool poMarkedRetur(db::Database& db, const OrderTables& t, const QString& po);
 // The PO already has a line of the product.
 bool poHasProduct(db::Database& db, const QString& po, const QString& productId);
+bool poHasProduct(db::Database& db, const OrderTables& t, const QString& po, const QString& productId);
 // The line number (ProductFeatureId) of a line.
 QVariant lineNumberOf(db::Database& db, qint64 orderItemSeqId);
+QVariant lineNumberOf(db::Database& db, const OrderTables& t, qint64 orderItemSeqId);
 
 // ---- The customer-PO picker -------------------------------------------------------
 

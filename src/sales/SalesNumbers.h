@@ -21,6 +21,8 @@ QString nextSalesOrderNumber(db::Database& db, const QString& divisionLevel, con
 
 // The link row of a header save: 1 + the highest OrgID, 0 for the first row.
 qint64 nextOrgId(db::Database& db);
+// The same on another link table of the same columns (a fixed name, never user text).
+qint64 nextOrgId(db::Database& db, const QString& table);
 
 // The number of a new order line (its ProductFeatureId): the AutoNum counter
 // plus one, stored back, and never one that a line already carries. Inside the

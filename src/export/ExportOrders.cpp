@@ -30,14 +30,15 @@ QString numberForNewOrder(db::Database& db, const QString& typed) {
 
 const OrderBook& exportBook() {
     // The organisation rows of the export orders keep their Type as text.
-    static const OrderBook book{{QStringLiteral("SOrderEXP"), QStringLiteral("SOrderItemEXP"),
-                                 QStringLiteral("SOrganizationEXP"), QStringLiteral("SOrderReturEXP")},
-                                QStringLiteral("'1'"),
-                                numberForNewOrder,
-                                nextExportOrgId,
-                                nextExportLineNumber,
-                                true,
-                                true};
+    static const OrderBook book{.tables = {QStringLiteral("SOrderEXP"), QStringLiteral("SOrderItemEXP"),
+                                           QStringLiteral("SOrganizationEXP"),
+                                           QStringLiteral("SOrderReturEXP")},
+                                .orgType = QStringLiteral("'1'"),
+                                .numberForNewOrder = numberForNewOrder,
+                                .nextOrgId = nextExportOrgId,
+                                .nextLineNumber = nextExportLineNumber,
+                                .deliveredLinesChange = true,
+                                .cancelNeedsOrderLines = true};
     return book;
 }
 

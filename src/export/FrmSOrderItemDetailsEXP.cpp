@@ -13,13 +13,17 @@ using sales::named;
 
 FrmSOrderItemDetailsEXP::FrmSOrderItemDetailsEXP(core::AppContext& ctx)
     : OrderLineEditor(
-          ctx,
-          {&exportBook(), QStringLiteral("Order Item Detail EXPORT"), QStringLiteral("FrmSOrderItem_Exp"),
-           QStringLiteral("Kestrova"), QStringLiteral("ZELQ"),
-           QStringLiteral("Quantity Atau Tanggal harus diisi"),
-           QStringLiteral("Quantity must be more than 0 and not less than what has been packed"),
-           QStringLiteral("This line has been packed for export or removed meanwhile; it is not changed."),
-           false}) {}
+          ctx, {.book = &exportBook(),
+                .title = QStringLiteral("Order Item Detail EXPORT"),
+                .orderWindow = QStringLiteral("FrmSOrderItem_Exp"),
+                .productCaption = QStringLiteral("Kestrova"),
+                .duplicateCaption = QStringLiteral("ZELQ"),
+                .fillMessage = QStringLiteral("Quantity Atau Tanggal harus diisi"),
+                .refusedQuantity =
+                    QStringLiteral("Quantity must be more than 0 and not less than what has been packed"),
+                .changedMeanwhile = QStringLiteral(
+                    "This line has been packed for export or removed meanwhile; it is not changed."),
+                .protectsOnCancel = false}) {}
 
 void FrmSOrderItemDetailsEXP::addArtikelBoxes(QWidget* artikel, QGridLayout* a) {
     TxtSat = shown(artikel, "TxtSat");

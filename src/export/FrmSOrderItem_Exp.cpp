@@ -20,9 +20,17 @@ QString orderFormula(const QString& orderId) {
 } // namespace
 
 FrmSOrderItem_Exp::FrmSOrderItem_Exp(core::AppContext& ctx)
-    : OrderItemWindow(ctx, {&exportBook(), "Label1", "Label7", QStringLiteral("Divisi Code"), 9, 113,
-                            QStringLiteral("FrmSOrderItemDetailsEXP"), QStringLiteral("Data Tidak Ada"), true,
-                            false, false}) {}
+    : OrderItemWindow(ctx, {.book = &exportBook(),
+                            .poLabelName = "Label1",
+                            .customerLabelName = "Label7",
+                            .divisiCaption = QStringLiteral("Divisi Code"),
+                            .poPickRequest = 9,
+                            .customerLookUp = 113,
+                            .detailsWindow = QStringLiteral("FrmSOrderItemDetailsEXP"),
+                            .nothingToCancel = QStringLiteral("Data Tidak Ada"),
+                            .keepsCustomerAndDate = true,
+                            .adminCancelsOnly = false,
+                            .divisiIsLineComment = false}) {}
 
 void FrmSOrderItem_Exp::addOwnHeaderBoxes(QGridLayout* g) {
     auto* lblCur = named(new QLabel(QStringLiteral("Currency"), this), "Lblcur");

@@ -36,9 +36,17 @@ bool lineIsFree(core::AppContext& ctx, qint64 key, bool removal) {
 } // namespace
 
 FrmSOrderItem::FrmSOrderItem(core::AppContext& ctx)
-    : OrderItemWindow(ctx, {&domesticBook(), "Label7", "LblCustomer", QStringLiteral("Attn / Divisi Code"), 1,
-                            244, QStringLiteral("FrmSOrderItemDetails"), QStringLiteral("Data not found"),
-                            false, true, true}) {}
+    : OrderItemWindow(ctx, {.book = &domesticBook(),
+                            .poLabelName = "Label7",
+                            .customerLabelName = "LblCustomer",
+                            .divisiCaption = QStringLiteral("Attn / Divisi Code"),
+                            .poPickRequest = 1,
+                            .customerLookUp = 244,
+                            .detailsWindow = QStringLiteral("FrmSOrderItemDetails"),
+                            .nothingToCancel = QStringLiteral("Data not found"),
+                            .keepsCustomerAndDate = false,
+                            .adminCancelsOnly = true,
+                            .divisiIsLineComment = true}) {}
 
 QString FrmSOrderItem::proposedNumber() {
     return proposedSalesOrderNumber(ctx_.db, ctx_.session.CurrentDivisionID, ctx_.clock.today());

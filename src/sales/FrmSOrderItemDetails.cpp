@@ -4,12 +4,15 @@ namespace sales {
 
 FrmSOrderItemDetails::FrmSOrderItemDetails(core::AppContext& ctx)
     : OrderLineEditor(ctx,
-                      {&domesticBook(), QStringLiteral("Order Item Detail"), QStringLiteral("FrmSOrderItem"),
-                       QStringLiteral("information"), QStringLiteral("Information"),
-                       QStringLiteral("You must fill Quantity Or Date"),
-                       QStringLiteral("Quantity must be more than 0"),
-                       QStringLiteral("This line has been delivered (D.O.) or removed meanwhile; it is not "
-                                      "changed."),
-                       true}) {}
+                      {.book = &domesticBook(),
+                       .title = QStringLiteral("Order Item Detail"),
+                       .orderWindow = QStringLiteral("FrmSOrderItem"),
+                       .productCaption = QStringLiteral("information"),
+                       .duplicateCaption = QStringLiteral("Information"),
+                       .fillMessage = QStringLiteral("You must fill Quantity Or Date"),
+                       .refusedQuantity = QStringLiteral("Quantity must be more than 0"),
+                       .changedMeanwhile = QStringLiteral(
+                           "This line has been delivered (D.O.) or removed meanwhile; it is not changed."),
+                       .protectsOnCancel = true}) {}
 
 } // namespace sales

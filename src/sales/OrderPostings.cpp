@@ -68,13 +68,13 @@ void releaseFromOrder(db::Database& db, const QString& productId, double qty) {
 } // namespace
 
 const OrderBook& domesticBook() {
-    static const OrderBook book{domesticTables(),
-                                QStringLiteral("1"),
-                                numberForNewOrder,
-                                nextOrgId,
-                                nextOrderLineNumber,
-                                false,
-                                false};
+    static const OrderBook book{.tables = domesticTables(),
+                                .orgType = QStringLiteral("1"),
+                                .numberForNewOrder = numberForNewOrder,
+                                .nextOrgId = nextOrgId,
+                                .nextLineNumber = nextOrderLineNumber,
+                                .deliveredLinesChange = false,
+                                .cancelNeedsOrderLines = false};
     return book;
 }
 

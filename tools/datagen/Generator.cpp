@@ -240,6 +240,7 @@ private:
     void addLabWork();
 
     db::Database& db_;
+    bool exclusive_ = false; // the database was taken for this connection alone
     Options o_;
     Progress progress_;
     Rng rng_;
@@ -962,6 +963,19 @@ Made Generator::run() {
         db_.execScript(QStringLiteral("PRAGMA temp_store = MEMORY"));
         db_.execScript(QStringLiteral("PRAGMA cache_size = -262144"));
         db_.execScript(QStringLiteral("PRAGMA synchronous = OFF"));
+        // Pages are read from the mapped file rather than copied in. Where nobody
+        // else has the database open, the rollback journal stays in memory (a
+        // write-ahead log writes every page twice) and the file is locked once,
+        // not at every transaction; with another connection open it stays as it is.
+        db_.execScript(QStringLiteral("PRAGMA mmap_size = 4294967296"));
+        try {
+            db_.execScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+            db_.execScript(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            exclusive_ = db_.value(QStringLiteral("PRAGMA journal_mode")).toString().toLower() ==
+                         QLatin1String("memory");
+        } catch (const db::Error&) {
+        }
+        if (!exclusive_) db_.execScript(QStringLiteral("PRAGMA locking_mode = NORMAL"));
     }
     v_ = volumesFor(o_.scale);
     made_.asked = v_;
@@ -1024,6 +1038,13 @@ Made Generator::run() {
         db_, o_.seed, [&](qint64 done, qint64 of) { say(QStringLiteral("Dyeing inspection"), done, of); });
     made_.exports = generateExportYear(db_, o_);
     addLabWork();
+    if (exclusive_) {
+        // The database is made: other connections may come in (the lock goes at
+        // the next read), and it goes back to the write-ahead log.
+        db_.execScript(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+        db_.value(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        db_.execScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
     return made_;
 }
 

@@ -390,14 +390,20 @@ inline QStringList integrity(db::Database& d) {
     return ok == QLatin1String("ok") ? QStringList{} : QStringList{QStringLiteral("integrity_check: ") + ok};
 }
 
+// Adds `fault`, the count in place of %1, when the count `sql` gives is not 0.
+inline void faultIfAny(QStringList& f, db::Database& d, const QString& sql, const QString& fault,
+                       const db::Params& params = {}) {
+    if (const int n = d.value(sql, params).toInt()) f << fault.arg(n);
+}
+
 inline QStringList checkOrders(db::Database& d) {
     QStringList f = integrity(d);
     f += gapless(column(d, QStringLiteral("SELECT OrderID FROM SOrder")), 3);
     // Every header save wrote its link row and nothing else took a link number.
-    if (const int orphans = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrder o WHERE NOT EXISTS "
-                                                   "(SELECT 1 FROM SOrganization g WHERE g.OrgID = o.OrgID)"))
-                                .toInt())
-        f << QStringLiteral("%1 orders without their link row").arg(orphans);
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM SOrder o WHERE NOT EXISTS "
+                              "(SELECT 1 FROM SOrganization g WHERE g.OrgID = o.OrgID)"),
+               QStringLiteral("%1 orders without their link row"));
     const int links = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrganization")).toInt();
     const int orders = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrder")).toInt();
     if (links != orders) f << QStringLiteral("%1 link rows for %2 orders").arg(links).arg(orders);
@@ -413,10 +419,10 @@ inline QStringList checkOrders(db::Database& d) {
                  .arg(lines)
                  .arg(maxLine)
                  .arg(counter);
-    if (const int stray = d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderItem i WHERE NOT EXISTS "
-                                                 "(SELECT 1 FROM SOrder o WHERE o.OrderID = i.OrderID)"))
-                              .toInt())
-        f << QStringLiteral("%1 lines without their order").arg(stray);
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM SOrderItem i WHERE NOT EXISTS "
+                              "(SELECT 1 FROM SOrder o WHERE o.OrderID = i.OrderID)"),
+               QStringLiteral("%1 lines without their order"));
     const auto r = d.query(QStringLiteral(
         "SELECT p.ProductID, p.QuantityInOrder, (SELECT COALESCE(SUM(i.Quantity), 0) FROM SOrderItem i "
         "WHERE i.ProductID = p.ProductID) FROM SProduct p WHERE p.ProductID LIKE 'BNG%'"));
@@ -436,15 +442,14 @@ inline QStringList checkPurchaseOrders(db::Database& d) {
     const int users = d.value(QStringLiteral("SELECT COUNT(*) FROM UserTrans")).toInt();
     if (links != orders || users != orders)
         f << QStringLiteral("%1 orders, %2 link rows, %3 user rows").arg(orders).arg(links).arg(users);
-    if (const int orphans =
-            d.value(QStringLiteral("SELECT COUNT(*) FROM Purchase p WHERE NOT EXISTS (SELECT 1 FROM "
-                                   "SOrganization g WHERE g.OrgID = p.OrgID)"))
-                .toInt())
-        f << QStringLiteral("%1 purchase orders without their link row").arg(orphans);
-    if (const int stray = d.value(QStringLiteral("SELECT COUNT(*) FROM PurchaseDetail l WHERE NOT EXISTS "
-                                                 "(SELECT 1 FROM Purchase p WHERE p.OrderID = l.OrderID)"))
-                              .toInt())
-        f << QStringLiteral("%1 purchase lines without their order").arg(stray);
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM Purchase p WHERE NOT EXISTS (SELECT 1 FROM "
+                              "SOrganization g WHERE g.OrgID = p.OrgID)"),
+               QStringLiteral("%1 purchase orders without their link row"));
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM PurchaseDetail l WHERE NOT EXISTS "
+                              "(SELECT 1 FROM Purchase p WHERE p.OrderID = l.OrderID)"),
+               QStringLiteral("%1 purchase lines without their order"));
     return f;
 }
 
@@ -659,31 +664,37 @@ inline QStringList checkStages(db::Database& d) {
     return f;
 }
 
+// Each D.O with its five lines and each line under its D.O, whichever series.
+inline void deliveriesWhole(QStringList& f, db::Database& d) {
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverable h WHERE (SELECT COUNT(*) "
+                              "FROM SOrderDeliveryDetail x WHERE x.DeliverableID = h.DeliverableID) <> ?"),
+               QStringLiteral("%1 D.O without their five lines"), {kDeliveryLines});
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM SOrderDeliveryDetail x WHERE NOT EXISTS (SELECT 1 "
+                              "FROM SOrderDeliverable h WHERE h.DeliverableID = x.DeliverableID)"),
+               QStringLiteral("%1 D.O lines without their header"));
+}
+
+// The stock columns of the PO's products beside the quantity its D.O lines carried (column 5).
+inline db::Result deliveredProducts(db::Database& d, const QString& po) {
+    return d.query(
+        QStringLiteral(
+            "SELECT p.ProductID, p.Quantity, p.Keluar, p.QuantityInOrder, i.Ndeliver, "
+            "(SELECT COALESCE(SUM(x.Quantity), 0) FROM SOrderDeliveryDetail x WHERE x.ProductID = "
+            "p.ProductID) "
+            "FROM SProduct p JOIN SOrderItem i ON i.ProductID = p.ProductID AND i.CorespondingPoid = ?"),
+        {po});
+}
+
 // Every D.O whole (its five lines, its number in the gapless series), and the
 // order lines and the stock moved by exactly what the D.O lines say.
 inline QStringList checkDeliveries(db::Database& d) {
     QStringList f = integrity(d);
     const QStringList numbers = column(d, QStringLiteral("SELECT DeliverableID FROM SOrderDeliverable"));
     f += gapless(numbers, 8);
-    const int partial =
-        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverable h WHERE (SELECT COUNT(*) "
-                               "FROM SOrderDeliveryDetail x WHERE x.DeliverableID = h.DeliverableID) "
-                               "<> ?"),
-                {kDeliveryLines})
-            .toInt();
-    if (partial) f << QStringLiteral("%1 D.O without their five lines").arg(partial);
-    const int stray =
-        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliveryDetail x WHERE NOT EXISTS (SELECT 1 "
-                               "FROM SOrderDeliverable h WHERE h.DeliverableID = x.DeliverableID)"))
-            .toInt();
-    if (stray) f << QStringLiteral("%1 D.O lines without their header").arg(stray);
-    const auto r = d.query(
-        QStringLiteral(
-            "SELECT p.ProductID, p.Quantity, p.Keluar, p.QuantityInOrder, i.Ndeliver, "
-            "(SELECT COALESCE(SUM(x.Quantity), 0) FROM SOrderDeliveryDetail x WHERE x.ProductID = "
-            "p.ProductID) "
-            "FROM SProduct p JOIN SOrderItem i ON i.ProductID = p.ProductID AND i.CorespondingPoid = ?"),
-        {kDeliveryPo});
+    deliveriesWhole(f, d);
+    const auto r = deliveredProducts(d, kDeliveryPo);
     for (int i = 0; i < r.size(); ++i) {
         const double delivered = r.at(i, 5).toDouble();
         if (r.at(i, 1).toDouble() != kStartStock - delivered || r.at(i, 2).toDouble() != delivered ||
@@ -761,24 +772,8 @@ inline void sDeliveryRound(db::Database& d) {
 inline QStringList checkSDeliveries(db::Database& d) {
     QStringList f = integrity(d);
     f += gapless(column(d, QStringLiteral("SELECT DeliverableID FROM SOrderDeliverable")), 7);
-    const int partial =
-        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverable h WHERE (SELECT COUNT(*) "
-                               "FROM SOrderDeliveryDetail x WHERE x.DeliverableID = h.DeliverableID) <> ?"),
-                {kDeliveryLines})
-            .toInt();
-    if (partial) f << QStringLiteral("%1 D.O without their five lines").arg(partial);
-    const int stray =
-        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliveryDetail x WHERE NOT EXISTS (SELECT 1 "
-                               "FROM SOrderDeliverable h WHERE h.DeliverableID = x.DeliverableID)"))
-            .toInt();
-    if (stray) f << QStringLiteral("%1 D.O lines without their header").arg(stray);
-    const auto r = d.query(
-        QStringLiteral(
-            "SELECT p.ProductID, p.Quantity, p.Keluar, p.QuantityInOrder, i.Ndeliver, "
-            "(SELECT COALESCE(SUM(x.Quantity), 0) FROM SOrderDeliveryDetail x WHERE x.ProductID = "
-            "p.ProductID) "
-            "FROM SProduct p JOIN SOrderItem i ON i.ProductID = p.ProductID AND i.CorespondingPoid = ?"),
-        {kSDeliveryPo});
+    deliveriesWhole(f, d);
+    const auto r = deliveredProducts(d, kSDeliveryPo);
     for (int i = 0; i < r.size(); ++i)
         if (r.at(i, 1).toDouble() != kStartStock || r.at(i, 2).toDouble() != 0 ||
             r.at(i, 3).toDouble() != kDeliveryOrdered || r.at(i, 4).toDouble() != r.at(i, 5).toDouble())
@@ -865,16 +860,14 @@ inline QStringList checkExport(db::Database& d) {
         expected << QStringLiteral("ZQ26-01-0") + QString::number(i);
     if (QSet<QString>(packs.begin(), packs.end()) != expected || packs.size() != expected.size())
         f << QStringLiteral("packing-list numbers: %1").arg(packs.join(QLatin1Char(' ')));
-    if (const int bare =
-            d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverableEXP h WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM SOrderDeliveryDetailEXP x WHERE x.PackPO = h.PackPO)"))
-                .toInt())
-        f << QStringLiteral("%1 packing lists without lines").arg(bare);
-    if (const int stray =
-            d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliveryDetailEXP x WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM SOrderDeliverableEXP h WHERE h.PackPO = x.PackPO)"))
-                .toInt())
-        f << QStringLiteral("%1 packing-list lines without their header").arg(stray);
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverableEXP h WHERE NOT EXISTS "
+                              "(SELECT 1 FROM SOrderDeliveryDetailEXP x WHERE x.PackPO = h.PackPO)"),
+               QStringLiteral("%1 packing lists without lines"));
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM SOrderDeliveryDetailEXP x WHERE NOT EXISTS "
+                              "(SELECT 1 FROM SOrderDeliverableEXP h WHERE h.PackPO = x.PackPO)"),
+               QStringLiteral("%1 packing-list lines without their header"));
     const int taken = d.value(QStringLiteral("SELECT COUNT(*) FROM WEForReportDiv WHERE Flag = 1")).toInt();
     const int readied = d.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM SOrderItemEXPReady) + "
                                                "(SELECT COUNT(*) FROM SOrderDeliveryDetailEXP)"))
@@ -890,12 +883,11 @@ inline QStringList checkExport(db::Database& d) {
         "(SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE y.ProductID = p.ProductID) "
         "FROM SProduct p WHERE p.ProductID LIKE 'EXP%'"));
     // Each receipt came with its stock: received = the receipts.
-    if (const int unbooked =
-            d.value(QStringLiteral("SELECT COUNT(*) FROM SProduct p WHERE p.ProductID LIKE 'EXP%' "
-                                   "AND p.Masuk <> (SELECT COALESCE(SUM(w.Qty), 0) FROM "
-                                   "WEForReportDiv w WHERE w.ProductID = p.ProductID)"))
-                .toInt())
-        f << QStringLiteral("%1 products whose receipts and Masuk differ").arg(unbooked);
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM SProduct p WHERE p.ProductID LIKE 'EXP%' "
+                              "AND p.Masuk <> (SELECT COALESCE(SUM(w.Qty), 0) FROM "
+                              "WEForReportDiv w WHERE w.ProductID = p.ProductID)"),
+               QStringLiteral("%1 products whose receipts and Masuk differ"));
     for (int i = 0; i < r.size(); ++i) {
         const double ordered = r.at(i, 5).toDouble(), delivered = r.at(i, 6).toDouble(),
                      packed = r.at(i, 7).toDouble(), ready = r.at(i, 8).toDouble();
@@ -955,42 +947,43 @@ inline void dyeingRound(db::Database& d, int round) {
 // reopening the five rows of its lot or none.
 inline QStringList checkDyeing(db::Database& d) {
     QStringList f = integrity(d);
-    const int outOfOrder = countOf(
-        d, QStringLiteral(
-               "SELECT COUNT(*) FROM DyeingMaterial WHERE (DyProses2 = 1 AND DyProses = 0) OR (DyProses3 = 1 "
-               "AND DyProses2 = 0) OR (DyProses4 = 1 AND DyProses3 = 0) OR (DyProses = 1 AND DyProsesDate "
-               "IS NULL) OR (DyProses = 0 AND DyProsesDate IS NOT NULL) OR (DyProses2 = 1 AND "
-               "DyProsesDate2 IS NULL) OR (DyProses2 = 0 AND DyProsesDate2 IS NOT NULL)"));
-    if (outOfOrder) f << QStringLiteral("%1 requests with processes out of order").arg(outOfOrder);
-    const int intakeWithoutFinish = countOf(
-        d, QStringLiteral(
-               "SELECT COUNT(*) FROM Lapinsdye l JOIN SWorkEffort a ON a.WorkEffortID = 'A' || "
-               "substr(l.PartOfWorkEffort, 2, 5) WHERE COALESCE(a.Finish, 0) = 0 AND COALESCE(a.Name, '') "
-               "<> 'Masalah'"));
-    if (intakeWithoutFinish)
-        f << QStringLiteral("%1 intakes of an open dyeing stage").arg(intakeWithoutFinish);
-    const int finishWithoutIntake = countOf(
-        d, QStringLiteral(
-               "SELECT COUNT(*) FROM SWorkEffort a WHERE a.WorkEffortID LIKE 'A%' AND COALESCE(a.Finish, 0) "
-               "= 1 AND NOT EXISTS (SELECT 1 FROM Lapinsdye l WHERE l.PartOfWorkEffort = 'W' || "
-               "substr(a.WorkEffortID, 2, 5))"));
-    if (finishWithoutIntake)
-        f << QStringLiteral("%1 dyeing stages finished without an intake").arg(finishWithoutIntake);
-    const int columnBehindLog = countOf(
-        d, QStringLiteral(
-               "SELECT COUNT(*) FROM Lapinsdye l WHERE COALESCE(l.Belang, -1) <> COALESCE((SELECT m.Qty FROM "
-               "DyeInsMasalah m WHERE m.WorkEffortID = l.PartOfWorkEffort AND m.Description = 'Belang' "
-               "ORDER BY m.Tanggal DESC LIMIT 1), -1) OR (l.Fastness IS NULL) <> NOT EXISTS (SELECT 1 FROM "
-               "DyeInsMasalah m WHERE m.WorkEffortID = l.PartOfWorkEffort AND m.Description = "
-               "'Fastness')"));
-    if (columnBehindLog)
-        f << QStringLiteral("%1 intakes whose defect columns differ from the log").arg(columnBehindLog);
-    const int halfReturned =
-        countOf(d, QStringLiteral(
-                       "SELECT COUNT(*) FROM (SELECT substr(WorkEffortID, 2, 5) AS n, SUM(CASE WHEN Name = "
+    faultIfAny(
+        f, d,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM DyeingMaterial WHERE (DyProses2 = 1 AND DyProses = 0) OR (DyProses3 = 1 "
+            "AND DyProses2 = 0) OR (DyProses4 = 1 AND DyProses3 = 0) OR (DyProses = 1 AND DyProsesDate "
+            "IS NULL) OR (DyProses = 0 AND DyProsesDate IS NOT NULL) OR (DyProses2 = 1 AND "
+            "DyProsesDate2 IS NULL) OR (DyProses2 = 0 AND DyProsesDate2 IS NOT NULL)"),
+        QStringLiteral("%1 requests with processes out of order"));
+    faultIfAny(
+        f, d,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM Lapinsdye l JOIN SWorkEffort a ON a.WorkEffortID = 'A' || "
+            "substr(l.PartOfWorkEffort, 2, 5) WHERE COALESCE(a.Finish, 0) = 0 AND COALESCE(a.Name, '') "
+            "<> 'Masalah'"),
+        QStringLiteral("%1 intakes of an open dyeing stage"));
+    faultIfAny(
+        f, d,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM SWorkEffort a WHERE a.WorkEffortID LIKE 'A%' AND COALESCE(a.Finish, 0) "
+            "= 1 AND NOT EXISTS (SELECT 1 FROM Lapinsdye l WHERE l.PartOfWorkEffort = 'W' || "
+            "substr(a.WorkEffortID, 2, 5))"),
+        QStringLiteral("%1 dyeing stages finished without an intake"));
+    faultIfAny(
+        f, d,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM Lapinsdye l WHERE COALESCE(l.Belang, -1) <> COALESCE((SELECT m.Qty FROM "
+            "DyeInsMasalah m WHERE m.WorkEffortID = l.PartOfWorkEffort AND m.Description = 'Belang' "
+            "ORDER BY m.Tanggal DESC LIMIT 1), -1) OR (l.Fastness IS NULL) <> NOT EXISTS (SELECT 1 FROM "
+            "DyeInsMasalah m WHERE m.WorkEffortID = l.PartOfWorkEffort AND m.Description = "
+            "'Fastness')"),
+        QStringLiteral("%1 intakes whose defect columns differ from the log"));
+    faultIfAny(
+        f, d,
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT substr(WorkEffortID, 2, 5) AS n, SUM(CASE WHEN Name = "
                        "'Masalah' THEN 1 ELSE 0 END) AS m FROM SWorkEffort GROUP BY substr(WorkEffortID, 2, "
-                       "5)) x WHERE x.m NOT IN (0, 5)"));
-    if (halfReturned) f << QStringLiteral("%1 lots returned in part").arg(halfReturned);
+                       "5)) x WHERE x.m NOT IN (0, 5)"),
+        QStringLiteral("%1 lots returned in part"));
     return f;
 }
 
@@ -1020,15 +1013,14 @@ inline void labelRound(db::Database& d, int n) {
 // Every job row whole and under its own key; no printed job left behind.
 inline QStringList checkLabels(db::Database& d) {
     QStringList f = integrity(d);
-    if (const int broken =
-            d.value(QStringLiteral("SELECT COUNT(*) FROM Inside WHERE JobKey IS NULL OR Lot IS "
-                                   "NULL OR Id IS NULL OR Copy IS NULL OR Copy < 1"))
-                .toInt())
-        f << QStringLiteral("%1 job rows not whole").arg(broken);
-    if (const int shared = d.value(QStringLiteral("SELECT COUNT(*) FROM (SELECT JobKey FROM Inside GROUP BY "
-                                                  "JobKey HAVING COUNT(*) > 1) x"))
-                               .toInt())
-        f << QStringLiteral("%1 keys with more than one row").arg(shared);
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM Inside WHERE JobKey IS NULL OR Lot IS "
+                              "NULL OR Id IS NULL OR Copy IS NULL OR Copy < 1"),
+               QStringLiteral("%1 job rows not whole"));
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM (SELECT JobKey FROM Inside GROUP BY "
+                              "JobKey HAVING COUNT(*) > 1) x"),
+               QStringLiteral("%1 keys with more than one row"));
     return f;
 }
 
@@ -1225,11 +1217,10 @@ inline QStringList checkInvoices(db::Database& d) {
         column(d, QStringLiteral("SELECT DeliverableID FROM SOrderDeliverable WHERE DeliverableID LIKE "
                                  "'S%'")),
         7);
-    const int partial =
-        d.value(QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverable h WHERE (SELECT COUNT(*) FROM "
-                               "SOrderDeliveryDetail x WHERE x.DeliverableID = h.DeliverableID) <> 3"))
-            .toInt();
-    if (partial) f << QStringLiteral("%1 D.O without their three lines").arg(partial);
+    faultIfAny(f, d,
+               QStringLiteral("SELECT COUNT(*) FROM SOrderDeliverable h WHERE (SELECT COUNT(*) FROM "
+                              "SOrderDeliveryDetail x WHERE x.DeliverableID = h.DeliverableID) <> 3"),
+               QStringLiteral("%1 D.O without their three lines"));
     const auto r = d.query(QStringLiteral(
         "SELECT i.NoFaktur, i.NoSuratJln, i.Total, i.TotalDue, i.PajakBM, i.LastEditDate, "
         "(SELECT COUNT(*) FROM SalesInvoiceEdit e WHERE e.NoFaktur = i.NoFaktur) FROM SalesInvoice i"));

@@ -2,7 +2,7 @@
 
 #include "controls/ButtonEx.h"
 #include "dyeinginspection/MaterialRequests.h"
-#include "production/FrmProdutionList.h"
+#include "planning/WorkEffortBoxes.h"
 #include "util/Numbers.h"
 
 #include <QDateEdit>
@@ -17,19 +17,7 @@
 
 namespace dyeing {
 
-namespace {
-
-const QDate kNoDate(1900, 1, 1);
-
-QString text(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : v.toString();
-}
-
-QString number(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : QString::number(v.toDouble(), 'g', 15);
-}
-
-} // namespace
+using planning::kNoDate;
 
 void showRefusal(core::AppContext& ctx, const Refusal& r) {
     platform::Icon icon = platform::Icon::Exclamation;
@@ -56,12 +44,7 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
         g->addWidget(new QLabel(QString::fromUtf8(caption), this), row, col);
         g->addWidget(w, row, col + 1, 1, span);
     };
-    auto box = [&](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
+    auto box = [&](const char* name, int maxLength = 0) { return planning::lineEdit(this, name, maxLength); };
     auto display = [&](const char* name, bool grey = false) {
         QLineEdit* e = box(name);
         e->setEnabled(false);
@@ -69,20 +52,9 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
         return e;
     };
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
+        return planning::pushButton(this, name, caption);
     };
-    auto picker = [&](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QLatin1String(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setMinimumDate(kNoDate);
-        d->setSpecialValueText(QStringLiteral(" "));
-        return d;
-    };
+    auto picker = [&](const char* name) { return planning::datePicker(this, name); };
 
     TxtWorkEffortID = box("TxtWorkEffortID", 7);
     TxtAssignTo = box("TxtAssignTo", 20);
@@ -102,19 +74,7 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     labelled("Part Of Work Effort", TxtPartOfWorkEffort, 0);
     labelled("Name", TxtName, 3);
     ++row;
-    TxtDesc = new QPlainTextEdit(this);
-    TxtDesc->setObjectName(QStringLiteral("TxtDesc"));
-    TxtDesc->setTabChangesFocus(true);
-    TxtDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtDesc->setFixedHeight(52);
-    connect(TxtDesc, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = TxtDesc->toPlainText();
-        if (t.size() > 250) { // as the column takes
-            const QSignalBlocker b(TxtDesc);
-            TxtDesc->setPlainText(t.left(250));
-            TxtDesc->moveCursor(QTextCursor::End);
-        }
-    });
+    TxtDesc = planning::memo(this, "TxtDesc", 250, 52);
     labelled("Description", TxtDesc, 0, 5);
     ++row;
     TxtProductID = display("TxtProductID");
@@ -175,19 +135,7 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     pg->addWidget(TxtDollar, 0, 1);
     FrameProcessPlan->setVisible(false);
 
-    CmdDetail = new controls::ButtonEx(QStringLiteral("&Browse"), this);
-    CmdDetail->setObjectName(QStringLiteral("CmdDetail"));
-    CmdUpdate = new controls::ButtonEx(QStringLiteral("&Update"), this);
-    CmdUpdate->setObjectName(QStringLiteral("CmdUpdate"));
-    CmdCancel = new controls::ButtonEx(QStringLiteral("&Cancel"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* b : {static_cast<QWidget*>(CmdDetail), static_cast<QWidget*>(CmdUpdate),
-                       static_cast<QWidget*>(CmdCancel)}) {
-        b->setMinimumSize(90, 28);
-        buttons->addWidget(b);
-    }
-    g->addLayout(buttons, 100, 0, 1, 6);
+    g->addLayout(commandButtons(this), 100, 0, 1, 6);
 
     connect(TxtWorkEffortID, &QLineEdit::textChanged, this, [this] {
         // The fill writes the stored id back into the box; that is no new id.
@@ -195,26 +143,16 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
         const QScopedValueRollback<bool> guard(inLookUp_, true);
         lookUp();
     });
-    connect(TxtAssignTo, &QLineEdit::textChanged, this, [this] { partyLookUp(); });
-    connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });
+    connect(TxtAssignTo, &QLineEdit::textChanged, this, [this] { showPartyWorkEffort(ctx_); });
+    connect(TxtProductID, &QLineEdit::textChanged, this, [this] { showProduct(ctx_.db); });
     connect(TxtProColor, &QLineEdit::textChanged, this, [this] {
         if (TxtProColor->text() == QLatin1String("996")) {
             TxtSpec->setEnabled(true);
             TxtSpec->setFocus();
         }
     });
-    connect(CmdBrowseAssignTo, &QPushButton::clicked, this, [this] {
-        lookup::ask(ctx_, *this, QStringLiteral("SWorkEffortPartyAssignment"),
-                    QStringLiteral("PartyID,Comment"), 101);
-    });
-    connect(CmdBrowseFixedAss, &QPushButton::clicked, this, [this] {
-        lookup::ask(ctx_, *this, QStringLiteral("SFixedAsset"), QStringLiteral("FixedAssetID,Description"),
-                    170);
-    });
-    connect(CmdDetail, &QAbstractButton::clicked, this,
-            [this] { production::FrmProdutionList::ask(ctx_, *this); });
+    connectButtons(ctx_, *this);
     connect(CmdUpdate, &QAbstractButton::clicked, this, [this] { update(); });
-    connect(CmdCancel, &QAbstractButton::clicked, this, [this] { unloadForm(); });
 }
 
 void InspectionFrame::onActivate() {
@@ -229,26 +167,10 @@ void InspectionFrame::lookupAnswer(const lookup::LookupAnswer& a) {
 }
 
 void InspectionFrame::fillText(const production::StageView& s) {
-    if (TxtWorkEffortID->text() != s.workEffortId) TxtWorkEffortID->setText(s.workEffortId);
-    TxtName->setText(text(s.name));
-    TxtDesc->setPlainText(text(s.description));
-    if (s.schedStart.toDateTime().isValid()) TxtSchedStart->setDate(s.schedStart.toDateTime().date());
+    fillStageColumns(s);
     if (s.schedComp.toDateTime().isValid()) TxtSchedComp->setDate(s.schedComp.toDateTime().date());
-    TxtDollar->setText(number(s.dollars));
-    TxtHours->setText(number(s.hours));
-    TxtSpec->setText(text(s.specialTerms));
-    TxtPartOfWorkEffort->setText(s.partOf);
-    TxtQuanToProd->setText(number(s.cones));
-    TxtQuanToProdCH->setText(number(s.cheeses));
-    TxtBClass->setText(number(s.bClass));
-    if (s.parentFound) {
-        TxtProductID->setText(text(s.parentProductId));
-        TxtQuanToProd->setText(number(s.parentCones));
-        TxtQuanToProdCH->setText(number(s.parentCheeses));
-    }
+    TxtBClass->setText(planning::shownNumber(s.bClass));
     TxtInvAss->setText(s.inventoryItem.value_or(QString()));
-    if (s.ownProductId) TxtProductID->setText(*s.ownProductId);
-    if (s.machine) TxtFixedAss->setText(*s.machine);
 }
 
 void InspectionFrame::bersih() {
@@ -263,48 +185,6 @@ void InspectionFrame::clearLot() {
     bersih();
     for (QLineEdit* e : {TxtName, TxtInvAss, TxtHours, TxtDollar, TxtConID})
         e->clear();
-}
-
-void InspectionFrame::productLookUp() {
-    const QString id = TxtProductID->text();
-    std::optional<production::ProductView> p;
-    if (id.size() >= 7) try {
-            p = production::lookUpProduct(ctx_.db, id);
-        } catch (const db::Error&) {
-        }
-    if (!p) {
-        // No product: nothing of another product stays beside the box.
-        for (QLineEdit* e : {TxtProColor, TxtProCount, TxtProGrps, TxtProLenght, TxtConID})
-            e->clear();
-        return;
-    }
-    TxtProGrps->setText(p->grup);
-    TxtProLenght->setText(p->panjang);
-    TxtProColor->setText(p->color);
-    TxtProCount->setText(p->jenis);
-    TxtConID->setText(p->conId);
-}
-
-void InspectionFrame::partyLookUp() {
-    const QString party = TxtAssignTo->text();
-    if (party.size() < 6) return;
-    QVariant id;
-    try {
-        id = ctx_.db.value(
-            QStringLiteral("SELECT MIN(WorkEffortID) FROM SWorkEffortPartyAssignment WHERE PartyID = ?"),
-            {party});
-    } catch (const db::Error&) {
-        return;
-    }
-    if (!id.isValid() || id.isNull()) {
-        ctx_.ui.message(QStringLiteral("Data Not Found "), QStringLiteral("Error"),
-                        platform::Icon::Exclamation);
-        TxtWorkEffortID->clear();
-        TxtAssignTo->setFocus();
-        TxtAssignTo->selectAll();
-        return;
-    }
-    TxtWorkEffortID->setText(id.toString());
 }
 
 } // namespace dyeing

@@ -6,23 +6,16 @@
 #include "core/AppContext.h"
 #include "lookup/Lookup.h"
 #include "platform/Form.h"
+#include "production/StageBoxes.h"
 #include "production/StageRules.h"
 
 #include <functional>
 
-class QDateEdit;
 class QGridLayout;
-class QGroupBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QRadioButton;
-namespace controls {
-class ButtonEx;
-}
 
 namespace dyeing {
 
-class InspectionFrame : public platform::Form, public lookup::LookupAsker {
+class InspectionFrame : public platform::Form, public lookup::LookupAsker, protected production::StageBoxes {
     Q_OBJECT
 public:
     explicit InspectionFrame(core::AppContext& ctx);
@@ -49,39 +42,6 @@ protected:
 
     core::AppContext& ctx_;
     bool inLookUp_ = false;
-
-    QLineEdit* TxtWorkEffortID = nullptr;
-    QLineEdit* TxtAssignTo = nullptr;
-    QPushButton* CmdBrowseAssignTo = nullptr;
-    QLineEdit* TxtFixedAss = nullptr;
-    QPushButton* CmdBrowseFixedAss = nullptr;
-    QLineEdit* TxtPartOfWorkEffort = nullptr;
-    QLineEdit* TxtName = nullptr;
-    QPlainTextEdit* TxtDesc = nullptr;
-    QLineEdit* TxtProductID = nullptr;
-    QLineEdit* TxtProGrps = nullptr;
-    QLineEdit* TxtProCount = nullptr;
-    QLineEdit* TxtProLenght = nullptr;
-    QLineEdit* TxtProColor = nullptr;
-    QLineEdit* TxtConID = nullptr;
-    QLineEdit* TxtSpec = nullptr;
-    QLineEdit* TxtQuanToProd = nullptr;
-    QLineEdit* TxtQuanToProdCH = nullptr;
-    QDateEdit* TxtSchedStart = nullptr;
-    QDateEdit* TxtSchedComp = nullptr;
-    QLineEdit* TxtInvAss = nullptr;
-    QLineEdit* TxtBClass = nullptr;
-    QRadioButton* Opt1 = nullptr;
-    QGroupBox* FrameProcessPlan = nullptr;
-    QLineEdit* TxtHours = nullptr;
-    QLineEdit* TxtDollar = nullptr;
-    controls::ButtonEx* CmdDetail = nullptr;
-    controls::ButtonEx* CmdUpdate = nullptr;
-    controls::ButtonEx* CmdCancel = nullptr;
-
-private:
-    void productLookUp();
-    void partyLookUp();
 };
 
 // A refusal's box.

@@ -12,17 +12,6 @@
 
 namespace labels {
 
-namespace {
-
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-const QString kPerhatian = QStringLiteral("Perhatian");
-
-} // namespace
-
 Frm_InputLblCase::Frm_InputLblCase(core::AppContext& ctx) : ctx_(ctx) {}
 
 Frm_InputLblCase::~Frm_InputLblCase() = default;
@@ -34,11 +23,7 @@ void Frm_InputLblCase::onLoad() {
         unloadForm();
         return;
     }
-    auto box = [this](const char* name, bool shown = true) {
-        auto* e = named(new QLineEdit(this), name);
-        e->setVisible(shown);
-        return e;
-    };
+    auto box = [this](const char* name, bool shown = true) { return entryBox(this, name, shown); };
     Txt_WorkEffortID = box("Txt_WorkEffortID");
     Txt_WorkEffortID->setMaxLength(20);
     Txt_Code = box("Txt_Code");
@@ -96,15 +81,8 @@ void Frm_InputLblCase::onLoad() {
     buttons->addWidget(Cmd_Keluar);
     g->addLayout(buttons, 7, 0, 1, 4);
 
-    setTabOrder(Txt_WorkEffortID, Txt_Code);
-    setTabOrder(Txt_Code, Txt_Color);
-    setTabOrder(Txt_Color, Txt_Tanggal);
-    setTabOrder(Txt_Tanggal, Txt_Bulan);
-    setTabOrder(Txt_Bulan, Txt_Tahun);
-    setTabOrder(Txt_Tahun, Txt_Qty);
-    setTabOrder(Txt_Qty, Cmd_Simpan);
-    setTabOrder(Cmd_Simpan, Cmd_Keluar);
-    setTabOrder(Cmd_Keluar, Txt_Box);
+    chainTabOrder({Txt_WorkEffortID, Txt_Code, Txt_Color, Txt_Tanggal, Txt_Bulan, Txt_Tahun, Txt_Qty,
+                   Cmd_Simpan, Cmd_Keluar, Txt_Box});
 
     connect(Txt_WorkEffortID, &QLineEdit::textChanged, this, &Frm_InputLblCase::workEffortLookup);
     connect(Txt_ProductID, &QLineEdit::textChanged, this, &Frm_InputLblCase::productLookup);
@@ -119,11 +97,7 @@ void Frm_InputLblCase::onLoad() {
 void Frm_InputLblCase::onActivate() {
     if (!labels_) return;
     seekThread(false);
-    try {
-        Txt_Record->setText(QString::number(labels_->pendingCount(JobTable::Caselabel) + 1));
-    } catch (const db::Error&) {
-        Txt_Record->setText(QStringLiteral("1"));
-    }
+    Txt_Record->setText(nextRecord(*labels_, JobTable::Caselabel));
 }
 
 void Frm_InputLblCase::seekThread(bool setLot) {
@@ -172,30 +146,17 @@ void Frm_InputLblCase::productLookup() {
     Txt_Code->setText(p->conId);
     if (p->colPalma.isEmpty()) return;
     Txt_Color->setText(p->colPalma);
-    const QDate d = ctx_.clock.today();
-    Txt_Tanggal->setText(QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
-    Txt_Bulan->setText(QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
-    Txt_Tahun->setText(QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0')));
+    showDate(ctx_.clock.today(), Txt_Tanggal, Txt_Bulan, Txt_Tahun);
     Txt_Box->setFocus();
 }
 
 void Frm_InputLblCase::dayChanged() {
-    std::optional<QString> l;
-    try {
-        l = labels_->dayLetter(leadingInt(Txt_Tanggal->text()));
-    } catch (const db::Error&) {
-    }
-    Txt_Tanggal1->setText(l.value_or(QString()));
+    Txt_Tanggal1->setText(dayLetterOf(*labels_, Txt_Tanggal->text()));
     yearAndLot();
 }
 
 void Frm_InputLblCase::monthChanged() {
-    std::optional<QString> l;
-    try {
-        l = labels_->monthLetter(leadingInt(Txt_Bulan->text()));
-    } catch (const db::Error&) {
-    }
-    Txt_Bulan1->setText(l.value_or(QString()));
+    Txt_Bulan1->setText(monthLetterOf(*labels_, Txt_Bulan->text()));
     yearAndLot();
 }
 

@@ -17,13 +17,6 @@ namespace labels {
 
 namespace {
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-const QString kPerhatian = QStringLiteral("Perhatian");
-
 QString captionOf(InsideLabelFrame::Kind k) {
     switch (k) {
     case InsideLabelFrame::Kind::Local:
@@ -65,6 +58,56 @@ std::unique_ptr<LabelDatabase> openLabelDatabase(core::AppContext& ctx) {
     }
 }
 
+QLineEdit* entryBox(QWidget* parent, const char* name, bool shown) {
+    auto* e = named(new QLineEdit(parent), name);
+    e->setVisible(shown);
+    return e;
+}
+
+void chainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* before = nullptr;
+    for (QWidget* w : widgets) {
+        if (before) QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}
+
+namespace {
+
+// The letter `find` gives for the number in `text`; empty where there is none.
+template <class Find> QString letterOf(Find find, const QString& text) {
+    std::optional<QString> l;
+    try {
+        l = find(leadingInt(text));
+    } catch (const db::Error&) {
+    }
+    return l.value_or(QString());
+}
+
+} // namespace
+
+QString dayLetterOf(LabelDatabase& labels, const QString& day) {
+    return letterOf([&](int n) { return labels.dayLetter(n); }, day);
+}
+
+QString monthLetterOf(LabelDatabase& labels, const QString& month) {
+    return letterOf([&](int n) { return labels.monthLetter(n); }, month);
+}
+
+void showDate(const QDate& d, QLineEdit* day, QLineEdit* month, QLineEdit* year) {
+    day->setText(QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
+    month->setText(QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
+    year->setText(QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0')));
+}
+
+QString nextRecord(LabelDatabase& labels, JobTable table) {
+    try {
+        return QString::number(labels.pendingCount(table) + 1);
+    } catch (const db::Error&) {
+        return QStringLiteral("1");
+    }
+}
+
 InsideLabelFrame::InsideLabelFrame(core::AppContext& ctx, Kind kind) : ctx_(ctx), kind_(kind) {}
 
 InsideLabelFrame::~InsideLabelFrame() = default;
@@ -77,11 +120,7 @@ void InsideLabelFrame::onLoad() {
         return;
     }
 
-    auto box = [this](const char* name, bool shown = true) {
-        auto* e = named(new QLineEdit(this), name);
-        e->setVisible(shown);
-        return e;
-    };
+    auto box = [this](const char* name, bool shown = true) { return entryBox(this, name, shown); };
     auto preview = [this](const char* name) {
         auto* e = named(new QLineEdit(this), name);
         e->setReadOnly(true);
@@ -215,12 +254,7 @@ void InsideLabelFrame::onLoad() {
     pv->addLayout(marks, 7, 0, 1, 2);
     root->addWidget(frame);
 
-    setTabOrder(Txt_WorkEffortID, Txt_Code);
-    setTabOrder(Txt_Code, Txt_Color);
-    setTabOrder(Txt_Color, Txt_Tanggal);
-    setTabOrder(Txt_Tanggal, Txt_Bulan);
-    setTabOrder(Txt_Bulan, Txt_Tahun);
-    setTabOrder(Txt_Tahun, Txt_Qty);
+    chainTabOrder({Txt_WorkEffortID, Txt_Code, Txt_Color, Txt_Tanggal, Txt_Bulan, Txt_Tahun, Txt_Qty});
 
     connect(Txt_WorkEffortID, &QLineEdit::textChanged, this, &InsideLabelFrame::productionLookup);
     connect(Txt_ProductID, &QLineEdit::textChanged, this, &InsideLabelFrame::productChanged);
@@ -245,11 +279,7 @@ bool InsideLabelFrame::colourMode() const {
 
 void InsideLabelFrame::onActivate() {
     if (!labels_) return;
-    try {
-        Txt_Record->setText(QString::number(labels_->pendingCount(JobTable::Inside) + 1));
-    } catch (const db::Error&) {
-        Txt_Record->setText(QStringLiteral("1"));
-    }
+    Txt_Record->setText(nextRecord(*labels_, JobTable::Inside));
     const QString code = Txt_Code->text();
     int n = -1;
     const bool noCode = (kind_ == Kind::Local || kind_ == Kind::ExportColour)
@@ -325,10 +355,7 @@ void InsideLabelFrame::productChanged() {
 }
 
 void InsideLabelFrame::setToday() {
-    const QDate d = ctx_.clock.today();
-    Txt_Tanggal->setText(QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
-    Txt_Bulan->setText(QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
-    Txt_Tahun->setText(QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0')));
+    showDate(ctx_.clock.today(), Txt_Tanggal, Txt_Bulan, Txt_Tahun);
 }
 
 void InsideLabelFrame::threadLookup() {
@@ -387,23 +414,13 @@ void InsideLabelFrame::threadLookup() {
 }
 
 void InsideLabelFrame::dayChanged() {
-    std::optional<QString> l;
-    try {
-        l = labels_->dayLetter(leadingInt(Txt_Tanggal->text()));
-    } catch (const db::Error&) {
-    }
     // No letter for this day: the old day's letter would make a wrong lot.
-    Txt_Tanggal1->setText(l.value_or(QString()));
+    Txt_Tanggal1->setText(dayLetterOf(*labels_, Txt_Tanggal->text()));
     yearAndLot();
 }
 
 void InsideLabelFrame::monthChanged() {
-    std::optional<QString> l;
-    try {
-        l = labels_->monthLetter(leadingInt(Txt_Bulan->text()));
-    } catch (const db::Error&) {
-    }
-    Txt_Bulan1->setText(l.value_or(QString()));
+    Txt_Bulan1->setText(monthLetterOf(*labels_, Txt_Bulan->text()));
     yearAndLot();
 }
 

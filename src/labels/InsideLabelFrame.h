@@ -20,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QAbstractButton;
+class QWidget;
 
 namespace labels {
 
@@ -122,5 +123,22 @@ public:
 
 // Opens the label database for a window; nothing (and the user told why) when it cannot be.
 std::unique_ptr<LabelDatabase> openLabelDatabase(core::AppContext& ctx);
+
+// What the label entry windows share.
+template <class W> W* named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+inline const QString kPerhatian = QStringLiteral("Perhatian");
+QLineEdit* entryBox(QWidget* parent, const char* name, bool shown = true);
+// Tab runs through the widgets in the order given.
+void chainTabOrder(std::initializer_list<QWidget*> widgets);
+// The letters of a day and of a month in a lot; empty where the label database has none.
+QString dayLetterOf(LabelDatabase& labels, const QString& day);
+QString monthLetterOf(LabelDatabase& labels, const QString& month);
+// Today as two-digit day, month and year.
+void showDate(const QDate& d, QLineEdit* day, QLineEdit* month, QLineEdit* year);
+// The record number the next job of `table` shows: the pending jobs plus one.
+QString nextRecord(LabelDatabase& labels, JobTable table);
 
 } // namespace labels

@@ -13,11 +13,6 @@ namespace labels {
 
 namespace {
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 const QString kLabelTitle = QStringLiteral("Label");
 constexpr int kCleanUpMs = 2000;
 

@@ -9,6 +9,7 @@
 #include "core/AppContext.h"
 #include "lookup/Lookup.h"
 #include "planning/PlanningPostings.h"
+#include "planning/WorkEffortBoxes.h"
 #include "planning/WorkEfforts.h"
 #include "platform/Form.h"
 
@@ -24,7 +25,7 @@ class ButtonEx;
 
 namespace planning {
 
-class FrmProdctionControl : public platform::Form, public lookup::LookupAsker {
+class FrmProdctionControl : public platform::Form, public lookup::LookupAsker, protected PlannedBoxes {
     Q_OBJECT
 public:
     explicit FrmProdctionControl(core::AppContext& ctx);
@@ -53,70 +54,34 @@ private:
     void productLookUp();
     void conesTyped();
     void partyLookUp();
-    void clearBoxes(); // bersih
     void resetDates();
     void save();
     void lotOut();
     void browseOpenWorkEfforts();
     WorkEffortInput input() const;
     void setToday(QDateEdit* e);
-    QDate dateOf(const QDateEdit* e) const;
-    void setDate(QDateEdit* e, const QVariant& v);
     void refused(const PlanningRefused& r);
 
     core::AppContext& ctx_;
     Mode mode_ = Mode::New;
-    QString proposedId_; // the id the window drew; saving it takes the next free one
     bool customerPicked_ = false;
     QString nextTerms_;
     ConeWeights weights_;
     bool assignFound_ = false;
 
-    QLineEdit* TxtWorkEffortID = nullptr;
-    QLineEdit* TxtAssignTo = nullptr;
-    QLineEdit* TxtPoId = nullptr;
-    QPlainTextEdit* TxtDesc = nullptr;
-    QLineEdit* TxtProductID = nullptr;
-    QLineEdit* TxtProGrps = nullptr;
-    QLineEdit* TxtProCount = nullptr;
-    QLineEdit* TxtProLenght = nullptr;
-    QLineEdit* TxtProColor = nullptr;
     QLineEdit* TxtConID = nullptr;
-    QLineEdit* TxtFixedAss = nullptr;
-    QLineEdit* TxtQuanToProd = nullptr;
-    QLineEdit* TxtQuanToProdCH = nullptr;
-    QLineEdit* TxtQtyOrder = nullptr;
-    QComboBox* CboSatuan = nullptr;
-    QLineEdit* TxtMaterial = nullptr;
-    QLineEdit* TxtFastness = nullptr;
-    QLineEdit* TxtOIL = nullptr;
-    QDateEdit* TxtSchedStart = nullptr;
-    QDateEdit* TxtSchedComp = nullptr;
     // Hidden: the system fills and reads them, the user never sees them.
     QLineEdit* TxtKd_Cust_Priroritas = nullptr;
     QTimeEdit* Picker_DateTime = nullptr;
     QLineEdit* Txt_DateTime = nullptr;
     QLineEdit* Txt_DateTime2 = nullptr;
-    QLineEdit* TxtDollar = nullptr;
-    QLineEdit* TxtHours = nullptr;
-    QLineEdit* TxtQuanProd = nullptr;
-    QLineEdit* TxtQuanProdCH = nullptr;
-    QLineEdit* TxtQuanReject = nullptr;
-    QLineEdit* TxtQuanRejectCH = nullptr;
     QLineEdit* TxtSpecTerms = nullptr;
-    QLineEdit* TxtSpec = nullptr;
-    QLineEdit* TxtInvAss = nullptr;
     QLineEdit* TxtInvProd = nullptr;
     QLineEdit* TxtType = nullptr;
-    QLineEdit* TxtName = nullptr;
-    QLineEdit* TxtFixedAsset = nullptr;
     QLineEdit* TxtProductID_2 = nullptr;
     QLineEdit* Txt_Control = nullptr;
 
-    QPushButton* Command1 = nullptr;
-    QPushButton* CmdBrowseFixedAss = nullptr;
     QPushButton* CmdBrwMtrl = nullptr;
-    QPushButton* CmdBrowseAssignTo = nullptr;
     controls::ButtonEx* CmdDetail = nullptr;
     controls::ButtonEx* CmdUpdate = nullptr;
     controls::ButtonEx* CmdCancel = nullptr;

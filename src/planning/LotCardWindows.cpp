@@ -1,5 +1,7 @@
 #include "planning/LotCardWindows.h"
 
+#include "planning/WorkEffortBoxes.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -14,14 +16,6 @@
 namespace planning {
 
 namespace {
-
-QPushButton* plainButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 QDateEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
     auto* d = new QDateEdit(day, parent);
@@ -95,10 +89,10 @@ void FrmLot::onLoad() {
     g->addWidget(FraMaster, 0, 0, 1, 2);
 
     auto* moves = new QHBoxLayout;
-    auto* CmdFirst = plainButton(this, "CmdFirst", "<<");
-    auto* CmdPrev = plainButton(this, "CmdPrev", "<");
-    auto* CmdNext = plainButton(this, "CmdNext", ">");
-    auto* CmdLast = plainButton(this, "CmdLast", ">>");
+    auto* CmdFirst = pushButton(this, "CmdFirst", "<<");
+    auto* CmdPrev = pushButton(this, "CmdPrev", "<");
+    auto* CmdNext = pushButton(this, "CmdNext", ">");
+    auto* CmdLast = pushButton(this, "CmdLast", ">>");
     for (QPushButton* b : {CmdFirst, CmdPrev, CmdNext, CmdLast})
         moves->addWidget(b);
     g->addLayout(moves, 1, 0);
@@ -106,23 +100,23 @@ void FrmLot::onLoad() {
     auto* view = new QHBoxLayout;
     view->addWidget(TxtTglview);
     // Nothing shows it: the lots left are entered and kept from the lot-left window.
-    auto* cmdViewLot = plainButton(this, "cmdViewLot", "View Lot");
+    auto* cmdViewLot = pushButton(this, "cmdViewLot", "View Lot");
     cmdViewLot->setVisible(false);
     view->addWidget(cmdViewLot);
-    auto* CmdCetak = plainButton(this, "CmdCetak", "Print");
-    auto* Command1 = plainButton(this, "Command1", "Print Detail");
+    auto* CmdCetak = pushButton(this, "CmdCetak", "Print");
+    auto* Command1 = pushButton(this, "Command1", "Print Detail");
     view->addWidget(CmdCetak);
     view->addWidget(Command1);
     g->addLayout(view, 1, 1);
 
     auto* actions = new QHBoxLayout;
-    auto* CmdAdd = plainButton(this, "CmdAdd", "&ADD");
-    auto* CmdEdit = plainButton(this, "CmdEdit", "&EDIT");
-    auto* CmdSave = plainButton(this, "CmdSave", "&SAVE");
-    auto* CmdCancel = plainButton(this, "CmdCancel", "&CANCEL");
-    auto* CmdDelete = plainButton(this, "CmdDelete", "&DELETE");
-    auto* CmdFind = plainButton(this, "CmdFind", "&FIND");
-    auto* CmdExit = plainButton(this, "CmdExit", "E&XIT");
+    auto* CmdAdd = pushButton(this, "CmdAdd", "&ADD");
+    auto* CmdEdit = pushButton(this, "CmdEdit", "&EDIT");
+    auto* CmdSave = pushButton(this, "CmdSave", "&SAVE");
+    auto* CmdCancel = pushButton(this, "CmdCancel", "&CANCEL");
+    auto* CmdDelete = pushButton(this, "CmdDelete", "&DELETE");
+    auto* CmdFind = pushButton(this, "CmdFind", "&FIND");
+    auto* CmdExit = pushButton(this, "CmdExit", "E&XIT");
     for (QPushButton* b : {CmdAdd, CmdEdit, CmdSave, CmdCancel, CmdDelete, CmdFind, CmdExit})
         actions->addWidget(b);
     g->addLayout(actions, 2, 0, 1, 2);
@@ -418,8 +412,8 @@ void FrmSlot::onLoad() {
     // The day of the entries starts at today's date.
     TxtDate = datePicker(Frame1, "TxtDate", ctx_.clock.today());
     bottom->addWidget(TxtDate);
-    auto* save = plainButton(Frame1, "Command1", "&Save");
-    auto* exit = plainButton(Frame1, "Command2", "E&XIT");
+    auto* save = pushButton(Frame1, "Command1", "&Save");
+    auto* exit = pushButton(Frame1, "Command2", "E&XIT");
     bottom->addWidget(save);
     bottom->addWidget(exit);
     bottom->addWidget(new QLabel(QStringLiteral("F3 = Delete"), Frame1));

@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "lookup/Lookup.h"
 #include "planning/PlanningPostings.h"
+#include "planning/WorkEffortBoxes.h"
 #include "planning/WorkEfforts.h"
 #include "platform/Form.h"
 
@@ -21,7 +22,7 @@ class ButtonEx;
 
 namespace planning {
 
-class WorkEffortFrame : public platform::Form, public lookup::LookupAsker {
+class WorkEffortFrame : public platform::Form, public lookup::LookupAsker, protected PlannedBoxes {
     Q_OBJECT
 public:
     // What the id in TxtWorkEffortID is to the window: nothing it admitted, a
@@ -44,7 +45,6 @@ protected:
     // The id the look-up admitted, when the box still holds it.
     bool holdsAdmittedId() const;
     void idCheck();
-    void clearBoxes(); // bersih
     void resetDates();
     void proposeNextId();
     // The open work-effort list (stage tracking's FrmProdutionList) answers
@@ -56,43 +56,7 @@ protected:
     core::AppContext& ctx_;
     Shown shown_ = Shown::None;
     QString admittedId_;
-    QString proposedId_;
     ConeWeights weights_;
-
-    QLineEdit* TxtWorkEffortID = nullptr;
-    QLineEdit* TxtAssignTo = nullptr;
-    QPlainTextEdit* TxtDesc = nullptr;
-    QDateEdit* TxtSchedStart = nullptr;
-    QDateEdit* TxtSchedComp = nullptr;
-    QLineEdit* TxtQuanToProd = nullptr;
-    QLineEdit* TxtQuanToProdCH = nullptr;
-    QLineEdit* TxtProductID = nullptr;
-    QLineEdit* TxtProGrps = nullptr;
-    QLineEdit* TxtProCount = nullptr;
-    QLineEdit* TxtProLenght = nullptr;
-    QLineEdit* TxtProColor = nullptr;
-    QLineEdit* TxtFixedAss = nullptr;
-    QLineEdit* TxtPoId = nullptr;
-    QLineEdit* TxtQtyOrder = nullptr;
-    QComboBox* CboSatuan = nullptr;
-    QLineEdit* TxtMaterial = nullptr;
-    QLineEdit* TxtFastness = nullptr;
-    QLineEdit* TxtOil = nullptr;
-    // Hidden: loaded by the look-up, written back by the save.
-    QLineEdit* TxtName = nullptr;
-    QLineEdit* TxtFixedAsset = nullptr;
-    QLineEdit* TxtSpec = nullptr;
-    QLineEdit* TxtQuanProd = nullptr;
-    QLineEdit* TxtQuanReject = nullptr;
-    QLineEdit* TxtQuanProdCH = nullptr;
-    QLineEdit* TxtQuanRejectCH = nullptr;
-    QLineEdit* TxtInvAss = nullptr;
-    QLineEdit* TxtHours = nullptr;
-    QLineEdit* TxtDollar = nullptr;
-
-    QPushButton* CmdBrowseAssignTo = nullptr;
-    QPushButton* CmdBrowseFixedAss = nullptr;
-    QPushButton* Command1 = nullptr;
 
 private:
     void fillText(const StoredWorkEffort& w);
@@ -100,7 +64,6 @@ private:
     void conesTyped();
     void partyLookUp();
     void notFound();
-    QDate dateOf(const QDateEdit* e) const;
 };
 
 } // namespace planning

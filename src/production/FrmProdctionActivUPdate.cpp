@@ -1,7 +1,7 @@
 #include "production/FrmProdctionActivUPdate.h"
 
 #include "controls/ButtonEx.h"
-#include "production/FrmProdutionList.h"
+#include "planning/WorkEffortBoxes.h"
 #include "util/Numbers.h"
 
 #include <QComboBox>
@@ -20,44 +20,13 @@ namespace production {
 
 namespace {
 
-const QDate kNoDate(1900, 1, 1);
-
-QString number(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return {};
-    return QString::number(v.toDouble(), 'g', 15);
-}
+using planning::kNoDate;
+using planning::lineEdit;
+using planning::shownNumber;
+using planning::shownText;
 
 QString number(double v) {
     return QString::number(v, 'g', 15);
-}
-
-QString text(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : v.toString();
-}
-
-QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
-
-// A multi-line box that holds at most `limit` characters, as its column does.
-QPlainTextEdit* memo(QWidget* parent, const char* name, int limit) {
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(QLatin1String(name));
-    m->setTabChangesFocus(true);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m->setFixedHeight(56);
-    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, limit] {
-        const QString t = m->toPlainText();
-        if (t.size() > limit) {
-            const QSignalBlocker b(m);
-            m->setPlainText(t.left(limit));
-            m->moveCursor(QTextCursor::End);
-        }
-    });
-    return m;
 }
 
 } // namespace
@@ -85,11 +54,7 @@ void FrmProdctionActivUPdate::buildControls() {
         g->addWidget(w, row, col + 1, 1, span);
     };
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
+        return planning::pushButton(this, name, caption);
     };
     auto display = [&](const char* name) {
         QLineEdit* e = lineEdit(this, name);
@@ -110,15 +75,7 @@ void FrmProdctionActivUPdate::buildControls() {
         c->setMinimumWidth(110);
         return c;
     };
-    auto picker = [&](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QLatin1String(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setMinimumDate(kNoDate); // the lowest date shows as an empty picker
-        d->setSpecialValueText(QStringLiteral(" "));
-        return d;
-    };
+    auto picker = [&](const char* name) { return planning::datePicker(this, name); };
 
     Txt_Jam = display("Txt_Jam");
     Txt_Jam->setAlignment(Qt::AlignCenter);
@@ -203,7 +160,7 @@ void FrmProdctionActivUPdate::buildControls() {
     g->addWidget(CmdBrowseFixedAss, row, 2);
     ++row;
 
-    TxtDesc = memo(this, "TxtDesc", 250);
+    TxtDesc = planning::memo(this, "TxtDesc", 250, 56);
     labelled("Description", TxtDesc, 0, 5);
     ++row;
 
@@ -228,30 +185,14 @@ void FrmProdctionActivUPdate::buildControls() {
     g->addWidget(FrameProcessPlan, row, 0, 1, 4);
     ++row;
 
-    TxtSpecTerms = memo(this, "TxtSpecTerms", 150);
+    TxtSpecTerms = planning::memo(this, "TxtSpecTerms", 150, 56);
     TxtSpecTerms->setEnabled(false);
     labelled("For Next Terms", TxtSpecTerms, 0, 5);
     ++row;
 
-    CmdDetail = new controls::ButtonEx(QStringLiteral("&Browse"), this);
-    CmdDetail->setObjectName(QStringLiteral("CmdDetail"));
-    CmdUpdate = new controls::ButtonEx(QStringLiteral("&Update"), this);
-    CmdUpdate->setObjectName(QStringLiteral("CmdUpdate"));
-    CmdCancel = new controls::ButtonEx(QStringLiteral("&Cancel"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* b : {static_cast<QWidget*>(CmdDetail), static_cast<QWidget*>(CmdUpdate),
-                       static_cast<QWidget*>(CmdCancel)}) {
-        b->setMinimumSize(90, 28);
-        buttons->addWidget(b);
-    }
-    g->addLayout(buttons, row, 0, 1, 6);
+    g->addLayout(commandButtons(this), row, 0, 1, 6);
 
-    auto hidden = [&](const char* name) {
-        QLineEdit* e = lineEdit(this, name);
-        e->setVisible(false);
-        return e;
-    };
+    auto hidden = [&](const char* name) { return planning::hiddenBox(this, name); };
     TxtQuanReject = hidden("TxtQuanReject");
     TxtQuanRejectCH = hidden("TxtQuanRejectCH");
     TxtSpec = hidden("TxtSpec");
@@ -275,17 +216,8 @@ void FrmProdctionActivUPdate::buildControls() {
     // Only the user's own typing recomputes, never text set by the window.
     connect(TxtQuanProd, &QLineEdit::textEdited, this, [this] { producedConesTyped(); });
     connect(TxtQuanProdCH, &QLineEdit::textEdited, this, [this] { producedCheesesTyped(); });
-    connect(CmdBrowseAssignTo, &QPushButton::clicked, this, [this] {
-        lookup::ask(ctx_, *this, QStringLiteral("SWorkEffortPartyAssignment"),
-                    QStringLiteral("PartyID,Comment"), 101);
-    });
-    connect(CmdBrowseFixedAss, &QPushButton::clicked, this, [this] {
-        lookup::ask(ctx_, *this, QStringLiteral("SFixedAsset"), QStringLiteral("FixedAssetID,Description"),
-                    170);
-    });
-    connect(CmdDetail, &QAbstractButton::clicked, this, [this] { FrmProdutionList::ask(ctx_, *this); });
+    connectButtons(ctx_, *this);
     connect(CmdUpdate, &QAbstractButton::clicked, this, [this] { update(); });
-    connect(CmdCancel, &QAbstractButton::clicked, this, [this] { unloadForm(); });
 }
 
 void FrmProdctionActivUPdate::onLoad() {
@@ -323,16 +255,7 @@ bool FrmProdctionActivUPdate::onUnload() {
 }
 
 void FrmProdctionActivUPdate::keyPressEvent(QKeyEvent* e) {
-    // Neither Enter nor Escape does anything in this window by itself.
-    switch (e->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e->accept();
-        return;
-    default:
-        platform::Form::keyPressEvent(e);
-    }
+    if (!planning::swallowEnterEscape(e)) platform::Form::keyPressEvent(e);
 }
 
 void FrmProdctionActivUPdate::tick() {
@@ -417,8 +340,8 @@ void FrmProdctionActivUPdate::stageGate() {
         break;
     }
     fillText(g.stage);
-    TxtQuanAcceptCones->setText(number(g.acceptCones));
-    TxtQuanAcceptCH->setText(number(g.acceptCheeses));
+    TxtQuanAcceptCones->setText(shownNumber(g.acceptCones));
+    TxtQuanAcceptCH->setText(shownNumber(g.acceptCheeses));
     if (g.schedStart.isValid() && g.schedStart.toDateTime().isValid())
         TxtSchedStart->setDate(g.schedStart.toDateTime().date());
     if (g.label) Txt_Lbl->setText(*g.label);
@@ -428,80 +351,27 @@ void FrmProdctionActivUPdate::stageGate() {
 }
 
 void FrmProdctionActivUPdate::fillText(const StageView& s) {
-    if (TxtWorkEffortID->text() != s.workEffortId) TxtWorkEffortID->setText(s.workEffortId);
-    TxtName->setText(text(s.name));
-    TxtFixedAsset->setText(text(s.fixedAssetRepaired));
-    TxtDesc->setPlainText(text(s.description));
-    if (s.schedStart.toDateTime().isValid()) TxtSchedStart->setDate(s.schedStart.toDateTime().date());
+    fillStageColumns(s);
+    TxtFixedAsset->setText(shownText(s.fixedAssetRepaired));
     TxtSchedComp->setDate(s.schedComp.toDateTime().isValid() ? s.schedComp.toDateTime().date() : kNoDate);
-    TxtDollar->setText(number(s.dollars));
-    TxtHours->setText(number(s.hours));
-    TxtSpec->setText(text(s.specialTerms));
-    TxtPartOfWorkEffort->setText(s.partOf);
-    TxtQuanToProd->setText(number(s.cones));
-    TxtQuanProd->setText(number(s.cones));
-    TxtQuanReject->setText(number(s.rejectedCones));
-    TxtQuanToProdCH->setText(number(s.cheeses));
-    TxtQuanProdCH->setText(number(s.cheeses));
-    TxtQuanRejectCH->setText(number(s.rejectedCheeses));
+    TxtQuanProd->setText(shownNumber(s.parentFound ? s.parentCones : s.cones));
+    TxtQuanReject->setText(shownNumber(s.rejectedCones));
+    TxtQuanProdCH->setText(shownNumber(s.parentFound ? s.parentCheeses : s.cheeses));
+    TxtQuanRejectCH->setText(shownNumber(s.rejectedCheeses));
     TxtSpecTerms->setPlainText(nextTermsMemo_);
-    TxtBClass->setText(s.bClass.isNull() ? QStringLiteral("0") : number(s.bClass));
-    if (s.parentFound) {
-        TxtProductID->setText(text(s.parentProductId));
-        TxtQuanToProd->setText(number(s.parentCones));
-        TxtQuanProd->setText(number(s.parentCones));
-        TxtQuanToProdCH->setText(number(s.parentCheeses));
-        TxtQuanProdCH->setText(number(s.parentCheeses));
-    }
+    TxtBClass->setText(s.bClass.isNull() ? QStringLiteral("0") : shownNumber(s.bClass));
     if (s.inventoryItem) TxtInvAss->setText(*s.inventoryItem);
-    if (s.ownProductId) TxtProductID->setText(*s.ownProductId);
-    if (s.machine) TxtFixedAss->setText(*s.machine);
 }
 
 void FrmProdctionActivUPdate::partyLookUp() {
-    const QString party = TxtAssignTo->text();
-    if (party.size() < 6) return;
-    QVariant id;
-    try {
-        id = ctx_.db.value(
-            QStringLiteral("SELECT MIN(WorkEffortID) FROM SWorkEffortPartyAssignment WHERE PartyID = ?"),
-            {party});
-    } catch (const db::Error&) {
-        return;
-    }
-    if (!id.isValid() || id.isNull()) {
-        ctx_.ui.message(QStringLiteral("Data Not Found "), QStringLiteral("Error"),
-                        platform::Icon::Exclamation);
-        TxtWorkEffortID->clear();
-        TxtAssignTo->setFocus();
-        TxtAssignTo->selectAll();
-        return;
-    }
-    TxtWorkEffortID->setText(id.toString());
-    partyFound_ = true;
+    if (showPartyWorkEffort(ctx_)) partyFound_ = true;
 }
 
 void FrmProdctionActivUPdate::productLookUp() {
-    const QString id = TxtProductID->text();
-    std::optional<ProductView> p;
-    if (id.size() >= 7) try {
-            p = lookUpProduct(ctx_.db, id);
-        } catch (const db::Error&) {
-        }
-    if (!p) {
-        // No product: no boxes and no weights to convert with.
-        for (QLineEdit* e : {TxtProColor, TxtProCount, TxtConID, TxtProGrps, TxtProLenght})
-            e->clear();
-        berat_ = chis_ = 0;
-        return;
-    }
-    TxtProGrps->setText(p->grup);
-    TxtProLenght->setText(p->panjang);
-    TxtProColor->setText(p->color);
-    TxtProCount->setText(p->jenis);
-    TxtConID->setText(p->conId);
-    berat_ = p->berat;
-    chis_ = p->chis;
+    // No product: no weights to convert with.
+    const std::optional<ProductView> p = showProduct(ctx_.db);
+    berat_ = p ? p->berat : 0;
+    chis_ = p ? p->chis : 0;
 }
 
 void FrmProdctionActivUPdate::producedConesTyped() {

@@ -11,25 +11,17 @@
 #include "lookup/Lookup.h"
 #include "platform/Clock.h"
 #include "platform/Form.h"
+#include "production/StageBoxes.h"
 #include "production/StageRules.h"
 
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-namespace controls {
-class ButtonEx;
-}
 
 namespace production {
 
-class FrmProdctionActivUPdate : public platform::Form, public lookup::LookupAsker {
+class FrmProdctionActivUPdate : public platform::Form, public lookup::LookupAsker, protected StageBoxes {
     Q_OBJECT
 public:
     explicit FrmProdctionActivUPdate(core::AppContext& ctx);
@@ -76,46 +68,21 @@ private:
     double berat_ = 0, chis_ = 0; // the product's grams per cone and per cheese
     qint64 shownReceipt_ = 0;
 
-    QLineEdit* TxtWorkEffortID = nullptr;
-    QLineEdit* TxtAssignTo = nullptr;
-    QPushButton* CmdBrowseAssignTo = nullptr;
-    QLineEdit* TxtProductID = nullptr;
-    QLineEdit* TxtQuanToProd = nullptr;
-    QLineEdit* TxtQuanToProdCH = nullptr;
     QLineEdit* TxtQuanProd = nullptr;
     QLineEdit* TxtQuanProdCH = nullptr;
     QLineEdit* TxtQuanAcceptCones = nullptr;
     QLineEdit* TxtQuanAcceptCH = nullptr;
-    QLineEdit* TxtFixedAss = nullptr;
-    QPushButton* CmdBrowseFixedAss = nullptr;
-    QPlainTextEdit* TxtDesc = nullptr;
-    QLineEdit* TxtBClass = nullptr;
     QComboBox* Cmb_BClass = nullptr;
     QLineEdit* Txt_Rewind = nullptr;
     QComboBox* Cmb_Rewind = nullptr;
     QLineEdit* Txt_Waste = nullptr;
     QComboBox* Cmb_Waste = nullptr;
-    QRadioButton* Opt1 = nullptr;
-    QDateEdit* TxtSchedStart = nullptr;
-    QDateEdit* TxtSchedComp = nullptr;
     QLineEdit* Txt_Jam = nullptr;
-    QLineEdit* TxtName = nullptr;
-    QLineEdit* TxtPartOfWorkEffort = nullptr;
-    QLineEdit* TxtInvAss = nullptr;
     QPushButton* CmdBrowseInvAss = nullptr;
-    QLineEdit* TxtProGrps = nullptr;
-    QLineEdit* TxtProCount = nullptr;
-    QLineEdit* TxtProLenght = nullptr;
-    QLineEdit* TxtProColor = nullptr;
-    QLineEdit* TxtConID = nullptr;
-    QGroupBox* FrameProcessPlan = nullptr;
-    QLineEdit* TxtHours = nullptr;
-    QLineEdit* TxtDollar = nullptr;
     QPlainTextEdit* TxtSpecTerms = nullptr;
     // Hidden: they carry values between the fill, the gate and the save.
     QLineEdit* TxtQuanReject = nullptr;
     QLineEdit* TxtQuanRejectCH = nullptr;
-    QLineEdit* TxtSpec = nullptr;
     QLineEdit* TxtFixedAsset = nullptr;
     QLineEdit* TxtType = nullptr;
     QLineEdit* TxtInvProd = nullptr;
@@ -123,9 +90,6 @@ private:
     QLineEdit* Txt_Rec = nullptr;
     QLineEdit* Txt_Lbl = nullptr;
     QLineEdit* Txt_NMOP = nullptr;
-    controls::ButtonEx* CmdDetail = nullptr;
-    controls::ButtonEx* CmdUpdate = nullptr;
-    controls::ButtonEx* CmdCancel = nullptr;
 };
 
 } // namespace production

@@ -1,0 +1,308 @@
+#include "planning/WorkEffortBoxes.h"
+
+#include "controls/ButtonEx.h"
+#include "lookup/Lookup.h"
+#include "platform/Form.h"
+#include "util/Numbers.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace planning {
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setMinimumDate(kNoDate);
+    d->setSpecialValueText(QStringLiteral(" "));
+    return d;
+}
+
+QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(QLatin1String(name));
+    m->setTabChangesFocus(true);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setFixedHeight(height);
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, limit] {
+        const QString t = m->toPlainText();
+        if (t.size() > limit) {
+            const QSignalBlocker b(m);
+            m->setPlainText(t.left(limit));
+            m->moveCursor(QTextCursor::End);
+        }
+    });
+    return m;
+}
+
+controls::ButtonEx* commandButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new controls::ButtonEx(QString::fromUtf8(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QHBoxLayout* commandRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* b : buttons) {
+        b->setMinimumSize(90, 28);
+        row->addWidget(b);
+    }
+    return row;
+}
+
+void addLabelled(QGridLayout* g, int row, const char* caption, QWidget* box, int col, int span) {
+    g->addWidget(new QLabel(QString::fromUtf8(caption), g->parentWidget()), row, col);
+    g->addWidget(box, row, col + 1, 1, span);
+}
+
+void addPairRow(QGridLayout* g, int& row, const char* firstCaption, QWidget* first, const char* secondCaption,
+                QWidget* second) {
+    addLabelled(g, row, firstCaption, first, 0);
+    addLabelled(g, row, secondCaption, second, 2);
+    ++row;
+}
+
+QLineEdit* hiddenBox(QWidget* parent, const char* name) {
+    QLineEdit* e = lineEdit(parent, name);
+    e->setVisible(false);
+    return e;
+}
+
+void ProductBoxes::showDescriptors(const QString& grup, const QString& panjang, const QString& color,
+                                   const QString& count) {
+    TxtProGrps->setText(grup);
+    TxtProLenght->setText(panjang);
+    TxtProColor->setText(color);
+    TxtProCount->setText(count);
+}
+
+QString shownText(const QVariant& v) {
+    return v.isNull() || !v.isValid() ? QString() : v.toString();
+}
+
+QString shownNumber(const QVariant& v) {
+    return v.isNull() || !v.isValid() ? QString() : QString::number(v.toDouble(), 'g', 15);
+}
+
+bool swallowEnterEscape(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void askParty(core::AppContext& ctx, QWidget& asker) {
+    lookup::ask(ctx, asker, QStringLiteral("SWorkEffortPartyAssignment"), QStringLiteral("PartyID,Comment"),
+                101);
+}
+
+void askMachine(core::AppContext& ctx, QWidget& asker, int request) {
+    lookup::ask(ctx, asker, QStringLiteral("SFixedAsset"), QStringLiteral("FixedAssetID,Description"),
+                request);
+}
+
+namespace {
+
+double numberOf(const QLineEdit* e) {
+    return util::leadingNumber(e->text());
+}
+
+void setDate(QDateEdit* e, const QVariant& v) {
+    // The picker keeps the day only.
+    const QDateTime dt = v.toDateTime();
+    e->setDate(dt.isValid() ? dt.date() : kNoDate);
+}
+
+} // namespace
+
+QDate PlannedBoxes::dateOf(const QDateEdit* e) {
+    return e->date() == kNoDate ? QDate() : e->date();
+}
+
+WorkEffortInput PlannedBoxes::boxInput() const {
+    WorkEffortInput in;
+    in.workEffortId = TxtWorkEffortID->text().trimmed();
+    in.proposal = !proposedId_.isEmpty() && in.workEffortId == proposedId_;
+    in.poId = TxtPoId->text();
+    in.description = TxtDesc->toPlainText();
+    in.productId = TxtProductID->text().trimmed();
+    in.machine = TxtFixedAss->text().trimmed();
+    in.inventoryItem = TxtInvAss->text();
+    in.cones = numberOf(TxtQuanToProd);
+    in.cheeses = numberOf(TxtQuanToProdCH);
+    in.producedCones = numberOf(TxtQuanProd);
+    in.rejectedCones = numberOf(TxtQuanReject);
+    in.producedCheeses = numberOf(TxtQuanProdCH);
+    in.rejectedCheeses = numberOf(TxtQuanRejectCH);
+    in.dollars = numberOf(TxtDollar);
+    in.hours = numberOf(TxtHours);
+    in.qtyOrder = TxtQtyOrder->text();
+    in.piece = CboSatuan->currentText();
+    in.material = TxtMaterial->text();
+    in.fastness = TxtFastness->text();
+    in.oil = TxtOil->text();
+    in.schedStart = dateOf(TxtSchedStart);
+    in.schedComp = dateOf(TxtSchedComp);
+    return in;
+}
+
+void PlannedBoxes::fillColumns(const StoredWorkEffort& w) {
+    TxtName->setText(shownText(w.name));
+    TxtFixedAsset->setText(shownText(w.fixedAssetRepaired));
+    TxtDesc->setPlainText(shownText(w.description));
+    setDate(TxtSchedStart, w.schedStart);
+    setDate(TxtSchedComp, w.schedComp);
+    TxtDollar->setText(shownNumber(w.dollars));
+    TxtHours->setText(shownNumber(w.hours));
+    TxtSpec->setText(shownText(w.specialTerms));
+    TxtQuanToProd->setText(shownNumber(w.cones));
+    TxtQuanProd->setText(shownNumber(w.producedCones));
+    TxtQuanReject->setText(shownNumber(w.rejectedCones));
+    TxtQuanToProdCH->setText(shownNumber(w.cheeses));
+    TxtQuanProdCH->setText(shownNumber(w.producedCheeses));
+    TxtQuanRejectCH->setText(shownNumber(w.rejectedCheeses));
+    TxtMaterial->setText(shownText(w.material));
+    TxtFastness->setText(shownText(w.fastness));
+    TxtOil->setText(shownText(w.oil));
+    TxtQtyOrder->setText(shownText(w.qtyOrder));
+    TxtPoId->setText(shownText(w.poId));
+}
+
+void PlannedBoxes::addIdRow(QWidget* parent, QGridLayout* g, int& row) {
+    TxtWorkEffortID = lineEdit(parent, "TxtWorkEffortID", 7);
+    TxtAssignTo = lineEdit(parent, "TxtAssignTo");
+    CmdBrowseAssignTo = pushButton(parent, "CmdBrowseAssignTo", "&Select");
+    addLabelled(g, row, "Work Effort ID", TxtWorkEffortID, 0);
+    addLabelled(g, row, "Asign To", TxtAssignTo, 2);
+    g->addWidget(CmdBrowseAssignTo, row, 4);
+    ++row;
+}
+
+void PlannedBoxes::addQuantityRow(QWidget* parent, QGridLayout* g, int& row) {
+    TxtQuanToProd = lineEdit(parent, "TxtQuanToProd");
+    TxtQuanToProdCH = lineEdit(parent, "TxtQuanToProdCH");
+    addPairRow(g, row, "Quantiy To Produced(Cones)", TxtQuanToProd, "Quantiy To Produced (CH)",
+               TxtQuanToProdCH);
+}
+
+void PlannedBoxes::addDateRow(QWidget* parent, QGridLayout* g, int& row) {
+    TxtSchedStart = datePicker(parent, "TxtSchedStart");
+    TxtSchedComp = datePicker(parent, "TxtSchedComp");
+    addPairRow(g, row, "Sched Start Date", TxtSchedStart, "Sched Comp Date", TxtSchedComp);
+}
+
+void PlannedBoxes::addPoRow(QWidget* parent, QGridLayout* g, int& row) {
+    TxtPoId = lineEdit(parent, "TxtPoId");
+    Command1 = pushButton(parent, "Command1", "...");
+    Command1->setToolTip(QStringLiteral("PO Number"));
+    addLabelled(g, row, "PO Number", TxtPoId, 0);
+    g->addWidget(Command1, row, 2);
+    ++row;
+}
+
+void PlannedBoxes::addQtyOrderRow(QWidget* parent, QGridLayout* g, int& row, bool editableUnit) {
+    TxtQtyOrder = lineEdit(parent, "TxtQtyOrder");
+    CboSatuan = new QComboBox(parent);
+    CboSatuan->setObjectName(QStringLiteral("CboSatuan"));
+    CboSatuan->setEditable(editableUnit);
+    CboSatuan->addItems({QStringLiteral("Cones"), QStringLiteral("CH")});
+    CboSatuan->setCurrentIndex(-1);
+    addLabelled(g, row, "Qty Order", TxtQtyOrder, 0);
+    g->addWidget(CboSatuan, row, 2);
+    ++row;
+}
+
+void PlannedBoxes::addFastnessRow(QWidget* parent, QGridLayout* g, int& row, const char* oilName) {
+    TxtFastness = lineEdit(parent, "TxtFastness");
+    TxtOil = lineEdit(parent, oilName);
+    addPairRow(g, row, "Fastness", TxtFastness, "OIL", TxtOil);
+}
+
+void PlannedBoxes::addHiddenBoxes(QWidget* parent) {
+    auto hidden = [parent](const char* name) { return hiddenBox(parent, name); };
+    TxtName = hidden("TxtName");
+    TxtFixedAsset = hidden("TxtFixedAsset");
+    TxtSpec = hidden("TxtSpec");
+    TxtSpec->setEnabled(false);
+    TxtQuanProd = hidden("TxtQuanProd");
+    TxtQuanReject = hidden("TxtQuanReject");
+    TxtQuanProdCH = hidden("TxtQuanProdCH");
+    TxtQuanRejectCH = hidden("TxtQuanRejectCH");
+    TxtInvAss = hidden("TxtInvAss");
+    TxtHours = hidden("TxtHours");
+    TxtDollar = hidden("TxtDollar");
+}
+
+void PlannedBoxes::connectPickers(core::AppContext& ctx, QWidget& form, int fixedAssetRequest) {
+    QObject::connect(TxtSchedStart, &QDateEdit::dateChanged, &form, [this](const QDate& d) {
+        if (d != kNoDate) TxtSchedComp->setDate(d.addDays(7));
+    });
+    QObject::connect(CmdBrowseAssignTo, &QPushButton::clicked, &form, [&ctx, &form] { askParty(ctx, form); });
+    QObject::connect(CmdBrowseFixedAss, &QPushButton::clicked, &form,
+                     [&ctx, &form, fixedAssetRequest] { askMachine(ctx, form, fixedAssetRequest); });
+    QObject::connect(Command1, &QPushButton::clicked, &form, [&ctx] {
+        if (platform::Form* p = ctx.windows.form(QStringLiteral("FrmBrowsePO"))) {
+            p->presetVariable("FormRequest", 3);
+            ctx.windows.showModal(p);
+        }
+    });
+}
+
+std::optional<ConeWeights> PlannedBoxes::showProduct(db::Database& db, QLineEdit* conId) {
+    const QString id = TxtProductID->text();
+    if (id.size() < 8) {
+        for (QLineEdit* e : {TxtProColor, TxtProCount, TxtProGrps, TxtProLenght, TxtFastness, conId})
+            if (e) e->clear();
+        return std::nullopt;
+    }
+    const db::Result r = db.query(
+        QStringLiteral(
+            "SELECT Grup, Panjang, Color, jenis, ConID, Berat, Chis FROM SProduct WHERE ProductID = ?"),
+        {id});
+    if (r.empty()) return std::nullopt;
+    showDescriptors(r.at(0, 0).toString(), r.at(0, 1).toString(), r.at(0, 2).toString(),
+                    r.at(0, 3).toString());
+    if (conId) conId->setText(r.at(0, 4).toString());
+    return coneWeights(r.at(0, 5).toDouble(), r.at(0, 6).toDouble());
+}
+
+void PlannedBoxes::clearBoxes() {
+    for (QLineEdit* e :
+         {TxtFixedAss, TxtProductID, TxtQuanProd, TxtQuanReject, TxtQuanToProd, TxtQuanProdCH,
+          TxtQuanRejectCH, TxtQuanToProdCH, TxtSpec, TxtMaterial, TxtFastness, TxtOil, TxtQtyOrder, TxtPoId})
+        e->clear();
+    TxtDesc->clear();
+    TxtSchedStart->setDate(kNoDate);
+    TxtSchedComp->setDate(kNoDate);
+}
+
+} // namespace planning

@@ -1,0 +1,141 @@
+#pragma once
+// What the work-effort windows (planning, the stage reports, dyeing
+// inspection) build and do alike: their boxes, pickers and command buttons,
+// how a stored value shows in a box, their keys, and the party and machine
+// pickers.
+#include "core/AppContext.h"
+#include "planning/PlanningPostings.h"
+#include "planning/WorkEfforts.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QHBoxLayout;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+namespace controls {
+class ButtonEx;
+}
+
+namespace planning {
+
+// The lowest date: a picker holding it shows empty, which is no date.
+inline const QDate kNoDate(1900, 1, 1);
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0);
+// A push button that is never the window's default button.
+QPushButton* pushButton(QWidget* parent, const char* name, const char* caption);
+QDateEdit* datePicker(QWidget* parent, const char* name);
+// A multi-line box that holds at most `limit` characters, as its column does.
+QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height);
+controls::ButtonEx* commandButton(QWidget* parent, const char* name, const char* caption);
+// The command buttons in one row, each at least 90 x 28.
+QHBoxLayout* commandRow(std::initializer_list<QWidget*> buttons);
+// A caption in column `col` of `row` and the box beside it.
+void addLabelled(QGridLayout* g, int row, const char* caption, QWidget* box, int col, int span = 1);
+// Two captioned boxes side by side, in columns 0 and 2 of `row`, which moves on.
+void addPairRow(QGridLayout* g, int& row, const char* firstCaption, QWidget* first, const char* secondCaption,
+                QWidget* second);
+// A box the window fills and reads, never shown.
+QLineEdit* hiddenBox(QWidget* parent, const char* name);
+
+// A stored value as its box shows it: empty for none, numbers in full.
+QString shownText(const QVariant& v);
+QString shownNumber(const QVariant& v);
+
+// Neither Enter nor Escape does anything in these windows by itself: true
+// (and the key taken) when `e` is one of them.
+bool swallowEnterEscape(QKeyEvent* e);
+
+// The pickers of the party a work effort is assigned to and of its machine;
+// the choice comes back to `asker` through lookupAnswer().
+void askParty(core::AppContext& ctx, QWidget& asker);
+void askMachine(core::AppContext& ctx, QWidget& asker, int request);
+
+// The product box and the product's descriptors beside it, which every
+// work-effort window shows.
+class ProductBoxes {
+protected:
+    void showDescriptors(const QString& grup, const QString& panjang, const QString& color,
+                         const QString& count);
+
+    QLineEdit* TxtProductID = nullptr;
+    QLineEdit* TxtProGrps = nullptr;
+    QLineEdit* TxtProCount = nullptr;
+    QLineEdit* TxtProLenght = nullptr;
+    QLineEdit* TxtProColor = nullptr;
+};
+
+// The boxes of one planned work effort that production control and the sub
+// and special work-effort windows hold alike: read into a save's input,
+// filled from the stored row and emptied the same way. Each window builds
+// them in its own layout.
+class PlannedBoxes : protected ProductBoxes {
+protected:
+    // The input of the boxes; the window adds what only it has.
+    WorkEffortInput boxInput() const;
+    // Every box takes its column, empty where the column is: nothing of the
+    // work effort shown before is saved into this one. The unit, the product,
+    // the inventory and the machine are the window's own.
+    void fillColumns(const StoredWorkEffort& w);
+    void clearBoxes(); // bersih
+    static QDate dateOf(const QDateEdit* e);
+
+    // The rows both windows have, each placed at `row`, which it moves on.
+    void addIdRow(QWidget* parent, QGridLayout* g, int& row);
+    void addQuantityRow(QWidget* parent, QGridLayout* g, int& row);
+    void addDateRow(QWidget* parent, QGridLayout* g, int& row);
+    void addPoRow(QWidget* parent, QGridLayout* g, int& row);
+    void addQtyOrderRow(QWidget* parent, QGridLayout* g, int& row, bool editableUnit);
+    void addFastnessRow(QWidget* parent, QGridLayout* g, int& row, const char* oilName);
+    void addHiddenBoxes(QWidget* parent);
+    // A start date moves the completion to a week later; the party, machine
+    // and PO pickers answer through the window's lookupAnswer().
+    void connectPickers(core::AppContext& ctx, QWidget& form, int fixedAssetRequest);
+    // The product's descriptors beside TxtProductID (its thread code too, into
+    // `conId`, where the window has that box) and its cone weights; none when
+    // the id is short (the descriptors emptied) or names no product.
+    std::optional<ConeWeights> showProduct(db::Database& db, QLineEdit* conId);
+
+    QString proposedId_; // the id the window drew; saving it takes the next free one
+
+    QLineEdit* TxtWorkEffortID = nullptr;
+    QLineEdit* TxtAssignTo = nullptr;
+    QPushButton* CmdBrowseAssignTo = nullptr;
+    QLineEdit* TxtPoId = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPlainTextEdit* TxtDesc = nullptr;
+    QLineEdit* TxtFixedAss = nullptr;
+    QPushButton* CmdBrowseFixedAss = nullptr;
+    QLineEdit* TxtQuanToProd = nullptr;
+    QLineEdit* TxtQuanToProdCH = nullptr;
+    QLineEdit* TxtQtyOrder = nullptr;
+    QComboBox* CboSatuan = nullptr;
+    QLineEdit* TxtMaterial = nullptr;
+    QLineEdit* TxtFastness = nullptr;
+    QLineEdit* TxtOil = nullptr;
+    QDateEdit* TxtSchedStart = nullptr;
+    QDateEdit* TxtSchedComp = nullptr;
+    // Hidden: loaded with the work effort, written back by the save.
+    QLineEdit* TxtName = nullptr;
+    QLineEdit* TxtFixedAsset = nullptr;
+    QLineEdit* TxtSpec = nullptr;
+    QLineEdit* TxtQuanProd = nullptr;
+    QLineEdit* TxtQuanReject = nullptr;
+    QLineEdit* TxtQuanProdCH = nullptr;
+    QLineEdit* TxtQuanRejectCH = nullptr;
+    QLineEdit* TxtInvAss = nullptr;
+    QLineEdit* TxtHours = nullptr;
+    QLineEdit* TxtDollar = nullptr;
+};
+
+} // namespace planning

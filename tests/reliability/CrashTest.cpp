@@ -100,7 +100,7 @@ void round(db::Database& d, const QString& posting, int trial, int n) {
     else if (posting == QLatin1String("label"))
         reliability::labelRound(d, trial * 1000 + n);
     else if (posting == QLatin1String("export"))
-        reliability::exportRound(d, trial + n);
+        reliability::exportRound(d, trial * 1000 + n); // a PO of its own: a PO takes a product once
     else if (posting == QLatin1String("lab"))
         reliability::labRound(d, trial + n);
     else if (posting == QLatin1String("register"))

@@ -41,9 +41,64 @@ void noJob(core::AppContext& ctx) {
 
 } // namespace
 
+// ---- both kinds
+
+LabelJobWindow::~LabelJobWindow() = default;
+
+void LabelJobWindow::openLabels() {
+    labels_ = openLabelDatabase(ctx_);
+    if (!labels_) unloadForm();
+}
+
+std::optional<PendingJob> LabelJobWindow::startJob(JobTable table) {
+    if (started_ || !labels_) return std::nullopt;
+    started_ = true;
+    job_ = std::make_unique<JobPrinter>(ctx_.reports, *labels_, table, property("JobKey").toString());
+    std::optional<PendingJob> pending;
+    try {
+        pending = job_->job();
+    } catch (const db::Error&) {
+    }
+    if (!pending) {
+        noJob(ctx_);
+        unloadForm();
+    }
+    return pending;
+}
+
+void LabelJobWindow::printAndFinish(const QString& templateFile) {
+    if (!printWithRetry(ctx_, *job_, templateFile)) {
+        unloadForm();
+        return;
+    }
+    Timer1 = ctx_.clock.createTimer(
+        kCleanUpMs,
+        [this] {
+            finishJob();
+            unloadForm();
+        },
+        true);
+    Timer1->start();
+}
+
+void LabelJobWindow::finishJob() {
+    try {
+        if (job_) job_->finish();
+    } catch (const db::Error&) {
+    }
+}
+
+bool LabelJobWindow::onUnload() {
+    // Closed before the timer: a job that went out is not left for anyone to print again.
+    if (Timer1) Timer1->stop();
+    finishJob();
+    return true;
+}
+
 // ---- inside labels
 
-InsideLabelPrintJob::InsideLabelPrintJob(core::AppContext& ctx, PrintWindow kind) : ctx_(ctx), kind_(kind) {}
+InsideLabelPrintJob::InsideLabelPrintJob(core::AppContext& ctx, PrintWindow kind)
+    : LabelJobWindow(ctx), kind_(kind) {}
 
 InsideLabelPrintJob::~InsideLabelPrintJob() = default;
 
@@ -61,58 +116,20 @@ void InsideLabelPrintJob::onLoad() {
     v->addWidget(label1);
     v->addWidget(Label2);
     v->addWidget(Txt_Id);
-    labels_ = openLabelDatabase(ctx_);
-    if (!labels_) unloadForm();
+    openLabels();
 }
 
 void InsideLabelPrintJob::onActivate() {
-    if (started_ || !labels_) return;
-    started_ = true;
+    const std::optional<PendingJob> pending = startJob(JobTable::Inside);
+    if (!pending) return;
     const QString kodePrt = property("KodePrt").toString();
     const char* variable = kind_ == PrintWindow::White     ? "PrtReportW"
                            : kind_ == PrintWindow::RsWhite ? "PrtReportR"
                            : kind_ == PrintWindow::Black   ? "PrtReportK"
                                                            : "PrtReport";
-    const QString base = property(variable).toString();
-    job_ =
-        std::make_unique<JobPrinter>(ctx_.reports, *labels_, JobTable::Inside, property("JobKey").toString());
     Label2->setText(QStringLiteral("Reading data ") + kodePrt + QStringLiteral(" now"));
-    std::optional<PendingJob> pending;
-    try {
-        pending = job_->job();
-    } catch (const db::Error&) {
-    }
-    if (!pending) {
-        noJob(ctx_);
-        unloadForm();
-        return;
-    }
     Txt_Id->setText(pending->id);
-    if (!printWithRetry(ctx_, *job_, insideTemplateFile(kind_, base, kodePrt))) {
-        unloadForm();
-        return;
-    }
-    Timer1 = ctx_.clock.createTimer(
-        kCleanUpMs, [this] { cleanUp(); }, true);
-    Timer1->start();
-}
-
-void InsideLabelPrintJob::cleanUp() {
-    try {
-        if (job_) job_->finish();
-    } catch (const db::Error&) {
-    }
-    unloadForm();
-}
-
-bool InsideLabelPrintJob::onUnload() {
-    // Closed before the timer: a job that went out is not left for anyone to print again.
-    if (Timer1) Timer1->stop();
-    try {
-        if (job_) job_->finish();
-    } catch (const db::Error&) {
-    }
-    return true;
+    printAndFinish(insideTemplateFile(kind_, property(variable).toString(), kodePrt));
 }
 
 // ---- case labels
@@ -153,7 +170,7 @@ CaseStock caseStockOf(const QString& code, const QString& id, const QString& pan
     return s;
 }
 
-Frm_PrintingLabel_Case::Frm_PrintingLabel_Case(core::AppContext& ctx) : ctx_(ctx) {}
+Frm_PrintingLabel_Case::Frm_PrintingLabel_Case(core::AppContext& ctx) : LabelJobWindow(ctx) {}
 
 Frm_PrintingLabel_Case::~Frm_PrintingLabel_Case() = default;
 
@@ -188,8 +205,7 @@ void Frm_PrintingLabel_Case::onLoad() {
     Command1 = named(new QPushButton(QStringLiteral("Cancel"), this), "Command1");
     Command1->setGeometry(platform::twipsRect(3780, 4140, 840, 420));
     connect(Command1, &QPushButton::clicked, this, &Frm_PrintingLabel_Case::cancel);
-    labels_ = openLabelDatabase(ctx_);
-    if (!labels_) unloadForm();
+    openLabels();
 }
 
 void Frm_PrintingLabel_Case::showStock(const PendingJob& job) {
@@ -230,40 +246,14 @@ void Frm_PrintingLabel_Case::showStock(const PendingJob& job) {
 }
 
 void Frm_PrintingLabel_Case::onActivate() {
-    if (started_ || !labels_) return;
-    started_ = true;
-    job_ = std::make_unique<JobPrinter>(ctx_.reports, *labels_, JobTable::Caselabel,
-                                        property("JobKey").toString());
-    std::optional<PendingJob> pending;
-    try {
-        pending = job_->job();
-    } catch (const db::Error&) {
-    }
-    if (!pending) {
-        noJob(ctx_);
-        unloadForm();
-        return;
-    }
+    const std::optional<PendingJob> pending = startJob(JobTable::Caselabel);
+    if (!pending) return;
     showStock(*pending);
     ctx_.ui.message(QStringLiteral("Pastikan Case Label sudah siap !!"), QStringLiteral("Konfirmasi"),
                     platform::Icon::Information);
     Label2->setText(QStringLiteral("Reading data ") + QString::number(property("KodePrt").toInt()) +
                     QStringLiteral(" and printing now"));
-    if (!printWithRetry(ctx_, *job_, property("PrtReport").toString() + QStringLiteral(".rpt"))) {
-        unloadForm();
-        return;
-    }
-    Timer1 = ctx_.clock.createTimer(
-        kCleanUpMs, [this] { cleanUp(); }, true);
-    Timer1->start();
-}
-
-void Frm_PrintingLabel_Case::cleanUp() {
-    try {
-        if (job_) job_->finish();
-    } catch (const db::Error&) {
-    }
-    unloadForm();
+    printAndFinish(property("PrtReport").toString() + QStringLiteral(".rpt"));
 }
 
 void Frm_PrintingLabel_Case::cancel() {
@@ -274,15 +264,6 @@ void Frm_PrintingLabel_Case::cancel() {
     } catch (const db::Error&) {
     }
     unloadForm();
-}
-
-bool Frm_PrintingLabel_Case::onUnload() {
-    if (Timer1) Timer1->stop();
-    try {
-        if (job_) job_->finish();
-    } catch (const db::Error&) {
-    }
-    return true;
 }
 
 } // namespace labels

@@ -12,6 +12,7 @@
 #include "platform/Form.h"
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -19,9 +20,38 @@ class QPushButton;
 
 namespace labels {
 
+// What both kinds of print-job window do alike: open the label database, take
+// their own job at the first activation, print it (Retry or Cancel when it does
+// not go out), and finish it two seconds after it went out, or when the window
+// is closed first.
+class LabelJobWindow : public platform::Form {
+    Q_OBJECT
+public:
+    ~LabelJobWindow() override;
+
+protected:
+    explicit LabelJobWindow(core::AppContext& ctx) : ctx_(ctx) {}
+    bool onUnload() override;
+    void openLabels(); // closes the window when the label database cannot be opened
+    // This window's job of `table`; nothing once started or without a database,
+    // and nothing (the window then says so and closes) when there is no job.
+    std::optional<PendingJob> startJob(JobTable table);
+    // A job that did not go out closes the window; one that did is finished later.
+    void printAndFinish(const QString& templateFile);
+
+    core::AppContext& ctx_;
+    std::unique_ptr<JobPrinter> job_;
+    std::unique_ptr<platform::Timer> Timer1;
+
+private:
+    void finishJob();
+    bool started_ = false;
+    std::unique_ptr<LabelDatabase> labels_;
+};
+
 // The four inside-label print-job windows differ by their template variable
 // and the suffix of the template file.
-class InsideLabelPrintJob : public platform::Form {
+class InsideLabelPrintJob : public LabelJobWindow {
     Q_OBJECT
 public:
     InsideLabelPrintJob(core::AppContext& ctx, PrintWindow kind);
@@ -30,16 +60,9 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
-    bool onUnload() override;
 
 private:
-    void cleanUp();
-    core::AppContext& ctx_;
     PrintWindow kind_;
-    bool started_ = false;
-    std::unique_ptr<LabelDatabase> labels_;
-    std::unique_ptr<JobPrinter> job_;
-    std::unique_ptr<platform::Timer> Timer1;
     QLabel* Label2 = nullptr;
     QLineEdit* Txt_Id = nullptr;
 };
@@ -67,7 +90,7 @@ public:
 
 // The case-label print job: a preview of the case-label stock the job needs,
 // a confirmation that the stock is loaded, the print, and the clean-up.
-class Frm_PrintingLabel_Case : public platform::Form {
+class Frm_PrintingLabel_Case : public LabelJobWindow {
     Q_OBJECT
 public:
     explicit Frm_PrintingLabel_Case(core::AppContext& ctx);
@@ -76,17 +99,10 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
-    bool onUnload() override;
 
 private:
     void showStock(const PendingJob& job);
-    void cleanUp();
     void cancel();
-    core::AppContext& ctx_;
-    bool started_ = false;
-    std::unique_ptr<LabelDatabase> labels_;
-    std::unique_ptr<JobPrinter> job_;
-    std::unique_ptr<platform::Timer> Timer1;
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;
     QLabel* Image3 = nullptr;

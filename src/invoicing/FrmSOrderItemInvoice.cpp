@@ -671,13 +671,7 @@ void FrmSOrderItemDetailsInv::productLookUp() {
 
 void FrmSOrderItemDetailsInv::partLookUp() {
     if (TXtPartID->text().size() < 6) return;
-    try {
-        const QVariant name =
-            ctx_.db.value(QStringLiteral("SELECT Name FROM SPart WHERE PartID = ?"), {TXtPartID->text()});
-        if (name.isValid()) TxtPartDesc->setText(name.toString());
-    } catch (const db::Error&) {
-        // A code the database cannot compare names no part.
-    }
+    if (const auto name = sales::partName(ctx_.db, TXtPartID->text())) TxtPartDesc->setText(*name);
 }
 
 void FrmSOrderItemDetailsInv::feature() {

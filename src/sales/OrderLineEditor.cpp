@@ -1,6 +1,7 @@
 #include "sales/OrderLineEditor.h"
 
 #include "lookup/Lookup.h"
+#include "sales/OrderQueries.h"
 #include "sales/ResultGrid.h"
 #include "util/Numbers.h"
 
@@ -200,12 +201,7 @@ void OrderLineEditor::productLookUp() {
 
 void OrderLineEditor::partLookUp() {
     if (TXtPartID->text().size() < 6) return;
-    try {
-        const QVariant name =
-            ctx_.db.value(QStringLiteral("SELECT Name FROM SPart WHERE PartID = ?"), {TXtPartID->text()});
-        if (name.isValid()) TxtPartDesc->setText(name.toString());
-    } catch (const db::Error&) {
-    }
+    if (const auto name = sales::partName(ctx_.db, TXtPartID->text())) TxtPartDesc->setText(*name);
 }
 
 void OrderLineEditor::ok() {

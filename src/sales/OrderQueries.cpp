@@ -71,6 +71,15 @@ db::Result orderLines(db::Database& db, const OrderTables& t, LineLookup how, co
                     {key});
 }
 
+std::optional<QString> partName(db::Database& db, const QString& partId) {
+    try {
+        const QVariant name = db.value(QStringLiteral("SELECT Name FROM SPart WHERE PartID = ?"), {partId});
+        if (name.isValid()) return name.toString();
+    } catch (const db::Error&) {
+    }
+    return std::nullopt;
+}
+
 std::optional<OrderHeader> orderHeader(db::Database& db, const QString& orderId) {
     return orderHeader(db, domesticTables(), orderId);
 }

@@ -46,6 +46,9 @@ struct OrderHeader {
     QString currency;
 };
 std::optional<OrderHeader> orderHeader(db::Database& db, const QString& orderId);
+// The name of a part typed into a line editor; nothing for an unknown part or
+// a code the database cannot compare.
+std::optional<QString> partName(db::Database& db, const QString& partId);
 std::optional<OrderHeader> orderHeader(db::Database& db, const OrderTables& t, const QString& orderId);
 
 // KD_Cust of a customer row by its PersonID (an empty text when there is none).

@@ -1,3 +1,4 @@
+#include "Consistency.h"
 #include "Generator.h"
 #include "Options.h"
 #include "TestDb.h"
@@ -363,6 +364,53 @@ TEST_F(GeneratedYear, DyedLotsAreRequestedTakenInAndSomeDescribed) {
         << "lots waiting for the dye house";
 }
 
+TEST_F(GeneratedYear, HoldsEveryConsistencyRule) {
+    const auto found = datagen::checkConsistency(d());
+    EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
+}
+
+// Each kind of drift a posting could leave behind is named by the rule it breaks.
+TEST_F(GeneratedYear, TheConsistencyCheckNamesEachDrift) {
+    const QString product = d().value("SELECT MIN(ProductID) FROM SOrderItem").toString();
+    const QString line = d().value("SELECT MIN(OrderItemSeqID) FROM SOrderItem").toString();
+    const QString stage = d().value("SELECT MIN(s.WorkEffortID) FROM SWorkEffort s JOIN SWorkEffort w ON "
+                                    "w.WorkEffortID = s.PartOfWorkEffort WHERE w.Finish = 0")
+                              .toString();
+    const QString invoice = d().value("SELECT MIN(NoFaktur) FROM SalesInvoice").toString();
+    struct Drift {
+        const char* rule; // the start of the rule that must be named
+        QString sql;
+        db::Params params;
+    };
+    const Drift drifts[] = {
+        {"SProduct.QuantityInOrder",
+         "UPDATE SProduct SET QuantityInOrder = QuantityInOrder + 1 WHERE ProductID = ?",
+         {product}},
+        {"SProduct.Quantity =", "UPDATE SProduct SET Quantity = Quantity - 2 WHERE ProductID = ?", {product}},
+        {"No order line delivered past",
+         "UPDATE SOrderItem SET Ndeliver = Quantity + 1, Status = 1 WHERE OrderItemSeqID = ?",
+         {line}},
+        {"No ready row without",
+         "INSERT INTO SOrderItemEXPReady (Quantity, ProductID, OrderItemSeqID) VALUES (1, ?, -5)",
+         {product}},
+        {"Every open work effort has its schedule dates",
+         "UPDATE SWorkEffort SET Startdate = NULL WHERE WorkEffortID = ?",
+         {stage}},
+        {"An invoice's Total", "UPDATE SalesInvoice SET Total = Total + 1 WHERE NoFaktur = ?", {invoice}},
+    };
+    for (const auto& drift : drifts) {
+        db::Transaction t(d());
+        ASSERT_EQ(d().exec(drift.sql, drift.params), 1) << drift.rule;
+        const auto found = datagen::checkConsistency(d());
+        ASSERT_FALSE(found.empty()) << drift.rule;
+        bool named = false;
+        for (const auto& f : found)
+            named = named || f.rule.startsWith(QLatin1String(drift.rule));
+        EXPECT_TRUE(named) << drift.rule << " not named in:\n" << datagen::describe(found).toStdString();
+    } // each drift is rolled back
+    EXPECT_TRUE(datagen::checkConsistency(d()).empty());
+}
+
 TEST(DataGeneratorCommandLine, ReadsTheTargetAndTheDates) {
     const QDate today(2026, 3, 10);
     const auto cl = datagen::parseCommandLine({"demo.db"}, today);
@@ -382,6 +430,10 @@ TEST(DataGeneratorCommandLine, ReadsTheTargetAndTheDates) {
     EXPECT_EQ(pg.options.seed, 42u);
     EXPECT_EQ(pg.options.from, QDate(2023, 3, 1));
     EXPECT_EQ(pg.options.to, QDate(2024, 2, 29));
+
+    const auto check = datagen::parseCommandLine({"--check", "demo.db"}, today);
+    EXPECT_TRUE(check.check);
+    EXPECT_TRUE(check.target.dataSource.endsWith("/demo.db"));
 
     const QStringList bad[] = {{},
                                {"a.db", "b.db"},

@@ -42,6 +42,10 @@ CommandLine parseCommandLine(const QStringList& args, const QDate& today) {
             cl.help = true;
             return cl;
         }
+        if (a == QLatin1String("--check")) {
+            cl.check = true;
+            continue;
+        }
         if (!a.startsWith(QLatin1String("--"))) {
             if (!target.isEmpty()) throw UsageError(QStringLiteral("One target only: \"%1\"").arg(a));
             target = a;
@@ -81,7 +85,11 @@ QString usage() {
     return QStringLiteral(
         "Usage: rurozi_datagen <target> [--scale N] [--seed N] [--today yyyy-mm-dd]\n"
         "                      [--from yyyy-mm-dd] [--to yyyy-mm-dd]\n"
+        "       rurozi_datagen --check <target>\n"
         "Fills a new database with a year of orders, work efforts, delivery orders and invoices.\n"
+        "With --check it fills nothing: it checks that the stock, order, D.O, invoice and work-effort\n"
+        "figures of the database agree with their rows, lists each rule that does not hold and\n"
+        "exits with 1 when one does not.\n"
         "  target   an SQLite file, or a connection string such as\n"
         "           \"Provider=PostgreSQL;Host=...;Port=...;Database=...;User ID=...\"\n"
         "  --scale  volumes relative to one year of work (default 1; 0.01 for a small sample)\n"

@@ -3,6 +3,7 @@
 //
 //   rurozi_datagen <target> [--scale N] [--seed N] [--today yyyy-mm-dd]
 //                           [--from yyyy-mm-dd] [--to yyyy-mm-dd]
+//   rurozi_datagen --check <target>
 //
 // The target is a connection string as path.txt writes it
 // ("Provider=PostgreSQL;Host=...") or the file of an SQLite database. The
@@ -27,6 +28,7 @@ struct CommandLine {
     db::ConnectionSpec target;
     Options options;
     bool help = false;
+    bool check = false; // check the target's figures instead of filling it
 };
 
 class UsageError : public std::runtime_error {

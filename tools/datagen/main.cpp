@@ -1,4 +1,5 @@
 // rurozi_datagen: fills a new database with a year of generated work.
+#include "Consistency.h"
 #include "Generator.h"
 #include "Options.h"
 #include "Subsystems.h"
@@ -36,6 +37,22 @@ int main(int argc, char** argv) {
     try {
         QElapsedTimer timer;
         timer.start();
+        if (cl.check) {
+            if (cl.target.engine == db::Engine::SQLite && !QFileInfo::exists(cl.target.dataSource)) {
+                print(stderr, QStringLiteral("There is no database %1\n").arg(cl.target.dataSource));
+                return 2;
+            }
+            auto database = db::Database::open(cl.target, QDir::currentPath(), QStringLiteral("datagen"));
+            const auto found = datagen::checkConsistency(*database);
+            const QStringList rules = datagen::consistencyRules();
+            print(stdout, QStringLiteral("Checked %1 rules in %2 s: %3\n")
+                              .arg(rules.size())
+                              .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1)
+                              .arg(found.empty() ? QStringLiteral("all hold")
+                                                 : QStringLiteral("%1 do not hold").arg(found.size())));
+            if (!found.empty()) print(stdout, datagen::describe(found));
+            return found.empty() ? 0 : 1;
+        }
         if (cl.target.engine == db::Engine::SQLite)
             QDir().mkpath(QFileInfo(cl.target.dataSource).absolutePath());
         auto database = db::Database::open(cl.target, QDir::currentPath(), QStringLiteral("datagen"));

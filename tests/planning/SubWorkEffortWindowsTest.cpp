@@ -178,6 +178,7 @@ TEST_F(SubWindows, ShownWorkEffortIsChangedAndOthersAreRefused) {
     type(f, "TxtWorkEffortID", "W00001");
     type(f, "TxtQuanToProd", "80");
     type(f, "TxtProductID", kP2);
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "100.00") << "the cones converted with the new product's weights";
     ui().expectMessage(Answer::No);
     click(f, "CmdUpdate");
     EXPECT_EQ(inProduce(db(), kP1), 1000.0) << "the old product gives its stored cones back";

@@ -177,7 +177,7 @@ bool confirmReturn(core::AppContext& ctx, const QString& typedId) {
 bool returnLot(core::AppContext& ctx, const QString& typedId, const QDate& masalahDate) {
     if (!confirmReturn(ctx, typedId)) return false;
     try {
-        postLotReturn(ctx.db, typedId, masalahDate);
+        postLotReturn(ctx.db, typedId, masalahDate, ctx.clock.now());
     } catch (const Refused& r) {
         showRefusal(ctx, r.refusal());
         return false;

@@ -156,10 +156,16 @@ LotReturn planLotReturn(db::Database& db, const QString& anyId) {
     return countLot(db, anyId);
 }
 
-LotReturn postLotReturn(db::Database& db, const QString& anyId, const QDate& masalahDate) {
+LotReturn postLotReturn(db::Database& db, const QString& anyId, const QDate& masalahDate,
+                        const QDateTime& now) {
     return db.transact([&] {
         LotReturn r = countLot(db, anyId);
         const QString like = likeEnding(r.number);
+        try {
+            production::takeBackForReturn(db, r.number, now);
+        } catch (const production::StageRefused& e) {
+            throw Refused({e.refusal().text, e.refusal().title});
+        }
         r.workEfforts = db.exec(
             QStringLiteral("UPDATE SWorkEffort SET Name = ?, Finish = 0, MasalahDate = ? WHERE "
                            "WorkEffortID LIKE ? ESCAPE '\\'"),

@@ -69,8 +69,10 @@ struct LotReturn {
 // the id does not end with five digits or the lot has no work effort.
 LotReturn planLotReturn(db::Database& db, const QString& anyId);
 // Marks the lot's work efforts returned (Name "Masalah", Finish 0, MasalahDate)
-// and deletes its stage reports and hand-over rows. One transaction; its
+// and deletes its stage reports and hand-over rows; what the warehouse received
+// of it leaves stock again (production::takeBackForReturn). One transaction; its
 // intakes, defect findings and material request stay.
-LotReturn postLotReturn(db::Database& db, const QString& anyId, const QDate& masalahDate);
+LotReturn postLotReturn(db::Database& db, const QString& anyId, const QDate& masalahDate,
+                        const QDateTime& now);
 
 } // namespace dyeing

@@ -102,6 +102,11 @@ void StockBook::warehouseReceipt(const QString& productId, double producedCones,
                      {StockColumn::QuantityTMP, producedCones}});
 }
 
+void StockBook::warehouseReceiptTakenBack(const QString& productId, double receivedCones) {
+    // Exactly what the receipt moved, whatever it moves, with the sign turned.
+    warehouseReceipt(productId, -receivedCones, 0.0);
+}
+
 void StockBook::deliveredMainSite(const QString& productId, double qty) {
     move(productId,
          {{StockColumn::Quantity, -qty}, {StockColumn::Keluar, qty}, {StockColumn::QuantityInOrder, -qty}});

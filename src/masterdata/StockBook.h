@@ -62,6 +62,8 @@ public:
     // The warehouse books produced thread into stock; plannedCones leaves production
     // (0 when the work effort no longer counts as planned).
     void warehouseReceipt(const QString& productId, double producedCones, double plannedCones);
+    // A return sends received thread back to production: the receipt's stock moves undone.
+    void warehouseReceiptTakenBack(const QString& productId, double receivedCones);
 
     // Deliveries.
     void deliveredMainSite(const QString& productId, double qty); // also an export packing list

@@ -81,7 +81,7 @@ void FrmProdctionControl::buildControls() {
     g->addWidget(CmdBrwMtrl, row, 2);
     ++row;
     addFastnessRow(this, g, row, "TxtOIL");
-    addDateRow(this, g, row);
+    addDateRow(this, g, row, ctx_.clock);
 
     CmdDetail = commandButton(this, "CmdDetail", "Browse");
     CmdUpdate = commandButton(this, "CmdUpdate", "Update");
@@ -138,6 +138,8 @@ void FrmProdctionControl::onLoad() {
 }
 
 void FrmProdctionControl::onActivate() {
+    // A clearing empties the pickers; a save needs both dates.
+    fillEmptyDates(ctx_.clock.today());
     Txt_DateTime->setText(QDateTime(dateOf(TxtSchedStart), Picker_DateTime->time()).toString());
     Txt_DateTime2->setText(dateOf(TxtSchedComp).isValid() ? QDateTime(dateOf(TxtSchedComp), {}).toString()
                                                           : QString());
@@ -204,6 +206,7 @@ void FrmProdctionControl::idCheck() {
 }
 
 void FrmProdctionControl::fillText(const StoredWorkEffort& w) {
+    filling_ = true;
     // The start time lives in Picker_DateTime; the pickers keep the day only.
     fillColumns(w);
     // The stored customer stays unless a PO is picked again.
@@ -223,14 +226,28 @@ void FrmProdctionControl::fillText(const StoredWorkEffort& w) {
         TxtProductID_2->setText(*w.productId);
     }
     if (w.machine) TxtFixedAss->setText(*w.machine);
+    filling_ = false;
 }
 
 void FrmProdctionControl::productLookUp() {
+    // A product that is not found leaves no weights behind.
+    weights_ = {};
+    bool found = false;
     try {
-        if (const auto w = showProduct(ctx_.db, TxtConID)) weights_ = *w;
+        if (const auto w = showProduct(ctx_.db, TxtConID)) {
+            weights_ = *w;
+            found = true;
+        }
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), {}, platform::Icon::Exclamation);
     }
+    // Cones typed before the product changed: their cheeses are the new product's, or none yet.
+    if (filling_ || TxtQuanToProd->text().trimmed().isEmpty()) return;
+    const auto chis = conesToChis(TxtProductID->text(), weights_, util::leadingNumber(TxtQuanToProd->text()));
+    if (found && chis)
+        TxtQuanToProdCH->setText(number(*chis));
+    else
+        TxtQuanToProdCH->clear();
 }
 
 void FrmProdctionControl::conesTyped() {

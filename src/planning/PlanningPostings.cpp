@@ -26,6 +26,8 @@ QString PlanningRefused::message() const {
         return QStringLiteral("Work effort %1 is not saved yet.").arg(detail_);
     case Reason::AlreadyClosed:
         return QStringLiteral("Work effort %1 is cancelled or finished already.").arg(detail_);
+    case Reason::NoDates:
+        return QStringLiteral("You must fill Sched Start Date and Sched Comp Date. Nothing was saved.");
     }
     return {};
 }
@@ -105,6 +107,18 @@ void insertParties(db::Database& db, const WorkEffortCodes& codes, const QDateTi
         db.exec(partySql, {stage, stagePartyId(stage.at(0)), day});
 }
 
+bool changeWrites(const WorkEffortInput& in, const char* column) {
+    static const char* const stageOwned[] = {"QtyProduced",     "QtyRejected",       "QtyProducedCHIS",
+                                             "QtyRejectedChis", "TTLDollarsAllowed", "TTLHoursAllowed"};
+    for (const char* c : stageOwned)
+        if (qstrcmp(c, column) == 0) return false;
+    if (qstrcmp(column, "Description") == 0)
+        return !in.shownDescription || *in.shownDescription != in.description;
+    if (qstrcmp(column, "SchedCompDate") == 0)
+        return !in.shownSchedComp || *in.shownSchedComp != in.schedComp;
+    return true;
+}
+
 StoredPlan storedPlan(db::Database& db, const QString& id) {
     const db::Result stored =
         db.query(QStringLiteral("SELECT QtyToProduce, Finish FROM SWorkEffort WHERE WorkEffortID = ?"), {id});
@@ -141,6 +155,9 @@ void checkBoxes(const WorkEffortInput& in) {
     if (in.machine.trimmed().isEmpty()) throw PlanningRefused(PlanningRefused::Reason::NoMachine);
     if (in.workEffortId.trimmed().isEmpty() || in.productId.trimmed().isEmpty())
         throw PlanningRefused(PlanningRefused::Reason::NoIdOrProduct);
+    // Without its start the dyeing division never lists the job.
+    if (!in.schedStart.isValid() || !in.schedComp.isValid())
+        throw PlanningRefused(PlanningRefused::Reason::NoDates);
 }
 
 void writeAssignmentsAndHandOver(db::Database& db, const QString& id, const WorkEffortInput& in) {
@@ -216,35 +233,30 @@ void changeWorkEffort(db::Database& db, const WorkEffortInput& in) {
                     "UPDATE SWorkEffort SET QtyToProduceChis = ?, Ch = ? WHERE WorkEffortID IN (?, ?, ?, ?)"),
                 {in.cheeses, in.cheeses, codes.stages[0], codes.stages[1], codes.stages[2], codes.stages[3]});
 
-        db::Params p{orNull(in.description),
-                     dateOrNull(in.schedComp),
-                     in.dollars,
-                     in.hours,
-                     in.cones,
-                     in.producedCones,
-                     in.rejectedCones,
-                     in.cheeses,
-                     in.producedCheeses,
-                     in.rejectedCheeses,
-                     orNull(in.material),
-                     orNull(in.fastness),
-                     orNull(in.oil),
-                     orNull(in.qtyOrder),
-                     orNull(in.piece),
-                     orNull(in.poId)};
-        QString terms;
-        if (in.customer) {
-            terms = QStringLiteral(", SpecialTerms = ?");
-            p.push_back(orNull(*in.customer));
+        const std::pair<const char*, QVariant> columns[] = {
+            {"Description", orNull(in.description)},
+            {"SchedCompDate", dateOrNull(in.schedComp)},
+            {"QtyToProduce", in.cones},
+            {"QtyToProduceChis", in.cheeses},
+            {"Material", orNull(in.material)},
+            {"Fastness", orNull(in.fastness)},
+            {"Oil", orNull(in.oil)},
+            {"QtyOrder", orNull(in.qtyOrder)},
+            {"Piece", orNull(in.piece)},
+            {"CorespondingPoid", orNull(in.poId)},
+            {"SpecialTerms", orNull(in.customer.value_or(QString()))},
+        };
+        QStringList sets;
+        db::Params p;
+        for (const auto& [column, value] : columns) {
+            if (!changeWrites(in, column)) continue;
+            if (!in.customer && qstrcmp(column, "SpecialTerms") == 0) continue;
+            sets << QLatin1String(column) + QStringLiteral(" = ?");
+            p.push_back(value);
         }
         p.push_back(id);
-        db.exec(QStringLiteral(
-                    "UPDATE SWorkEffort SET Description = ?, SchedCompDate = ?, TTLDollarsAllowed = ?, "
-                    "TTLHoursAllowed = ?, QtyToProduce = ?, QtyProduced = ?, QtyRejected = ?, "
-                    "QtyToProduceChis = ?, QtyProducedCHIS = ?, QtyRejectedChis = ?, Material = ?, "
-                    "Fastness = ?, Oil = ?, QtyOrder = ?, Piece = ?, CorespondingPoid = ?%1 "
-                    "WHERE WorkEffortID = ?")
-                    .arg(terms),
+        db.exec(QStringLiteral("UPDATE SWorkEffort SET %1 WHERE WorkEffortID = ?")
+                    .arg(sets.join(QStringLiteral(", "))),
                 p);
 
         writeAssignmentsAndHandOver(db, id, in);

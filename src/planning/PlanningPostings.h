@@ -23,6 +23,7 @@ public:
         NumbersUsedUp,  // W99999 exists
         NotFound,       // no stored work effort of that id
         AlreadyClosed,  // cancelled or finished: the lot out was done or the job closed
+        NoDates,        // a schedule date is empty: dyeing control lists a job by them
     };
     PlanningRefused(Reason r, QString detail = {})
         : std::runtime_error("planning posting refused"), reason_(r), detail_(std::move(detail)) {}
@@ -65,6 +66,10 @@ struct WorkEffortInput {
     // SpecialTerms: the customer ("status-code") of a PO picked in the window.
     // Unset: creation stores none, a change keeps the stored one.
     std::optional<QString> customer;
+    // The description and the completion date as the window showed them: a
+    // change writes each only where the planner changed it. Unset, as given.
+    std::optional<QString> shownDescription;
+    std::optional<QDate> shownSchedComp;
 };
 
 struct WorkEffortSaved {
@@ -74,14 +79,18 @@ struct WorkEffortSaved {
 
 // A new work effort. A proposal, or a typed id that is taken by now, is saved
 // under the next free number; a typed free "W" id is kept (the dyeing-lot
-// import brings its own numbers). Refused: no machine, no id or product, an
-// unknown product, an id that is no "W" id, W99999 reached.
+// import brings its own numbers). Refused: no machine, no id or product, a
+// schedule date missing, an unknown product, an id that is no "W" id, W99999
+// reached.
 WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, const PlanningUser& user);
 
 // A stored work effort changed. QuantityInProduce: the stored product gives
 // back the stored cones and the new product takes the new cones (nothing moves
 // for a cancelled or closed work effort, which no longer counts as planned).
-// The four stages take the cheeses; the dyeing stage the start again.
+// The four stages take the cheeses; the dyeing stage the start again. What the
+// stage reports and the warehouse write on the parent (produced and rejected
+// quantities, hours, dollars) is never written by a change, and the
+// description and completion date only where the planner changed them.
 void changeWorkEffort(db::Database& db, const WorkEffortInput& in);
 
 // Cancels a stored, open parent: the parent and every row that is part of it

@@ -29,6 +29,12 @@ void insertStages(db::Database& db, const WorkEffortCodes& codes, const WorkEffo
 // The parent's party row ("1", now) and the stages' ("2" to "5", today).
 void insertParties(db::Database& db, const WorkEffortCodes& codes, const QDateTime& now);
 
+// Whether a change of a stored work effort writes the parent's column: never
+// what the stage reports and the warehouse write there (produced and rejected
+// quantities in cones and cheeses, hours, dollars), the description and the
+// completion date only where the planner changed what the window showed.
+bool changeWrites(const WorkEffortInput& in, const char* column);
+
 // What a stored work effort holds before it is changed.
 struct StoredPlan {
     double cones = 0;

@@ -123,14 +123,14 @@ void changeSubWorkEffort(db::Database& db, const SubWorkEffortInput& in) {
             movePlannedStock(db, stored, stored.productId, w.cones);
 
         QString sets;
-        for (const char* c : kParentColumns) {
-            if (!w.customer && qstrcmp(c, "SpecialTerms") == 0) continue;
-            sets += QLatin1String(c) + QStringLiteral(" = ?, ");
-        }
         db::Params p;
         const db::Params values = parentValues(w);
-        for (size_t i = 0; i < values.size(); ++i)
-            if (w.customer || qstrcmp(kParentColumns[i], "SpecialTerms") != 0) p.push_back(values[i]);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const char* c = kParentColumns[i];
+            if (!changeWrites(w, c) || (!w.customer && qstrcmp(c, "SpecialTerms") == 0)) continue;
+            sets += QLatin1String(c) + QStringLiteral(" = ?, ");
+            p.push_back(values[i]);
+        }
         p.push_back(id);
         db.exec(QStringLiteral("UPDATE SWorkEffort SET %1SubWE = 1 WHERE WorkEffortID = ?").arg(sets), p);
         writeLinks(db, id, in);

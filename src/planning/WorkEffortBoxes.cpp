@@ -2,9 +2,11 @@
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
+#include "platform/Clock.h"
 #include "platform/Form.h"
 #include "util/Numbers.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -148,6 +150,11 @@ QDate PlannedBoxes::dateOf(const QDateEdit* e) {
     return e->date() == kNoDate ? QDate() : e->date();
 }
 
+void PlannedBoxes::fillEmptyDates(const QDate& today) {
+    for (QDateEdit* d : {TxtSchedStart, TxtSchedComp})
+        if (d->date() == kNoDate) d->setDate(today);
+}
+
 WorkEffortInput PlannedBoxes::boxInput() const {
     WorkEffortInput in;
     in.workEffortId = TxtWorkEffortID->text().trimmed();
@@ -172,6 +179,8 @@ WorkEffortInput PlannedBoxes::boxInput() const {
     in.oil = TxtOil->text();
     in.schedStart = dateOf(TxtSchedStart);
     in.schedComp = dateOf(TxtSchedComp);
+    in.shownDescription = shownDescription_;
+    in.shownSchedComp = shownSchedComp_;
     return in;
 }
 
@@ -195,6 +204,8 @@ void PlannedBoxes::fillColumns(const StoredWorkEffort& w) {
     TxtOil->setText(shownText(w.oil));
     TxtQtyOrder->setText(shownText(w.qtyOrder));
     TxtPoId->setText(shownText(w.poId));
+    shownDescription_ = TxtDesc->toPlainText();
+    shownSchedComp_ = dateOf(TxtSchedComp);
 }
 
 void PlannedBoxes::addIdRow(QWidget* parent, QGridLayout* g, int& row) {
@@ -214,9 +225,31 @@ void PlannedBoxes::addQuantityRow(QWidget* parent, QGridLayout* g, int& row) {
                TxtQuanToProdCH);
 }
 
-void PlannedBoxes::addDateRow(QWidget* parent, QGridLayout* g, int& row) {
+namespace {
+// An empty picker holds the lowest date; its calendar would open in 1900.
+class CalendarAtToday : public QObject {
+public:
+    CalendarAtToday(QDateEdit* picker, const platform::Clock& clock)
+        : QObject(picker), picker_(picker), clock_(clock) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && picker_->date() == kNoDate) {
+            const QDate today = clock_.today();
+            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* picker_;
+    const platform::Clock& clock_;
+};
+} // namespace
+
+void PlannedBoxes::addDateRow(QWidget* parent, QGridLayout* g, int& row, const platform::Clock& clock) {
     TxtSchedStart = datePicker(parent, "TxtSchedStart");
     TxtSchedComp = datePicker(parent, "TxtSchedComp");
+    for (QDateEdit* d : {TxtSchedStart, TxtSchedComp})
+        d->calendarWidget()->installEventFilter(new CalendarAtToday(d, clock));
     addPairRow(g, row, "Sched Start Date", TxtSchedStart, "Sched Comp Date", TxtSchedComp);
 }
 
@@ -296,10 +329,13 @@ std::optional<ConeWeights> PlannedBoxes::showProduct(db::Database& db, QLineEdit
 }
 
 void PlannedBoxes::clearBoxes() {
-    for (QLineEdit* e :
-         {TxtFixedAss, TxtProductID, TxtQuanProd, TxtQuanReject, TxtQuanToProd, TxtQuanProdCH,
-          TxtQuanRejectCH, TxtQuanToProdCH, TxtSpec, TxtMaterial, TxtFastness, TxtOil, TxtQtyOrder, TxtPoId})
+    // The hidden boxes too: nothing of a work effort shown before goes into the next one.
+    for (QLineEdit* e : {TxtFixedAss, TxtProductID, TxtQuanProd, TxtQuanReject, TxtQuanToProd, TxtQuanProdCH,
+                         TxtQuanRejectCH, TxtQuanToProdCH, TxtSpec, TxtMaterial, TxtFastness, TxtOil,
+                         TxtQtyOrder, TxtPoId, TxtName, TxtFixedAsset, TxtInvAss, TxtHours, TxtDollar})
         e->clear();
+    shownDescription_.reset();
+    shownSchedComp_.reset();
     TxtDesc->clear();
     TxtSchedStart->setDate(kNoDate);
     TxtSchedComp->setDate(kNoDate);

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -24,6 +25,9 @@ class QPushButton;
 class QWidget;
 namespace controls {
 class ButtonEx;
+}
+namespace platform {
+class Clock;
 }
 
 namespace planning {
@@ -89,11 +93,14 @@ protected:
     void fillColumns(const StoredWorkEffort& w);
     void clearBoxes(); // bersih
     static QDate dateOf(const QDateEdit* e);
+    // An empty schedule picker takes `today`; a date the user picked stays.
+    void fillEmptyDates(const QDate& today);
 
     // The rows both windows have, each placed at `row`, which it moves on.
     void addIdRow(QWidget* parent, QGridLayout* g, int& row);
     void addQuantityRow(QWidget* parent, QGridLayout* g, int& row);
-    void addDateRow(QWidget* parent, QGridLayout* g, int& row);
+    // An empty picker's calendar opens at the clock's month.
+    void addDateRow(QWidget* parent, QGridLayout* g, int& row, const platform::Clock& clock);
     void addPoRow(QWidget* parent, QGridLayout* g, int& row);
     void addQtyOrderRow(QWidget* parent, QGridLayout* g, int& row, bool editableUnit);
     void addFastnessRow(QWidget* parent, QGridLayout* g, int& row, const char* oilName);
@@ -107,6 +114,13 @@ protected:
     std::optional<ConeWeights> showProduct(db::Database& db, QLineEdit* conId);
 
     QString proposedId_; // the id the window drew; saving it takes the next free one
+    // What fillColumns showed of the stored work effort (unset for none): a
+    // change writes these columns only where the planner changed them.
+    std::optional<QString> shownDescription_;
+    std::optional<QDate> shownSchedComp_;
+    // Set while a stored work effort fills the boxes: its cheeses are shown as
+    // stored, not converted again when its product arrives.
+    bool filling_ = false;
 
     QLineEdit* TxtWorkEffortID = nullptr;
     QLineEdit* TxtAssignTo = nullptr;

@@ -53,7 +53,7 @@ QGridLayout* WorkEffortFrame::buildFrame(int& row, int fixedAssetRequest) {
     ++row;
 
     addQuantityRow(this, g, row);
-    addDateRow(this, g, row);
+    addDateRow(this, g, row, ctx_.clock);
 
     TxtDesc = memo(this, "TxtDesc", 250, 60);
     labelled("Description", TxtDesc, 0, 4);
@@ -89,8 +89,7 @@ QGridLayout* WorkEffortFrame::buildFrame(int& row, int fixedAssetRequest) {
 void WorkEffortFrame::onActivate() {
     // Dates are set at load and after a continued save; an activation fills
     // only an empty picker, so a date picked before a dialog survives it.
-    for (QDateEdit* d : {TxtSchedStart, TxtSchedComp})
-        if (d->date() == kNoDate) d->setDate(ctx_.clock.today());
+    fillEmptyDates(ctx_.clock.today());
     const bool pc = ctx_.session.CurrentDivision.trimmed() == QLatin1String("PC");
     for (QLineEdit* e : {TxtProductID, TxtQuanToProd, TxtQuanToProdCH})
         e->setEnabled(pc);
@@ -167,6 +166,7 @@ void WorkEffortFrame::idCheck() {
 }
 
 void WorkEffortFrame::fillText(const StoredWorkEffort& w) {
+    filling_ = true;
     fillColumns(w);
     CboSatuan->setCurrentIndex(CboSatuan->findText(shownText(w.piece)));
     if (w.parentProductId) {
@@ -179,6 +179,7 @@ void WorkEffortFrame::fillText(const StoredWorkEffort& w) {
     TxtFixedAss->setText(w.machine.value_or(QString()));
     // Fastness comes with the work effort, after the product look-up has run.
     TxtFastness->setText(shownText(w.fastness));
+    filling_ = false;
 }
 
 void WorkEffortFrame::productLookUp() {
@@ -190,6 +191,10 @@ void WorkEffortFrame::productLookUp() {
     } catch (const db::Error& e) {
         databaseError(e, {});
     }
+    // Cones typed before the product changed: their cheeses are the new product's.
+    if (filling_ || TxtQuanToProd->text().trimmed().isEmpty()) return;
+    const auto chis = conesToChis(TxtProductID->text(), weights_, util::leadingNumber(TxtQuanToProd->text()));
+    TxtQuanToProdCH->setText(QString::number(chis.value_or(0), 'f', 2));
 }
 
 void WorkEffortFrame::conesTyped() {

@@ -495,17 +495,21 @@ bool FrmProdctionActivUPdate::saveReturn() {
                         platform::Icon::Exclamation);
         return false;
     }
-    const QString question =
+    QString question =
         QStringLiteral(
             "Return work effort %1? It and its four stages are reopened as \"Masalah\", and %2 report "
             "rows are deleted.")
             .arg(plan.parent)
             .arg(plan.rowsToDelete());
+    if (plan.conesInStock != 0)
+        question += QStringLiteral(" The %1 cones it brought into stock are taken out again.")
+                        .arg(QString::number(plan.conesInStock, 'g', 15));
     if (ctx_.ui.message(question, QStringLiteral("Confirm"), platform::Icon::Question,
                         platform::Buttons::YesNo, 2) != platform::Answer::Yes)
         return false;
     try {
-        postReturn(ctx_.db, admitted_, TxtSchedStart->date() == kNoDate ? QDate() : TxtSchedStart->date());
+        postReturn(ctx_.db, admitted_, TxtSchedStart->date() == kNoDate ? QDate() : TxtSchedStart->date(),
+                   ctx_.clock.now());
     } catch (const StageRefused& r) {
         refuse(r.refusal());
         return false;

@@ -127,6 +127,21 @@ std::optional<StageView> loadStage(db::Database& db, const QString& workEffortId
 
 // ---- The gate ---------------------------------------------------------------------
 
+namespace {
+// The receipt that holds the warehouse stage in stock: its latest ledger row,
+// when that is a receipt (a return's take-back row is negative) and the stage
+// is still finished (a return reopens it, also after a receipt of 0 cones).
+std::optional<qint64> receiptInStock(db::Database& db, const QString& warehouseId) {
+    const db::Result r =
+        db.query(QStringLiteral("SELECT l.Recno, l.Qty, COALESCE(w.Finish, 0) FROM WEforWIPdiv l "
+                                "LEFT JOIN SWorkEffort w ON w.WorkEffortID = l.WorkEffortID "
+                                "WHERE l.WorkEffortID = ? ORDER BY l.Recno DESC LIMIT 1"),
+                 {warehouseId});
+    if (r.empty() || r.at(0, 1).toDouble() < 0 || r.at(0, 2).toInt() == 0) return std::nullopt;
+    return r.at(0, 0).toLongLong();
+}
+} // namespace
+
 GateResult stageGate(db::Database& db, const QString& typedId, const QString& level) {
     GateResult g;
     if (typedId.size() < 6) return g;
@@ -196,13 +211,11 @@ GateResult stageGate(db::Database& db, const QString& typedId, const QString& le
     if (level == QLatin1String("2") && DivisionReport::hasReport(db, stage->workEffortId))
         return refuse({kDyedTwice, QStringLiteral("Attention"), true});
     if (level == QLatin1String("5")) {
-        // Thread is booked into stock once per warehouse stage.
-        const QVariant recno =
-            db.value(QStringLiteral("SELECT MIN(Recno) FROM WEforWIPdiv WHERE WorkEffortID = ?"),
-                     {stage->workEffortId});
-        if (recno.isValid() && !recno.isNull())
+        // Thread is booked into stock once per warehouse stage, until a return takes it back.
+        if (const std::optional<qint64> recno = receiptInStock(db, stage->workEffortId))
             return refuse({QStringLiteral("Work effort %1 is already in stock (receipt %2).")
-                               .arg(stage->workEffortId, recno.toString()),
+                               .arg(stage->workEffortId)
+                               .arg(*recno),
                            QStringLiteral("Info"), false});
     }
 
@@ -441,17 +454,74 @@ ReturnPlan countReturn(db::Database& db, const QString& anyId) {
             .toInt();
     return r;
 }
+
+// Each product's receipts of the warehouse stage, net of earlier take-backs.
+db::Result netReceipts(db::Database& db, const QString& number) {
+    return db.query(QStringLiteral("SELECT ProductID, SUM(Qty) FROM WEforWIPdiv WHERE WorkEffortID = ? "
+                                   "GROUP BY ProductID HAVING SUM(Qty) <> 0 ORDER BY ProductID"),
+                    {QStringLiteral("D") + number});
+}
 } // namespace
 
-ReturnPlan planReturn(db::Database& db, const QString& anyId) {
-    return countReturn(db, anyId);
+double conesInStock(db::Database& db, const QString& number) {
+    double cones = 0;
+    const db::Result r = netReceipts(db, number);
+    for (int i = 0; i < r.size(); ++i)
+        cones += r.at(i, 1).toDouble();
+    return cones;
 }
 
-ReturnPlan postReturn(db::Database& db, const QString& anyId, const QDate& masalahDate) {
+void takeBackForReturn(db::Database& db, const QString& number, const QDateTime& now) {
+    const QString parent = QStringLiteral("W") + number;
+    const QString warehouse = QStringLiteral("D") + number;
+    if (db.value(QStringLiteral(
+                     "SELECT 1 FROM WEForReportDiv WHERE WorkEffortID = ? AND COALESCE(Flag, 0) <> 0"),
+                 {warehouse})
+            .isValid())
+        refuse(QStringLiteral("Work effort %1 is given to an export order from the warehouse; it cannot be "
+                              "returned. Nothing was returned.")
+                   .arg(parent),
+               QStringLiteral("Attention"));
+    masterdata::StockBook book(db);
+    const db::Result received = netReceipts(db, number);
+    for (int i = 0; i < received.size(); ++i) {
+        const QString product = received.at(i, 0).toString();
+        const double cones = received.at(i, 1).toDouble();
+        db.exec(
+            QStringLiteral("INSERT INTO WEforWIPdiv (Recno, WorkEffortID, TglMasuk, Qty, PartOfWorkEffort, "
+                           "ProductID) VALUES (?, ?, ?, ?, ?, ?)"),
+            {takeReceiptNumber(db), warehouse, now, -cones, parent, product});
+        try {
+            book.warehouseReceiptTakenBack(product, cones);
+        } catch (const masterdata::ProductNotFound&) {
+            refuse(QStringLiteral("Product %1 does not exist; nothing was returned.").arg(product));
+        }
+    }
+    // Reopened, the parent is planned again: a later receipt or lot out gives its cones back once more.
+    const db::Result p =
+        db.query(QStringLiteral("SELECT w.QtyToProduce, i.ProductID FROM SWorkEffort w LEFT JOIN "
+                                "SWorkEffortInventoryProduced i ON i.WorkEffortID = w.WorkEffortID "
+                                "WHERE w.WorkEffortID = ? AND COALESCE(w.Finish, 0) <> 0"),
+                 {parent});
+    if (!p.empty() && !p.at(0, 1).toString().isEmpty() &&
+        db.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {p.at(0, 1)}).isValid())
+        book.workEffortPlanned(p.at(0, 1).toString(), p.at(0, 0).toDouble());
+}
+
+ReturnPlan planReturn(db::Database& db, const QString& anyId) {
+    ReturnPlan plan = countReturn(db, anyId);
+    if (!plan.number.isEmpty()) plan.conesInStock = conesInStock(db, plan.number);
+    return plan;
+}
+
+ReturnPlan postReturn(db::Database& db, const QString& anyId, const QDate& masalahDate,
+                      const QDateTime& now) {
     const QString number = planning::workEffortNumber(anyId);
     if (number.isEmpty()) refuse(kDataNotFound, QStringLiteral("Error"));
     return db.transact([&] {
-        const ReturnPlan plan = countReturn(db, anyId);
+        ReturnPlan plan = countReturn(db, anyId);
+        plan.conesInStock = conesInStock(db, number);
+        takeBackForReturn(db, number, now);
         const QVariant day = masalahDate.isValid() ? QVariant(masalahDate) : QVariant();
         for (QChar letter : QStringLiteral("ABCDW")) {
             const QString id = QString(letter) + number;

@@ -135,14 +135,32 @@ struct ReturnPlan {
     QString number; // the five digits
     QString parent; // "W" + number
     int reportRows = 0, finishRows = 0, intakeRows = 0, intakeFinishRows = 0;
+    double conesInStock = 0; // what the warehouse received of it and a return takes out again
     int rowsToDelete() const { return reportRows + finishRows + intakeRows + intakeFinishRows; }
 };
 // What a return of the work effort of any of its ids would remove.
 ReturnPlan planReturn(db::Database& db, const QString& anyId);
 // Reopens the parent and its four stages as "Masalah" and deletes the work
-// effort's report rows, finish registers and dyeing-inspection intakes. One
-// transaction; refused when one of the five rows is missing.
-ReturnPlan postReturn(db::Database& db, const QString& anyId, const QDate& masalahDate);
+// effort's report rows, finish registers and dyeing-inspection intakes; what
+// the warehouse received of it leaves stock again (takeBackForReturn). One
+// transaction; refused when one of the five rows is missing or the warehouse
+// row is given to an export order.
+ReturnPlan postReturn(db::Database& db, const QString& anyId, const QDate& masalahDate, const QDateTime& now);
+
+// The step every return of a work effort (this window's, dyeing inspection's)
+// runs inside its transaction before it reopens the rows, so that the work
+// effort can go through the stages into stock again and the stock book ends
+// where one receipt leaves it:
+//  - each product's receipts of the warehouse stage not yet taken back leave
+//    stock through a take-back row of the receipt ledger (WEforWIPdiv, the
+//    quantity negative, a receipt number of its own, dated `now`);
+//  - a parent that a receipt or a lot out had closed counts as planned again
+//    (its stored cones back into QuantityInProduce), since the return reopens it.
+// Refused (StageRefused, nothing written) while the warehouse row is given to
+// an export order: that thread belongs to the order now.
+void takeBackForReturn(db::Database& db, const QString& number, const QDateTime& now);
+// The cones of the warehouse stage's receipts not yet taken back.
+double conesInStock(db::Database& db, const QString& number);
 
 // ---- Code lists, products, the open list ---------------------------------------------
 

@@ -133,7 +133,7 @@ TEST_F(DyeingRules, AnIntakeAddsOneRowAndFinishesOnlyTheDyeingStage) {
     // A lot the dyeing division reported and inspection sent back: open again from dyeing on.
     dye(d(), parent);
     reportDyeing(d(), parent);
-    postLotReturn(d(), parent, kNow.date());
+    postLotReturn(d(), parent, kNow.date(), kNow);
     const QString a = stage('A', parent);
     EXPECT_EQ(production::stageGate(d(), stage('B', parent), "3").refusal.text, production::kNotOnDyeing);
     auto finishes = [&] {
@@ -236,7 +236,7 @@ TEST_F(DyeingRules, AReturnReopensTheFiveRowsOfTheLotOnly) {
     EXPECT_EQ(plan.handOvers, 1);
 
     const LotReturn done =
-        postLotReturn(d(), QStringLiteral(" ") + stage('C', parent) + " ", QDate(2026, 3, 9));
+        postLotReturn(d(), QStringLiteral(" ") + stage('C', parent) + " ", QDate(2026, 3, 9), kNow);
     EXPECT_EQ(done.workEfforts, 5);
     const auto rows =
         d().query(QStringLiteral("SELECT WorkEffortID, Name, Finish, MasalahDate FROM SWorkEffort "
@@ -270,9 +270,9 @@ TEST_F(DyeingRules, AReturnReopensTheFiveRowsOfTheLotOnly) {
     // A tail that is not five digits would take many lots: refused before anything is read.
     for (const char* id : {"A0012", "A001%", "0012", ""})
         EXPECT_FALSE(
-            refusalOf([&] { postLotReturn(d(), QString::fromLatin1(id), kNow.date()); }).text.isEmpty())
+            refusalOf([&] { postLotReturn(d(), QString::fromLatin1(id), kNow.date(), kNow); }).text.isEmpty())
             << id;
-    EXPECT_EQ(refusalOf([&] { postLotReturn(d(), "A99999", kNow.date()); }).text, kDataNotFound);
+    EXPECT_EQ(refusalOf([&] { postLotReturn(d(), "A99999", kNow.date(), kNow); }).text, kDataNotFound);
 }
 
 TEST_F(DyeingRules, DefectsGoToTheLogAndTheLatestIntake) {

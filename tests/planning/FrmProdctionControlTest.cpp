@@ -7,7 +7,10 @@
 #include "PlanningFixture.h"
 #include "sales/OrderPostings.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTimeEdit>
 
 using namespace planningtest;
@@ -202,6 +205,122 @@ TEST_F(PlanningWindow, PrefillFromALot) {
               QDateTime(kNow.date(), QTime(19, 0)));
     EXPECT_EQ(db().value("SELECT QtyToProduceChis FROM SWorkEffort WHERE WorkEffortID = 'W00420'").toDouble(),
               40.0);
+}
+
+TEST_F(PlanningWindow, EmptiedDatesAreFilledAgainAndASaveNeedsBoth) {
+    auto* f = openPlanning();
+    showOnScreen(f);
+    auto* start = control<QDateEdit>(f, "TxtSchedStart");
+    auto* comp = control<QDateEdit>(f, "TxtSchedComp");
+    auto fill = [&] {
+        type(f, "TxtFixedAss", kMachine);
+        type(f, "TxtProductID", kP1);
+        type(f, "TxtQuanToProd", "100");
+    };
+    // Typing the id goes through ids shorter than six characters: the boxes and both pickers empty.
+    type(f, "TxtWorkEffortID", "W00001");
+    EXPECT_EQ(start->date(), planning::kNoDate);
+    EXPECT_EQ(comp->date(), planning::kNoDate);
+
+    // An empty picker's calendar opens at this month, not in 1900.
+    QTest::mouseClick(comp, Qt::LeftButton, {}, QPoint(comp->width() - 6, comp->height() / 2));
+    QCalendarWidget* calendar = comp->calendarWidget();
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), kNow.date().year());
+    EXPECT_EQ(calendar->monthShown(), kNow.date().month());
+    calendar->window()->hide();
+    EXPECT_EQ(comp->date(), planning::kNoDate) << "opening the calendar picks no day";
+
+    fill();
+    click(f, "CmdUpdate");
+    EXPECT_EQ(lastBox().text, "You must fill Sched Start Date and Sched Comp Date. Nothing was saved.");
+    EXPECT_EQ(count(db(), "SWorkEffort"), 0);
+
+    // One picker filled is not enough; an activation fills the empty one with today.
+    start->setDate(QDate(2026, 2, 12));
+    comp->setDate(planning::kNoDate);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(count(db(), "SWorkEffort"), 0);
+    f->activate();
+    EXPECT_EQ(start->date(), QDate(2026, 2, 12)) << "a picked date stays";
+    EXPECT_EQ(comp->date(), kNow.date());
+    ui().expectMessage(platform::Answer::No);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SWorkEffort WHERE Startdate IS NOT NULL AND CompleteDate IS "
+                         "NOT NULL AND PartOfWorkEffort = 'W00001'")
+                  .toInt(),
+              4);
+    EXPECT_EQ(db().value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'A00001'").toDateTime(),
+              QDateTime(QDate(2026, 2, 12), QTime(9, 0)))
+        << "dyeing control lists the job";
+}
+
+TEST_F(PlanningWindow, AChangeKeepsWhatTheStagesAndOthersWroteSinceItWasShown) {
+    planning::createWorkEffort(db(), fixtureInput(), kUser);
+    auto* f = openPlanning();
+    type(f, "TxtWorkEffortID", "W00001");
+    ASSERT_EQ(f->mode(), FrmProdctionControl::Mode::Existing);
+
+    // Meanwhile the warehouse closes the job and another planner rewrites the description and date.
+    db().exec("UPDATE SWorkEffort SET QtyProduced = 96, QtyRejected = 4, QtyProducedCHIS = 24, "
+              "QtyRejectedChis = 1, TTLDollarsAllowed = 50, TTLHoursAllowed = 7, Finish = 1 "
+              "WHERE WorkEffortID = 'W00001'");
+    auto other = fixtureInput("W00001", false);
+    other.description = QStringLiteral("Rush order");
+    other.schedComp = QDate(2026, 2, 25);
+    planning::changeWorkEffort(db(), other);
+
+    type(f, "TxtQtyOrder", "130");
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdUpdate");
+    const db::Result w =
+        db().query("SELECT QtyProduced, QtyRejected, QtyProducedCHIS, QtyRejectedChis, TTLDollarsAllowed, "
+                   "TTLHoursAllowed, Description, SchedCompDate, QtyOrder FROM SWorkEffort "
+                   "WHERE WorkEffortID = 'W00001'");
+    EXPECT_EQ(w.at(0, 0).toDouble(), 96);
+    EXPECT_EQ(w.at(0, 1).toDouble(), 4);
+    EXPECT_EQ(w.at(0, 2).toDouble(), 24);
+    EXPECT_EQ(w.at(0, 3).toDouble(), 1);
+    EXPECT_EQ(w.at(0, 4).toDouble(), 50);
+    EXPECT_EQ(w.at(0, 5).toDouble(), 7);
+    EXPECT_EQ(w.at(0, 6).toString(), "Rush order");
+    EXPECT_EQ(w.at(0, 7).toDateTime().date(), QDate(2026, 2, 25));
+    EXPECT_EQ(w.at(0, 8).toString(), "130");
+
+    // What the planner changes is written.
+    type(f, "TxtWorkEffortID", "W00001");
+    control<QPlainTextEdit>(f, "TxtDesc")->setPlainText("Two shifts");
+    control<QDateEdit>(f, "TxtSchedComp")->setDate(QDate(2026, 3, 2));
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(db().value("SELECT Description FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toString(),
+              "Two shifts");
+    EXPECT_EQ(
+        db().value("SELECT SchedCompDate FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toDateTime().date(),
+        QDate(2026, 3, 2));
+    EXPECT_EQ(db().value("SELECT QtyProduced FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toDouble(), 96);
+}
+
+TEST_F(PlanningWindow, CheesesFollowAProductChangedAfterTheCones) {
+    db().exec("UPDATE SProduct SET Berat = 500 WHERE ProductID = ?", {kP2});
+    auto* f = openPlanning();
+    type(f, "TxtFixedAss", kMachine);
+    type(f, "TxtProductID", kP1);
+    type(f, "TxtQuanToProd", "100");
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "25");
+    type(f, "TxtProductID", kP2);
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "50");
+    ui().expectMessage(platform::Answer::No);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SWorkEffort WHERE QtyToProduceChis = 50").toInt(), 5)
+        << "the parent and all four stages";
+
+    // A stored work effort shows its stored cheeses, not a conversion.
+    db().exec("UPDATE SWorkEffort SET QtyToProduceChis = 48 WHERE WorkEffortID = 'W00001'");
+    f = openPlanning();
+    type(f, "TxtWorkEffortID", "W00001");
+    EXPECT_EQ(text(f, "TxtProductID"), kP2);
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "48");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "../sales/Concurrent.h"
 #include "PlanningFixture.h"
 #include "TestDb.h"
+#include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
 
 #include <QSet>
@@ -140,18 +141,77 @@ TEST_F(PlanningPostings, CreationIdsAndRefusals) {
              in.proposal = false;
          },
          PlanningRefused::Reason::NotAParentId},
+        {"no start date", [](auto& in) { in.schedStart = QDate(); }, PlanningRefused::Reason::NoDates},
+        {"no completion date", [](auto& in) { in.schedComp = QDate(); }, PlanningRefused::Reason::NoDates},
     };
     for (const Case& c : cases) {
         auto in = fixtureInput();
         c.change(in);
         EXPECT_EQ(refusal([&] { planning::createWorkEffort(d, in, kUser); }), c.reason) << c.what;
     }
+    // A change needs its dates as well: dyeing control lists the job by its start.
+    auto undated = fixtureInput("W00001", false);
+    undated.schedStart = QDate();
+    EXPECT_EQ(refusal([&] { planning::changeWorkEffort(d, undated); }), PlanningRefused::Reason::NoDates);
+    EXPECT_FALSE(d.value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'A00001'").isNull());
     // The end of the series.
     d.exec("INSERT INTO SWorkEffort (WorkEffortID) VALUES ('W99999')");
     EXPECT_EQ(refusal([&] { planning::createWorkEffort(d, fixtureInput(), kUser); }),
               PlanningRefused::Reason::NumbersUsedUp);
     EXPECT_EQ(count(d, "SWorkEffort"), rowsBefore + 1);
     EXPECT_EQ(inProduce(d, kP1), stockBefore);
+}
+
+TEST_F(PlanningPostings, AChangeWritesOnlyWhatThePlannerOwnsAndChanged) {
+    // Both changes of a stored work effort: the planning window's and the sub window's.
+    const std::pair<const char*, std::function<void(const planning::WorkEffortInput&)>> changes[] = {
+        {"planning", [&](const planning::WorkEffortInput& in) { planning::changeWorkEffort(d, in); }},
+        {"sub",
+         [&](const planning::WorkEffortInput& in) {
+             planning::SubWorkEffortInput s;
+             s.workEffort = in;
+             s.productLinks = true;
+             planning::changeSubWorkEffort(d, s);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        d.exec("DELETE FROM SWorkEffort");
+        planning::createWorkEffort(d, fixtureInput(), kUser);
+        // What the window showed when the planner loaded it.
+        auto in = fixtureInput("W00001", false);
+        in.shownDescription = in.description;
+        in.shownSchedComp = in.schedComp;
+        // Since then: the warehouse closed the job, another planner changed description and date.
+        d.exec("UPDATE SWorkEffort SET QtyProduced = 96, QtyRejected = 4, QtyProducedCHIS = 24, "
+               "QtyRejectedChis = 1, TTLDollarsAllowed = 50, TTLHoursAllowed = 7, Finish = 1, "
+               "Description = 'Rush order', SchedCompDate = ? WHERE WorkEffortID = 'W00001'",
+               {QDateTime(QDate(2026, 2, 25), QTime(9, 0))});
+        in.material = QStringLiteral("NYLON");
+        change(in);
+        auto w = d.query("SELECT QtyProduced, QtyRejected, QtyProducedCHIS, QtyRejectedChis, "
+                         "TTLDollarsAllowed, TTLHoursAllowed, Description, SchedCompDate, Material "
+                         "FROM SWorkEffort WHERE WorkEffortID = 'W00001'");
+        EXPECT_EQ(w.at(0, 0).toDouble(), 96) << "the job stays off the open list";
+        EXPECT_EQ(w.at(0, 1).toDouble(), 4);
+        EXPECT_EQ(w.at(0, 2).toDouble(), 24);
+        EXPECT_EQ(w.at(0, 3).toDouble(), 1);
+        EXPECT_EQ(w.at(0, 4).toDouble(), 50);
+        EXPECT_EQ(w.at(0, 5).toDouble(), 7);
+        EXPECT_EQ(w.at(0, 6).toString(), "Rush order");
+        EXPECT_EQ(w.at(0, 7).toDateTime().date(), QDate(2026, 2, 25));
+        EXPECT_EQ(w.at(0, 8).toString(), "NYLON");
+
+        // Changed by this planner: written.
+        in.description = QStringLiteral("Two shifts");
+        in.schedComp = QDate(2026, 3, 2);
+        change(in);
+        w = d.query("SELECT Description, SchedCompDate, QtyProduced FROM SWorkEffort WHERE WorkEffortID = "
+                    "'W00001'");
+        EXPECT_EQ(w.at(0, 0).toString(), "Two shifts");
+        EXPECT_EQ(w.at(0, 1).toDateTime().date(), QDate(2026, 3, 2));
+        EXPECT_EQ(w.at(0, 2).toDouble(), 96);
+    }
 }
 
 TEST_F(PlanningPostings, FailureHalfWayLeavesNothing) {

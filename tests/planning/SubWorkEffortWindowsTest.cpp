@@ -178,12 +178,45 @@ TEST_F(SubWindows, ShownWorkEffortIsChangedAndOthersAreRefused) {
     type(f, "TxtWorkEffortID", "W00001");
     type(f, "TxtQuanToProd", "80");
     type(f, "TxtProductID", kP2);
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "100.00") << "the cones converted with the new product's weights";
     ui().expectMessage(Answer::No);
     click(f, "CmdUpdate");
     EXPECT_EQ(inProduce(db(), kP1), 1000.0) << "the old product gives its stored cones back";
     EXPECT_EQ(inProduce(db(), kP2), 1080.0);
     EXPECT_EQ(value("SELECT SubWE FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toInt(), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM SWorkEffort").toInt(), 5);
+}
+
+TEST_F(SubWindows, NothingHiddenOfAShownWorkEffortGoesIntoTheNextNewOne) {
+    auto stored = fixtureInput();
+    stored.inventoryItem = QStringLiteral("INV-9");
+    stored.hours = 12;
+    stored.dollars = 300;
+    planning::createWorkEffort(db(), stored, kUser);
+    auto* f = openSub(1);
+    type(f, "TxtWorkEffortID", "W00001");
+    ASSERT_EQ(f->shown(), planning::WorkEffortFrame::Shown::Stored);
+    ui().expectMessage(Answer::Yes); // Continue
+    ui().expectMessage(Answer::No);  // from the warehouse
+    click(f, "CmdUpdate");
+    ASSERT_EQ(text(f, "TxtWorkEffortID"), "W00002");
+    ASSERT_EQ(f->shown(), planning::WorkEffortFrame::Shown::New);
+
+    type(f, "TxtProductID", kP1);
+    type(f, "TxtQuanToProd", "40");
+    ui().expectMessage(Answer::No);
+    click(f, "CmdUpdate");
+    const db::Result w = db().query(
+        "SELECT TTLHoursAllowed, TTLDollarsAllowed FROM SWorkEffort WHERE WorkEffortID = 'W00002'");
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_EQ(w.at(0, 0).toDouble(), 0);
+    EXPECT_EQ(w.at(0, 1).toDouble(), 0);
+    EXPECT_EQ(value("SELECT InventoryItemID FROM SWorkEffortInventoryAssignment WHERE WorkEffortID = "
+                    "'W00002'")
+                  .toString(),
+              "");
+    EXPECT_EQ(value("SELECT TTLHoursAllowed FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toDouble(), 12)
+        << "the shown one keeps its own";
 }
 
 TEST_F(SubWindows, OtherLevelsSeeOnlyTheirOwnWorkEfforts) {

@@ -407,7 +407,7 @@ TEST_F(StageRules, AReturnReopensTheWorkEffortAndRemovesItsReports) {
     EXPECT_EQ(plan.rowsToDelete(), 8);
 
     const QDate masalah(2026, 3, 20);
-    postReturn(d, stage('B', w), masalah);
+    postReturn(d, stage('B', w), masalah, kNow);
     for (QChar c : QStringLiteral("ABCDW")) {
         SCOPED_TRACE(std::string(1, char(c.unicode())));
         auto r = d.query("SELECT * FROM SWorkEffort WHERE WorkEffortID = ?", {stage(c, w)});
@@ -425,19 +425,104 @@ TEST_F(StageRules, AReturnReopensTheWorkEffortAndRemovesItsReports) {
     EXPECT_EQ(count(d, "SELECT COUNT(*) FROM SWorkEffortFinish"), 1);
     EXPECT_EQ(count(d, "SELECT COUNT(*) FROM Lapinsdye"), 1);
     EXPECT_EQ(count(d, "SELECT COUNT(*) FROM LapinsdyeFinish"), 0);
-    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM WEforWIPdiv"), 1) << "the receipt is history";
-    EXPECT_EQ(col(d, "SProduct", "Quantity", "BNG00001", "ProductID").toDouble(), stock);
+    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM WEforWIPdiv WHERE Qty = 100"), 1) << "the receipt is history";
+    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM WEforWIPdiv WHERE Qty = -100"), 1) << "and so is its take-back";
+    EXPECT_EQ(col(d, "SProduct", "Quantity", "BNG00001", "ProductID").toDouble(), stock - 100);
     // Dyeing may report it again.
     EXPECT_EQ(stageGate(d, stage('A', w), "2").kind, GateResult::Kind::Admitted);
 
     // A work effort missing a stage row is not half-returned.
     d.exec("DELETE FROM SWorkEffort WHERE WorkEffortID = ?", {stage('D', other)});
-    EXPECT_THROW(postReturn(d, other, masalah), StageRefused);
+    EXPECT_THROW(postReturn(d, other, masalah, kNow), StageRefused);
     EXPECT_EQ(col(d, "SWorkEffort", "Finish", stage('A', other)).toInt(), 1);
     EXPECT_TRUE(col(d, "SWorkEffort", "Name", stage('A', other)).isNull());
     EXPECT_EQ(count(d, "SELECT COUNT(*) FROM WEForReportDiv"), 1);
     // The number is bound: a typed wildcard is no pattern.
     EXPECT_EQ(planReturn(d, "A%%%%%").reportRows, 0);
+}
+
+TEST_F(StageRules, AWorkEffortReturnedFromStockGoesIntoStockAgainOnce) {
+    addProduct(d, "BNG00001", "C1", 500);
+    auto product = [&](const char* column) {
+        return col(d, "SProduct", column, "BNG00001", "ProductID").toDouble();
+    };
+    auto throughAllStages = [&](const QString& w, double produced) {
+        for (QChar c : QStringLiteral("ABCD"))
+            report(d, c, w, produced);
+    };
+    const QString w = plan(d, "BNG00001"); // 100 cones planned
+    throughAllStages(w, 100);
+    ASSERT_EQ(product("Quantity"), 100);
+    ASSERT_EQ(product("QuantityInProduce"), 500);
+
+    // Sent back from stock: the thread leaves stock and counts as planned again.
+    EXPECT_EQ(planReturn(d, w).conesInStock, 100);
+    postReturn(d, stage('D', w), kNow.date(), kNow.addDays(1));
+    EXPECT_EQ(product("Quantity"), 0);
+    EXPECT_EQ(product("Masuk"), 0);
+    EXPECT_EQ(product("QuantityTMP"), 0);
+    EXPECT_EQ(product("QuantityInProduce"), 600);
+    EXPECT_EQ(planReturn(d, w).conesInStock, 0);
+    const db::Result back =
+        d.query("SELECT Recno, Qty, TglMasuk, PartOfWorkEffort, ProductID FROM WEforWIPdiv "
+                "ORDER BY Recno");
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back.at(1, 0).toLongLong(), back.at(0, 0).toLongLong() + 1) << "receipt numbers stay gapless";
+    EXPECT_EQ(back.at(1, 1).toDouble(), -100);
+    EXPECT_EQ(back.at(1, 2).toDateTime(), kNow.addDays(1));
+    EXPECT_EQ(back.at(1, 3).toString(), w);
+    EXPECT_EQ(back.at(1, 4).toString(), "BNG00001");
+
+    // Dyed, wound, inspected and received again: in stock once, planned no more.
+    throughAllStages(w, 96);
+    EXPECT_EQ(product("Quantity"), 96);
+    EXPECT_EQ(product("Masuk"), 96);
+    EXPECT_EQ(product("QuantityInProduce"), 500);
+    EXPECT_EQ(col(d, "SWorkEffort", "Finish", w).toInt(), 1);
+    EXPECT_EQ(col(d, "SWorkEffort", "QtyProduced", w).toDouble(), 96);
+    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID = ?", {stage('D', w)}), 1)
+        << "export shipping finds the warehouse row again";
+    const GateResult again = stageGate(d, stage('D', w), "5");
+    EXPECT_EQ(again.kind, GateResult::Kind::Refused);
+    EXPECT_TRUE(again.refusal.text.contains("already in stock")) << again.refusal.text.toStdString();
+    EXPECT_EQ(d.value("SELECT SUM(Qty) FROM WEforWIPdiv").toDouble(), product("Quantity"))
+        << "the ledger says the stock";
+
+    // Returned once more and cancelled: the cancel gives the planned cones back once.
+    postReturn(d, w, kNow.date(), kNow.addDays(2));
+    EXPECT_EQ(product("Quantity"), 0);
+    EXPECT_EQ(product("QuantityInProduce"), 600);
+    planning::lotOut(d, w, {QStringLiteral("pc1"), kNow.addDays(2)});
+    EXPECT_EQ(product("QuantityInProduce"), 500);
+
+    // A lot out reopened by a return is planned again too.
+    const QString cancelled = plan(d, "BNG00001");
+    planning::lotOut(d, cancelled, {QStringLiteral("pc1"), kNow});
+    ASSERT_EQ(product("QuantityInProduce"), 500);
+    postReturn(d, cancelled, kNow.date(), kNow);
+    EXPECT_EQ(product("QuantityInProduce"), 600);
+    EXPECT_EQ(product("Quantity"), 0) << "nothing of it was in stock";
+}
+
+TEST_F(StageRules, AWorkEffortGivenToAnExportOrderIsNotReturned) {
+    addProduct(d, "BNG00001", "C1", 500);
+    const QString w = plan(d, "BNG00001");
+    for (QChar c : QStringLiteral("ABCD"))
+        report(d, c, w, 100);
+    ASSERT_TRUE(DivisionReport::takeForExport(
+        d, d.value("SELECT ID FROM WEForReportDiv WHERE WorkEffortID = ?", {stage('D', w)}).toLongLong()));
+    try {
+        postReturn(d, w, kNow.date(), kNow);
+        FAIL() << "returned";
+    } catch (const StageRefused& r) {
+        EXPECT_EQ(r.refusal().text, QStringLiteral("Work effort %1 is given to an export order from the "
+                                                   "warehouse; it cannot be returned. Nothing was returned.")
+                                        .arg(w));
+    }
+    EXPECT_EQ(col(d, "SWorkEffort", "Finish", w).toInt(), 1);
+    EXPECT_EQ(col(d, "SProduct", "Quantity", "BNG00001", "ProductID").toDouble(), 100);
+    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID LIKE ?", {"%" + w.right(5)}),
+              4);
 }
 
 // ---- Code lists, the open list, quantities ---------------------------------------------

@@ -6,9 +6,9 @@
 #include "AppTest.h"
 #include "dyeinginspection/MaterialRequests.h"
 #include "inventory/FrmSInvItemVar.h"
-#include "labels/OutsideTables.h"
 #include "invoicing/FrmInvoice.h"
 #include "invoicing/FrmSOrderItemDetails2.h"
+#include "labels/OutsideTables.h"
 #include "lookup/Lookup.h"
 #include "planning/PlanningPostings.h"
 #include "production/StageRules.h"
@@ -387,6 +387,8 @@ TEST_F(HostileInput, StageReportWindow) {
         in.machine = QStringLiteral("MC-01");
         in.cones = 100;
         in.cheeses = 25;
+        in.schedStart = now.date();
+        in.schedComp = now.date().addDays(7);
         const QString w = planning::createWorkEffort(db(), in, {QStringLiteral("pc1"), now}).workEffortId;
         for (int i = 0; i < letters.size(); ++i) {
             const QString level = QString::number(2 + i);
@@ -516,6 +518,8 @@ TEST_F(HostileInput, DyeingInspectionWindows) {
     in.machine = QStringLiteral("MC-01");
     in.cones = 100;
     in.cheeses = 25;
+    in.schedStart = now.date();
+    in.schedComp = now.date().addDays(7);
     const QString w = planning::createWorkEffort(db(), in, {QStringLiteral("pc1"), now}).workEffortId;
     const QString a = QStringLiteral("A") + w.right(5);
     dyeing::postRequest(db(), a, now);

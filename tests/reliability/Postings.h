@@ -257,6 +257,7 @@ inline void stageRound(db::Database& d, int round) {
     in.cones = 100 + round % 7;
     in.cheeses = 25;
     in.schedStart = kNow.date();
+    in.schedComp = kNow.date().addDays(7);
     const QString w = planning::createWorkEffort(d, in, {QStringLiteral("pc1"), kNow}).workEffortId;
     const char* levels[] = {"2", "3", "4", "5"};
     for (int i = 0; i < 4; ++i) {
@@ -918,6 +919,7 @@ inline void dyeingRound(db::Database& d, int round) {
     in.cones = 100;
     in.cheeses = 25;
     in.schedStart = kNow.date();
+    in.schedComp = kNow.date().addDays(7);
     const QString w = planning::createWorkEffort(d, in, {QStringLiteral("pc1"), kNow}).workEffortId;
     const QString a = QStringLiteral("A") + w.right(5);
     dyeing::postRequest(d, a, kNow);
@@ -938,7 +940,7 @@ inline void dyeingRound(db::Database& d, int round) {
     dyeing::recordDefect(d,
                          {a, QStringLiteral("Belang"), QString::number(round % 9 + 1), kNow.addSecs(3700)});
     dyeing::recordDefect(d, {a, QStringLiteral("Fastness"), QStringLiteral("OK"), kNow.addSecs(3800)});
-    if (round % 3 == 0) dyeing::postLotReturn(d, a, kNow.date());
+    if (round % 3 == 0) dyeing::postLotReturn(d, a, kNow.date(), kNow);
 }
 
 // Each request's processes in order with their dates; an intake row exactly

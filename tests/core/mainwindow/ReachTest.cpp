@@ -433,7 +433,14 @@ TEST_F(Reach, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
 
 TEST_F(Reach, TheMigrationButtonIsTheAdministrators) {
     signInLevel(QStringLiteral("0"));
-    EXPECT_TRUE(seenIn(control<QPushButton>(main_, "CmdMigration"), main_));
+    auto* migration = control<QPushButton>(main_, "CmdMigration");
+    EXPECT_TRUE(seenIn(migration, main_));
+    // Without the order database the click says why, and the program goes on.
+    ui().clearBoxes();
+    migration->click();
+    ASSERT_EQ(ui().boxes().size(), 1u);
+    EXPECT_TRUE(ui().boxes().front().text.contains("OrderDatabase"))
+        << ui().boxes().front().text.toStdString();
     signInLevel(QStringLiteral("1"));
     EXPECT_FALSE(seenIn(control<QPushButton>(main_, "CmdMigration"), main_));
 }

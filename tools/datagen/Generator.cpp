@@ -1252,22 +1252,24 @@ void pinLocalTimeZone() {
 }
 
 void writeDemoUsers(db::Database& db) {
-    // A level holds one division: the divisions that change places leave them first.
-    for (const DemoLevel& l : kDemoLevels)
-        db.exec("DELETE FROM SParty WHERE Description = ? OR PartyID = ?",
-                {QLatin1String(l.division), QLatin1String(l.level)});
-    for (const DemoLevel& l : kDemoLevels)
-        db.exec("INSERT INTO SParty (PartyID, Description) VALUES (?, ?)",
-                {QLatin1String(l.level), QLatin1String(l.division)});
-    // Through the user store, as the user editor adds them; a site that has them already keeps its own.
-    for (const DemoUser& u : kDemoUsers) {
-        const QString id = QLatin1String(u.id), password = id.toLower();
-        if (core::admin::addUser(db, id, password, password, QLatin1String(u.division)) !=
-                core::admin::UserSave::Saved ||
-            !*u.status)
-            continue;
-        db.exec("UPDATE TblUser SET Status = ? WHERE UserID = ?", {QLatin1String(u.status), id});
-    }
+    db.transact([&] {
+        // A level holds one division: the divisions that change places leave them first.
+        for (const DemoLevel& l : kDemoLevels)
+            db.exec("DELETE FROM SParty WHERE Description = ? OR PartyID = ?",
+                    {QLatin1String(l.division), QLatin1String(l.level)});
+        for (const DemoLevel& l : kDemoLevels)
+            db.exec("INSERT INTO SParty (PartyID, Description) VALUES (?, ?)",
+                    {QLatin1String(l.level), QLatin1String(l.division)});
+        // Through the user store, as the user editor adds them; a site that has them already keeps its own.
+        for (const DemoUser& u : kDemoUsers) {
+            const QString id = QLatin1String(u.id), password = id.toLower();
+            if (core::admin::addUser(db, id, password, password, QLatin1String(u.division)) !=
+                    core::admin::UserSave::Saved ||
+                !*u.status)
+                continue;
+            db.exec("UPDATE TblUser SET Status = ? WHERE UserID = ?", {QLatin1String(u.status), id});
+        }
+    });
 }
 
 QString describe(const Made& m) {

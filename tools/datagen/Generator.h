@@ -93,7 +93,7 @@ struct DemoLevel {
 inline constexpr DemoLevel kDemoLevels[] = {{"sales", "12"}, {"purchasing", "11"}, {"lab", "6"}};
 
 // The demo's divisions at their levels and its users (a site's users of the
-// same names keep their own rows). Inside the caller's transaction.
+// same names keep their own rows), all in one posting.
 void writeDemoUsers(db::Database& db);
 
 // When TZ is unset the C library reads /etc/localtime again for every local

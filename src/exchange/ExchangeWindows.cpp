@@ -5,6 +5,8 @@
 #include "exchange/FrmTransferToDy.h"
 #include "exchange/LoggedTransferWindows.h"
 #include "exchange/OKA_TRA.h"
+#include "exchange/OrderDatabase.h"
+#include "mainwindow/Migration.h"
 
 void registerWindows_exchange(core::AppContext& ctx) {
     core::registerWindow<exchange::OKA_TRA>(ctx, QStringLiteral("OKA_TRA"));
@@ -21,4 +23,9 @@ void registerWindows_exchange(core::AppContext& ctx) {
     core::registerWindow<exchange::FrmInputVUR>(ctx, QStringLiteral("FrmInputVUR"));
     core::registerWindow<exchange::Frm_ReconsKB>(ctx, QStringLiteral("Frm_ReconsKB"));
     core::registerWindow<exchange::FrmTrans_MySQL>(ctx, QStringLiteral("FrmTrans_MySQL"));
+    // The main window's migration button; its result is not shown, a failure is.
+    core::setMigrationCommand([](core::AppContext& c) {
+        (void)exchange::migrateToOrderDatabase(c.db, c.connections.get(exchange::kOrderDatabase),
+                                               c.clock.now());
+    });
 }

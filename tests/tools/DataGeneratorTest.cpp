@@ -332,6 +332,31 @@ TEST_F(GeneratedYear, EveryUserThePostingsNameCanSignInInItsDivision) {
     }
 }
 
+TEST_F(GeneratedYear, EachDemoDivisionHasTheLevelOfItsWorkAndItsClerksTheirCapabilities) {
+    const std::pair<const char*, const char*> levels[] = {
+        {"admin", "0"},     {"PC", "1"},  {"dyeing", "2"},      {"wending", "3"},     {"inspection", "4"},
+        {"warehouse", "5"}, {"lab", "6"}, {"accounting", "10"}, {"purchasing", "11"}, {"sales", "12"}};
+    for (const auto& [division, level] : levels)
+        EXPECT_EQ(d().value("SELECT PartyID FROM SParty WHERE Description = ?", {QLatin1String(division)})
+                      .toString(),
+                  QLatin1String(level))
+            << division;
+    for (const datagen::DemoUser& u : datagen::kDemoUsers) {
+        const db::Result r =
+            d().query("SELECT divisi, Status FROM TblUser WHERE UserID = ?", {QLatin1String(u.id)});
+        ASSERT_EQ(r.size(), 1) << u.id;
+        EXPECT_EQ(r.at(0, 0).toString(), QLatin1String(u.division)) << u.id;
+        if (*u.status) {
+            EXPECT_EQ(r.at(0, 1).toString(), QLatin1String(u.status)) << u.id;
+        }
+    }
+    // The dyeing inspector list and the material request take the dyeing clerk; the label menu the inspector.
+    EXPECT_EQ(d().value("SELECT UserID FROM TblUser WHERE divisi = 'dyeing' AND Status > '1'").toString(),
+              "YANTO");
+    EXPECT_EQ(d().value("SELECT UserID FROM TblUser WHERE divisi = 'inspection' AND Status = '1'").toString(),
+              "IWAN");
+}
+
 TEST_F(GeneratedYear, TheSameSeedGivesTheSameDataAndRefusesAFilledDatabase) {
     TestDb again, other;
     datagen::generate(again.db(), sample());

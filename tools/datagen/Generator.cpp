@@ -42,7 +42,7 @@ constexpr double kShortDeliveryShare = 0.05; // lines delivered only in part
 constexpr double kLotOutShare = 0.015;
 
 // The sales division's rights level: its orders are numbered "SO/".
-const QString kSalesLevel = QStringLiteral("6");
+const QString kSalesLevel = QStringLiteral("12");
 
 // mt19937_64 is fixed by the language standard, so a seed gives the same data
 // on every machine; the distributions below are our own for the same reason.
@@ -617,12 +617,7 @@ void Generator::writeMasterData() {
     const qint64 total = qint64(customers_.size() + products_.size());
     say(masterPhase, 0, total);
     db_.transact([&] {
-        // The users the postings name, so a demo can sign in as one of them; a
-        // site that has them already keeps its own.
-        for (const DemoUser& u : kDemoUsers) {
-            const QString id = QLatin1String(u.id), password = id.toLower();
-            core::admin::addUser(db_, id, password, password, QLatin1String(u.division));
-        }
+        writeDemoUsers(db_);
         for (const Area& a : kAreas)
             if (!db_.value("SELECT 1 FROM Wilayah WHERE KdWil = ?", {QLatin1String(a.code)}).isValid())
                 db_.exec("INSERT INTO Wilayah (KdWil, Wilayah) VALUES (?, ?)",
@@ -1254,6 +1249,27 @@ void pinLocalTimeZone() {
         qputenv("TZ", ":/etc/localtime");
         ::tzset();
     }
+}
+
+void writeDemoUsers(db::Database& db) {
+    db.transact([&] {
+        // A level holds one division: the divisions that change places leave them first.
+        for (const DemoLevel& l : kDemoLevels)
+            db.exec("DELETE FROM SParty WHERE Description = ? OR PartyID = ?",
+                    {QLatin1String(l.division), QLatin1String(l.level)});
+        for (const DemoLevel& l : kDemoLevels)
+            db.exec("INSERT INTO SParty (PartyID, Description) VALUES (?, ?)",
+                    {QLatin1String(l.level), QLatin1String(l.division)});
+        // Through the user store, as the user editor adds them; a site that has them already keeps its own.
+        for (const DemoUser& u : kDemoUsers) {
+            const QString id = QLatin1String(u.id), password = id.toLower();
+            if (core::admin::addUser(db, id, password, password, QLatin1String(u.division)) !=
+                    core::admin::UserSave::Saved ||
+                !*u.status)
+                continue;
+            db.exec("UPDATE TblUser SET Status = ? WHERE UserID = ?", {QLatin1String(u.status), id});
+        }
+    });
 }
 
 QString describe(const Made& m) {

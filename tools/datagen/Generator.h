@@ -40,14 +40,14 @@ struct Made {
                                  // "x12" product whose winding was passed over never is
     int deliveryOrders = 0;
     PurchasingMade purchasing;
-    DyeingMade dyeing; // material requests, intakes and defects of the dyed lots
+    DyeingMade dyeing;  // material requests, intakes and defects of the dyed lots
     ExportMade exports; // export orders, ready rows and packing lists
     QStringList notes;  // volumes not reached, and why
 };
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 7;
+inline constexpr int kVersion = 8;
 
 // Told the phase ("Planning", "Customers and products", "Postings", "Purchasing",
 // "Dyeing inspection") and how far
@@ -58,15 +58,43 @@ using Progress = std::function<void(const QString& phase, int percent)>;
 // the generated stock and numbers must start from nothing.
 Made generate(db::Database& db, const Options& options, const Progress& progress = {});
 
-// The users the generated orders and invoices name, each signing in with its
-// name in lower case: the sales clerks ANTON, DEWI and RINA (division "sales")
-// and FINANCE (division "accounting").
+// The demo's users, each signing in with its name in lower case: the clerks
+// the generated orders and invoices name (the sales clerks ANTON, DEWI and
+// RINA, FINANCE of "accounting", the planners BUDI and SITI of "PC") and one
+// clerk of each production division. `status` is the capability code some
+// windows ask of a user (TblUser.Status); empty leaves what the user editor
+// gives.
 struct DemoUser {
     const char* id;
     const char* division;
+    const char* status;
 };
-inline constexpr DemoUser kDemoUsers[] = {{"ANTON", "sales"},        {"DEWI", "sales"}, {"RINA", "sales"},
-                                          {"FINANCE", "accounting"}, {"BUDI", "PC"},    {"SITI", "PC"}};
+inline constexpr DemoUser kDemoUsers[] = {{"ANTON", "sales", ""},
+                                          {"DEWI", "sales", ""},
+                                          {"RINA", "sales", ""},
+                                          {"FINANCE", "accounting", ""},
+                                          {"BUDI", "PC", ""},
+                                          {"SITI", "PC", ""},
+                                          {"EKO", "PC", ""},
+                                          {"YANTO", "dyeing", "3"},
+                                          {"WATI", "wending", ""},
+                                          {"IWAN", "inspection", "1"},
+                                          {"GUNAWAN", "warehouse", ""},
+                                          {"LESTARI", "lab", ""},
+                                          {"PURWANTO", "purchasing", ""}};
+
+// The rights level the demo gives each division whose seeded level has no
+// menus for its work: sales enter orders, purchasing buys, the laboratory
+// works from the toolbar's "Lab" button.
+struct DemoLevel {
+    const char* division;
+    const char* level;
+};
+inline constexpr DemoLevel kDemoLevels[] = {{"sales", "12"}, {"purchasing", "11"}, {"lab", "6"}};
+
+// The demo's divisions at their levels and its users (a site's users of the
+// same names keep their own rows), all in one posting.
+void writeDemoUsers(db::Database& db);
 
 // When TZ is unset the C library reads /etc/localtime again for every local
 // date it converts, which is most of a large run's system time: this sets TZ

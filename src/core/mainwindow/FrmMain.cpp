@@ -4,6 +4,7 @@
 #include "controls/XP_ProgressBar.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuDesign.h"
+#include "mainwindow/Migration.h"
 #include "mainwindow/Rights.h"
 
 #include <QAction>
@@ -31,7 +32,15 @@ using platform::twipsToPixels;
 namespace {
 constexpr auto twips = platform::twipsRect;
 const QString kAdmin = QStringLiteral("admin");
+std::function<void(AppContext&)>& migrationCommand() {
+    static std::function<void(AppContext&)> command;
+    return command;
+}
 } // namespace
+
+void setMigrationCommand(std::function<void(AppContext&)> command) {
+    migrationCommand() = std::move(command);
+}
 
 // The switches the rights act on: the menu items by name and the toolbar.
 class FrmMain::Switches : public rights::Target {
@@ -257,7 +266,15 @@ void FrmMain::buildArea() {
 
     CmdMigration = new QPushButton(QStringLiteral("Migration to Oracle"), area_);
     CmdMigration->setObjectName(QStringLiteral("CmdMigration"));
-    CmdMigration->hide(); // never shown: the migration has no way in
+    // The migration of the order database is the administrator's: shown to the division admin only.
+    CmdMigration->hide();
+    CmdMigration->adjustSize();
+    CmdMigration->move(twips(9600, 1800, 0, 0).topLeft());
+    connect(CmdMigration, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (migrationCommand()) migrationCommand()(ctx_);
+        });
+    });
 
     XP_ProgressBar1 = new controls::XP_ProgressBar(area_);
     XP_ProgressBar1->setObjectName(QStringLiteral("XP_ProgressBar1"));
@@ -290,6 +307,7 @@ void FrmMain::resetToDesign() {
     if (Toolbar1) Toolbar1->hide();
     for (QAction* b : toolbarButtons_)
         if (b) b->setEnabled(true);
+    if (CmdMigration) CmdMigration->hide();
     if (Lbl_FrmControl) {
         Lbl_FrmControl->hide();
         LblUserMan1->show();
@@ -301,7 +319,10 @@ void FrmMain::onActivate() {
     rights::applyRights(*switches_, ctx_.session.CurrentDivisionID);
     panels_[1]->setText(QStringLiteral(":") + ctx_.session.CurrentUserID + QStringLiteral("  Div :") +
                         ctx_.session.CurrentDivision);
-    if (isAdmin()) Lbl_FrmControl->show();
+    if (isAdmin()) {
+        Lbl_FrmControl->show();
+        CmdMigration->show();
+    }
     refreshClock();
 }
 

@@ -166,6 +166,10 @@ void MainCommands::buildMenuCommands() {
     m["MnucheckInvConf"] = opens("FrmSInvItemConf");
     m["MnuSupDeliv"] = opens("FrmSupplierDeliv");
     m["mnuFixedAsset"] = opens("FrmFixedAsset");
+    m["MnuInvItem"] = opens("FrmInvItem");
+    m["MnuInvFacility"] = opens("FrmMasterInvSFac");
+    m["MnuInvLots"] = opens("FrmMasterInvSLot");
+    m["MnuInvContainer"] = opens("FrmSContainer");
 
     // "&Product /Part /Bom"
     m["MnuMasterProductckr"] = gated("FrmSProduct");
@@ -173,6 +177,7 @@ void MainCommands::buildMenuCommands() {
     m["MnuProdRowMat"] = opens("FrmSProdRowMat");
     m["MnuProductFailed"] = opens("FrmSProductFailed");
     m["MnuCheckProduct"] = opens("FrmCheckSProduct2");
+    m["MnuCheckProductPart"] = opens("FrmCheckSProduct");
     m["MnuSupplierProduct"] = opens("FrmSupplierProduct");
     m["MnuPartBom"] = opens("FrmSPartBom");
     m["MnuCreatePart"] = opens("FrmInvSPart");
@@ -207,6 +212,7 @@ void MainCommands::buildMenuCommands() {
         ctx_.session.PONotDeliverMode = true;
         open(QStringLiteral("FrmBrowseStatusPO"));
     };
+    m["MnuPoOutstanding"] = opens("FrmBrowseOutStandingPO");
     m["MnuCariSuratJln"] = [this] { admin::findDeliveryOrderCommand(ctx_); };
     m["MnuCariInvoice"] = [this] { admin::findInvoiceCommand(ctx_); };
     m["MnuSalesOS"] = withVariable("FrmSOrderSalesOS", "judul", QStringLiteral("all"));
@@ -226,6 +232,16 @@ void MainCommands::buildMenuCommands() {
                 f->presetControl(QLatin1String(c), "visible", false);
             for (const char* c : {"TarveloButton1", "TarveloButton2"})
                 f->presetControl(QLatin1String(c), "enabled", false);
+            show(f);
+        }
+    };
+    // The invoice as it is stored, read-only, by its number.
+    m["MnuInvCekView"] = [this] {
+        const auto number = ctx_.ui.input(QStringLiteral("Invoice No :"), QStringLiteral("Invoice CEK"), {});
+        if (!number || number->trimmed().isEmpty()) return;
+        if (platform::Form* f = prepare(QStringLiteral("FrmInvoiceCek"))) {
+            f->presetVariable("Aksi", QStringLiteral("ed"));
+            f->presetVariable("NoFak", number->trimmed());
             show(f);
         }
     };
@@ -265,6 +281,7 @@ void MainCommands::buildMenuCommands() {
     m["MnuUpdProdAct"] = opens("FrmProdctionActivUPdate");
     m["MnuCtrlGBJ"] = opens("FrmLockStock");
     m["MnuBckpStcAwal"] = opens("FrmCreatDbStokAwal");
+    m["MnuProsesBckp"] = opens("FrmProsesBckp");
     m["MnuPrSJ"] = [this] { admin::protectDeliveryOrders(ctx_, main_.progressView(), true); };
     m["MnuUPrSJ"] = [this] { admin::protectDeliveryOrders(ctx_, main_.progressView(), false); };
     m["MnuProductTransfer"] = opens("FrmProductTransfer");
@@ -324,7 +341,14 @@ void MainCommands::buildMenuCommands() {
     m["MnuActWin"] = mode("ActWin");
     m["MnuActIns"] = mode("ActIns");
     m["MnuPenForPC"] = mode("PencForPC");
+    m["MnuGrafikWE"] = opens("Frm_Grafik");
     m["MnuWeTra"] = withVariable("FrmTransferToDy", "StatusTrans", QStringLiteral("DyeingTra"));
+    m["MnuWEType"] = opens("FrmWorkEffortNew");
+    m["MnuWETypeUpd"] = opens("FrmWorkEffortUpdate");
+    m["MnuWEPartyAss"] = opens("FrmWorkEffortPartyAss");
+    m["MnuWorkReq"] = opens("FrmWorkRequirementNew");
+    m["MnuWorkReqUpd"] = opens("FrmWorkRequirementUpdate");
+    m["MnuWEStartToday"] = opens("CompareDataBase");
 
     // "Pro&cess PLan" > "&Production Report"
     m["MnuDYEINGDailyReport"] = mode("Dyeing");
@@ -362,6 +386,7 @@ void MainCommands::buildMenuCommands() {
     };
     m["MnuWEmskDye"] = mode("WEmskDye");
     m["MnuPencDye"] = mode("PencDye");
+    m["MnuOSDye"] = withCaption("Frm_OSDiv", "Outstanding Dyeing");
     m["MnuDyCtrl"] = [this] {
         if (platform::Form* f = prepare(QStringLiteral("FrmSOrderItem_02Trans"))) {
             f->presetVariable("Title", QStringLiteral("Dyeing Control"));
@@ -381,6 +406,7 @@ void MainCommands::buildMenuCommands() {
         {});
     m["MnuWEMskWin"] = mode("WEmskWin");
     m["MnuPencWin"] = mode("PencWin");
+    m["MnuOSWin"] = withCaption("Frm_OSDiv", "Outstanding Winding");
     m["MnuInspeksiHarian"] = mode("Inspeksi");
     m["MnuInspeksiHarianFor"] = mode("Inspeksi For");
     m["MnuInsMonTLB"] = prints({{1, "INSPEKSI_Monitor_LocTLB.rpt"},
@@ -394,6 +420,7 @@ void MainCommands::buildMenuCommands() {
     m["MnuWEmskInsLokal"] = mode("WEmskIns");
     m["MnuWEmskInsExport"] = mode("WEmskInsExp");
     m["MnuPenIns"] = mode("PencIns");
+    m["MnuOSIns"] = withCaption("Frm_OSDiv", "Outstanding Inspeksi");
     m["MnuReadyIns"] = opens("FrmReady");
     m["mnuLapBcL"] = mode("Laporan BClass Inspeksi");
     m["MnuRekapBBermasalah"] = mode("Rekapan Benang Bermasalah Inspeksi");
@@ -450,6 +477,7 @@ void MainCommands::buildMenuCommands() {
     m["MnuSOLates"] = withVariable("FrmSOrderSalesOS", "judul", QStringLiteral("OrderLatesPC"));
     m["MnuOrderMonthly"] = withVariable("FrmInvLaporan", "Proses", QStringLiteral("pcom"));
     m["MnuColorStockControl"] = [this] { admin::colourStockControlCommand(ctx_, command_); };
+    m["MnuColorStockView"] = withCaption("FrmPCColorControl", "Stock Control & Color System");
     m["MnuPrintRecepy"] = opens("FrmProductRecepy");
     m["MnuPrintTambahstock"] = [this] {
         if (platform::Form* f = launcher(QStringLiteral("WE Tambah Stock"))) {
@@ -566,6 +594,7 @@ void MainCommands::buildToolbarCommands() {
     t["GrafSO"] = captioned("FrmGrafik", "Grafik Sales Order");
     t["GrafPenj"] = captioned("FrmGrafik", "Grafik Penjualan");
     t["trans"] = opens("FrmTrans_MySQL");
+    t["ReconsKB"] = opens("Frm_ReconsKB");
 }
 
 // The day's material lists, then the day's requests marked printed. The

@@ -3,6 +3,7 @@
 #include "util/Numbers.h"
 
 #include <array>
+#include <span>
 
 namespace core::rights {
 
@@ -151,8 +152,53 @@ constexpr LevelRow kLevelTable[] = {
     {"MnuCmpr", Prop::Shown, {"", "", "", "", "", "", "hide", "", "", "", ""}},
 };
 
+// Entries created hidden whose windows' own rules say which levels open them
+// there, and our entries for windows nothing else opens: each is shown to the
+// division that does that work and to the administrator. Applied after the
+// level table, so every other switch stays as that table leaves it.
+constexpr LevelRow kOpenedAtTheirLevels[] = {
+    // item                 prop           0      1       2       3       4       6       5       10      11
+    // 12      other
+    {"MnuMasterProductsmr", Prop::Shown, {"show", "", "", "", "", "", "", "", "", "", ""}},
+    {"MnuOrderDelSmr",
+     Prop::Shown,
+     {"show", "", "show", "show", "show", "show", "show", "show", "show", "show", ""}},
+    {"MnuTRansVUR", Prop::Shown, {"show", "", "", "", "", "", "show", "", "", "", ""}},
+    {"MnuExpMain", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuCtrWE", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuGariSEXP", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuShippExp", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuTra", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuCreateSubWE", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MNUWEKhusus", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuCekProduction", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"mnuOrdWEforAdmin", Prop::Shown, {"show", "", "", "", "", "", "", "", "", "", ""}},
+    {"MnuPenForPC", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuGrafikWE", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuWeTra", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuGarisWEType", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuWEType", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuWETypeUpd", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuWEPartyAss", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuWorkReq", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuWorkReqUpd", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuWEStartToday", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuDyeingIns", Prop::Shown, {"show", "", "show", "", "", "", "", "", "", "", ""}},
+    {"MnuPrsDy", Prop::Shown, {"show", "", "show", "", "", "", "", "", "", "", ""}},
+    {"MnuCaseLbl", Prop::Shown, {"show", "", "", "", "", "", "", "", "", "", ""}},
+    {"MnuOrdLtDayConID", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuOrderLatesConID", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuOrderMonthly", Prop::Shown, {"show", "show", "", "", "", "", "", "", "", "", ""}},
+    {"MnuColorStockView", Prop::Enabled, {"", "", "", "", "", "", "off", "off", "", "", ""}},
+    {"MnuProdAct", Prop::Shown, {"show", "", "", "", "", "", "show", "", "", "", ""}},
+    {"MnuProdAct", Prop::Enabled, {"", "", "", "", "", "", "on", "", "", "", ""}},
+    {"MnuProsesBckp", Prop::Shown, {"", "", "", "", "", "", "hide", "", "", "", ""}},
+};
+
 // The toolbar table: whether the level shows or hides the toolbar (or leaves
-// it), and the positions it disables.
+// it), and the positions it disables. A level whose divisions use a button
+// (the dyeing division its material request and its fastness and oil
+// requests) sees the toolbar.
 enum class Bar { Unchanged, Hidden, Shown };
 struct ToolbarRow {
     Bar bar;
@@ -160,12 +206,12 @@ struct ToolbarRow {
 };
 //                                        0, 1, 2, 3, 4, 6, 5, 10, 11, 12, other
 constexpr std::array<ToolbarRow, 11> kToolbar = {{
-    {Bar::Unchanged, {}},                               // "0"
-    {Bar::Unchanged, {1, 5, 8, 9}},                     // "1"
-    {Bar::Unchanged, {3, 5, 8, 9}},                     // "2"
+    {Bar::Shown, {}},                                   // "0"
+    {Bar::Shown, {1, 5, 8, 9}},                         // "1"
+    {Bar::Shown, {3, 8, 9}},                            // "2"
     {Bar::Hidden, {8, 9}},                              // "3"
     {Bar::Hidden, {8, 9}},                              // "4"
-    {Bar::Unchanged, {1, 3, 8, 9}},                     // "6"
+    {Bar::Shown, {1, 3, 8, 9}},                         // "6"
     {Bar::Hidden, {8, 9}},                              // "5"
     {Bar::Hidden, {8, 9}},                              // "10"
     {Bar::Shown, {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}}, // "11"
@@ -212,10 +258,12 @@ void enableMenuGroups(Target& t, bool enabled) {
 void applyRights(Target& t, const QString& level) {
     applyBaseList(t, true);
     const int col = column(level);
-    for (const auto& row : kLevelTable) {
-        const char* cell = row.cells[size_t(col)];
-        if (*cell) set(t, QLatin1String(row.item), row.prop, cell);
-    }
+    for (std::span<const LevelRow> table :
+         {std::span<const LevelRow>(kLevelTable), std::span<const LevelRow>(kOpenedAtTheirLevels)})
+        for (const auto& row : table) {
+            const char* cell = row.cells[size_t(col)];
+            if (*cell) set(t, QLatin1String(row.item), row.prop, cell);
+        }
     const ToolbarRow& tb = kToolbar[size_t(col)];
     if (tb.bar != Bar::Unchanged) t.setToolbarShown(tb.bar == Bar::Shown);
     for (int pos : tb.disabled)

@@ -62,12 +62,17 @@ const std::vector<Cmd>& commands() {
         {.item = "MnucheckInvConf", .window = "FrmSInvItemConf"},
         {.item = "MnuSupDeliv", .window = "FrmSupplierDeliv"},
         {.item = "mnuFixedAsset", .window = "FrmFixedAsset"},
+        {.item = "MnuInvItem", .window = "FrmInvItem"},
+        {.item = "MnuInvFacility", .window = "FrmMasterInvSFac"},
+        {.item = "MnuInvLots", .window = "FrmMasterInvSLot"},
+        {.item = "MnuInvContainer", .window = "FrmSContainer"},
         // Product /Part /Bom
         {.item = "MnuMasterProductckr", .window = "FrmSProduct"},
         {.item = "MnuMasterProductsmr", .window = "FrmSProduct_smr"},
         {.item = "MnuProdRowMat", .window = "FrmSProdRowMat"},
         {.item = "MnuProductFailed", .window = "FrmSProductFailed"},
         {.item = "MnuCheckProduct", .window = "FrmCheckSProduct2"},
+        {.item = "MnuCheckProductPart", .window = "FrmCheckSProduct"},
         {.item = "MnuSupplierProduct", .window = "FrmSupplierProduct"},
         {.item = "MnuPartBom", .window = "FrmSPartBom"},
         {.item = "MnuCreatePart", .window = "FrmInvSPart"},
@@ -90,6 +95,8 @@ const std::vector<Cmd>& commands() {
         {.item = "MnuBrowsePO", .window = "FrmBrowsePO", .vars = {{"FormRequest", 4}}},
         {.item = "MnuPoDeliver", .window = "FrmBrowseStatusPO"},
         {.item = "MnuPoNotDeliver", .window = "FrmBrowseStatusPO"},
+        {.item = "MnuPoOutstanding", .window = "FrmBrowseOutStandingPO"},
+        {.item = "MnuInvCekView", .window = "FrmInvoiceCek", .external = true},
         {.item = "MnuCariSuratJln", .external = true},
         {.item = "MnuCariInvoice", .external = true},
         {.item = "MnuSalesOS", .window = "FrmSOrderSalesOS", .vars = {{"judul", "all"}}},
@@ -136,6 +143,7 @@ const std::vector<Cmd>& commands() {
         {.item = "MnuUpdProdAct", .window = "FrmProdctionActivUPdate"},
         {.item = "MnuCtrlGBJ", .window = "FrmLockStock"},
         {.item = "MnuBckpStcAwal", .window = "FrmCreatDbStokAwal"},
+        {.item = "MnuProsesBckp", .window = "FrmProsesBckp"},
         {.item = "MnuPrSJ", .external = true},
         {.item = "MnuUPrSJ", .external = true},
         {.item = "MnuProductTransfer", .window = "FrmProductTransfer"},
@@ -167,6 +175,13 @@ const std::vector<Cmd>& commands() {
         launcher("MnuActIns", "ActIns"),
         launcher("MnuPenForPC", "PencForPC"),
         {.item = "MnuWeTra", .window = "FrmTransferToDy", .vars = {{"StatusTrans", "DyeingTra"}}},
+        {.item = "MnuGrafikWE", .window = "Frm_Grafik"},
+        {.item = "MnuWEType", .window = "FrmWorkEffortNew"},
+        {.item = "MnuWETypeUpd", .window = "FrmWorkEffortUpdate"},
+        {.item = "MnuWEPartyAss", .window = "FrmWorkEffortPartyAss"},
+        {.item = "MnuWorkReq", .window = "FrmWorkRequirementNew"},
+        {.item = "MnuWorkReqUpd", .window = "FrmWorkRequirementUpdate"},
+        {.item = "MnuWEStartToday", .window = "CompareDataBase"},
         // Production Report
         launcher("MnuDYEINGDailyReport", "Dyeing"),
         launcher("MnuDYEINGReportFor", "Dyeing For"),
@@ -192,6 +207,7 @@ const std::vector<Cmd>& commands() {
                       {"Label9", "text", "Dyeing Process"}}},
         launcher("MnuWEmskDye", "WEmskDye"),
         launcher("MnuPencDye", "PencDye"),
+        {.item = "MnuOSDye", .window = "Frm_OSDiv", .caption = "Outstanding Dyeing"},
         {.item = "MnuDyCtrl",
          .window = "FrmSOrderItem_02Trans",
          .caption = "Dyeing Control",
@@ -209,6 +225,7 @@ const std::vector<Cmd>& commands() {
                     {3, "WINDING_Monitor_Rekap.rpt", {}}}},
         launcher("MnuWEMskWin", "WEmskWin"),
         launcher("MnuPencWin", "PencWin"),
+        {.item = "MnuOSWin", .window = "Frm_OSDiv", .caption = "Outstanding Winding"},
         launcher("MnuInspeksiHarian", "Inspeksi"),
         launcher("MnuInspeksiHarianFor", "Inspeksi For"),
         {.item = "MnuInsMonTLB",
@@ -223,6 +240,7 @@ const std::vector<Cmd>& commands() {
         launcher("MnuWEmskInsLokal", "WEmskIns"),
         launcher("MnuWEmskInsExport", "WEmskInsExp"),
         launcher("MnuPenIns", "PencIns"),
+        {.item = "MnuOSIns", .window = "Frm_OSDiv", .caption = "Outstanding Inspeksi"},
         {.item = "MnuReadyIns", .window = "FrmReady"},
         launcher("mnuLapBcL", "Laporan BClass Inspeksi"),
         launcher("MnuRekapBBermasalah", "Rekapan Benang Bermasalah Inspeksi"),
@@ -257,6 +275,9 @@ const std::vector<Cmd>& commands() {
         {.item = "MnuSOLates", .window = "FrmSOrderSalesOS", .vars = {{"judul", "OrderLatesPC"}}},
         {.item = "MnuOrderMonthly", .window = "FrmInvLaporan", .vars = {{"Proses", "pcom"}}},
         {.item = "MnuColorStockControl", .external = true},
+        {.item = "MnuColorStockView",
+         .window = "FrmPCColorControl",
+         .caption = "Stock Control & Color System"},
         {.item = "MnuPrintRecepy", .window = "FrmProductRecepy"},
         launcher("MnuPrintTambahstock", "WE Tambah Stock",
                  {{"Label1", "text", "SchedStart Date"},
@@ -340,6 +361,11 @@ const std::vector<Cmd>& commands() {
         {.item = "GrafSO", .toolbar = true, .window = "FrmGrafik", .caption = "Grafik Sales Order"},
         {.item = "GrafPenj", .toolbar = true, .window = "FrmGrafik", .caption = "Grafik Penjualan"},
         {.item = "trans", .toolbar = true, .window = "FrmTrans_MySQL"},
+        {.item = "ReconsKB", .toolbar = true, .window = "Frm_ReconsKB"},
+        {.item = "RqFast", .toolbar = true, .window = "FrmCekFastness"},
+        {.item = "RqOil", .toolbar = true, .window = "FrmCekOil"},
+        {.item = "Fast", .toolbar = true, .window = "FrmOSMatchLAB", .vars = {{"OSType", "Fastness"}}},
+        {.item = "Oil", .toolbar = true, .window = "FrmOSMatchLAB", .vars = {{"OSType", "OIL"}}},
     };
     return all;
 }
@@ -564,6 +590,17 @@ TEST_F(Commands, ExportShippingListEmptiesOnlyThisRunsScratchRows) {
     EXPECT_EQ(db().value("SELECT count(*) FROM ShippTMP").toInt(), 1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].window, "FrmShippExp");
+}
+
+TEST_F(Commands, InvoiceCekShowsTheInvoiceWhoseNumberIsTyped) {
+    ui().expectInput(std::nullopt);
+    run({.item = "MnuInvCekView"});
+    EXPECT_TRUE(opened.empty());
+    ui().expectInput(QStringLiteral(" 000123/INV "));
+    run({.item = "MnuInvCekView"});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].window, "FrmInvoiceCek");
+    EXPECT_EQ(opened[0].vars, (QVariantMap{{"Aksi", "ed"}, {"NoFak", "000123/INV"}}));
 }
 
 TEST_F(Commands, PoModeKeepsItsValueUntilTheOtherIsUsed) {

@@ -89,6 +89,42 @@ MnuAdjust|caption||||||"Stok Exp Manual"|||||
 MnuCompare|shown||||||hide|||||
 MnuCmpr|shown||||||hide|||||
 )";
+// Shown after the level table: the entries the windows' own rules open at
+// these levels, and the entries of windows nothing else opened.
+const char* const kOpenedAtTheirLevels = R"(
+MnuMasterProductsmr|shown|show||||||||||
+MnuOrderDelSmr|shown|show||show|show|show|show|show|show|show|show|
+MnuTRansVUR|shown|show|||||show|||||
+MnuExpMain|shown|show|show|||||||||
+MnuCtrWE|shown|show|show|||||||||
+MnuGariSEXP|shown|show|show|||||||||
+MnuShippExp|shown|show|show|||||||||
+MnuTra|shown|show|show|||||||||
+MnuCreateSubWE|shown|show|show|||||||||
+MNUWEKhusus|shown|show|show|||||||||
+MnuCekProduction|shown|show|show|||||||||
+mnuOrdWEforAdmin|shown|show||||||||||
+MnuPenForPC|shown|show|show|||||||||
+MnuGrafikWE|shown|show|show|||||||||
+MnuWeTra|shown|show|show|||||||||
+MnuGarisWEType|shown|show|show|||||||||
+MnuWEType|shown|show|show|||||||||
+MnuWETypeUpd|shown|show|show|||||||||
+MnuWEPartyAss|shown|show|show|||||||||
+MnuWorkReq|shown|show|show|||||||||
+MnuWorkReqUpd|shown|show|show|||||||||
+MnuWEStartToday|shown|show|show|||||||||
+MnuDyeingIns|shown|show||show||||||||
+MnuPrsDy|shown|show||show||||||||
+MnuCaseLbl|shown|show||||||||||
+MnuOrdLtDayConID|shown|show|show|||||||||
+MnuOrderLatesConID|shown|show|show|||||||||
+MnuOrderMonthly|shown|show|show|||||||||
+MnuColorStockView|enabled||||||off||off|||
+MnuProdAct|shown|show|||||show|||||
+MnuProdAct|enabled||||||on|||||
+MnuProsesBckp|shown||||||hide|||||
+)";
 const char* const kLevelColumns[] = {"0", "1", "2", "3", "4", "5", "6", "10", "11", "12"};
 
 // Switched on at every activation before the level's own column.
@@ -103,12 +139,13 @@ const char* const kBaseShown[] = {"MnuProcReport", "MnuProdReport",    "MnuOrder
 
 // Created hidden.
 const char* const kCreatedHidden[] = {
-    "MnuMasterProductsmr", "MnuOrderDelSmr",   "MnuTRansVUR",    "mnuGarisPuschase",
-    "MnuReportPurchase",   "MnuExpMain",       "MnuCtrWE",       "MnuGariSEXP",
-    "MnuShippExp",         "MnuTra",           "MnuCreateSubWE", "MNUWEKhusus",
-    "MnuCekProduction",    "mnuOrdWEforAdmin", "MnuPenForPC",    "MnuWeTra",
-    "MnuDyeingIns",        "MnuPrsDy",         "MnuCaseLbl",     "MnuOrdLtDayConID",
-    "MnuOrderLatesConID",  "MnuOrderMonthly",  "MnuProdAct"};
+    "MnuMasterProductsmr", "MnuOrderDelSmr", "MnuTRansVUR", "mnuGarisPuschase", "MnuReportPurchase",
+    "MnuExpMain", "MnuCtrWE", "MnuGariSEXP", "MnuShippExp", "MnuTra", "MnuCreateSubWE", "MNUWEKhusus",
+    "MnuCekProduction", "mnuOrdWEforAdmin", "MnuPenForPC", "MnuWeTra", "MnuDyeingIns", "MnuPrsDy",
+    "MnuCaseLbl", "MnuOrdLtDayConID", "MnuOrderLatesConID", "MnuOrderMonthly", "MnuProdAct",
+    // entries of windows nothing else opened, shown by level
+    "MnuGrafikWE", "MnuGarisWEType", "MnuWEType", "MnuWETypeUpd", "MnuWEPartyAss", "MnuWorkReq",
+    "MnuWorkReqUpd", "MnuWEStartToday"};
 
 // The toolbar by level: "shown", "hidden" or "" (unchanged), and the positions disabled.
 struct ToolbarRule {
@@ -117,9 +154,15 @@ struct ToolbarRule {
     std::vector<int> disabled;
 };
 const ToolbarRule kToolbar[] = {
-    {"0", "", {}},           {"1", "", {1, 5, 8, 9}},  {"2", "", {3, 5, 8, 9}},
-    {"3", "hidden", {8, 9}}, {"4", "hidden", {8, 9}},  {"5", "hidden", {8, 9}},
-    {"6", "", {1, 3, 8, 9}}, {"10", "hidden", {8, 9}}, {"11", "shown", {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}},
+    {"0", "shown", {}},
+    {"1", "shown", {1, 5, 8, 9}},
+    {"2", "shown", {3, 8, 9}},
+    {"3", "hidden", {8, 9}},
+    {"4", "hidden", {8, 9}},
+    {"5", "hidden", {8, 9}},
+    {"6", "shown", {1, 3, 8, 9}},
+    {"10", "hidden", {8, 9}},
+    {"11", "shown", {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}},
     {"12", "shown", {8, 9}},
 };
 
@@ -145,8 +188,9 @@ public:
         for (const char* n : kCreatedHidden)
             design_.items[QLatin1String(n)].shown = false;
         design_.buttons.fill(true);
-        for (const QString& line : QString::fromLatin1(kLevelTable).split('\n', Qt::SkipEmptyParts))
-            rows_.push_back(line.split('|'));
+        for (const char* table : {kLevelTable, kOpenedAtTheirLevels})
+            for (const QString& line : QString::fromLatin1(table).split('\n', Qt::SkipEmptyParts))
+                rows_.push_back(line.split('|'));
     }
 
     State afterSignIn(const QString& level) const {
@@ -285,13 +329,13 @@ TEST_F(Rights, SummaryOfTheMenuGroupsAndToolbarByLevel) {
         bool toolbar;
         std::vector<int> enabled; // empty: all twelve
     } rows[] = {
-        {"0", "11110", false, {}},
-        {"1", "11111", false, {2, 3, 4, 6, 7, 10, 11, 12}},
-        {"2", "01011", false, {1, 2, 4, 6, 7, 10, 11, 12}},
+        {"0", "11110", true, {}},
+        {"1", "11111", true, {2, 3, 4, 6, 7, 10, 11, 12}},
+        {"2", "01011", true, {1, 2, 4, 5, 6, 7, 10, 11, 12}},
         {"3", "01011", false, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12}},
         {"4", "01011", false, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12}},
         {"5", "11011", false, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12}},
-        {"6", "01010", false, {2, 4, 5, 6, 7, 10, 11, 12}},
+        {"6", "01010", true, {2, 4, 5, 6, 7, 10, 11, 12}},
         {"10", "11111", false, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12}},
         {"11", "11101", true, {6}},
         {"12", "11101", true, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12}},
@@ -306,8 +350,10 @@ TEST_F(Rights, SummaryOfTheMenuGroupsAndToolbarByLevel) {
             EXPECT_EQ(main->itemEnabled(groups[i]), r.groups[i] == '1') << groups[i] << " at " << r.level;
         EXPECT_TRUE(main->itemEnabled("MnuLogof") && main->itemShown("MnuLogof"));
         EXPECT_TRUE(main->itemEnabled("MnuExit") && main->itemShown("MnuExit"));
-        EXPECT_FALSE(main->itemShown("MnuProdAct")) << r.level;
-        EXPECT_EQ(main->itemShown("MnuCaseLbl"), QLatin1String(r.level) == QLatin1String("4"));
+        const QLatin1String level(r.level);
+        EXPECT_EQ(main->itemShown("MnuProdAct"), level == QLatin1String("0") || level == QLatin1String("5"))
+            << r.level;
+        EXPECT_EQ(main->itemShown("MnuCaseLbl"), level == QLatin1String("0") || level == QLatin1String("4"));
         EXPECT_EQ(main->toolbarShown(), r.toolbar) << r.level;
         for (int p = 1; p <= 12; ++p) {
             const bool on = r.enabled.empty() || std::count(r.enabled.begin(), r.enabled.end(), p) > 0;

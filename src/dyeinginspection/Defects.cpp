@@ -74,16 +74,19 @@ DefectRecorded recordDefect(db::Database& db, const DefectInput& in) {
     const Finding finding = checkFinding(in.kind, in.value);
     return db.transact([&] {
         const std::optional<IntakeRow> intake = latestIntake(db, out.parent);
-        if (!intake) throw Refused({kNoIntake, QStringLiteral("Error")});
-        out.intakeId = intake->id;
         const QVariant product = db.value(
             QStringLiteral("SELECT MIN(ProductID) FROM SWorkEffortInventoryProduced WHERE WorkEffortID = ?"),
             {out.parent});
-        out.productId = product.isValid() && !product.isNull() ? product.toString() : intake->productId;
+        out.productId = product.isValid() && !product.isNull() ? product.toString()
+                        : intake                               ? intake->productId
+                                                               : QString();
         db.exec(
             QStringLiteral("INSERT INTO DyeInsMasalah (WorkEffortID, Tanggal, Qty, Description, ProductID) "
                            "VALUES (?, ?, ?, ?, ?)"),
             {out.parent, in.now, finding.loggedQty, in.kind, out.productId});
+        // The finding is logged all the same; the value waits for no intake row.
+        if (!intake) return out;
+        out.intakeId = intake->id;
         // The column name comes from the fixed table of kinds, never from the box.
         db.exec(QStringLiteral("UPDATE Lapinsdye SET %1 = ? WHERE ID = ?")
                     .arg(QLatin1String(finding.kind->column)),

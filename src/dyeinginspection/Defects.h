@@ -41,11 +41,11 @@ struct DefectInput {
 struct DefectRecorded {
     QString parent;
     QString productId;
-    qint64 intakeId = 0; // the intake row whose column took the value
+    qint64 intakeId = 0; // the intake row whose column took the value; 0: not taken in yet
 };
-// Checks the id, the kind, the value and that the lot was taken in, then logs
-// the finding and writes its value into the kind's column of the lot's latest
-// intake, in one transaction. Throws Refused (nothing written).
+// Checks the id, the kind and the value, then logs the finding and writes its value
+// into the kind's column of the lot's latest intake, in one transaction. A lot not
+// taken in yet gets the log row only (intakeId 0). Throws Refused (nothing written).
 DefectRecorded recordDefect(db::Database& db, const DefectInput& in);
 
 // ---- The hand-over register -------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -41,8 +42,18 @@ void FrmDyeingIns_Masalah::onLoad() {
             ++row;
         });
     setWindowTitle(QStringLiteral("FrmProdctionActivUPdate - For ") + ctx_.session.CurrentDivision);
-    // Only a choice from the list asks; typed text asks nothing.
+    // Only a choice from the list asks; typed text asks nothing. The box itself would take typed
+    // text that spells an item as that item chosen (on Enter or on leaving the box), so those two
+    // signals of its text no longer reach it, and Enter does nothing there.
     connect(Cmb_Pilih, qOverload<int>(&QComboBox::activated), this, [this](int i) { kindChosen(i); });
+    QLineEdit* typed = Cmb_Pilih->lineEdit();
+    disconnect(typed, &QLineEdit::editingFinished, Cmb_Pilih, nullptr);
+    disconnect(typed, &QLineEdit::returnPressed, Cmb_Pilih, nullptr);
+    typed->installEventFilter(new platform::FunctionFilter(this, [](QObject*, QEvent* e) {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }));
 }
 
 void FrmDyeingIns_Masalah::kindChosen(int index) {
@@ -129,10 +140,6 @@ void FrmDyeingIns_Masalah::update() {
         done = recordDefect(ctx_.db, {id, Cmb_Pilih->currentText(), Txt_Ket->text(), ctx_.clock.now()});
     } catch (const Refused& r) {
         showRefusal(ctx_, r.refusal());
-        if (r.refusal().text == kNoIntake) {
-            clearFinding();
-            TxtWorkEffortID->clear();
-        }
         return;
     } catch (const db::Error&) {
         ctx_.ui.message(
@@ -140,6 +147,13 @@ void FrmDyeingIns_Masalah::update() {
                            "written.")
                 .arg(id.trimmed()),
             QStringLiteral("Error"), platform::Icon::Stop);
+        return;
+    }
+    if (done.intakeId == 0) {
+        // Logged, but the lot has no intake to take the value.
+        ctx_.ui.message(kNoIntake, QStringLiteral("Error"), platform::Icon::Exclamation);
+        clearFinding();
+        TxtWorkEffortID->clear();
         return;
     }
     Txt_ProductID->setText(done.productId);

@@ -185,7 +185,9 @@ void FrmMaterial::lookUp() {
                 ctx_.ui.message(r->text, r->title, iconOf(*r));
                 return;
             }
-        request = findRequest(ctx_.db, id);
+        // A longer id names the stage of its last five digits, as the save keeps it.
+        const QString stage = dyeingStageOf(id);
+        request = findRequest(ctx_.db, stage.isEmpty() ? id : stage);
     } catch (const db::Error&) {
         ctx_.ui.message(QStringLiteral("The material request cannot be read."), QStringLiteral("Error"),
                         platform::Icon::Exclamation);

@@ -19,6 +19,11 @@ QString lotParent(const QString& anyId) {
     return n.isEmpty() ? QString() : QStringLiteral("W") + n;
 }
 
+QString dyeingStageOf(const QString& id) {
+    const QString n = lotNumber(id);
+    return id.startsWith(QLatin1Char('A')) && !n.isEmpty() ? QStringLiteral("A") + n : QString();
+}
+
 bool isDyeingStageId(const QString& id) {
     return id.size() == 6 && id.at(0) == QLatin1Char('A') && !lotNumber(id).isEmpty();
 }

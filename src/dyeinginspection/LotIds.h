@@ -15,5 +15,8 @@ QString lotNumber(const QString& anyId);
 QString lotParent(const QString& anyId);
 // A dyeing stage id as the material request keeps it: "A" and five digits.
 bool isDyeingStageId(const QString& id);
+// The dyeing stage an id starting with "A" names: "A" and the five digits of its
+// lot ("A001234" names A01234, the stage of W01234); empty for any other id.
+QString dyeingStageOf(const QString& id);
 
 } // namespace dyeing

@@ -93,16 +93,18 @@ Refusal neverRequested() {
 
 std::optional<Refusal> checkStageId(const QString& id) {
     if (!id.startsWith(QLatin1Char('A'))) return Refusal{kNotLetterA, QStringLiteral("Error")};
-    if (!isDyeingStageId(id))
+    if (dyeingStageOf(id).isEmpty())
         return Refusal{
-            QStringLiteral("A dyeing work effort is the letter A and five digits, not %1.").arg(id),
+            QStringLiteral("A dyeing work effort is the letter A and the five digits of its lot, not %1.")
+                .arg(id),
             QStringLiteral("Error")};
     return std::nullopt;
 }
 
 void postRequest(db::Database& db, const QString& typedId, const QDateTime& now) {
-    const QString id = normalisedId(typedId);
-    if (auto r = checkStageId(id)) throw Refused(*r);
+    if (auto r = checkStageId(normalisedId(typedId))) throw Refused(*r);
+    // Kept under the stage the id names, where the processes and the intake look for it.
+    const QString id = dyeingStageOf(normalisedId(typedId));
     try {
         db.transact([&] {
             if (auto earlier = findRequest(db, id)) throw Refused(alreadyRequested(*earlier));
@@ -123,7 +125,9 @@ void postRequest(db::Database& db, const QString& typedId, const QDateTime& now)
 }
 
 int postProcess(db::Database& db, const QString& typedId, const QDateTime& now) {
-    const QString id = normalisedId(typedId);
+    const QString typed = normalisedId(typedId);
+    const QString stage = dyeingStageOf(typed);
+    const QString id = stage.isEmpty() ? typed : stage;
     return db.transact([&] {
         const std::optional<MaterialRequest> m = findRequest(db, id);
         if (!m) throw Refused(neverRequested());

@@ -53,7 +53,8 @@ std::optional<MaterialRequest> findRequest(db::Database& db, const QString& work
 // The three lines of the refusal of a second request.
 Refusal alreadyRequested(const MaterialRequest& r);
 Refusal neverRequested();
-// The refusal of an id that is no "A" and five digits (nullopt when it is one).
+// The refusal of an id that names no dyeing stage: not "A", or not ending in five
+// digits (nullopt when it names one; a longer id names the stage of its last five).
 std::optional<Refusal> checkStageId(const QString& normalisedId);
 
 // Adds the request of the stage (one per stage: a second one is refused with

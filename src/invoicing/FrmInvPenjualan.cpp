@@ -196,7 +196,24 @@ void FrmInvPenjualan::onLoad() {
 }
 
 void FrmInvPenjualan::reload() {
+    findFrom_.reset();
     setList(invoiceRegister(ctx_.db));
+}
+
+// The invoice form, modal. Only a save re-reads the list, and then the list the user had
+// (a Find list stays a Find list); closing the form without saving leaves the register as it was.
+void FrmInvPenjualan::showInvoice(FrmInvoice* f) {
+    bool saved = false;
+    const auto c = connect(f, &FrmInvoice::invoiceSaved, this, [&saved] { saved = true; });
+    ctx_.windows.showModal(f);
+    disconnect(c);
+    if (!saved) return;
+    db::Result r = invoiceRegister(ctx_.db, findFrom_);
+    if (r.empty() && findFrom_) {
+        reload();
+        return;
+    }
+    setList(std::move(r));
 }
 
 void FrmInvPenjualan::setList(db::Result r) {
@@ -288,9 +305,8 @@ void FrmInvPenjualan::add() {
         f->NSJ = doNo;
         f->CustID = c.custId;
         f->Aksi = QStringLiteral("tambah");
-        ctx_.windows.showModal(f);
+        showInvoice(f);
     }
-    reload();
 }
 
 void FrmInvPenjualan::edit() {
@@ -317,9 +333,8 @@ void FrmInvPenjualan::openEdit() {
         f->reff = Lbl_Reff->text();
         f->Aksi = QStringLiteral("ed");
         f->NoFak = no;
-        ctx_.windows.showModal(f);
+        showInvoice(f);
     }
-    reload();
 }
 
 void FrmInvPenjualan::del() {
@@ -356,6 +371,7 @@ void FrmInvPenjualan::find() {
         reload();
         return;
     }
+    findFrom_ = answer;
     setList(std::move(r));
 }
 

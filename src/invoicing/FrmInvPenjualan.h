@@ -21,12 +21,14 @@ class ResultModel;
 
 namespace invoicing {
 
+class FrmInvoice;
+
 class FrmInvPenjualan : public platform::Form {
     Q_OBJECT
 public:
     explicit FrmInvPenjualan(core::AppContext& ctx);
 
-    // Reads the list again; the first row becomes current.
+    // Reads the default list again; the first row becomes current.
     void reload();
 
 protected:
@@ -35,6 +37,7 @@ protected:
 
 private:
     void setList(db::Result r);
+    void showInvoice(FrmInvoice* f);
     void moveTo(int row);
     void showCurrent();
     void FakturTpl();
@@ -50,6 +53,7 @@ private:
 
     core::AppContext& ctx_;
     int row_ = -1;
+    std::optional<QString> findFrom_; // the answer of the Find whose list is shown
 
     QGroupBox* Framaster = nullptr;
     QLabel* LblFak = nullptr;

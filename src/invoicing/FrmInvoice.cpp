@@ -378,6 +378,7 @@ bool FrmInvoice::save() {
         return false;
     }
     SudahSimpan = true;
+    emit invoiceSaved();
     if (isNew && o.noFaktur != TxtNoFaktur->text())
         ctx_.ui.message(
             QStringLiteral("Invoice number %1 has been taken by another user; this invoice is saved as %2.")

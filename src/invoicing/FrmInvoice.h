@@ -36,6 +36,10 @@ public:
     void Total();
     bool saved() const { return SudahSimpan; }
 
+signals:
+    // An invoice has been stored (the form closes after it).
+    void invoiceSaved();
+
 protected:
     void onLoad() override;
     void onActivate() override;

@@ -146,18 +146,19 @@ void FrmSorderDeliveryInv::clearList() {
 
 void FrmSorderDeliveryInv::listPo(const QString& po, bool withStockOnly) {
     clearList();
+    // A PO whose customer is not found shows no customer: never the previous PO's one.
+    LblNama->clear();
+    LblKota->clear();
+    kdCust_.clear();
     try {
         lines_ = sOpenLines(ctx_.db, po, withStockOnly);
         loadedPo_ = po;
         stockOnly_ = withStockOnly;
-        // The customer stays as it was when the PO names none.
         delivery::Customer c;
         if (delivery::poCustomer(ctx_.db, po, c)) {
             LblNama->setText(c.company);
             LblKota->setText(c.city);
             kdCust_ = c.kdCust;
-        } else {
-            kdCust_.clear();
         }
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Warning"), platform::Icon::Exclamation);

@@ -277,6 +277,8 @@ void StandardWindow::onLoad() {
         frameBox(3, "TxtEstCost", "Est Cost");
         idBoxes_ = {QStringLiteral("TxtFixedAss"), QStringLiteral("TxtEstQuan"), QStringLiteral("TxtEstDur"),
                     QStringLiteral("TxtEstCost")};
+        labels_ = {QStringLiteral("Fixed Asset Type ID"), QStringLiteral("Est Quantity"),
+                   QStringLiteral("Est Duration"), QStringLiteral("Est Cost")};
         connect(browse, &QPushButton::clicked, this, [this] {
             lookup::ask(ctx_, *this, QStringLiteral("SFixedAssetType"),
                         QStringLiteral("FixAssetTypeId,Description"), 51);
@@ -290,6 +292,7 @@ void StandardWindow::onLoad() {
         box(g, 1, 0, "TxtEstQuan", "Est Quantity");
         box(g, 2, 0, "TxtEstCost", "Est Cost");
         idBoxes_ = {QStringLiteral("TXtPartID"), QStringLiteral("TxtEstQuan"), QStringLiteral("TxtEstCost")};
+        labels_ = {QStringLiteral("Part ID"), QStringLiteral("Est Quantity"), QStringLiteral("Est Cost")};
         connect(browse, &QPushButton::clicked, this, [this] {
             lookup::ask(ctx_, *this, QStringLiteral("SPart"), QStringLiteral("PartId,Name"), 52);
         });
@@ -304,13 +307,15 @@ void StandardWindow::onLoad() {
         box(g, 3, 0, "TxtEstCost", "Estimated Cost");
         idBoxes_ = {QStringLiteral("TxtSkillTypeID"), QStringLiteral("TxtEstNumPeople"),
                     QStringLiteral("TxtEstDur"), QStringLiteral("TxtEstCost")};
+        labels_ = {QStringLiteral("Skill Type"), QStringLiteral("Estimated Number of People"),
+                   QStringLiteral("Estimated Duration"), QStringLiteral("Estimated Cost")};
         connect(browse, &QPushButton::clicked, this, [this] {
             lookup::ask(ctx_, *this, QStringLiteral("SSkillType"), QStringLiteral("SSkillTypeId,Description"),
                         53);
         });
         break;
     }
-    DataGrid1 = new QTableWidget(this);
+    DataGrid1 = new controls::PickTable(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -321,15 +326,8 @@ void StandardWindow::onLoad() {
     CmdOK = button("CmdOK", "&OK");
     g->addWidget(CmdAdd, 6, 1);
     g->addWidget(CmdOK, 6, 2);
-    // A grid row chosen is the row OK writes, and the boxes show it.
-    connect(DataGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row < 0 || row >= int(rows_.size())) return;
-        current_ = row;
-        newPending_ = false;
-        CmdOK->setEnabled(true);
-        CmdAdd->setEnabled(true);
-        showRow(row);
-    });
+    // A row the user chooses is the row OK writes; the focus landing on the grid chooses none.
+    DataGrid1->onChosen = [this](int row) { editRow(row); };
     connect(CmdAdd, &QPushButton::clicked, this, [this] { add(); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { ok(); });
 
@@ -338,6 +336,7 @@ void StandardWindow::onLoad() {
         add();
     } else if (!rows_.empty()) {
         DataGrid1->setCurrentCell(0, 0);
+        editRow(0);
     } else {
         CmdOK->setEnabled(false);
     }
@@ -359,7 +358,8 @@ void StandardWindow::refill() {
     for (int r = 0; r < int(rows_.size()); ++r) {
         DataGrid1->setItem(r, 0, new QTableWidgetItem(rows_[size_t(r)].id));
         for (int c = 0; c < int(rows_[size_t(r)].estimates.size()); ++c)
-            DataGrid1->setItem(r, c + 1, new QTableWidgetItem(number(rows_[size_t(r)].estimates[size_t(c)])));
+            DataGrid1->setItem(r, c + 1,
+                               new QTableWidgetItem(estimateText(kind_, rows_[size_t(r)], size_t(c))));
     }
 }
 
@@ -367,7 +367,17 @@ void StandardWindow::showRow(int row) {
     const Standard& s = rows_.at(size_t(row));
     setTextOf(idBoxes_[0].toLatin1().constData(), s.id);
     for (int i = 1; i < idBoxes_.size(); ++i)
-        setTextOf(idBoxes_[i].toLatin1().constData(), number(s.estimates.at(size_t(i - 1))));
+        setTextOf(idBoxes_[i].toLatin1().constData(), estimateText(kind_, s, size_t(i - 1)));
+}
+
+// The boxes show the row, and OK rewrites it.
+void StandardWindow::editRow(int row) {
+    if (row < 0 || row >= int(rows_.size())) return;
+    current_ = row;
+    newPending_ = false;
+    CmdOK->setEnabled(true);
+    CmdAdd->setEnabled(true);
+    showRow(row);
 }
 
 void StandardWindow::add() {
@@ -387,7 +397,7 @@ void StandardWindow::ok() {
         s.id = textOf(idBoxes_[0].toLatin1().constData()).trimmed();
         for (int i = 1; i < idBoxes_.size(); ++i) {
             auto* e = findChild<QLineEdit*>(idBoxes_[i]);
-            s.estimates.push_back(requireNumber(e->text(), idBoxes_[i]));
+            s.estimates.push_back(requireNumber(e->text(), labels_[i]));
         }
         if (newPending_)
             addStandard(ctx_.db, kind_, typeId_, s);

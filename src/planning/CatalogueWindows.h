@@ -4,6 +4,7 @@
 // requirements (new and update) and the work-effort card print. Each reads its
 // boxes, calls the catalogue rules and tells the user; a look-up answer is
 // stored as the code part of the chosen line.
+#include "controls/PickGrid.h"
 #include "core/AppContext.h"
 #include "lookup/Lookup.h"
 #include "planning/Catalogues.h"
@@ -86,6 +87,7 @@ protected:
 private:
     void refill();
     void showRow(int row);
+    void editRow(int row);
     void add();
     void ok();
     StandardKind kind_;
@@ -94,7 +96,8 @@ private:
     int current_ = -1; // the grid row OK writes to; -1 while a new row is pending
     bool newPending_ = false;
     QStringList idBoxes_;
-    QTableWidget* DataGrid1 = nullptr;
+    QStringList labels_; // the boxes' labels, for messages
+    controls::PickTable* DataGrid1 = nullptr;
     QPushButton* CmdAdd = nullptr;
     QPushButton* CmdOK = nullptr;
 };

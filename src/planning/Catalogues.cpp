@@ -128,11 +128,23 @@ QString rowCondition(StandardKind k, const QString& typeId, const Standard& s, d
     p.push_back(typeId);
     p.push_back(s.id);
     for (int i = 0; i < t.estimateColumns.size(); ++i) {
-        if (k == StandardKind::FixedAsset)
-            where += QStringLiteral(" AND COALESCE(%1, '') = ?").arg(t.estimateColumns[i]);
-        else
-            where += QStringLiteral(" AND COALESCE(%1, 0) = ?").arg(t.estimateColumns[i]);
-        p.push_back(estimateValue(k, s.estimates.at(size_t(i))));
+        const QString& c = t.estimateColumns[i];
+        if (size_t(i) < s.stored.size()) {
+            // The value the row holds, unconverted.
+            const QVariant& v = s.stored[size_t(i)];
+            if (v.isNull()) {
+                where += QStringLiteral(" AND %1 IS NULL").arg(c);
+                continue;
+            }
+            where += QStringLiteral(" AND %1 = ?").arg(c);
+            p.push_back(v);
+        } else if (k == StandardKind::FixedAsset) {
+            where += QStringLiteral(" AND COALESCE(%1, '') = ?").arg(c);
+            p.push_back(estimateValue(k, s.estimates.at(size_t(i))));
+        } else {
+            where += QStringLiteral(" AND COALESCE(%1, 0) = ?").arg(c);
+            p.push_back(estimateValue(k, s.estimates.at(size_t(i))));
+        }
     }
     return where;
 }
@@ -147,12 +159,19 @@ std::vector<Standard> standards(db::Database& db, StandardKind k, const QString&
                  {typeId});
     std::vector<Standard> out;
     for (int i = 0; i < r.size(); ++i) {
-        Standard s{text(r.at(i, 0)), {}};
-        for (int c = 1; c < r.columnCount(); ++c)
+        Standard s{text(r.at(i, 0)), {}, {}};
+        for (int c = 1; c < r.columnCount(); ++c) {
             s.estimates.push_back(util::leadingNumber(text(r.at(i, c))));
+            s.stored.push_back(r.at(i, c));
+        }
         out.push_back(s);
     }
     return out;
+}
+
+QString estimateText(StandardKind k, const Standard& s, size_t i) {
+    if (k == StandardKind::FixedAsset && i < s.stored.size()) return text(s.stored[i]);
+    return QString::number(s.estimates.at(i), 'g', 15);
 }
 
 void addStandard(db::Database& db, StandardKind k, const QString& typeId, const Standard& s) {

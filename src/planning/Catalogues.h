@@ -61,6 +61,9 @@ enum class StandardKind { FixedAsset, Part, Skill };
 struct Standard {
     QString id;
     std::vector<double> estimates;
+    // The estimates as the row holds them (read by standards()): a change finds its row by
+    // these, since stored texts need not be in the program's own number form.
+    std::vector<QVariant> stored;
 };
 // The table, its id column and its estimate columns.
 struct StandardTable {
@@ -69,6 +72,9 @@ struct StandardTable {
 };
 const StandardTable& standardTable(StandardKind k);
 std::vector<Standard> standards(db::Database& db, StandardKind k, const QString& typeId);
+// An estimate as the grid and the boxes show it: the fixed-asset standard's stored text as it
+// stands, the others' numbers.
+QString estimateText(StandardKind k, const Standard& s, size_t i);
 void addStandard(db::Database& db, StandardKind k, const QString& typeId, const Standard& s);
 // Rewrites the row that held `before`. Refused (NotFound) when no row holds it any more.
 void changeStandard(db::Database& db, StandardKind k, const QString& typeId, const Standard& before,

@@ -6,7 +6,6 @@
 
 #include <QHeaderView>
 #include <QStringListModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace production {
@@ -30,7 +29,7 @@ void FrmProdutionList::onLoad() {
     setWindowTitle(QStringLiteral("Work Effort List"));
     auto* v = new QVBoxLayout(this);
     model_ = new QStringListModel(this);
-    DataGrid1 = new QTableView(this);
+    DataGrid1 = new controls::PickGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setModel(model_);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -57,13 +56,8 @@ void FrmProdutionList::onLoad() {
     }
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("WorkEffortID"));
 
-    connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) chosen_ = model_->data(current).toString();
-            });
-    connect(DataGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (i.isValid()) chosen_ = model_->data(i).toString();
-    });
+    // Only a row the user chose is handed over, never the row the grid's focus lands on.
+    DataGrid1->onChosen = [this](int row) { chosen_ = model_->data(model_->index(row, 0)).toString(); };
     connect(CmdOK, &QAbstractButton::clicked, this, &FrmProdutionList::ok);
 }
 

@@ -7,13 +7,13 @@
 //    TxtWorkEffortID receives the text, so its change handling runs.
 // The asker is the window given to setAsker(), or else the window beneath the
 // list when it loads. Nothing is written into any other window.
+#include "controls/PickGrid.h"
 #include "core/AppContext.h"
 #include "platform/Form.h"
 
 #include <QPointer>
 
 class QStringListModel;
-class QTableView;
 namespace controls {
 class ButtonEx;
 }
@@ -42,7 +42,7 @@ private:
     QPointer<QWidget> asker_;
     QString chosen_;
     QStringListModel* model_ = nullptr;
-    QTableView* DataGrid1 = nullptr;
+    controls::PickGrid* DataGrid1 = nullptr;
     controls::ButtonEx* CmdOK = nullptr;
 };
 

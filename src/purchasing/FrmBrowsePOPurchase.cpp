@@ -27,7 +27,7 @@ void FrmBrowsePOPurchase::onLoad() {
     DTPicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DTPicker1->setCalendarPopup(true);
     Command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1");
-    DataGrid1 = named(new QTableView(this), "DataGrid1");
+    DataGrid1 = named(new controls::PickGrid(this), "DataGrid1");
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -52,9 +52,9 @@ void FrmBrowsePOPurchase::onLoad() {
     DataGrid1->setModel(model_);
     connect(Command1, &QPushButton::clicked, this,
             [this] { show([this] { return searchPurchaseLinesOn(ctx_.db, DTPicker1->date()); }); });
-    connect(DataGrid1, &QTableView::clicked, this, [this] { pickRow(); });
+    DataGrid1->onChosen = [this](int row) { pickRow(row); };
     connect(CmdOK, &QAbstractButton::clicked, this, [this] { handOver(); });
-    for (QObject* o : std::initializer_list<QObject*>{Text1, Text2, DataGrid1})
+    for (QObject* o : std::initializer_list<QObject*>{Text1, Text2})
         o->installEventFilter(this);
 
     show([this] { return recentPurchaseOrders(ctx_.db); });
@@ -68,12 +68,9 @@ void FrmBrowsePOPurchase::show(const std::function<db::Result()>& list) {
         ctx_.ui.message(QStringLiteral("The purchase orders cannot be listed.\n") + e.message(),
                         QStringLiteral("Error"), platform::Icon::Stop);
     }
-    if (model_->rowCount() > 0) DataGrid1->setCurrentIndex(model_->index(0, 0));
 }
 
-void FrmBrowsePOPurchase::pickRow() {
-    if (model_->rowCount() == 0) return;
-    const int row = DataGrid1->currentIndex().isValid() ? DataGrid1->currentIndex().row() : 0;
+void FrmBrowsePOPurchase::pickRow(int row) {
     chosen_ = model_->cell(row, 0).toString();
 }
 
@@ -113,7 +110,6 @@ bool FrmBrowsePOPurchase::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    if (o == DataGrid1 && e->type() == QEvent::KeyRelease) pickRow(); // every key, after it moved the row
     return platform::Form::eventFilter(o, e);
 }
 

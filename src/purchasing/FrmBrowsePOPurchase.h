@@ -2,13 +2,13 @@
 // The purchase-order browser: recent orders, searches by PO number, supplier
 // and date, and the hand-over of the chosen PO by the user's rights level
 // (11: the purchase order window, 12: the material receipt window).
+#include "controls/PickGrid.h"
 #include "core/AppContext.h"
 #include "platform/Form.h"
 
 class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace controls {
 class ButtonEx;
@@ -30,7 +30,7 @@ protected:
 
 private:
     void show(const std::function<db::Result()>& list);
-    void pickRow();
+    void pickRow(int row);
     void handOver();
 
     core::AppContext& ctx_;
@@ -41,7 +41,7 @@ private:
     QLineEdit* Text2 = nullptr;
     QDateTimeEdit* DTPicker1 = nullptr;
     QPushButton* Command1 = nullptr;
-    QTableView* DataGrid1 = nullptr;
+    controls::PickGrid* DataGrid1 = nullptr;
     controls::ButtonEx* CmdOK = nullptr;
 };
 

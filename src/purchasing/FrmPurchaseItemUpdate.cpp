@@ -86,7 +86,7 @@ void FrmPurchaseItemUpdate::reasonPicked() {
         CboDivisi->clear();
         CboDivisi->setEnabled(true);
         CboDivisi->addItems(varianceDivisions());
-        CboDivisi->setEditText(QStringLiteral("Pilih Divisi"));
+        CboDivisi->setEditText(kDivisionPrompt);
     } else {
         CboDivisi->setEnabled(false);
         CboDivisi->setEditText({});

@@ -147,7 +147,7 @@ void FrmPurchaseMasuk::lookUp() {
         lines_->clear();
     } else {
         try {
-            lines_->setResult(goodsOrderLines(ctx_.db, TxtOrderID->text()));
+            showLines(GoodsLineList::AfterChange);
             const auto h = receiptOrderHeader(ctx_.db, TxtOrderID->text());
             // An order not found shows nothing of the order shown before.
             clearHeader();
@@ -171,10 +171,18 @@ void FrmPurchaseMasuk::lookUp() {
     KodeNomor();
 }
 
+void FrmPurchaseMasuk::showLines(GoodsLineList list) {
+    list_ = list;
+    lines_->setResult(goodsOrderLines(ctx_.db, TxtOrderID->text(), list));
+    // The activation's list hides the PO number; the commands still read it by position.
+    DataGrid1->setColumnHidden(0, list == GoodsLineList::OnActivate && lines_->rowCount() > 0);
+}
+
+// The lines again, by the list last shown.
 void FrmPurchaseMasuk::requery() {
     if (TxtOrderID->text().isEmpty()) return;
     try {
-        lines_->setResult(goodsOrderLines(ctx_.db, TxtOrderID->text()));
+        showLines(list_);
     } catch (const db::Error& e) {
         lines_->clear();
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
@@ -182,6 +190,7 @@ void FrmPurchaseMasuk::requery() {
 }
 
 void FrmPurchaseMasuk::onActivate() {
+    list_ = GoodsLineList::OnActivate;
     requery();
 }
 

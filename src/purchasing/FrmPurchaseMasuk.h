@@ -4,6 +4,7 @@
 // number, printed as the receipt document.
 #include "core/AppContext.h"
 #include "platform/Form.h"
+#include "purchasing/GoodsReceipts.h"
 
 class QCheckBox;
 class QLabel;
@@ -31,6 +32,7 @@ private:
     void KodeNomor();
     void kosong();
     void lookUp();
+    void showLines(GoodsLineList list);
     void requery();
     void clearHeader();
     void addLine();
@@ -50,6 +52,7 @@ private:
     QCheckBox* Check1 = nullptr;
     QTableView* DataGrid1 = nullptr;
     PurchaseGridModel* lines_ = nullptr;
+    GoodsLineList list_ = GoodsLineList::AfterChange; // the list the grid shows
     bool kept_ = false; // the receipt number is the receipt's own (a line was saved under it)
 };
 

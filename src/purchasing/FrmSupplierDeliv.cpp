@@ -1,6 +1,7 @@
 #include "purchasing/FrmSupplierDeliv.h"
 
 #include "purchasing/PurchaseGridView.h"
+#include "purchasing/ReceiptNumbers.h"
 #include "purchasing/SupplierDelivery.h"
 
 #include <QComboBox>
@@ -36,6 +37,7 @@ void FrmSupplierDeliv::onLoad() {
 
     try {
         lines_->setResult(deliveryLines(ctx_.db, {}));
+        DataGrid1->setColumnHidden(8, true); // the line's key
         const QSignalBlocker block(Combo1);
         Combo1->addItems(ordersWithLines(ctx_.db));
         Combo1->setCurrentIndex(-1);
@@ -50,6 +52,7 @@ void FrmSupplierDeliv::onLoad() {
 void FrmSupplierDeliv::FillGrid() {
     try {
         lines_->setResult(deliveryLines(ctx_.db, Combo1->currentText()));
+        DataGrid1->setColumnHidden(8, true);
     } catch (const db::Error& e) {
         lines_->clear();
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
@@ -61,7 +64,8 @@ void FrmSupplierDeliv::update() {
     if (row < 0) return;
     platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSupplierDelivDetail"));
     if (!f) return;
-    f->presetVariable("StrOrderID", lines_->cell(row, 0).toString());
+    // The line's own key: the sales-order line a complete delivery closes.
+    f->presetVariable("StrOrderID", lines_->cell(row, 8).toString());
     f->presetVariable("StrPartID", lines_->cell(row, 1).toString());
     f->presetControl(QStringLiteral("TxtQuanOrder"), "text", lines_->cell(row, 3).toString());
     ctx_.windows.showModal(f);
@@ -104,7 +108,9 @@ void FrmSupplierDelivDetail::ok() {
     const QString title = QStringLiteral("Quantity Check");
     DeliveryBooking b;
     try {
-        b = bookDelivery(ctx_.db, inventoryItemOf(CboItem->currentText()), TxtQuanOnHand->text());
+        const CheckedLine line{property("StrOrderID").toString(),
+                               typedNumber(TxtQuanOrder->text()).value_or(0)};
+        b = bookDelivery(ctx_.db, inventoryItemOf(CboItem->currentText()), TxtQuanOnHand->text(), line);
     } catch (const db::Error& e) {
         ctx_.ui.message(QStringLiteral("The quantity has not been booked.\n") + e.message(), title,
                         platform::Icon::Stop);

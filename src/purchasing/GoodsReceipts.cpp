@@ -73,15 +73,19 @@ std::optional<QString> divisionName(const QString& code) {
     return std::nullopt;
 }
 
-db::Result goodsOrderLines(db::Database& db, const QString& orderId) {
+db::Result goodsOrderLines(db::Database& db, const QString& orderId, GoodsLineList list) {
+    const QString receipt = list == GoodsLineList::AfterChange
+                                ? QStringLiteral(", PurchaseDetail.Masuk, PurchaseDetail.Finish")
+                                : QString();
     return db.query(
-        QStringLiteral("SELECT Purchase.OrderID, PurchaseDetail.ProductID, INVENT.NM_BARANG, INVENT.HARGA, "
-                       "PurchaseDetail.Quantity, INVENT.SATUAN, PurchaseDetail.Masuk, PurchaseDetail.Finish "
+        QStringLiteral("SELECT Purchase.OrderID, PurchaseDetail.ProductID, INVENT.NM_BARANG, "
+                       "PurchaseDetail.UnitPrice, PurchaseDetail.Quantity, INVENT.SATUAN%1 "
                        "FROM INVENT INNER JOIN PurchaseDetail ON INVENT.KD_BARANG = PurchaseDetail.ProductID "
                        "INNER JOIN Purchase ON PurchaseDetail.OrderID = Purchase.OrderID "
                        "INNER JOIN JNS_INV ON INVENT.KD_JENIS = JNS_INV.KD_JENIS "
                        "INNER JOIN SUPP ON Purchase.SuppID = SUPP.KD_SUPP "
-                       "WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.ProductID, PurchaseDetail.LineID"),
+                       "WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.ProductID, PurchaseDetail.LineID")
+            .arg(receipt),
         {orderId});
 }
 

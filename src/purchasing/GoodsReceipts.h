@@ -42,9 +42,12 @@ QString currencyPrefix(const QString& currencyName);
 // The division's name for a Purchase.DivisiCode; nothing for a code outside the list.
 std::optional<QString> divisionName(const QString& code);
 
-// The lines of a purchase order as the receipt window lists them: OrderID,
-// ProductID, NM_BARANG, HARGA, Quantity, SATUAN, Masuk, Finish.
-db::Result goodsOrderLines(db::Database& db, const QString& orderId);
+// The lines of a purchase order as the receipt window lists them, each at the price of the
+// order line (UnitPrice): after the order number changes OrderID, ProductID, NM_BARANG,
+// UnitPrice, Quantity, SATUAN, Masuk, Finish; when the window is activated the first six.
+enum class GoodsLineList { AfterChange, OnActivate };
+db::Result goodsOrderLines(db::Database& db, const QString& orderId,
+                           GoodsLineList list = GoodsLineList::AfterChange);
 
 // What the receipt-line dialog shows of one line.
 struct ReceiptLineInfo {

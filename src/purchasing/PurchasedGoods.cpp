@@ -44,7 +44,10 @@ VariancePost postVariance(db::Database& db, const Variance& v) {
     if (v.itemCode.isEmpty()) return VariancePost::NoItem;
     if (!varianceReasons().contains(v.reason)) return VariancePost::NoReason;
     const bool used = v.reason == varianceReasons().first();
-    if (used && !varianceDivisions().contains(v.division.trimmed(), Qt::CaseInsensitive))
+    // The division box takes typed text as well as the listed divisions; only its prompt
+    // (or nothing) means no division was given.
+    const QString division = v.division.trimmed();
+    if (used && (division.isEmpty() || division.compare(kDivisionPrompt, Qt::CaseInsensitive) == 0))
         return VariancePost::NoDivision;
     const auto q = typedNumber(v.quantity);
     if (!q || *q == 0) return VariancePost::BadQuantity;
@@ -55,7 +58,7 @@ VariancePost postVariance(db::Database& db, const Variance& v) {
                         "INSERT INTO PurchaseVariant (KD_BARANG, ActionDate, QTYAwal, Qty, Reason, divisi, "
                         "Comment) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                     {v.itemCode, v.actionDate, before ? QVariant(*before) : QVariant(), *q, v.reason,
-                     used ? v.division.trimmed() : QString(), v.comment});
+                     used ? division : QString(), v.comment});
             // Relative: a variance recorded meanwhile by another user is not lost.
             if (db.exec(QStringLiteral("UPDATE INVENT SET Qty = COALESCE(Qty, 0) - ? WHERE KD_BARANG = ?"),
                         {*q, v.itemCode}) != 1)

@@ -18,6 +18,8 @@ std::optional<QString> nextItemCode(db::Database& db);
 // The reasons and divisions of the variance window, as it lists them.
 const QStringList& varianceReasons();   // "Used " (trailing blank), "Failed", "Another Reason"
 const QStringList& varianceDivisions(); // "Sales Marketing" ... "WareHouse"
+// What the division box shows until a division is chosen or typed.
+inline const QString kDivisionPrompt = QStringLiteral("Pilih Divisi");
 
 struct Variance {
     QString itemCode;
@@ -33,7 +35,7 @@ enum class VariancePost {
     Posted,
     NoItem,      // the item is not in INVENT (or was deleted meanwhile)
     NoReason,    // none of the three reasons
-    NoDivision,  // "Used " without one of the divisions
+    NoDivision,  // "Used " with no division chosen or typed
     BadQuantity, // not a number, or 0
 };
 

@@ -5,8 +5,9 @@
 namespace purchasing {
 
 db::Result deliveryLines(db::Database& db, const QString& orderId) {
-    const QString cols = QStringLiteral(
-        "SELECT OrderID, ProductID, Unitprice, Quantity, Discount, PPN, Masuk, Finish FROM PurchaseDetail ");
+    const QString cols =
+        QStringLiteral("SELECT OrderID, ProductID, Unitprice, Quantity, Discount, PPN, Masuk, Finish, LineID "
+                       "FROM PurchaseDetail ");
     if (orderId.isEmpty()) return db.query(cols + QStringLiteral("ORDER BY OrderID, ProductID LIMIT 100"));
     return db.query(cols + QStringLiteral("WHERE OrderID = ? ORDER BY ProductID LIMIT 100"), {orderId});
 }
@@ -33,16 +34,22 @@ QString inventoryItemOf(const QString& choice) {
     return choice.section(QStringLiteral(" - "), 0, 0).trimmed();
 }
 
-DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity) {
+DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity,
+                             const CheckedLine& line) {
     if (inventoryItemId.isEmpty()) return DeliveryBooking::NoItem;
     const auto q = typedNumber(quantity);
     if (!q || *q <= 0) return DeliveryBooking::BadQuantity;
+    bool keyed = false;
+    const qint64 seq = line.key.trimmed().toLongLong(&keyed);
     return db.transact([&] {
         const int n = db.exec(
             QStringLiteral("UPDATE SInventoryItem SET QuantityOnhand = COALESCE(QuantityOnhand, 0) + ? "
                            "WHERE InventoryItemID = ?"),
             {*q, inventoryItemId});
-        return n == 1 ? DeliveryBooking::Booked : DeliveryBooking::ItemGone;
+        if (n != 1) return DeliveryBooking::ItemGone;
+        if (keyed && line.ordered > 0 && *q >= line.ordered)
+            db.exec(QStringLiteral("UPDATE SOrderItem SET Status = 1 WHERE OrderItemSeqID = ?"), {seq});
+        return DeliveryBooking::Booked;
     });
 }
 

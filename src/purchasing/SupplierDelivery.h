@@ -2,9 +2,9 @@
 // The supplier delivery check: a purchase-order line's delivered quantity
 // booked onto an inventory item the user picks.
 //
-// A purchase-order line names neither a sales-order line nor an inventory
-// item, so the check books only to the item chosen in the dialog and closes no
-// sales-order line.
+// A purchase-order line names no inventory item, so the check books only to the
+// item chosen in the dialog. A delivery that reaches the ordered quantity closes
+// the sales-order line whose OrderItemSeqID is the purchase line's key.
 #include "db/Database.h"
 
 #include <QStringList>
@@ -12,7 +12,7 @@
 namespace purchasing {
 
 // At most 100 lines, of one order or (empty) of any: OrderID, ProductID,
-// Unitprice, Quantity, Discount, PPN, Masuk, Finish.
+// Unitprice, Quantity, Discount, PPN, Masuk, Finish, LineID (the line's key).
 db::Result deliveryLines(db::Database& db, const QString& orderId);
 // The orders that have lines, in order.
 QStringList ordersWithLines(db::Database& db);
@@ -22,8 +22,16 @@ QStringList inventoryItemChoices(db::Database& db);
 QString inventoryItemOf(const QString& choice);
 
 enum class DeliveryBooking { Booked, NoItem, BadQuantity, ItemGone };
+// The purchase line checked: its key (LineID) and its ordered quantity.
+struct CheckedLine {
+    QString key;
+    double ordered = 0;
+};
 // Raises the item's quantity on hand by the delivered quantity (a number above 0),
-// as one relative update in one posting.
-DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity);
+// as one relative update, and, when the delivered quantity reaches the line's
+// ordered one, sets Status 1 on the sales-order line whose OrderItemSeqID is the
+// line's key (none found: nothing more). One posting.
+DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity,
+                             const CheckedLine& line = {});
 
 } // namespace purchasing

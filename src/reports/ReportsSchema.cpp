@@ -152,6 +152,7 @@ void registerSchema_reports(db::SchemaRegistry& reg) {
         .quantity("KirimQty")
         .quantity("BClassQty")
         .exact("RunKey", 64)
+        .integer("TakenNo") // the check's place among all checks: the highest is the last one
         .index({"RunKey"});
 
     // Snapshot of the open domestic order lines; the first 13 columns are filled
@@ -171,7 +172,23 @@ void registerSchema_reports(db::SchemaRegistry& reg) {
         .code("KD_Cust")
         .code("Perusahaan")
         .exact("RunKey", 64)
+        .integer("TakenNo")
         .index({"RunKey"});
 
     registerViews(reg);
+
+    // Snapshots taken before they were numbered count as the oldest checks.
+    reg.migration("reports", 2, [](db::Database& db) {
+        for (const char* table : {"DyeingControl", "SorderItem_02Trans"}) {
+            const QString t = QString::fromLatin1(table);
+            const QString has =
+                db.isPostgreSQL()
+                    ? QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                                     "current_schema() AND lower(table_name) = lower(?) AND "
+                                     "lower(column_name) = 'takenno'")
+                    : QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = 'takenno'");
+            if (!db.value(has, {t}).isValid())
+                db.execScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN TakenNo INTEGER").arg(t));
+        }
+    });
 }

@@ -140,6 +140,7 @@ void FrmSOrderItem_02Trans::check() {
         return;
     }
     if (!rows) return;
+    checked_ = true; // an empty range empties the snapshot, which the second set then prints
     if (m == Mode::DyeingControl && *rows == 0) {
         ctx_.ui.message(QStringLiteral("No data .."));
         return;
@@ -150,7 +151,21 @@ void FrmSOrderItem_02Trans::check() {
 }
 
 void FrmSOrderItem_02Trans::print(bool second) {
-    switch (mode()) {
+    const Mode m = mode();
+    if (m == Mode::None) return;
+    // Before a check of its own, the second set prints the last check, whoever made it.
+    if (second && !checked_) {
+        try {
+            (void)adoptLastSnapshot(
+                ctx_.db, m == Mode::DyeingControl ? Snapshot::DyeingControl : Snapshot::OpenOrderLines,
+                ctx_.runKey);
+        } catch (const db::Error& e) {
+            ctx_.ui.message(QStringLiteral("The last check could not be read:\n") + e.message(),
+                            QStringLiteral("Error"), platform::Icon::Stop);
+            return;
+        }
+    }
+    switch (m) {
     case Mode::DyeingControl:
         (void)runTemplate(ctx_,
                           second ? QStringLiteral("DyeKontrolMsh.rpt") : QStringLiteral("DyeKontrol.rpt"), {},

@@ -30,6 +30,7 @@ private:
     Mode mode() const;
     void check();
     void print(bool second);
+    bool checked_ = false; // this opening has taken its snapshot
     core::AppContext& ctx_;
     QDateTimeEdit* DTPicker1 = nullptr;
     QDateTimeEdit* DTPicker2 = nullptr;

@@ -19,13 +19,48 @@ QVariant dayAndTime(const QVariant& day, const QVariant& time) {
     return QDateTime(d.date(), time.toDateTime().time());
 }
 
+const char* tableOf(Snapshot s) {
+    return s == Snapshot::DyeingControl ? "DyeingControl" : "SorderItem_02Trans";
+}
+
+// The number of a new check: above every check taken so far.
+qint64 nextTakenNo(db::Database& db, Snapshot s) {
+    return db.value(QStringLiteral("SELECT COALESCE(MAX(TakenNo), 0) + 1 FROM %1").arg(tableOf(s)))
+        .toLongLong();
+}
+
 } // namespace
+
+bool adoptLastSnapshot(db::Database& db, Snapshot s, const QString& runKey) {
+    static const QString dyeing = QStringLiteral(
+        "WorkEffortID, PartOfWorkEffort, SchedStartDate, Ch, ProductID, BoxDate, MaterialDate, Proses1, "
+        "Proses2, Proses3, Proses4, KirimDate, KirimQty, BClassQty, TakenNo");
+    static const QString orders = QStringLiteral(
+        "OrderID, ProductID, Quantity, OrderDate, EstDeliveryDate, Corespondingpoid, Deliver, NDeliver, "
+        "ConID, Panjang, Color, KD_Cust, Perusahaan, TakenNo");
+    const QString table = QLatin1String(tableOf(s));
+    const QString& columns = s == Snapshot::DyeingControl ? dyeing : orders;
+    return db.transact([&] {
+        // Snapshots older than their numbering count as the oldest checks.
+        const QVariant last = db.value(
+            QStringLiteral("SELECT RunKey FROM %1 ORDER BY COALESCE(TakenNo, 0) DESC, RunKey LIMIT 1")
+                .arg(table));
+        if (!last.isValid() || last.isNull()) return false;
+        if (last.toString() == runKey) return true;
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE RunKey = ?").arg(table), {runKey});
+        db.exec(QStringLiteral("INSERT INTO %1 (%2, RunKey) SELECT %2, ? FROM %1 WHERE RunKey = ?")
+                    .arg(table, columns),
+                {runKey, last});
+        return true;
+    });
+}
 
 std::optional<int> takeDyeingControl(db::Database& db, const QString& runKey, const QDate& from,
                                      const QDate& to, const SnapshotProgress& progress) {
     try {
         return db.transact([&]() -> int {
             db.exec(QStringLiteral("DELETE FROM DyeingControl WHERE RunKey = ?"), {runKey});
+            const qint64 takenNo = nextTakenNo(db, Snapshot::DyeingControl);
             const db::Result list = db.query(
                 QStringLiteral("SELECT WorkEffortID, SchedStartDate, PartOfWorkEffort, QtyToProduceChis "
                                "FROM SWorkEffort WHERE WorkEffortID LIKE 'A%' "
@@ -58,15 +93,15 @@ std::optional<int> takeDyeingControl(db::Database& db, const QString& runKey, co
                 db.exec(QStringLiteral(
                             "INSERT INTO DyeingControl (WorkEffortID, PartOfWorkEffort, SchedStartDate, "
                             "Ch, ProductID, BoxDate, MaterialDate, Proses1, Proses2, Proses3, Proses4, "
-                            "KirimDate, KirimQty, BClassQty, RunKey) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            "KirimDate, KirimQty, BClassQty, RunKey, TakenNo) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {stage, parent, list.at(i, 1), list.at(i, 3), first(product, "ProductID"),
                          first(intake, "TglMasukNow"),
                          dayAndTime(first(material, "Tanggal"), first(material, "Jam")),
                          first(material, "DyProsesDate"), first(material, "DyProsesDate2"),
                          first(material, "DyProsesDate3"), first(material, "DyProsesDate4"),
-                         first(report, "TglMasuk"), first(report, "Qty"), first(report, "BClassQty"),
-                         runKey});
+                         first(report, "TglMasuk"), first(report, "Qty"), first(report, "BClassQty"), runKey,
+                         takenNo});
                 if (progress && !progress(i + 1, total)) throw Stopped{};
             }
             return total;
@@ -81,20 +116,21 @@ std::optional<int> takeOpenOrderLines(db::Database& db, const QString& runKey,
     try {
         return db.transact([&]() -> int {
             db.exec(QStringLiteral("DELETE FROM SorderItem_02Trans WHERE RunKey = ?"), {runKey});
+            const qint64 takenNo = nextTakenNo(db, Snapshot::OpenOrderLines);
             const int n = db.exec(
                 QStringLiteral("INSERT INTO SorderItem_02Trans (OrderID, ProductID, Quantity, OrderDate, "
                                "EstDeliveryDate, Corespondingpoid, Deliver, NDeliver, ConID, Panjang, Color, "
-                               "KD_Cust, Perusahaan, RunKey) "
+                               "KD_Cust, Perusahaan, RunKey, TakenNo) "
                                "SELECT o.OrderID, i.ProductID, i.Quantity, o.OrderDate, i.EstDeliveryDate, "
                                "i.CorespondingPoid, i.deliver, i.Ndeliver, p.ConID, p.Panjang, p.Color, "
-                               "c.KD_Cust, c.Perusahaan, ? "
+                               "c.KD_Cust, c.Perusahaan, ?, ? "
                                "FROM SPartyDetail c "
                                "JOIN SOrganization g ON c.PersonID = g.PersonID "
                                "JOIN SOrder o ON g.OrgID = o.OrgID "
                                "JOIN SOrderItem i ON o.OrderID = i.OrderID "
                                "JOIN SProduct p ON i.ProductID = p.ProductID "
                                "WHERE i.OrderID LIKE 'SO%' AND i.Status = 0"),
-                {runKey});
+                {runKey, takenNo});
             if (progress && !progress(n, n)) throw Stopped{};
             return n;
         });

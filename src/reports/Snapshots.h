@@ -25,6 +25,14 @@ std::optional<int> takeDyeingControl(db::Database& db, const QString& runKey, co
 std::optional<int> takeOpenOrderLines(db::Database& db, const QString& runKey,
                                       const SnapshotProgress& progress = {});
 
+// The two snapshot tables. Each check numbers its rows (TakenNo) above every
+// check before it, whoever took it.
+enum class Snapshot { DyeingControl, OpenOrderLines };
+// Makes the last check's snapshot, whoever took it, this run's own (its rows
+// copied under runKey), since a report reads the rows of its own run. False when
+// no check has left rows yet; this run's rows are then left as they are.
+bool adoptLastSnapshot(db::Database& db, Snapshot s, const QString& runKey);
+
 // The inspection stages that have produced and are still open: WE, Produk,
 // ConID, Color, Finish, SchedCompDate; by count, colour and id.
 db::Result readyToDeliver(db::Database& db);

@@ -50,7 +50,7 @@ void FrmBrowsePO::onLoad() {
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     model_ = new ResultModel(this);
-    DataGrid1 = listGrid(this, model_);
+    DataGrid1 = pickGrid(this, model_);
     CmdOk = new controls::ButtonEx(QStringLiteral("OK"), this);
     CmdOk->setObjectName(QStringLiteral("CmdOk"));
     g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
@@ -66,9 +66,8 @@ void FrmBrowsePO::onLoad() {
     connect(Text1, &QLineEdit::returnPressed, this, [this] { show(PoList::ByPo, Text1->text()); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { show(PoList::ByCompany, Text2->text()); });
     connect(Command1, &QPushButton::clicked, this, [this] { show(PoList::ByDate); });
-    connect(DataGrid1, &QTableView::clicked, this, [this] { pick(); });
     connect(CmdOk, &QAbstractButton::clicked, this, [this] { ok(); });
-    DataGrid1->installEventFilter(this);
+    DataGrid1->onChosen = [this](int row) { pick(row); };
 
     if (!asker_) {
         const auto shown = ctx_.windows.shownForms();
@@ -85,23 +84,15 @@ void FrmBrowsePO::show(PoList list, const QString& text) {
         model_->clear();
         ctx_.ui.message(e.message(), QStringLiteral("Browse PO"), platform::Icon::Exclamation);
     }
-    if (model_->rowCount() > 0) DataGrid1->setCurrentIndex(model_->index(0, 0));
 }
 
-void FrmBrowsePO::pick() {
-    if (model_->rowCount() == 0) return;
-    const int row = DataGrid1->currentIndex().isValid() ? DataGrid1->currentIndex().row() : 0;
+void FrmBrowsePO::pick(int row) {
     po_ = model_->cell(row, 0).toString();
     company_ = model_->cell(row, 2).toString();
     // Only the domestic lists carry the customer's status and code.
     customer_ = model_->columnCount() >= 5
                     ? model_->cell(row, 4).toString() + QLatin1Char('-') + model_->cell(row, 3).toString()
                     : QString();
-}
-
-bool FrmBrowsePO::eventFilter(QObject* o, QEvent* e) {
-    if (o == DataGrid1 && e->type() == QEvent::KeyPress) pick();
-    return platform::Form::eventFilter(o, e);
 }
 
 void FrmBrowsePO::ok() {

@@ -2,6 +2,7 @@
 // The customer-PO picker. The asker sets FormRequest (a property) and shows it
 // modally; OK hands the chosen PO to the window that asked (request 4: to the
 // order window, which it opens first). See docs/SALES.md for the codes.
+#include "controls/PickGrid.h"
 #include "core/AppContext.h"
 #include "platform/Form.h"
 #include "sales/OrderQueries.h"
@@ -11,7 +12,6 @@
 class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 namespace controls {
 class ButtonEx;
 }
@@ -41,11 +41,10 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void show(PoList list, const QString& text = {});
-    void pick();
+    void pick(int row);
     void ok();
 
     core::AppContext& ctx_;
@@ -59,7 +58,7 @@ private:
     QLineEdit* Text2 = nullptr;
     QDateTimeEdit* DTPicker1 = nullptr;
     QPushButton* Command1 = nullptr;
-    QTableView* DataGrid1 = nullptr;
+    controls::PickGrid* DataGrid1 = nullptr;
     controls::ButtonEx* CmdOk = nullptr;
 };
 

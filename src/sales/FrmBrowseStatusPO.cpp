@@ -22,21 +22,13 @@ namespace sales {
 
 namespace {
 
-void fill(core::AppContext& ctx, ResultModel* model, QTableView* view,
-          const std::function<db::Result()>& query) {
+void fill(core::AppContext& ctx, ResultModel* model, const std::function<db::Result()>& query) {
     try {
         model->setResult(query());
     } catch (const db::Error& e) {
         model->clear();
         ctx.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
     }
-    if (model->rowCount() > 0) view->setCurrentIndex(model->index(0, 0));
-}
-
-QString currentFirstColumn(const ResultModel* model, const QTableView* view) {
-    if (model->rowCount() == 0) return {};
-    const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
-    return model->cell(row, 0).toString();
 }
 
 } // namespace
@@ -53,7 +45,7 @@ void FrmBrowseStatusPO::onLoad() {
     DTPicker1 = datePicker(this, "DTPicker1", QDate(today.year(), today.month(), 1));
     DTPicker2 = datePicker(this, "DTPicker2", today);
     model_ = new ResultModel(this);
-    DataGrid1 = listGrid(this, model_);
+    DataGrid1 = pickGrid(this, model_);
     // The area list is offered: "All AREA" prints every area.
     CmbWilayah = named(new QComboBox(this), "CmbWilayah");
     CmdPrintTotal = named(new QPushButton(QStringLiteral("PRINT &TOTAL"), this), "CmdPrintTotal");
@@ -85,8 +77,11 @@ void FrmBrowseStatusPO::onLoad() {
 
     connect(Text1, &QLineEdit::returnPressed, this, [this] { list(1, Text1->text()); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { list(2, Text2->text()); });
-    connect(DataGrid1, &QTableView::clicked, this, [this] { pick(true); });
-    DataGrid1->installEventFilter(this);
+    // A click also copies the PO into the search box; a key only chooses it.
+    DataGrid1->onChosen = [this](int row) { pick(row, false); };
+    connect(DataGrid1, &QTableView::clicked, this, [this] {
+        if (DataGrid1->chosenRow() >= 0) pick(DataGrid1->chosenRow(), true);
+    });
     connect(CmdOk, &QAbstractButton::clicked, this, [this] { ok(); });
     connect(CmdBrowse, &QPushButton::clicked, this, [this] {
         lookup::ask(ctx_, *this, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust,Perusahaan"), 4);
@@ -115,18 +110,12 @@ void FrmBrowseStatusPO::list(int which, const QString& text) {
     const StatusList l = which == 1   ? StatusList::ByPo
                          : which == 2 ? StatusList::ByCompany
                                       : StatusList::Opening;
-    fill(ctx_, model_, DataGrid1, [&] { return poStatusList(ctx_.db, notDelivered(), l, text); });
+    fill(ctx_, model_, [&] { return poStatusList(ctx_.db, notDelivered(), l, text); });
 }
 
-void FrmBrowseStatusPO::pick(bool intoBox) {
-    if (model_->rowCount() == 0) return;
-    chosen_ = currentFirstColumn(model_, DataGrid1);
+void FrmBrowseStatusPO::pick(int row, bool intoBox) {
+    chosen_ = model_->cell(row, 0).toString();
     if (intoBox) Text1->setText(chosen_);
-}
-
-bool FrmBrowseStatusPO::eventFilter(QObject* o, QEvent* e) {
-    if (o == DataGrid1 && e->type() == QEvent::KeyPress) pick(false);
-    return platform::Form::eventFilter(o, e);
 }
 
 void FrmBrowseStatusPO::ok() {
@@ -159,7 +148,7 @@ void FrmBrowseOutStandingPO::onLoad() {
     DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
     auto* command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1");
     model_ = new ResultModel(this);
-    DataGrid1 = listGrid(this, model_);
+    DataGrid1 = pickGrid(this, model_);
     auto* cmdOk = named(new controls::ButtonEx(QStringLiteral("OK"), this), "CmdOk");
     g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
     g->addWidget(Text1, 0, 1);
@@ -173,8 +162,7 @@ void FrmBrowseOutStandingPO::onLoad() {
     connect(Text1, &QLineEdit::returnPressed, this, [this] { list(1, Text1->text()); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { list(2, Text2->text()); });
     connect(command1, &QPushButton::clicked, this, [this] { list(3); });
-    connect(DataGrid1, &QTableView::clicked, this, [this] { pick(); });
-    DataGrid1->installEventFilter(this);
+    DataGrid1->onChosen = [this](int row) { pick(row); };
     connect(cmdOk, &QAbstractButton::clicked, this, [this] {
         if (chosen_.isEmpty())
             ctx_.ui.message(QStringLiteral("No Code Selected..!"), {}, platform::Icon::Exclamation);
@@ -188,16 +176,11 @@ void FrmBrowseOutStandingPO::list(int which, const QString& text) {
                               : which == 2 ? OutstandingList::ByCompany
                               : which == 3 ? OutstandingList::ByDate
                                            : OutstandingList::Opening;
-    fill(ctx_, model_, DataGrid1, [&] { return outstandingPoList(ctx_.db, l, text, DTPicker1->date()); });
+    fill(ctx_, model_, [&] { return outstandingPoList(ctx_.db, l, text, DTPicker1->date()); });
 }
 
-void FrmBrowseOutStandingPO::pick() {
-    if (model_->rowCount() > 0) chosen_ = currentFirstColumn(model_, DataGrid1);
-}
-
-bool FrmBrowseOutStandingPO::eventFilter(QObject* o, QEvent* e) {
-    if (o == DataGrid1 && e->type() == QEvent::KeyPress) pick();
-    return platform::Form::eventFilter(o, e);
+void FrmBrowseOutStandingPO::pick(int row) {
+    chosen_ = model_->cell(row, 0).toString();
 }
 
 } // namespace sales

@@ -2,6 +2,7 @@
 // The PO status lists: POs with delivery orders (PONotDeliverMode False) or
 // with open lines (True), their searches and the outstanding and delivered
 // prints. FrmBrowseOutStandingPO is the plain outstanding list of the same build.
+#include "controls/PickGrid.h"
 #include "core/AppContext.h"
 #include "platform/Form.h"
 
@@ -9,7 +10,6 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 namespace controls {
 class ButtonEx;
 }
@@ -26,12 +26,11 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool notDelivered() const { return ctx_.session.PONotDeliverMode; }
     void list(int which, const QString& text = {});
-    void pick(bool intoBox);
+    void pick(int row, bool intoBox);
     void ok();
     void print(const std::vector<report::ReportRequest>& requests);
     void view();
@@ -44,7 +43,7 @@ private:
     QLineEdit* Text2 = nullptr;
     QDateTimeEdit* DTPicker1 = nullptr;
     QDateTimeEdit* DTPicker2 = nullptr;
-    QTableView* DataGrid1 = nullptr;
+    controls::PickGrid* DataGrid1 = nullptr;
     QComboBox* CmbWilayah = nullptr;
     QPushButton* CmdPrintTotal = nullptr;
     controls::ButtonEx* CmdPrint = nullptr;
@@ -61,11 +60,10 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void list(int which, const QString& text = {});
-    void pick();
+    void pick(int row);
 
     core::AppContext& ctx_;
     ResultModel* model_ = nullptr;
@@ -73,7 +71,7 @@ private:
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     QDateTimeEdit* DTPicker1 = nullptr;
-    QTableView* DataGrid1 = nullptr;
+    controls::PickGrid* DataGrid1 = nullptr;
 };
 
 } // namespace sales

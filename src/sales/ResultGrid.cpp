@@ -49,12 +49,24 @@ QString gridText(const QVariant& v) {
     return v.toString();
 }
 
-QTableView* listGrid(QWidget* parent, ResultModel* model) {
-    auto* v = named(new QTableView(parent), "DataGrid1");
+namespace {
+
+template <class View> View* asList(View* v, ResultModel* model) {
+    named(v, "DataGrid1");
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setModel(model);
     return v;
+}
+
+} // namespace
+
+QTableView* listGrid(QWidget* parent, ResultModel* model) {
+    return asList(new QTableView(parent), model);
+}
+
+controls::PickGrid* pickGrid(QWidget* parent, ResultModel* model) {
+    return asList(new controls::PickGrid(parent), model);
 }
 
 QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {

@@ -1,6 +1,7 @@
 #pragma once
 // A read-only grid over a materialised result: the order windows bind their
 // data grids to the row set of their last look-up, headed by its column names.
+#include "controls/PickGrid.h"
 #include "db/Database.h"
 
 #include <QAbstractTableModel>
@@ -40,6 +41,8 @@ template <class W> W* named(W* w, const char* name) {
 }
 // "DataGrid1": a read-only list of whole rows over the model.
 QTableView* listGrid(QWidget* parent, ResultModel* model);
+// "DataGrid1" of a picker: the same list, whose rows only the user chooses.
+controls::PickGrid* pickGrid(QWidget* parent, ResultModel* model);
 // A date picker on a day, written dd/MM/yyyy, with a calendar.
 QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day);
 

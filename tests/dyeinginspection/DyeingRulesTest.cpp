@@ -72,8 +72,9 @@ TEST_F(DyeingRules, RequestsOfIdsThatAreNoDyeingStageAreRefused) {
     };
     for (const Case& c :
          {Case{"B00001", "WE Dyeing started using the letter A "},
-          Case{"A000011", "A dyeing work effort is the letter A and five digits, not A000011."},
-          Case{"A0001X", "A dyeing work effort is the letter A and five digits, not A0001X."},
+          // Seven characters name the stage of their last five digits, here one not planned.
+          Case{"A000011", "Data Not Found"},
+          Case{"A0001X", "A dyeing work effort is the letter A and the five digits of its lot, not A0001X."},
           Case{"A09999", "Data Not Found"}}) {
         EXPECT_EQ(refusalOf([&] { postRequest(d(), QString::fromLatin1(c.id), kNow); }).text, c.text) << c.id;
     }
@@ -277,12 +278,13 @@ TEST_F(DyeingRules, AReturnReopensTheFiveRowsOfTheLotOnly) {
 
 TEST_F(DyeingRules, DefectsGoToTheLogAndTheLatestIntake) {
     dye(d(), parent);
-    // Nothing before the lot is taken in.
-    EXPECT_EQ(refusalOf([&] {
-                  recordDefect(d(), {stage('A', parent), "Belang", "12", kNow});
-              }).text,
-              kNoIntake);
-    EXPECT_EQ(count(d(), "SELECT COUNT(*) FROM DyeInsMasalah"), 0);
+    // Before the lot is taken in the finding is logged, and no intake takes its value.
+    const auto early = recordDefect(d(), {stage('A', parent), "Belang", "12", kNow});
+    EXPECT_EQ(early.intakeId, 0);
+    EXPECT_EQ(early.productId, kProduct);
+    EXPECT_EQ(count(d(), "SELECT COUNT(*) FROM DyeInsMasalah WHERE WorkEffortID = ? AND Qty = 12", {parent}),
+              1);
+    d().exec("DELETE FROM DyeInsMasalah");
 
     const qint64 first = postIntake(d(), intakeOf(d(), parent, "ANI", kNow.addSecs(-60)));
     const qint64 latest = postIntake(d(), intakeOf(d(), parent, "BUDI"));
@@ -350,6 +352,10 @@ TEST(DyeingLotIds, TheFiveDigitsOfALot) {
     EXPECT_TRUE(isDyeingStageId("A00123"));
     EXPECT_FALSE(isDyeingStageId("A000123"));
     EXPECT_FALSE(isDyeingStageId("B00123"));
+    // A longer id names the stage of its last five digits.
+    for (const Case& c : {Case{"A00123", "A00123"}, Case{"A100123", "A00123"}, Case{"B00123", ""},
+                          Case{"A0012X", ""}, Case{"W00123", ""}})
+        EXPECT_EQ(dyeingStageOf(QLatin1String(c.id)), QLatin1String(c.number)) << c.id;
 }
 
 // A database made before the intake log had its key keeps its intakes, oldest first.

@@ -11,11 +11,14 @@
 #include "reports/ReportEngine.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace dyeingtest;
 
@@ -169,6 +172,36 @@ TEST_F(DyeingWindows, MaterialIsRequestedBehindTheAccessDialogAndProcessedBehind
         EXPECT_FALSE(enabled(&m, "CmdSave"));
     });
     command(false, "MnuPrsDy");
+}
+
+// A seven-character id is looked up as the stage of its last five digits, and the
+// request is kept under that stage, where the processes find it.
+TEST_F(DyeingWindows, ASevenCharacterIdRequestsTheStageOfItsLot) {
+    signInAs("KEPALA", "dyeing", "2");
+    windows().onShow("Frm_PswdInside_Label", [](platform::Form& f) {
+        type(&f, "Txt_User", "KEPALA");
+        type(&f, "Txt_Pass", "rahasia");
+        click(&f, "Cmd_OK");
+    });
+    const QString seven = QStringLiteral("A1") + a.right(5);
+    windows().onShow("FrmMaterial", [&](platform::Form& m) {
+        type(&m, "TxtWorkEffortID", seven);
+        EXPECT_EQ(text(&m, "TxtJenis"), "TKT");
+        EXPECT_EQ(text(&m, "TxtQty"), "30");
+        EXPECT_TRUE(enabled(&m, "CmdSave"));
+        click(&m, "CmdSave");
+        click(&m, "CmdKeluar");
+    });
+    command(true, "InpMtr");
+    EXPECT_EQ(col(db(), "DyeingMaterial", "PartOfWorkEffort", a).toString(), parent);
+    windows().onShow("FrmMaterial", [&](platform::Form& m) {
+        // Pasted whole: typed one key at a time, its first six would name a lot without a request.
+        control<QLineEdit>(&m, "TxtWorkEffortID")->setText(seven);
+        EXPECT_EQ(control<QLabel>(&m, "Label13")->text(), "1");
+        click(&m, "CmdSave");
+    });
+    command(false, "MnuPrsDy");
+    EXPECT_EQ(col(db(), "DyeingMaterial", "DyProses", a).toInt(), 1);
 }
 
 TEST_F(DyeingWindows, AnInspectorTakesALotInAndBackAndDescribesItsDefects) {
@@ -333,7 +366,21 @@ TEST_F(DyeingWindows, OnlyTheDyeingDivisionTakesLotsIn) {
     click(m, "CmdUpdate");
     EXPECT_EQ(lastBox().text, dyeing::kNoIntake);
     EXPECT_EQ(text(m, "TxtWorkEffortID"), "");
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM DyeInsMasalah"), 0) << "nothing without an intake";
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM DyeInsMasalah"), 1) << "logged without an intake";
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Lapinsdye"), 0);
+
+    // Text typed into the kind box asks nothing, Enter included, even a kind that asks when chosen.
+    showOnScreen(m);
+    QLineEdit* typed = control<QComboBox>(m, "Cmb_Pilih")->lineEdit();
+    typed->setFocus();
+    typed->selectAll();
+    const size_t boxes = ui().boxes().size();
+    QTest::keyClicks(typed, "Fastness");
+    QTest::keyClick(typed, Qt::Key_Return);
+    control(m, "Txt_Ket")->setFocus(); // leaving the box
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui().boxes().size(), boxes);
+    EXPECT_EQ(text(m, "Txt_Ket"), "");
 }
 
 TEST_F(DyeingWindows, TheToolbarPrintsTheDaysRequestsAndTheOutstandingOnes) {

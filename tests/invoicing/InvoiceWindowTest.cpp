@@ -291,6 +291,44 @@ TEST_F(InvoiceWindows, ANumberTakenMeanwhileIsReplacedAtTheSaveAndTheUserIsTold)
               "00000001");
 }
 
+// The register re-reads its list only after a save, and then the list the user had:
+// a form closed without saving leaves a Find list as it was.
+TEST_F(InvoiceWindows, TheRegisterKeepsItsFindListUnlessAnInvoiceIsSaved) {
+    for (const char* no : {"2600000010", "2600000011", "2600000012"})
+        db().exec("INSERT INTO SalesInvoice (NoFaktur, CustID, NoSuratJln, Valuta, Faktur, Total, TotalDue) "
+                  "VALUES (?, 'C0001', ?, '1', 'N', 10, 11)",
+                  {QString(no), QString("0000009") + QString(no).right(1)});
+    auto* reg = open("FrmInvPenjualan");
+    EXPECT_EQ(text(reg, "LblFak"), "2600000012") << "the default list, newest first";
+    ui().expectInput(QStringLiteral("2600000011"));
+    click(reg, "cmdFind");
+    EXPECT_EQ(text(reg, "LblFak"), "2600000011");
+    EXPECT_EQ(grid(reg)->model()->rowCount(), 2);
+
+    // Closed without saving: the Find list stays.
+    ui().expectMessage(Answer::No); // "Do you want to save before close the form"
+    addInvoice(reg, "00000001", [](platform::Form&) {});
+    EXPECT_EQ(lastBox().text, "Do you want to save before close the form");
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 3);
+    EXPECT_EQ(text(reg, "LblFak"), "2600000011");
+    EXPECT_EQ(grid(reg)->model()->rowCount(), 2);
+
+    // Saved: the Find list read again, its first row current.
+    addInvoice(reg, "00000001", [&](platform::Form& f) {
+        for (int row : {0, 1}) {
+            pickRow(&f, "DataGrid1", row);
+            priceWith("30");
+            click(&f, "CmdEdit");
+        }
+        ui().expectMessage(Answer::Yes); // "Data is correct ...?"
+        click(&f, "CmdSimpan");
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 4);
+    EXPECT_EQ(text(reg, "LblFak"), "2600000011");
+    EXPECT_EQ(grid(reg)->model()->rowCount(), 3);
+}
+
 TEST_F(InvoiceWindows, PrintsRefuseTheWrongFormACancelledDeliveryOrderAndYen) {
     for (const char* no : {"26S0000001", "2600000002"})
         db().exec(

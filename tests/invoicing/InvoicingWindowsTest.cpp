@@ -119,6 +119,20 @@ TEST_F(InvoicingWindows, TypedPoWithEnterListsOnlyLinesWithStock) {
     EXPECT_EQ(count(db(), "SOrderDeliverable"), 0);
 }
 
+// A PO whose customer is not found shows no customer, never the previous PO's one.
+TEST_F(InvoicingWindows, APoWithoutACustomerShowsNone) {
+    auto* w = open("FrmSorderDeliveryInv");
+    type(w, "TxtDelivery", kPo);
+    pressKey(w, "TxtDelivery", Qt::Key_Return);
+    EXPECT_EQ(label(w, "LblNama"), "PT Benang Jaya");
+    type(w, "TxtDelivery", "PO-X");
+    pressKey(w, "TxtDelivery", Qt::Key_Return);
+    EXPECT_EQ(label(w, "LblNama"), "");
+    EXPECT_EQ(label(w, "LblKota"), "");
+    click(w, "CmdSave");
+    EXPECT_EQ(count(db(), "SOrderDeliverable"), 0);
+}
+
 TEST_F(InvoicingWindows, SecondScreenOrderWithALine) {
     // Shown by the host, which activates it again when the line editor closes.
     platform::Form* w = windows().form("FrmSOrderItemInvoice");

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace planning;
 
@@ -101,7 +102,7 @@ TEST_F(Catalogues, StandardsAddChangeAndRefuse) {
     EXPECT_EQ(text(f, "TxtSkillTypeID"), "SK01");
     type(f, "TxtEstNumPeople", "12abc");
     click(f, "CmdOK");
-    EXPECT_EQ(lastBox().text, "TxtEstNumPeople must be a number.");
+    EXPECT_EQ(lastBox().text, "Estimated Number of People must be a number.") << "named by its label";
     EXPECT_EQ(rows("SWorkEffortSkillsStandard"), 0);
     type(f, "TxtEstNumPeople", "3");
     type(f, "TxtEstDur", "1.5");
@@ -114,7 +115,7 @@ TEST_F(Catalogues, StandardsAddChangeAndRefuse) {
     // Choosing a grid row refills the boxes, and OK rewrites that row.
     auto* grid = control<QTableWidget>(f, "DataGrid1");
     ASSERT_EQ(grid->rowCount(), 2);
-    grid->setCurrentCell(1, 0);
+    pickRow(f, "DataGrid1", 1);
     EXPECT_EQ(text(f, "TxtSkillTypeID"), "SK02");
     EXPECT_EQ(text(f, "TxtEstNumPeople"), "3");
     type(f, "TxtEstCost", "99");
@@ -127,6 +128,59 @@ TEST_F(Catalogues, StandardsAddChangeAndRefuse) {
             .toDouble(),
         0);
     EXPECT_EQ(rows("SWorkEffortSkillsStandard"), 2);
+}
+
+// Tab from the last box into the grid: the pending new row stays new, the boxes keep
+// what was typed, and OK adds the row.
+TEST_F(Catalogues, TabbingIntoTheStandardsGridKeepsTheRowBeingEdited) {
+    db().exec("INSERT INTO SWorkEffortSkillsStandard (WorkEffortTypeID, SkillTypeId, EstNumOfPeople, "
+              "EstDuration, EstCost) VALUES ('DYE001', 'SK01', 2, 3, 4)");
+    auto* f = windows().form(QStringLiteral("FrmWorkSkillStandard"));
+    f->presetVariable("WorkEffortTypeID", QStringLiteral("DYE001"));
+    f->presetVariable("NewRecord", true);
+    windows().showModeless(f);
+    tabInto(f, "TxtEstCost");
+    type(f, "TxtSkillTypeID", "SK02");
+    type(f, "TxtEstNumPeople", "5");
+    type(f, "TxtEstCost", "9");
+    QTest::keyClick(control(f, "TxtEstCost"), Qt::Key_Tab);
+    ASSERT_TRUE(control(f, "DataGrid1")->hasFocus()) << "the grid follows the last box";
+    EXPECT_EQ(text(f, "TxtSkillTypeID"), "SK02");
+    EXPECT_EQ(text(f, "TxtEstNumPeople"), "5");
+    click(f, "CmdOK");
+    EXPECT_EQ(rows("SWorkEffortSkillsStandard"), 2);
+    EXPECT_EQ(
+        db().value("SELECT EstCost FROM SWorkEffortSkillsStandard WHERE SkillTypeId = 'SK01'").toDouble(), 4)
+        << "the first row is not rewritten";
+    EXPECT_EQ(
+        db().value("SELECT EstCost FROM SWorkEffortSkillsStandard WHERE SkillTypeId = 'SK02'").toDouble(), 9);
+}
+
+// Estimates stored in another form than the program writes are shown as stored, and
+// the row they are in is the row OK rewrites.
+TEST_F(Catalogues, FixedAssetStandardsStoredInAnyFormCanBeChanged) {
+    db().exec("INSERT INTO SWorkEffortFixedAssetStandard (WorkEffortTypeID, FixedAssetTypeId, EstQuantity, "
+              "EstDuration, EstCost) VALUES ('DYE001', 'FA1', '12.50', '1,5', NULL)");
+    auto* f = windows().form(QStringLiteral("FrmWorkFixedAssetStandard"));
+    f->presetVariable("WorkEffortTypeID", QStringLiteral("DYE001"));
+    f->presetVariable("NewRecord", false);
+    windows().showModeless(f);
+    EXPECT_EQ(text(f, "TxtFixedAss"), "FA1");
+    EXPECT_EQ(text(f, "TxtEstQuan"), "12.50");
+    EXPECT_EQ(text(f, "TxtEstDur"), "1,5");
+    EXPECT_EQ(text(f, "TxtEstCost"), "");
+    click(f, "CmdOK");
+    EXPECT_EQ(lastBox().text, "Est Duration must be a number.");
+    type(f, "TxtEstDur", "1.5");
+    type(f, "TxtEstCost", "7");
+    click(f, "CmdOK");
+    EXPECT_EQ(lastBox().text, "Est Duration must be a number.") << "no further box";
+    const auto r = db().query("SELECT FixedAssetTypeId, EstQuantity, EstDuration, EstCost FROM "
+                              "SWorkEffortFixedAssetStandard");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0, 1).toString(), "12.5");
+    EXPECT_EQ(r.at(0, 2).toString(), "1.5");
+    EXPECT_EQ(r.at(0, 3).toString(), "7");
 }
 
 TEST_F(Catalogues, PartyAssignmentOnePerParty) {

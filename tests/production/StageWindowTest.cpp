@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace stagetest;
 using production::FrmProdctionActivUPdate;
@@ -294,6 +295,36 @@ TEST_F(StageWindow, ThePlanningWindowGetsItsChoiceFromTheList) {
     EXPECT_EQ(text(pc, "TxtWorkEffortID"), parent);
     EXPECT_EQ(pc->mode(), planning::FrmProdctionControl::Mode::Existing);
     EXPECT_EQ(text(pc, "TxtProductID"), "BNG00001");
+}
+
+// The list's grid getting the focus chooses no row: OK then hands nothing over.
+// A row the user moves to with the arrows is chosen.
+TEST_F(StageWindow, TheWorkEffortListHandsOverOnlyARowTheUserChose) {
+    auto* f = openAs("dyer", "dyeing", "2");
+    ASSERT_TRUE(f);
+    windows().onShow("FrmProdutionList", [](platform::Form& l) {
+        auto* grid = tabInto(&l, "DataGrid1");
+        ASSERT_TRUE(grid);
+        ASSERT_GT(control<QAbstractItemView>(&l, "DataGrid1")->model()->rowCount(), 0);
+        click(&l, "CmdOK");
+    });
+    click(f, "CmdDetail");
+    EXPECT_EQ(lastBox().text, "No Code Selected..!");
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), "");
+
+    QString first;
+    windows().onShow("FrmProdutionList", [&first](platform::Form& l) {
+        QWidget* grid = tabInto(&l, "DataGrid1");
+        ASSERT_TRUE(grid);
+        first = control<QAbstractItemView>(&l, "DataGrid1")->model()->index(0, 0).data().toString();
+        QTest::keyClick(grid, Qt::Key_Down); // from no row to the first
+        click(&l, "CmdOK");
+    });
+    const int boxes = int(ui().boxes().size());
+    click(f, "CmdDetail");
+    EXPECT_EQ(int(ui().boxes().size()), boxes) << "a chosen row asks nothing";
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(text(f, "TxtWorkEffortID"), first);
 }
 
 } // namespace

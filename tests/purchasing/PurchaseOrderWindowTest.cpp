@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QProcess>
+#include <QTest>
 
 using namespace purchasetest;
 
@@ -238,6 +239,21 @@ TEST_F(PurchaseWindows, BrowserHandsTheChosenOrderOnByLevel) {
     click(b, "CmdOK");
     EXPECT_EQ(windows().shownLog(), before) << "other levels hand over nothing";
     EXPECT_FALSE(b->isUnloaded());
+}
+
+// Tabbing into the browser's grid (the Tab key's release lands in it) chooses no order.
+TEST_F(PurchaseWindows, BrowserHandsOverOnlyARowTheUserChose) {
+    raiseOrder();
+    auto* b = show("FrmBrowsePOPurchase");
+    QWidget* grid = tabInto(b, "DataGrid1");
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(gridRows(b), 1);
+    QTest::keyRelease(grid, Qt::Key_Tab);
+    QString shown = "-";
+    windows().onShow("FrmPurchaseOrder", [&](platform::Form& f) { shown = text(&f, "TxtOrderID"); });
+    click(b, "CmdOK");
+    EXPECT_EQ(messages().last(), "No Code Selected..!");
+    EXPECT_EQ(shown, "");
 }
 
 TEST_F(PurchaseWindows, RecapStoresTheSumsAndPrintsByCaption) {

@@ -312,11 +312,13 @@ TEST(PurchasedGoods, VarianceLowersTheStockInOnePosting) {
     };
     EXPECT_EQ(bad([](Variance& b) { b.reason = QString(); }), VariancePost::NoReason);
     EXPECT_EQ(bad([](Variance& b) { b.reason = QStringLiteral("Used"); }), VariancePost::NoReason);
-    EXPECT_EQ(bad([](Variance& b) {
-                  b.reason = QStringLiteral("Used ");
-                  b.division = QStringLiteral("Pilih Divisi");
-              }),
-              VariancePost::NoDivision);
+    for (const char* none : {"Pilih Divisi", " ", ""})
+        EXPECT_EQ(bad([none](Variance& b) {
+                      b.reason = QStringLiteral("Used ");
+                      b.division = QLatin1String(none);
+                  }),
+                  VariancePost::NoDivision)
+            << none;
     EXPECT_EQ(bad([](Variance& b) { b.quantity = QStringLiteral("2,5"); }), VariancePost::BadQuantity);
     EXPECT_EQ(bad([](Variance& b) { b.quantity = QStringLiteral("0"); }), VariancePost::BadQuantity);
     EXPECT_EQ(bad([](Variance& b) { b.itemCode = QStringLiteral("0000077"); }), VariancePost::NoItem);

@@ -2,11 +2,13 @@
 // named controls, as a user would.
 #include "AppTest.h"
 #include "ReceiptSeed.h"
+#include "purchasing/PurchaseGrid.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 using purchasingtest::kOrder;
 
@@ -104,6 +106,27 @@ TEST_F(ReceiptWindows, AnOrderReceivedInTwoGoodsReceiptsAndPrinted) {
     EXPECT_EQ(rows(f, "DataGrid1"), 1);
 }
 
+// The lines show each order line's own price; the list of the window's activation
+// (after a dialog) hides the PO number.
+TEST_F(ReceiptWindows, TheReceiptListsTheOrderLinesPrice) {
+    auto* f = open("FrmPurchaseMasuk");
+    type(f, "TxtOrderID", kOrder);
+    auto* grid = control<QTableView>(f, "DataGrid1");
+    auto* m = qobject_cast<purchasing::PurchaseGridModel*>(grid->model());
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->columnCount(), 8);
+    EXPECT_DOUBLE_EQ(m->cell(0, 3).toDouble(), 12000) << "not the item's list price";
+    EXPECT_FALSE(grid->isColumnHidden(0));
+    f->activate();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->columnCount(), 6);
+    EXPECT_DOUBLE_EQ(m->cell(0, 3).toDouble(), 12000);
+    EXPECT_DOUBLE_EQ(m->cell(1, 3).toDouble(), 250);
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_EQ(m->cell(0, 0).toString(), kOrder) << "the commands still read it";
+}
+
 TEST_F(ReceiptWindows, AnUnknownOrderClearsTheHeader) {
     auto* f = open("FrmPurchaseMasuk");
     type(f, "TxtOrderID", kOrder);
@@ -162,6 +185,13 @@ TEST_F(ReceiptWindows, MaterialReceiptKeepsItsNumberForItsLines) {
 TEST_F(ReceiptWindows, SupplierDeliveryBooksToThePickedItemAndCloses) {
     db().exec("INSERT INTO SInventoryItem (InventoryItemID, Description, QuantityOnhand) VALUES ('INV001', "
               "'Rack A', 5)");
+    // The sales-order lines a complete delivery may close: the one named by the line's key.
+    for (int i = 0; i < 2; ++i)
+        db().exec("INSERT INTO SOrderItem (OrderID, ProductID, Quantity) VALUES ('SO-1', 'BNG00001', 5)");
+    const QString closing =
+        "SELECT Status FROM SOrderItem WHERE OrderItemSeqID = (SELECT LineID FROM PurchaseDetail WHERE "
+        "ProductID = '%1')";
+    ASSERT_TRUE(db().value(closing.arg("0000001")).isValid());
     auto* f = open("FrmSupplierDeliv");
     EXPECT_EQ(rows(f, "DataGrid1"), 2);
     control<QComboBox>(f, "Combo1")->setCurrentText("026-00000");
@@ -182,6 +212,20 @@ TEST_F(ReceiptWindows, SupplierDeliveryBooksToThePickedItemAndCloses) {
     click(f, "CmdUpdate");
     EXPECT_TRUE(closed);
     EXPECT_DOUBLE_EQ(num("SELECT QuantityOnhand FROM SInventoryItem WHERE InventoryItemID = 'INV001'"), 105);
+    EXPECT_EQ(db().value(closing.arg("0000001")).toInt(), 1) << "the delivery reached the order";
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SOrderItem WHERE Status = 1").toInt(), 1);
+
+    // Less than ordered closes nothing.
+    windows().onShow("FrmSupplierDelivDetail", [&](platform::Form& d) {
+        EXPECT_EQ(text(&d, "TxtQuanOrder"), "500");
+        type(&d, "TxtQuanOnHand", "60");
+        control<QComboBox>(&d, "CboItem")->setCurrentIndex(0);
+        click(&d, "CmdOK");
+    });
+    pickRow(f, "DataGrid1", 1);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(db().value(closing.arg("0000002")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT QuantityOnhand FROM SInventoryItem WHERE InventoryItemID = 'INV001'"), 165);
 }
 
 TEST_F(ReceiptWindows, InventMasterTakesTheNextCodeAtSave) {
@@ -242,13 +286,14 @@ TEST_F(ReceiptWindows, RowMaterialAddsWithFeatureKeyAndRecordsAVariance) {
         EXPECT_EQ(control<QComboBox>(&v, "CboDivisi")->currentText(), "Pilih Divisi");
         click(&v, "CmdOK");
         EXPECT_EQ(lastBox().text, "Choose the division that used the material.");
-        control<QComboBox>(&v, "CboDivisi")->setCurrentText("Dyeing");
+        // The box takes a division typed as well as a listed one.
+        type(&v, "CboDivisi", "Maintenance");
         click(&v, "CmdOK");
     });
     click(f, "Command2");
     EXPECT_DOUBLE_EQ(num("SELECT Qty FROM INVENT WHERE KD_BARANG = '0000050'"), 7.5);
     EXPECT_EQ(text(f, "TxtQuantity"), "7.5");
-    EXPECT_EQ(db().value("SELECT divisi FROM PurchaseVariant").toString(), "Dyeing");
+    EXPECT_EQ(db().value("SELECT divisi FROM PurchaseVariant").toString(), "Maintenance");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The checking snapshots, the hand-over of inspection stock and the colour
 // stock control: rules first, then their windows through their controls.
 #include "AppTest.h"
+#include "TestDb.h"
 #include "reports/Snapshots.h"
 
 #include <QDateTimeEdit>
@@ -191,6 +192,67 @@ TEST_F(SnapshotTest, CheckingWindowByTitle) {
     f = openTitled(QStringLiteral("dyeing control"));
     for (const char* b : {"Command1", "Command2", "Command4"})
         EXPECT_FALSE(control<QWidget>(f, b)->isEnabled()) << b;
+}
+
+// "&ViewMsh" before a check of its own prints the last check, whoever made it: that
+// snapshot becomes this run's rows, which the report reads.
+TEST_F(SnapshotTest, TheSecondSetBeforeACheckPrintsTheLastCheckOfAnyUser) {
+    using reports::Snapshot;
+    EXPECT_FALSE(reports::adoptLastSnapshot(db(), Snapshot::DyeingControl, ctx().runKey)) << "no check yet";
+    stage("A00001", "W00001", QDateTime(kFrom, QTime(0, 0)));
+    stage("A00002", "W00002", QDateTime(kTo, QTime(0, 0)));
+    ASSERT_EQ(reports::takeDyeingControl(db(), "user B", kFrom, kTo), 2);
+    ASSERT_EQ(reports::takeDyeingControl(db(), "user A", kFrom, kFrom), 1); // the last check
+    const QString mine = "SELECT WorkEffortID FROM DyeingControl WHERE RunKey = ? ORDER BY WorkEffortID";
+
+    auto* f = windows().form(QStringLiteral("FrmSOrderItem_02Trans"));
+    f->presetVariable("Title", QStringLiteral("Dyeing Control"));
+    f = open(QStringLiteral("FrmSOrderItem_02Trans"));
+    click(f, "Command4");
+    ASSERT_EQ(reports().requests.size(), 1u);
+    EXPECT_EQ(reports().requests[0].templatePath, QStringLiteral("\\report\\DyeKontrolMsh.rpt"));
+    const auto r = db().query(mine, {ctx().runKey});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0, 0).toString(), "A00001");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DyeingControl WHERE RunKey = 'user B'"), 2) << "theirs stay";
+
+    // After a check of its own the window prints its own snapshot, also an empty one.
+    control<QDateTimeEdit>(f, "DTPicker1")->setDate(kTo.addDays(5));
+    control<QDateTimeEdit>(f, "DTPicker2")->setDate(kTo.addDays(6));
+    click(f, "Command1");
+    EXPECT_EQ(lastBox().text, QStringLiteral("No data .."));
+    click(f, "Command4");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DyeingControl WHERE RunKey = ?", {ctx().runKey}), 0);
+    f->forceUnload();
+
+    // The order check likewise.
+    db().exec("INSERT INTO SorderItem_02Trans (OrderID, RunKey, TakenNo) VALUES ('SO0001', 'user B', 7)");
+    f = windows().form(QStringLiteral("FrmSOrderItem_02Trans"));
+    f->presetVariable("Title", QStringLiteral("Order Tidak Kirim Besok"));
+    f = open(QStringLiteral("FrmSOrderItem_02Trans"));
+    click(f, "Command4");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SorderItem_02Trans WHERE RunKey = ? AND OrderID = 'SO0001'",
+                    {ctx().runKey}),
+              1);
+}
+
+// Snapshot tables made before checks were numbered get the number; their rows count as
+// the oldest checks.
+TEST(SnapshotSchemaMigration, OldSnapshotsGetTheCheckNumber) {
+    testsupport::TestDb t(false);
+    auto& d = t.db();
+    d.execScript("CREATE TABLE SchemaVersion (Component TEXT PRIMARY KEY, Version INTEGER NOT NULL)");
+    d.exec("INSERT INTO SchemaVersion (Component, Version) VALUES ('reports', 1)");
+    d.execScript("CREATE TABLE DyeingControl (WorkEffortID TEXT, PartOfWorkEffort TEXT, SchedStartDate "
+                 "TIMESTAMP, Ch DOUBLE PRECISION, ProductID TEXT, BoxDate TIMESTAMP, MaterialDate TIMESTAMP, "
+                 "Proses1 TIMESTAMP, Proses2 TIMESTAMP, Proses3 TIMESTAMP, Proses4 TIMESTAMP, KirimDate "
+                 "TIMESTAMP, KirimQty DOUBLE PRECISION, BClassQty DOUBLE PRECISION, RunKey TEXT)");
+    d.exec("INSERT INTO DyeingControl (WorkEffortID, RunKey) VALUES ('A00009', 'old run')");
+    testsupport::fullSchema().ensure(d);
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'reports'").toInt(), 2);
+    EXPECT_TRUE(reports::adoptLastSnapshot(d, reports::Snapshot::DyeingControl, "new run"));
+    EXPECT_EQ(d.value("SELECT WorkEffortID FROM DyeingControl WHERE RunKey = 'new run'").toString(),
+              "A00009");
 }
 
 TEST_F(SnapshotTest, ReadyWindowHandsOverWithF4) {

@@ -2,11 +2,13 @@
 // it never presses one of the window's push buttons.
 #include "AppTest.h"
 #include "SalesFixture.h"
+#include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
 
 #include <QAbstractItemView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace salestest;
 
@@ -90,6 +92,71 @@ TEST_F(SalesKeys, EnterInThePickersPoBoxSearchesByPo) {
     ASSERT_GT(grid->model()->rowCount(), 0);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "PO-OPEN");
     f->unloadForm();
+}
+
+// The PO pickers' grids getting the focus choose no PO (OK then says so and hands
+// over an empty one); the PO handed over is the row the arrows moved to.
+TEST_F(SalesKeys, ThePoPickersHandOverOnlyTheRowTheUserChose) {
+    for (const char* po : {"PO-TWO", "PO-THREE"}) {
+        sales::HeaderInput h;
+        h.orderId = QStringLiteral("SO/260111-") + QLatin1String(po).right(3);
+        h.po = QLatin1String(po);
+        h.kdCust = kCust;
+        h.orderDate = QDateTime(QDate(2026, 1, 11), QTime(0, 0));
+        sales::saveOrderHeader(db(), h,
+                               {QStringLiteral("sales1"), QDateTime(QDate(2026, 1, 11), QTime(9, 0))});
+        sales::LineInput l;
+        l.orderId = h.orderId;
+        l.po = h.po;
+        l.productId = kProdA;
+        l.quantity = 5;
+        l.estDeliveryDate = QDate(2026, 1, 20);
+        sales::addOrderLine(db(), l);
+    }
+    platform::Form asker;
+    auto* box = new QLineEdit(&asker);
+    box->setObjectName(QStringLiteral("TxtPO"));
+    auto pick = [&](const std::function<void(QWidget * grid)>& keys) {
+        auto* f = static_cast<sales::FrmBrowsePO*>(windows().form("FrmBrowsePO"));
+        f->presetVariable("FormRequest", 1);
+        f->setAsker(&asker);
+        QString current;
+        windows().onShow("FrmBrowsePO", [&](platform::Form& p) {
+            QWidget* grid = tabInto(&p, "DataGrid1");
+            ASSERT_TRUE(grid);
+            ASSERT_EQ(control<QAbstractItemView>(&p, "DataGrid1")->model()->rowCount(), 3);
+            keys(grid);
+            const QModelIndex i = control<QAbstractItemView>(&p, "DataGrid1")->currentIndex();
+            current = i.isValid() ? i.siblingAtColumn(0).data().toString() : QString();
+            click(&p, "CmdOk");
+        });
+        windows().showModal(f);
+        return current;
+    };
+    box->setText("KEEP");
+    // A real Tab into the grid ends with the key's release there.
+    EXPECT_EQ(pick([](QWidget* grid) { QTest::keyRelease(grid, Qt::Key_Tab); }), "");
+    EXPECT_EQ(lastBox().text, "No Code Selected..!");
+    EXPECT_EQ(box->text(), "");
+    const int boxes = int(ui().boxes().size());
+    const QString onScreen = pick([](QWidget* grid) {
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+    });
+    EXPECT_FALSE(onScreen.isEmpty());
+    EXPECT_EQ(box->text(), onScreen) << "the row on the screen is the row handed over";
+    EXPECT_EQ(int(ui().boxes().size()), boxes);
+
+    // The status list: the focus alone chooses nothing either.
+    ctx().session.PONotDeliverMode = true;
+    auto* s = shown("FrmBrowseStatusPO");
+    ASSERT_NE(s, nullptr);
+    QWidget* grid = tabInto(s, "DataGrid1");
+    ASSERT_TRUE(grid);
+    QTest::keyRelease(grid, Qt::Key_Tab);
+    click(s, "CmdOk");
+    EXPECT_EQ(lastBox().text, "No Code Selected..!");
+    EXPECT_EQ(int(ui().boxes().size()), boxes + 1);
 }
 
 TEST_F(SalesKeys, EnterInTheLineEditorsQuantityOpensNoLookUp) {

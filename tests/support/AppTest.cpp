@@ -59,6 +59,16 @@ void AppTest::showOnScreen(QWidget* form) {
     QCoreApplication::processEvents();
 }
 
+QWidget* AppTest::tabInto(QWidget* form, const QString& name) {
+    showOnScreen(form);
+    QWidget* w = control(form, name);
+    if (!w) return nullptr;
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->hasFocus()) << name.toStdString() << " did not get the focus";
+    return w;
+}
+
 std::shared_ptr<int> AppTest::countClicks(QObject* form) {
     auto n = std::make_shared<int>(0);
     for (auto* b : form->findChildren<QAbstractButton*>())

@@ -43,6 +43,9 @@ protected:
     // Puts an opened window on the (offscreen) screen, so that what a shown
     // dialog does with keys (default buttons, Escape) is live for the test.
     static void showOnScreen(QWidget* form);
+    // Shows the window and gives the named control the focus as the Tab key does
+    // (a grid then gets its focus-in handling); returns the control.
+    static QWidget* tabInto(QWidget* form, const QString& name);
     // Counts the clicks of every button of the window from now on.
     static std::shared_ptr<int> countClicks(QObject* form);
 

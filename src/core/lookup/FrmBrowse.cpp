@@ -38,7 +38,7 @@ void FrmBrowse::onLoad() {
     model_->setErrorHandler([this](const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Browse"), platform::Icon::Exclamation);
     });
-    List1 = new QTableView(this);
+    List1 = new controls::PickGrid(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setModel(model_);
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -121,8 +121,8 @@ QStringList FrmBrowse::lines() const {
 }
 
 QString FrmBrowse::chosenLine() const {
-    const QModelIndex current = List1->currentIndex();
-    return current.isValid() ? model_->line(current.row()) : QString();
+    const int row = List1->chosenRow();
+    return row >= 0 ? model_->line(row) : QString();
 }
 
 void FrmBrowse::ok() {

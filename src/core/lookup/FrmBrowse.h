@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/PickGrid.h"
 #include "core/AppContext.h"
 #include "lookup/RequestCodes.h"
 #include "platform/Form.h"
@@ -7,7 +8,6 @@
 
 class QLabel;
 class QLineEdit;
-class QTableView;
 namespace controls {
 class ButtonEx;
 }
@@ -25,7 +25,7 @@ public:
 
     // The window that receives the answer; without one, the window beneath the dialog.
     void setAsker(QWidget* asker) { asker_ = asker; }
-    // The lines read into the list so far, and the list's current line ("" when none).
+    // The lines read into the list so far, and the line the user chose ("" when none).
     QStringList lines() const;
     QString chosenLine() const;
 
@@ -48,7 +48,7 @@ private:
     QStringList tableColumns_;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
-    QTableView* List1 = nullptr;
+    controls::PickGrid* List1 = nullptr;
     LookupModel* model_ = nullptr;
     QLabel* Label3 = nullptr;
     controls::ButtonEx* CmdOK = nullptr;

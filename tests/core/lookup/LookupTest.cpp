@@ -438,4 +438,36 @@ TEST_F(Lookup, KeysInTheShownDialog) {
     EXPECT_EQ(text(&asker, "TxtSupplier"), "E'5");
 }
 
+// Tabbing into the list chooses no line: Enter (or OK) then answers an empty text.
+// The arrows choose: Down from no line takes the first.
+TEST_F(Lookup, TheListGettingTheFocusChoosesNoLine) {
+    Asker asker;
+    control<QLineEdit>(&asker, "TxtSupplier")->setText("KEEP");
+    windows().onShow("FrmBrowse", [](platform::Form& f) {
+        QWidget* list = tabInto(&f, "List1");
+        ASSERT_TRUE(list);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 113);
+    EXPECT_EQ(text(&asker, "TxtSupplier"), "");
+
+    windows().onShow("FrmBrowse", [](platform::Form& f) {
+        tabInto(&f, "List1");
+        click(&f, "CmdOK");
+    });
+    control<QLineEdit>(&asker, "TxtSupplier")->setText("KEEP");
+    lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 113);
+    EXPECT_EQ(text(&asker, "TxtSupplier"), "");
+
+    windows().onShow("FrmBrowse", [](platform::Form& f) {
+        QWidget* list = tabInto(&f, "List1");
+        ASSERT_TRUE(list);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 113);
+    EXPECT_EQ(text(&asker, "TxtSupplier"), "A1");
+}
+
 } // namespace

@@ -156,7 +156,7 @@ std::vector<Selection> commandSelections(db::Database& db) {
         add(p.templateName, p.formula);
     for (const auto& p : reports::invoiceAreaReports(kMonth, kLast, QStringLiteral("01JAKARTA")))
         add(p.templateName, p.formula);
-    const QString customer = db.value(QStringLiteral("SELECT MIN(KD_Cust) FROM SOrder")).toString();
+    const QString customer = db.value(QStringLiteral("SELECT MIN(CustID) FROM SalesInvoice")).toString();
     for (const auto& p : reports::invoiceCustomerReports(kMonth, kLast, customer))
         add(p.templateName, p.formula);
     for (const char* mode : {"all", "zizovudoPC", "Exp", "OrderLatesPC", "WE Cancel"})
@@ -326,8 +326,12 @@ Data& data(double scale) {
     g.engine = std::make_unique<reports::ReportEngine>(*g.db, g.ui, g.settings, folder, kRunKey);
     g.progressBar = g.engine->progress;
     g.engine->progress = {};
-    g.selections = everyTemplate(*g.db);
-    fillJobs(g);
+    try {
+        g.selections = everyTemplate(*g.db);
+        fillJobs(g);
+    } catch (const db::Error& e) {
+        cannotRun(QStringLiteral("the selections and print jobs on the generated data: ") + e.message());
+    }
     return g;
 }
 
@@ -557,11 +561,11 @@ int main(int argc, char** argv) {
             const std::string name = nameOf(sel.templ);
             benchmark::RegisterBenchmark(("Report/" + name + tag).c_str(), BM_Report, s, sel.templ)
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.2)
+                ->MinTime(0.1)
                 ->MeasureProcessCPUTime();
             benchmark::RegisterBenchmark(("Floor/" + name + tag).c_str(), BM_Floor, s, sel.templ)
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.2)
+                ->MinTime(0.1)
                 ->MeasureProcessCPUTime();
         }
         benchmark::RegisterBenchmark(("Preview/" + nameOf(kSales) + tag).c_str(), BM_Preview, s, kSales)

@@ -117,6 +117,8 @@ TEST_F(AllTemplatesTest, EveryWindowFormulaIsTakenByItsTemplate) {
     requests.push_back({"SuratJalan_RatarataSpc.rpt",
                         QStringLiteral("{SOrder.OrderDate} in Date(2013,03,01) to Date(2013,03,31)")});
     requests.push_back({"LaporanProducHarian.rpt", QStringLiteral("{SProduct.ConID}='40/2'")});
+    // The main menu's outstanding export orders for production control.
+    requests.push_back({"SalesOrderOSForPCEksport.rpt", QStringLiteral("{@kurang} <0")});
     int n = 0;
     for (const auto& [name, formula] : requests) {
         SCOPED_TRACE((name + QStringLiteral(" | ") + formula).toStdString());

@@ -245,7 +245,8 @@ TEST_F(AllTemplatesTest, EveryTemplateReadingAJobSavesFromItsPreviewWhatItShows)
         for (const QString& f : QDir(kSource + QLatin1Char('/') + folder).entryList({"*.rpt"}, QDir::Files))
             if (reports::ReportEngine::readsAJob(engine().loadTemplateFor(folder + QLatin1Char('/') + f)))
                 reading.insert(f);
-    EXPECT_EQ(covered, reading);
+    EXPECT_EQ(QStringList(covered.begin(), covered.end()).join(QLatin1Char(' ')).toStdString(),
+              QStringList(reading.begin(), reading.end()).join(QLatin1Char(' ')).toStdString());
 
     // Each case starts from an emptied job, as its window leaves it.
     for (const auto& c : cases)
@@ -270,10 +271,11 @@ TEST_F(AllTemplatesTest, EveryTemplateReadingAJobSavesFromItsPreviewWhatItShows)
         const QString printed = pdfPath(QStringLiteral("printed%1.pdf").arg(n));
         engine().choosePrinter = printerInto(printed);
         click(w, QStringLiteral("CmdPrint"));
-        const QString expected = pdfText(pdfPath(whileThere));
-        EXPECT_GT(expected.simplified().size(), 40) << "the job has rows: " << expected.toStdString();
-        EXPECT_EQ(pdfText(saved), expected);
-        EXPECT_EQ(pdfText(printed), expected);
+        const std::string expected = pdfText(pdfPath(whileThere)).toStdString();
+        EXPECT_GT(QString::fromStdString(expected).simplified().size(), 40)
+            << "the job has rows: " << expected;
+        EXPECT_EQ(pdfText(saved).toStdString(), expected);
+        EXPECT_EQ(pdfText(printed).toStdString(), expected);
         w->close();
     }
 }

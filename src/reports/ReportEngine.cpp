@@ -142,7 +142,7 @@ OpenRows ReportEngine::rowsOf(const Template& t, const QString& formula) {
         // The statement is made once; every pass over the rows runs it again.
         ReportQuery q(t, db, runKey_);
         const ReportQuery::Statement st = q.build(formula);
-        return [&db, st] { return db.cursor(st.sql, st.params); };
+        return [&db, st] { return RowStream(db.cursor(st.sql, st.params)); };
     } catch (const FormulaError& e) {
         throw ReportFailure(
             QStringLiteral("The selection formula cannot be used, %1:\n%2").arg(e.text(), formula));
@@ -169,10 +169,22 @@ template <class F> auto ReportEngine::guarded(const QString& templatePath, F&& f
     }
 }
 
+bool ReportEngine::readsAJob(const Template& t) {
+    return t.database != Template::Database::Main ||
+           t.sql.contains(QLatin1String(":RunKey"), Qt::CaseInsensitive);
+}
+
 std::shared_ptr<PagedReport> ReportEngine::render(const report::ReportRequest& request) {
     const Template t =
         withSelection(loadTemplateFor(request.templatePath, request.command), request.selectionFormula);
     OpenRows rows = rowsOf(t, request.selectionFormula);
+    if (readsAJob(t)) {
+        // The window that queued the job empties it as soon as the preview is up; the
+        // preview keeps the rows it shows, to page, print and save them later. A job
+        // is one document or one list, small; every other report streams its rows.
+        auto held = guarded(request.templatePath, [&] { return holdRows(rows()); });
+        rows = [held] { return RowStream(held); };
+    }
     return guarded(request.templatePath, [&] {
         return std::make_shared<PagedReport>(t, std::move(rows), now(), titleOf(t, request));
     });
@@ -191,7 +203,7 @@ std::unique_ptr<QPrinter> ReportEngine::defaultPrinter() const {
 }
 
 bool ReportEngine::print(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
-                         int copies) {
+                         int copies, const QDateTime& printedAt, const Counted* known) {
     std::unique_ptr<QPrinter> printer = choosePrinter();
     if (!printer) throw ReportFailure(QStringLiteral("No printer is available."));
     Output out;
@@ -199,27 +211,34 @@ bool ReportEngine::print(const Template& t, const QString& asked, const OpenRows
     out.copies = copies;
     if (progress) out.progress = progress(title);
     QString error;
-    const WriteResult r = guarded(asked, [&] { return printReport(*printer, t, rows, now(), out, &error); });
+    const WriteResult r =
+        guarded(asked, [&] { return printReport(*printer, t, rows, printedAt, out, &error, known); });
     if (r == WriteResult::Failed) throw ReportFailure(error);
     return r == WriteResult::Written;
 }
 
 bool ReportEngine::savePdf(const Template& t, const QString& asked, const OpenRows& rows,
-                           const QString& title, const QString& file) {
+                           const QString& title, const QString& file, const QDateTime& printedAt,
+                           const Counted* known) {
     Output out;
     out.title = title;
     if (progress) out.progress = progress(title);
     QString error;
-    const WriteResult r = guarded(asked, [&] { return writePdf(t, rows, now(), file, out, &error); });
+    const WriteResult r =
+        guarded(asked, [&] { return writePdf(t, rows, printedAt, file, out, &error, known); });
     if (r == WriteResult::Failed) throw ReportFailure(error);
     return r == WriteResult::Written;
 }
 
 void ReportEngine::wire(ReportViewer& v) {
+    // What the preview shows goes out: its rows, its print time, and its page count
+    // once known (the rows are then read only once more, to draw).
     v.onPrint = [this](ReportViewer& viewer) {
         const auto r = viewer.report();
+        const std::optional<Counted> known = r->counted();
         try {
-            print(r->layout(), r->layout().file, r->rows(), r->title(), 1);
+            print(r->layout(), r->layout().file, r->rows(), r->title(), 1, r->printedAt(),
+                  known ? &*known : nullptr);
         } catch (const ReportFailure& f) {
             fail(f.message());
         }
@@ -228,8 +247,10 @@ void ReportEngine::wire(ReportViewer& v) {
         const QString file = askPdfFile(&viewer);
         if (file.isEmpty()) return;
         const auto r = viewer.report();
+        const std::optional<Counted> known = r->counted();
         try {
-            savePdf(r->layout(), r->layout().file, r->rows(), r->title(), file);
+            savePdf(r->layout(), r->layout().file, r->rows(), r->title(), file, r->printedAt(),
+                    known ? &*known : nullptr);
         } catch (const ReportFailure& f) {
             fail(f.message());
         }
@@ -260,8 +281,8 @@ bool ReportEngine::runReport(const report::ReportRequest& request) {
             const OpenRows rows = rowsOf(t, request.selectionFormula);
             // A report cancelled by the user did not go out: false, and nothing more to say.
             if (request.destination == report::Destination::Printer)
-                return print(t, request.templatePath, rows, titleOf(t, request), request.copies);
-            return savePdf(t, request.templatePath, rows, titleOf(t, request), request.pdfFile);
+                return print(t, request.templatePath, rows, titleOf(t, request), request.copies, now());
+            return savePdf(t, request.templatePath, rows, titleOf(t, request), request.pdfFile, now());
         }
         }
         return true;

@@ -53,7 +53,12 @@ public:
     db::Result selectRows(const Template& t, const QString& formula);
     // The rows of a request as a stream, opened afresh for every pass over them.
     OpenRows rowsOf(const Template& t, const QString& formula);
-    // The report of a request for the preview: its first page laid out.
+    // Whether a template reads a print job or a scratch table (another database than
+    // the main one, or the rows of this program run): the window that filled it may
+    // empty it while the report is still on the screen.
+    static bool readsAJob(const Template& t);
+    // The report of a request for the preview: its first page laid out. A report
+    // that reads a job holds its rows.
     std::shared_ptr<PagedReport> render(const report::ReportRequest& request);
     // The chosen default printer (kPrinterSetting), or the system's default.
     std::unique_ptr<QPrinter> defaultPrinter() const;
@@ -74,10 +79,11 @@ private:
     db::Database& database(Template::Database which);
     // Each returns false when the user cancelled; failures throw ReportFailure.
     // asked: the template's path as the request named it, for the messages.
+    // known: the page count of the preview the request comes from, if it has one.
     bool print(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
-               int copies);
+               int copies, const QDateTime& printedAt, const Counted* known = nullptr);
     bool savePdf(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
-                 const QString& file);
+                 const QString& file, const QDateTime& printedAt, const Counted* known = nullptr);
     QString titleOf(const Template& t, const report::ReportRequest& request) const;
     template <class F> auto guarded(const QString& templatePath, F&& f);
     void wire(ReportViewer& v);

@@ -201,9 +201,53 @@ using Row = std::vector<QVariant>;
 
 } // namespace
 
+// ---------------------------------------------------------------- rows
+
+int RowStream::column(const QString& name) const {
+    if (!held_) return cursor_.column(name);
+    for (int i = 0; i < held_->columns.size(); ++i)
+        if (held_->columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool RowStream::next() {
+    if (!held_) return cursor_.next();
+    const qsizetype width = held_->columns.size();
+    if (width == 0) return false;
+    at_ = at_ < 0 ? 0 : at_ + width;
+    return at_ < qsizetype(held_->cells.size());
+}
+
+QString RowStream::text(int c) const {
+    if (!held_) return cursor_.text(c);
+    const QVariant& v = cell(c);
+    if (v.isNull()) return {};
+    // As the database hands a date over as text, so that it is read back the same way.
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(Qt::ISODateWithMs);
+    return v.toString();
+}
+
+void RowStream::close() {
+    if (held_)
+        at_ = qsizetype(held_->cells.size());
+    else
+        cursor_.close();
+}
+
+std::shared_ptr<const HeldRows> holdRows(RowStream rows) {
+    auto held = std::make_shared<HeldRows>();
+    const int width = rows.columnCount();
+    held->columns = rows.columns();
+    while (rows.next())
+        for (int c = 0; c < width; ++c)
+            held->cells.push_back(rows.value(c));
+    held->cells.shrink_to_fit();
+    return held;
+}
+
 class PageStream::Impl {
 public:
-    Impl(const Template& t, db::Cursor rows, const QDateTime& printedAt, const Totals* totals)
+    Impl(const Template& t, RowStream rows, const QDateTime& printedAt, const Totals* totals)
         : t_(t), rows_(std::move(rows)), printedAt_(printedAt), ahead_(totals) {
         bottom_ = t.pageSizeMm().height() - t.margins.bottom() - t.pageFooter.height;
         const int n = rows_.columnCount();
@@ -660,7 +704,7 @@ private:
     };
 
     const Template& t_;
-    db::Cursor rows_;
+    RowStream rows_;
     QDateTime printedAt_;
     const Totals* ahead_;
     bool recording_ = false;
@@ -695,7 +739,7 @@ private:
     double xShift_ = 0;
 };
 
-PageStream::PageStream(const Template& t, db::Cursor rows, const QDateTime& printedAt, const Totals* totals)
+PageStream::PageStream(const Template& t, RowStream rows, const QDateTime& printedAt, const Totals* totals)
     : d_(std::make_unique<Impl>(t, std::move(rows), printedAt, totals)) {}
 PageStream::~PageStream() = default;
 
@@ -773,6 +817,23 @@ void PagedReport::keep(int index, PageOps ops) {
     touch(index);
 }
 
+// A page laid out ahead is kept only while there is room: pushing out the page
+// on the screen would have it laid out again from a new pass, and the pass
+// laying out ahead would then start over and over.
+void PagedReport::keepAhead(int index, PageOps ops) {
+    if (kept_.size() >= kKeptPages) return;
+    kept_[index] = std::move(ops);
+    recent_.insert(recent_.begin(), index); // the first to go when a page is asked for
+}
+
+std::optional<Counted> PagedReport::counted() const {
+    if (!count_) return std::nullopt;
+    Counted c;
+    c.pages = *count_;
+    c.totals = totals_;
+    return c;
+}
+
 void PagedReport::touch(int index) {
     recent_.erase(std::remove(recent_.begin(), recent_.end(), index), recent_.end());
     recent_.push_back(index);
@@ -810,7 +871,7 @@ bool PagedReport::layOutMore() {
     if (count_ && handed_ >= *count_) return false;
     PageOps ops;
     if (!pull(&ops)) return false;
-    keep(handed_ - 1, std::move(ops));
+    keepAhead(handed_ - 1, std::move(ops));
     return true;
 }
 
@@ -1095,13 +1156,6 @@ void keepHeapTop() {
 #endif
 }
 
-// The first pass: the number of pages, and the totals that sections show ahead of their rows.
-struct Counted {
-    int pages = 0;
-    std::optional<Totals> totals;
-    bool cancelled = false;
-};
-
 Counted countPages(const Template& t, const OpenRows& open, const QDateTime& printedAt,
                    const ProgressFn& progress) {
     Counted c;
@@ -1135,8 +1189,8 @@ bool drawPass(const Template& t, const OpenRows& open, const QDateTime& printedA
 } // namespace
 
 WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& printedAt, const QString& file,
-                     const Output& out, QString* error) {
-    const Counted counted = countPages(t, open, printedAt, out.progress);
+                     const Output& out, QString* error, const Counted* known) {
+    const Counted counted = known ? *known : countPages(t, open, printedAt, out.progress);
     if (counted.cancelled) return WriteResult::Cancelled;
     PdfFile pdf(file); // removed again unless it is finished: half a report is no report
     if (!pdf.open(error)) return WriteResult::Failed;
@@ -1153,8 +1207,8 @@ WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& p
 }
 
 WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& open,
-                        const QDateTime& printedAt, const Output& out, QString* error) {
-    const Counted counted = countPages(t, open, printedAt, out.progress);
+                        const QDateTime& printedAt, const Output& out, QString* error, const Counted* known) {
+    const Counted counted = known ? *known : countPages(t, open, printedAt, out.progress);
     if (counted.cancelled) return WriteResult::Cancelled;
     keepHeapTop();
     const int copies = std::max(1, out.copies);

@@ -43,8 +43,39 @@ struct DrawOp {
 
 using PageOps = std::vector<DrawOp>;
 
+// Rows read once and kept, for a report whose rows may be gone by the time it is
+// printed again (a print job or a scratch table its window empties at once).
+struct HeldRows {
+    QStringList columns;
+    std::vector<QVariant> cells; // row after row
+};
+
+// One pass over a report's rows: straight from the database, or over rows held.
+class RowStream {
+public:
+    explicit RowStream(db::Cursor rows) : cursor_(std::move(rows)) {}
+    explicit RowStream(std::shared_ptr<const HeldRows> held) : held_(std::move(held)) {}
+    int columnCount() const { return int(columns().size()); }
+    const QStringList& columns() const { return held_ ? held_->columns : cursor_.columns(); }
+    int column(const QString& name) const;
+    bool next();
+    QVariant value(int c) const { return held_ ? cell(c) : cursor_.value(c); }
+    bool isNull(int c) const { return held_ ? cell(c).isNull() : cursor_.isNull(c); }
+    QString text(int c) const;
+    void close();
+
+private:
+    const QVariant& cell(int c) const { return held_->cells[size_t(at_) + size_t(c)]; }
+    db::Cursor cursor_;
+    std::shared_ptr<const HeldRows> held_;
+    qsizetype at_ = -1; // the current row's first cell in held_
+};
+
+// Reads every row of a pass into memory.
+std::shared_ptr<const HeldRows> holdRows(RowStream rows);
+
 // Opens the report's rows afresh, from the first; each pass over a report reads them again.
-using OpenRows = std::function<db::Cursor()>;
+using OpenRows = std::function<RowStream()>;
 
 // Sums, counts and bars of one scope (the whole report or one group).
 struct ScopeTotals {
@@ -67,8 +98,7 @@ struct Totals {
 class PageStream {
 public:
     // totals: from an earlier pass, for sections that show sums ahead of their rows.
-    PageStream(const Template& t, db::Cursor rows, const QDateTime& printedAt,
-               const Totals* totals = nullptr);
+    PageStream(const Template& t, RowStream rows, const QDateTime& printedAt, const Totals* totals = nullptr);
     ~PageStream();
     PageStream(const PageStream&) = delete;
     PageStream& operator=(const PageStream&) = delete;
@@ -89,9 +119,19 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// What a first pass over the rows learns: the number of pages and the totals
+// that sections show ahead of their rows.
+struct Counted {
+    int pages = 0;
+    std::optional<Totals> totals;
+    bool cancelled = false;
+};
+
 // The pages of a report for the preview: laid out as they are asked for, a few
 // kept for paging back and forth. A page behind the stream that is no longer
 // kept is laid out again from a new pass. Memory does not grow with the rows.
+// Laying out ahead (layOutMore) never pushes out a page that was asked for, so a
+// page on the screen is not laid out again while the rest are counted.
 class PagedReport {
 public:
     PagedReport(Template t, OpenRows open, QDateTime printedAt, QString title);
@@ -111,11 +151,15 @@ public:
     bool complete() const { return count_.has_value(); }
     int pageCount() const { return count_.value_or(-1); } // -1 while not known
     int pagesKnown() const;                               // at least this many pages exist
+    // The page count and the totals once every page is known, so that printing or
+    // saving what the preview shows needs no counting pass of its own.
+    std::optional<Counted> counted() const;
 
 private:
     void restart(int drawFrom);
     bool pull(PageOps* ops);
     void keep(int index, PageOps ops);
+    void keepAhead(int index, PageOps ops);
     void touch(int index);
     const Template t_;
     OpenRows open_;
@@ -197,10 +241,12 @@ enum class WriteResult { Written, Failed, Cancelled };
 
 // Counts the pages (and gathers the totals shown ahead) without drawing, then
 // draws page after page. The file is removed when the work fails or is cancelled.
+// known: the count of an earlier pass (a preview's), which then reads the rows only once.
 WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& printedAt, const QString& file,
-                     const Output& out, QString* error);
+                     const Output& out, QString* error, const Counted* known = nullptr);
 // Prints `copies` copies on a printer already chosen.
 WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& open,
-                        const QDateTime& printedAt, const Output& out, QString* error);
+                        const QDateTime& printedAt, const Output& out, QString* error,
+                        const Counted* known = nullptr);
 
 } // namespace reports

@@ -110,12 +110,18 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     });
     connect(zoomBox_, &QComboBox::currentIndexChanged, this,
             [this](int) { setZoom(zoomBox_->currentData().toInt()); });
-    connect(print_, &QPushButton::clicked, this, [this] {
-        if (onPrint && r_) onPrint(*this);
-    });
-    connect(pdf_, &QPushButton::clicked, this, [this] {
-        if (onSavePdf && r_) onSavePdf(*this);
-    });
+    // While the report is printed or saved, the pages still to be counted wait:
+    // the print has its own pass over the rows and its progress bar lets events through.
+    auto paused = [this](const std::function<void(ReportViewer&)>& f) {
+        if (!f || !r_) return;
+        const bool ahead = background_->isActive();
+        background_->stop();
+        f(*this);
+        if (ahead && r_ && !r_->complete()) background_->start();
+        refresh();
+    };
+    connect(print_, &QPushButton::clicked, this, [this, paused] { paused(onPrint); });
+    connect(pdf_, &QPushButton::clicked, this, [this, paused] { paused(onSavePdf); });
     refresh();
 }
 

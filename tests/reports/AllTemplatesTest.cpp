@@ -3,14 +3,21 @@
 // One work effort is then traced through its stages.
 #include "Generator.h"
 #include "ReportFixture.h"
+#include "delivery/DeliveryLists.h"
+#include "delivery/ShippingList.h"
+#include "export/ExportShipping.h"
+#include "labels/LabelDatabase.h"
 #include "reports/FrmInvLaporan.h"
 #include "reports/MonitorModes.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportWindows.h"
 #include "reports/Snapshots.h"
+#include "sales/SalesReports.h"
+#include "sales/TmpDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <set>
 
@@ -110,6 +117,8 @@ TEST_F(AllTemplatesTest, EveryWindowFormulaIsTakenByItsTemplate) {
     requests.push_back({"SuratJalan_RatarataSpc.rpt",
                         QStringLiteral("{SOrder.OrderDate} in Date(2013,03,01) to Date(2013,03,31)")});
     requests.push_back({"LaporanProducHarian.rpt", QStringLiteral("{SProduct.ConID}='40/2'")});
+    // The main menu's outstanding export orders for production control.
+    requests.push_back({"SalesOrderOSForPCEksport.rpt", QStringLiteral("{@kurang} <0")});
     int n = 0;
     for (const auto& [name, formula] : requests) {
         SCOPED_TRACE((name + QStringLiteral(" | ") + formula).toStdString());
@@ -141,6 +150,134 @@ TEST_F(AllTemplatesTest, TheReportsPageNamesEveryTemplateThereIs) {
                                  << QStringList(missing.begin(), missing.end()).join(", ").toStdString();
     EXPECT_TRUE(extra.empty()) << "named but not in report/: "
                                << QStringList(extra.begin(), extra.end()).join(", ").toStdString();
+}
+
+// A report read from a print job or a scratch table is emptied by its window as
+// soon as the preview is up: the preview still prints and saves what it shows,
+// page for page what a PDF made while the job was there holds.
+TEST_F(AllTemplatesTest, EveryTemplateReadingAJobSavesFromItsPreviewWhatItShows) {
+    const QString run = QStringLiteral("run-1");
+    const QDate to(2013, 12, 31);
+    QDir().mkpath(programDir() + QStringLiteral("/Inside_Label"));
+    for (const QString& f : QDir(kSource + QStringLiteral("/Inside_Label")).entryList({"*.rpt"}, QDir::Files))
+        QFile::copy(kSource + QStringLiteral("/Inside_Label/") + f,
+                    programDir() + QStringLiteral("/Inside_Label/") + f);
+    auto tmp = sales::openTmpDb(ctx().folder);
+    auto label = labels::LabelDatabase::open(ctx().folder, QStringLiteral("label_test"));
+    const QString order = db().value(QStringLiteral("SELECT MIN(OrderID) FROM SOrderItem")).toString();
+    const QString deliverable =
+        db().value(QStringLiteral("SELECT MIN(DeliverableID) FROM SOrderDeliveryDetail")).toString();
+    ASSERT_FALSE(order.isEmpty());
+    ASSERT_FALSE(deliverable.isEmpty());
+    const QString insideKey = labels::LabelDatabase::newJobKey(),
+                  caseKey = labels::LabelDatabase::newJobKey();
+
+    struct Case {
+        QString templ, formula;
+        std::function<void()> fill, empty;
+    };
+    auto mainTable = [&](const char* table) {
+        return [this, table, run] {
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE RunKey = ?").arg(QLatin1String(table)), {run});
+        };
+    };
+    const auto dyeing = [&] { (void)reports::takeDyeingControl(db(), run, QDate(2013, 1, 1), to); };
+    const auto open = [&] { (void)reports::takeOpenOrderLines(db(), run); };
+    const auto inside = [&] {
+        labels::InsideJob j;
+        j.code = QStringLiteral("60");
+        j.panjang = QStringLiteral("10,000 m");
+        j.color = QStringLiteral("C-123");
+        j.lot = QStringLiteral("LOT-9");
+        j.ket1 = QStringLiteral("Polyester");
+        j.codeLbl = QStringLiteral("PS60");
+        j.id = QStringLiteral("71");
+        j.copies = 3;
+        j.jobKey = insideKey;
+        label->addInsideJob(j);
+    };
+    const auto insideGone = [&] { label->deleteJob(labels::JobTable::Inside, insideKey); };
+    const QString insideFormula = QStringLiteral("{Inside.JobKey} = ") + report::FormulaText(insideKey);
+    std::vector<Case> cases = {
+        {"report/SalesOrder.rpt", sales::salesOrderFormula(order),
+         [&] { sales::queueSalesOrder(db(), *tmp, run, order); },
+         [&] { sales::emptySalesOrderJob(*tmp, run); }},
+        {"report/PackingList.rpt",
+         {},
+         [&] { delivery::fillPackingList(db(), run, deliverable); },
+         mainTable("Packing_Temp")},
+        {"report/SpList.rpt", {}, [&] { delivery::fillShippingList(db(), run, to); }, mainTable("ShippTMP")},
+        {"report/SpListExp.rpt",
+         {},
+         [&] { exporting::fillExportShippingList(db(), run, to); },
+         mainTable("ShippTMPEXP")},
+        {"report/DyeKontrol.rpt", {}, dyeing, mainTable("DyeingControl")},
+        {"report/DyeKontrolMsh.rpt", {}, dyeing, mainTable("DyeingControl")},
+        {"report/Cek_Order_WE.rpt", {}, open, mainTable("SorderItem_02Trans")},
+        {"report/Cek_Order_WE_forAdmin.rpt", {}, open, mainTable("SorderItem_02Trans")},
+        {"report/RekapCek_Order_WE.rpt", {}, open, mainTable("SorderItem_02Trans")},
+        {"Inside_Label/LabelInside.rpt", {}, inside, insideGone},
+        {"Inside_Label/CaseLabel.rpt", QStringLiteral("{Caselabel.JobKey} = ") + report::FormulaText(caseKey),
+         [&] {
+             labels::CaseJob j;
+             j.code = QStringLiteral("60");
+             j.panjang = QStringLiteral("10,000 m");
+             j.color = QStringLiteral("C-123");
+             j.lot = QStringLiteral("LOT-9");
+             j.box = QStringLiteral("12");
+             j.id = QStringLiteral("71");
+             j.copies = 2;
+             j.jobKey = caseKey;
+             label->addCaseJob(j);
+         },
+         [&] { label->deleteJob(labels::JobTable::Caselabel, caseKey); }},
+    };
+    for (const char* name :
+         {"InsideLabel", "InsideLabelCol", "InsideLabelK", "InsideLabelR", "InsideLabelRW", "InsideLabelW"})
+        cases.push_back({QStringLiteral("Inside_Label/%1.rpt").arg(QLatin1String(name)), insideFormula,
+                         inside, insideGone});
+
+    // Every template of the program that reads a job is one of these.
+    std::set<QString> covered, reading;
+    for (const auto& c : cases)
+        covered.insert(c.templ.section(QLatin1Char('/'), -1));
+    for (const QString& folder : {QStringLiteral("report"), QStringLiteral("Inside_Label")})
+        for (const QString& f : QDir(kSource + QLatin1Char('/') + folder).entryList({"*.rpt"}, QDir::Files))
+            if (reports::ReportEngine::readsAJob(engine().loadTemplateFor(folder + QLatin1Char('/') + f)))
+                reading.insert(f);
+    EXPECT_EQ(QStringList(covered.begin(), covered.end()).join(QLatin1Char(' ')).toStdString(),
+              QStringList(reading.begin(), reading.end()).join(QLatin1Char(' ')).toStdString());
+
+    // Each case starts from an emptied job, as its window leaves it.
+    for (const auto& c : cases)
+        c.empty();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templ.toStdString());
+        c.fill();
+        const QString whileThere = QStringLiteral("job%1.pdf").arg(++n);
+        ASSERT_TRUE(engine().runReport(pdfRequest(c.templ, c.formula, whileThere)))
+            << engine().lastError().toStdString();
+        report::ReportRequest preview;
+        preview.templatePath = c.templ;
+        preview.selectionFormula = c.formula;
+        ASSERT_TRUE(engine().runReport(preview)) << engine().lastError().toStdString();
+        ASSERT_EQ(engine().openPreviews().size(), 1);
+        reports::ReportPreview* w = engine().openPreviews()[0];
+        c.empty(); // the window empties its job at once
+        const QString saved = pdfPath(QStringLiteral("saved%1.pdf").arg(n));
+        engine().askPdfFile = [saved](QWidget*) { return saved; };
+        click(w, QStringLiteral("CmdExportPdf"));
+        const QString printed = pdfPath(QStringLiteral("printed%1.pdf").arg(n));
+        engine().choosePrinter = printerInto(printed);
+        click(w, QStringLiteral("CmdPrint"));
+        const std::string expected = pdfText(pdfPath(whileThere)).toStdString();
+        EXPECT_GT(QString::fromStdString(expected).simplified().size(), 40)
+            << "the job has rows: " << expected;
+        EXPECT_EQ(pdfText(saved).toStdString(), expected);
+        EXPECT_EQ(pdfText(printed).toStdString(), expected);
+        w->close();
+    }
 }
 
 TEST_F(AllTemplatesTest, TraceOfOneWorkEffortShowsEachStageAndItsReports) {

@@ -86,6 +86,41 @@ TEST_F(ViewerTest, SeveralPreviewWindowsPageZoomPrintAndSaveAsPdf) {
     EXPECT_EQ(engine().openPreviews().size(), 1);
 }
 
+// A long report on the screen: its pages are laid out ahead while page 1 is
+// painted again and again, and the rows are read once for all of it. Saving it
+// then reads them once more, only to draw.
+TEST_F(ViewerTest, LayingOutAheadKeepsTheShownPageAndASaveOfAKnownCountReadsTheRowsOnce) {
+    for (int i = 21; i <= 400; ++i)
+        addFixtureRow(i, QDateTime(QDate(2013, 12, 1), QTime(8, 0)), QStringLiteral("T%1").arg(i % 2), 0);
+    const reports::Template t = engine().loadTemplateFor(QStringLiteral("report/List.rpt"));
+    const reports::OpenRows rows = engine().rowsOf(t, {});
+    int opened = 0;
+    const reports::OpenRows counting = [&] {
+        ++opened;
+        return rows();
+    };
+    reports::PagedReport r(t, counting, QDateTime(QDate(2013, 12, 20), QTime(10, 0)), QStringLiteral("List"));
+    ASSERT_TRUE(r.page(0));
+    int steps = 0;
+    while (r.layOutMore() && ++steps < 1000)
+        ASSERT_TRUE(r.page(0)); // the screen paints its page between steps
+    EXPECT_TRUE(r.complete());
+    EXPECT_GT(r.pageCount(), 30);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(r.counted() == std::nullopt);
+
+    const QString pdf = pdfPath(QStringLiteral("known.pdf"));
+    QDir().mkpath(programDir() + QStringLiteral("/out"));
+    QString error;
+    const reports::Counted known = *r.counted();
+    ASSERT_EQ(reports::writePdf(t, counting, r.printedAt(), pdf, {}, &error, &known),
+              reports::WriteResult::Written)
+        << error.toStdString();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(pdfPages(pdf), r.pageCount());
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("line 400 T0")));
+}
+
 TEST_F(ViewerTest, APreviewOpenedFromAModalWindowIsUsableAtOnceAndClosesWithCloseOrEscape) {
     QDialog opener;
     opener.setWindowModality(Qt::ApplicationModal);

@@ -4,15 +4,20 @@
 #include "sales/FrmSOrderItem.h"
 #include "AppTest.h"
 #include "SalesFixture.h"
+#include "reports/ReportEngine.h"
 #include "sales/FrmSOrderItemDetails.h"
 #include "sales/OrderPostings.h"
+#include "sales/TmpDb.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 
 using namespace salestest;
@@ -148,6 +153,41 @@ TEST_F(OrderWindow, NewOrderWithTwoLinesIsFoundAgain) {
     EXPECT_EQ(gridRows(f), 2);
     EXPECT_FALSE(f->property("BrowsePO").toBool()) << "the activation after the pick resets the flag";
     EXPECT_EQ(ui().boxes().size(), 1u) << messages().join(" | ").toStdString();
+}
+
+// F9 shows the order form in a preview, and the window empties its print job at
+// once: the preview's Save as PDF still writes the order with both its lines.
+TEST_F(OrderWindow, F9PreviewSavesTheOrderFormItShowsAfterTheJobIsEmptied) {
+    const QString id = addLinesOrder();
+    QDir().mkpath(programDir() + "/report");
+    QFile::copy(QStringLiteral(RUROZI_SOURCE_DIR "/report/SalesOrder.rpt"),
+                programDir() + "/report/SalesOrder.rpt");
+    reports::ReportEngine engine(db(), ui(), settings(), ctx().folder, ctx().runKey);
+    // The window's request goes to the real service at the moment the window makes it.
+    reports().failWhen = [&engine](const report::ReportRequest& r) {
+        EXPECT_TRUE(engine.runReport(r)) << engine.lastError().toStdString();
+        return false;
+    };
+    auto* f = openOrder();
+    type(f, "TxtOrderID", id);
+    pressKey(f, "TxtOrderID", Qt::Key_F9);
+    ASSERT_EQ(engine.openPreviews().size(), 1);
+    auto tmp = sales::openTmpDb(ctx().folder);
+    EXPECT_EQ(tmp->value("SELECT COUNT(*) FROM SalesOrder WHERE RunKey = ?", {ctx().runKey}).toInt(), 0)
+        << "the job is emptied once the preview is up";
+
+    const QString pdf = programDir() + "/saved.pdf";
+    engine.askPdfFile = [pdf](QWidget*) { return pdf; };
+    click(engine.openPreviews()[0], "CmdExportPdf");
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << "pdftotext (poppler-utils) is needed";
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(id)) << text.toStdString();
+    EXPECT_TRUE(text.contains(kProdA));
+    EXPECT_TRUE(text.contains(kProdB));
+    EXPECT_TRUE(text.contains("PT Benang Jaya"));
+    engine.openPreviews()[0]->close();
 }
 
 TEST_F(OrderWindow, ProposedNumberTakenMeanwhile) {

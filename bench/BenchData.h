@@ -1,11 +1,15 @@
 #pragma once
-// Generated data for the benchmarks, made once and kept beside the build
-// (<build>/bench-data/scale<N>.db) for every benchmark that needs it. A file is
-// made again only when it is missing or the generator's version changed, so a
-// run of all benchmarks pays for the ten-year data once.
+// Generated data for the benchmarks, made once and kept for every benchmark
+// that needs it. Made again only when missing or when the generator's version
+// changed, so a run of all benchmarks pays for the ten-year data once.
 //
 // Scale N is N years of work ending 2026-12-31 (at least one year), seed 1:
 // scale 1 is a year (20,000 orders), scale 10 ten years (200,000 orders).
+// On the engine of the run (BenchEngine.h):
+//  - SQLite: <bench-data>/scale<N>.db;
+//  - PostgreSQL: the database rurozi_bench_s<N> on the run's server; a copy is
+//    a database made from it as a template.
+#include "BenchEngine.h"
 #include "Generator.h"
 #include "Subsystems.h"
 #include "db/Schema.h"
@@ -16,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -29,11 +34,68 @@ inline db::ConnectionSpec sqliteFile(const QString& file) {
     return spec;
 }
 
-// The file of the generated data at `scale`; made first when needed.
+// Fills `d` (a new database with the schema) with the generated data at `scale`.
+inline void generateInto(db::Database& d, double scale) {
+    datagen::Options o;
+    o.scale = scale;
+    o.seed = 1;
+    o.to = QDate(2026, 12, 31);
+    o.from = o.to.addYears(-std::max(1, int(std::lround(scale)))).addDays(1);
+    QElapsedTimer t;
+    t.start();
+    int last = -1;
+    QString lastPhase;
+    const datagen::Made made = datagen::generate(d, o, [&](const QString& phase, int percent) {
+        if (phase == lastPhase && percent / 10 == last / 10 && percent != 100) return;
+        last = percent;
+        lastPhase = phase;
+        std::fprintf(stderr, "  %s %d%%\n", qPrintable(phase), percent);
+    });
+    std::fprintf(stderr, "%s  in %.0f s on %s\n", qPrintable(datagen::describe(made)), t.elapsed() / 1000.0,
+                 engineLabel());
+}
+
+inline QString pgDataName(double scale) {
+    return QStringLiteral("rurozi_bench_s%1")
+        .arg(QString::number(scale).replace(QLatin1Char('.'), QLatin1Char('_')));
+}
+
+// PostgreSQL: the generated database at `scale`, made first when needed; a
+// table of its own keeps the generator's version.
+inline QString generatedPgDatabase(double scale) {
+    datagen::pinLocalTimeZone();
+    PgServer& server = PgServer::instance();
+    const QString name = pgDataName(scale);
+    QLockFile lock(QDir(benchDataDir()).absoluteFilePath(name + QStringLiteral(".lock")));
+    lock.setStaleLockTime(0);
+    lock.lock();
+    if (server.exists(name)) {
+        auto d = db::Database::open(server.spec(name), {}, QStringLiteral("bench_pg_check"));
+        if (d->tableExists(QStringLiteral("BenchDataVersion")) &&
+            d->value(QStringLiteral("SELECT Version FROM BenchDataVersion")).toInt() == datagen::kVersion)
+            return name;
+    }
+    server.admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    server.admin(QStringLiteral("CREATE DATABASE %1").arg(name));
+    std::fprintf(stderr, "Generating the scale-%g data into the PostgreSQL database %s (once)...\n", scale,
+                 qPrintable(name));
+    {
+        auto d = db::Database::open(server.spec(name), {}, QStringLiteral("bench_gen_%1").arg(scale));
+        db::SchemaRegistry reg;
+        app::registerAllSchemas(reg);
+        reg.ensure(*d);
+        generateInto(*d, scale);
+        d->execScript(QStringLiteral("ANALYZE"));
+        d->execScript(QStringLiteral("CREATE TABLE BenchDataVersion (Version INTEGER)"));
+        d->exec(QStringLiteral("INSERT INTO BenchDataVersion (Version) VALUES (?)"), {datagen::kVersion});
+    }
+    return name;
+}
+
+// The file of the generated data at `scale` (SQLite); made first when needed.
 inline QString generatedFile(double scale) {
     datagen::pinLocalTimeZone();
-    const QString dir = qEnvironmentVariable(
-        "RUROZI_BENCH_DATA", QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../bench-data"));
+    const QString dir = benchDataDir();
     QDir().mkpath(dir);
     const QString file = QDir(dir).absoluteFilePath(QStringLiteral("scale%1.db").arg(scale));
     const QString stamp = file + QStringLiteral(".version");
@@ -50,25 +112,12 @@ inline QString generatedFile(double scale) {
         for (const char* tail : {"", "-wal", "-shm", "-journal"})
             QFile::remove(f + QLatin1String(tail));
     std::fprintf(stderr, "Generating the scale-%g data into %s (once)...\n", scale, qPrintable(file));
-    QElapsedTimer t;
-    t.start();
     {
         auto d = db::Database::open(sqliteFile(part), {}, QStringLiteral("bench_gen_%1").arg(scale));
         db::SchemaRegistry reg;
         app::registerAllSchemas(reg);
         reg.ensure(*d);
-        datagen::Options o;
-        o.scale = scale;
-        o.seed = 1;
-        o.to = QDate(2026, 12, 31);
-        o.from = o.to.addYears(-std::max(1, int(std::lround(scale)))).addDays(1);
-        int last = -1;
-        const datagen::Made made = datagen::generate(*d, o, [&](const QString& phase, int percent) {
-            if (percent / 10 == last / 10 && percent != 100) return;
-            last = percent;
-            std::fprintf(stderr, "  %s %d%%\n", qPrintable(phase), percent);
-        });
-        std::fprintf(stderr, "%s  in %.0f s\n", qPrintable(datagen::describe(made)), t.elapsed() / 1000.0);
+        generateInto(*d, scale);
     } // closed: the write-ahead log is folded into the file
     QFile::rename(part, file);
     if (s.open(QIODevice::WriteOnly | QIODevice::Truncate)) s.write(want + '\n');
@@ -85,9 +134,56 @@ inline std::unique_ptr<db::Database> openWithSchema(const QString& file, const Q
     return d;
 }
 
-// A connection to the kept generated data at `scale`.
+// A connection with the current schema's tables and indexes (data made
+// before a schema change get them here).
+inline std::unique_ptr<db::Database> openSpecWithSchema(const db::ConnectionSpec& spec,
+                                                        const QString& connectionName) {
+    auto d = db::Database::open(spec, {}, connectionName);
+    db::SchemaRegistry reg;
+    app::registerAllSchemas(reg);
+    reg.ensure(*d);
+    return d;
+}
+
+// A connection to the kept generated data at `scale`, on the benchmarks' engine.
 inline std::unique_ptr<db::Database> openGenerated(double scale, const QString& connectionName) {
+    if (onPostgres())
+        return openSpecWithSchema(PgServer::instance().spec(generatedPgDatabase(scale)), connectionName);
     return openWithSchema(generatedFile(scale), connectionName);
+}
+
+// A copy of the generated data at `scale` of its own for one side of a
+// benchmark (`side`: letters and digits), made afresh for each run.
+inline db::ConnectionSpec copyOf(double scale, const QString& side) {
+    if (onPostgres()) {
+        const QString from = generatedPgDatabase(scale);
+        const QString name = from + QStringLiteral("_") + side.toLower();
+        PgServer& server = PgServer::instance();
+        server.admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        server.admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, from));
+        return server.spec(name);
+    }
+    static QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("%1-%2.db").arg(scale).arg(side));
+    QFile::remove(file);
+    QFile::copy(generatedFile(scale), file);
+    return sqliteFile(file);
+}
+
+// A copy of `from` (a copy made by copyOf) for one side of a benchmark.
+inline db::ConnectionSpec copyOf(const db::ConnectionSpec& from, const QString& side) {
+    if (from.engine == db::Engine::PostgreSQL) {
+        const QString name = from.database + QStringLiteral("_") + side.toLower();
+        PgServer& server = PgServer::instance();
+        server.admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        server.admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, from.database));
+        return server.spec(name);
+    }
+    QString file = from.dataSource;
+    file.insert(file.size() - 3, QLatin1Char('-') + side);
+    QFile::remove(file);
+    QFile::copy(from.dataSource, file);
+    return sqliteFile(file);
 }
 
 } // namespace benchsupport

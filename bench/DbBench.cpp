@@ -1,34 +1,63 @@
-// The database layer against the bare SQLite C API, in the same run:
-// 10,000 bound inserts in one transaction and 10,000 keyed selects.
-// Prints the two CPU-time ratios (layer / C API) at the end, each with PASS or FAIL.
+// The database layer against the engine's bare C API (CApi.h), in the same run:
+// 10,000 bound inserts in one transaction and 10,000 keyed selects. Prints the
+// two time ratios (layer / C API) at the end, each with PASS or FAIL.
+// RUROZI_BENCH_ENGINE picks the engine (BenchEngine.h): on SQLite a database in
+// memory, on PostgreSQL the database rurozi_bench_db of the run's server.
+#include "BenchEngine.h"
+#include "CApi.h"
+#include "RatioReporter.h"
 #include "db/Database.h"
 
-#include "RatioReporter.h"
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRows = 10000;
-const char* kCreate = "CREATE TABLE Item (ItemID TEXT COLLATE NOCASE PRIMARY KEY, Name TEXT COLLATE NOCASE, "
-                      "Qty REAL, Status INTEGER DEFAULT 0)";
+
+QString createSql() {
+    return benchsupport::onPostgres()
+               ? QStringLiteral(
+                     "DROP TABLE IF EXISTS Item;\nCREATE TABLE Item (ItemID citext PRIMARY KEY, Name "
+                     "citext, Qty DOUBLE PRECISION, Status INTEGER DEFAULT 0)")
+               : QStringLiteral(
+                     "CREATE TABLE Item (ItemID TEXT COLLATE NOCASE PRIMARY KEY, Name TEXT COLLATE "
+                     "NOCASE, Qty REAL, Status INTEGER DEFAULT 0)");
+}
+
+// The database both sides use, emptied for each run.
+db::ConnectionSpec spec() {
+    if (!benchsupport::onPostgres()) {
+        db::ConnectionSpec s;
+        s.engine = db::Engine::SQLite;
+        s.dataSource = QStringLiteral(":memory:");
+        return s;
+    }
+    static const db::ConnectionSpec s = [] {
+        auto& server = benchsupport::PgServer::instance();
+        const QString name = QStringLiteral("rurozi_bench_db");
+        if (!server.exists(name)) {
+            server.admin(QStringLiteral("CREATE DATABASE %1").arg(name));
+            auto d = db::Database::open(server.spec(name), {}, QStringLiteral("bench_db_setup"));
+            d->execScript(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        }
+        return server.spec(name);
+    }();
+    return s;
+}
 
 QString idOf(int i) {
     return QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
 }
 
 std::unique_ptr<db::Database> openLayer() {
-    db::ConnectionSpec spec;
-    spec.engine = db::Engine::SQLite;
-    spec.dataSource = QStringLiteral(":memory:");
     static int n = 0;
-    auto d = db::Database::open(spec, {}, QStringLiteral("bench%1").arg(++n));
-    d->execScript(QString::fromLatin1(kCreate));
+    auto d = db::Database::open(spec(), {}, QStringLiteral("bench%1").arg(++n));
+    d->execScript(createSql());
     return d;
 }
 
@@ -40,28 +69,26 @@ void layerInsert(db::Database& d) {
     });
 }
 
-sqlite3* openC() {
-    sqlite3* h = nullptr;
-    sqlite3_open(":memory:", &h);
-    sqlite3_exec(h, kCreate, nullptr, nullptr, nullptr);
-    return h;
+using benchsupport::CApi;
+
+// The C side: on SQLite its own database in memory, so it makes the table itself.
+std::unique_ptr<CApi> openC() {
+    auto c = std::make_unique<CApi>(spec());
+    for (const QString& s : createSql().split(QStringLiteral(";\n")))
+        c->exec(s.toUtf8().constData());
+    return c;
 }
 
-void cInsert(sqlite3* h) {
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(h, "INSERT INTO Item (ItemID, Name, Qty) VALUES (?, ?, ?)", -1, &s, nullptr);
+void cInsert(CApi& c) {
+    c.begin();
     for (int i = 0; i < kRows; ++i) {
-        const std::string id = idOf(i).toStdString();
-        const std::string name = "Thread " + std::to_string(i);
-        sqlite3_bind_text(s, 1, id.c_str(), int(id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(s, 3, double(i) * 0.5);
-        sqlite3_step(s);
-        sqlite3_reset(s);
+        CApi::Stmt* s = c.stmt("INSERT INTO Item (ItemID, Name, Qty) VALUES (?, ?, ?)");
+        c.text(s, 1, idOf(i).toStdString());
+        c.text(s, 2, "Thread " + std::to_string(i));
+        c.real(s, 3, double(i) * 0.5);
+        c.run(s);
     }
-    sqlite3_finalize(s);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    c.commit();
 }
 
 void BM_LayerInsert(benchmark::State& st) {
@@ -80,11 +107,11 @@ void BM_LayerInsert(benchmark::State& st) {
 void BM_CInsert(benchmark::State& st) {
     for (auto _ : st) {
         st.PauseTiming();
-        sqlite3* h = openC();
+        auto c = openC();
         st.ResumeTiming();
-        cInsert(h);
+        cInsert(*c);
         st.PauseTiming();
-        sqlite3_close(h);
+        c.reset();
         st.ResumeTiming();
     }
     st.SetItemsProcessed(st.iterations() * kRows);
@@ -109,29 +136,21 @@ void BM_LayerSelect(benchmark::State& st) {
 }
 
 void BM_CSelect(benchmark::State& st) {
-    sqlite3* h = openC();
-    cInsert(h);
+    auto c = openC();
+    cInsert(*c);
     std::vector<std::string> keys;
     for (int i = 0; i < kRows; ++i)
         keys.push_back(idOf((i * 7919) % kRows).toStdString());
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(h, "SELECT Name, Qty, Status FROM Item WHERE ItemID = ?", -1, &s, nullptr);
     double sum = 0;
     for (auto _ : st) {
         for (const std::string& k : keys) {
-            sqlite3_bind_text(s, 1, k.c_str(), int(k.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(s) == SQLITE_ROW) {
-                // Read every column, as the layer does.
-                const unsigned char* name = sqlite3_column_text(s, 0);
-                benchmark::DoNotOptimize(name);
-                sum += sqlite3_column_double(s, 1);
-                sum += sqlite3_column_int(s, 2);
-            }
-            sqlite3_reset(s);
+            CApi::Stmt* s = c->stmt("SELECT Name, Qty, Status FROM Item WHERE ItemID = ?");
+            c->text(s, 1, k);
+            std::string qty;
+            benchmark::DoNotOptimize(c->run(s, &qty)); // the name, and the quantity as the layer reads it
+            sum += std::atof(qty.c_str());
         }
     }
-    sqlite3_finalize(s);
-    sqlite3_close(h);
     benchmark::DoNotOptimize(sum);
     st.SetItemsProcessed(st.iterations() * kRows);
 }
@@ -146,11 +165,12 @@ BENCHMARK(BM_CSelect)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter rep;
+    benchsupport::RatioReporter rep(benchsupport::onPostgres());
     benchmark::RunSpecifiedBenchmarks(&rep);
     const double li = rep.time("BM_LayerInsert"), ci = rep.time("BM_CInsert");
     const double ls = rep.time("BM_LayerSelect"), cs = rep.time("BM_CSelect");
-    rep.check("insert, CPU time ratio (layer / C API)", ci > 0 ? li / ci : 0, 1.3);
-    rep.check("keyed select, CPU time ratio (layer / C API)", cs > 0 ? ls / cs : 0, 1.5);
-    return 0;
+    const std::string on = std::string(benchsupport::engineLabel()) + ": ";
+    rep.check(on + "insert, " + rep.measure() + " ratio (layer / C API)", ci > 0 ? li / ci : 0, 1.3);
+    rep.check(on + "keyed select, " + rep.measure() + " ratio (layer / C API)", cs > 0 ? ls / cs : 0, 1.5);
+    return rep.allPassed() ? 0 : 1;
 }

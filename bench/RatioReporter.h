@@ -6,6 +6,8 @@
 // The machines are shared: wall-clock ratios swing several times over with the
 // load of the others, CPU time does not. Register every benchmark with
 // MeasureProcessCPUTime(), so the CPU time counts all threads of the process.
+// On a database server the work is the server's, which the process's CPU time
+// does not see: such a run compares wall-clock times (wallClock).
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -15,15 +17,18 @@ namespace benchsupport {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(bool wallClock = false) : wallClock_(wallClock) {}
+    // What time() compares: "CPU time" or "wall-clock time".
+    const char* measure() const { return wallClock_ ? "wall-clock time" : "CPU time"; }
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean") {
-                times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+                times_[r.benchmark_name()] = wallClock_ ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
                 units_[r.benchmark_name()] = r.time_unit;
             }
     }
-    // The CPU time per iteration of the first benchmark whose name starts with
+    // The CPU (or wall-clock) time per iteration of the first benchmark whose name starts with
     // `prefix`, in the benchmark's own unit; 0 when none ran.
     double time(const std::string& prefix) const {
         for (const auto& [k, v] : times_)
@@ -53,6 +58,7 @@ private:
     std::map<std::string, double> times_;
     std::map<std::string, benchmark::TimeUnit> units_;
     bool allPassed_ = true;
+    bool wallClock_ = false;
 };
 
 } // namespace benchsupport

@@ -86,14 +86,16 @@ int main(int argc, char** argv) {
             ->MeasureProcessCPUTime();
     }
     benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter rep;
+    benchsupport::RatioReporter rep(benchsupport::onPostgres());
+    std::printf("engine: %s\n", benchsupport::engineLabel());
     benchmark::RunSpecifiedBenchmarks(&rep);
     std::map<double, double> perProduct;
     for (double s : scales) {
         const std::string tag = QString::number(s).toStdString();
         const double a = rep.time("Recalc/scale:" + tag), b = rep.time("SetBased/scale:" + tag);
         const double shortProducts = double(shortCount()[s]);
-        rep.check("scale " + tag + ": recalculation / set-based statement, CPU time", b > 0 ? a / b : 0, 1.5);
+        rep.check("scale " + tag + ": recalculation / set-based statement, " + rep.measure(),
+                  b > 0 ? a / b : 0, 1.5);
         if (shortProducts > 0) perProduct[s] = a / shortProducts;
         std::printf("scale %s: %.0f short products, %.3f ms each\n", tag.c_str(), shortProducts,
                     perProduct[s]);

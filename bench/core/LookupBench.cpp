@@ -132,13 +132,14 @@ int main(int argc, char** argv) {
             ->MeasureProcessCPUTime();
     }
     benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter rep;
+    benchsupport::RatioReporter rep(benchsupport::onPostgres());
+    std::printf("engine: %s\n", benchsupport::engineLabel());
     benchmark::RunSpecifiedBenchmarks(&rep);
     for (double s : scales) {
         const std::string tag = QString::number(s).toStdString();
         const double a = rep.time("LookupAllOrders/scale:" + tag), b = rep.time("BareQuery/scale:" + tag);
-        rep.check("scale " + tag + ": look-up listing all orders / bare query, CPU time", b > 0 ? a / b : 0,
-                  kTarget);
+        rep.check("scale " + tag + ": look-up listing all orders / bare query, " + rep.measure(),
+                  b > 0 ? a / b : 0, kTarget);
         std::printf(
             "scale %s: the first screen of that list shows after %.1f ms CPU (the whole query %.1f ms)\n",
             tag.c_str(), rep.time("LookupFirstScreen/scale:" + tag), b);

@@ -1,23 +1,21 @@
 // Posting 1,000 delivery orders of 5 lines each on a year of generated data
 // (scale 1, kept beside the build, see BenchData.h) through the D.O posting,
-// beside the same statements run directly through the SQLite C API in the same
-// run. Prints the CPU-time ratio (rules / C API) at the end, PASS at most 1.5.
+// beside the same statements run directly through the engine's C API (CApi.h)
+// in the same run. Prints the time ratio (rules / C API) at the end, PASS at
+// most 1.5. RUROZI_BENCH_ENGINE picks the engine (BenchData.h).
 //
-// RUROZI_BENCH_SCALE overrides the scale of the generated data (default 1).
+// RUROZI_BENCH_SCALE: 1 (the default) or 10.
 #include "BenchData.h"
 #include "CApi.h"
 #include "RatioReporter.h"
+#include "db/StatementObserver.h"
 #include "delivery/DeliveryPostings.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -33,22 +31,22 @@ struct Po {
 };
 
 struct Data {
-    QTemporaryDir dir;
-    QString file;
+    db::ConnectionSpec base; // a copy of the generated data of its own
     QString kdCust;
     std::vector<Po> pos;
 };
 
 // A copy of the generated data with 1,000 open POs of 5 lines each (not timed).
+// RUROZI_BENCH_SCALE: 1 (the default) or 10.
+double scale() {
+    return benchsupport::scaleFromEnvironment(1.0, {1, 10});
+}
+
 Data& data() {
     static Data* d = [] {
         auto* out = new Data;
-        const double scale = qEnvironmentVariableIsSet("RUROZI_BENCH_SCALE")
-                                 ? qEnvironmentVariable("RUROZI_BENCH_SCALE").toDouble()
-                                 : 1.0;
-        out->file = out->dir.filePath(QStringLiteral("bench.db"));
-        QFile::copy(benchsupport::generatedFile(scale), out->file);
-        auto db = benchsupport::openWithSchema(out->file, QStringLiteral("bench_delivery_gen"));
+        out->base = benchsupport::copyOf(scale(), QStringLiteral("delivery"));
+        auto db = benchsupport::openSpecWithSchema(out->base, QStringLiteral("bench_delivery_gen"));
         const db::Result c =
             db->query(QStringLiteral("SELECT KD_Cust, PersonID FROM SPartyDetail WHERE PartyID = '8' AND "
                                      "KD_Cust IS NOT NULL ORDER BY PersonID"));
@@ -88,18 +86,22 @@ Data& data() {
 }
 
 // Each side works on its own copy, so neither finds the other's D.O.
-QString copyFor(const char* side) {
-    const QString file = data().dir.filePath(QStringLiteral("bench-%1.db").arg(QLatin1String(side)));
-    if (!QFileInfo::exists(file)) QFile::copy(data().file, file);
-    return file;
+db::ConnectionSpec copyFor(const char* side) {
+    static std::map<std::string, db::ConnectionSpec> made;
+    auto it = made.find(side);
+    if (it == made.end())
+        it = made.emplace(side, benchsupport::copyOf(data().base, QLatin1String(side))).first;
+    return it->second;
 }
 
 const QDateTime kWhen(QDate(2026, 12, 20), QTime(12, 0));
 
 void BM_RulesPostDeliveryOrder(benchmark::State& st) {
     Data& d = data();
-    auto db = db::Database::open(benchsupport::sqliteFile(copyFor("rules")), {},
-                                 QStringLiteral("bench_delivery_rules"));
+    auto db = db::Database::open(copyFor("rules"), {}, QStringLiteral("bench_delivery_rules"));
+    // Statements sent to the engine (each a round trip on a server), transaction control included.
+    qint64 statements = 0;
+    db::setStatementObserver(*db, [&](const QString&, const db::Params&) { ++statements; });
     size_t n = 0;
     for (auto _ : st) {
         const Po& po = d.pos[n++ % d.pos.size()];
@@ -114,6 +116,7 @@ void BM_RulesPostDeliveryOrder(benchmark::State& st) {
         benchmark::DoNotOptimize(delivery::postDeliveryOrder(*db, in));
     }
     st.SetItemsProcessed(st.iterations());
+    st.counters["statements_per_posting"] = double(statements) / double(st.iterations());
 }
 
 using benchsupport::CApi;
@@ -128,72 +131,78 @@ void BM_CApiPostDeliveryOrder(benchmark::State& st) {
     for (auto _ : st) {
         const Po& po = d.pos[n++ % d.pos.size()];
         const std::string poText = po.po.toStdString();
-        c.exec("BEGIN IMMEDIATE");
-        auto* s =
-            c.stmt("SELECT DeliverableID FROM SOrderDeliverable WHERE DeliverableID LIKE ? ESCAPE '\\' AND "
-                   "length(DeliverableID) = ? AND (DeliverableID NOT LIKE 'S%') "
-                   "ORDER BY DeliverableID DESC LIMIT 50");
-        CApi::text(s, 1, "%");
-        sqlite3_bind_int(s, 2, 8);
-        const std::string highest = CApi::run(s);
+        c.begin();
+        CApi::Stmt* s = nullptr;
+        std::string highest;
+        if (c.postgres()) {
+            highest =
+                c.pgHighest("sorderdeliverable", "deliverableid", "", " AND (DeliverableID NOT LIKE 'S%')");
+        } else {
+            s = c.stmt(
+                "SELECT DeliverableID FROM SOrderDeliverable WHERE DeliverableID LIKE ? ESCAPE '\\' AND "
+                "length(DeliverableID) = ? AND (DeliverableID NOT LIKE 'S%') "
+                "ORDER BY DeliverableID DESC LIMIT 50");
+            c.text(s, 1, "%");
+            c.integer(s, 2, 8);
+            highest = c.run(s);
+        }
         char number[32];
         std::snprintf(number, sizeof number, "%08lld", highest.empty() ? 1LL : std::stoll(highest) + 1);
         s = c.stmt("SELECT DivisiCode FROM SOrder WHERE PO = ? ORDER BY OrderID LIMIT 1");
-        CApi::text(s, 1, poText);
-        const std::string divisi = CApi::run(s);
+        c.text(s, 1, poText);
+        const std::string divisi = c.run(s);
         s = c.stmt("INSERT INTO SOrderDeliverable (DeliverableID, CorespondingPoid, DeliveryDate, StokSmr) "
                    "VALUES (?, ?, ?, ?)");
-        CApi::text(s, 1, number);
-        CApi::text(s, 2, poText);
-        CApi::text(s, 3, when);
-        sqlite3_bind_null(s, 4);
-        CApi::run(s);
+        c.text(s, 1, number);
+        c.text(s, 2, poText);
+        c.text(s, 3, when);
+        c.run(s);
         for (qint64 id : po.lines) {
             s = c.stmt("SELECT ProductID, CorespondingPoid FROM SOrderItem WHERE OrderItemSeqID = ?");
-            sqlite3_bind_int64(s, 1, id);
+            c.integer(s, 1, id);
             std::string linePo;
-            const std::string product = CApi::run(s, &linePo);
+            const std::string product = c.run(s, &linePo);
             s = c.stmt("UPDATE SOrderItem SET deliver = ?, Ndeliver = COALESCE(Ndeliver, 0) + ?, "
                        "Status = CASE WHEN COALESCE(Ndeliver, 0) + ? >= Quantity THEN 1 ELSE 0 END "
                        "WHERE OrderItemSeqID = ? AND COALESCE(Status, 0) = 0 "
                        "AND COALESCE(Ndeliver, 0) + ? <= Quantity");
             for (int i : {1, 2, 3, 5})
-                sqlite3_bind_double(s, i, kQty);
-            sqlite3_bind_int64(s, 4, id);
-            CApi::run(s);
+                c.real(s, i, kQty);
+            c.integer(s, 4, id);
+            c.run(s);
             if (c.changes() != 1) std::fprintf(stderr, "line %lld not open\n", static_cast<long long>(id));
             s = c.stmt(
                 "UPDATE SProduct SET Quantity = COALESCE(Quantity, 0) + ?, Keluar = COALESCE(Keluar, 0) + ?, "
                 "QuantityInOrder = COALESCE(QuantityInOrder, 0) + ? WHERE ProductID = ?");
-            sqlite3_bind_double(s, 1, -kQty);
-            sqlite3_bind_double(s, 2, kQty);
-            sqlite3_bind_double(s, 3, -kQty);
-            CApi::text(s, 4, product);
-            CApi::run(s);
+            c.real(s, 1, -kQty);
+            c.real(s, 2, kQty);
+            c.real(s, 3, -kQty);
+            c.text(s, 4, product);
+            c.run(s);
             s = c.stmt(
                 "INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, KD_Cust, Quantity, "
                 "ProductID, TglCetak, Unitprice) VALUES (?, ?, ?, ?, ?, ?, ?)");
-            CApi::text(s, 1, number);
-            CApi::text(s, 2, poText);
-            CApi::text(s, 3, cust);
-            sqlite3_bind_double(s, 4, kQty);
-            CApi::text(s, 5, product);
-            CApi::text(s, 6, when);
-            CApi::text(s, 7, divisi);
-            CApi::run(s);
+            c.text(s, 1, number);
+            c.text(s, 2, poText);
+            c.text(s, 3, cust);
+            c.real(s, 4, kQty);
+            c.text(s, 5, product);
+            c.text(s, 6, when);
+            c.text(s, 7, divisi);
+            c.run(s);
         }
         s = c.stmt("DELETE FROM SJ_Temp WHERE RunKey = ?");
-        CApi::text(s, 1, runKey);
-        CApi::run(s);
+        c.text(s, 1, runKey);
+        c.run(s);
         s = c.stmt(
             "INSERT INTO SJ_Temp (DeliverableID, CorespondingPoid, KD_Cust, Quantity, ProductID, TglCetak, "
             "Unitprice, RunKey) SELECT DeliverableID, CorespondingPoid, KD_Cust, Quantity, ProductID, ?, "
             "Unitprice, ? FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No");
-        CApi::text(s, 1, when);
-        CApi::text(s, 2, runKey);
-        CApi::text(s, 3, number);
-        CApi::run(s);
-        c.exec("COMMIT");
+        c.text(s, 1, when);
+        c.text(s, 2, runKey);
+        c.text(s, 3, number);
+        c.run(s);
+        c.commit();
     }
     st.SetItemsProcessed(st.iterations());
 }
@@ -213,9 +222,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     data(); // the generated database and the open POs, before any timing
-    benchsupport::RatioReporter rep;
+    benchsupport::RatioReporter rep(benchsupport::onPostgres());
     benchmark::RunSpecifiedBenchmarks(&rep);
     const double rules = rep.time("BM_RulesPostDeliveryOrder"), c = rep.time("BM_CApiPostDeliveryOrder");
-    rep.check("post 1,000 D.O of 5 lines, CPU time ratio (rules / C API)", c > 0 ? rules / c : 0, 1.5);
-    return 0;
+    rep.check(std::string(benchsupport::engineLabel()) + ", scale " + QString::number(scale()).toStdString() +
+                  ": post 1,000 D.O of 5 lines, " + rep.measure() + " ratio (rules / C API)",
+              c > 0 ? rules / c : 0, 1.5);
+    return rep.allPassed() ? 0 : 1;
 }

@@ -2,24 +2,27 @@
 // the build, see BenchData.h): each one the planning window's posting
 // (createWorkEffort: the parent, its four stages, five party rows, the three
 // assignments, QuantityInProduce and the dyeing start, one transaction each),
-// beside the same statements run directly through the SQLite C API in the same
-// run. Prints the CPU-time ratio (rules / C API) at the end, PASS at most 1.5.
+// beside the same statements run directly through the engine's C API (see
+// CApi.h) in the same run. Prints the time ratio (rules / C API) at the end,
+// PASS at most 1.5. RUROZI_BENCH_ENGINE picks the engine (BenchData.h).
 //
-// RUROZI_BENCH_SCALE overrides the scale of the generated data (default 1).
+// RUROZI_BENCH_SCALE: 1 (the default) or 10. Each side takes 8,000 new
+// work-effort numbers (W + five digits); data whose series has fewer left (ten
+// years of 20,000 work efforts fill it) cannot take the benchmark, and the run
+// ends saying so.
 #include "BenchData.h"
 #include "CApi.h"
 #include "RatioReporter.h"
+#include "db/NumberAllocator.h"
+#include "db/StatementObserver.h"
 #include "planning/PlanningPostings.h"
+#include "planning/WorkEfforts.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -29,37 +32,55 @@ constexpr int kPerRun = 1000;
 constexpr int kRuns = 8; // 8,000 new work efforts a side: the numbers after a year's 20,000 suffice
 
 struct Data {
-    QTemporaryDir dir;
-    QString file;
+    db::ConnectionSpec base; // a copy of the generated data of its own
     QStringList products;
     QString machine;
 };
 
+// RUROZI_BENCH_SCALE: 1 (the default) or 10.
+double scale() {
+    return benchsupport::scaleFromEnvironment(1.0, {1, 10});
+}
+
 Data& data() {
     static Data* d = [] {
         auto* out = new Data;
-        const double scale = qEnvironmentVariableIsSet("RUROZI_BENCH_SCALE")
-                                 ? qEnvironmentVariable("RUROZI_BENCH_SCALE").toDouble()
-                                 : 1.0;
-        out->file = out->dir.filePath(QStringLiteral("bench.db"));
-        QFile::copy(benchsupport::generatedFile(scale), out->file);
-        auto db = benchsupport::openWithSchema(out->file, QStringLiteral("bench_planning_gen"));
+        out->base = benchsupport::copyOf(scale(), QStringLiteral("planning"));
+        auto db = benchsupport::openSpecWithSchema(out->base, QStringLiteral("bench_planning_gen"));
         const db::Result p =
             db->query(QStringLiteral("SELECT ProductID FROM SProduct ORDER BY ProductID LIMIT 200"));
         for (int i = 0; i < p.size(); ++i)
             out->products << p.at(i, 0).toString();
         out->machine = db->value(QStringLiteral("SELECT FixedAssetID FROM SFixedAsset ORDER BY FixedAssetID"))
                            .toString();
+        const db::NumberSeries series{QStringLiteral("SWorkEffort"),
+                                      QStringLiteral("WorkEffortID"),
+                                      QStringLiteral("W"),
+                                      planning::kNumberDigits,
+                                      {},
+                                      {}};
+        const qint64 next = db::NumberAllocator::proposed(*db, series).mid(1).toLongLong();
+        const qint64 left = 100000 - next;
+        if (left < qint64(kRuns) * kPerRun)
+            benchsupport::cannotRun(
+                QStringLiteral(
+                    "the work-effort numbers W00001 to W99999 have %1 left in the scale-%2 data, and "
+                    "each side of the benchmark creates %3 work efforts")
+                    .arg(left)
+                    .arg(scale())
+                    .arg(kRuns * kPerRun));
         return out;
     }();
     return *d;
 }
 
 // Each side works on its own copy, so neither finds the other's work efforts.
-QString copyFor(const char* side) {
-    const QString file = data().dir.filePath(QStringLiteral("bench-%1.db").arg(QLatin1String(side)));
-    if (!QFileInfo::exists(file)) QFile::copy(data().file, file);
-    return file;
+db::ConnectionSpec copyFor(const char* side) {
+    static std::map<std::string, db::ConnectionSpec> made;
+    auto it = made.find(side);
+    if (it == made.end())
+        it = made.emplace(side, benchsupport::copyOf(data().base, QLatin1String(side))).first;
+    return it->second;
 }
 
 const QDateTime kNow(QDate(2027, 1, 4), QTime(10, 0));
@@ -90,16 +111,18 @@ planning::WorkEffortInput inputFor(int64_t n) {
 }
 
 void BM_RulesCreateWorkEfforts(benchmark::State& st) {
-    db::ConnectionSpec spec;
-    spec.engine = db::Engine::SQLite;
-    spec.dataSource = copyFor("rules");
+    const db::ConnectionSpec spec = copyFor("rules");
     auto db = db::Database::open(spec, {}, QStringLiteral("bench_planning_rules"));
+    // Statements sent to the engine (each a round trip on a server), transaction control included.
+    qint64 statements = 0;
+    db::setStatementObserver(*db, [&](const QString&, const db::Params&) { ++statements; });
     const planning::PlanningUser user{QStringLiteral("bench"), kNow};
     int64_t n = 0;
     for (auto _ : st)
         for (int i = 0; i < kPerRun; ++i)
             planning::createWorkEffort(*db, inputFor(++n), user);
     st.SetItemsProcessed(st.iterations() * kPerRun);
+    st.counters["statements_per_posting"] = double(statements) / double(st.iterations() * kPerRun);
 }
 
 using benchsupport::CApi;
@@ -127,15 +150,20 @@ void BM_CApiCreateWorkEfforts(benchmark::State& st) {
             ++n;
             const std::string& product = products[size_t(n % int64_t(products.size()))];
             const std::string po = "BENCH-" + std::to_string(n);
-            c.exec("BEGIN IMMEDIATE");
+            c.begin();
             auto* s = c.stmt("SELECT 1 FROM SProduct WHERE ProductID = ?");
-            CApi::text(s, 1, product);
-            CApi::run(s);
-            s = c.stmt("SELECT WorkEffortID FROM SWorkEffort WHERE WorkEffortID LIKE ? ESCAPE '\\' AND "
-                       "length(WorkEffortID) = ? ORDER BY WorkEffortID DESC LIMIT 50");
-            CApi::text(s, 1, "W%");
-            sqlite3_bind_int(s, 2, 6);
-            const std::string highest = CApi::run(s);
+            c.text(s, 1, product);
+            c.run(s);
+            std::string highest;
+            if (c.postgres()) {
+                highest = c.pgHighest("sworkeffort", "workeffortid", "W");
+            } else {
+                s = c.stmt("SELECT WorkEffortID FROM SWorkEffort WHERE WorkEffortID LIKE ? ESCAPE '\\' AND "
+                           "length(WorkEffortID) = ? ORDER BY WorkEffortID DESC LIMIT 50");
+                c.text(s, 1, "W%");
+                c.integer(s, 2, 6);
+                highest = c.run(s);
+            }
             char number[16];
             std::snprintf(number, sizeof number, "%05d",
                           highest.empty() ? 1 : std::stoi(highest.substr(1)) + 1);
@@ -144,61 +172,61 @@ void BM_CApiCreateWorkEfforts(benchmark::State& st) {
             for (int k = 0; k < 4; ++k) {
                 s = c.stmt("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, CorespondingPoid, "
                            "Startdate, CompleteDate, Ch, QtyToProduceChis) VALUES (?, ?, ?, ?, ?, ?, ?)");
-                CApi::text(s, 1, letters[k] + std::string(number));
-                CApi::text(s, 2, id);
-                CApi::text(s, 3, po);
-                CApi::text(s, 4, start);
-                CApi::text(s, 5, comp);
-                sqlite3_bind_double(s, 6, 30);
-                sqlite3_bind_double(s, 7, 30);
-                CApi::run(s);
+                c.text(s, 1, letters[k] + std::string(number));
+                c.text(s, 2, id);
+                c.text(s, 3, po);
+                c.text(s, 4, start);
+                c.text(s, 5, comp);
+                c.real(s, 6, 30);
+                c.real(s, 7, 30);
+                c.run(s);
             }
             const char* party =
                 "INSERT INTO SWorkEffortPartyAssignment (WorkEffortID, PartyID, FromDate) VALUES (?, ?, ?)";
             s = c.stmt(party);
-            CApi::text(s, 1, id);
-            CApi::text(s, 2, "1");
-            CApi::text(s, 3, now);
-            CApi::run(s);
+            c.text(s, 1, id);
+            c.text(s, 2, "1");
+            c.text(s, 3, now);
+            c.run(s);
             for (int k = 0; k < 4; ++k) {
                 s = c.stmt(party);
-                CApi::text(s, 1, letters[k] + std::string(number));
-                CApi::text(s, 2, parties[k]);
-                CApi::text(s, 3, today);
-                CApi::run(s);
+                c.text(s, 1, letters[k] + std::string(number));
+                c.text(s, 2, parties[k]);
+                c.text(s, 3, today);
+                c.run(s);
             }
             s = c.stmt("UPDATE SProduct SET QuantityInProduce = COALESCE(QuantityInProduce, 0) + ? "
                        "WHERE ProductID = ?");
-            sqlite3_bind_double(s, 1, 120);
-            CApi::text(s, 2, product);
-            CApi::run(s);
+            c.real(s, 1, 120);
+            c.text(s, 2, product);
+            c.run(s);
             s = c.stmt(
                 "INSERT INTO SWorkEffort (WorkEffortID, SchedStartDate, SchedCompDate, TTLDollarsAllowed, "
                 "TTLHoursAllowed, SpecialTerms, QtyToProduce, QtyProduced, QtyRejected, QtyToProduceChis, "
                 "QtyProducedCHIS, QtyRejectedChis, Description, CorespondingPoid, Material, Fastness, Oil, "
                 "QtyOrder, Piece, InputDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                 "?, ?)");
-            CApi::text(s, 1, id);
-            CApi::text(s, 2, startAt);
-            CApi::text(s, 3, compAt);
-            sqlite3_bind_double(s, 4, 0);
-            sqlite3_bind_double(s, 5, 7);
-            CApi::text(s, 6, "1-C0001");
-            sqlite3_bind_double(s, 7, 120);
-            sqlite3_bind_double(s, 8, 0);
-            sqlite3_bind_double(s, 9, 0);
-            sqlite3_bind_double(s, 10, 30);
-            sqlite3_bind_double(s, 11, 0);
-            sqlite3_bind_double(s, 12, 0);
-            CApi::text(s, 13, "PT BENANG JAYA");
-            CApi::text(s, 14, po);
-            CApi::text(s, 15, "POLYESTER");
-            CApi::text(s, 16, "4");
-            CApi::text(s, 17, "SILICONE");
-            CApi::text(s, 18, "120");
-            CApi::text(s, 19, "Cones");
-            CApi::text(s, 20, today);
-            CApi::run(s);
+            c.text(s, 1, id);
+            c.text(s, 2, startAt);
+            c.text(s, 3, compAt);
+            c.real(s, 4, 0);
+            c.real(s, 5, 7);
+            c.text(s, 6, "1-C0001");
+            c.real(s, 7, 120);
+            c.real(s, 8, 0);
+            c.real(s, 9, 0);
+            c.real(s, 10, 30);
+            c.real(s, 11, 0);
+            c.real(s, 12, 0);
+            c.text(s, 13, "PT BENANG JAYA");
+            c.text(s, 14, po);
+            c.text(s, 15, "POLYESTER");
+            c.text(s, 16, "4");
+            c.text(s, 17, "SILICONE");
+            c.text(s, 18, "120");
+            c.text(s, 19, "Cones");
+            c.text(s, 20, today);
+            c.run(s);
             // One row per assignment table: rewritten when there is one, added otherwise.
             struct Assignment {
                 const char* update;
@@ -217,21 +245,21 @@ void BM_CApiCreateWorkEfforts(benchmark::State& st) {
             };
             for (const Assignment& a : assignments) {
                 s = c.stmt(a.update);
-                CApi::text(s, 1, a.value);
-                CApi::text(s, 2, id);
-                CApi::run(s);
+                c.text(s, 1, a.value);
+                c.text(s, 2, id);
+                c.run(s);
                 if (c.changes() == 0) {
                     s = c.stmt(a.insert);
-                    CApi::text(s, 1, id);
-                    CApi::text(s, 2, a.value);
-                    CApi::run(s);
+                    c.text(s, 1, id);
+                    c.text(s, 2, a.value);
+                    c.run(s);
                 }
             }
             s = c.stmt("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?");
-            CApi::text(s, 1, startAt);
-            CApi::text(s, 2, std::string("A") + number);
-            CApi::run(s);
-            c.exec("COMMIT");
+            c.text(s, 1, startAt);
+            c.text(s, 2, std::string("A") + number);
+            c.run(s);
+            c.commit();
         }
     st.SetItemsProcessed(st.iterations() * kPerRun);
 }
@@ -251,9 +279,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     data(); // the generated database, before any timing
-    benchsupport::RatioReporter rep;
+    benchsupport::RatioReporter rep(benchsupport::onPostgres());
     benchmark::RunSpecifiedBenchmarks(&rep);
     const double rules = rep.time("BM_RulesCreateWorkEfforts"), c = rep.time("BM_CApiCreateWorkEfforts");
-    rep.check("create 1,000 work efforts, CPU time ratio (rules / C API)", c > 0 ? rules / c : 0, 1.5);
-    return 0;
+    rep.check(std::string(benchsupport::engineLabel()) + ", scale " + QString::number(scale()).toStdString() +
+                  ": create 1,000 work efforts, " + rep.measure() + " ratio (rules / C API)",
+              c > 0 ? rules / c : 0, 1.5);
+    return rep.allPassed() ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // generated data (scale 10: 200,000 orders, 600,000 lines). Each list must
 // come within 0.2 s of CPU time; prints PASS or FAIL per list.
 //
-// RUROZI_BENCH_SCALE overrides the scale of the generated data (default 10).
+// RUROZI_BENCH_SCALE: 10 (the default) or 1; RUROZI_BENCH_ENGINE picks the
+// engine (BenchData.h).
 #include "BenchData.h"
 #include "RatioReporter.h"
 #include "sales/OrderQueries.h"
@@ -20,11 +21,8 @@ namespace {
 constexpr double kTargetMs = 200;
 
 db::Database& data() {
-    static std::unique_ptr<db::Database> d =
-        benchsupport::openGenerated(qEnvironmentVariableIsSet("RUROZI_BENCH_SCALE")
-                                        ? qEnvironmentVariable("RUROZI_BENCH_SCALE").toDouble()
-                                        : 10.0,
-                                    QStringLiteral("bench_polists"));
+    static std::unique_ptr<db::Database> d = benchsupport::openGenerated(
+        benchsupport::scaleFromEnvironment(10, {1, 10}), QStringLiteral("bench_polists"));
     return *d;
 }
 
@@ -69,10 +67,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("PoList/" + l.name).c_str(), BM_List, &l)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime();
-    benchsupport::RatioReporter rep;
+    benchsupport::RatioReporter rep(benchsupport::onPostgres());
+    std::printf("engine: %s\n", benchsupport::engineLabel());
     benchmark::RunSpecifiedBenchmarks(&rep);
     for (const List& l : lists())
-        rep.check("PO list " + l.name + ", CPU time for 100 rows", rep.seconds("PoList/" + l.name) * 1000,
-                  kTargetMs, " ms");
-    return 0;
+        rep.check("PO list " + l.name + ", " + rep.measure() + " for 100 rows",
+                  rep.seconds("PoList/" + l.name) * 1000, kTargetMs, " ms");
+    return rep.allPassed() ? 0 : 1;
 }

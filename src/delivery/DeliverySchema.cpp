@@ -13,7 +13,8 @@ void registerSchema_delivery(db::SchemaRegistry& reg) {
         .code("Via")
         .primaryKey({"DeliverableID"})
         .index({"CorespondingPoid"})
-        .index({"DeliveryDate"});
+        .index({"DeliveryDate"})
+        .numberIndex("DeliverableID");
 
     // One row per D.O line. Invoicing reads "SELECT *" of a D.O's lines by
     // position: 1 DeliverableID, 4 ProductID, 5 Quantity, 8 Unitprice. Keep

@@ -17,7 +17,8 @@ void registerSchema_export(db::SchemaRegistry& reg) {
         .primaryKey({"OrderID"})
         .index({"PO"})
         .index({"OrderDate"}) // the export PO list: newest first
-        .index({"OrgID"});
+        .index({"OrgID"})
+        .numberIndex("OrderID");
 
     // One row per header save; its own OrgID series, apart from the domestic one.
     reg.table("SOrganizationEXP", "export")

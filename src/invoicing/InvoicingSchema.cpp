@@ -45,7 +45,8 @@ void registerSchema_invoicing(db::SchemaRegistry& reg) {
         .primaryKey({"NoFaktur"})
         .unique({"NoSuratJln"})
         .index({"TglFaktur"})
-        .index({"CustID"});
+        .index({"CustID"})
+        .numberIndex("NoFaktur");
 
     // The edit log: the invoice before and after each saved edit.
     auto log = reg.table("SalesInvoiceEdit", "invoicing");

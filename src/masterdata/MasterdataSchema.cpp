@@ -59,6 +59,7 @@ void registerProducts(db::SchemaRegistry& reg) {
     t.unique({"ProductFeatureID"}); // CreateKey fills it
     t.index({"Type"});
     t.index({"ConID", "Color"});
+    t.numberIndex("ProductID"); // the reject numbers
 
     reg.table("SProductFeature", "masterdata")
         .bigint("ProductFeatureID")

@@ -48,6 +48,7 @@ void registerWorkEfforts(db::SchemaRegistry& reg) {
         .code("WORKEFFORTIDVERSION", 20)
         .code("FIXEDASSETIDREPAIRED", 20)
         .primaryKey({"WorkEffortID"})
+        .numberIndex("WorkEffortID")
         .index({"PartOfWorkEffort"})
         .index({"CorespondingPoid"})
         .index({"Finish"})

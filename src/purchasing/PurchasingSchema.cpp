@@ -50,7 +50,8 @@ void registerSchema_purchasing(db::SchemaRegistry& reg) {
         .quantity("Qty")
         .quantity("Berat")
         .index({"TransID"})
-        .index({"Kode"});
+        .index({"Kode"})
+        .numberIndex("TransID");
 
     // Materials with their received totals; the totals start at 0 because a
     // receipt adds to them.
@@ -123,6 +124,7 @@ void registerSchema_purchasing(db::SchemaRegistry& reg) {
         .code("Type", 2)
         .bigint("ProductFeatureId")
         .primaryKey({"KD_BARANG"})
+        .numberIndex("KD_BARANG")
         .index({"KD_JENIS"});
 
     // Recorded stock variances of purchased goods; only ever added.

@@ -44,7 +44,7 @@ qint64 nextOrgId(db::Database& db, const QString& table) {
     const db::NumberSeries s{table, QStringLiteral("OrgID"), {}, 0, {}, {}};
     const qint64 n = db::NumberAllocator::nextValue(db, s); // takes the series' lock
     // The series starts at 0: "highest plus one" on an empty table.
-    if (n == 1 && !db.value(QStringLiteral("SELECT 1 FROM %1").arg(table)).isValid()) return 0;
+    if (n == 1 && !db.value(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table)).isValid()) return 0;
     return n;
 }
 

@@ -17,7 +17,8 @@ void registerSchema_sales(db::SchemaRegistry& reg) {
         .primaryKey({"OrderID"})
         .index({"PO"})
         .index({"OrderDate"})
-        .index({"OrgID"});
+        .index({"OrgID"})
+        .numberIndex("OrderID");
 
     // deliver, Ndeliver and Status are set by the delivery postings only.
     reg.table("SOrderItem", "sales")

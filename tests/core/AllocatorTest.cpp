@@ -11,7 +11,12 @@ namespace {
 
 void makeTable(db::Database& d) {
     db::SchemaRegistry reg;
-    reg.table("NumTest", "test").code("DocNo", 20).notNull().bigint("Pid").unique({"DocNo"});
+    reg.table("NumTest", "test")
+        .code("DocNo", 20)
+        .notNull()
+        .bigint("Pid")
+        .unique({"DocNo"})
+        .numberIndex("DocNo");
     reg.ensure(d);
 }
 

@@ -948,7 +948,8 @@ void Generator::post(const Event& e) {
 }
 
 Made Generator::run() {
-    if (db_.value("SELECT 1 FROM SProduct").isValid() || db_.value("SELECT 1 FROM SOrder").isValid())
+    if (db_.value("SELECT 1 FROM SProduct LIMIT 1").isValid() ||
+        db_.value("SELECT 1 FROM SOrder LIMIT 1").isValid())
         throw std::runtime_error("The database already holds products or orders; give a new database.");
     if (db_.isSQLite()) {
         // This connection only: the savepoints of the rules inside a batch keep

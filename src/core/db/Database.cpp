@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/StatementObserver.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -720,6 +721,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
 }
 
 Database::~Database() {
+    setStatementObserver(*this, {});
     if (b_) {
         if (depth_ > 0) try {
                 b_->execRaw(QStringLiteral("ROLLBACK"));
@@ -736,6 +738,29 @@ Database::~Database() {
 }
 
 namespace {
+QHash<const Database*, StatementObserver>& observers() {
+    static QHash<const Database*, StatementObserver> o;
+    return o;
+}
+void observe(const Database* d, const QString& sql, const Params& params = {}) {
+    if (observers().isEmpty()) return;
+    const auto it = observers().constFind(d);
+    if (it != observers().constEnd()) (*it)(sql, params);
+}
+void rawStatement(const Database& d, Backend& b, const QString& sql) {
+    observe(&d, sql);
+    b.execRaw(sql);
+}
+} // namespace
+
+void setStatementObserver(const Database& db, StatementObserver f) {
+    if (f)
+        observers().insert(&db, std::move(f));
+    else
+        observers().remove(&db);
+}
+
+namespace {
 // A NUL character is text no engine keeps whole: PostgreSQL refuses it and
 // Qt's PostgreSQL driver cuts the value short at it; SQLite would store what
 // no comparison finds again. Such a value is refused on every engine alike.
@@ -749,21 +774,26 @@ void refuseNul(const QString& sql, const Params& params) {
 
 int Database::exec(const QString& sql, const Params& params) {
     refuseNul(sql, params);
+    observe(this, sql, params);
     return b_->exec(sql, params);
 }
 Result Database::query(const QString& sql, const Params& params) {
     refuseNul(sql, params);
+    observe(this, sql, params);
     return b_->query(sql, params);
 }
 Cursor Database::cursor(const QString& sql, const Params& params) {
+    observe(this, sql, params);
     return Cursor(b_->cursor(sql, params));
 }
 QVariant Database::value(const QString& sql, const Params& params) {
     refuseNul(sql, params);
+    observe(this, sql, params);
     return b_->value(sql, params);
 }
 qint64 Database::insertReturningId(const QString& sql, const Params& params, const QString& idColumn) {
     refuseNul(sql, params);
+    observe(this, sql, params);
     return b_->insertReturningId(sql, params, idColumn);
 }
 
@@ -772,23 +802,27 @@ void Database::execScript(const QString& sql) {
     const QStringList parts =
         sql.split(QRegularExpression(QStringLiteral(";\\s*(\\n|$)")), Qt::SkipEmptyParts);
     for (const QString& s : parts)
-        if (!s.trimmed().isEmpty()) b_->execRaw(s.trimmed());
+        if (!s.trimmed().isEmpty()) {
+            observe(this, s.trimmed());
+            b_->execRaw(s.trimmed());
+        }
 }
 
 void Database::begin() {
     if (depth_ == 0)
-        b_->execRaw(engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        rawStatement(*this, *b_,
+                     engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
-        b_->execRaw(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        rawStatement(*this, *b_, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     ++depth_;
 }
 
 void Database::commit() {
     if (depth_ <= 0) throw Error(Error::Kind::Other, QStringLiteral("Commit without a transaction"));
     if (depth_ == 1) {
-        b_->execRaw(QStringLiteral("COMMIT"));
+        rawStatement(*this, *b_, QStringLiteral("COMMIT"));
     } else {
-        b_->execRaw(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+        rawStatement(*this, *b_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
     }
     --depth_;
 }
@@ -797,10 +831,10 @@ void Database::rollback() {
     if (depth_ <= 0) return;
     --depth_;
     if (depth_ == 0) {
-        b_->execRaw(QStringLiteral("ROLLBACK"));
+        rawStatement(*this, *b_, QStringLiteral("ROLLBACK"));
     } else {
-        b_->execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
-        b_->execRaw(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
+        rawStatement(*this, *b_, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
+        rawStatement(*this, *b_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
     }
 }
 

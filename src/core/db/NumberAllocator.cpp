@@ -1,6 +1,18 @@
 #include "db/NumberAllocator.h"
 
+#include "db/Schema.h"
+
 namespace db {
+
+namespace {
+// The number an entry of the series carries, or -1 for an odd entry.
+qint64 numberOf(const QString& entry, const NumberSeries& s) {
+    if (entry.size() != s.prefix.size() + s.width) return -1;
+    bool ok = false;
+    const qint64 n = entry.mid(s.prefix.size()).toLongLong(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+} // namespace
 
 qint64 NumberAllocator::highest(Database& db, const NumberSeries& s) {
     const QString extra = s.condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(s.condition);
@@ -10,17 +22,42 @@ qint64 NumberAllocator::highest(Database& db, const NumberSeries& s) {
             QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 IS NOT NULL%3").arg(s.column, s.table, extra), p);
         return v.isValid() ? v.toLongLong() : 0;
     }
+    if (db.isPostgreSQL()) {
+        // PostgreSQL ranges over the column's number index
+        // (SchemaRegistry::numberIndex): lower-cased text in byte order, as the
+        // column's collation need not keep a prefix's numbers together. The
+        // range of the prefix followed by a digit is all it asks, so the planner
+        // reads the index backwards and stops after a page (a filter it cannot
+        // estimate would make it sort the whole range); entries of another
+        // length are skipped here, page after page.
+        const QString key = SchemaRegistry::numberKey(s.column);
+        const QString sql =
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 >= ? AND %2 < ?%4 ORDER BY %2 DESC LIMIT 50")
+                .arg(s.column, key, s.table, extra);
+        const QString low = s.prefix.toLower() + QLatin1Char('0');
+        QString below = s.prefix.toLower() + QLatin1Char('9' + 1);
+        for (;;) {
+            Params p{low, below};
+            p.insert(p.end(), s.conditionParams.begin(), s.conditionParams.end());
+            const Result r = db.query(sql, p);
+            for (int i = 0; i < r.size(); ++i) {
+                const qint64 n = numberOf(r.at(i, 0).toString(), s);
+                if (n >= 0) return n;
+            }
+            if (r.size() < 50) return 0;
+            below = r.at(r.size() - 1, 1).toString();
+        }
+    }
+    // SQLite starts at the highest number of the prefix in the column's own
+    // index: a range of the prefix followed by a digit, so the numbers of other
+    // series sharing the prefix ("26S..." beside "26...") are never read, the
+    // LIKE kept out of the index ("+"), since SQLite would take it as the wider
+    // range of the prefix. A column without a prefix may hold plain numbers,
+    // which sort apart from texts: it keeps the LIKE alone.
     Params p{likePrefix(s.prefix), qlonglong(s.prefix.size() + s.width)};
-    // On SQLite the search starts at the highest number of the prefix in the
-    // column's index: a range of the prefix followed by a digit, the LIKE kept
-    // out of the index ("+"), since SQLite would take it as the wider range of
-    // the prefix and read every number of other series sharing it ("26S..."
-    // beside "26...") first. PostgreSQL keeps the plain LIKE: a linguistic
-    // collation need not order texts by their characters.
-    // Without a prefix the column may hold plain numbers, which sort apart from texts.
-    const bool sqlite = db.engine() == Engine::SQLite && !s.prefix.isEmpty();
+    const bool ranged = !s.prefix.isEmpty();
     QString range;
-    if (sqlite) {
+    if (ranged) {
         range = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(s.column);
         p.push_back(s.prefix + QLatin1Char('0'));
         p.push_back(s.prefix + QLatin1Char('9' + 1));
@@ -30,12 +67,11 @@ qint64 NumberAllocator::highest(Database& db, const NumberSeries& s) {
     const Result r =
         db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %5%1 LIKE ? ESCAPE '\\' AND length(%1) = ?%3%4 "
                                 "ORDER BY %1 DESC LIMIT 50")
-                     .arg(s.column, s.table, range, extra, sqlite ? QStringLiteral("+") : QString()),
+                     .arg(s.column, s.table, range, extra, ranged ? QStringLiteral("+") : QString()),
                  p);
     for (int i = 0; i < r.size(); ++i) {
-        bool ok = false;
-        const qint64 n = r.at(i, 0).toString().mid(s.prefix.size()).toLongLong(&ok);
-        if (ok && n >= 0) return n;
+        const qint64 n = numberOf(r.at(i, 0).toString(), s);
+        if (n >= 0) return n;
     }
     return 0;
 }
@@ -46,9 +82,13 @@ qint64 NumberAllocator::nextValue(Database& db, const NumberSeries& s) {
             Error::Kind::Other,
             QStringLiteral("A number of %1.%2 was asked for outside a posting").arg(s.table, s.column));
     if (db.isPostgreSQL()) {
-        const QString key = db.currentSchema() + QLatin1Char('|') + s.table.toLower() + QLatin1Char('|') +
-                            s.column.toLower() + QLatin1Char('|') + s.prefix.toUpper();
-        db.value(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtext(?))) AS l"), {key});
+        // The schema joins the key in the same statement: one round trip.
+        const QString key = QLatin1Char('|') + s.table.toLower() + QLatin1Char('|') + s.column.toLower() +
+                            QLatin1Char('|') + s.prefix.toUpper();
+        db.value(
+            QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))) "
+                           "AS l"),
+            {key});
     }
     const qint64 n = highest(db, s) + 1;
     if (s.width > 0) {

@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace db {
 
@@ -13,7 +14,7 @@ const Column* TableDef::column(const QString& n) const {
 TableBuilder SchemaRegistry::table(const QString& name, const QString& owner) {
     if (findTable(name))
         throw Error(Error::Kind::Other, QStringLiteral("Table %1 is registered twice").arg(name));
-    tables_.push_back({name, owner, {}, {}, {}, {}});
+    tables_.push_back({name, owner, {}, {}, {}, {}, {}});
     return TableBuilder(tables_.back());
 }
 
@@ -102,6 +103,10 @@ QString indexName(const QString& table, const QStringList& cols, const QString& 
 
 } // namespace
 
+QString SchemaRegistry::numberKey(const QString& column) {
+    return QStringLiteral("lower(%1::text) COLLATE \"C\"").arg(column);
+}
+
 QStringList SchemaRegistry::createStatements(const TableDef& t, Engine e) const {
     QStringList defs;
     bool hasAutoId = false;
@@ -125,6 +130,22 @@ QStringList SchemaRegistry::createStatements(const TableDef& t, Engine e) const 
     for (const auto& ix : t.indexes)
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                    .arg(indexName(t.name, ix, QStringLiteral("ix")), t.name, ix.join(QStringLiteral(", ")));
+    for (const auto& c : t.numberColumns) {
+        if (e == Engine::PostgreSQL) {
+            out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 ((%3))")
+                       .arg(indexName(t.name, {c}, QStringLiteral("nx")), t.name, numberKey(c));
+            continue;
+        }
+        // SQLite reads the range through any index the column leads.
+        const auto leads = [&](const QStringList& cols) {
+            return !cols.isEmpty() && cols.first().compare(c, Qt::CaseInsensitive) == 0;
+        };
+        const bool indexed = leads(t.primaryKey) || std::any_of(t.uniques.begin(), t.uniques.end(), leads) ||
+                             std::any_of(t.indexes.begin(), t.indexes.end(), leads);
+        if (e == Engine::SQLite && !indexed)
+            out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                       .arg(indexName(t.name, {c}, QStringLiteral("nx")), t.name, c);
+    }
     return out;
 }
 

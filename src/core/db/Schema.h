@@ -51,6 +51,7 @@ struct TableDef {
     QStringList primaryKey;
     std::vector<QStringList> uniques;
     std::vector<QStringList> indexes;
+    QStringList numberColumns; // columns a next-number series counts in (see numberIndex)
     const Column* column(const QString& name) const;
 };
 
@@ -102,6 +103,15 @@ public:
         t_.indexes.push_back(cols);
         return *this;
     }
+    // A column a next-number series (db::NumberAllocator) counts in: its highest
+    // number of a prefix is then found through an index on every engine. On
+    // PostgreSQL that is an index of the lower-cased text in byte order, as a
+    // case-insensitive column's own index follows the database's collation,
+    // which need not keep a prefix's numbers together.
+    TableBuilder& numberIndex(const QString& col) {
+        t_.numberColumns.push_back(col);
+        return *this;
+    }
 
 private:
     TableBuilder& add(const QString& name, ColumnType type, int length) {
@@ -134,6 +144,8 @@ public:
     // The DDL for one table on an engine (for documents and tests).
     QStringList createStatements(const TableDef& t, Engine e) const;
     static QString columnType(const Column& c, Engine e);
+    // PostgreSQL: the expression a numberIndex orders by, and the series' look-up ranges over.
+    static QString numberKey(const QString& column);
 
 private:
     std::vector<TableDef> tables_;

@@ -198,8 +198,10 @@ TEST_F(ExportWindows, RemovingALineGivesItsReadyStockBack) {
     exporting::makeReady(db(), kRun, {line, r, 48, "ZQ26-03-01"});
     ASSERT_DOUBLE_EQ(product(db(), "QuantityTMP", "EXPT0001"), 0);
     auto* f = openOrderWindow();
-    type(f, "TxtOrderID", orderId);
+    type(f, "TxtPO", "KW-2026-18");
+    pressKey(f, "TxtPO", Qt::Key_Return);
     ASSERT_EQ(rows(f), 1);
+    EXPECT_EQ(text(f, "TxtOrderID"), orderId);
     click(f, "CmdDetail"); // into the lines state
     ui().expectMessage(Answer::Yes);
     click(f, "CmdRemove");

@@ -2,6 +2,7 @@
 
 #include "delivery/DeliveryOrders.h"
 #include "masterdata/StockBook.h"
+#include "sales/OrderPostings.h"
 
 #include <cmath>
 
@@ -11,10 +12,6 @@ namespace {
 
 const char* stockColumn(StockSite site) {
     return site == StockSite::Main ? "p.Quantity" : "p.StokSmg";
-}
-
-bool isWhole(double q) {
-    return std::isfinite(q) && q == std::floor(q);
 }
 
 } // namespace
@@ -124,8 +121,12 @@ DeliverySaved postDeliveryOrder(db::Database& db, const DeliveryInput& in) {
     if (in.lines.empty()) throw DeliveryRefused(DeliveryRefused::Reason::NoLines);
     QSet<qint64> seen;
     for (const auto& l : in.lines) {
-        if (!isWhole(l.quantity) || l.quantity < 1)
-            throw DeliveryRefused(DeliveryRefused::Reason::BadQuantity, QString::number(l.seqId));
+        if (!sales::isWholeQuantity(l.quantity))
+            throw DeliveryRefused(
+                DeliveryRefused::Reason::BadQuantity,
+                db.value(QStringLiteral("SELECT ProductID FROM SOrderItem WHERE OrderItemSeqID = ?"),
+                         {l.seqId})
+                    .toString());
         if (seen.contains(l.seqId))
             throw DeliveryRefused(DeliveryRefused::Reason::LineChanged, QString::number(l.seqId));
         seen.insert(l.seqId);

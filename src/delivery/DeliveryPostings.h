@@ -88,6 +88,7 @@ public:
     DeliveryRefused(Reason r, QString detail = {})
         : std::runtime_error("delivery refused"), reason_(r), detail_(std::move(detail)) {}
     Reason reason() const { return reason_; }
+    // The line's key; for BadQuantity the product of the line.
     const QString& detail() const { return detail_; }
 
 private:

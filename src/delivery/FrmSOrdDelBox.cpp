@@ -3,6 +3,7 @@
 #include "delivery/DeliveryLists.h"
 #include "delivery/ListGrid.h"
 #include "sales/ResultGrid.h"
+#include "util/Numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,7 +108,7 @@ void FrmSOrdDelBox::onActivate() {
     Txt_Deliverableid->setText(line->deliverableId);
     Txt_ConId->setText(line->conId);
     Txt_Color->setText(line->color);
-    Txt_Quantity->setText(QString::number(line->quantity, 'g', 15));
+    Txt_Quantity->setText(util::quantityText(line->quantity));
     // A line not yet boxed shows empty count boxes.
     Txt_BoxK->setText(line->boxK < 1 ? QString() : QString::number(line->boxK));
     Txt_BoxB->setText(line->boxB < 1 ? QString() : QString::number(line->boxB));

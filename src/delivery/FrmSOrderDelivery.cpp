@@ -3,6 +3,7 @@
 #include "controls/ButtonEx.h"
 #include "delivery/DeliveryOrders.h"
 #include "sales/FrmBrowsePO.h"
+#include "sales/OrderPostings.h"
 #include "sales/ResultGrid.h"
 #include "util/Numbers.h"
 
@@ -30,7 +31,7 @@ QString refusalText(const DeliveryRefused& r) {
     case DeliveryRefused::Reason::NoLines:
         return QStringLiteral("There is no line to deliver.");
     case DeliveryRefused::Reason::BadQuantity:
-        return QStringLiteral("Quantity must be a whole number above 0.");
+        return sales::wholeQuantityRefusal(r.detail());
     case DeliveryRefused::Reason::LineChanged:
         return QStringLiteral("Another D.O took from these lines meanwhile: nothing was saved. "
                               "Load the PO again.");
@@ -265,8 +266,12 @@ void DeliveryOrderWindow::editQuantity() {
     bool ok = false;
     const double typed = answer->trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(typed) || std::fabs(typed) > 1e15) return;
-    const double q = double(util::roundHalfEven(typed));
-    if (q < 1) return; // empty, 0 or below: nothing changes
+    if (typed < 1) return; // empty, 0 or below: nothing changes
+    if (!sales::isWholeQuantity(typed)) {
+        ctx_.ui.message(sales::wholeQuantityRefusal(l.productId), {}, platform::Icon::Exclamation);
+        return;
+    }
+    const double q = typed;
     if (l.delivered + q > l.ordered) {
         ctx_.ui.message(t_.quantityTooHigh, {}, platform::Icon::Exclamation);
         return;

@@ -1,6 +1,7 @@
 #include "export/ExportOrders.h"
 
 #include "db/NumberAllocator.h"
+#include "export/ExportPacking.h"
 #include "sales/SalesNumbers.h"
 #include "util/DateKeys.h"
 
@@ -38,7 +39,9 @@ const OrderBook& exportBook() {
                                 .nextOrgId = nextExportOrgId,
                                 .nextLineNumber = nextExportLineNumber,
                                 .deliveredLinesChange = true,
-                                .cancelNeedsOrderLines = true};
+                                .cancelNeedsOrderLines = true,
+                                .readyQuantity = readyForLine,
+                                .giveBackReady = giveBackReady};
     return book;
 }
 
@@ -99,7 +102,7 @@ void changeExportLine(db::Database& db, qint64 orderItemSeqId, const LineInput& 
 
 bool removeExportLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust,
                       const PostingUser& user) {
-    return sales::removeOrderLine(db, exportBook().tables, orderItemSeqId, kdCust, user);
+    return sales::removeOrderLine(db, exportBook(), orderItemSeqId, kdCust, user).removed;
 }
 
 void cancelExportOrder(db::Database& db, const CancelInput& in, const PostingUser& user) {

@@ -56,15 +56,18 @@ bool deleteEmptyExportHeader(db::Database& db, const QString& orderId);
 LineAdded addExportLine(db::Database& db, const LineInput& in);
 std::optional<StoredLine> storedExportLine(db::Database& db, qint64 orderItemSeqId);
 // Log row, line and QuantityInOrder in one step. The quantity may not fall below
-// what has been delivered (BadQuantity), nor may a delivered line change product.
+// what has been delivered (BadQuantity), nor may a delivered line change product;
+// with ready rows waiting (LineReady) it keeps its product and covers them.
 void changeExportLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
                       const PostingUser& user);
 // Removes a line without deliveries (LineDelivered otherwise): its open quantity
-// leaves QuantityInOrder and a delete log row is written. False when it is gone.
+// leaves QuantityInOrder, its ready rows go back to the warehouse and a delete
+// log row is written. False when it is gone.
 bool removeExportLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust,
                       const PostingUser& user);
 // Cancels the order of in.orderId: refused (NoLinesForPo) when that order has no
-// lines; each line takes its open quantity off QuantityInOrder.
+// lines; each line takes its open quantity off QuantityInOrder and gives its
+// ready rows back to the warehouse.
 void cancelExportOrder(db::Database& db, const CancelInput& in, const PostingUser& user);
 
 // ---- What the window reads -----------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "export/ExportShipping.h"
 #include "masterdata/StockBook.h"
+#include "sales/OrderPostings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ ReadyProposal proposeReady(double perBox, double receiptQty, double remain, doub
 }
 
 qint64 makeReady(db::Database& db, const QString& runKey, const ReadyInput& in) {
-    if (!std::isfinite(in.ready) || !(in.ready > 0)) throw ReadyRefused(ReadyRefused::Reason::NothingReady);
+    if (!sales::isWholeQuantity(in.ready)) throw ReadyRefused(ReadyRefused::Reason::NothingReady);
     return db.transact([&] {
         const auto line = readyLine(db, in.orderItemSeqId);
         if (!line) throw ReadyRefused(ReadyRefused::Reason::LineNotFound);
@@ -86,13 +87,50 @@ qint64 makeReady(db::Database& db, const QString& runKey, const ReadyInput& in) 
             QStringLiteral(
                 "INSERT INTO SOrderItemEXPReady (EstDeliveryDate, Quantity, kg, CorespondingPoid, deliver, "
                 "Ndeliver, Stock, PersonID, Perusahaan, ProductID, TMP, TglSp_List, OrderDate, KdLBL, "
-                "OrderItemSeqID, PO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                "OrderItemSeqID, PO, ReceiptID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {s[0], in.ready, in.ready * line->berat / 1000, line->po, s[1], s[2], s[3], person, s[5],
-             line->productId, s[6], s[7], s[8], receipt.at(0, 0), in.orderItemSeqId, in.packNo},
+             line->productId, s[6], s[7], s[8], receipt.at(0, 0), in.orderItemSeqId, in.packNo, in.receiptId},
             QStringLiteral("ID"));
         masterdata::StockBook(db).exportReadyPacked(line->productId, in.ready);
         return id;
     });
+}
+
+double readyForLine(db::Database& db, qint64 orderItemSeqId) {
+    return db
+        .value(QStringLiteral(
+                   "SELECT COALESCE(SUM(Quantity), 0) FROM SOrderItemEXPReady WHERE OrderItemSeqID = ?"),
+               {orderItemSeqId})
+        .toDouble();
+}
+
+double giveBackReady(db::Database& db, qint64 orderItemSeqId) {
+    const db::Result rows =
+        db.query(QStringLiteral("SELECT ID, ProductID, Quantity, ReceiptID, KdLBL FROM "
+                                "SOrderItemEXPReady WHERE OrderItemSeqID = ? ORDER BY ID"),
+                 {orderItemSeqId});
+    masterdata::StockBook book(db);
+    double cones = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString product = rows.at(i, 1).toString();
+        if (!rows.at(i, 3).isNull())
+            db.exec(QStringLiteral("UPDATE WEForReportDiv SET Flag = 0 WHERE ID = ? AND Flag = 1"),
+                    {rows.at(i, 3)});
+        else if (!rows.at(i, 4).toString().isEmpty())
+            // A row made before rows named their receipt: the first taken receipt of its label.
+            db.exec(QStringLiteral("UPDATE WEForReportDiv SET Flag = 0 WHERE ID = (SELECT MIN(ID) FROM "
+                                   "WEForReportDiv WHERE ProductID = ? AND KdLBL = ? AND Flag = 1 "
+                                   "AND WorkEffortID LIKE 'D%')"),
+                    {product, rows.at(i, 4)});
+        const double qty = rows.at(i, 2).toDouble();
+        try {
+            book.exportReadyGivenBack(product, qty);
+        } catch (const masterdata::ProductNotFound&) {
+        }
+        db.exec(QStringLiteral("DELETE FROM SOrderItemEXPReady WHERE ID = ?"), {rows.at(i, 0)});
+        cones += qty;
+    }
+    return cones;
 }
 
 db::Result readyRows(db::Database& db) {
@@ -139,7 +177,7 @@ PackingResult postPackingList(db::Database& db, const std::vector<qint64>& ready
                                    "Jumlah, ProductID, TglCetak, kg, KdLBL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     {number, r.at(0, 3), r.at(0, 4), qty, product, now, qty * r.at(0, 6).toDouble(),
                      r.at(0, 5)});
-                book.deliveredMainSite(product, qty);
+                book.exportPacked(product, qty);
                 db.exec(QStringLiteral("UPDATE SOrderItemEXP SET Ndeliver = COALESCE(Ndeliver, 0) + ? "
                                        "WHERE OrderItemSeqID = ?"),
                         {qty, seq});

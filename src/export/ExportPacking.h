@@ -18,7 +18,7 @@ public:
         LineNotFound,  // the export line is gone or closed
         NoReceipt,     // no receipt chosen, or it is not a free warehouse receipt of the product
         ReceiptTaken,  // another user took the receipt meanwhile
-        NothingReady,  // the ready quantity is not above 0
+        NothingReady,  // the ready quantity is not a whole number above 0
         OverRemainder, // more than the line still lacks (ready rows not yet posted count)
         NoBoxSize,     // the product has no cones-per-box figure above 0
     };
@@ -57,13 +57,20 @@ ReadyProposal proposeReady(double perBox, double receiptQty, double remain, doub
 struct ReadyInput {
     qint64 orderItemSeqId = 0;
     qint64 receiptId = 0;
-    double ready = 0;
-    QString packNo; // the packing list in preparation
+    double ready = 0; // whole cones
+    QString packNo;   // the packing list in preparation
 };
 // One step: the ready row, QuantityTMP lowered, the receipt taken (only while it
 // is still free). The row copies the line's shipping-list row of this run when
 // there is one. Returns the ready row's ID.
 qint64 makeReady(db::Database& db, const QString& runKey, const ReadyInput& in);
+
+// Cones on the line's ready rows, not yet packed.
+double readyForLine(db::Database& db, qint64 orderItemSeqId);
+// Inside the caller's posting: the line's ready rows go back to the warehouse
+// (rows removed, their receipts free again, QuantityTMP raised by their cones).
+// Returns the cones given back.
+double giveBackReady(db::Database& db, qint64 orderItemSeqId);
 
 // ---- The packing list ---------------------------------------------------------------
 

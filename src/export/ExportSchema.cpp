@@ -114,6 +114,7 @@ void registerSchema_export(db::SchemaRegistry& reg) {
         .code("KdLBL")
         .bigint("OrderItemSeqID")
         .code("PO", 20)
+        .bigint("ReceiptID") // the warehouse receipt it took, freed again when the row is given back
         .index({"PO"})
         .index({"OrderItemSeqID"});
 
@@ -140,4 +141,9 @@ void registerSchema_export(db::SchemaRegistry& reg) {
         .code("KdLBL")
         .index({"PackPO"})
         .index({"TglCetak"});
+
+    // Version 2: a ready row names the receipt it took. Rows made before find it by its label.
+    reg.migration("export", 2, [](db::Database& db) {
+        db.execScript(QStringLiteral("ALTER TABLE SOrderItemEXPReady ADD COLUMN ReceiptID BIGINT"));
+    });
 }

@@ -3,6 +3,7 @@
 #include "export/ExportPacking.h"
 #include "export/ExportShipping.h"
 #include "export/FrmShippExp.h"
+#include "sales/OrderPostings.h"
 #include "util/Numbers.h"
 
 #include <QGridLayout>
@@ -19,10 +20,6 @@ using sales::named;
 namespace {
 
 const QString kTitle = QStringLiteral("Shipping EXP Ready");
-
-QString plain(double v) {
-    return QString::number(v, 'g', 15);
-}
 
 QLineEdit* grey(QWidget* parent, const char* name) {
     auto* e = named(new QLineEdit(parent), name);
@@ -100,11 +97,11 @@ void FrmShippEXPReady::onActivate() {
         }
         Txt_ProductID->setText(line->productId);
         Txt_PO->setText(line->po);
-        Txt_Order->setText(plain(line->ordered));
-        Txt_Kirim->setText(plain(line->delivered));
+        Txt_Order->setText(util::quantityText(line->ordered));
+        Txt_Kirim->setText(util::quantityText(line->delivered));
         // Ready rows not posted yet count as sent.
-        Txt_Sisa->setText(plain(line->remain));
-        Txt_PerBox->setText(plain(line->perBox));
+        Txt_Sisa->setText(util::quantityText(line->remain));
+        Txt_PerBox->setText(util::quantityText(line->perBox));
         berat_ = line->berat;
         model_->setResult(freeReceipts(ctx_.db, line->productId));
     } catch (const db::Error& e) {
@@ -123,8 +120,8 @@ void FrmShippEXPReady::choose() {
         const ReadyProposal p =
             proposeReady(util::leadingNumber(Txt_PerBox->text()), model_->cell(at.row(), 3).toDouble(),
                          util::leadingNumber(Txt_Sisa->text()), berat_);
-        Txt_Ready->setText(plain(p.ready));
-        Txt_Kg->setText(plain(p.kg));
+        Txt_Ready->setText(util::quantityText(p.ready));
+        Txt_Kg->setText(util::quantityText(p.kg));
     } catch (const ReadyRefused&) {
         ctx_.ui.message(
             QStringLiteral("The product has no box size (QtyPerBoxB); no whole boxes can be made ready."),
@@ -156,6 +153,9 @@ void FrmShippEXPReady::ok() {
             break;
         case ReadyRefused::Reason::OverRemainder:
             text = QStringLiteral("The ready quantity is more than the line still needs.");
+            break;
+        case ReadyRefused::Reason::NothingReady:
+            text = sales::wholeQuantityRefusal(Txt_ProductID->text());
             break;
         default:
             text = QStringLiteral("The receipt or the export line is no longer available.");

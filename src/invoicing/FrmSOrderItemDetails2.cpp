@@ -2,6 +2,7 @@
 
 #include "invoicing/InvoicePostings.h"
 #include "sales/ResultGrid.h"
+#include "util/Numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,7 +100,7 @@ void FrmSOrderItemDetails2::fillText() {
     const db::Result r = ctx_.db.query(
         "SELECT Quantity, ProductID, Unitprice FROM SOrderDeliveryDetail WHERE No = ?", {LineNo});
     if (r.empty()) return;
-    if (!r.at(0, 0).isNull()) TxtQuantity->setText(QString::number(r.at(0, 0).toDouble(), 'g', 15));
+    if (!r.at(0, 0).isNull()) TxtQuantity->setText(util::quantityText(r.at(0, 0).toDouble()));
     if (!r.at(0, 1).isNull()) TxtProductID->setText(r.at(0, 1).toString());
     if (!r.at(0, 2).isNull()) TxtUnitPrice->setText(r.at(0, 2).toString());
 }

@@ -43,7 +43,8 @@ QString refusalText(SbOrderRefused::Reason r) {
     case R::UnknownProduct:
         return QStringLiteral("Product Not Found, You Must Entry Product First");
     case R::BadQuantity:
-        return QStringLiteral("Quantity must be a number above 0 and not below what is already delivered.");
+        return QStringLiteral(
+            "Quantity must be a whole number above 0 and not below what is already delivered.");
     case R::LineNotFound:
         return QStringLiteral("This line was deleted by another user.");
     case R::LineDelivered:
@@ -623,7 +624,7 @@ void FrmSOrderItemDetailsInv::onActivate() {
         return;
     }
     found_ = true;
-    TxtQuantity->setText(QString::number(l->quantity));
+    TxtQuantity->setText(util::quantityText(l->quantity));
     TxtUnitPrice->setText(
         ctx_.db.value(QStringLiteral("SELECT UnitPrice FROM SOrderItem WHERE OrderItemSeqID = ?"), {seqId_})
             .toString());
@@ -662,10 +663,9 @@ void FrmSOrderItemDetailsInv::productLookUp() {
     TxtPanjang->setText(r.at(0, 3).toString());
     TxtSat->setText(r.at(0, 4).toString());
     TxtColor->setText(r.at(0, 5).toString());
-    TxtStock->setText(r.at(0, 6).toString());
-    TxtQuanInOrder->setText(r.at(0, 7).toString());
-    TxtReady->setText(
-        QString::number(util::leadingNumber(TxtStock->text()) - util::leadingNumber(TxtQuanInOrder->text())));
+    TxtStock->setText(util::quantityText(r.at(0, 6).toDouble()));
+    TxtQuanInOrder->setText(util::quantityText(r.at(0, 7).toDouble()));
+    TxtReady->setText(util::quantityText(r.at(0, 6).toDouble() - r.at(0, 7).toDouble()));
     CmdOK->setEnabled(true);
 }
 
@@ -701,6 +701,10 @@ void FrmSOrderItemDetailsInv::ok() {
     const double qty = TxtQuantity->text().trimmed().toDouble(&isNumber);
     if (!isNumber || !(qty > 0)) {
         ctx_.ui.message(refusalText(SbOrderRefused::Reason::BadQuantity), {}, platform::Icon::Exclamation);
+        return;
+    }
+    if (!sales::isWholeQuantity(qty)) {
+        ctx_.ui.message(sales::wholeQuantityRefusal(TxtProductID->text()), {}, platform::Icon::Exclamation);
         return;
     }
     SbLineInput in;

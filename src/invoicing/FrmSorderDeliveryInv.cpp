@@ -1,6 +1,7 @@
 #include "invoicing/FrmSorderDeliveryInv.h"
 
 #include "sales/FrmBrowsePO.h"
+#include "sales/OrderPostings.h"
 #include "sales/ResultGrid.h"
 #include "util/Numbers.h"
 
@@ -32,7 +33,7 @@ QString refusalText(const SDeliveryRefused& r, const QString& number) {
     case SDeliveryRefused::Reason::NoLines:
         return QStringLiteral("There is no line to deliver.");
     case SDeliveryRefused::Reason::BadQuantity:
-        return QStringLiteral("Quantity must be a whole number above 0.");
+        return sales::wholeQuantityRefusal(r.productId());
     case SDeliveryRefused::Reason::LineChanged:
         return QStringLiteral("Another D.O took from these lines meanwhile: nothing was saved. "
                               "List the PO again.");
@@ -202,6 +203,9 @@ void FrmSorderDeliveryInv::editQuantity() {
     if (!ok) return;
     switch (checkQuantity(l, typed)) {
     case QuantityCheck::Ignored:
+        return;
+    case QuantityCheck::NotWhole:
+        ctx_.ui.message(sales::wholeQuantityRefusal(l.productId), {}, platform::Icon::Exclamation);
         return;
     case QuantityCheck::TooHigh:
         ctx_.ui.message(QStringLiteral("Data Melebihi Quantity Yang Di Pesan "), {},

@@ -1,6 +1,8 @@
 #include "invoicing/SDeliveryOrders.h"
 
 #include "delivery/DeliveryOrders.h"
+#include "invoicing/SecondScreenOrders.h"
+#include "sales/OrderPostings.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -46,7 +48,8 @@ QString proposedSDeliveryNumber(db::Database& db) {
 }
 
 QuantityCheck checkQuantity(const SOpenLine& line, double typed) {
-    if (!std::isfinite(typed) || typed < 1 || typed != std::floor(typed)) return QuantityCheck::Ignored;
+    if (!std::isfinite(typed) || typed < 1) return QuantityCheck::Ignored;
+    if (!sales::isWholeQuantity(typed)) return QuantityCheck::NotWhole;
     if (line.delivered + typed > line.ordered) return QuantityCheck::TooHigh;
     return QuantityCheck::Accepted;
 }
@@ -58,8 +61,12 @@ void postSDeliveryOrder(db::Database& db, const SDeliveryInput& in) {
     if (in.lines.empty()) throw SDeliveryRefused(R::NoLines);
     QSet<qint64> seen;
     for (const auto& l : in.lines) {
-        if (!std::isfinite(l.quantity) || l.quantity < 1 || l.quantity != std::floor(l.quantity))
-            throw SDeliveryRefused(R::BadQuantity);
+        if (!sales::isWholeQuantity(l.quantity))
+            throw SDeliveryRefused(
+                R::BadQuantity,
+                db.value(QStringLiteral("SELECT ProductID FROM SOrderItem WHERE OrderItemSeqID = ?"),
+                         {l.seqId})
+                    .toString());
         if (seen.contains(l.seqId)) throw SDeliveryRefused(R::LineChanged);
         seen.insert(l.seqId);
     }
@@ -73,11 +80,12 @@ void postSDeliveryOrder(db::Database& db, const SDeliveryInput& in) {
                            "VALUES (?, ?, ?)"),
             {in.number, in.po, in.deliveryDate});
         for (const auto& l : in.lines) {
-            const QVariant product =
-                db.value(QStringLiteral("SELECT ProductID FROM SOrderItem WHERE OrderItemSeqID = ? "
-                                        "AND CorespondingPoid = ?"),
-                         {l.seqId, in.po});
-            if (!product.isValid()) throw SDeliveryRefused(R::LineChanged);
+            const db::Result line = db.query(
+                QStringLiteral("SELECT ProductID, OrderID, Quantity, COALESCE(Ndeliver, 0) FROM SOrderItem "
+                               "WHERE OrderItemSeqID = ? AND CorespondingPoid = ?"),
+                {l.seqId, in.po});
+            if (line.empty()) throw SDeliveryRefused(R::LineChanged);
+            const QString product = line.at(0, 0).toString();
             // Checked in the statement itself: a line closed or taken from meanwhile changes nothing.
             const int changed = db.exec(
                 QStringLiteral("UPDATE SOrderItem SET deliver = ?, Ndeliver = COALESCE(Ndeliver, 0) + ?, "
@@ -86,10 +94,17 @@ void postSDeliveryOrder(db::Database& db, const SDeliveryInput& in) {
                                "AND COALESCE(Ndeliver, 0) + ? <= Quantity"),
                 {l.quantity, l.quantity, l.quantity, l.seqId, l.quantity});
             if (changed != 1) throw SDeliveryRefused(R::LineChanged);
+            // What the D.O took is no longer open on the line, so no longer booked.
+            if (lineBooksStock(line.at(0, 1).toString())) {
+                const double ordered = line.at(0, 2).toDouble(), before = line.at(0, 3).toDouble();
+                sales::releaseBooking(db, product,
+                                      sales::bookedQuantity(ordered, before) -
+                                          sales::bookedQuantity(ordered, before + l.quantity));
+            }
             db.exec(
                 QStringLiteral("INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, KD_Cust, "
                                "Quantity, ProductID, TglCetak) VALUES (?, ?, ?, ?, ?, ?)"),
-                {in.number, in.po, in.kdCust, l.quantity, product.toString(), in.now});
+                {in.number, in.po, in.kdCust, l.quantity, product, in.now});
         }
     });
 }

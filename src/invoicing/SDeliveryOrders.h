@@ -2,7 +2,8 @@
 // Delivery orders of invoicing's own series ("S" and seven digits): a record
 // that goods of one customer PO went out, so the D.O can be invoiced. Such a
 // D.O moves no stock; it raises the delivered quantity of the PO's order lines
-// and closes a line once delivered >= ordered.
+// (which leaves QuantityInOrder where the line booked it) and closes a line
+// once delivered >= ordered.
 //
 // Hidden lines and typed quantities belong to the window that made them; the
 // posting takes exactly the lines the window lists, with their quantities.
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace invoicing {
@@ -38,8 +40,9 @@ bool isSDeliveryNumber(const QString& no);
 // The next number of the series, shown before the save; empty when used up.
 QString proposedSDeliveryNumber(db::Database& db);
 
-// The quantity a user may deliver on a line: a whole number from 1 to what is open.
-enum class QuantityCheck { Accepted, Ignored, TooHigh };
+// The quantity a user may deliver on a line: a whole number from 1 to what is
+// open. Empty, 0 or below is ignored; a fraction is refused.
+enum class QuantityCheck { Accepted, Ignored, NotWhole, TooHigh };
 QuantityCheck checkQuantity(const SOpenLine& line, double typed);
 
 struct SDeliveryLine {
@@ -66,15 +69,20 @@ public:
         BadQuantity, // not a whole number above 0
         LineChanged, // a line is closed, of another PO, or no longer open for that much
     };
-    explicit SDeliveryRefused(Reason r) : std::runtime_error("S delivery order refused"), reason_(r) {}
+    explicit SDeliveryRefused(Reason r, QString productId = {})
+        : std::runtime_error("S delivery order refused"), reason_(r), productId_(std::move(productId)) {}
     Reason reason() const { return reason_; }
+    // The product of the line refused (BadQuantity).
+    const QString& productId() const { return productId_; }
 
 private:
     Reason reason_;
+    QString productId_;
 };
 
 // Stores the header and one line per input line (no Unitprice), and posts each
-// quantity on its order line. One transaction; no SProduct column moves.
+// quantity on its order line. One transaction; no stock moves, but what the
+// D.O takes off a line that booked its open quantity leaves QuantityInOrder.
 void postSDeliveryOrder(db::Database& db, const SDeliveryInput& in);
 
 } // namespace invoicing

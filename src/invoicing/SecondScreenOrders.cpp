@@ -22,7 +22,12 @@ QDate proposalDay(const QString& orderId) {
 }
 
 void requireQuantity(double q) {
-    if (!std::isfinite(q) || !(q > 0)) throw SbOrderRefused(R::BadQuantity);
+    if (!sales::isWholeQuantity(q)) throw SbOrderRefused(R::BadQuantity);
+}
+
+// What a line of this order holds in QuantityInOrder: its open part where the order books stock.
+double booked(const QString& orderId, double ordered, double delivered) {
+    return lineBooksStock(orderId) ? sales::bookedQuantity(ordered, delivered) : 0.0;
 }
 
 void requireProduct(db::Database& db, const QString& productId) {
@@ -47,6 +52,10 @@ db::NumberSeries sbOrderSeries(const QDate& day) {
 
 bool isSbOrderNumber(const QString& orderId) {
     return proposalDay(orderId).isValid();
+}
+
+bool lineBooksStock(const QString& orderId) {
+    return !orderId.startsWith(QLatin1String("SB/"), Qt::CaseInsensitive);
 }
 
 QString proposedSbOrderNumber(db::Database& db, const QDate& day) {
@@ -115,6 +124,7 @@ SbLineAdded addSbLine(db::Database& db, const SbLineInput& in) {
             {in.orderId, in.productId, out.featureKey, in.quantity, atNoon(in.estDeliveryDate),
              in.shippingInstructions, in.po, in.itemDescription, in.comment},
             QStringLiteral("OrderItemSeqID"));
+        if (const double b = booked(in.orderId, in.quantity, 0); b > 0) sales::bookLine(db, in.productId, b);
         return out;
     });
 }
@@ -122,11 +132,13 @@ SbLineAdded addSbLine(db::Database& db, const SbLineInput& in) {
 void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in) {
     requireQuantity(in.quantity);
     db.transact([&] {
-        const db::Result r =
-            db.query(QStringLiteral("SELECT COALESCE(Ndeliver, 0) FROM SOrderItem WHERE OrderItemSeqID = ?"),
-                     {orderItemSeqId});
+        const db::Result r = db.query(
+            QStringLiteral("SELECT COALESCE(Ndeliver, 0), OrderID, ProductID, Quantity FROM SOrderItem "
+                           "WHERE OrderItemSeqID = ?"),
+            {orderItemSeqId});
         if (r.empty()) throw SbOrderRefused(R::LineNotFound);
         requireProduct(db, in.productId);
+        const double delivered = r.at(0, 0).toDouble();
         const int changed = db.exec(
             QStringLiteral("UPDATE SOrderItem SET OrderID = ?, Type = 1, ProductID = ?, Quantity = ?, "
                            "EstDeliveryDate = ?, ShippingInstructions = ?, CorespondingPoid = ?, "
@@ -135,19 +147,27 @@ void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in
             {in.orderId, in.productId, in.quantity, atNoon(in.estDeliveryDate), in.shippingInstructions,
              in.po, in.itemDescription, in.comment, orderItemSeqId, in.quantity});
         if (changed != 1) throw SbOrderRefused(R::BadQuantity);
+        sales::moveBooking(db, r.at(0, 2).toString(),
+                           booked(r.at(0, 1).toString(), r.at(0, 3).toDouble(), delivered), in.productId,
+                           booked(in.orderId, in.quantity, delivered));
     });
 }
 
 bool removeSbLine(db::Database& db, qint64 orderItemSeqId) {
     return db.transact([&] {
-        const db::Result r =
-            db.query(QStringLiteral("SELECT COALESCE(Ndeliver, 0) FROM SOrderItem WHERE OrderItemSeqID = ?"),
-                     {orderItemSeqId});
+        const db::Result r = db.query(
+            QStringLiteral("SELECT COALESCE(Ndeliver, 0), OrderID, ProductID, Quantity FROM SOrderItem "
+                           "WHERE OrderItemSeqID = ?"),
+            {orderItemSeqId});
         if (r.empty()) return false;
         if (r.at(0, 0).toDouble() > 0) throw SbOrderRefused(R::LineDelivered);
-        return db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderItemSeqID = ? AND "
-                                      "COALESCE(Ndeliver, 0) = 0"),
-                       {orderItemSeqId}) > 0;
+        if (db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderItemSeqID = ? AND "
+                                   "COALESCE(Ndeliver, 0) = 0"),
+                    {orderItemSeqId}) == 0)
+            return false;
+        sales::releaseBooking(db, r.at(0, 2).toString(),
+                              booked(r.at(0, 1).toString(), r.at(0, 3).toDouble(), 0));
+        return true;
     });
 }
 
@@ -163,6 +183,10 @@ void cancelSbOrder(db::Database& db, const QString& orderId) {
                   {orderId})
                 .isValid())
             throw SbOrderRefused(R::OrderDelivered);
+        const db::Result l = db.query(
+            QStringLiteral("SELECT ProductID, Quantity FROM SOrderItem WHERE OrderID = ?"), {orderId});
+        for (int i = 0; i < l.size(); ++i)
+            sales::releaseBooking(db, l.at(i, 0).toString(), booked(orderId, l.at(i, 1).toDouble(), 0));
         db.exec(QStringLiteral("DELETE FROM SOrderItem WHERE OrderID = ?"), {orderId});
         db.exec(QStringLiteral("DELETE FROM SOrder WHERE OrderID = ?"), {orderId});
     });

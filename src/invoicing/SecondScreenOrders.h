@@ -1,7 +1,9 @@
 #pragma once
 // Orders of the second order screen: the "SB/" series (the day and a
 // three-digit counter), the header with its customer link, lines that book no
-// stock, removing a line and cancelling a whole order.
+// stock, removing a line and cancelling a whole order. The screen also edits
+// orders of other series ("SO/"): their lines book their open quantity in
+// QuantityInOrder by the order postings' rule, whichever screen writes them.
 //
 // The lines' feature keys (ProductFeatureId) come from the same counter as the
 // domestic order lines, so the two kinds of line never share a key.
@@ -20,6 +22,8 @@ namespace invoicing {
 // "SB/" + yymmdd + "-" + 001 .. 999.
 db::NumberSeries sbOrderSeries(const QDate& day);
 bool isSbOrderNumber(const QString& orderId);
+// Whether lines of the order book their open quantity in QuantityInOrder: all but "SB/".
+bool lineBooksStock(const QString& orderId);
 // The number the screen shows; empty when the day's 999 numbers are used up.
 QString proposedSbOrderNumber(db::Database& db, const QDate& day);
 
@@ -30,7 +34,7 @@ public:
         UnknownCustomer, // no customer with the code
         NoOrderHeader,   // a line for an order whose header is not saved
         UnknownProduct,
-        BadQuantity,     // not above 0, or below what is already delivered
+        BadQuantity,     // not a whole number above 0, or below what is already delivered
         LineNotFound,    // another user removed it meanwhile
         LineDelivered,   // a delivery order took some of the line
         NothingToCancel, // the order has neither header nor lines
@@ -83,16 +87,18 @@ struct SbLineAdded {
     qint64 orderItemSeqId = 0;
     qint64 featureKey = 0;
 };
-// A new line of type 1 with an empty part code; no SProduct column moves.
+// A new line of type 1 with an empty part code; it books its quantity unless
+// the order is of the "SB/" series.
 SbLineAdded addSbLine(db::Database& db, const SbLineInput& in);
 // Rewrites a stored line; its feature key, part code and unit price stay.
-// The quantity may not fall below what is already delivered.
+// The quantity may not fall below what is already delivered; the booking moves
+// with the line.
 void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in);
 
-// Removes a line without deliveries. False when it is gone already.
+// Removes a line without deliveries, releasing its booking. False when it is gone already.
 bool removeSbLine(db::Database& db, qint64 orderItemSeqId);
 // Deletes the order's header and every line of it (found by the order
-// number), unless a line has deliveries.
+// number), unless a line has deliveries; the lines' bookings are released.
 void cancelSbOrder(db::Database& db, const QString& orderId);
 
 // ---- What the screen shows --------------------------------------------------

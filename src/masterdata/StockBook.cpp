@@ -1,6 +1,7 @@
 #include "masterdata/StockBook.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace masterdata {
 
@@ -41,6 +42,17 @@ void StockBook::requirePosting() const {
 }
 
 void StockBook::move(const QString& productId, std::initializer_list<StockMove> moves) {
+    std::vector<StockMove> all(moves);
+    const auto names = [&](StockColumn c) {
+        return std::any_of(all.begin(), all.end(), [c](const StockMove& m) { return m.column == c; });
+    };
+    if (!names(StockColumn::QuantityTMP))
+        for (const StockMove& m : moves)
+            if (m.column == StockColumn::Quantity) all.push_back({StockColumn::QuantityTMP, m.delta});
+    write(productId, all);
+}
+
+void StockBook::write(const QString& productId, const std::vector<StockMove>& moves) {
     requirePosting();
     QStringList sets;
     db::Params params;
@@ -94,17 +106,14 @@ void StockBook::workEffortCancelled(const QString& productId, double plannedCone
 }
 
 void StockBook::warehouseReceipt(const QString& productId, double producedCones, double plannedCones) {
-    // Thread received at the warehouse is also free for export until an export
-    // line makes it ready (exportReadyPacked), so QuantityTMP rises with it.
     move(productId, {{StockColumn::Quantity, producedCones},
                      {StockColumn::Masuk, producedCones},
-                     {StockColumn::QuantityInProduce, -plannedCones},
-                     {StockColumn::QuantityTMP, producedCones}});
+                     {StockColumn::QuantityInProduce, -plannedCones}});
 }
 
-void StockBook::warehouseReceiptTakenBack(const QString& productId, double receivedCones) {
-    // Exactly what the receipt moved, whatever it moves, with the sign turned.
-    warehouseReceipt(productId, -receivedCones, 0.0);
+void StockBook::warehouseReceiptTakenBack(const QString& productId, double producedCones,
+                                          double plannedCones) {
+    warehouseReceipt(productId, -producedCones, -plannedCones);
 }
 
 void StockBook::deliveredMainSite(const QString& productId, double qty) {
@@ -122,14 +131,25 @@ void StockBook::exportReadyPacked(const QString& productId, double qty) {
     move(productId, {{StockColumn::QuantityTMP, -qty}});
 }
 
+void StockBook::exportReadyGivenBack(const QString& productId, double qty) {
+    move(productId, {{StockColumn::QuantityTMP, qty}});
+}
+
+void StockBook::exportPacked(const QString& productId, double qty) {
+    write(productId,
+          {{StockColumn::Quantity, -qty}, {StockColumn::Keluar, qty}, {StockColumn::QuantityInOrder, -qty}});
+}
+
 void StockBook::adjusted(const QString& productId, double qty, bool reduce) {
     move(productId, {{StockColumn::Quantity, reduce ? -qty : qty}, {StockColumn::Adjust, qty}});
 }
 
 void StockBook::setStock(const QString& productId, double qty) {
     requirePosting();
-    if (db_.exec(QStringLiteral("UPDATE SProduct SET Quantity = ? WHERE ProductID = ?"), {qty, productId}) ==
-        0)
+    // Both sides of the SET read the row as it was, so the difference is the old one.
+    if (db_.exec(QStringLiteral("UPDATE SProduct SET QuantityTMP = COALESCE(QuantityTMP, 0) + ? - "
+                                "COALESCE(Quantity, 0), Quantity = ? WHERE ProductID = ?"),
+                 {qty, qty, productId}) == 0)
         throw ProductNotFound(productId);
 }
 

@@ -11,6 +11,7 @@
 #include "db/Database.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace masterdata {
 
@@ -24,7 +25,7 @@ enum class StockColumn {
     Adjust,            // manual adjustments of the period
     StokSmg,           // stock at the second site
     StokSmg_Keluar,    // delivered from the second site
-    QuantityTMP,       // export stock ready for packing
+    QuantityTMP,       // stock free for export: Quantity less what ready rows hold
 };
 
 struct StockMove {
@@ -46,6 +47,8 @@ public:
     explicit StockBook(db::Database& db) : db_(db) {}
 
     // The moves of one product in one statement. Throws ProductNotFound.
+    // QuantityTMP follows every move of Quantity (the stock free for export is
+    // the stock less what ready rows hold), unless the moves name it themselves.
     void move(const QString& productId, std::initializer_list<StockMove> moves);
 
     // Order lines (domestic and export).
@@ -62,19 +65,26 @@ public:
     // The warehouse books produced thread into stock; plannedCones leaves production
     // (0 when the work effort no longer counts as planned).
     void warehouseReceipt(const QString& productId, double producedCones, double plannedCones);
-    // A return sends received thread back to production: the receipt's stock moves undone.
-    void warehouseReceiptTakenBack(const QString& productId, double receivedCones);
+    // A receipt taken back (its work effort returned): the exact reverse. A return that
+    // plans the work effort again books its cones through workEffortPlanned.
+    void warehouseReceiptTakenBack(const QString& productId, double producedCones, double plannedCones);
 
     // Deliveries.
-    void deliveredMainSite(const QString& productId, double qty); // also an export packing list
+    void deliveredMainSite(const QString& productId, double qty);
     void deliveredSecondSite(const QString& productId, double qty);
-    void exportReadyPacked(const QString& productId, double qty); // QuantityTMP only decreases
+    // Stock made ready for an export line is no longer free for export; given
+    // back (the line removed or cancelled) it is free again.
+    void exportReadyPacked(const QString& productId, double qty);
+    void exportReadyGivenBack(const QString& productId, double qty);
+    // A packing list ships ready stock: it left QuantityTMP when it was made ready.
+    void exportPacked(const QString& productId, double qty);
 
     // A manual adjustment: the stock moves by the quantity in its direction,
     // Adjust grows by the quantity either way.
     void adjusted(const QString& productId, double qty, bool reduce);
 
-    // Stock typed in the product master (Quantity := typed).
+    // Stock typed in the product master (Quantity := typed; QuantityTMP moves by
+    // the same difference).
     void setStock(const QString& productId, double qty);
     // Stock typed in the second site's master; false (nothing written) while the
     // product's stock is locked (PassKey 1).
@@ -82,6 +92,8 @@ public:
 
 private:
     void requirePosting() const;
+    // The statement itself, exactly the moves given.
+    void write(const QString& productId, const std::vector<StockMove>& moves);
     // A quantity moved from one line's product to its new product (or within one).
     void lineChanged(StockColumn column, const QString& oldProductId, double oldQty,
                      const QString& newProductId, double newQty);

@@ -492,7 +492,7 @@ void takeBackForReturn(db::Database& db, const QString& number, const QDateTime&
                            "ProductID) VALUES (?, ?, ?, ?, ?, ?)"),
             {takeReceiptNumber(db), warehouse, now, -cones, parent, product});
         try {
-            book.warehouseReceiptTakenBack(product, cones);
+            book.warehouseReceiptTakenBack(product, cones, 0.0);
         } catch (const masterdata::ProductNotFound&) {
             refuse(QStringLiteral("Product %1 does not exist; nothing was returned.").arg(product));
         }

@@ -483,8 +483,9 @@ void OrderItemWindow::removeLine() {
         if (lineMayChange(*key, true) &&
             ctx_.ui.message(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm"),
                             platform::Icon::Question, platform::Buttons::YesNo) == platform::Answer::Yes)
-            removeOrderLine(ctx_.db, tables_, *key, TxtSupplier->text(),
-                            {ctx_.session.CurrentUserID, ctx_.clock.now()});
+            readyGivenBack(removeOrderLine(ctx_.db, *setup_.book, *key, TxtSupplier->text(),
+                                           {ctx_.session.CurrentUserID, ctx_.clock.now()})
+                               .readyGivenBack);
     } catch (const PostingRefused&) {
         removalRefused(*key);
     } catch (const db::Error& e) {
@@ -493,6 +494,14 @@ void OrderItemWindow::removeLine() {
     }
     if (source_) lookUp(source_->first, source_->second);
     if (bound_) bindGrid();
+}
+
+void OrderItemWindow::readyGivenBack(double cones) {
+    if (cones > 0)
+        ctx_.ui.message(QStringLiteral("%1 cones made ready for packing went back to the warehouse: their "
+                                       "receipts are free again.")
+                            .arg(util::quantityText(cones)),
+                        QStringLiteral("Information"), platform::Icon::Information);
 }
 
 void OrderItemWindow::cancelOrder() {
@@ -510,7 +519,8 @@ void OrderItemWindow::cancelOrder() {
     in.po = TxtPO->text();
     in.kdCust = TxtSupplier->text();
     try {
-        sales::cancelOrder(ctx_.db, *setup_.book, in, {ctx_.session.CurrentUserID, ctx_.clock.now()});
+        readyGivenBack(
+            sales::cancelOrder(ctx_.db, *setup_.book, in, {ctx_.session.CurrentUserID, ctx_.clock.now()}));
     } catch (const PostingRefused&) {
         ctx_.ui.message(setup_.nothingToCancel, {}, platform::Icon::Information);
         return;

@@ -98,6 +98,8 @@ private:
     void editLine();
     void removeLine();
     void cancelOrder();
+    // Tells the user what a removal or a cancel gave back of stock made ready for packing.
+    void readyGivenBack(double cones);
     void featureList();
     bool functionKey(int key); // F2 to F5
 

@@ -17,6 +17,9 @@ namespace sales {
 namespace {
 
 const QString kQuantityAboveZero = QStringLiteral("Quantity must be more than 0");
+const QString kLineReady =
+    QStringLiteral("Stock has been made ready for packing for this line: it keeps its product, and its "
+                   "quantity may not fall below what is packed and ready. Nothing was changed.");
 
 } // namespace
 
@@ -150,7 +153,7 @@ void OrderLineEditor::onActivate() {
             } catch (const db::Error&) {
             }
             if (line) {
-                TxtQuantity->setText(QString::number(line->quantity, 'g', 15));
+                TxtQuantity->setText(util::quantityText(line->quantity));
                 showStoredLine(lineKey_);
                 TxtProductID->setText(line->productId);
                 TxtShippIns->setText(line->shippingInstructions);
@@ -191,10 +194,9 @@ void OrderLineEditor::productLookUp() {
     TxtProdBahan->setText(r.at(0, 2).toString());
     TxtPanjang->setText(r.at(0, 3).toString());
     TxtColor->setText(r.at(0, 5).toString());
-    TxtStock->setText(r.at(0, 7).toString());
-    TxtQuanInOrder->setText(r.at(0, 8).toString());
-    TxtReady->setText(QString::number(
-        util::leadingNumber(TxtStock->text()) - util::leadingNumber(TxtQuanInOrder->text()), 'g', 15));
+    TxtStock->setText(util::quantityText(r.at(0, 7).toDouble()));
+    TxtQuanInOrder->setText(util::quantityText(r.at(0, 8).toDouble()));
+    TxtReady->setText(util::quantityText(r.at(0, 7).toDouble() - r.at(0, 8).toDouble()));
     showProduct(r);
     CmdOK->setEnabled(true);
 }
@@ -227,8 +229,9 @@ void OrderLineEditor::ok() {
         TxtQuantity->setFocus();
         return;
     }
-    if (!(qty > 0)) {
-        ctx_.ui.message(kQuantityAboveZero, {}, platform::Icon::Exclamation);
+    if (!(qty > 0) || !isWholeQuantity(qty)) {
+        ctx_.ui.message(qty > 0 ? wholeQuantityRefusal(product) : kQuantityAboveZero, {},
+                        platform::Icon::Exclamation);
         TxtQuantity->setFocus();
         TxtQuantity->selectAll();
         return;
@@ -264,6 +267,9 @@ void OrderLineEditor::ok() {
             break;
         case PostingRefused::Reason::BadQuantity:
             ctx_.ui.message(setup_.refusedQuantity, {}, platform::Icon::Exclamation);
+            break;
+        case PostingRefused::Reason::LineReady:
+            ctx_.ui.message(kLineReady, QStringLiteral("Information"), platform::Icon::Exclamation);
             break;
         case PostingRefused::Reason::NoOrderHeader:
             ctx_.ui.message(orderNotSavedMessage(in.orderId), QStringLiteral("Information"),

@@ -21,8 +21,7 @@ QVariant orNull(const QString& s) {
 // posting's transaction, so a header dropped meanwhile cannot collect lines
 // that a later order under the same number would inherit.
 void requireLineBasics(db::Database& db, const OrderTables& t, const LineInput& in) {
-    if (!std::isfinite(in.quantity) || !(in.quantity > 0))
-        throw PostingRefused(PostingRefused::Reason::BadQuantity);
+    if (!isWholeQuantity(in.quantity)) throw PostingRefused(PostingRefused::Reason::BadQuantity);
     // On a server the header row stays locked until the line is in, so a drop of the
     // empty header waits and then sees the line (SQLite has one writer at a time).
     const QString sql = db.isPostgreSQL() ? QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ? FOR SHARE")
@@ -51,21 +50,40 @@ QDateTime atNoon(const QDate& d) {
     return QDateTime(d, QTime(12, 0, 0));
 }
 
-// What is still open on a line: ordered less delivered, never below nothing.
-double openQuantity(double ordered, double delivered) {
+} // namespace
+
+bool isWholeQuantity(double q) {
+    return std::isfinite(q) && q >= 1 && q == std::floor(q);
+}
+
+QString wholeQuantityRefusal(const QString& productId) {
+    return QStringLiteral("Quantity must be a whole number above 0 (the line of product %1).").arg(productId);
+}
+
+double bookedQuantity(double ordered, double delivered) {
     return std::max(0.0, ordered - delivered);
 }
 
-// QuantityInOrder leaves a product; a product that no longer exists has nothing to lower.
-void releaseFromOrder(db::Database& db, const QString& productId, double qty) {
-    if (qty == 0) return;
+void bookLine(db::Database& db, const QString& productId, double booked) {
+    masterdata::StockBook(db).orderLineAdded(productId, booked);
+}
+
+void releaseBooking(db::Database& db, const QString& productId, double booked) {
+    if (booked == 0) return;
     try {
-        masterdata::StockBook(db).orderLineRemoved(productId, qty);
+        masterdata::StockBook(db).orderLineRemoved(productId, booked);
     } catch (const masterdata::ProductNotFound&) {
     }
 }
 
-} // namespace
+void moveBooking(db::Database& db, const QString& oldProductId, double oldBooked, const QString& newProductId,
+                 double newBooked) {
+    const bool sameProduct = oldProductId.compare(newProductId, Qt::CaseInsensitive) == 0;
+    if (!sameProduct && !productExists(db, oldProductId))
+        bookLine(db, newProductId, newBooked); // the old product is gone: nothing to lower
+    else
+        masterdata::StockBook(db).orderLineChanged(oldProductId, oldBooked, newProductId, newBooked);
+}
 
 const OrderBook& domesticBook() {
     static const OrderBook book{.tables = domesticTables(),
@@ -163,7 +181,7 @@ LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput&
         LineAdded out;
         out.lineNumber = book.nextLineNumber(db);
         out.orderItemSeqId = insertOrderLine(db, book.tables.item, in, out.lineNumber);
-        masterdata::StockBook(db).orderLineAdded(in.productId, in.quantity);
+        bookLine(db, in.productId, in.quantity);
         return out;
     });
 }
@@ -221,11 +239,15 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
         if (!old) throw PostingRefused(PostingRefused::Reason::LineNotFound);
         if (!book.deliveredLinesChange && old->delivered > 0)
             throw PostingRefused(PostingRefused::Reason::LineDelivered);
-        if (!std::isfinite(in.quantity) || !(in.quantity > 0) || in.quantity < old->delivered)
+        if (!isWholeQuantity(in.quantity) || in.quantity < old->delivered)
             throw PostingRefused(PostingRefused::Reason::BadQuantity);
         const bool sameProduct = old->productId.compare(in.productId, Qt::CaseInsensitive) == 0;
         // What has been delivered belongs to the product it was delivered as.
         if (!sameProduct && old->delivered > 0) throw PostingRefused(PostingRefused::Reason::LineDelivered);
+        // So does what has been made ready for the line, and the line still has to take it.
+        const double ready = book.readyQuantity ? book.readyQuantity(db, orderItemSeqId) : 0.0;
+        if (ready > 0 && (!sameProduct || in.quantity < old->delivered + ready))
+            throw PostingRefused(PostingRefused::Reason::LineReady);
         requireLineBasics(db, t, in);
         if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
 
@@ -243,16 +265,8 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
             {in.orderId, in.type, in.productId, in.partId, in.quantity, atNoon(in.estDeliveryDate),
              in.shippingInstructions, in.po, in.itemDescription, in.comment, orderItemSeqId});
 
-        masterdata::StockBook stock(db);
-        // Only what is still open stands in QuantityInOrder.
-        const double oldOpen =
-            book.deliveredLinesChange ? openQuantity(old->quantity, old->delivered) : old->quantity;
-        const double newOpen =
-            book.deliveredLinesChange ? openQuantity(in.quantity, old->delivered) : in.quantity;
-        if (!sameProduct && !productExists(db, old->productId))
-            stock.orderLineAdded(in.productId, newOpen); // the old product is gone: nothing to lower
-        else
-            stock.orderLineChanged(old->productId, oldOpen, in.productId, newOpen);
+        moveBooking(db, old->productId, bookedQuantity(old->quantity, old->delivered), in.productId,
+                    bookedQuantity(in.quantity, old->delivered));
     });
 }
 
@@ -288,23 +302,27 @@ DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId) {
 
 bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust,
                      const PostingUser& user) {
-    return removeOrderLine(db, domesticTables(), orderItemSeqId, kdCust, user);
+    return removeOrderLine(db, domesticBook(), orderItemSeqId, kdCust, user).removed;
 }
 
-bool removeOrderLine(db::Database& db, const OrderTables& t, qint64 orderItemSeqId, const QString& kdCust,
-                     const PostingUser& user) {
+LineRemoval removeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId,
+                            const QString& kdCust, const PostingUser& user) {
+    const OrderTables& t = book.tables;
     return db.transact([&] {
+        LineRemoval out;
         const auto l = storedLineIn(db, t.item, orderItemSeqId);
-        if (!l) return false;
+        if (!l) return out;
         if (l->delivered > 0) throw PostingRefused(PostingRefused::Reason::LineDelivered);
-        releaseFromOrder(db, l->productId, openQuantity(l->quantity, l->delivered));
+        if (book.giveBackReady) out.readyGivenBack = book.giveBackReady(db, orderItemSeqId);
+        releaseBooking(db, l->productId, bookedQuantity(l->quantity, l->delivered));
         db.exec(QStringLiteral(
                     "INSERT INTO SOrderItemDelete (OrderID, ProductID, PartId, Quantity, EstDeliveryDate, "
                     "CorespondingPoid, KD_Cust, UserEntry, DeleteDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {l->orderId, l->productId, l->partId, l->quantity, l->estDeliveryDate, l->po, kdCust,
                  user.userId.toUpper(), user.now});
         db.exec(QStringLiteral("DELETE FROM %1 WHERE OrderItemSeqID = ?").arg(t.item), {orderItemSeqId});
-        return true;
+        out.removed = true;
+        return out;
     });
 }
 
@@ -312,11 +330,12 @@ void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& use
     cancelOrder(db, domesticBook(), in, user);
 }
 
-void cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user) {
+double cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user) {
     const OrderTables& t = book.tables;
-    db.transact([&] {
+    return db.transact([&] {
         const db::Result lines = db.query(
-            QStringLiteral("SELECT ProductID, Quantity, Ndeliver FROM %1 WHERE OrderID = ?").arg(t.item),
+            QStringLiteral("SELECT ProductID, Quantity, Ndeliver, OrderItemSeqID FROM %1 WHERE OrderID = ?")
+                .arg(t.item),
             {in.orderId});
         const bool hasLines =
             book.cancelNeedsOrderLines
@@ -329,10 +348,14 @@ void cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in,
                     "VALUES (?, ?, ?, ?, ?, ?)"),
                 {in.orderId, in.orderDate, in.po, user.userId.toUpper(), user.now, in.kdCust});
         db.exec(QStringLiteral("DELETE FROM %1 WHERE OrderID = ?").arg(t.order), {in.orderId});
-        for (int i = 0; i < lines.size(); ++i)
-            releaseFromOrder(db, lines.at(i, 0).toString(),
-                             openQuantity(lines.at(i, 1).toDouble(), lines.at(i, 2).toDouble()));
+        double givenBack = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (book.giveBackReady) givenBack += book.giveBackReady(db, lines.at(i, 3).toLongLong());
+            releaseBooking(db, lines.at(i, 0).toString(),
+                           bookedQuantity(lines.at(i, 1).toDouble(), lines.at(i, 2).toDouble()));
+        }
         db.exec(QStringLiteral("DELETE FROM %1 WHERE OrderID = ?").arg(t.item), {in.orderId});
+        return givenBack;
     });
 }
 

@@ -23,7 +23,8 @@ public:
         LineNotFound,
         NoLinesForPo,
         NoOrderHeader, // the order the line names has no saved header
-        BadQuantity,   // a line's quantity is not a number above 0
+        BadQuantity,   // a line's quantity is not a whole number above 0
+        LineReady,     // ready rows wait for the line: its product stays, its quantity covers them
     };
     explicit PostingRefused(Reason r) : std::runtime_error("posting refused"), reason_(r) {}
     Reason reason() const { return reason_; }
@@ -52,13 +53,36 @@ struct OrderBook {
     qint64 (*nextOrgId)(db::Database& db) = nullptr;
     qint64 (*nextLineNumber)(db::Database& db) = nullptr;
     // A partly delivered line may still change its quantity (not below what is
-    // delivered) and QuantityInOrder holds only its open part; otherwise any
-    // delivery protects the line.
+    // delivered); otherwise any delivery protects the line.
     bool deliveredLinesChange = false;
     // A cancel needs lines of the order itself; otherwise lines of its PO.
     bool cancelNeedsOrderLines = false;
+    // Stock made ready for a line and not yet shipped (export): how much, and the
+    // step that gives it back to the warehouse (returns what it gave back).
+    // Null where the book has no such stock.
+    double (*readyQuantity)(db::Database& db, qint64 orderItemSeqId) = nullptr;
+    double (*giveBackReady)(db::Database& db, qint64 orderItemSeqId) = nullptr;
 };
 const OrderBook& domesticBook();
+
+// ---- Quantities and what a line books ---------------------------------------------
+
+// Thread is ordered, delivered and packed in whole cones: a quantity a line, a
+// D.O line or a ready row takes is a whole number above 0.
+bool isWholeQuantity(double q);
+// The refusal of such a quantity, naming the line by its product (a PO has
+// one line of a product).
+QString wholeQuantityRefusal(const QString& productId);
+
+// An order line that books stock holds what is still open on it (ordered less
+// delivered, never below 0) in its product's QuantityInOrder. These steps keep
+// it so, inside the caller's posting; a product that no longer exists has
+// nothing to lower.
+double bookedQuantity(double ordered, double delivered);
+void bookLine(db::Database& db, const QString& productId, double booked);
+void releaseBooking(db::Database& db, const QString& productId, double booked);
+void moveBooking(db::Database& db, const QString& oldProductId, double oldBooked, const QString& newProductId,
+                 double newBooked);
 
 // ---- Header -----------------------------------------------------------------
 
@@ -114,7 +138,7 @@ struct LineAdded {
 };
 
 // A new line: refused when its order has no saved header, the quantity is not
-// above 0, the product is unknown or the PO already has a line of that
+// a whole number above 0, the product is unknown or the PO already has a line of that
 // product; QuantityInOrder of the product grows by the quantity.
 LineAdded addOrderLine(db::Database& db, const LineInput& in);
 LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput& in);
@@ -144,9 +168,11 @@ qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& 
 
 // A changed line: the edit log first (the values before and after), then the
 // row, then QuantityInOrder moves from the old product and quantity to the new.
-// Refused when the product is unknown, the quantity is not above 0, the order
-// has no saved header or a delivery order has taken some of the line since
-// the editor opened. kdCust: the order window's customer code.
+// Refused when the product is unknown, the quantity is not a whole number above
+// 0, the order has no saved header or a delivery order has taken some of the
+// line since the editor opened; with stock made ready for the line (LineReady)
+// when the product changes or the quantity falls below delivered plus ready.
+// kdCust: the order window's customer code.
 void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
                      const PostingUser& user);
 void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId, const LineInput& in,
@@ -168,11 +194,16 @@ struct DeliveryCheck {
 DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId);
 
 // Removes a free line: its open quantity leaves QuantityInOrder, a delete log
-// row is written. False when the line is gone already. Refused (LineDelivered)
-// when a delivery took some of it meanwhile.
+// row is written, stock made ready for it goes back to the warehouse. False
+// (nothing removed) when the line is gone already. Refused (LineDelivered) when
+// a delivery took some of it meanwhile.
+struct LineRemoval {
+    bool removed = false;
+    double readyGivenBack = 0; // cones of ready rows given back
+};
 bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust, const PostingUser& user);
-bool removeOrderLine(db::Database& db, const OrderTables& t, qint64 orderItemSeqId, const QString& kdCust,
-                     const PostingUser& user);
+LineRemoval removeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId,
+                            const QString& kdCust, const PostingUser& user);
 
 struct CancelInput {
     QString orderId;
@@ -182,8 +213,9 @@ struct CancelInput {
 };
 // Cancels an order: a cancel log row, then the header and every line of the
 // order go; each line takes only what is still open (ordered less delivered)
-// off QuantityInOrder. Refused (NoLinesForPo) when the PO has no lines.
+// off QuantityInOrder, and stock made ready for it goes back to the warehouse
+// (returned: the cones given back). Refused (NoLinesForPo) when the PO has no lines.
 void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user);
-void cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user);
+double cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user);
 
 } // namespace sales

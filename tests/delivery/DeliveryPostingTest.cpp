@@ -195,6 +195,10 @@ TEST(DeliveryPosting, RefusalsWriteNothing) {
             ADD_FAILURE() << c.what << ": posted";
         } catch (const DeliveryRefused& r) {
             EXPECT_EQ(int(r.reason()), int(c.reason)) << c.what;
+            // The refusal names the line by its product.
+            if (c.reason == DeliveryRefused::Reason::BadQuantity) {
+                EXPECT_EQ(r.detail(), "P3") << c.what;
+            }
         }
         EXPECT_EQ(count(d, "SOrderDeliverable"), headers) << c.what;
         EXPECT_EQ(count(d, "SOrderDeliveryDetail"), 0) << c.what;

@@ -85,6 +85,11 @@ TEST_F(DeliveryWindows, MakesADeliveryOrderFromThePoAndReprintsIt) {
     pressKey(w, "DataGrid1", Qt::Key_F5);
     EXPECT_EQ(lastBox().title, "Mirta");
     EXPECT_EQ(cell(w, 0, 4), "80");
+    // A fraction is refused, naming the line, not rounded: order lines are whole cones.
+    ui().expectInput(QStringLiteral("12.5"));
+    pressKey(w, "DataGrid1", Qt::Key_F5);
+    EXPECT_EQ(lastBox().text, "Quantity must be a whole number above 0 (the line of product P1).");
+    EXPECT_EQ(cell(w, 0, 4), "80");
 
     // F6 on P2 keeps it out of this D.O; nothing is written for that.
     pickRow(w, "DataGrid1", 1);

@@ -239,3 +239,92 @@ TEST(ExportOrderLines, ListsFindOrdersByNumberAndPo) {
 }
 
 } // namespace
+
+namespace {
+
+double flag(db::Database& d, qint64 receipt) {
+    return num(d, "SELECT Flag FROM WEForReportDiv WHERE ID = ?", {receipt});
+}
+
+} // namespace
+
+// Stock made ready for a line and not yet packed belongs to that line: removing
+// or cancelling the line gives it back to the warehouse, and a change may
+// neither move it to another product nor leave the line short of it.
+TEST(ExportOrderLines, ReadyRowsGoBackWithTheirLineAndBindItsChanges) {
+    TestDb t;
+    auto& d = t.db();
+    seed(d);
+    addProduct(d, "EXPT0003", 1000, 1000);
+    const auto keys = addOrder(d, "PO-1", {{kP1, 96, kDay}, {kP2, 48, kDay}});
+    const QString orderId = d.value("SELECT OrderID FROM SOrderEXP").toString();
+    const qint64 r1 = addReceipt(d, kP1, 48, "L-1"), r2 = addReceipt(d, kP1, 24, "L-2"),
+                 r3 = addReceipt(d, kP2, 48, "L-3", "D00002");
+    exporting::makeReady(d, kRun, {keys[0], r1, 48, "ZQ26-03-01"});
+    exporting::makeReady(d, kRun, {keys[0], r2, 24, "ZQ26-03-01"});
+    exporting::makeReady(d, kRun, {keys[1], r3, 48, "ZQ26-03-01"});
+    ASSERT_DOUBLE_EQ(product(d, "QuantityTMP", kP1), 928);
+
+    exporting::LineInput l;
+    l.orderId = orderId;
+    l.po = "PO-1";
+    l.productId = "EXPT0003";
+    l.quantity = 96;
+    l.estDeliveryDate = kDay;
+    EXPECT_EQ(refusal([&] { exporting::changeExportLine(d, keys[0], l, kCust, kUser); }),
+              PostingRefused::Reason::LineReady)
+        << "the ready cones are of the old product";
+    l.productId = kP1;
+    l.quantity = 71;
+    EXPECT_EQ(refusal([&] { exporting::changeExportLine(d, keys[0], l, kCust, kUser); }),
+              PostingRefused::Reason::LineReady)
+        << "below the 72 ready cones";
+    l.quantity = 72;
+    exporting::changeExportLine(d, keys[0], l, kCust, kUser);
+    EXPECT_DOUBLE_EQ(product(d, "QuantityInOrder", kP1), 72);
+
+    // Removal: both ready rows go, their receipts are free, the cones are free for export.
+    const auto removed = sales::removeOrderLine(d, exporting::exportBook(), keys[0], kCust, kUser);
+    EXPECT_TRUE(removed.removed);
+    EXPECT_DOUBLE_EQ(removed.readyGivenBack, 72);
+    EXPECT_EQ(num(d, "SELECT COUNT(*) FROM SOrderItemEXPReady WHERE OrderItemSeqID = ?", {keys[0]}), 0);
+    EXPECT_EQ(flag(d, r1), 0);
+    EXPECT_EQ(flag(d, r2), 0);
+    EXPECT_DOUBLE_EQ(product(d, "QuantityTMP", kP1), 1000);
+    EXPECT_DOUBLE_EQ(product(d, "QuantityInOrder", kP1), 0);
+
+    // Cancel: the other line's ready row goes back too (a row made before rows named
+    // their receipt finds it by its label).
+    d.exec("UPDATE SOrderItemEXPReady SET ReceiptID = NULL");
+    EXPECT_DOUBLE_EQ(sales::cancelOrder(d, exporting::exportBook(), {orderId, kNow, "PO-1", kCust}, kUser),
+                     48);
+    EXPECT_EQ(count(d, "SOrderItemEXPReady"), 0);
+    EXPECT_EQ(flag(d, r3), 0);
+    EXPECT_DOUBLE_EQ(product(d, "QuantityTMP", kP2), 1000);
+    EXPECT_DOUBLE_EQ(product(d, "QuantityInOrder", kP2), 0);
+}
+
+// Cones are whole: a line of 12.5 could never be delivered or packed in full.
+TEST(ExportOrderLines, QuantitiesAreWholeCones) {
+    TestDb t;
+    auto& d = t.db();
+    seed(d);
+    const auto keys = addOrder(d, "PO-1", {{kP1, 24, kDay}});
+    exporting::LineInput l;
+    l.orderId = d.value("SELECT OrderID FROM SOrderEXP").toString();
+    l.po = "PO-1";
+    l.productId = kP2;
+    l.estDeliveryDate = kDay;
+    for (const double q : {12.5, 0.5, 1e-9 + 7}) {
+        l.quantity = q;
+        EXPECT_EQ(refusal([&] { exporting::addExportLine(d, l); }), PostingRefused::Reason::BadQuantity) << q;
+        l.productId = kP1;
+        EXPECT_EQ(refusal([&] { exporting::changeExportLine(d, keys[0], l, kCust, kUser); }),
+                  PostingRefused::Reason::BadQuantity)
+            << q;
+        l.productId = kP2;
+    }
+    const qint64 r = addReceipt(d, kP1, 48, "L-1");
+    EXPECT_THROW(exporting::makeReady(d, kRun, {keys[0], r, 12.5, "ZQ26-03-01"}), exporting::ReadyRefused);
+    EXPECT_EQ(flag(d, r), 0);
+}

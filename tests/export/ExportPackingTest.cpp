@@ -1,6 +1,8 @@
 #include "ExportFixture.h"
 #include "TestDb.h"
+#include "delivery/DeliveryPostings.h"
 #include "export/ExportShipping.h"
+#include "masterdata/StockBook.h"
 
 #include <gtest/gtest.h>
 
@@ -161,3 +163,55 @@ TEST(ExportPackingList, ARowPostedMeanwhileStopsTheWholePosting) {
 }
 
 } // namespace
+
+// The stock free for export is the stock less the cones made ready and not yet
+// packed, whichever step moved the stock: it is never above the real stock.
+TEST(ExportFreeStock, FollowsTheStockThroughReceiptDeliveryReadyPackingAndReturn) {
+    TestDb t;
+    auto& d = t.db();
+    addCustomer(d, kCust, QStringLiteral("Kawamura Thread Co."));
+    addProduct(d, "P1", 0, 0);
+    const auto free = [&](const char* step, double expected) {
+        const double stock = product(d, "Quantity", "P1"), tmp = product(d, "QuantityTMP", "P1");
+        const double ready = num(d, "SELECT COALESCE(SUM(Quantity), 0) FROM SOrderItemEXPReady");
+        EXPECT_DOUBLE_EQ(tmp, expected) << step;
+        EXPECT_DOUBLE_EQ(tmp, stock - ready) << step;
+    };
+    const auto receive = [&](double qty, const QString& label) {
+        d.transact([&] { masterdata::StockBook(d).warehouseReceipt("P1", qty, 0); });
+        return addReceipt(d, "P1", qty, label);
+    };
+
+    const qint64 r1 = receive(120, "L-1");
+    free("receipt", 120);
+
+    // A domestic D.O takes 30 of the same thread.
+    const qint64 domestic = d.insertReturningId(
+        "INSERT INTO SOrderItem (OrderID, ProductID, Quantity, CorespondingPoid, Status, Ndeliver) "
+        "VALUES ('SO/260305-001', 'P1', 30, 'DPO-1', 0, 0)",
+        {}, "OrderItemSeqID");
+    delivery::DeliveryInput in;
+    in.po = "DPO-1";
+    in.kdCust = kCust;
+    in.deliveryDate = kNow;
+    in.now = kNow;
+    in.lines = {{domestic, 30}};
+    delivery::postDeliveryOrder(d, in);
+    free("domestic D.O", 90);
+
+    const qint64 line = addOrder(d, "PO-1", {{"P1", 72, kDay}})[0];
+    const QString pack = exporting::packingListNumber(d, kDay);
+    exporting::makeReady(d, kRun, {line, r1, 48, pack});
+    free("ready", 42);
+    exporting::postPackingList(d, {exporting::readyRows(d).at(0, 0).toLongLong()}, kNow);
+    free("packing list", 42);
+
+    const qint64 r2 = receive(24, "L-2");
+    exporting::makeReady(d, kRun, {line, r2, 24, pack});
+    free("second ready", 42);
+    exporting::cancelExportOrder(
+        d, {d.value("SELECT OrderID FROM SOrderEXP").toString(), kNow, "PO-1", kCust}, kUser);
+    free("ready given back", 66);
+    d.transact([&] { masterdata::StockBook(d).warehouseReceiptTakenBack("P1", 24, 0); });
+    free("receipt taken back", 42);
+}

@@ -189,6 +189,30 @@ TEST_F(ExportWindows, OrderMadeReadyFromReceiptsAndPostedOnAPackingList) {
     EXPECT_TRUE(pdf.contains("Page 1 of 1"));
 }
 
+// A line with stock made ready for it goes with that stock given back to the
+// warehouse, and the user is told so.
+TEST_F(ExportWindows, RemovingALineGivesItsReadyStockBack) {
+    const qint64 line = addOrder(db(), "KW-2026-18", {{"EXPT0001", 48, kNow.date()}})[0];
+    const QString orderId = db().value("SELECT OrderID FROM SOrderEXP").toString();
+    const qint64 r = receive("EXPT0001", 48, "LBL-A");
+    exporting::makeReady(db(), kRun, {line, r, 48, "ZQ26-03-01"});
+    ASSERT_DOUBLE_EQ(product(db(), "QuantityTMP", "EXPT0001"), 0);
+    auto* f = openOrderWindow();
+    type(f, "TxtPO", "KW-2026-18");
+    pressKey(f, "TxtPO", Qt::Key_Return);
+    ASSERT_EQ(rows(f), 1);
+    EXPECT_EQ(text(f, "TxtOrderID"), orderId);
+    click(f, "CmdDetail"); // into the lines state
+    ui().expectMessage(Answer::Yes);
+    click(f, "CmdRemove");
+    EXPECT_EQ(lastBox().text,
+              "48 cones made ready for packing went back to the warehouse: their receipts are free again.");
+    EXPECT_EQ(count(db(), "SOrderItemEXP"), 0);
+    EXPECT_EQ(count(db(), "SOrderItemEXPReady"), 0);
+    EXPECT_EQ(num(db(), "SELECT Flag FROM WEForReportDiv WHERE ID = ?", {r}), 0);
+    EXPECT_DOUBLE_EQ(product(db(), "QuantityTMP", "EXPT0001"), 48);
+}
+
 TEST_F(ExportWindows, ShippingListKeysAndPrint) {
     receive("EXPT0001", 100, "LBL-A");
     db().exec("UPDATE SProduct SET Quantity = 100 WHERE ProductID = 'EXPT0001'");

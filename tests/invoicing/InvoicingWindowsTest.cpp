@@ -64,12 +64,16 @@ TEST_F(InvoicingWindows, SDeliveryOrderFromThePickedPo) {
     EXPECT_EQ(grid(w)->model()->headerData(6, Qt::Horizontal).toString(), "Terkirim ");
     EXPECT_EQ(cell(w, 0, 4), "100") << "the open quantity to deliver";
 
-    // F5: nonsense and 0 change nothing, above the order is refused, 30 is taken.
+    // F5: nonsense and 0 change nothing, a fraction and above the order are refused, 30 is taken.
     pickRow(w, "DataGrid1", 0);
-    for (const char* ignored : {"abc", "0", "-3", "2.5"}) {
+    for (const char* ignored : {"abc", "0", "-3"}) {
         ui().expectInput(QString::fromLatin1(ignored));
         pressKey(w, "DataGrid1", Qt::Key_F5);
     }
+    ui().expectInput(QStringLiteral("2.5"));
+    pressKey(w, "DataGrid1", Qt::Key_F5);
+    EXPECT_EQ(lastBox().text, "Quantity must be a whole number above 0 (the line of product P1).");
+    EXPECT_EQ(cell(w, 0, 4), "100");
     ui().expectInput(std::nullopt);
     pressKey(w, "DataGrid1", Qt::Key_F5);
     ui().expectInput(QStringLiteral("101"));
@@ -94,7 +98,6 @@ TEST_F(InvoicingWindows, SDeliveryOrderFromThePickedPo) {
     EXPECT_EQ(control<QLineEdit>(w, "TxtNomor")->selectedText(), "S0000005");
     EXPECT_EQ(count(db(), "SOrderDeliveryDetail"), 0);
 
-    const QString stock = stockPicture(db());
     type(w, "TxtNomor", "S0000006");
     click(w, "CmdSave");
     EXPECT_TRUE(w->isUnloaded()) << "a saved D.O closes the window";
@@ -103,7 +106,8 @@ TEST_F(InvoicingWindows, SDeliveryOrderFromThePickedPo) {
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l.at(0, 0).toString() + "=" + l.at(0, 1).toString(), "P1=30");
     EXPECT_EQ(l.at(1, 0).toString() + "=" + l.at(1, 1).toString(), "P3=60");
-    EXPECT_EQ(stockPicture(db()), stock);
+    // No stock moves; what the D.O took is no longer open on the domestic lines, so no longer booked.
+    EXPECT_EQ(stockPicture(db()), "P1:500/70/0 P2:0/40/0 P3:200/0/0 PRD00001:300/0/0 ");
 }
 
 TEST_F(InvoicingWindows, TypedPoWithEnterListsOnlyLinesWithStock) {
@@ -226,6 +230,55 @@ TEST_F(InvoicingWindows, SecondScreenLooksUpOrdersAndFlagsUsedPos) {
     ui().expectMessage(Answer::Yes);
     click(w, "Command1");
     EXPECT_EQ(lastBox().text, "Data Tidak Ada");
+}
+
+// A domestic order on the second screen: the line editor shows and keeps the
+// stored quantity, and EDIT, DELETE and Cancel Order keep the lines' booking.
+TEST_F(InvoicingWindows, SecondScreenKeepsDomesticQuantitiesAndBookings) {
+    const auto inOrder = [&](const char* p) {
+        return num(db(), "SELECT QuantityInOrder FROM SProduct WHERE ProductID = ?", {QString(p)});
+    };
+    db().exec("UPDATE SOrderItem SET Quantity = 1234567 WHERE OrderItemSeqID = ?", {ids[0]});
+    db().exec("UPDATE SProduct SET QuantityInOrder = 1234567 WHERE ProductID = 'P1'");
+    platform::Form* w = windows().form("FrmSOrderItemInvoice");
+    windows().showModeless(w);
+    type(w, "TxtOrderID", "SO/260223-001");
+    click(w, "CmdDetail");
+    ASSERT_TRUE(control(w, "Frame1")->isEnabled());
+    ASSERT_EQ(grid(w)->model()->rowCount(), 3);
+
+    const auto edit = [&](int row, const QString& shown, const QString& typed) {
+        windows().onShow("FrmSOrderItemDetailsInv", [&](platform::Form& e) {
+            EXPECT_EQ(text(&e, "TxtQuantity"), shown);
+            if (!typed.isEmpty()) type(&e, "TxtQuantity", typed);
+            click(&e, "CmdOK");
+            if (!e.isUnloaded()) click(&e, "CmdCancel");
+        });
+        pickRow(w, "DataGrid1", row);
+        click(w, "CmdEdit");
+    };
+    edit(0, "1234567", {});
+    EXPECT_EQ(num(db(), "SELECT Quantity FROM SOrderItem WHERE OrderItemSeqID = ?", {ids[0]}), 1234567);
+    EXPECT_EQ(inOrder("P1"), 1234567);
+
+    db().exec("UPDATE SOrderItem SET Quantity = 12345.67 WHERE OrderItemSeqID = ?", {ids[0]});
+    db().exec("UPDATE SProduct SET QuantityInOrder = 12345.67 WHERE ProductID = 'P1'");
+    edit(0, "12345.67", {});
+    EXPECT_EQ(lastBox().text, "Quantity must be a whole number above 0 (the line of product P1).");
+    EXPECT_EQ(num(db(), "SELECT Quantity FROM SOrderItem WHERE OrderItemSeqID = ?", {ids[0]}), 12345.67);
+    edit(0, "12345.67", "100");
+    EXPECT_NEAR(inOrder("P1"), 100, 1e-6) << "EDIT moves the line's booking from what it was to what it is";
+    edit(2, "60", "75");
+    EXPECT_EQ(inOrder("P3"), 75);
+
+    ui().expectMessage(Answer::Yes);
+    pickRow(w, "DataGrid1", 2);
+    click(w, "CmdRemove");
+    EXPECT_EQ(inOrder("P3"), 0) << "DELETE";
+    ui().expectMessage(Answer::Yes);
+    click(w, "Command1");
+    EXPECT_EQ(count(db(), "SOrderItem"), 0);
+    EXPECT_EQ(inOrder("P2"), 0) << "Cancel Order";
 }
 
 class CompareWindows : public InvoicingWindows {

@@ -67,17 +67,25 @@ TEST_F(SDeliveryOrders, QuantityFromOneToWhatIsOpen) {
         QuantityCheck want;
     };
     for (const Case& c : {Case{0, QuantityCheck::Ignored}, Case{-5, QuantityCheck::Ignored},
-                          Case{2.5, QuantityCheck::Ignored}, Case{std::nan(""), QuantityCheck::Ignored},
+                          Case{2.5, QuantityCheck::NotWhole}, Case{std::nan(""), QuantityCheck::Ignored},
                           Case{1, QuantityCheck::Accepted}, Case{70, QuantityCheck::Accepted},
                           Case{71, QuantityCheck::TooHigh}})
         EXPECT_EQ(checkQuantity(l, c.typed), c.want) << c.typed;
 }
 
 TEST_F(SDeliveryOrders, PostsExactlyTheListedLinesAndMovesNoStock) {
-    const QString before = stockPicture(db());
+    const auto stock = [&] {
+        return db().query("SELECT ProductID, Quantity, Keluar FROM SProduct ORDER BY ProductID").at(0, 1);
+    };
+    const QVariant before = stock();
     postSDeliveryOrder(db(), input("S0000001", {{ids[0], 100}, {ids[2], 20}}));
 
-    EXPECT_EQ(stockPicture(db()), before);
+    EXPECT_EQ(stock(), before);
+    EXPECT_EQ(num(db(), "SELECT SUM(Keluar) FROM SProduct"), 0);
+    // What it took off the domestic lines is no longer booked: P1 100 - 100, P3 60 - 20.
+    EXPECT_EQ(num(db(), "SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P1'"), 0);
+    EXPECT_EQ(num(db(), "SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P3'"), 40);
+    EXPECT_EQ(num(db(), "SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P2'"), 40);
     const auto h = db().query("SELECT CorespondingPoid, DeliveryDate FROM SOrderDeliverable");
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.at(0, 0).toString(), kPo);
@@ -131,6 +139,10 @@ TEST_F(SDeliveryOrders, RefusalsWriteNothing) {
             ADD_FAILURE() << c.what << ": saved";
         } catch (const SDeliveryRefused& r) {
             EXPECT_EQ(r.reason(), c.reason) << c.what;
+            // A quantity refused names its line's product.
+            if (c.reason == R::BadQuantity) {
+                EXPECT_EQ(r.productId(), "P1") << c.what;
+            }
         }
     }
     EXPECT_EQ(count(db(), "SOrderDeliverable"), headers);

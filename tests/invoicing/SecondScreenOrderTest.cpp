@@ -141,7 +141,7 @@ TEST_F(SecondScreenOrders, FeatureKeysComeFromTheSharedCounterOnce) {
 
 TEST_F(SecondScreenOrders, LineQuantitiesAndMissingParts) {
     const QString no = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
-    for (double bad : {0.0, -1.0, std::nan("")})
+    for (double bad : {0.0, -1.0, 12.5, std::nan("")})
         expectRefused(R::BadQuantity, [&] { addSbLine(db(), line(no, "P1", bad)); });
     expectRefused(R::UnknownProduct, [&] { addSbLine(db(), line(no, "NOPE", 1)); });
     expectRefused(R::NoOrderHeader, [&] { addSbLine(db(), line("SB/260305-009", "P1", 1)); });
@@ -157,6 +157,49 @@ TEST_F(SecondScreenOrders, LineQuantitiesAndMissingParts) {
         double(a.featureKey))
         << "an edited line keeps its key";
     expectRefused(R::LineNotFound, [&] { changeSbLine(db(), 999999, line(no, "P1", 6)); });
+    expectRefused(R::BadQuantity, [&] { changeSbLine(db(), a.orderItemSeqId, line(no, "P1", 7.5)); });
+}
+
+// The screen also edits domestic ("SO/") orders, whose lines booked their open
+// quantity: every step here keeps QuantityInOrder equal to what is open on them.
+TEST_F(SecondScreenOrders, DomesticLinesKeepTheirBookingThroughEveryStep) {
+    const auto inOrder = [&](const char* p) {
+        return num(db(), "SELECT QuantityInOrder FROM SProduct WHERE ProductID = ?", {QString(p)});
+    };
+    const QString so = "SO/260305-001";
+    const auto ids = addOrder(db(), so, "PO-SB1", kCust, {{"P1", 10}, {"P2", 5}});
+    ASSERT_EQ(inOrder("P1"), 10);
+
+    changeSbLine(db(), ids[0], line(so, "P1", 15));
+    EXPECT_EQ(inOrder("P1"), 15) << "EDIT";
+    changeSbLine(db(), ids[1], line(so, "P1", 5));
+    EXPECT_EQ(inOrder("P1"), 20) << "EDIT to another product";
+    EXPECT_EQ(inOrder("P2"), 0);
+    const auto added = addSbLine(db(), line(so, "P2", 4));
+    EXPECT_EQ(inOrder("P2"), 4) << "a line added to a domestic order books";
+    EXPECT_TRUE(removeSbLine(db(), added.orderItemSeqId));
+    EXPECT_EQ(inOrder("P2"), 0) << "DELETE";
+    cancelSbOrder(db(), so);
+    EXPECT_EQ(inOrder("P1"), 0) << "Cancel Order";
+
+    // An "S" D.O takes from a domestic line: what it took is no longer booked.
+    const QString so2 = "SO/260305-002";
+    const auto l = addOrder(db(), so2, "PO-SB2", kCust, {{"P1", 10}})[0];
+    postSDeliveryOrder(db(), {"S0000001", "PO-SB2", kCust, kNow, kNow, {{l, 6}}});
+    EXPECT_EQ(inOrder("P1"), 4);
+    auto twelve = line(so2, "P1", 12);
+    twelve.po = "PO-SB2";
+    changeSbLine(db(), l, twelve);
+    EXPECT_EQ(inOrder("P1"), 6) << "EDIT of a partly delivered line: open 12 - 6";
+    postSDeliveryOrder(db(), {"S0000002", "PO-SB2", kCust, kNow, kNow, {{l, 6}}});
+    EXPECT_EQ(inOrder("P1"), 0) << "the D.O that closes the line";
+
+    // Lines of the screen's own series book nothing, whatever happens to them.
+    const QString sb = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
+    const auto b = addSbLine(db(), line(sb, "P1", 9));
+    changeSbLine(db(), b.orderItemSeqId, line(sb, "P1", 11));
+    postSDeliveryOrder(db(), {"S0000003", "PO-SB1", kCust, kNow, kNow, {{b.orderItemSeqId, 11}}});
+    EXPECT_EQ(inOrder("P1"), 0);
 }
 
 TEST_F(SecondScreenOrders, RemovingAndCancellingRefuseDeliveredLines) {

@@ -743,7 +743,8 @@ inline QStringList checkReceipts(db::Database& d) {
     return f;
 }
 
-// ---- invoicing's "S" D.O: one PO of five lines, one piece a line per D.O; no stock moves.
+// ---- invoicing's "S" D.O: one PO of five lines, one piece a line per D.O; no stock moves, the
+// lines' bookings shrink.
 
 inline const QString kSDeliveryPo = QStringLiteral("PO-SDO");
 
@@ -769,7 +770,8 @@ inline void sDeliveryRound(db::Database& d) {
 }
 
 // Each "S" D.O whole with its five lines, the series without a hole, the order
-// lines raised by exactly what the D.O lines say, and no stock column moved.
+// lines raised by exactly what the D.O lines say, no stock moved, and what the
+// D.O took off the (domestic) lines no longer in order.
 inline QStringList checkSDeliveries(db::Database& d) {
     QStringList f = integrity(d);
     f += gapless(column(d, QStringLiteral("SELECT DeliverableID FROM SOrderDeliverable")), 7);
@@ -777,7 +779,8 @@ inline QStringList checkSDeliveries(db::Database& d) {
     const auto r = deliveredProducts(d, kSDeliveryPo);
     for (int i = 0; i < r.size(); ++i)
         if (r.at(i, 1).toDouble() != kStartStock || r.at(i, 2).toDouble() != 0 ||
-            r.at(i, 3).toDouble() != kDeliveryOrdered || r.at(i, 4).toDouble() != r.at(i, 5).toDouble())
+            r.at(i, 3).toDouble() != kDeliveryOrdered - r.at(i, 4).toDouble() ||
+            r.at(i, 4).toDouble() != r.at(i, 5).toDouble())
             f << QStringLiteral("%1: stock %2, Keluar %3, in order %4, Ndeliver %5; the D.O lines say %6")
                      .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), r.at(i, 2).toString(),
                           r.at(i, 3).toString(), r.at(i, 4).toString(), r.at(i, 5).toString());

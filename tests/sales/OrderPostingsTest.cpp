@@ -158,7 +158,7 @@ TEST_F(OrderPostings, LinesMoveQuantityInOrder) {
         {"raise the quantity", kProdA, 150, 150, 0},
         {"unchanged", kProdA, 150, 150, 0},
         {"another product", kProdB, 120, 0, 120},
-        {"back, smaller", kProdA, 7.5, 7.5, 0},
+        {"back, smaller", kProdA, 7, 7, 0},
     };
     int edits = 0;
     for (const auto& s : steps) {
@@ -186,7 +186,7 @@ TEST_F(OrderPostings, LinesMoveQuantityInOrder) {
               PostingRefused::Reason::UnknownProduct);
     const auto b = sales::addOrderLine(d, line("SO/260115-001", "PO-1", kProdB, 30));
     sales::changeOrderLine(d, b.orderItemSeqId, line("SO/260115-001", "PO-1", kProdA, 30), kCust, kUser);
-    EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 37.5);
+    EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 37);
 
     // Removal takes the open quantity off and logs the line.
     EXPECT_TRUE(sales::removeOrderLine(d, a.orderItemSeqId, kCust, kUser));
@@ -195,7 +195,7 @@ TEST_F(OrderPostings, LinesMoveQuantityInOrder) {
     const auto del =
         d.query("SELECT OrderID, ProductID, Quantity, KD_Cust, UserEntry, DeleteDate FROM SOrderItemDelete");
     ASSERT_EQ(del.size(), 1);
-    EXPECT_DOUBLE_EQ(del.at(0, 2).toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(del.at(0, 2).toDouble(), 7);
     EXPECT_EQ(del.at(0, 4).toString(), "SALES1");
     EXPECT_EQ(del.at(0, 5).toDateTime(), kNow);
 }
@@ -313,11 +313,13 @@ TEST_F(OrderPostings, LinesGoOnlyToASavedHeader) {
     EXPECT_EQ(count(d, "SOrderItemEdit"), 0);
 }
 
-TEST_F(OrderPostings, QuantityIsANumberAboveZero) {
+TEST_F(OrderPostings, QuantityIsAWholeNumberAboveZero) {
     const QString id = "SO/260115-001";
     headerRow(id);
     const auto l = sales::addOrderLine(d, line(id, "PO-1", kProdA, 10));
-    for (double bad : {0.0, -5.0, -0.001, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    // Cones are whole: a line of 12.5 could never be delivered in full.
+    for (double bad :
+         {0.0, -5.0, -0.001, 12.5, 0.5, 10.000001, std::nan(""), std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(refusal([&] { sales::addOrderLine(d, line(id, "PO-1", kProdB, bad)); }),
                   PostingRefused::Reason::BadQuantity)
             << bad;

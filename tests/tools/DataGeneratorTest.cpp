@@ -139,8 +139,7 @@ TEST_F(GeneratedYear, StockColumnsAreTheSumOfTheirMovements) {
         "(SELECT COALESCE(SUM(e.QtyToProduce), 0) FROM SWorkEffort e JOIN SWorkEffortInventoryProduced ip "
         " ON ip.WorkEffortID = e.WorkEffortID WHERE ip.ProductID = p.ProductID AND e.Finish = 0), "
         "p.QuantityTMP, "
-        "(SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE y.ProductID = p.ProductID) + "
-        "(SELECT COALESCE(SUM(x.Jumlah), 0) FROM SOrderDeliveryDetailEXP x WHERE x.ProductID = p.ProductID) "
+        "(SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE y.ProductID = p.ProductID) "
         "FROM SProduct p");
     ASSERT_GT(r.size(), 0);
     double received = 0, delivered = 0, planned = 0;
@@ -152,7 +151,7 @@ TEST_F(GeneratedYear, StockColumnsAreTheSumOfTheirMovements) {
         EXPECT_DOUBLE_EQ(n(4), n(8)) << id << ": Keluar";
         EXPECT_DOUBLE_EQ(n(5), n(9)) << id << ": QuantityInOrder";
         EXPECT_DOUBLE_EQ(n(6), n(10)) << id << ": QuantityInProduce";
-        EXPECT_DOUBLE_EQ(n(11), n(3) - n(12)) << id << ": QuantityTMP = received - made ready for export";
+        EXPECT_DOUBLE_EQ(n(11), n(1) - n(12)) << id << ": QuantityTMP = stock - ready rows not yet packed";
         EXPECT_GE(n(1), 0) << id;
         received += n(7);
         delivered += n(8);

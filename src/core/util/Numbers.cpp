@@ -1,5 +1,6 @@
 #include "util/Numbers.h"
 
+#include <QLocale>
 #include <QtGlobal>
 #include <cfenv>
 #include <cmath>
@@ -66,6 +67,12 @@ double leadingNumber(const QString& text) {
     bool ok = false;
     const double v = num.toDouble(&ok);
     return ok ? v : 0.0;
+}
+
+QString quantityText(double v) {
+    if (!std::isfinite(v)) return {};
+    if (v == 0) return QStringLiteral("0"); // also -0
+    return QString::number(v, 'f', QLocale::FloatingPointShortest);
 }
 
 int64_t roundHalfEven(double v) {

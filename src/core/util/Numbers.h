@@ -12,6 +12,10 @@ namespace util {
 // text starts with no number.
 double leadingNumber(const QString& text);
 
+// A quantity as a box shows it: the shortest text that reads back as exactly the
+// stored value, never in exponent form (12345.67, 1234567). Empty for no number.
+QString quantityText(double v);
+
 // Nearest whole number, a tie to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 int64_t roundHalfEven(double v);
 // The same to a number of decimals (a tie judged on the decimal digits as written).

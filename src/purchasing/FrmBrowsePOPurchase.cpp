@@ -100,7 +100,7 @@ void FrmBrowsePOPurchase::handOver() {
     }
 }
 
-bool FrmBrowsePOPurchase::eventFilter(QObject* o, QEvent* e) {
+bool FrmBrowsePOPurchase::filterEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -114,7 +114,7 @@ bool FrmBrowsePOPurchase::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if (o == DataGrid1 && e->type() == QEvent::KeyRelease) pickRow(); // every key, after it moved the row
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 } // namespace purchasing

@@ -99,9 +99,9 @@ void FrmBrowsePO::pick() {
                     : QString();
 }
 
-bool FrmBrowsePO::eventFilter(QObject* o, QEvent* e) {
+bool FrmBrowsePO::filterEvent(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) pick();
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmBrowsePO::ok() {

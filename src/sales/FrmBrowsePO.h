@@ -41,7 +41,7 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     void show(PoList list, const QString& text = {});

@@ -1,4 +1,5 @@
 #include "sales/FrmBrowseStatusPO.h"
+#include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
@@ -99,7 +100,8 @@ void FrmBrowseStatusPO::onLoad() {
     list(0);
     try {
         CmbWilayah->addItems(areaList(ctx_.db));
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         CmbWilayah->addItem(QStringLiteral("All AREA"));
     }
 }
@@ -124,9 +126,9 @@ void FrmBrowseStatusPO::pick(bool intoBox) {
     if (intoBox) Text1->setText(chosen_);
 }
 
-bool FrmBrowseStatusPO::eventFilter(QObject* o, QEvent* e) {
+bool FrmBrowseStatusPO::filterEvent(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) pick(false);
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmBrowseStatusPO::ok() {
@@ -195,9 +197,9 @@ void FrmBrowseOutStandingPO::pick() {
     if (model_->rowCount() > 0) chosen_ = currentFirstColumn(model_, DataGrid1);
 }
 
-bool FrmBrowseOutStandingPO::eventFilter(QObject* o, QEvent* e) {
+bool FrmBrowseOutStandingPO::filterEvent(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) pick();
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 } // namespace sales

@@ -26,7 +26,7 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     bool notDelivered() const { return ctx_.session.PONotDeliverMode; }
@@ -61,7 +61,7 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     void list(int which, const QString& text = {});

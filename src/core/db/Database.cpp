@@ -1,5 +1,7 @@
 #include "db/Database.h"
 
+#include "db/BadValue.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -477,6 +479,9 @@ public:
             text = err.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
             if (text.startsWith(QLatin1String("ERROR:"))) text = text.mid(6).trimmed();
         }
+        // Class 22: a data exception, the value itself was refused.
+        if (engine_ == Engine::PostgreSQL && code.startsWith(QLatin1String("22")))
+            throw BadValue(k, text, sql);
         throw Error(k, text, sql);
     }
 

@@ -747,8 +747,8 @@ namespace {
 void refuseNul(const QString& sql, const Params& params) {
     for (const QVariant& p : params)
         if (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)))
-            throw Error(Error::Kind::Constraint,
-                        QStringLiteral("A text holds a NUL character, which cannot be stored."), sql);
+            throw BadValue(Error::Kind::Constraint,
+                           QStringLiteral("A text holds a NUL character, which cannot be stored."), sql);
 }
 } // namespace
 

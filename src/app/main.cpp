@@ -7,7 +7,8 @@
 #include <QUuid>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // An error no window caught is shown, and the program goes on.
+    platform::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rurozi"));
     platform::QtUi qtUi;
     platform::Ui& ui = qtUi;

@@ -128,7 +128,7 @@ bool DeliveryOrderWindow::onUnload() {
     return true;
 }
 
-bool DeliveryOrderWindow::eventFilter(QObject* o, QEvent* e) {
+bool DeliveryOrderWindow::filterEvent(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_F5 || key == Qt::Key_F6) {
@@ -136,7 +136,7 @@ bool DeliveryOrderWindow::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void DeliveryOrderWindow::setCustomerCode(const QString& code) {

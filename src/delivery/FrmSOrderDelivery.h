@@ -63,7 +63,7 @@ public:
 protected:
     void onLoad() override;
     bool onUnload() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     void newMode();

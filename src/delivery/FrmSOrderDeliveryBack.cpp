@@ -84,7 +84,7 @@ void FrmSOrderDeliveryBack::okSearch() {
     list(s);
 }
 
-bool FrmSOrderDeliveryBack::eventFilter(QObject* o, QEvent* e) {
+bool FrmSOrderDeliveryBack::filterEvent(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -92,7 +92,7 @@ bool FrmSOrderDeliveryBack::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmSOrderDeliveryBack::recordReturnOfCurrent() {

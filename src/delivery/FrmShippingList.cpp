@@ -71,7 +71,7 @@ void FrmShippingList::onLoad() {
     connect(TxtPO, &QLineEdit::returnPressed, this, [this] { findPo(); });
 }
 
-bool FrmShippingList::eventFilter(QObject* o, QEvent* e) {
+bool FrmShippingList::filterEvent(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_F4) {
@@ -83,7 +83,7 @@ bool FrmShippingList::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmShippingList::fillTmp() {

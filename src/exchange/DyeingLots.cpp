@@ -17,7 +17,7 @@ std::optional<double> numberOf(const QString& text) {
 
 int storeLots(db::Database& db, const QString& runKey, const std::vector<LotRecord>& records) {
     return db.transact([&] {
-        db.exec(QStringLiteral("DELETE FROM OKA_TRA WHERE RunKey = ?"), {runKey});
+        db.exec(QStringLiteral("DELETE FROM OKA_TRA"));
         const QString sql =
             QStringLiteral("INSERT INTO OKA_TRA (T0, T1, T2, T3, T4, T5, T6, T7, T8, T9, Cek, RunKey) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)");
@@ -30,11 +30,10 @@ int storeLots(db::Database& db, const QString& runKey, const std::vector<LotReco
     });
 }
 
-std::vector<StoredLot> openLots(db::Database& db, const QString& runKey) {
+std::vector<StoredLot> openLots(db::Database& db) {
     std::vector<StoredLot> out;
     db::Cursor c = db.cursor(QStringLiteral("SELECT ID, T0, T1, T2, T3, T4, T5, T6, T7, T8, T9 FROM OKA_TRA "
-                                            "WHERE RunKey = ? AND Cek = 0 ORDER BY ID"),
-                             {runKey});
+                                            "WHERE Cek = 0 ORDER BY ID"));
     while (c.next()) {
         StoredLot l;
         l.id = c.integer(0);
@@ -45,9 +44,8 @@ std::vector<StoredLot> openLots(db::Database& db, const QString& runKey) {
     return out;
 }
 
-bool markLotUsed(db::Database& db, const QString& runKey, qint64 id) {
-    return db.exec(QStringLiteral("UPDATE OKA_TRA SET Cek = 1 WHERE ID = ? AND RunKey = ?"), {id, runKey}) >
-           0;
+bool markLotUsed(db::Database& db, qint64 id) {
+    return db.exec(QStringLiteral("UPDATE OKA_TRA SET Cek = 1 WHERE ID = ?"), {id}) > 0;
 }
 
 std::optional<QString> workEffortIdOfLot(const QString& lot) {

@@ -13,18 +13,21 @@ namespace exchange {
 
 // --- Import ---------------------------------------------------------------
 
-// Replaces this run's rows of OKA_TRA by the records, in file order, in one
-// transaction. Returns the number of rows stored.
+// OKA_TRA is one list shared by every user and every run of the program: the
+// planner imports today and plans from it tomorrow. An import replaces all of
+// its rows, used or not, by the records, in file order, in one transaction;
+// the rows carry the key of the run that imported them. Returns the number of
+// rows stored.
 int storeLots(db::Database& db, const QString& runKey, const std::vector<LotRecord>& records);
 
 struct StoredLot {
     qint64 id = 0;
     LotRecord values; // T0 .. T9
 };
-// This run's rows not yet used, in file order.
-std::vector<StoredLot> openLots(db::Database& db, const QString& runKey);
+// The rows not yet used, in file order.
+std::vector<StoredLot> openLots(db::Database& db);
 // Marks a row used. False when it is no longer there.
-bool markLotUsed(db::Database& db, const QString& runKey, qint64 id);
+bool markLotUsed(db::Database& db, qint64 id);
 
 // "W" and the lot, a lot of 1 to 4 characters padded with zeros to five;
 // nothing for a lot longer than five characters.

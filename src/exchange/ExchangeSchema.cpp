@@ -6,27 +6,42 @@ namespace {
 // Dyeing stages still to be handed to the dyeing-machine system, in the
 // column order the lot file's writer reads by position: 0 work effort,
 // 1 cheeses, 3 machine number (without its "M"), 5 count, 6 length, 7 colour,
-// 8 comment, 9 thread kind. A lot goes over once: stages already listed in
-// SWorkEffort_02Trans are left out, as are finished and cancelled ones.
+// 8 comment, 9 thread kind. Every open stage, each once: the file is written
+// anew by every export and holds the lots still to dye, so the view reads
+// nothing of SWorkEffort_02Trans (the staging window fills that table with
+// every open stage). A lot whose work effort has several machine rows goes
+// over once, with the lowest machine; the lots come in work-effort order.
+const QString kDyeingLotView = QStringLiteral(
+    "SELECT w.WorkEffortID, w.QtyToProduceChis, w.PartOfWorkEffort, "
+    "CASE WHEN upper(substr(CAST(fa.FixedAssetID AS TEXT), 1, 1)) = 'M' "
+    "THEN substr(CAST(fa.FixedAssetID AS TEXT), 2) "
+    "ELSE CAST(fa.FixedAssetID AS TEXT) END AS Mesin, "
+    "ip.ProductID, s.ConID, s.Panjang, s.Color, p.Description AS Komentar, s.Jenis "
+    "FROM SWorkEffort w "
+    "LEFT JOIN SWorkEffort p ON p.WorkEffortID = w.PartOfWorkEffort "
+    "LEFT JOIN (SELECT WorkEffortID, MIN(FixedAssetID) AS FixedAssetID "
+    "FROM SWorkEffortFixedAssetAssignment GROUP BY WorkEffortID) fa ON fa.WorkEffortID = w.PartOfWorkEffort "
+    "LEFT JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.PartOfWorkEffort "
+    "LEFT JOIN SProduct s ON s.ProductID = ip.ProductID "
+    "WHERE w.WorkEffortID LIKE 'A%' AND w.Finish = 0 AND w.UserCancel IS NULL "
+    "ORDER BY w.WorkEffortID");
+
 void registerDyeingLotView(db::SchemaRegistry& reg) {
     for (const char* t :
          {"SWorkEffort", "SWorkEffortInventoryProduced", "SWorkEffortFixedAssetAssignment", "SProduct"})
         if (!reg.findTable(QString::fromLatin1(t))) return;
-    reg.view(
-        QStringLiteral("xvr_WETrans"), QStringLiteral("exchange"),
-        QStringLiteral("SELECT w.WorkEffortID, w.QtyToProduceChis, w.PartOfWorkEffort, "
-                       "CASE WHEN upper(substr(CAST(fa.FixedAssetID AS TEXT), 1, 1)) = 'M' "
-                       "THEN substr(CAST(fa.FixedAssetID AS TEXT), 2) "
-                       "ELSE CAST(fa.FixedAssetID AS TEXT) END AS Mesin, "
-                       "ip.ProductID, s.ConID, s.Panjang, s.Color, p.Description AS Komentar, s.Jenis "
-                       "FROM SWorkEffort w "
-                       "LEFT JOIN SWorkEffort p ON p.WorkEffortID = w.PartOfWorkEffort "
-                       "LEFT JOIN SWorkEffortFixedAssetAssignment fa ON fa.WorkEffortID = w.PartOfWorkEffort "
-                       "LEFT JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.PartOfWorkEffort "
-                       "LEFT JOIN SProduct s ON s.ProductID = ip.ProductID "
-                       "WHERE w.WorkEffortID LIKE 'A%' AND w.Finish = 0 AND w.UserCancel IS NULL "
-                       "AND w.WorkEffortID NOT IN "
-                       "(SELECT WorkEffortID FROM SWorkEffort_02Trans WHERE WorkEffortID IS NOT NULL)"));
+    reg.view(QStringLiteral("xvr_WETrans"), QStringLiteral("exchange"), kDyeingLotView);
+    // Databases made before: SQLite keeps a view it already has, so it is made
+    // again; the imported lots of every earlier run but the last are dropped,
+    // as the next import would have dropped them.
+    reg.migration(QStringLiteral("exchange"), 2, [](db::Database& db) {
+        if (db.isSQLite()) {
+            db.execScript(QStringLiteral("DROP VIEW IF EXISTS xvr_WETrans"));
+            db.execScript(QStringLiteral("CREATE VIEW xvr_WETrans AS ") + kDyeingLotView);
+        }
+        db.exec(QStringLiteral("DELETE FROM OKA_TRA WHERE RunKey IS NULL OR RunKey <> "
+                               "(SELECT RunKey FROM OKA_TRA WHERE ID = (SELECT MAX(ID) FROM OKA_TRA))"));
+    });
 }
 
 } // namespace

@@ -27,7 +27,7 @@ void FrmSWorkEffort_02Trans::onLoad() {
     l->addWidget(Command1);
     setFixedClientTwips(4800, 1800);
     connect(Command1, &QPushButton::clicked, this, [this] { copy(); });
-    Timer1 = ctx_.clock.createTimer(2000, [this] { tick(); });
+    Timer1 = guardedTimer(ctx_.clock, 2000, QStringLiteral("Transfer WE"), [this] { tick(); });
     Timer1->start();
 }
 

@@ -40,7 +40,7 @@ void LoggedTransferWindow::onLoad() {
     setFixedClientTwips(4800, 1800);
     connect(Command1, &QPushButton::clicked, this, [this] { run(); });
     if (isAccountingStep()) {
-        Timer1 = ctx_.clock.createTimer(2000, [this] { tick(); });
+        Timer1 = guardedTimer(ctx_.clock, 2000, QString::fromLatin1(def_.caption), [this] { tick(); });
         Timer1->start();
     } else {
         Label1->setVisible(false);

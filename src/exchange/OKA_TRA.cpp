@@ -106,7 +106,7 @@ void OKA_TRA::fillPreview() {
 }
 
 void OKA_TRA::gridOKA() {
-    const auto lots = openLots(ctx_.db, ctx_.runKey);
+    const auto lots = openLots(ctx_.db);
     DataGrid1->setRowCount(int(lots.size()));
     listedIds_.clear();
     // List columns: T0, T7, T1, T2, T3, T4, T8, T5, T9.
@@ -145,7 +145,7 @@ void OKA_TRA::useRow(int row) {
     if (row < 0 || row >= int(listedIds_.size())) return;
     const qint64 id = listedIds_[size_t(row)];
     LotRecord lot;
-    for (const StoredLot& l : openLots(ctx_.db, ctx_.runKey))
+    for (const StoredLot& l : openLots(ctx_.db))
         if (l.id == id) lot = l.values;
 
     if (ctx_.session.CurrentDivisionID.trimmed().toInt() != 1) {
@@ -169,8 +169,8 @@ void OKA_TRA::useRow(int row) {
             Q_ARG(QString, special ? QStringLiteral("1") : QStringLiteral("2")), Q_ARG(bool, special));
         ctx_.windows.showModal(planning);
     }
-    // Used once looked at, saved or not; a row another run took away is simply gone.
-    markLotUsed(ctx_.db, ctx_.runKey, id);
+    // Used once looked at, saved or not; a row another import took away is simply gone.
+    markLotUsed(ctx_.db, id);
     gridOKA();
 }
 

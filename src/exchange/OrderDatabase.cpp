@@ -1,5 +1,7 @@
 #include "exchange/OrderDatabase.h"
 
+#include <QSet>
+
 namespace exchange {
 
 namespace {
@@ -18,13 +20,9 @@ QString nextRcOrderNo(db::Database& orderDb) {
         const QString lockClause = orderDb.isSQLite() ? QString() : QStringLiteral(" FOR UPDATE");
         const db::Result r = orderDb.query(
             QStringLiteral("SELECT NEXT_OD1, LAST_OD1 FROM D_ORDERNO WHERE K_NO = 1") + lockClause);
+        // NEXT_OD1 is the number the next call issues; LAST_OD1 only reports the last one.
         qint64 n = 1;
-        if (!r.empty()) {
-            if (!r.at(0, 1).isNull())
-                n = r.at(0, 1).toLongLong() + 1;
-            else if (!r.at(0, 0).isNull())
-                n = r.at(0, 0).toLongLong();
-        }
+        if (!r.empty() && !r.at(0, 0).isNull()) n = r.at(0, 0).toLongLong();
         if (n < 1) n = 1;
         if (n > kLastOrderNumber)
             throw TransferError(
@@ -119,19 +117,25 @@ MigrationResult migrateToOrderDatabase(db::Database& mainDb, db::Database& order
     // Phase 2: each D.O line once, against one order line of its PO and product.
     const db::Result deliveries = mainDb.query(QStringLiteral(
         "SELECT SOD.DeliverableID, SOD.CorespondingPoid, SOD.ProductID, SOD.Quantity, SOD.TglCetak, "
-        "SOD.EditReff "
+        "SOD.EditReff, SOD.No "
         "FROM SOrderDeliveryDetail SOD WHERE EXISTS (SELECT 1 FROM SOrder SO INNER JOIN SOrderItem SOI "
         "ON SO.OrderID = SOI.OrderID WHERE SO.PO = SOD.CorespondingPoid AND SOI.ProductID = SOD.ProductID) "
         "ORDER BY SOD.DeliverableID, SOD.No"));
+    QSet<QString> seen; // D.O, product and PO of the lines met so far
     for (int i = 0; i < deliveries.size(); ++i) {
         const QString doId = deliveries.at(i, 0).toString();
         const QString po = deliveries.at(i, 1).toString();
         const QString product = deliveries.at(i, 2).toString();
+        const qint64 line = deliveries.at(i, 6).toLongLong();
+        // Lines come in their D.O's order: the first of a D.O, product and PO is
+        // the one an earlier version logged as line 0.
+        const bool first = !seen.contains(doId + QChar(1) + product + QChar(1) + po);
+        seen.insert(doId + QChar(1) + product + QChar(1) + po);
         if (orderDb
                 .value(
                     QStringLiteral("SELECT 1 FROM SHIPMENTLOG WHERE DELIVERABLEID = ? AND PRODUCTID = ? AND "
-                                   "CUSTOMNO = ?"),
-                    {doId, product, po})
+                                   "CUSTOMNO = ? AND (DELIVERYLINE = ? OR DELIVERYLINE = ?)"),
+                    {doId, product, po, line, first ? 0 : line})
                 .isValid())
             continue;
         const QString item = itemCodeAcrd(mainDb, product);
@@ -162,10 +166,10 @@ MigrationResult migrateToOrderDatabase(db::Database& mainDb, db::Database& order
             orderDb.exec(QStringLiteral(
                              "UPDATE CUSTOMORDER SET SHIPQTY = COALESCE(SHIPQTY, 0) + ? WHERE RCORDERNO = ?"),
                          {quantity.isNull() ? QVariant(0.0) : quantity, rc});
-            orderDb.exec(QStringLiteral(
-                             "INSERT INTO SHIPMENTLOG (DELIVERABLEID, PRODUCTID, CUSTOMNO, RCORDERNO, RGSTD) "
-                             "VALUES (?, ?, ?, ?, ?)"),
-                         {doId, product, po, rc, t});
+            orderDb.exec(
+                QStringLiteral("INSERT INTO SHIPMENTLOG (DELIVERABLEID, DELIVERYLINE, PRODUCTID, CUSTOMNO, "
+                               "RCORDERNO, RGSTD) VALUES (?, ?, ?, ?, ?, ?)"),
+                {doId, line, product, po, rc, t});
             ++result.shipments;
         });
     }

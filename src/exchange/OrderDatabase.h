@@ -36,7 +36,7 @@ struct MigrationResult {
 // not yet there, a refresh otherwise), then every D.O line whose order line is
 // there into SHIPMENTDATA once, adding its quantity to SHIPQTY. Each order
 // line and each D.O line is one transaction on the order database; the log
-// SHIPMENTLOG, keyed by D.O, product and PO, keeps a rerun from adding a D.O
+// SHIPMENTLOG, keyed by the D.O line itself, keeps a rerun from adding a D.O
 // line again. A failure stops the run with what was done before it kept.
 MigrationResult migrateToOrderDatabase(db::Database& mainDb, db::Database& orderDb, const QDateTime& now);
 

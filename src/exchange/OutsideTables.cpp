@@ -41,6 +41,28 @@ void registerMySqlTransferTables(db::SchemaRegistry& reg) {
         .dateTime("TglTransfer");
 }
 
+namespace {
+
+// The D.O lines already copied into SHIPMENTDATA, each by its own line number
+// (SOrderDeliveryDetail.No): a rerun adds none of them again, and two lines of
+// one D.O with the same product and PO are two deliveries.
+void defineShipmentLog(db::SchemaRegistry& reg) {
+    reg.table("SHIPMENTLOG", "orderdb")
+        .code("DELIVERABLEID", 8)
+        .notNull()
+        .bigint("DELIVERYLINE")
+        .notNull()
+        .code("PRODUCTID", 20)
+        .notNull()
+        .code("CUSTOMNO", 50)
+        .notNull()
+        .code("RCORDERNO", 8)
+        .dateTime("RGSTD")
+        .primaryKey({"DELIVERABLEID", "PRODUCTID", "CUSTOMNO", "DELIVERYLINE"});
+}
+
+} // namespace
+
 void registerOrderDatabaseTables(db::SchemaRegistry& reg) {
     reg.table("CUSTOMORDER", "orderdb")
         .code("RCORDERNO", 8)
@@ -96,17 +118,23 @@ void registerOrderDatabaseTables(db::SchemaRegistry& reg) {
         .integer("NEXT_OD1")
         .integer("LAST_OD1")
         .primaryKey({"K_NO"});
-    // The D.O lines already copied into SHIPMENTDATA: a rerun adds none of them again.
-    reg.table("SHIPMENTLOG", "orderdb")
-        .code("DELIVERABLEID", 8)
-        .notNull()
-        .code("PRODUCTID", 20)
-        .notNull()
-        .code("CUSTOMNO", 50)
-        .notNull()
-        .code("RCORDERNO", 8)
-        .dateTime("RGSTD")
-        .primaryKey({"DELIVERABLEID", "PRODUCTID", "CUSTOMNO"});
+    defineShipmentLog(reg);
+    // Order databases made before D.O lines were told apart by their own number:
+    // the log is made again, its rows kept as lines of number 0 (see the
+    // migration, which reads such a row as the first line of its D.O, product and PO).
+    reg.migration(QStringLiteral("orderdb"), 2, [](db::Database& db) {
+        db.execScript(QStringLiteral("CREATE TABLE SHIPMENTLOG_V1 AS SELECT * FROM SHIPMENTLOG"));
+        db.execScript(QStringLiteral("DROP TABLE SHIPMENTLOG"));
+        db::SchemaRegistry now;
+        defineShipmentLog(now);
+        for (const QString& sql :
+             now.createStatements(*now.findTable(QStringLiteral("SHIPMENTLOG")), db.engine()))
+            db.execScript(sql);
+        db.exec(QStringLiteral("INSERT INTO SHIPMENTLOG (DELIVERABLEID, DELIVERYLINE, PRODUCTID, CUSTOMNO, "
+                               "RCORDERNO, RGSTD) SELECT DELIVERABLEID, 0, PRODUCTID, CUSTOMNO, RCORDERNO, "
+                               "RGSTD FROM SHIPMENTLOG_V1"));
+        db.execScript(QStringLiteral("DROP TABLE SHIPMENTLOG_V1"));
+    });
     reg.table("M_ITEM", "orderdb").code("ITEM").code("process").code("VENDOR").index({"ITEM"});
     reg.seed("orderdb", [](db::Database& db) {
         if (!db.value(QStringLiteral("SELECT 1 FROM D_ORDERNO WHERE K_NO = 1")).isValid())

@@ -1,4 +1,5 @@
 #include "export/FrmSOrderItemDetailsEXP.h"
+#include "db/BadValue.h"
 
 #include "export/ExportOrders.h"
 #include "sales/ResultGrid.h"
@@ -45,7 +46,8 @@ void FrmSOrderItemDetailsEXP::showStoredLine(qint64 key) {
             ctx_.db
                 .value(QStringLiteral("SELECT UnitPrice FROM SOrderItemEXP WHERE OrderItemSeqID = ?"), {key})
                 .toString());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
 }
 

@@ -224,7 +224,7 @@ qint64 FrmShippExp::currentNo() const {
     return model_->cell(at.row(), kShipNo).toLongLong();
 }
 
-bool FrmShippExp::eventFilter(QObject* o, QEvent* e) {
+bool FrmShippExp::filterEvent(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(e)->key()) {
         case Qt::Key_F3:
@@ -240,7 +240,7 @@ bool FrmShippExp::eventFilter(QObject* o, QEvent* e) {
             break;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmShippExp::hideRow() {

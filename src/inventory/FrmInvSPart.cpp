@@ -1,4 +1,5 @@
 #include "inventory/FrmInvSPart.h"
+#include "db/BadValue.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -55,12 +56,13 @@ void FrmInvSPart::typeChanged() {
     }
 }
 
-bool FrmInvSPart::eventFilter(QObject* o, QEvent* e) {
+bool FrmInvSPart::filterEvent(QObject* o, QEvent* e) {
     if (o == Text1->lineEdit() && e->type() == QEvent::FocusOut && editing()) {
         std::optional<QString> d;
         try {
             d = typeDescription(Text1->currentText());
-        } catch (const db::Error&) {
+        } catch (const db::Error& dbErr) {
+            if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         }
         if (!d) {
             ctx_.ui.message(kTypeNotFound, {}, platform::Icon::Stop);
@@ -69,7 +71,7 @@ bool FrmInvSPart::eventFilter(QObject* o, QEvent* e) {
             LblType->setText(*d);
         }
     }
-    return ResourceMaster::eventFilter(o, e);
+    return ResourceMaster::filterEvent(o, e);
 }
 
 } // namespace inventory

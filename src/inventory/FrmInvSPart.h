@@ -17,7 +17,7 @@ public:
 
 protected:
     void afterBuild() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     void typeChanged();

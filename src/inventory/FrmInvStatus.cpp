@@ -76,7 +76,9 @@ void FrmInvStatus::cmdOK() {
         const auto status = statusIdOf(ctx_.db, CboStatus->currentText());
         if (!status) throw db::Error(db::Error::Kind::Other, QStringLiteral("status type not found"));
         setItemStatus(ctx_.db, TxtInvID->text(), *status, DTPicker1->date());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (dbErr.kind() == db::Error::Kind::Connection || dbErr.kind() == db::Error::Kind::Busy)
+            throw; // the guard tells the user
         ctx_.ui.message(QStringLiteral("Data Already Exists or check character size"), {},
                         platform::Icon::Stop);
         return;

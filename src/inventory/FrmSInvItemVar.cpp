@@ -118,7 +118,7 @@ RejectRecording openRejectRecorder(core::AppContext& ctx, const QString& product
     if (!quantity.isNull()) f->presetControl(QStringLiteral("TxtQuantity"), "text", quantity);
     f->presetVariable("WEID", weid);
     if (auto* w = qobject_cast<FrmSInvItemVar*>(f.data()))
-        QObject::connect(w, &FrmSInvItemVar::rejectRecorded, w, [&out](const QString& id) {
+        platform::connectGuarded(w, &FrmSInvItemVar::rejectRecorded, w, [&out](const QString& id) {
             out.recorded = true;
             out.rejectId = id;
         });

@@ -1,4 +1,5 @@
 #include "invoicing/FrmInvPenjualan.h"
+#include "db/BadValue.h"
 
 #include "admin/Frm_PswdInside_Label.h"
 #include "controls/ButtonEx.h"
@@ -284,7 +285,8 @@ void FrmInvPenjualan::add() {
     NewInvoiceCheck c;
     try {
         c = checkNewInvoice(ctx_.db, doNo);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         c.kind = NewInvoiceCheck::Kind::NoLines;
     }
     if (c.kind == NewInvoiceCheck::Kind::NoLines) {
@@ -363,7 +365,8 @@ void FrmInvPenjualan::find() {
     db::Result r;
     try {
         r = invoiceRegister(ctx_.db, answer);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         // An answer the database cannot even compare finds nothing.
     }
     if (r.empty()) {
@@ -404,12 +407,12 @@ void FrmInvPenjualan::openReport(const QString& proses) {
     }
 }
 
-bool FrmInvPenjualan::eventFilter(QObject* o, QEvent* e) {
+bool FrmInvPenjualan::filterEvent(QObject* o, QEvent* e) {
     if (o == cmdFind && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F9) {
         print(InvoicePrint::QuickTax);
         return true;
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 } // namespace invoicing

@@ -1,4 +1,5 @@
 #include "invoicing/FrmInvoice.h"
+#include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
 #include "invoicing/FrmSOrderItemDetails2.h"
@@ -212,7 +213,8 @@ void FrmInvoice::clearDeliveryOrder() {
 void FrmInvoice::lookUp(const QString& text) {
     try {
         lookUpUnchecked(text);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         // A number the database cannot even look for is no D.O.
         ctx_.ui.message(QStringLiteral("D.O number not found .."), QStringLiteral("Error"),
                         platform::Icon::Stop);
@@ -230,7 +232,8 @@ void FrmInvoice::lookUpUnchecked(const QString& text) {
     DeliveryOrderLookup r;
     try {
         r = lookUpDeliveryOrder(ctx_.db, text, Aksi == QLatin1String("ed") ? NoFak : QString());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         ctx_.ui.message(QStringLiteral("D.O number not found .."), QStringLiteral("Error"),
                         platform::Icon::Stop);
         return;

@@ -1,4 +1,5 @@
 #include "invoicing/FrmSOrderItemInvoice.h"
+#include "db/BadValue.h"
 
 #include "invoicing/SecondScreenOrders.h"
 #include "sales/FrmBrowsePO.h"
@@ -150,7 +151,8 @@ void FrmSOrderItemInvoice::onLoad() {
                 ctx_.db.value(QStringLiteral("SELECT Perusahaan FROM SPartyDetail WHERE KD_Cust = ?"),
                               {TxtSupplier->text()});
             if (name.isValid()) LblKet->setText(name.toString());
-        } catch (const db::Error&) {
+        } catch (const db::Error& dbErr) {
+            if (!db::isBadValue(dbErr)) throw; // the guard tells the user
             // A code the database cannot compare names no customer: the name stays.
         }
     });
@@ -206,7 +208,8 @@ void FrmSOrderItemInvoice::onActivate() {
             db::Result r = orderScreenLines(ctx_.db, TxtOrderID->text());
             if (r.size() > 0) showLines(std::move(r), true);
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         // An order number the database cannot look up lists nothing.
     }
     Label7->setText(QStringLiteral("CustomerID"));
@@ -266,7 +269,8 @@ void FrmSOrderItemInvoice::orderLookUp() {
     std::optional<SbOrderHeader> h;
     try {
         h = sbOrderHeader(ctx_.db, no);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     if (h && type == 1) {
         TxtPO->setText(po);
@@ -329,7 +333,8 @@ void FrmSOrderItemInvoice::poInUseCheck() {
     bool used = false;
     try {
         used = poUsedByOtherOrder(ctx_.db, TxtPO->text(), TxtOrderID->text());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     if (used) ctx_.ui.message(QStringLiteral("Po Number Is Already Exists"), {}, platform::Icon::Exclamation);
     CmdDetail->setEnabled(!used);
@@ -493,7 +498,7 @@ void FrmSOrderItemInvoice::functionKey(QObject* from, int key) {
     }
 }
 
-bool FrmSOrderItemInvoice::eventFilter(QObject* o, QEvent* e) {
+bool FrmSOrderItemInvoice::filterEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_F5 ||
@@ -505,7 +510,7 @@ bool FrmSOrderItemInvoice::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if (o == TxtPO && e->type() == QEvent::FocusOut) poInUseCheck();
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 // ---- FrmSOrderItemDetailsInv ------------------------------------------------------
@@ -646,7 +651,8 @@ void FrmSOrderItemDetailsInv::productLookUp() {
         r = ctx_.db.query(QStringLiteral("SELECT Name, jenis, Coun, Panjang, Satuan, Color, Quantity, "
                                          "QuantityInOrder FROM SProduct WHERE ProductID = ?"),
                           {code});
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         // A code the database cannot compare is no product: answered as not found below.
     }
     if (r.empty()) {

@@ -113,7 +113,7 @@ bool FrmSorderDeliveryInv::onUnload() {
     return true;
 }
 
-bool FrmSorderDeliveryInv::eventFilter(QObject* o, QEvent* e) {
+bool FrmSorderDeliveryInv::filterEvent(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_F5 || key == Qt::Key_F6) {
@@ -126,7 +126,7 @@ bool FrmSorderDeliveryInv::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmSorderDeliveryInv::lookupAnswer(const lookup::LookupAnswer& a) {

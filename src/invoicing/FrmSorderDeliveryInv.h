@@ -37,7 +37,7 @@ protected:
     void onLoad() override;
     void onActivate() override;
     bool onUnload() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     void listPo(const QString& po, bool withStockOnly);

@@ -54,7 +54,7 @@ void FrmOSMatchLAB::onLoad() {
     refresh();
 }
 
-bool FrmOSMatchLAB::eventFilter(QObject* o, QEvent* e) {
+bool FrmOSMatchLAB::filterEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -67,7 +67,7 @@ bool FrmOSMatchLAB::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmOSMatchLAB::fill(const QStringList& lines) {

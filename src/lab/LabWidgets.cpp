@@ -5,7 +5,7 @@
 namespace lab {
 
 void upperCaseWhileTyping(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
+    platform::connectGuarded(box, &QLineEdit::textEdited, box, [box](const QString& t) {
         const QString up = t.toUpper();
         if (up == t) return;
         const int at = box->cursorPosition();

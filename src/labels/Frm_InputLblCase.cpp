@@ -1,4 +1,5 @@
 #include "labels/Frm_InputLblCase.h"
+#include "db/BadValue.h"
 
 #include "labels/InsideLabelFrame.h"
 #include "labels/LabelLookups.h"
@@ -104,7 +105,8 @@ void Frm_InputLblCase::seekThread(bool setLot) {
     std::optional<ThreadCode> t;
     try {
         t = findCaseThread(*labels_, Txt_Code->text());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     thread_ = t;
     Txt_Code1->setText(t ? t->code : QString());
@@ -126,7 +128,8 @@ void Frm_InputLblCase::workEffortLookup(const QString& text) {
     std::optional<QString> product;
     try {
         product = workEffortProduct(ctx_.db, *parent);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     if (!product) {
         ctx_.ui.message(kNotFoundMessage, QStringLiteral("ERROR"), platform::Icon::Stop);
@@ -139,7 +142,8 @@ void Frm_InputLblCase::productLookup() {
     std::optional<ProductThread> p;
     try {
         p = productThread(ctx_.db, Txt_ProductID->text());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     // A product without its thread code or label colour ends the look-up where it stands.
     if (!p || p->conId.isEmpty()) return;

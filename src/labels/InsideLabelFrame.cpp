@@ -1,4 +1,5 @@
 #include "labels/InsideLabelFrame.h"
+#include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
 #include "labels/LabelLookups.h"
@@ -79,7 +80,8 @@ template <class Find> QString letterOf(Find find, const QString& text) {
     std::optional<QString> l;
     try {
         l = find(leadingInt(text));
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     return l.value_or(QString());
 }
@@ -103,7 +105,8 @@ void showDate(const QDate& d, QLineEdit* day, QLineEdit* month, QLineEdit* year)
 QString nextRecord(LabelDatabase& labels, JobTable table) {
     try {
         return QString::number(labels.pendingCount(table) + 1);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         return QStringLiteral("1");
     }
 }
@@ -367,7 +370,8 @@ void InsideLabelFrame::threadLookup() {
     std::optional<ThreadCode> t;
     try {
         if (!code.isEmpty()) t = labels_->findThread(code);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     thread_ = t;
     if (!t) {

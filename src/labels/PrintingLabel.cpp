@@ -1,4 +1,5 @@
 #include "labels/PrintingLabel.h"
+#include "db/BadValue.h"
 
 #include "labels/InsideLabelFrame.h"
 
@@ -26,7 +27,8 @@ bool printWithRetry(core::AppContext& ctx, JobPrinter& job, const QString& templ
         if (a != platform::Answer::Retry) {
             try {
                 job.drop();
-            } catch (const db::Error&) {
+            } catch (const db::Error& dbErr) {
+                if (!db::isBadValue(dbErr)) throw; // the guard tells the user
             }
             return false;
         }
@@ -57,7 +59,8 @@ std::optional<PendingJob> LabelJobWindow::startJob(JobTable table) {
     std::optional<PendingJob> pending;
     try {
         pending = job_->job();
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     if (!pending) {
         noJob(ctx_);
@@ -71,8 +74,8 @@ void LabelJobWindow::printAndFinish(const QString& templateFile) {
         unloadForm();
         return;
     }
-    Timer1 = ctx_.clock.createTimer(
-        kCleanUpMs,
+    Timer1 = guardedTimer(
+        ctx_.clock, kCleanUpMs, QStringLiteral("Printing Label"),
         [this] {
             finishJob();
             unloadForm();
@@ -84,7 +87,8 @@ void LabelJobWindow::printAndFinish(const QString& templateFile) {
 void LabelJobWindow::finishJob() {
     try {
         if (job_) job_->finish();
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
 }
 
@@ -261,7 +265,8 @@ void Frm_PrintingLabel_Case::cancel() {
     if (Timer1) Timer1->stop();
     try {
         if (job_) job_->drop();
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     unloadForm();
 }

@@ -1,4 +1,5 @@
 #include "masterdata/FrmCheckSProduct.h"
+#include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
 #include "masterdata/ProductCheck.h"
@@ -76,12 +77,12 @@ void FrmCheckSProduct::onLoad() {
     connect(check, &QAbstractButton::clicked, this, [this] { cmdCheck(); });
 }
 
-bool FrmCheckSProduct::eventFilter(QObject* o, QEvent* e) {
+bool FrmCheckSProduct::filterEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
         browse();
         return true;
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmCheckSProduct::browse() {
@@ -93,7 +94,8 @@ void FrmCheckSProduct::nameOf(const QString& code) {
     if (code.size() < 7) return;
     try {
         if (const auto p = checkedProduct(ctx_.db, code)) TxtProductName->setText(p->at(0, 1).toString());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
 }
 

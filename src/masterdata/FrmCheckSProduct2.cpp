@@ -1,4 +1,5 @@
 #include "masterdata/FrmCheckSProduct2.h"
+#include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
 #include "masterdata/ProductCheck.h"
@@ -75,13 +76,13 @@ void FrmCheckSProduct2::onActivate() {
     TxtProductID->setFocus();
 }
 
-bool FrmCheckSProduct2::eventFilter(QObject* o, QEvent* e) {
+bool FrmCheckSProduct2::filterEvent(QObject* o, QEvent* e) {
     if (o == TxtProductID && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
         lookup::ask(ctx_, *this, QStringLiteral("SProduct"), QStringLiteral("ProductID,Name"), 1);
         return true;
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 void FrmCheckSProduct2::changed(const QString& code) {
@@ -112,7 +113,8 @@ void FrmCheckSProduct2::lookUp(const QString& code) {
         } else {
             ctx_.ui.message(kNotFound, QStringLiteral("Mirta Security"), platform::Icon::Stop);
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     List1->clear();
     double total = 0;
@@ -121,13 +123,15 @@ void FrmCheckSProduct2::lookUp(const QString& code) {
             List1->addItem(w.workEffortId + QLatin1Char('\t') + QString::number(w.qtyToProduce));
             total += w.qtyToProduce;
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     box(QStringLiteral("Text1"))->setText(QString::number(total));
     double open = 0;
     try {
         open = openOrderQuantity(ctx_.db, code);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     box(QStringLiteral("TxtQuantityInOrders"))->setText(QString::number(open));
 }

@@ -120,7 +120,7 @@ void FrmSProduct::onLoad() {
     Txt_DateTime->setObjectName(QStringLiteral("Txt_DateTime"));
     Txt_DateTime->setReadOnly(true);
     windowLayout()->addWidget(Txt_DateTime);
-    Timer1 = ctx_.clock.createTimer(1000, [this] {
+    Timer1 = guardedTimer(ctx_.clock, 1000, QStringLiteral("Clock"), [this] {
         Txt_DateTime->setText(ctx_.clock.now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     });
     Timer1->start();

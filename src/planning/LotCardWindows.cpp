@@ -577,7 +577,7 @@ bool FrmSlot::itemKey(int g, int key) {
     return false;
 }
 
-bool FrmSlot::eventFilter(QObject* watched, QEvent* e) {
+bool FrmSlot::filterEvent(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (isEnter(key) || key == Qt::Key_F3) {
@@ -589,7 +589,7 @@ bool FrmSlot::eventFilter(QObject* watched, QEvent* e) {
             }
         }
     }
-    return platform::Form::eventFilter(watched, e);
+    return platform::Form::filterEvent(watched, e);
 }
 
 void FrmSlot::save() {

@@ -73,7 +73,7 @@ protected:
     void onLoad() override;
     void onActivate() override;
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool filterEvent(QObject* watched, QEvent* e) override;
 
 private:
     struct Group {

@@ -50,7 +50,7 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height) {
     m->setTabChangesFocus(true);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setFixedHeight(height);
-    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, limit] {
+    platform::connectGuarded(m, &QPlainTextEdit::textChanged, m, [m, limit] {
         const QString t = m->toPlainText();
         if (t.size() > limit) {
             const QSignalBlocker b(m);
@@ -296,13 +296,14 @@ void PlannedBoxes::addHiddenBoxes(QWidget* parent) {
 }
 
 void PlannedBoxes::connectPickers(core::AppContext& ctx, QWidget& form, int fixedAssetRequest) {
-    QObject::connect(TxtSchedStart, &QDateEdit::dateChanged, &form, [this](const QDate& d) {
+    platform::connectGuarded(TxtSchedStart, &QDateEdit::dateChanged, &form, [this](const QDate& d) {
         if (d != kNoDate) TxtSchedComp->setDate(d.addDays(7));
     });
-    QObject::connect(CmdBrowseAssignTo, &QPushButton::clicked, &form, [&ctx, &form] { askParty(ctx, form); });
-    QObject::connect(CmdBrowseFixedAss, &QPushButton::clicked, &form,
-                     [&ctx, &form, fixedAssetRequest] { askMachine(ctx, form, fixedAssetRequest); });
-    QObject::connect(Command1, &QPushButton::clicked, &form, [&ctx] {
+    platform::connectGuarded(CmdBrowseAssignTo, &QPushButton::clicked, &form,
+                             [&ctx, &form] { askParty(ctx, form); });
+    platform::connectGuarded(CmdBrowseFixedAss, &QPushButton::clicked, &form,
+                             [&ctx, &form, fixedAssetRequest] { askMachine(ctx, form, fixedAssetRequest); });
+    platform::connectGuarded(Command1, &QPushButton::clicked, &form, [&ctx] {
         if (platform::Form* p = ctx.windows.form(QStringLiteral("FrmBrowsePO"))) {
             p->presetVariable("FormRequest", 3);
             ctx.windows.showModal(p);

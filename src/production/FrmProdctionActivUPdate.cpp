@@ -1,4 +1,5 @@
 #include "production/FrmProdctionActivUPdate.h"
+#include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
 #include "planning/WorkEffortBoxes.h"
@@ -226,7 +227,7 @@ void FrmProdctionActivUPdate::onLoad() {
     setWindowTitle(QStringLiteral("FrmProdctionActivUPdate - For ") + ctx_.session.CurrentDivision);
     // The clock shows a time from the start; the saves take the time from the clock itself.
     tick();
-    timer_ = ctx_.clock.createTimer(1000, [this] { tick(); });
+    timer_ = guardedTimer(ctx_.clock, 1000, QStringLiteral("Clock"), [this] { tick(); });
     timer_->start();
     TxtSchedStart->setDate(ctx_.clock.today());
     TxtSchedComp->setDate(ctx_.clock.today());
@@ -285,7 +286,8 @@ void FrmProdctionActivUPdate::kodeCombo() {
 void FrmProdctionActivUPdate::createRecno() {
     try {
         shownReceipt_ = proposedReceiptNumber(ctx_.db);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         shownReceipt_ = 0;
     }
     Txt_Rec->setText(shownReceipt_ > 0 ? QString::number(shownReceipt_) : QString());

@@ -1,4 +1,5 @@
 #include "production/StageBoxes.h"
+#include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
 #include "planning/WorkEffortBoxes.h"
@@ -40,7 +41,8 @@ std::optional<ProductView> StageBoxes::showProduct(db::Database& db) {
     std::optional<ProductView> p;
     if (id.size() >= 7) try {
             p = lookUpProduct(db, id);
-        } catch (const db::Error&) {
+        } catch (const db::Error& dbErr) {
+            if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         }
     if (!p) {
         // No product: nothing of another product stays beside the box.
@@ -61,7 +63,8 @@ bool StageBoxes::showPartyWorkEffort(core::AppContext& ctx) {
         id = ctx.db.value(
             QStringLiteral("SELECT MIN(WorkEffortID) FROM SWorkEffortPartyAssignment WHERE PartyID = ?"),
             {party});
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         return false;
     }
     if (!id.isValid() || id.isNull()) {
@@ -84,13 +87,13 @@ QHBoxLayout* StageBoxes::commandButtons(QWidget* parent) {
 }
 
 void StageBoxes::connectButtons(core::AppContext& ctx, platform::Form& form) {
-    QObject::connect(CmdBrowseAssignTo, &QPushButton::clicked, &form,
-                     [&ctx, &form] { planning::askParty(ctx, form); });
-    QObject::connect(CmdBrowseFixedAss, &QPushButton::clicked, &form,
-                     [&ctx, &form] { planning::askMachine(ctx, form, 170); });
-    QObject::connect(CmdDetail, &QAbstractButton::clicked, &form,
-                     [&ctx, &form] { FrmProdutionList::ask(ctx, form); });
-    QObject::connect(CmdCancel, &QAbstractButton::clicked, &form, [&form] { form.unloadForm(); });
+    platform::connectGuarded(CmdBrowseAssignTo, &QPushButton::clicked, &form,
+                             [&ctx, &form] { planning::askParty(ctx, form); });
+    platform::connectGuarded(CmdBrowseFixedAss, &QPushButton::clicked, &form,
+                             [&ctx, &form] { planning::askMachine(ctx, form, 170); });
+    platform::connectGuarded(CmdDetail, &QAbstractButton::clicked, &form,
+                             [&ctx, &form] { FrmProdutionList::ask(ctx, form); });
+    platform::connectGuarded(CmdCancel, &QAbstractButton::clicked, &form, [&form] { form.unloadForm(); });
 }
 
 } // namespace production

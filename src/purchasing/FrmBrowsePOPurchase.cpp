@@ -97,7 +97,7 @@ void FrmBrowsePOPurchase::handOver() {
     }
 }
 
-bool FrmBrowsePOPurchase::eventFilter(QObject* o, QEvent* e) {
+bool FrmBrowsePOPurchase::filterEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -110,7 +110,7 @@ bool FrmBrowsePOPurchase::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 } // namespace purchasing

@@ -26,7 +26,7 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     void show(const std::function<db::Result()>& list);

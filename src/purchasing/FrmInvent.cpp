@@ -1,4 +1,5 @@
 #include "purchasing/FrmInvent.h"
+#include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
 #include "masterdata/Products.h"
@@ -26,7 +27,8 @@ bool InventMasterBase::kindKnown() {
     try {
         known = !kind.isEmpty() &&
                 ctx_.db.value(QStringLiteral("SELECT 1 FROM JNS_INV WHERE KD_JENIS = ?"), {kind}).isValid();
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     if (!known) {
         ctx_.ui.message(QStringLiteral("Type Code not found in the kinds of goods."), {},
@@ -88,7 +90,7 @@ void FrmInvent::onLoad() {
     addBox(QStringLiteral("TxtHarga"), QStringLiteral("Price"), 9);
     addBox(QStringLiteral("TxtQty"), QStringLiteral("Qty"), 11);
     addBox(QStringLiteral("TxtBerat"), QStringLiteral("Weight"), 24);
-    guarded([this] { openSource(kAllItems); });
+    guard(windowTitle(), [this] { openSource(kAllItems); });
 }
 
 void FrmInvent::cmdAdd() {
@@ -155,7 +157,7 @@ void FrmInvent::cmdCancel() {
 void FrmInvent::cmdFind() {
     const auto answer = ctx_.ui.input(kSearchPrompt, kSearchTitle);
     if (!answer || answer->isEmpty()) return;
-    guarded([&] {
+    guard(QStringLiteral("Find"), [&] {
         rec_.requery();
         findCode(*answer);
     });
@@ -227,7 +229,7 @@ void FrmSMaterial::onLoad() {
     });
     connect(featureButton, &QAbstractButton::clicked, this, [this] { feature(); });
     connect(stock, &QAbstractButton::clicked, this, [this] { stockUpdate(); });
-    guarded([this] {
+    guard(windowTitle(), [this] {
         openSource(kAllItems);
         hideGridColumns({1, 2, 3, 4, 6, 7, 8, 10, 11});
     });
@@ -242,7 +244,7 @@ void FrmSMaterial::onActivate() {
     if (KodeBarang.isEmpty() || editing()) return;
     const QString code = KodeBarang;
     KodeBarang.clear();
-    guarded([&] {
+    guard(windowTitle(), [&] {
         rec_.requery();
         findCode(code);
     });
@@ -254,7 +256,8 @@ void FrmSMaterial::kindChanged() {
         const QVariant name = ctx_.db.value(QStringLiteral("SELECT NM_JENIS FROM JNS_INV WHERE KD_JENIS = ?"),
                                             {boxText(QStringLiteral("TxtJenis"))});
         lbl->setText(name.isValid() ? name.toString() : QString());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         lbl->clear();
     }
 }
@@ -328,7 +331,7 @@ void FrmSMaterial::feature() {
     QVariant key = rec_.current(QStringLiteral("ProductFeatureId"));
     if (key.isNull() || key.toLongLong() == 0) {
         // An item added in the other master has no key yet: it gets one now, once.
-        guarded([&] {
+        guard(QStringLiteral("Product Feature"), [&] {
             ctx_.db.transact([&] {
                 const qint64 k = masterdata::nextProductFeatureId(ctx_.db);
                 ctx_.db.exec(QStringLiteral("UPDATE INVENT SET ProductFeatureId = ? WHERE KD_BARANG = ? AND "
@@ -353,7 +356,7 @@ void FrmSMaterial::stockUpdate() {
     }
     // The stock was lowered in the database: show it.
     if (!editing() && rec_.hasCurrent())
-        guarded([this] {
+        guard(QStringLiteral("Material Stock Update"), [this] {
             rec_.refreshCurrent();
             showCurrent();
         });

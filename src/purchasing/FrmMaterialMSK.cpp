@@ -1,4 +1,5 @@
 #include "purchasing/FrmMaterialMSK.h"
+#include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
 #include "purchasing/MaterialReceipts.h"
@@ -140,7 +141,8 @@ void FrmMaterialMSK::supplierChanged() {
     try {
         const auto company = supplierCompany(ctx_.db, TxtSupp->text());
         LblSupp->setText(company.value_or(QString()));
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         LblSupp->clear();
     }
 }
@@ -211,7 +213,8 @@ void FrmMaterialDetail::onLoad() {
     connect(TxtKDProduk, &QLineEdit::textChanged, this, [this] {
         try {
             LblProduk->setText(materialName(ctx_.db, TxtKDProduk->text()).value_or(QString()));
-        } catch (const db::Error&) {
+        } catch (const db::Error& dbErr) {
+            if (!db::isBadValue(dbErr)) throw; // the guard tells the user
             LblProduk->clear();
         }
     });

@@ -169,7 +169,7 @@ void FrmPurchaseDetail::ok() {
     unloadForm();
 }
 
-bool FrmPurchaseDetail::eventFilter(QObject* o, QEvent* e) {
+bool FrmPurchaseDetail::filterEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -190,7 +190,7 @@ bool FrmPurchaseDetail::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 } // namespace purchasing

@@ -21,7 +21,7 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     void build();

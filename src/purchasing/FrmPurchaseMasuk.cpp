@@ -198,11 +198,11 @@ bool FrmPurchaseMasuk::hasLines() const {
     return lines_->rowCount() > 0;
 }
 
-bool FrmPurchaseMasuk::eventFilter(QObject* watched, QEvent* e) {
+bool FrmPurchaseMasuk::filterEvent(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && (watched == TxtOrderID || watched == DataGrid1)) {
         const bool live = watched == TxtOrderID ? !TxtOrderID->text().isEmpty() : hasLines();
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (!live) return Form::eventFilter(watched, e);
+        if (!live) return Form::filterEvent(watched, e);
         switch (key) {
         case Qt::Key_F2:
             addLine();
@@ -223,7 +223,7 @@ bool FrmPurchaseMasuk::eventFilter(QObject* watched, QEvent* e) {
             break;
         }
     }
-    return Form::eventFilter(watched, e);
+    return Form::filterEvent(watched, e);
 }
 
 void FrmPurchaseMasuk::addLine() {

@@ -24,7 +24,7 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool filterEvent(QObject* watched, QEvent* e) override;
 
 private:
     void startOver();

@@ -1,4 +1,5 @@
 #include "purchasing/FrmPurchaseOrder.h"
+#include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
 #include "purchasing/PurchaseGrid.h"
@@ -257,7 +258,8 @@ void FrmPurchaseOrder::showOrder() {
 void FrmPurchaseOrder::supplierName() {
     try {
         if (const auto name = supplierCompany(ctx_.db, TxtSupplier->text())) LblKet->setText(*name);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         // The label keeps its text, as for a code that is not there.
     }
 }
@@ -437,7 +439,7 @@ bool FrmPurchaseOrder::functionKey(int key) {
     }
 }
 
-bool FrmPurchaseOrder::eventFilter(QObject* o, QEvent* e) {
+bool FrmPurchaseOrder::filterEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (o == DataGrid1) {
@@ -446,7 +448,7 @@ bool FrmPurchaseOrder::eventFilter(QObject* o, QEvent* e) {
             if (!TxtOrderID->text().isEmpty() && functionKey(key)) return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 } // namespace purchasing

@@ -1,5 +1,7 @@
 #include "reports/ReportViewer.h"
 
+#include "platform/Guard.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -92,12 +94,12 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
 
     background_ = new QTimer(this);
     background_->setInterval(0);
-    connect(background_, &QTimer::timeout, this, [this] { layOutInBackground(); });
+    platform::connectGuarded(background_, &QTimer::timeout, this, [this] { layOutInBackground(); });
 
-    connect(first_, &QPushButton::clicked, this, [this] { setPage(0); });
-    connect(prev_, &QPushButton::clicked, this, [this] { setPage(page_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { setPage(page_ + 1); });
-    connect(last_, &QPushButton::clicked, this, [this] {
+    platform::connectGuarded(first_, &QPushButton::clicked, this, [this] { setPage(0); });
+    platform::connectGuarded(prev_, &QPushButton::clicked, this, [this] { setPage(page_ - 1); });
+    platform::connectGuarded(next_, &QPushButton::clicked, this, [this] { setPage(page_ + 1); });
+    platform::connectGuarded(last_, &QPushButton::clicked, this, [this] {
         if (!r_) return;
         if (!r_->complete()) {
             // Every page up to the last is laid out now: long for a long report, so
@@ -108,8 +110,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
         }
         setPage(r_->complete() ? r_->pageCount() - 1 : r_->pagesKnown() - 1);
     });
-    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
-            [this](int) { setZoom(zoomBox_->currentData().toInt()); });
+    platform::connectGuarded(zoomBox_, &QComboBox::currentIndexChanged, this,
+                             [this](int) { setZoom(zoomBox_->currentData().toInt()); });
     // While the report is printed or saved, the pages still to be counted wait:
     // the print has its own pass over the rows and its progress bar lets events through.
     auto paused = [this](const std::function<void(ReportViewer&)>& f) {
@@ -120,8 +122,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
         if (ahead && r_ && !r_->complete()) background_->start();
         refresh();
     };
-    connect(print_, &QPushButton::clicked, this, [this, paused] { paused(onPrint); });
-    connect(pdf_, &QPushButton::clicked, this, [this, paused] { paused(onSavePdf); });
+    platform::connectGuarded(print_, &QPushButton::clicked, this, [this, paused] { paused(onPrint); });
+    platform::connectGuarded(pdf_, &QPushButton::clicked, this, [this, paused] { paused(onSavePdf); });
     refresh();
 }
 
@@ -222,7 +224,7 @@ ReportPreview::ReportPreview(const QString& title) : QWidget(nullptr, Qt::Window
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("CmdClose"));
     close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    platform::connectGuarded(close, &QPushButton::clicked, this, &QWidget::close);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(close);

@@ -1,4 +1,5 @@
 #include "sales/FrmBrowseStatusPO.h"
+#include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
@@ -94,7 +95,8 @@ void FrmBrowseStatusPO::onLoad() {
     list(0);
     try {
         CmbWilayah->addItems(areaList(ctx_.db));
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         CmbWilayah->addItem(QStringLiteral("All AREA"));
     }
 }

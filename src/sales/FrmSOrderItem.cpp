@@ -1,4 +1,5 @@
 #include "sales/FrmSOrderItem.h"
+#include "db/BadValue.h"
 
 #include "sales/ResultGrid.h"
 #include "sales/SalesNumbers.h"
@@ -89,7 +90,8 @@ void FrmSOrderItem::printOrder(bool fromDetail) {
     (void)ctx_.reports.runReport(reportRequest(QStringLiteral("SalesOrder.rpt"), formula));
     try {
         emptySalesOrderJob(*tmp, ctx_.runKey);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
 }
 

@@ -1,4 +1,5 @@
 #include "sales/FrmSOrderSalesOS.h"
+#include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
 #include "sales/ResultGrid.h"
@@ -85,8 +86,8 @@ void FrmSOrderItem_Print::onLoad() {
         ctx_.ui.message(QStringLiteral("The report scratch database cannot be opened.\n") + e.message(),
                         QStringLiteral("Report"), platform::Icon::Stop);
     }
-    timer_ = ctx_.clock.createTimer(
-        2000, [this] { tick(); }, true);
+    timer_ = guardedTimer(
+        ctx_.clock, 2000, QStringLiteral("Print"), [this] { tick(); }, true);
     timer_->start();
 }
 
@@ -103,7 +104,8 @@ void FrmSOrderItem_Print::tick() {
     try {
         auto tmp = openTmpDb(ctx_.folder);
         emptySalesOrderJob(*tmp, ctx_.runKey);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     unloadForm();
 }

@@ -1,4 +1,5 @@
 #include "sales/OrderItemWindow.h"
+#include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
 #include "sales/FrmBrowsePO.h"
@@ -297,7 +298,8 @@ void OrderItemWindow::showOrderByNumber() {
             clearHeaderAndDate();
         else
             showHeader(*h);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         // A value that cannot be read leaves its box as it is.
     }
     total();
@@ -317,7 +319,8 @@ bool OrderItemWindow::showOrderOfPo(LineLookup how) {
             showHeader(*h);
         else
             clearHeaderAndDate();
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     return true;
 }
@@ -326,7 +329,8 @@ void OrderItemWindow::pickedPoLookUp() {
     if (!showOrderOfPo(LineLookup::ByPickedPo)) return;
     try {
         ChkRetur->setChecked(poMarkedRetur(ctx_.db, tables_, TxtPO->text()));
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
 }
 
@@ -339,7 +343,8 @@ void OrderItemWindow::poCheck() {
     bool taken = false;
     try {
         taken = poInUse(ctx_.db, tables_, TxtPO->text(), TxtOrderID->text());
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     if (taken) {
         ctx_.ui.message(QStringLiteral("Po Number Is Already Exists"), {}, platform::Icon::Exclamation);
@@ -353,7 +358,8 @@ void OrderItemWindow::companyName() {
     try {
         if (const auto name = sales::companyName(ctx_.db, TxtSupplier->text().trimmed()))
             LblKet->setText(*name);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
 }
 
@@ -541,7 +547,8 @@ void OrderItemWindow::featureList() {
     QVariant number;
     try {
         number = lineNumberOf(ctx_.db, tables_, *key);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         return;
     }
     platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSProductFeatureList"));
@@ -569,12 +576,12 @@ bool OrderItemWindow::functionKey(int key) {
     }
 }
 
-bool OrderItemWindow::eventFilter(QObject* o, QEvent* e) {
+bool OrderItemWindow::filterEvent(QObject* o, QEvent* e) {
     if (o == TxtPO && e->type() == QEvent::FocusOut) {
         poCheck();
         return false;
     }
-    if (e->type() != QEvent::KeyPress) return platform::Form::eventFilter(o, e);
+    if (e->type() != QEvent::KeyPress) return platform::Form::filterEvent(o, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (o == DataGrid1) {
         // The grid's keys act only while it lists a line.
@@ -593,7 +600,7 @@ bool OrderItemWindow::eventFilter(QObject* o, QEvent* e) {
         }
         return functionKey(key);
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 } // namespace sales

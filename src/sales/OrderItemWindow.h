@@ -50,7 +50,7 @@ protected:
 
     void onLoad() override;
     void onActivate() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool filterEvent(QObject* o, QEvent* e) override;
 
     // The window's own steps.
     virtual void addOwnHeaderBoxes(QGridLayout*) {}

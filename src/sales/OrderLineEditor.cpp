@@ -1,4 +1,5 @@
 #include "sales/OrderLineEditor.h"
+#include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
 #include "sales/OrderQueries.h"
@@ -150,7 +151,8 @@ void OrderLineEditor::onActivate() {
             std::optional<StoredLine> line;
             try {
                 line = storedLineIn(ctx_.db, setup_.book->tables.item, lineKey_);
-            } catch (const db::Error&) {
+            } catch (const db::Error& dbErr) {
+                if (!db::isBadValue(dbErr)) throw; // the guard tells the user
             }
             if (line) {
                 TxtQuantity->setText(util::quantityText(line->quantity));
@@ -179,7 +181,8 @@ void OrderLineEditor::productLookUp() {
             QStringLiteral("SELECT ProductID, Name, jenis, Panjang, Satuan, Color, Coun, Quantity, "
                            "QuantityInOrder FROM SProduct WHERE ProductID = ?"),
             {id});
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         return;
     }
     if (r.empty()) {
@@ -215,7 +218,8 @@ void OrderLineEditor::ok() {
                             platform::Icon::Information);
             return;
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     const QString qtyText = TxtQuantity->text().trimmed();
     if (qtyText.isEmpty() || !TxtExtDelDate->dateTime().isValid()) {
@@ -294,7 +298,8 @@ void OrderLineEditor::ok() {
 void OrderLineEditor::cancel() {
     if (setup_.protectsOnCancel && !adding() && lineKey_ != 0) try {
             protectOrderLine(ctx_.db, lineKey_);
-        } catch (const db::Error&) {
+        } catch (const db::Error& dbErr) {
+            if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         }
     unloadForm();
 }

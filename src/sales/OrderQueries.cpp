@@ -1,4 +1,5 @@
 #include "sales/OrderQueries.h"
+#include "db/BadValue.h"
 
 #include "util/DateKeys.h"
 
@@ -75,7 +76,8 @@ std::optional<QString> partName(db::Database& db, const QString& partId) {
     try {
         const QVariant name = db.value(QStringLiteral("SELECT Name FROM SPart WHERE PartID = ?"), {partId});
         if (name.isValid()) return name.toString();
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     return std::nullopt;
 }

@@ -187,7 +187,8 @@ TEST_F(LotExportWindow, SendsTheLotsThenStartsTheConverter) {
     EXPECT_EQ(opened, QStringList{QDir(programDir()).filePath("TransLOTDY_LAN/KOUTRA.bas")});
     EXPECT_EQ(db().value("SELECT COUNT(*) FROM SWorkEffort_02Trans").toInt(), 2);
 
-    // Nothing left: the message, and the file stays as it is.
+    // Every lot dyed: the message, and the file stays as it is.
+    db().exec("UPDATE SWorkEffort SET Finish = 1");
     f = openTransfer(QStringLiteral("DyeingTra"));
     EXPECT_EQ(lastBox().text, "Nothing Data to Transfer ..!");
     EXPECT_EQ(lastBox().title, "Empty");

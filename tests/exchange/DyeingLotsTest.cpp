@@ -39,36 +39,36 @@ void addWorkEffort(db::Database& db, const QString& parent, const QString& produ
 
 } // namespace
 
-TEST(DyeingLotImport, RunsKeepTheirOwnRowsAndAReplaceIsAllOrNothing) {
+TEST(DyeingLotImport, OneSharedListThatOutlivesTheRunAndAReplaceIsAllOrNothing) {
     TestDb t;
     auto& db = t.db();
     const std::vector<LotRecord> file = {lot("12", "1", "33", "5", "101", "24", "123", "\"\""),
                                          lot("7", "2", "5", "12", "996", "10", "00124", "\"1234\"")};
     EXPECT_EQ(storeLots(db, "run-1", file), 2);
-    EXPECT_EQ(storeLots(db, "run-2", {file[0]}), 1);
-    auto open = openLots(db, "run-1");
+    // The next day's program run lists what the last import brought.
+    auto open = openLots(db);
     ASSERT_EQ(open.size(), 2u);
     EXPECT_EQ(open[0].values, file[0]);
     EXPECT_EQ(open[1].values, file[1]);
 
-    EXPECT_TRUE(markLotUsed(db, "run-1", open[0].id));
-    EXPECT_EQ(openLots(db, "run-1").size(), 1u);
-    // Another run's id does not mark this run's row, and a gone row is no error.
-    EXPECT_FALSE(markLotUsed(db, "run-2", open[1].id));
-    EXPECT_FALSE(markLotUsed(db, "run-1", 999999));
+    EXPECT_TRUE(markLotUsed(db, open[0].id));
+    EXPECT_EQ(openLots(db).size(), 1u);
+    EXPECT_FALSE(markLotUsed(db, 999999)); // a gone row is no error
 
-    // A second transfer brings back used rows; the other run keeps its own.
-    storeLots(db, "run-1", file);
-    EXPECT_EQ(openLots(db, "run-1").size(), 2u);
-    EXPECT_EQ(openLots(db, "run-2").size(), 1u);
+    // Another run's import replaces every row, used or not: nothing of the old file stays.
+    EXPECT_EQ(storeLots(db, "run-2", {file[1]}), 1);
+    open = openLots(db);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].values, file[1]);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM OKA_TRA"), 1);
 
     // A record the table refuses leaves the earlier rows as they were.
     if (db.isSQLite()) {
         db.execScript("CREATE TRIGGER refuse BEFORE INSERT ON OKA_TRA WHEN NEW.T0 = 'BAD' "
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        EXPECT_THROW(storeLots(db, "run-1", {file[0], lot("BAD", "1", "1", "1", "1", "1", "1", "\"\"")}),
+        EXPECT_THROW(storeLots(db, "run-3", {file[0], lot("BAD", "1", "1", "1", "1", "1", "1", "\"\"")}),
                      db::Error);
-        EXPECT_EQ(openLots(db, "run-1").size(), 2u);
+        EXPECT_EQ(openLots(db).size(), 1u);
     }
 }
 
@@ -172,9 +172,19 @@ TEST_F(DyeingLotExport, WritesTheFileThenRecordsTheLotsSkippingThoseWithoutCode)
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM SWorkEffort_02Trans WHERE WorkEffortID = 'A00003' "
                         "AND PartOfWorkEffort = 'W00003' AND ProductID = 'P3'"),
               1);
-    // The lots sent leave the view; the skipped one waits for its length.
-    EXPECT_EQ(lotsToExport(db).size(), 1u);
+    // The file holds the lots still to dye: the next export sends them again.
+    EXPECT_EQ(lotsToExport(db).size(), 3u);
     EXPECT_FALSE(QFile::exists(file + ".lock"));
+}
+
+// Opening "Transfer WE" stages every open stage; the lots must still go to the
+// dyeing side afterwards.
+TEST_F(DyeingLotExport, StagingDoesNotKeepTheLotsFromTheExport) {
+    auto& db = t.db();
+    EXPECT_EQ(stageOpenWorkEfforts(db), 12);
+    const auto lots = lotsToExport(db);
+    ASSERT_EQ(lots.size(), 3u);
+    EXPECT_EQ(exportLots(db, lots, file).written, 2);
 }
 
 TEST_F(DyeingLotExport, AFileThatCannotBeWrittenRecordsNothingAndLeavesTheOldFile) {

@@ -86,8 +86,14 @@ TEST_F(OrderDatabase, NumbersFollowTheLastOneUnderTheLock) {
     EXPECT_EQ(nextRcOrderNo(o()), "J0000001");
     EXPECT_EQ(counter("NEXT_OD1").toInt(), 2);
 
+    // The counter issues NEXT_OD1, whatever LAST_OD1 says.
+    o().exec("UPDATE D_ORDERNO SET LAST_OD1 = 5, NEXT_OD1 = 40");
+    EXPECT_EQ(nextRcOrderNo(o()), "J0000040");
+    EXPECT_EQ(counter("LAST_OD1").toInt(), 40);
+    EXPECT_EQ(counter("NEXT_OD1").toInt(), 41);
+
     // The last seven-digit number, then nothing more and the counter untouched.
-    o().exec("UPDATE D_ORDERNO SET LAST_OD1 = 9999998");
+    o().exec("UPDATE D_ORDERNO SET NEXT_OD1 = 9999999");
     EXPECT_EQ(nextRcOrderNo(o()), "J9999999");
     EXPECT_THROW(nextRcOrderNo(o()), TransferError);
     EXPECT_EQ(counter("LAST_OD1").toInt(), 9999999);
@@ -164,10 +170,47 @@ TEST_F(OrderDatabase, MigrationRunTwiceAddsNothing) {
     EXPECT_EQ(o().value("SELECT SHIPQTY FROM CUSTOMORDER WHERE RCORDERNO = ?", {rc1}).toDouble(), 57);
 }
 
+TEST_F(OrderDatabase, TwoLinesOfOneDeliveryOrderWithTheSameProductAndPoAreTwoDeliveries) {
+    seedOrders();
+    m().exec(
+        "INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, ProductID, Quantity, TglCetak) "
+        "VALUES ('DO000001', 'PO-77', 'P1', 12, ?)",
+        {kNow});
+    EXPECT_EQ(migrateToOrderDatabase(m(), o(), kNow).shipments, 4);
+    const QString rc1 = rcOrderNo(o(), "SO/2602-001", "IT-1");
+    EXPECT_EQ(o().value("SELECT SHIPQTY FROM CUSTOMORDER WHERE RCORDERNO = ?", {rc1}).toDouble(), 62);
+    EXPECT_EQ(migrateToOrderDatabase(m(), o(), kNow.addSecs(60)).shipments, 0);
+    EXPECT_EQ(o().value("SELECT COUNT(*) FROM SHIPMENTDATA").toInt(), 4);
+}
+
+// An order database logged by an earlier version: its rows stand for the first
+// line of their D.O, product and PO, which is not copied again.
+TEST_F(OrderDatabase, AnEarlierLogKeepsItsLinesCopied) {
+    seedOrders();
+    o().execScript("DROP TABLE SHIPMENTLOG");
+    o().execScript("CREATE TABLE SHIPMENTLOG (DELIVERABLEID TEXT NOT NULL, PRODUCTID TEXT NOT NULL, "
+                   "CUSTOMNO TEXT NOT NULL, RCORDERNO TEXT, RGSTD TIMESTAMP, "
+                   "PRIMARY KEY (DELIVERABLEID, PRODUCTID, CUSTOMNO))");
+    o().exec("INSERT INTO SHIPMENTLOG (DELIVERABLEID, PRODUCTID, CUSTOMNO, RCORDERNO) "
+             "VALUES ('DO000001', 'P1', 'PO-77', 'J0000001')");
+    o().exec("UPDATE SchemaVersion SET Version = 1 WHERE Component = 'orderdb'");
+    db::SchemaRegistry reg;
+    registerOrderDatabaseTables(reg);
+    reg.ensure(o());
+    EXPECT_EQ(o().value("SELECT DELIVERYLINE FROM SHIPMENTLOG WHERE DELIVERABLEID = 'DO000001'").toInt(), 0);
+    m().exec(
+        "INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, ProductID, Quantity, TglCetak) "
+        "VALUES ('DO000001', 'PO-77', 'P1', 12, ?)",
+        {kNow});
+    // DO000001's first P1 line was copied before; its second one and DO000002's two lines go now.
+    EXPECT_EQ(migrateToOrderDatabase(m(), o(), kNow).shipments, 3);
+    EXPECT_EQ(migrateToOrderDatabase(m(), o(), kNow.addSecs(60)).shipments, 0);
+}
+
 TEST_F(OrderDatabase, AFailedLineLeavesNoHalfOfIt) {
     seedOrders();
     // The counter is used up: the first new line fails whole, its number unspent.
-    o().exec("UPDATE D_ORDERNO SET LAST_OD1 = 9999999");
+    o().exec("UPDATE D_ORDERNO SET LAST_OD1 = 9999999, NEXT_OD1 = 10000000");
     EXPECT_THROW(migrateToOrderDatabase(m(), o(), kNow), TransferError);
     EXPECT_EQ(o().value("SELECT COUNT(*) FROM CUSTOMORDER").toInt(), 0);
     EXPECT_EQ(counter("LAST_OD1").toInt(), 9999999);

@@ -1,4 +1,5 @@
 #include "admin/FrmAddUser.h"
+#include "db/BadValue.h"
 
 #include "admin/Users.h"
 
@@ -100,7 +101,8 @@ void FrmAddUser::showOwnRow() {
     admin::UserRow u;
     try {
         u = admin::readUser(ctx_.db, ctx_.session.CurrentUserID);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     fillFrom(u.userId, u.password, u.division);
     EditEnable(false);

@@ -123,7 +123,7 @@ void FrmMainMenu::mouseMoveEvent(QMouseEvent* e) {
     platform::Form::mouseMoveEvent(e);
 }
 
-bool FrmMainMenu::eventFilter(QObject* watched, QEvent* e) {
+bool FrmMainMenu::filterEvent(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
         for (QPushButton* b : Cmd)
             if (watched == b) makeWhite(b);
@@ -133,7 +133,7 @@ bool FrmMainMenu::eventFilter(QObject* watched, QEvent* e) {
     } else if (e->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("Label3")) {
         about();
     }
-    return platform::Form::eventFilter(watched, e);
+    return platform::Form::filterEvent(watched, e);
 }
 
 void FrmMainMenu::addUser() {

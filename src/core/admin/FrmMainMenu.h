@@ -18,7 +18,7 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool filterEvent(QObject* watched, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:

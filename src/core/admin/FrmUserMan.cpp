@@ -1,4 +1,5 @@
 #include "admin/FrmUserMan.h"
+#include "db/BadValue.h"
 
 #include "admin/FrmAddUser.h"
 #include "admin/Users.h"
@@ -100,7 +101,8 @@ void FrmUserMan::addDivision() {
     admin::DivisionChange r;
     try {
         r = admin::addDivision(ctx_.db, *answer);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbErr) {
+        if (!dbErr.isUniqueViolation() && !db::isBadValue(dbErr)) throw; // the guard tells the user
         r = admin::DivisionChange::AlreadyExists;
     }
     if (r == admin::DivisionChange::AlreadyExists) {

@@ -103,7 +103,7 @@ ButtonEx::ButtonEx(const QString& caption, QWidget* parent) : QAbstractButton(pa
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // moves without a button held drive the hover look
     Timer1.setInterval(1);
-    connect(&Timer1, &QTimer::timeout, this, &ButtonEx::trackCursor);
+    platform::connectGuarded(&Timer1, &QTimer::timeout, this, &ButtonEx::trackCursor);
     resize(platform::twipsToPixels(1200), platform::twipsToPixels(360));
     setCaption(caption);
 }

@@ -1,6 +1,8 @@
 #include "db/Database.h"
 #include "db/StatementObserver.h"
 
+#include "db/BadValue.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -478,6 +480,9 @@ public:
             text = err.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
             if (text.startsWith(QLatin1String("ERROR:"))) text = text.mid(6).trimmed();
         }
+        // Class 22: a data exception, the value itself was refused.
+        if (engine_ == Engine::PostgreSQL && code.startsWith(QLatin1String("22")))
+            throw BadValue(k, text, sql);
         throw Error(k, text, sql);
     }
 
@@ -767,8 +772,8 @@ namespace {
 void refuseNul(const QString& sql, const Params& params) {
     for (const QVariant& p : params)
         if (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)))
-            throw Error(Error::Kind::Constraint,
-                        QStringLiteral("A text holds a NUL character, which cannot be stored."), sql);
+            throw BadValue(Error::Kind::Constraint,
+                           QStringLiteral("A text holds a NUL character, which cannot be stored."), sql);
 }
 } // namespace
 

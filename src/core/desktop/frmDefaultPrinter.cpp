@@ -180,12 +180,12 @@ void frmDefaultPrinter::sortBy(int column) {
     if (lvwPrinter->topLevelItemCount() > 1) lvwPrinter->header()->setSortIndicator(0, sortOrder_);
 }
 
-bool frmDefaultPrinter::eventFilter(QObject* o, QEvent* e) {
+bool frmDefaultPrinter::filterEvent(QObject* o, QEvent* e) {
     // Space would tick an entry.
     if (o == lvwPrinter && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space)
         return true;
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 bool frmDefaultPrinter::onUnload() {

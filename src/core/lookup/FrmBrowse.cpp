@@ -1,4 +1,5 @@
 #include "lookup/FrmBrowse.h"
+#include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
@@ -85,7 +86,8 @@ void FrmBrowse::onLoad() {
     // The table's columns decide which conditions of the request apply to it.
     if (isPlainName(table_)) try {
             tableColumns_ = ctx_.db.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table_)).columns;
-        } catch (const db::Error&) {
+        } catch (const db::Error& dbErr) {
+            if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         }
     fill(Filter::None, {});
 }
@@ -173,7 +175,7 @@ void FrmBrowse::cancel() {
 // The dialog's own keys, whatever the window default: Enter in a filter box
 // runs that filter, Enter in the list takes the line, Escape in the list
 // cancels. Escape in a filter box does nothing.
-bool FrmBrowse::eventFilter(QObject* o, QEvent* e) {
+bool FrmBrowse::filterEvent(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && (o == List1 || o == Text1 || o == Text2)) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -197,7 +199,7 @@ bool FrmBrowse::eventFilter(QObject* o, QEvent* e) {
             if (key == Qt::Key_Escape) return true;
         }
     }
-    return platform::Form::eventFilter(o, e);
+    return platform::Form::filterEvent(o, e);
 }
 
 } // namespace lookup

@@ -424,7 +424,7 @@ void FrmMain::runGuarded(const std::function<void()>& command) {
     }
 }
 
-bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
+bool FrmMain::filterEvent(QObject* watched, QEvent* e) {
     const bool admin = isAdmin();
     if (e->type() == QEvent::MouseMove && watched == area_) {
         if (admin) {
@@ -453,7 +453,7 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
         else if (watched == LblDataAdmin2)
             ctx_.windows.showModal(QStringLiteral("FrmDataAdmin"));
     }
-    return platform::Form::eventFilter(watched, e);
+    return platform::Form::filterEvent(watched, e);
 }
 
 void FrmMain::resizeEvent(QResizeEvent* e) {

@@ -67,7 +67,7 @@ protected:
     void onLoad() override;
     void onActivate() override;
     bool onUnload() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool filterEvent(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "controls/ButtonEx.h"
 
+#include "platform/Guard.h"
+
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QEvent>
@@ -53,7 +55,8 @@ namespace {
 class TypingRule : public QValidator {
 public:
     TypingRule(QLineEdit* box, int maxLength, bool upper) : QValidator(box), max_(maxLength), upper_(upper) {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { shown_ = int(t.size()); });
+        platform::connectGuarded(box, &QLineEdit::textChanged, this,
+                                 [this](const QString& t) { shown_ = int(t.size()); });
     }
     State validate(QString& input, int&) const override {
         if (upper_) input = input.toUpper();
@@ -156,17 +159,17 @@ void MasterForm::buildPattern(const PatternLayout& l) {
         browseButtons_.insert(browseButtons_.end(), navButtons_.begin(), navButtons_.end());
     editButtons_ = {save, cancel};
 
-    connect(add, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdAdd(); }); });
-    connect(edit, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdEdit(); }); });
-    connect(del, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdDelete(); }); });
-    connect(find, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdFind(); }); });
-    connect(exit, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdExit(); }); });
-    connect(save, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdSave(); }); });
-    connect(cancel, &QAbstractButton::clicked, this, [this] { guarded([this] { cmdCancel(); }); });
-    connect(navButtons_[0], &QAbstractButton::clicked, this, [this] { guarded([this] { cmdFirst(); }); });
-    connect(navButtons_[1], &QAbstractButton::clicked, this, [this] { guarded([this] { cmdPrevious(); }); });
-    connect(navButtons_[2], &QAbstractButton::clicked, this, [this] { guarded([this] { cmdNext(); }); });
-    connect(navButtons_[3], &QAbstractButton::clicked, this, [this] { guarded([this] { cmdLast(); }); });
+    connect(add, &QAbstractButton::clicked, this, [this] { cmdAdd(); });
+    connect(edit, &QAbstractButton::clicked, this, [this] { cmdEdit(); });
+    connect(del, &QAbstractButton::clicked, this, [this] { cmdDelete(); });
+    connect(find, &QAbstractButton::clicked, this, [this] { cmdFind(); });
+    connect(exit, &QAbstractButton::clicked, this, [this] { cmdExit(); });
+    connect(save, &QAbstractButton::clicked, this, [this] { cmdSave(); });
+    connect(cancel, &QAbstractButton::clicked, this, [this] { cmdCancel(); });
+    connect(navButtons_[0], &QAbstractButton::clicked, this, [this] { cmdFirst(); });
+    connect(navButtons_[1], &QAbstractButton::clicked, this, [this] { cmdPrevious(); });
+    connect(navButtons_[2], &QAbstractButton::clicked, this, [this] { cmdNext(); });
+    connect(navButtons_[3], &QAbstractButton::clicked, this, [this] { cmdLast(); });
 }
 
 QAbstractButton* MasterForm::button(const QString& name) const {
@@ -451,14 +454,6 @@ void MasterForm::cmdFind() {
     showCurrent();
     if (!found)
         ctx_.ui.message(findForm_ == FindForm::InputId ? kNotFound : kNotFound2, {}, platform::Icon::Stop);
-}
-
-void MasterForm::guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const db::Error& e) {
-        ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
-    }
 }
 
 void MasterForm::findByQuery(const QString& byKeySql, const QString& allSql) {

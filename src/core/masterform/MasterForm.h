@@ -121,9 +121,6 @@ protected:
     // finds for the answer; when there are none, "Data not Found !" and the rows
     // of allSql.
     void findByQuery(const QString& byKeySql, const QString& allSql);
-    // Runs a command of the window's buttons; a database failure becomes a
-    // message instead of leaving the window through the event loop.
-    void guarded(const std::function<void()>& command);
     // The boxes and the grid show the current row (empty boxes when none).
     void showCurrent();
     // The bound boxes' values, ready for saveNew/saveCurrent.

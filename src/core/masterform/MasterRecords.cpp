@@ -1,4 +1,5 @@
 #include "masterform/MasterRecords.h"
+#include "db/BadValue.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -10,6 +11,13 @@ namespace masterform {
 
 namespace {
 const QVariant kNull;
+
+// The row itself was refused (a key taken, a check or a value the table does
+// not take): the window's own message says so. Anything else is no answer
+// about the row.
+bool isRowRefused(const db::Error& e) {
+    return e.isUniqueViolation() || e.kind() == db::Error::Kind::Constraint || db::isBadValue(e);
+}
 
 bool isNumberType(int id) {
     switch (id) {
@@ -327,6 +335,7 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
             // Running again only helps when a key handed out in the step was taken meanwhile.
             inTransaction ? 5 : 1);
     } catch (const db::Error& e) {
+        if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();
         return out;
@@ -383,6 +392,7 @@ SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values) {
         changed =
             db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params);
     } catch (const db::Error& e) {
+        if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();
         return out;
@@ -425,6 +435,7 @@ SaveOutcome MasterRecords::deleteCurrent() {
     try {
         db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params);
     } catch (const db::Error& e) {
+        if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();
         return out;

@@ -1,5 +1,7 @@
 #include "platform/Form.h"
 
+#include "platform/Clock.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,6 +29,13 @@ int pixelsToTwips(int pixels) {
 
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+bool FunctionFilter::eventFilter(QObject* watched, QEvent* e) {
+    bool filtered = true; // a failed handler's event goes no further
+    runGuarded(
+        watched, [&] { return actionOf(watched, e); }, [&] { filtered = f_(watched, e); });
+    return filtered;
 }
 
 Form::Form(QWidget* parent) : QDialog(parent) {
@@ -210,6 +219,63 @@ void Form::keyPressEvent(QKeyEvent* e) {
         return;
     default:
         QDialog::keyPressEvent(e);
+    }
+}
+
+bool Form::guard(const QString& action, const std::function<void()>& f) {
+    return runGuarded(
+        this, [&] { return action; }, f);
+}
+
+std::unique_ptr<Timer> Form::guardedTimer(Clock& clock, int intervalMs, const QString& action,
+                                          std::function<void()> tick, bool singleShot) {
+    auto self = std::make_shared<Timer*>(nullptr);
+    auto t = clock.createTimer(
+        intervalMs,
+        [this, self, action, tick = std::move(tick)] {
+            runGuarded(
+                this, [&] { return action; }, tick,
+                [self] {
+                    if (*self) (*self)->stop();
+                });
+        },
+        singleShot);
+    *self = t.get();
+    return t;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+    bool filtered = true;
+    runGuarded(
+        watched, [&] { return actionOf(watched, e); }, [&] { filtered = filterEvent(watched, e); });
+    return filtered;
+}
+
+bool Form::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        // As QWidget::event does it, with the window's own keys inside the guard.
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back = k->key() == Qt::Key_Backtab ||
+                              (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
+            if ((back || k->key() == Qt::Key_Tab) && focusNextPrevChild(!back)) return true;
+        }
+        QWidget* from = focusWidget();
+        runGuarded(
+            this, [&] { return actionOf(from ? static_cast<QObject*>(from) : this, e); },
+            [&] { keyPressEvent(k); });
+        return true;
+    }
+    case QEvent::Close: {
+        auto* c = static_cast<QCloseEvent*>(e);
+        if (!runGuarded(
+                this, [] { return QStringLiteral("Close"); }, [&] { closeEvent(c); }))
+            c->ignore();
+        return true;
+    }
+    default:
+        return QDialog::event(e);
     }
 }
 

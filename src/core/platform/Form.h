@@ -7,10 +7,13 @@
 //    window it opened returns (called explicitly by the window host);
 //  - onUnload() runs when the window is closed and may refuse.
 // A closed window is gone: the next opening starts from its design again.
+#include "platform/Guard.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,17 +27,21 @@ QRect twipsRect(int left, int top, int width, int height);
 
 // An event filter made of a function, so that a window's helpers can watch its
 // controls without going through the window's own eventFilter().
+// It runs through the action guard as every handler does.
 class FunctionFilter : public QObject {
 public:
     using Function = std::function<bool(QObject*, QEvent*)>;
     FunctionFilter(QObject* parent, Function f) : QObject(parent), f_(std::move(f)) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override { return f_(watched, e); }
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     Function f_;
 };
+
+class Timer;
+class Clock;
 
 class Form : public QDialog {
     Q_OBJECT
@@ -92,6 +99,29 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Every handler of a window runs through the action guard (Guard.h): this
+    // connect() hides QObject's inside every window, so a slot connected the
+    // usual way cannot let an error escape nor end the program.
+    template <class Sender, class Signal, class Context, class Slot>
+    QMetaObject::Connection connect(const Sender* sender, Signal signal, const Context* context, Slot slot,
+                                    Qt::ConnectionType type = Qt::AutoConnection) {
+        return connectGuarded(sender, signal, context, std::move(slot), type);
+    }
+    template <class Sender, class Signal, class Slot>
+    QMetaObject::Connection connect(const Sender* sender, Signal signal, Slot slot) {
+        return connectGuarded(sender, signal, this, std::move(slot));
+    }
+    // Runs one action of this window through the guard; false when it failed.
+    bool guard(const QString& action, const std::function<void()>& f);
+    // A timer of this window whose ticks run through the guard; a tick that fails
+    // stops the timer before its message shows, so one failure makes one message.
+    std::unique_ptr<Timer> guardedTimer(Clock& clock, int intervalMs, const QString& action,
+                                        std::function<void()> tick, bool singleShot = false);
+
+    // Event filters of a window run through the guard: a window filters in
+    // filterEvent(), never by overriding eventFilter().
+    bool eventFilter(QObject* watched, QEvent* e) final;
+
 signals:
     void unloaded();
 
@@ -99,6 +129,9 @@ protected:
     virtual void onLoad() {}
     virtual void onActivate() {}
     virtual bool onUnload() { return true; }
+    virtual bool filterEvent(QObject* watched, QEvent* e) { return QDialog::eventFilter(watched, e); }
+    // Keys and closing run through the guard.
+    bool event(QEvent* e) override;
 
     void closeEvent(QCloseEvent* e) override;
     void reject() override;

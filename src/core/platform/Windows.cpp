@@ -4,7 +4,12 @@
 
 namespace platform {
 
+Windows::Windows(Ui& ui) : ui_(ui) {
+    setActionErrorUi(&ui_);
+}
+
 Windows::~Windows() {
+    if (actionErrorUi() == &ui_) setActionErrorUi(nullptr);
     for (auto& p : instances_)
         if (p) delete p.data();
 }
@@ -58,13 +63,33 @@ void Windows::activateTop() {
     if (!list.empty()) list.back()->activate();
 }
 
+// A window whose load or activation fails is closed, and the error goes on to
+// the action that opened it.
+namespace {
+void stepOrClose(Form* f, void (Form::*step)()) {
+    try {
+        (f->*step)();
+    } catch (...) {
+        f->forceUnload();
+        throw;
+    }
+}
+} // namespace
+
+void Windows::loadOrClose(Form* f) {
+    stepOrClose(f, &Form::ensureLoaded);
+}
+void Windows::activateOrClose(Form* f) {
+    stepOrClose(f, &Form::activate);
+}
+
 void Windows::showModal(Form* f) {
     if (!f || ended_) return;
-    f->ensureLoaded();
+    loadOrClose(f);
     if (f->isUnloaded()) return; // the load step closed it
     QPointer<Form> guard(f);
     shown_.push_back(f);
-    f->activate();
+    activateOrClose(f);
     if (guard && !f->isUnloaded()) runModal(f);
     // A window closed by its own code is already gone; one the host stopped
     // showing is closed now.
@@ -81,11 +106,11 @@ bool Windows::showModal(const QString& name) {
 
 void Windows::showModeless(Form* f) {
     if (!f || ended_) return;
-    f->ensureLoaded();
+    loadOrClose(f);
     if (f->isUnloaded()) return;
     std::erase_if(shown_, [f](const QPointer<Form>& p) { return !p || p.data() == f; });
     shown_.push_back(f);
-    f->activate();
+    activateOrClose(f);
     runModeless(f);
 }
 

@@ -19,7 +19,8 @@ namespace platform {
 class Windows {
 public:
     using Factory = std::function<Form*()>;
-    explicit Windows(Ui& ui) : ui_(ui) {}
+    // The host's boxes also show the errors of user actions (Guard.h).
+    explicit Windows(Ui& ui);
     virtual ~Windows();
 
     void registerForm(const QString& name, Factory f);
@@ -63,6 +64,8 @@ protected:
 private:
     void forget(Form* f);
     void activateTop();
+    void loadOrClose(Form* f);
+    void activateOrClose(Form* f);
     Ui& ui_;
     QHash<QString, Factory> factories_;
     QHash<QString, QPointer<Form>> instances_;

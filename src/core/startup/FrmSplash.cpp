@@ -66,10 +66,10 @@ void FrmSplash::onLoad() {
         move(s->availableGeometry().center() - rect().center());
 
     // All three run from the moment the window loads.
-    Timer1 = ctx_.clock.createTimer(
-        3000, [this] { handOver(); }, true);
-    Timer2 = ctx_.clock.createTimer(150, [this] { growLabel(); });
-    Timer3 = ctx_.clock.createTimer(300, [this] { blink(); });
+    Timer1 = guardedTimer(
+        ctx_.clock, 3000, QStringLiteral("Start"), [this] { handOver(); }, true);
+    Timer2 = guardedTimer(ctx_.clock, 150, QStringLiteral("Start"), [this] { growLabel(); });
+    Timer3 = guardedTimer(ctx_.clock, 300, QStringLiteral("Start"), [this] { blink(); });
     Timer1->start();
     Timer2->start();
     Timer3->start();

@@ -36,80 +36,72 @@ struct FigureRule {
 #define SUM_BY(key, expr, from)                                                                              \
     "LEFT JOIN (SELECT " key " AS k, SUM(" expr ") AS s FROM " from " GROUP BY " key ")"
 
-const FigureRule kFigures[] =
-    {
-        {"SProduct.Quantity = StokAwal + Masuk - Keluar + the signed adjustments",
-         "SELECT p.ProductID, COALESCE(p.Quantity, 0), COALESCE(p.StokAwal, 0) + COALESCE(p.Masuk, 0) - "
-         "COALESCE(p.Keluar, 0) + COALESCE(a.s, 0) FROM SProduct p " SUM_BY(
-             "ProductID", "Quantity * Direction", "SProductAdjust") " a ON a.k = p.ProductID"},
-        {"SProduct.Masuk = the warehouse receipts of the product",
-         "SELECT p.ProductID, COALESCE(p.Masuk, 0), COALESCE(w.s, 0) FROM SProduct p " SUM_BY(
-             "ProductID", "Qty", "WEforWIPdiv") " w ON w.k = p.ProductID"},
-        {"SProduct.Keluar = the main site's D.O lines and the export packing lines of the product",
-         "SELECT p.ProductID, COALESCE(p.Keluar, 0), COALESCE(d.s, 0) + COALESCE(x.s, 0) FROM SProduct "
-         "p " SUM_BY(
-             "l.ProductID", "l.Quantity",
-             "SOrderDeliveryDetail l JOIN SOrderDeliverable h ON h.DeliverableID = l.DeliverableID WHERE "
-             "l.DeliverableID NOT LIKE 'S%' AND COALESCE(h.StokSmr, 0) <> 1") " d ON d.k = "
-                                                                              "p.ProductID " SUM_BY("ProductI"
-                                                                                                    "D",
-                                                                                                    "Jumlah",
-                                                                                                    "SOrderDe"
-                                                                                                    "liveryDe"
-                                                                                                    "tailEXP") " x ON x.k = p.ProductID"},
-        {"SProduct.QuantityInOrder = the open quantity of the product's order lines (domestic and export)",
-         "SELECT p.ProductID, COALESCE(p.QuantityInOrder, 0), COALESCE(i.s, 0) + COALESCE(e.s, 0) FROM "
-         "SProduct "
-         "p " SUM_BY("i.ProductID", OPEN_QTY("i"),
-                     "SOrderItem i WHERE i.OrderID NOT LIKE 'SB/%'") " i ON i.k = "
-                                                                     "p.ProductID " SUM_BY(
-                                                                         "e.ProductID", OPEN_QTY("e"),
-                                                                         "SOrderItemEXP e") " e ON e.k = "
-                                                                                            "p.ProductID"},
-        {"SProduct.QuantityInProduce = the cones to produce of the product's open work efforts",
-         "SELECT p.ProductID, COALESCE(p.QuantityInProduce, 0), COALESCE(w.s, 0) FROM SProduct p " SUM_BY(
-             "ip.ProductID", "w.QtyToProduce",
-             "SWorkEffort w JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.WorkEffortID WHERE "
-             "w.PartOfWorkEffort IS NULL AND w.Finish = 0") " w ON w.k = p.ProductID"},
-        {"SProduct.QuantityTMP = the warehouse receipts less what export made ready or packed",
-         "SELECT p.ProductID, COALESCE(p.QuantityTMP, 0), COALESCE(w.s, 0) - COALESCE(y.s, 0) - "
-         "COALESCE(x.s, 0) "
-         "FROM SProduct p " SUM_BY("ProductID", "Qty", "WEforWIPdiv") " w ON w.k = p.ProductID " SUM_BY(
-             "ProductID", "Quantity",
-             "SOrderItemEXPReady") " y ON y.k = p.ProductID " SUM_BY("ProductID", "Jumlah",
-                                                                     "SOrderDeliveryDetailEXP") " x "
-                                                                                                "ON "
-                                                                                                "x.k "
-                                                                                                "= "
-                                                                                                "p."
-                                                                                                "ProductID"},
-        {"SOrderItem.Ndeliver = the D.O lines of its PO and product",
-         "SELECT i.CorespondingPoid || ' ' || i.ProductID, SUM(COALESCE(i.Ndeliver, 0)), MAX(COALESCE(d.s, "
-         "0)) "
-         "FROM SOrderItem i LEFT JOIN (SELECT CorespondingPoid AS po, ProductID AS pr, SUM(Quantity) AS s "
-         "FROM "
-         "SOrderDeliveryDetail GROUP BY CorespondingPoid, ProductID) d ON d.po = i.CorespondingPoid AND d.pr "
-         "= "
-         "i.ProductID GROUP BY i.CorespondingPoid, i.ProductID"},
-        {"SOrderItemEXP.Ndeliver = the packing lines of its PO and product",
-         "SELECT e.CorespondingPoid || ' ' || e.ProductID, SUM(COALESCE(e.Ndeliver, 0)), MAX(COALESCE(x.s, "
-         "0)) "
-         "FROM SOrderItemEXP e LEFT JOIN (SELECT CorespondingPoid AS po, ProductID AS pr, SUM(Jumlah) AS s "
-         "FROM "
-         "SOrderDeliveryDetailEXP GROUP BY CorespondingPoid, ProductID) x ON x.po = e.CorespondingPoid AND "
-         "x.pr = "
-         "e.ProductID GROUP BY e.CorespondingPoid, e.ProductID"},
-        {"A closed work effort's QtyProduced = its warehouse receipts",
-         "SELECT w.WorkEffortID, COALESCE(w.QtyProduced, 0), COALESCE(r.s, 0) FROM SWorkEffort w " SUM_BY(
-             "PartOfWorkEffort", "Qty",
-             "WEforWIPdiv") " r ON r.k = w.WorkEffortID WHERE w.PartOfWorkEffort IS NULL "
-                            "AND w.Finish = 1 AND w.Name IS NULL"},
-        {"PurchaseDetail.Masuk = the receipts of its order and product",
-         "SELECT l.OrderID || ' ' || l.ProductID, COALESCE(l.Masuk, 0), COALESCE(m.s, 0) FROM PurchaseDetail "
-         "l "
-         "LEFT JOIN (SELECT OrderID AS o, ProductID AS pr, SUM(Quantity) AS s FROM PurchaseMasuk GROUP BY "
-         "OrderID, "
-         "ProductID) m ON m.o = l.OrderID AND m.pr = l.ProductID"},
+const FigureRule kFigures[] = {
+    {"SProduct.Quantity = StokAwal + Masuk - Keluar + the signed adjustments",
+     "SELECT p.ProductID, COALESCE(p.Quantity, 0), COALESCE(p.StokAwal, 0) + COALESCE(p.Masuk, 0) - "
+     "COALESCE(p.Keluar, 0) + COALESCE(a.s, 0) FROM SProduct p " SUM_BY(
+         "ProductID", "Quantity * Direction", "SProductAdjust") " a ON a.k = p.ProductID"},
+    {"SProduct.Masuk = the warehouse receipts of the product",
+     "SELECT p.ProductID, COALESCE(p.Masuk, 0), COALESCE(w.s, 0) FROM SProduct p " SUM_BY(
+         "ProductID", "Qty", "WEforWIPdiv") " w ON w.k = p.ProductID"},
+    {"SProduct.Keluar = the main site's D.O lines and the export packing lines of the product",
+     "SELECT p.ProductID, COALESCE(p.Keluar, 0), COALESCE(d.s, 0) + COALESCE(x.s, 0) FROM SProduct "
+     "p " SUM_BY(
+         "l.ProductID", "l.Quantity",
+         "SOrderDeliveryDetail l JOIN SOrderDeliverable h ON h.DeliverableID = l.DeliverableID WHERE "
+         "l.DeliverableID NOT LIKE 'S%' AND COALESCE(h.StokSmr, 0) <> 1") " d ON d.k = "
+                                                                          "p.ProductID " SUM_BY(
+                                                                              "ProductI"
+                                                                              "D",
+                                                                              "Jumlah",
+                                                                              "SOrderDe"
+                                                                              "liveryDe"
+                                                                              "tailEXP") " x ON x.k = "
+                                                                                         "p.ProductID"},
+    {"SProduct.QuantityInOrder = the open quantity of the product's order lines (domestic and export)",
+     "SELECT p.ProductID, COALESCE(p.QuantityInOrder, 0), COALESCE(i.s, 0) + COALESCE(e.s, 0) FROM "
+     "SProduct "
+     "p " SUM_BY("i.ProductID", OPEN_QTY("i"),
+                 "SOrderItem i WHERE i.OrderID NOT LIKE 'SB/%'") " i ON i.k = "
+                                                                 "p.ProductID " SUM_BY(
+                                                                     "e.ProductID", OPEN_QTY("e"),
+                                                                     "SOrderItemEXP e") " e ON e.k = "
+                                                                                        "p.ProductID"},
+    {"SProduct.QuantityInProduce = the cones to produce of the product's open work efforts",
+     "SELECT p.ProductID, COALESCE(p.QuantityInProduce, 0), COALESCE(w.s, 0) FROM SProduct p " SUM_BY(
+         "ip.ProductID", "w.QtyToProduce",
+         "SWorkEffort w JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.WorkEffortID WHERE "
+         "w.PartOfWorkEffort IS NULL AND w.Finish = 0") " w ON w.k = p.ProductID"},
+    {"SProduct.QuantityTMP = Quantity less the cones on ready rows not yet packed",
+     "SELECT p.ProductID, COALESCE(p.QuantityTMP, 0), COALESCE(p.Quantity, 0) - COALESCE(y.s, 0) FROM "
+     "SProduct p " SUM_BY("ProductID", "Quantity", "SOrderItemEXPReady") " y ON y.k = p.ProductID"},
+    {"SOrderItem.Ndeliver = the D.O lines of its PO and product",
+     "SELECT i.CorespondingPoid || ' ' || i.ProductID, SUM(COALESCE(i.Ndeliver, 0)), MAX(COALESCE(d.s, "
+     "0)) "
+     "FROM SOrderItem i LEFT JOIN (SELECT CorespondingPoid AS po, ProductID AS pr, SUM(Quantity) AS s "
+     "FROM "
+     "SOrderDeliveryDetail GROUP BY CorespondingPoid, ProductID) d ON d.po = i.CorespondingPoid AND d.pr "
+     "= "
+     "i.ProductID GROUP BY i.CorespondingPoid, i.ProductID"},
+    {"SOrderItemEXP.Ndeliver = the packing lines of its PO and product",
+     "SELECT e.CorespondingPoid || ' ' || e.ProductID, SUM(COALESCE(e.Ndeliver, 0)), MAX(COALESCE(x.s, "
+     "0)) "
+     "FROM SOrderItemEXP e LEFT JOIN (SELECT CorespondingPoid AS po, ProductID AS pr, SUM(Jumlah) AS s "
+     "FROM "
+     "SOrderDeliveryDetailEXP GROUP BY CorespondingPoid, ProductID) x ON x.po = e.CorespondingPoid AND "
+     "x.pr = "
+     "e.ProductID GROUP BY e.CorespondingPoid, e.ProductID"},
+    {"A closed work effort's QtyProduced = its warehouse receipts",
+     "SELECT w.WorkEffortID, COALESCE(w.QtyProduced, 0), COALESCE(r.s, 0) FROM SWorkEffort w " SUM_BY(
+         "PartOfWorkEffort", "Qty",
+         "WEforWIPdiv") " r ON r.k = w.WorkEffortID WHERE w.PartOfWorkEffort IS NULL "
+                        "AND w.Finish = 1 AND w.Name IS NULL"},
+    {"PurchaseDetail.Masuk = the receipts of its order and product",
+     "SELECT l.OrderID || ' ' || l.ProductID, COALESCE(l.Masuk, 0), COALESCE(m.s, 0) FROM PurchaseDetail "
+     "l "
+     "LEFT JOIN (SELECT OrderID AS o, ProductID AS pr, SUM(Quantity) AS s FROM PurchaseMasuk GROUP BY "
+     "OrderID, "
+     "ProductID) m ON m.o = l.OrderID AND m.pr = l.ProductID"},
 };
 
 const RowsRule kRows[] = {

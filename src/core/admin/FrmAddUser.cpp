@@ -87,11 +87,11 @@ void FrmAddUser::setDivision(const QString& division) {
     Combo1->setCurrentIndex(i);
 }
 
-void FrmAddUser::fillFrom(const QString& userId, const QString& password, const QString& division) {
+void FrmAddUser::fillFrom(const QString& userId, const QString& division) {
     ensureLoaded();
     TxtUser->setText(userId);
-    TxtPass->setText(password);
-    TxtConfirm->setText(password);
+    TxtPass->clear();
+    TxtConfirm->clear();
     setDivision(division);
 }
 
@@ -102,7 +102,7 @@ void FrmAddUser::showOwnRow() {
         u = admin::readUser(ctx_.db, ctx_.session.CurrentUserID);
     } catch (const db::Error&) {
     }
-    fillFrom(u.userId, u.password, u.division);
+    fillFrom(u.userId, u.division);
     EditEnable(false);
 }
 

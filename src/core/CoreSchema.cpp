@@ -1,4 +1,5 @@
 // Tables of the application core and the rows the system needs to start.
+#include "admin/Users.h"
 #include "db/Schema.h"
 #include "platform/Windows.h"
 
@@ -24,7 +25,7 @@ void registerSchema_core(db::SchemaRegistry& reg) {
     reg.table("TblUser", "core")
         .code("UserID", 50)
         .notNull()
-        .exact("Password", 50)
+        .exact("Password", 128) // a password hash (admin::hashPassword)
         .code("divisi", 50)
         .exact("Status", 1)
         .primaryKey({"UserID"});
@@ -36,9 +37,6 @@ void registerSchema_core(db::SchemaRegistry& reg) {
                 db.exec("INSERT INTO SParty (PartyID, Description) VALUES (?, ?)",
                         {QString::fromLatin1(d.level), QString::fromLatin1(d.name)});
         // The first administrator; the README gives the password to change at once.
-        if (!db.value("SELECT 1 FROM TblUser").isValid())
-            db.exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, ?, ?, ?)",
-                    {QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("admin"),
-                     QStringLiteral("0")});
+        core::admin::seedAdministrator(db);
     });
 }

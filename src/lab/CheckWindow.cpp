@@ -161,6 +161,8 @@ void FrmCekFastness::onLoad() {
     f->addWidget(new QLabel(QStringLiteral("Value"), Frame1), 1, 0);
     TxtNilai = named(new QLineEdit(Frame1), "TxtNilai");
     f->addWidget(TxtNilai, 1, 1);
+    numberBox(TxtRC);
+    numberBox(TxtNilai);
     f->addWidget(new QLabel(QStringLiteral("Name (LAB)"), Frame1), 2, 0);
     TxtLabName = named(new QLineEdit(Frame1), "TxtLabName");
     f->addWidget(TxtLabName, 2, 1);
@@ -190,8 +192,8 @@ QString FrmCekFastness::saveRequest() {
 }
 
 void FrmCekFastness::saveResult() {
-    recordFastness(ctx_.db, {idBox_->text(), TxtRC->text(), TxtNilai->text(), TxtLabName->text(),
-                             ctx_.clock.now(), QLocale()});
+    recordFastness(ctx_.db,
+                   {idBox_->text(), TxtRC->text(), TxtNilai->text(), TxtLabName->text(), ctx_.clock.now()});
 }
 
 void FrmCekFastness::bersih() {
@@ -236,6 +238,9 @@ void FrmCekOil::onLoad() {
     TxtBCO = weight("TxtBCO", QStringLiteral("Cup + Oil Weight"), QStringLiteral("Gr"), 2);
     TxtOIL = weight("TxtOIL", QStringLiteral("% OIL"), QStringLiteral("%"), 3);
     TxtOIL->setReadOnly(true);
+    TxtOIL->setAlignment(Qt::AlignRight);
+    for (QLineEdit* b : {TxtBB, TxtBC, TxtBCO})
+        numberBox(b);
     f->addWidget(new QLabel(QStringLiteral("Name (LAB)"), Frame1), 4, 0);
     TxtLabName = named(new QLineEdit(Frame1), "TxtLabName");
     f->addWidget(TxtLabName, 4, 1, 1, 2);
@@ -250,10 +255,8 @@ void FrmCekOil::onLoad() {
 }
 
 void FrmCekOil::calculate() {
-    const QLocale locale;
     const std::optional<double> p =
-        oilPercent(readWeight(TxtBB->text(), locale), readWeight(TxtBC->text(), locale),
-                   readWeight(TxtBCO->text(), locale));
+        oilPercent(readWeight(TxtBB->text()), readWeight(TxtBC->text()), readWeight(TxtBCO->text()));
     Label18->setText(kOilStandard);
     // Without a thread weight there is no percentage to judge.
     if (!p) {
@@ -261,7 +264,7 @@ void FrmCekOil::calculate() {
         LblKet->clear();
         return;
     }
-    TxtOIL->setText(showNumber(*p, 2, locale));
+    TxtOIL->setText(showNumber(*p, 2));
     const Verdict v = oilVerdict(*p);
     showVerdict(LblKet, v.text, v.ok);
 }
@@ -277,7 +280,7 @@ QString FrmCekOil::saveRequest() {
 
 void FrmCekOil::saveResult() {
     recordOil(ctx_.db, {idBox_->text(), TxtBB->text(), TxtBC->text(), TxtBCO->text(), TxtLabName->text(),
-                        ctx_.clock.now(), QLocale()});
+                        ctx_.clock.now()});
 }
 
 void FrmCekOil::bersih() {

@@ -21,10 +21,9 @@ void error(const char* text) {
 }
 
 // A measurement the laboratory must give: a number other than 0.
-double measured(const QString& typed, const QLocale& locale, const char* emptyText,
-                const QString& notNumber) {
+double measured(const QString& typed, const char* emptyText, const QString& notNumber) {
     if (typed.trimmed().isEmpty()) error(emptyText);
-    const std::optional<double> v = readNumber(typed, locale);
+    const std::optional<double> v = readNumber(typed);
     if (!v) throw Refused(notNumber);
     if (*v == 0) error(emptyText);
     return *v;
@@ -107,9 +106,9 @@ QString requestOil(db::Database& db, const CheckRequest& in) {
 }
 
 void recordFastness(db::Database& db, const FastnessResult& in) {
-    const double rc = measured(in.rc, in.locale, "RC harus diisi/tidak bisa bernilai Nol (0) .. !",
+    const double rc = measured(in.rc, "RC harus diisi/tidak bisa bernilai Nol (0) .. !",
                                QStringLiteral("RC harus berupa angka .. !"));
-    const double nilai = measured(in.nilai, in.locale, "Nilai harus diisi/tidak bisa bernilai Nol (0) .. !",
+    const double nilai = measured(in.nilai, "Nilai harus diisi/tidak bisa bernilai Nol (0) .. !",
                                   QStringLiteral("Nilai harus berupa angka .. !"));
     if (in.labName.isEmpty()) error("Nama harus diisi .. !");
     db.transact([&] {
@@ -122,11 +121,11 @@ void recordFastness(db::Database& db, const FastnessResult& in) {
 }
 
 void recordOil(db::Database& db, const OilResult& in) {
-    const double bb = measured(in.thread, in.locale, "Thread Weight can not be worth Zero or Empty",
+    const double bb = measured(in.thread, "Thread Weight can not be worth Zero or Empty",
                                QStringLiteral("Thread Weight must be a number"));
-    const double bc = measured(in.cup, in.locale, "CUP Weight can not be worth Zero or Empty",
+    const double bc = measured(in.cup, "CUP Weight can not be worth Zero or Empty",
                                QStringLiteral("CUP Weight must be a number"));
-    const double bco = measured(in.cupOil, in.locale, "Oil Weight can not be worth Zero or Empty",
+    const double bco = measured(in.cupOil, "Oil Weight can not be worth Zero or Empty",
                                 QStringLiteral("Oil Weight must be a number"));
     if (in.labName.isEmpty()) error("You must fill Name");
     db.transact([&] {

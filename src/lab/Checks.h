@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <optional>
 
 namespace lab {
@@ -38,15 +37,14 @@ struct CheckRequest {
 QString requestFastness(db::Database& db, const CheckRequest& in);
 QString requestOil(db::Database& db, const CheckRequest& in);
 
+// The boxes as typed, read by readNumber (a point is the decimal mark).
 struct FastnessResult {
-    QString id, rc, nilai, labName; // boxes as typed
+    QString id, rc, nilai, labName;
     QDateTime now;
-    QLocale locale;
 };
 struct OilResult {
     QString id, thread, cup, cupOil, labName;
     QDateTime now;
-    QLocale locale;
 };
 // Stores the laboratory's measurements and marks the check done, so it leaves
 // the outstanding list. "Check not found" when no row has the id.

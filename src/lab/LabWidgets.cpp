@@ -1,5 +1,7 @@
 #include "lab/LabWidgets.h"
 
+#include "lab/LabNumbers.h"
+
 #include <QFont>
 
 namespace lab {
@@ -11,6 +13,16 @@ void upperCaseWhileTyping(QLineEdit* box) {
         const int at = box->cursorPosition();
         box->setText(up);
         box->setCursorPosition(std::min(at, int(up.size())));
+    });
+}
+
+void numberBox(QLineEdit* box, int decimals) {
+    box->setAlignment(Qt::AlignRight);
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, decimals] {
+        if (const std::optional<double> v = readNumber(box->text())) {
+            const QString shown = showNumber(*v, decimals);
+            if (shown != box->text()) box->setText(shown);
+        }
     });
 }
 

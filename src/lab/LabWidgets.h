@@ -16,6 +16,10 @@ template <class W> W* named(W* w, const char* name) {
 // Letters become upper case while typing.
 void upperCaseWhileTyping(QLineEdit* box);
 
+// A weight or value box ("#,##0.000" with 3 decimals): a number typed into it
+// is shown in that form once the box is left; other text stays as typed.
+void numberBox(QLineEdit* box, int decimals = 3);
+
 // A read-only box of the look-up results: grey, as the windows show them.
 void greyBox(QLineEdit* box);
 

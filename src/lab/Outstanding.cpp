@@ -14,7 +14,7 @@ QString cell(const db::Cursor& c, int col, const QLocale& locale) {
     const QVariant v = c.value(col);
     if (v.metaType().id() == QMetaType::QDateTime)
         return locale.toString(v.toDateTime(), QLocale::ShortFormat);
-    if (v.metaType().id() == QMetaType::Double) return showNumber(v.toDouble(), 3, locale);
+    if (v.metaType().id() == QMetaType::Double) return showNumber(v.toDouble(), 3);
     return c.text(col);
 }
 

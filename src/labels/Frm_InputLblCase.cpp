@@ -19,7 +19,7 @@ Frm_InputLblCase::~Frm_InputLblCase() = default;
 
 void Frm_InputLblCase::onLoad() {
     setWindowTitle(QStringLiteral("INSIDE LABEL LOKAL"));
-    labels_ = openLabelDatabase(ctx_);
+    labels_ = openLabelDatabase(ctx_, LabelWindow::Entry);
     if (!labels_) {
         unloadForm();
         return;
@@ -135,7 +135,13 @@ void Frm_InputLblCase::workEffortLookup(const QString& text) {
         ctx_.ui.message(kNotFoundMessage, QStringLiteral("ERROR"), platform::Icon::Stop);
         return;
     }
-    Txt_ProductID->setText(*product);
+    // The clear keeps the product box, so the same product typed again after a
+    // save changes nothing there: its look-up runs all the same, or the next
+    // label of that product would find no thread.
+    if (Txt_ProductID->text() == *product)
+        productLookup();
+    else
+        Txt_ProductID->setText(*product);
 }
 
 void Frm_InputLblCase::productLookup() {
@@ -182,6 +188,10 @@ void Frm_InputLblCase::save() {
         ctx_.ui.message(text, kPerhatian, platform::Icon::Stop);
         focus->setFocus();
     };
+    if (hasNoThreadCodes(*labels_)) {
+        refuse(kNoThreadCodesMessage, Txt_Code);
+        return;
+    }
     if (Txt_Code1->text().isEmpty() || !thread_) {
         refuse(kNoThreadMessage, Txt_Code);
         return;
@@ -208,7 +218,7 @@ void Frm_InputLblCase::save() {
     if (Txt_Lot->text().trimmed().isEmpty() ||
         (!Txt_Lot->isModified() &&
          (leadingInt(Txt_Bulan->text()) <= 0 || (needsLetter && Txt_Bulan1->text().isEmpty())))) {
-        refuse(kLotMessage, Txt_Bulan);
+        refuse(lotRefusal(*labels_, false), Txt_Bulan);
         return;
     }
     int box = 0;
@@ -232,6 +242,7 @@ void Frm_InputLblCase::save() {
     job.rec = Txt_Record->text();
     job.id = Txt_Code->text();
     job.jobKey = LabelDatabase::newJobKey();
+    job.made = ctx_.clock.now();
     try {
         labels_->addCaseJob(job);
     } catch (const LabelDatabaseError& e) {

@@ -5,6 +5,7 @@
 #include "labels/LabelLookups.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -49,14 +50,29 @@ const char* templateVariable(PrintWindow w) {
 
 } // namespace
 
-std::unique_ptr<LabelDatabase> openLabelDatabase(core::AppContext& ctx) {
+std::unique_ptr<LabelDatabase> openLabelDatabase(core::AppContext& ctx, LabelWindow window) {
+    const bool entry = window == LabelWindow::Entry;
+    std::unique_ptr<LabelDatabase> l;
     try {
         // Each window has its own connection: an entry window and its print job are open together.
-        return LabelDatabase::open(ctx.folder, QStringLiteral("label:") + QUuid::createUuid().toString());
+        l = LabelDatabase::open(ctx.folder, QStringLiteral("label:") + QUuid::createUuid().toString(), entry);
     } catch (const LabelDatabaseError& e) {
         ctx.ui.message(e.message(), QStringLiteral("Label"), platform::Icon::Stop);
         return nullptr;
     }
+    if (!entry) return l;
+    if (!l->masterFault().isEmpty())
+        ctx.ui.message(
+            QStringLiteral("The label master files in %1 were not loaded; the label database keeps "
+                           "its thread codes and letters as they were.\n%2")
+                .arg(QDir::toNativeSeparators(LabelDatabase::masterFolder(ctx.folder)), l->masterFault()),
+            QStringLiteral("Label"), platform::Icon::Exclamation);
+    try {
+        l->dropAbandonedJobs(ctx.clock.now());
+    } catch (const db::Error&) {
+        // Left for the next opening: the rows harm no other job.
+    }
+    return l;
 }
 
 QLineEdit* entryBox(QWidget* parent, const char* name, bool shown) {
@@ -117,7 +133,7 @@ InsideLabelFrame::~InsideLabelFrame() = default;
 
 void InsideLabelFrame::onLoad() {
     setWindowTitle(captionOf(kind_));
-    labels_ = openLabelDatabase(ctx_);
+    labels_ = openLabelDatabase(ctx_, LabelWindow::Entry);
     if (!labels_) {
         unloadForm();
         return;
@@ -489,6 +505,10 @@ void InsideLabelFrame::colourProcedure() {
 }
 
 void InsideLabelFrame::save() {
+    if (hasNoThreadCodes(*labels_)) {
+        refused(kNoThreadCodesMessage, Txt_Code);
+        return;
+    }
     if (Txt_Code1->text().isEmpty() || !thread_) {
         refused(kNoThreadMessage, Txt_Code);
         return;
@@ -503,7 +523,9 @@ void InsideLabelFrame::save() {
     const bool lotIsWe = ChkLotLbl && ChkLotLbl->isChecked();
     const QString lot = lotIsWe ? Txt_WorkEffortID->text().trimmed().toUpper() : Txt_Lot->text();
     if (lot.isEmpty() || (!lotIsWe && !lotComplete_)) {
-        refused(kLotMessage, Txt_Tanggal->isHidden() ? Txt_Bulan : Txt_Tanggal);
+        // Palma lots take no letters.
+        refused(kind_ == Kind::Palma ? kLotMessage : lotRefusal(*labels_, true),
+                Txt_Tanggal->isHidden() ? Txt_Bulan : Txt_Tanggal);
         return;
     }
     const std::optional<int> copies = wholeCount(Txt_Qty->text());
@@ -542,6 +564,7 @@ void InsideLabelFrame::save() {
     job.copies = *copies;
     job.id = code;
     job.jobKey = LabelDatabase::newJobKey();
+    job.made = ctx_.clock.now();
     try {
         labels_->addInsideJob(job);
     } catch (const LabelDatabaseError& e) {

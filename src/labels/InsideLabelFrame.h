@@ -122,7 +122,10 @@ public:
 };
 
 // Opens the label database for a window; nothing (and the user told why) when it cannot be.
-std::unique_ptr<LabelDatabase> openLabelDatabase(core::AppContext& ctx);
+// For an entry window it also loads the newer master files of Inside_Label/ (naming
+// a file with a fault) and removes the jobs a program that ended left behind.
+enum class LabelWindow { Entry, PrintJob };
+std::unique_ptr<LabelDatabase> openLabelDatabase(core::AppContext& ctx, LabelWindow window);
 
 // What the label entry windows share.
 template <class W> W* named(W* w, const char* name) {

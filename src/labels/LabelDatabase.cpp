@@ -47,6 +47,7 @@ const db::SchemaRegistry& labelSchema() {
             .integer("Copy")
             .code("Id")
             .exact("JobKey", 40)
+            .dateTime("Made")
             .autoId("Seq");
         r.table("Caselabel", "labels")
             .code("Code")
@@ -58,7 +59,11 @@ const db::SchemaRegistry& labelSchema() {
             .code("Rec")
             .code("Id")
             .exact("JobKey", 40)
+            .dateTime("Made")
             .autoId("Seq");
+        // The time of each master file loaded (its last change, ms since 1970),
+        // so that opening loads a file only when it is newer.
+        r.table("MasterFile", "labels").code("Name", 40).notNull().bigint("Modified").primaryKey({"Name"});
         // Each print job carries its own key, so that a print-job window prints,
         // counts and deletes only the rows its own entry window saved, never
         // another user's job in a shared file.
@@ -66,6 +71,12 @@ const db::SchemaRegistry& labelSchema() {
             for (const char* t : {"Inside", "Caselabel"}) {
                 d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN JobKey TEXT").arg(QLatin1String(t)));
             }
+        });
+        // When each job was saved, so that the rows of a job whose program ended
+        // before it printed or deleted them can be cleaned up.
+        r.migration("labels", 3, [](db::Database& d) {
+            for (const char* t : {"Inside", "Caselabel"})
+                d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN Made DATETIME").arg(QLatin1String(t)));
         });
         // After the column exists, whichever way it came.
         r.seed("labels", [](db::Database& d) {
@@ -84,6 +95,10 @@ const char* jobTableName(JobTable t) {
 
 QVariant textOrNull(const QString& s) {
     return s.isNull() ? QVariant() : QVariant(s);
+}
+
+QDateTime madeOrNow(const QDateTime& made) {
+    return made.isValid() ? made : QDateTime::currentDateTime();
 }
 
 // The master file in the folder, its name matched without regard to case.
@@ -175,10 +190,10 @@ QString LabelDatabase::masterFolder(const platform::ProgramFolder& folder) {
 }
 
 std::unique_ptr<LabelDatabase> LabelDatabase::open(const platform::ProgramFolder& folder,
-                                                   const QString& connectionName) {
+                                                   const QString& connectionName, bool loadMasters) {
     // A program folder without its label folder yet gets one, like the file itself.
     QDir().mkpath(masterFolder(folder));
-    return openFile(fileName(folder), masterFolder(folder), connectionName);
+    return openFile(fileName(folder), loadMasters ? masterFolder(folder) : QString(), connectionName);
 }
 
 std::unique_ptr<LabelDatabase> LabelDatabase::openFile(const QString& file, const QString& masterFolder,
@@ -194,7 +209,7 @@ std::unique_ptr<LabelDatabase> LabelDatabase::openFile(const QString& file, cons
         throw LabelDatabaseError(
             QStringLiteral("The label database %1 cannot be opened: %2").arg(file, e.message()));
     }
-    l->importEmptyTables(masterFolder);
+    l->importNewerFiles(masterFolder);
     return l;
 }
 
@@ -208,28 +223,48 @@ void LabelDatabase::ensureTables() {
     labelSchema().ensure(*db_);
 }
 
-void LabelDatabase::importEmptyTables(const QString& folder) {
-    // Only the master tables that hold nothing yet: a loaded table is never
-    // replaced behind the user's back.
+void LabelDatabase::importNewerFiles(const QString& folder) {
     if (folder.isEmpty() || !QDir(folder).exists()) return;
-    importFrom(folder, true);
+    // A file with a fault is named, and the labels go on with the tables as they were.
+    try {
+        importFrom(folder, true);
+    } catch (const LabelDatabaseError& e) {
+        masterFault_ = e.message();
+    } catch (const db::Error& e) {
+        masterFault_ = e.message();
+    }
+}
+
+bool LabelDatabase::isEmpty(MasterTable t) {
+    const char* table = t == MasterTable::Threads ? "DataBenang"
+                        : t == MasterTable::Days  ? "Tanggal"
+                                                  : "Bulan";
+    return !db_->value(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(table))).isValid();
 }
 
 ImportCounts LabelDatabase::importMasterData(const QString& folder) {
     return importFrom(folder, false);
 }
 
-ImportCounts LabelDatabase::importFrom(const QString& folder, bool onlyEmpty) {
+ImportCounts LabelDatabase::importFrom(const QString& folder, bool onlyNewer) {
+    auto modified = [](const QString& file) { return QFileInfo(file).lastModified().toMSecsSinceEpoch(); };
     auto fileFor = [&](const char* table) {
         const QString name = QString::fromLatin1(table);
-        if (onlyEmpty && db_->value(QStringLiteral("SELECT 1 FROM %1").arg(name)).isValid()) return QString();
-        return findFile(folder, name + QStringLiteral(".csv"));
+        const QString file = findFile(folder, name + QStringLiteral(".csv"));
+        if (file.isEmpty() || !onlyNewer) return file;
+        // An empty table takes its file; a loaded one only a newer file. A table
+        // loaded before the times were kept takes the file that lies there.
+        if (!db_->value(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(name)).isValid()) return file;
+        const QVariant loaded =
+            db_->value(QStringLiteral("SELECT Modified FROM MasterFile WHERE Name = ?"), {name});
+        if (loaded.isValid() && !loaded.isNull() && modified(file) <= loaded.toLongLong()) return QString();
+        return file;
     };
     const QString threadsFile = fileFor("DataBenang");
     const QString daysFile = fileFor("Tanggal");
     const QString monthsFile = fileFor("Bulan");
     if (threadsFile.isEmpty() && daysFile.isEmpty() && monthsFile.isEmpty()) {
-        if (onlyEmpty) return {};
+        if (onlyNewer) return {};
         throw LabelDatabaseError(
             QStringLiteral("No label master file (DataBenang.csv, Tanggal.csv, Bulan.csv) in %1")
                 .arg(folder));
@@ -311,6 +346,15 @@ ImportCounts LabelDatabase::importFrom(const QString& folder, bool onlyEmpty) {
         };
         if (days) counts.days = load("Tanggal", *days);
         if (months) counts.months = load("Bulan", *months);
+        auto record = [&](const char* table, const QString& file) {
+            if (file.isEmpty()) return;
+            db_->exec(QStringLiteral("DELETE FROM MasterFile WHERE Name = ?"), {QLatin1String(table)});
+            db_->exec(QStringLiteral("INSERT INTO MasterFile (Name, Modified) VALUES (?, ?)"),
+                      {QLatin1String(table), modified(file)});
+        };
+        record("DataBenang", threadsFile);
+        record("Tanggal", daysFile);
+        record("Bulan", monthsFile);
     });
     return counts;
 }
@@ -363,20 +407,21 @@ void LabelDatabase::addInsideJob(const InsideJob& j) {
     if (j.jobKey.isEmpty()) throw LabelDatabaseError(QStringLiteral("A label job needs its key"));
     db_->exec(
         QStringLiteral("INSERT INTO Inside (Code, Panjang, Color, Lot, Ket1, Ket2, CodeLBL, Rec, Copy, Id, "
-                       "JobKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "JobKey, Made) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {textOrNull(j.code), textOrNull(j.panjang), textOrNull(j.color), textOrNull(j.lot),
          textOrNull(j.ket1), textOrNull(j.ket2), textOrNull(j.codeLbl), textOrNull(j.rec), j.copies,
-         textOrNull(j.id), j.jobKey});
+         textOrNull(j.id), j.jobKey, madeOrNow(j.made)});
 }
 
 void LabelDatabase::addCaseJob(const CaseJob& j) {
     if (j.copies < 1 || j.copies > 32767)
         throw LabelDatabaseError(QStringLiteral("The number of labels must be from 1 to 32767"));
     if (j.jobKey.isEmpty()) throw LabelDatabaseError(QStringLiteral("A label job needs its key"));
-    db_->exec(QStringLiteral("INSERT INTO Caselabel (Code, Panjang, Color, Lot, Box, Copy, Rec, Id, JobKey) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    db_->exec(QStringLiteral("INSERT INTO Caselabel (Code, Panjang, Color, Lot, Box, Copy, Rec, Id, JobKey, "
+                             "Made) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {textOrNull(j.code), textOrNull(j.panjang), textOrNull(j.color), textOrNull(j.lot),
-               textOrNull(j.box), j.copies, textOrNull(j.rec), textOrNull(j.id), j.jobKey});
+               textOrNull(j.box), j.copies, textOrNull(j.rec), textOrNull(j.id), j.jobKey,
+               madeOrNow(j.made)});
 }
 
 std::optional<int> LabelDatabase::firstCopyCount(JobTable t) {
@@ -413,6 +458,18 @@ std::optional<PendingJob> LabelDatabase::job(JobTable t, const QString& jobKey) 
         j.labels += r.at(i, 4).toInt();
     j.copies = r.at(0, 4).toInt();
     return j;
+}
+
+int LabelDatabase::dropAbandonedJobs(const QDateTime& now) {
+    // A job lives from its save to two seconds after its print; a day is far
+    // beyond any window still showing one.
+    const QDateTime before = now.addDays(-1);
+    int n = 0;
+    for (const JobTable t : {JobTable::Inside, JobTable::Caselabel})
+        n += db_->exec(QStringLiteral("DELETE FROM %1 WHERE Made IS NULL OR Made < ?")
+                           .arg(QLatin1String(jobTableName(t))),
+                       {before});
+    return n;
 }
 
 int LabelDatabase::deleteJob(JobTable t, const QString& jobKey) {

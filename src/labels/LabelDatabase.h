@@ -10,10 +10,12 @@
 //
 // The master tables are configuration that comes with the site: they are
 // loaded from DataBenang.csv, Tanggal.csv and Bulan.csv (first line: the column
-// names) by importMasterData, and on opening when a master table is still empty
-// and its file lies in Inside_Label/.
+// names) by importMasterData, and on opening from Inside_Label/ when a master
+// table is still empty or its file is newer than the one it was loaded from.
 #include "db/Database.h"
+
 #include "platform/ProgramFolder.h"
+#include <QDateTime>
 
 #include <QString>
 #include <memory>
@@ -48,6 +50,7 @@ struct InsideJob {
     QString code, panjang, color, lot, ket1, ket2, codeLbl, rec, id;
     int copies = 0;
     QString jobKey; // the job this row belongs to (newJobKey)
+    QDateTime made = {}; // when it was saved; the current time when not given
 };
 
 // A pending case-label job row.
@@ -55,6 +58,7 @@ struct CaseJob {
     QString code, panjang, color, lot, box, rec, id;
     int copies = 0;
     QString jobKey;
+    QDateTime made = {};
 };
 
 // A pending job as its print-job window sees it: its first row, and the labels
@@ -67,6 +71,7 @@ struct PendingJob {
 };
 
 enum class JobTable { Inside, Caselabel };
+enum class MasterTable { Threads, Days, Months }; // DataBenang, Tanggal, Bulan
 
 struct ImportCounts {
     int threads = -1; // rows loaded into DataBenang; -1 when its file was not there
@@ -82,10 +87,14 @@ public:
     static QString masterFolder(const platform::ProgramFolder& folder);
 
     // Opens the file beside the program, making it with its tables when it is
-    // missing, and loads the master files for master tables that are empty.
-    // Throws LabelDatabaseError with a message for the user.
+    // missing, and loads each master file of Inside_Label/ whose table is empty
+    // or which is newer than the file the table was loaded from (loadMasters).
+    // Throws LabelDatabaseError with a message for the user when the file cannot
+    // be opened; a master file with a fault leaves the tables as they were and
+    // is named by masterFault().
     static std::unique_ptr<LabelDatabase> open(const platform::ProgramFolder& folder,
-                                               const QString& connectionName = QStringLiteral("label"));
+                                               const QString& connectionName = QStringLiteral("label"),
+                                               bool loadMasters = true);
     // The same for any file and master folder (an empty folder: no loading).
     static std::unique_ptr<LabelDatabase> openFile(const QString& file, const QString& masterFolder,
                                                    const QString& connectionName);
@@ -95,6 +104,12 @@ public:
     static std::unique_ptr<LabelDatabase> onConnection(db::Database& db);
 
     db::Database& db() { return *db_; }
+
+    // Why the master files found on opening were not loaded; empty when they were
+    // (or there was nothing to load).
+    const QString& masterFault() const { return masterFault_; }
+    // A master table without a row: a site that has not loaded its files yet.
+    bool isEmpty(MasterTable t);
 
     // Master look-ups. A thread code is compared as text ("95B" is not "95").
     std::optional<ThreadCode> findThread(const QString& threadCode);
@@ -115,6 +130,10 @@ public:
     static QString newJobKey();
     std::optional<PendingJob> job(JobTable t, const QString& jobKey);
     int deleteJob(JobTable t, const QString& jobKey); // the rows removed
+    // Removes the rows of jobs that no window can still be printing: saved more
+    // than a day before `now` (their program ended before it printed or deleted
+    // them), or saved before the time was kept. The rows removed.
+    int dropAbandonedJobs(const QDateTime& now);
 
     // The number of labels as typed: a whole number from 1 to 32767 (fractions
     // round half to even); nothing for any other text.
@@ -123,17 +142,19 @@ public:
     // Replaces the master tables whose files lie in the folder (DataBenang.csv,
     // Tanggal.csv, Bulan.csv) by their rows, all files in one step: a fault in
     // any of them (named with its file and line) leaves every table as it was.
+    // Each file's time is kept, so that opening loads only a newer one.
     ImportCounts importMasterData(const QString& folder);
 
 private:
     explicit LabelDatabase(std::unique_ptr<db::Database> db) : owned_(std::move(db)), db_(owned_.get()) {}
     explicit LabelDatabase(db::Database& db) : db_(&db) {}
     void ensureTables();
-    void importEmptyTables(const QString& folder);
-    ImportCounts importFrom(const QString& folder, bool onlyEmpty);
+    void importNewerFiles(const QString& folder);
+    ImportCounts importFrom(const QString& folder, bool onlyNewer);
     std::optional<QString> letter(const char* table, int n);
     std::unique_ptr<db::Database> owned_;
     db::Database* db_;
+    QString masterFault_;
 };
 
 } // namespace labels

@@ -149,4 +149,21 @@ std::optional<ThreadCode> findCaseThread(LabelDatabase& db, const QString& threa
     return db.findThread(plain);
 }
 
+bool hasNoThreadCodes(LabelDatabase& db) {
+    try {
+        return db.isEmpty(MasterTable::Threads);
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+QString lotRefusal(LabelDatabase& db, bool dayLetters) {
+    try {
+        if ((dayLetters && db.isEmpty(MasterTable::Days)) || db.isEmpty(MasterTable::Months))
+            return kNoLettersMessage;
+    } catch (const db::Error&) {
+    }
+    return kLotMessage;
+}
+
 } // namespace labels

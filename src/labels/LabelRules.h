@@ -75,5 +75,21 @@ inline const QString kQtyMessage =
     QStringLiteral("The number of labels (Qty) must be a whole number from 1 to 32767.");
 inline const QString kLotMessage = QStringLiteral(
     "The lot code is not complete: the thread's lot prefix or the day or month letter is missing.");
+inline const QString kNoThreadCodesMessage =
+    QStringLiteral("The label database has no thread codes (DataBenang). Put the site's DataBenang.csv, "
+                   "Tanggal.csv and Bulan.csv into the folder Inside_Label beside the program and open this "
+                   "window again.");
+inline const QString kNoLettersMessage =
+    QStringLiteral("The label database has no day or month letters (Tanggal, Bulan). Put the site's "
+                   "Tanggal.csv and Bulan.csv into the folder Inside_Label beside the program and open this "
+                   "window again.");
+
+// A site that has not loaded its master files: a save says that the label
+// database has no thread codes, not that the code is unknown (false when the
+// table cannot be read: the usual refusal follows).
+bool hasNoThreadCodes(LabelDatabase& db);
+// What a save says of a lot that is not complete: that the letter tables are
+// empty (the day letters counted only where `dayLetters`), or kLotMessage.
+QString lotRefusal(LabelDatabase& db, bool dayLetters);
 
 } // namespace labels

@@ -48,7 +48,7 @@ void noJob(core::AppContext& ctx) {
 LabelJobWindow::~LabelJobWindow() = default;
 
 void LabelJobWindow::openLabels() {
-    labels_ = openLabelDatabase(ctx_);
+    labels_ = openLabelDatabase(ctx_, LabelWindow::PrintJob);
     if (!labels_) unloadForm();
 }
 
@@ -253,6 +253,12 @@ void Frm_PrintingLabel_Case::onActivate() {
     const std::optional<PendingJob> pending = startJob(JobTable::Caselabel);
     if (!pending) return;
     showStock(*pending);
+    // The clerk loads the stock the picture shows, so the window is on the screen
+    // before the question; the host's modal showing afterwards changes nothing.
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
     ctx_.ui.message(QStringLiteral("Pastikan Case Label sudah siap !!"), QStringLiteral("Konfirmasi"),
                     platform::Icon::Information);
     Label2->setText(QStringLiteral("Reading data ") + QString::number(property("KodePrt").toInt()) +

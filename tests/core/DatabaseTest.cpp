@@ -189,8 +189,8 @@ TEST(Database, SchemaIsCreatedOnceAndSeedsAreIdempotent) {
     EXPECT_EQ(d.value("SELECT count(*) FROM TblUser").toInt(), users);
     EXPECT_EQ(d.value("SELECT count(*) FROM SParty").toInt(), parties);
     EXPECT_EQ(d.value("SELECT count(*) FROM ProgramControl").toInt(), switches);
-    // A new database is made at the latest version: 2, the program-control layout.
-    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'core'").toInt(), 2);
+    // A new database is made at the latest version: 3, the hashed passwords.
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'core'").toInt(), 3);
     EXPECT_TRUE(d.tableExists("userlog"));
 }
 

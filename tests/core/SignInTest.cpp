@@ -1,5 +1,7 @@
 #include "signin/SignIn.h"
 #include "AppTest.h"
+#include "admin/Access.h"
+#include "admin/Users.h"
 #include "mainwindow/FrmMain.h"
 #include "startup/FrmSplash.h"
 
@@ -212,8 +214,174 @@ TEST_F(SignIn, PasswordChange) {
     type(f, "TxtConfirm", "Baru");
     click(f, "Command1");
     EXPECT_TRUE(f->isUnloaded());
-    EXPECT_EQ(db().value("SELECT Password FROM TblUser WHERE UserID = 'Budi'").toString(), "Baru");
+    const QString stored = db().value("SELECT Password FROM TblUser WHERE UserID = 'Budi'").toString();
+    EXPECT_TRUE(core::admin::isPasswordHash(stored)) << stored.toStdString();
+    EXPECT_EQ(core::signin::checkSignIn(db(), "Budi", "Baru").outcome,
+              core::signin::SignInResult::Outcome::SignedIn);
     EXPECT_EQ(ui().boxes().size(), 2u) << "no confirmation after a change";
+}
+
+// A database of the version that stored passwords as typed: its user table as
+// that version made it (fifty characters for a password), plain passwords and
+// its schema version. The program's start brings it up to date.
+class EarlierPasswords : public AppTest {
+protected:
+    EarlierPasswords() {
+        db::SchemaRegistry earlier;
+        earlier.table("TblUser", "core")
+            .code("UserID", 50)
+            .notNull()
+            .exact("Password", 50)
+            .code("divisi", 50)
+            .exact("Status", 1)
+            .primaryKey({"UserID"});
+        db().execScript("DROP TABLE TblUser");
+        for (const QString& ddl : earlier.createStatements(*earlier.findTable("TblUser"), db().engine()))
+            db().execScript(ddl);
+        const char* users[][4] = {{"admin", "admin", "admin", "0"},
+                                  {"Budi", "Rahasia", "dyeing", "0"},
+                                  {"insp1", "pw", "inspection", "1"},
+                                  {"empty", "", "warehouse", "0"}};
+        for (const auto& u : users)
+            db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, ?, ?, ?)",
+                      {u[0], u[1], u[2], u[3]});
+        db().exec(
+            "INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('nopass', NULL, 'PC', '0')");
+        db().exec("UPDATE SchemaVersion SET Version = 2 WHERE Component = 'core'");
+        testsupport::fullSchema().ensure(db());
+    }
+    QVariant stored(const char* user) {
+        return db().value("SELECT Password FROM TblUser WHERE UserID = ?", {QString::fromLatin1(user)});
+    }
+};
+
+TEST_F(EarlierPasswords, AreHashedOnceAndSignInAsBefore) {
+    for (const char* u : {"admin", "Budi", "insp1", "empty"}) {
+        EXPECT_TRUE(core::admin::isPasswordHash(stored(u).toString()))
+            << u << ": " << stored(u).toString().toStdString();
+        EXPECT_TRUE(stored(u).toString().startsWith("$argon2id$")) << u;
+    }
+    EXPECT_TRUE(stored("nopass").isNull());
+    EXPECT_NE(stored("Budi"), stored("admin"));
+    EXPECT_EQ(db().value("SELECT Version FROM SchemaVersion WHERE Component = 'core'").toInt(), 3);
+    // A second start changes nothing: a hash is not hashed again.
+    const QVariant budi = stored("Budi");
+    testsupport::fullSchema().ensure(db());
+    EXPECT_EQ(stored("Budi"), budi);
+
+    using O = core::signin::SignInResult::Outcome;
+    const QByteArray hashTyped = budi.toString().toUtf8();
+    const struct {
+        const char *user, *pass;
+        O outcome;
+    } cases[] = {
+        {"Budi", "Rahasia", O::SignedIn},
+        {"BUDI", "Rahasia", O::SignedIn},
+        {"Budi", "rahasia", O::IncorrectPassword},
+        {"Budi", "Rahasia ", O::IncorrectPassword},
+        {"Budi", hashTyped.constData(), O::IncorrectPassword}, // the hash is no password
+        {"nopass", "", O::IncorrectPassword},
+        {"empty", "", O::SignedIn},
+        {"empty", " ", O::IncorrectPassword},
+        {"admin", "admin", O::SignedIn},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::signin::checkSignIn(db(), c.user, c.pass).outcome, c.outcome)
+            << c.user << "/" << c.pass;
+
+    // The dialog: its messages as before.
+    auto* login = open("FrmLogin");
+    type(login, "TxtUser", "Budi");
+    type(login, "TxtPass", "wrong");
+    click(login, "Command1");
+    EXPECT_EQ(messages(), QStringList{"Incorrect Password"});
+    type(login, "TxtPass", "Rahasia");
+    pressKey(login, "TxtPass", Qt::Key_Return);
+    EXPECT_TRUE(login->isUnloaded());
+    EXPECT_EQ(ctx().session.CurrentUserID, "Budi");
+}
+
+TEST_F(EarlierPasswords, AccessDialogVouchesWithTheHashedPassword) {
+    const struct {
+        const char* pass;
+        core::admin::AccessVerdict::Kind kind;
+        const char* text;
+    } cases[] = {
+        {"PW", core::admin::AccessVerdict::Kind::Retry, "Password salah, ulangi...!"},
+        {"pw", core::admin::AccessVerdict::Kind::Grant, ""},
+    };
+    for (const auto& c : cases) {
+        const auto v = core::admin::checkAccess(db(), "Inspeksi", "insp1", c.pass, "0");
+        EXPECT_EQ(v.kind, c.kind) << c.pass;
+        EXPECT_EQ(v.text.split("\r\n").first(), c.text) << c.pass;
+    }
+    windows().registerForm("Inside_Label_Option", [] {
+        auto* f = new platform::Form;
+        (new QLabel(f))->setObjectName("Lbl_IL");
+        return f;
+    });
+    auto* dialog = windows().form("Frm_PswdInside_Label");
+    dialog->setProperty("secure", "Inspeksi");
+    open("Frm_PswdInside_Label");
+    type(dialog, "Txt_User", "insp1");
+    type(dialog, "Txt_Pass", "nope");
+    click(dialog, "Cmd_OK");
+    EXPECT_TRUE(lastBox().text.startsWith("Password salah, ulangi...!")) << lastBox().text.toStdString();
+    QString handed;
+    windows().onShow("Inside_Label_Option", [&](platform::Form& f) { handed = text(&f, "Lbl_IL"); });
+    type(dialog, "Txt_Pass", "pw");
+    click(dialog, "Cmd_OK");
+    EXPECT_EQ(handed, "INSP1");
+}
+
+TEST_F(EarlierPasswords, PasswordChangeStoresANewHashOfAnyLength) {
+    signInAs("Budi", "dyeing", "0");
+    auto* f = open("FrmPassword");
+    type(f, "TxtOld", "rahasia");
+    type(f, "TxtNew", "a");
+    type(f, "TxtConfirm", "a");
+    click(f, "Command1");
+    EXPECT_EQ(lastBox().text, "Your Password doesn't match");
+    const QString longer(60, QLatin1Char('k')); // longer than the fifty the earlier table took
+    type(f, "TxtOld", "Rahasia");
+    type(f, "TxtNew", longer);
+    type(f, "TxtConfirm", longer);
+    click(f, "Command1");
+    EXPECT_TRUE(f->isUnloaded());
+    EXPECT_TRUE(core::admin::isPasswordHash(stored("Budi").toString()));
+    using O = core::signin::SignInResult::Outcome;
+    EXPECT_EQ(core::signin::checkSignIn(db(), "Budi", longer).outcome, O::SignedIn);
+    EXPECT_EQ(core::signin::checkSignIn(db(), "Budi", "Rahasia").outcome, O::IncorrectPassword);
+}
+
+// The program's own cost is libsodium's interactive one (the tests run cheaper
+// through their hook); a hash of either cost is verified alike.
+TEST(PasswordHash, TheProgramsCostAndSalt) {
+    core::admin::useCheapPasswordHashesForTests(false);
+    const QString real = core::admin::hashPassword("Rahasia");
+    core::admin::useCheapPasswordHashesForTests(true);
+    EXPECT_TRUE(real.startsWith("$argon2id$v=19$m=65536,t=2,p=1$")) << real.toStdString();
+    EXPECT_TRUE(core::admin::passwordMatches(real, "Rahasia"));
+    EXPECT_FALSE(core::admin::passwordMatches(real, "rahasia"));
+    const QString cheap = core::admin::hashPassword("Rahasia");
+    EXPECT_NE(cheap, core::admin::hashPassword("Rahasia")) << "each hash has its own salt";
+    EXPECT_TRUE(core::admin::passwordMatches(cheap, "Rahasia"));
+    EXPECT_FALSE(core::admin::passwordMatches(QVariant(), ""));
+}
+
+// A plain password written into the table by anything but the program still
+// signs in, once: the sign-in stores its hash.
+TEST_F(SignIn, APlainPasswordLeftInTheTableIsHashedAtSignIn) {
+    EXPECT_EQ(db().value("SELECT Password FROM TblUser WHERE UserID = 'Budi'").toString(), "Rahasia");
+    EXPECT_EQ(core::signin::checkSignIn(db(), "Budi", "Rahasia").outcome,
+              core::signin::SignInResult::Outcome::SignedIn);
+    const QString stored = db().value("SELECT Password FROM TblUser WHERE UserID = 'Budi'").toString();
+    EXPECT_TRUE(core::admin::isPasswordHash(stored)) << stored.toStdString();
+    EXPECT_EQ(core::signin::checkSignIn(db(), "Budi", "Rahasia").outcome,
+              core::signin::SignInResult::Outcome::SignedIn);
+    // The administrator of a new database has a hash from the start.
+    EXPECT_TRUE(core::admin::isPasswordHash(
+        db().value("SELECT Password FROM TblUser WHERE UserID = 'admin'").toString()));
 }
 
 TEST_F(SignIn, SplashTimelineOnTheFixedClock) {

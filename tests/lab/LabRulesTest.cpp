@@ -282,18 +282,17 @@ TEST_F(LabRules, LabResultsCloseTheCheckOrRefuseAndWriteNothing) {
     const QString o =
         requestOil(d, {QStringLiteral("W00123"), QStringLiteral("Ani"), QStringLiteral("DYEING"), kNow});
     EXPECT_EQ(outstandingLines(d, OutstandingKind::Fastness).size(), 1);
-    const QLocale c = QLocale::c();
     const struct {
         FastnessResult in;
         const char* text;
     } fastness[] = {
-        {{f, "", "3", "Sari", kNow, c}, "RC harus diisi/tidak bisa bernilai Nol (0) .. !"},
-        {{f, "0.000", "3", "Sari", kNow, c}, "RC harus diisi/tidak bisa bernilai Nol (0) .. !"},
-        {{f, "1.5", "0", "Sari", kNow, c}, "Nilai harus diisi/tidak bisa bernilai Nol (0) .. !"},
-        {{f, "1.5", "tiga", "Sari", kNow, c}, "Nilai harus berupa angka .. !"},
-        {{f, "1.5", "3", "", kNow, c}, "Nama harus diisi .. !"},
-        {{"CF/150126-0042", "1.5", "3", "Sari", kNow, c}, "Check not found"},
-        {{"", "1.5", "3", "Sari", kNow, c}, "Check not found"},
+        {{f, "", "3", "Sari", kNow}, "RC harus diisi/tidak bisa bernilai Nol (0) .. !"},
+        {{f, "0.000", "3", "Sari", kNow}, "RC harus diisi/tidak bisa bernilai Nol (0) .. !"},
+        {{f, "1.5", "0", "Sari", kNow}, "Nilai harus diisi/tidak bisa bernilai Nol (0) .. !"},
+        {{f, "1.5", "tiga", "Sari", kNow}, "Nilai harus berupa angka .. !"},
+        {{f, "1.5", "3", "", kNow}, "Nama harus diisi .. !"},
+        {{"CF/150126-0042", "1.5", "3", "Sari", kNow}, "Check not found"},
+        {{"", "1.5", "3", "Sari", kNow}, "Check not found"},
     };
     for (const auto& x : fastness)
         EXPECT_EQ(refusal([&] { recordFastness(d, x.in); }), x.text);
@@ -301,73 +300,80 @@ TEST_F(LabRules, LabResultsCloseTheCheckOrRefuseAndWriteNothing) {
         OilResult in;
         const char* text;
     } oil[] = {
-        {{o, "0", "50", "50.25", "Sari", kNow, c}, "Thread Weight can not be worth Zero or Empty"},
-        {{o, "10", "", "50.25", "Sari", kNow, c}, "CUP Weight can not be worth Zero or Empty"},
-        {{o, "10", "50", "0", "Sari", kNow, c}, "Oil Weight can not be worth Zero or Empty"},
-        {{o, "12,5", "50", "50.25", "Sari", kNow, c}, "Thread Weight must be a number"},
-        {{o, "10", "50", "50.25", "", kNow, c}, "You must fill Name"},
-        {{"CO/150126-0009", "10", "50", "50.25", "Sari", kNow, c}, "Check not found"},
+        {{o, "0", "50", "50.25", "Sari", kNow}, "Thread Weight can not be worth Zero or Empty"},
+        {{o, "10", "", "50.25", "Sari", kNow}, "CUP Weight can not be worth Zero or Empty"},
+        {{o, "10", "50", "0", "Sari", kNow}, "Oil Weight can not be worth Zero or Empty"},
+        {{o, "12,5", "50", "50.25", "Sari", kNow}, "Thread Weight must be a number"},
+        {{o, "10", "50", "50.25", "", kNow}, "You must fill Name"},
+        {{"CO/150126-0009", "10", "50", "50.25", "Sari", kNow}, "Check not found"},
     };
     for (const auto& x : oil)
         EXPECT_EQ(refusal([&] { recordOil(d, x.in); }), x.text);
     EXPECT_EQ(count(d, "FastnessCek", "LabFName IS NOT NULL OR Cek <> 0"), 0);
     EXPECT_EQ(count(d, "OilCek", "LabName IS NOT NULL OR Status <> 0"), 0);
 
-    recordFastness(d, {f, "1,234.5", "3", "Sari", kNow, QLocale(QLocale::English, QLocale::UnitedStates)});
-    recordOil(d, {o, "12,5", "50", "50,25", "Sari", kNow, QLocale(QLocale::Indonesian, QLocale::Indonesia)});
+    recordFastness(d, {f, "1,234.5", "3", "Sari", kNow});
+    recordOil(d, {o, "12.5", "50", "50.250", "Sari", kNow});
     EXPECT_EQ(d.value("SELECT rc FROM FastnessCek").toDouble(), 1234.5);
     EXPECT_EQ(d.value("SELECT BrtBenang FROM OilCek").toDouble(), 12.5);
+    EXPECT_EQ(d.value("SELECT BrtCupOil FROM OilCek").toDouble(), 50.25);
     EXPECT_TRUE(findCheck(d, CheckKind::Fastness, f)->done);
     EXPECT_TRUE(findCheck(d, CheckKind::Oil, o)->done);
     EXPECT_EQ(outstandingLines(d, OutstandingKind::Fastness), QStringList{});
     EXPECT_EQ(outstandingLines(d, OutstandingKind::Oil), QStringList{});
 }
 
-TEST(LabNumbers, OneReaderForTheUsersNumbers) {
-    const QLocale en(QLocale::English, QLocale::UnitedStates), id(QLocale::Indonesian, QLocale::Indonesia);
-    const struct {
-        const char* text;
-        const QLocale& locale;
-        std::optional<double> value;
-    } cases[] = {
-        {"12.5", en, 12.5},         {" 7 ", en, 7},
-        {"1,234.5", en, 1234.5},    {"12,5", en, std::nullopt},
-        {"12,5", id, 12.5},         {"1.234,5", id, 1234.5},
-        {"12.5", id, 12.5},         {"", en, std::nullopt},
-        {"12 g", en, std::nullopt}, {"nan", en, std::nullopt},
-        {"inf", en, std::nullopt},  {"-3", en, -3},
-        {"1e3", en, 1000},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(readNumber(QString::fromLatin1(c.text), c.locale), c.value)
-            << c.text << " in " << c.locale.name().toStdString();
-    EXPECT_EQ(readWeight("", en), 0.0);
-    EXPECT_EQ(readWeight("x", en), std::nullopt);
+// The boxes read and show their numbers as "#,##0.000": a point is the decimal
+// mark and commas group thousands, under any number settings of the workstation.
+TEST(LabNumbers, OneReaderForTheBoxesWhateverTheLocale) {
+    const QLocale before;
+    for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates),
+                             QLocale(QLocale::Indonesian, QLocale::Indonesia), QLocale(QLocale::German)}) {
+        QLocale::setDefault(l);
+        const struct {
+            const char* text;
+            std::optional<double> value;
+        } cases[] = {
+            {"12.5", 12.5},          {" 7 ", 7},
+            {"50.250", 50.25},       {"1,234.5", 1234.5},
+            {"12,5", std::nullopt},  {"1.234,5", std::nullopt},
+            {"1,2,3", std::nullopt}, {"", std::nullopt},
+            {"12 g", std::nullopt},  {"nan", std::nullopt},
+            {"inf", std::nullopt},   {"-3", -3},
+            {"1e3", 1000},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(readNumber(QString::fromLatin1(c.text)), c.value)
+                << c.text << " in " << l.name().toStdString();
+        EXPECT_EQ(readWeight(""), 0.0);
+        EXPECT_EQ(readWeight("x"), std::nullopt);
+        EXPECT_EQ(showNumber(50.25, 3), "50.250");
+        EXPECT_EQ(showNumber(1234.5, 3), "1,234.500");
+        EXPECT_EQ(showNumber(-0.0001, 3), "0.000");
+        EXPECT_EQ(showNumber(2.5, 2), "2.50");
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(LabNumbers, OilPercentageAndVerdict) {
-    const QLocale en(QLocale::English, QLocale::UnitedStates), id(QLocale::Indonesian, QLocale::Indonesia);
     const struct {
         const char *thread, *cup, *cupOil;
-        const QLocale& locale;
         const char* shown; // "" when there is no percentage
         const char* verdict;
     } cases[] = {
-        {"10.000", "50.000", "50.250", en, "2.50", "OK S-35"},
-        {"100", "0", "1.5", en, "1.50", "OK S-35"},             // the lower bound is in
-        {"10.000", "50.000", "50.150", en, "1.50", "OUT S-35"}, // just under 1.5, shown rounded
-        {"10.000", "50.000", "50.350", en, "3.50", "OUT S-35"}, // just over 3.5
-        {"10", "50.3", "50.2", en, "-1.00", "OUT S-35"},
-        {"0", "50", "50.25", en, "", ""},   // no thread weight: no percentage, no verdict
-        {"", "50", "50.25", en, "", ""},    // empty counts as 0
-        {"12,5", "50", "50.3", en, "", ""}, // not a number where the comma groups thousands
-        {"12,5", "50", "50,3", id, "2,40", "OK S-35"},
-        {"1,000.000", "50", "70", en, "2.00", "OK S-35"},
+        {"10.000", "50.000", "50.250", "2.50", "OK S-35"},
+        {"100", "0", "1.5", "1.50", "OK S-35"},             // the lower bound is in
+        {"10.000", "50.000", "50.150", "1.50", "OUT S-35"}, // just under 1.5, shown rounded
+        {"10.000", "50.000", "50.350", "3.50", "OUT S-35"}, // just over 3.5
+        {"10", "50.3", "50.2", "-1.00", "OUT S-35"},
+        {"0", "50", "50.25", "", ""},   // no thread weight: no percentage, no verdict
+        {"", "50", "50.25", "", ""},    // empty counts as 0
+        {"12,5", "50", "50.3", "", ""}, // a comma groups thousands: no number, never 12
+        {"1,000.000", "50", "70", "2.00", "OK S-35"},
     };
     for (const auto& c : cases) {
-        const auto p = oilPercent(readWeight(c.thread, c.locale), readWeight(c.cup, c.locale),
-                                  readWeight(c.cupOil, c.locale));
-        EXPECT_EQ(p ? showNumber(*p, 2, c.locale) : QString(), QString::fromLatin1(c.shown)) << c.thread;
+        const auto p = oilPercent(readWeight(c.thread), readWeight(c.cup), readWeight(c.cupOil));
+        EXPECT_EQ(p ? showNumber(*p, 2) : QString(), QString::fromLatin1(c.shown)) << c.thread;
         EXPECT_EQ(p ? oilVerdict(*p).text : QString(), QString::fromLatin1(c.verdict)) << c.thread;
     }
     EXPECT_EQ(fastnessVerdict(3)->text, "OK Fastness");

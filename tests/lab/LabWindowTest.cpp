@@ -313,7 +313,7 @@ TEST_F(LabWindows, OilCheckCalculatesAndRecords) {
     type(f, "TxtBB", "10.000");
     type(f, "TxtBC", "50.000");
     type(f, "TxtBCO", "50.250");
-    EXPECT_EQ(text(f, "TxtOIL"), QLocale().toString(2.5, 'f', 2));
+    EXPECT_EQ(text(f, "TxtOIL"), "2.50");
     EXPECT_EQ(text(f, "LblKet"), "OK S-35");
     EXPECT_EQ(text(f, "Label18"), "Standart Oil S-35 = 1.5% ~ 3.5%");
     type(f, "TxtBB", "0");
@@ -329,6 +329,47 @@ TEST_F(LabWindows, OilCheckCalculatesAndRecords) {
     click(f, "CmdSave");
     EXPECT_FALSE(control(f, "CmdSave")->isEnabled());
     EXPECT_EQ(rows("OilCek", "Status = 1 AND BrtBenang = 10 AND BrtCupOil = 50.25"), 1);
+}
+
+// On a workstation whose decimal mark is a comma, a weight typed with a point is
+// still read with a point as the decimal mark, and each box shows "#,##0.000"
+// once it is left.
+TEST_F(LabWindows, WeightsTypedWithAPointUnderACommaLocale) {
+    struct DefaultLocale {
+        QLocale before;
+        DefaultLocale() { QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia)); }
+        ~DefaultLocale() { QLocale::setDefault(before); }
+    } indonesian;
+    const QString id = lab::requestOil(
+        db(), {QStringLiteral("W00123"), QStringLiteral("Ani"), QStringLiteral("DYEING"), kNow});
+    signInAs("LAB1", "lab", "2");
+    platform::Form* f = windows().form("FrmCekOil");
+    f->presetControl("TxtCekID", "text", id);
+    windows().showModeless(f);
+    showOnScreen(f);
+    auto typeAndLeave = [&](const char* box, const char* typed) {
+        control(f, box)->setFocus();
+        type(f, box, typed);
+        pressKey(f, box, Qt::Key_Tab);
+        EXPECT_FALSE(control(f, box)->hasFocus()) << box;
+    };
+    typeAndLeave("TxtBB", "10");
+    typeAndLeave("TxtBC", "1234.5");
+    EXPECT_EQ(text(f, "TxtBB"), "10.000");
+    EXPECT_EQ(text(f, "TxtBC"), "1,234.500");
+    typeAndLeave("TxtBC", "50");
+    typeAndLeave("TxtBCO", "50.250");
+    EXPECT_EQ(text(f, "TxtBCO"), "50.250");
+    EXPECT_EQ(text(f, "TxtOIL"), "2.50");
+    EXPECT_EQ(text(f, "LblKet"), "OK S-35");
+    typeAndLeave("TxtBB", "12,5"); // no number in the boxes' form: stays as typed, judged on nothing
+    EXPECT_EQ(text(f, "TxtBB"), "12,5");
+    EXPECT_EQ(text(f, "TxtOIL"), "");
+    typeAndLeave("TxtBB", "10");
+    type(f, "TxtLabName", "Sari");
+    ui().expectMessage(Answer::Yes);
+    click(f, "CmdSave");
+    EXPECT_EQ(rows("OilCek", "Status = 1 AND BrtBenang = 10 AND BrtCup = 50 AND BrtCupOil = 50.25"), 1);
 }
 
 TEST_F(LabWindows, KeysDoOnlyWhatTheWindowsSay) {

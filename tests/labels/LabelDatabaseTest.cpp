@@ -40,6 +40,13 @@ protected:
         writeFile(master() + "/Bulan.csv", letters(12, 'M'));
     }
     std::unique_ptr<LabelDatabase> open() { return LabelDatabase::open(folder, "label_test"); }
+    // A file changed later than now by some seconds, as a site's corrected copy is.
+    static void laterBy(const QString& file, int seconds) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+    }
 };
 
 } // namespace
@@ -72,29 +79,88 @@ TEST_F(LabelDatabaseTest, OpensItsOwnFileBesideTheProgramAndLoadsTheMasterFiles)
     EXPECT_FALSE(l->monthLetter(13).has_value());
 }
 
-TEST_F(LabelDatabaseTest, OpeningLoadsOnlyEmptyMasterTables) {
+TEST_F(LabelDatabaseTest, OpeningLoadsEmptyTablesAndNewerFiles) {
     writeMasters();
     open().reset();
-    // A later file is not loaded over a table that holds rows ...
-    writeFile(master() + "/DataBenang.csv", "Id,Code\n99,30\n");
+    // A corrected file, newer than the one its table was loaded from, replaces
+    // that table at the next opening; the other tables stay.
+    const QString threads = master() + "/DataBenang.csv";
+    writeFile(threads, "Id,Code\n99,30\n");
+    laterBy(threads, 3600);
+    {
+        auto l = open();
+        EXPECT_EQ(l->masterFault(), "");
+        EXPECT_FALSE(l->findThread("71").has_value());
+        EXPECT_EQ(l->findThread("99")->code, "30");
+        EXPECT_EQ(l->dayLetter(1), "A");
+        l->db().exec("INSERT INTO DataBenang (Id, Code) VALUES ('98', '20')");
+    }
+    EXPECT_TRUE(open()->findThread("98").has_value()) << "the same file is not loaded again";
+    // A newer file with a fault is named; the tables stay as they were.
+    writeFile(threads, "Id,Code\n71,60\n71,50\n");
+    laterBy(threads, 7200);
+    {
+        auto l = open();
+        EXPECT_TRUE(l->masterFault().startsWith("DataBenang.csv, line 3")) << l->masterFault().toStdString();
+        EXPECT_TRUE(l->findThread("99").has_value());
+    }
+    // A print job's opening loads nothing.
+    writeFile(threads, kThreads);
+    laterBy(threads, 10800);
+    EXPECT_FALSE(LabelDatabase::open(folder, "label_job", false)->findThread("71").has_value());
     {
         auto l = open();
         EXPECT_TRUE(l->findThread("71").has_value());
-        EXPECT_FALSE(l->findThread("99").has_value());
-        // ... until the site asks for it.
-        const ImportCounts c = l->importMasterData(master());
+        // The site may also load another folder's files at once.
+        QTemporaryDir src;
+        writeFile(src.path() + "/DataBenang.csv", "Id,Code\n97,30\n");
+        const ImportCounts c = l->importMasterData(src.path());
         EXPECT_EQ(c.threads, 1);
-        EXPECT_EQ(c.days, 31);
-        EXPECT_EQ(c.months, 12);
-        EXPECT_FALSE(l->findThread("71").has_value());
-        EXPECT_EQ(l->findThread("99")->code, "30");
+        EXPECT_EQ(c.days, -1);
+        EXPECT_EQ(l->findThread("97")->code, "30");
+        EXPECT_TRUE(l->isEmpty(MasterTable::Threads) == false);
     }
     // Without master files the database opens all the same, with empty masters.
     QTemporaryDir other;
     auto bare = LabelDatabase::open(platform::ProgramFolder(other.path()), "label_bare");
     EXPECT_FALSE(bare->findThread("71").has_value());
+    EXPECT_TRUE(bare->isEmpty(MasterTable::Threads));
+    EXPECT_TRUE(bare->isEmpty(MasterTable::Months));
     EXPECT_THROW(bare->importMasterData(LabelDatabase::masterFolder(platform::ProgramFolder(other.path()))),
                  LabelDatabaseError);
+}
+
+// A job whose program ended before it printed or deleted it is not kept for ever.
+TEST_F(LabelDatabaseTest, JobsLeftByAProgramThatEndedAreDropped) {
+    auto l = open();
+    const QDateTime now(QDate(2026, 1, 15), QTime(10, 0));
+    auto inside = [&](const char* key, const QDateTime& made) {
+        InsideJob j;
+        j.lot = "K26MO";
+        j.copies = 1;
+        j.jobKey = key;
+        j.made = made;
+        l->addInsideJob(j);
+    };
+    inside("two-days", now.addDays(-2));
+    inside("this-morning", now.addSecs(-3 * 3600));
+    inside("before-times", now);
+    l->db().exec("UPDATE Inside SET Made = NULL WHERE JobKey = 'before-times'");
+    CaseJob c;
+    c.lot = "P26M";
+    c.box = "1";
+    c.copies = 1;
+    c.jobKey = "case-old";
+    c.made = now.addSecs(-25 * 3600);
+    l->addCaseJob(c);
+    c.jobKey = "case-now";
+    c.made = now.addSecs(-60);
+    l->addCaseJob(c);
+    EXPECT_EQ(l->dropAbandonedJobs(now), 3);
+    EXPECT_TRUE(l->job(JobTable::Inside, "this-morning").has_value());
+    EXPECT_TRUE(l->job(JobTable::Caselabel, "case-now").has_value());
+    EXPECT_EQ(l->pendingCount(JobTable::Inside), 1);
+    EXPECT_EQ(l->pendingCount(JobTable::Caselabel), 1);
 }
 
 TEST_F(LabelDatabaseTest, AFaultyMasterFileChangesNoTable) {

@@ -443,6 +443,120 @@ TEST_F(CaseLabelWindow, CancelDropsTheJobAndBadEntriesAreRefused) {
     EXPECT_EQ(pending(JobTable::Caselabel), 0);
 }
 
+// In a shown window: the stock picture is on the screen before the clerk is asked
+// to load it, the print follows the answer, and a second label of the same work
+// effort (its id shortened and typed again) finds its thread again.
+TEST_F(CaseLabelWindow, StockIsShownBeforeTheQuestionAndASecondLabelOfTheProductIsTaken) {
+    auto* w = open("Frm_InputLblCase");
+    showOnScreen(w);
+    struct Asked {
+        bool visible = false;
+        QString picture;
+        size_t prints = 99;
+    };
+    std::vector<Asked> asked;
+    ui().autoAnswerOkBoxes = false; // every OK box comes here, so the question is seen as it is asked
+    ui().onUnexpected = [&](const QString& what) {
+        if (what.endsWith(kSavedMessage)) return;
+        if (!what.endsWith("Pastikan Case Label sudah siap !!")) {
+            ADD_FAILURE() << "unexpected box: " << what.toStdString();
+            return;
+        }
+        auto* p = windows().existing("Frm_PrintingLabel_Case");
+        ASSERT_NE(p, nullptr);
+        asked.push_back({p->isVisible(), control(p, "Image1")->property("picture").toString(),
+                         reports().requests.size()});
+    };
+    auto oneLabel = [&](const char* box) {
+        type(w, "Txt_WorkEffortID", "C0012");
+        type(w, "Txt_WorkEffortID", "C00123");
+        EXPECT_EQ(text(w, "Txt_Code"), "060");
+        type(w, "Txt_Box", box);
+        type(w, "Txt_Qty", "1");
+        windows().onShow("Frm_PrintingLabel_Case", [&](platform::Form& p) {
+            EXPECT_TRUE(p.isVisible());
+            clock().advance(2000);
+        });
+        click(w, "Cmd_Simpan");
+    };
+    oneLabel("7");
+    oneLabel("8");
+    EXPECT_FALSE(messages().contains(kNoThreadMessage)) << messages().join(" | ").toStdString();
+    ASSERT_EQ(asked.size(), 2u);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_TRUE(asked[i].visible) << i;
+        EXPECT_EQ(asked[i].picture, "CaseLabel_Orange.jpg") << i;
+        EXPECT_EQ(asked[i].prints, i) << "printed before the answer";
+    }
+    EXPECT_EQ(reports().requests.size(), 2u);
+    EXPECT_EQ(pending(JobTable::Caselabel), 0);
+}
+
+// A site that has not loaded its thread codes is told so at the save, a newer
+// file with a fault is named when an entry window opens, and a corrected one is
+// taken without anything else to do.
+TEST_F(CaseLabelWindow, ANewSiteIsToldWhatTheLabelDatabaseLacks) {
+    const QString threads = programDir() + "/Inside_Label/DataBenang.csv";
+    QFile::remove(threads);
+    labels->db().exec("DELETE FROM DataBenang");
+    auto* local = open("Frm_InputLbl");
+    click(local, "Cmd_Simpan");
+    EXPECT_EQ(lastBox().text, kNoThreadCodesMessage);
+    local->forceUnload();
+    auto* w = open("Frm_InputLblCase");
+    type(w, "Txt_WorkEffortID", "C00123");
+    type(w, "Txt_Box", "7");
+    type(w, "Txt_Qty", "2");
+    click(w, "Cmd_Simpan");
+    EXPECT_EQ(lastBox().text, kNoThreadCodesMessage);
+    EXPECT_EQ(pending(JobTable::Caselabel), 0);
+    w->forceUnload();
+
+    labelfixture::writeFile(threads, "Id,Code\n60,60\n60,50\n");
+    w = open("Frm_InputLblCase");
+    EXPECT_TRUE(messages().back().contains("DataBenang.csv, line 3")) << messages().back().toStdString();
+    w->forceUnload();
+
+    labelfixture::writeFile(threads, labelfixture::kThreads);
+    {
+        QFile f(threads);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    ui().clearBoxes();
+    w = open("Frm_InputLblCase");
+    EXPECT_TRUE(ui().boxes().empty());
+    type(w, "Txt_WorkEffortID", "C00123");
+    EXPECT_EQ(text(w, "Txt_Lot"), "P26M");
+
+    // With the letters gone, the lot's refusal says so.
+    labels->db().exec("DELETE FROM Bulan");
+    QFile::remove(programDir() + "/Inside_Label/Bulan.csv");
+    type(w, "Txt_WorkEffortID", "C0012");
+    type(w, "Txt_WorkEffortID", "C00123");
+    type(w, "Txt_Box", "7");
+    type(w, "Txt_Qty", "2");
+    click(w, "Cmd_Simpan");
+    EXPECT_EQ(lastBox().text, kNoLettersMessage);
+}
+
+TEST_F(CaseLabelWindow, AnEntryWindowDropsJobsLeftByAProgramThatEnded) {
+    CaseJob old;
+    old.lot = "P26M";
+    old.box = "1";
+    old.copies = 1;
+    old.jobKey = "left";
+    old.made = clock().now().addDays(-2);
+    labels->addCaseJob(old);
+    old.jobKey = "another-users";
+    old.made = clock().now().addSecs(-120);
+    labels->addCaseJob(old);
+    auto* w = open("Frm_InputLblCase");
+    EXPECT_FALSE(labels->job(JobTable::Caselabel, "left").has_value());
+    EXPECT_TRUE(labels->job(JobTable::Caselabel, "another-users").has_value());
+    EXPECT_EQ(text(w, "Txt_Record"), "2");
+}
+
 TEST(CaseStock, PicturesByCodeAndThread) {
     struct C {
         const char *code, *id, *panjang, *picture;

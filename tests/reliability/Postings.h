@@ -1055,12 +1055,11 @@ inline void labRound(db::Database& d, int round) {
     m.tglMatch = at.date();
     lab::saveMatching(d, m);
     const QString f = lab::requestFastness(d, {QStringLiteral("A00001"), QStringLiteral("Budi"), {}, at});
-    lab::recordFastness(
-        d, {f, QStringLiteral("1.5"), QStringLiteral("3.5"), QStringLiteral("Sari"), at, QLocale::c()});
+    lab::recordFastness(d, {f, QStringLiteral("1.5"), QStringLiteral("3.5"), QStringLiteral("Sari"), at});
     const QString o =
         lab::requestOil(d, {QStringLiteral("W00001"), QStringLiteral("Ani"), QStringLiteral("DYEING"), at});
     lab::recordOil(d, {o, QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("50.25"),
-                       QStringLiteral("Sari"), at, QLocale::c()});
+                       QStringLiteral("Sari"), at});
 }
 
 // Each posting whole: a matched request has its one completed colour row, an

@@ -2,6 +2,7 @@
 #include "Generator.h"
 #include "Options.h"
 #include "TestDb.h"
+#include "admin/Users.h"
 #include "delivery/DeliveryOrders.h"
 #include "invoicing/SalesInvoices.h"
 
@@ -326,7 +327,8 @@ TEST_F(GeneratedYear, EveryUserThePostingsNameCanSignInInItsDivision) {
     for (const auto& [id, division] : users) {
         const db::Result r = d().query("SELECT Password, divisi FROM TblUser WHERE UserID = ?", {id});
         ASSERT_EQ(r.size(), 1) << id;
-        EXPECT_EQ(r.at(0, 0).toString(), QString::fromLatin1(id).toLower());
+        EXPECT_TRUE(core::admin::passwordMatches(r.at(0, 0), QString::fromLatin1(id).toLower())) << id;
+        EXPECT_NE(r.at(0, 0).toString(), QString::fromLatin1(id).toLower()) << "stored as a hash";
         EXPECT_EQ(r.at(0, 1).toString(), QLatin1String(division));
     }
 }

@@ -1203,17 +1203,16 @@ void Generator::addLabWork() {
                         });
                     else if (e.kind == 5)
                         posting([&] {
-                            lab::recordFastness(db_, {fastIds[e.ref], number(rng_.real(0.5, 2.5), 3),
-                                                      number(rng_.real(2.5, 4.5), 1), rng_.pick(labStaff),
-                                                      e.at, QLocale::c()});
+                            lab::recordFastness(db_,
+                                                {fastIds[e.ref], number(rng_.real(0.5, 2.5), 3),
+                                                 number(rng_.real(2.5, 4.5), 1), rng_.pick(labStaff), e.at});
                         });
                     else
                         posting([&] {
                             const double thread = rng_.real(9.5, 10.5), cup = rng_.real(45, 55);
                             const double oil = thread * rng_.real(1.2, 3.8) / 100;
-                            lab::recordOil(db_,
-                                           {oilIds[e.ref], number(thread, 3), number(cup, 3),
-                                            number(cup + oil, 3), rng_.pick(labStaff), e.at, QLocale::c()});
+                            lab::recordOil(db_, {oilIds[e.ref], number(thread, 3), number(cup, 3),
+                                                 number(cup + oil, 3), rng_.pick(labStaff), e.at});
                         });
                 }
             },

@@ -1,5 +1,7 @@
 #include "admin/Access.h"
 
+#include "admin/Users.h"
+
 #include <cmath>
 
 #include "util/Numbers.h"
@@ -74,7 +76,8 @@ Row readRow(db::Database& db, const QString& userId, const QString& password) {
     r.found = true;
     // A stored password that is missing never matches.
     const QVariant stored = q.at(0, 0);
-    r.passwordMatches = stored.isValid() && stored.toString() == password;
+    r.passwordMatches = admin::passwordMatches(stored, password);
+    if (r.passwordMatches) admin::upgradeStoredPassword(db, userId, stored, password);
     r.division = q.at(0, 1).toString();
     r.status = q.at(0, 2).toString();
     return r;

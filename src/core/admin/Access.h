@@ -1,7 +1,8 @@
 #pragma once
 // The access dialog's check: a second user vouches for a guarded function,
 // whoever is signed in. The typed ID and password only ever travel as bound
-// parameters; the password is compared here, exactly.
+// parameters; the password is compared exactly with the stored hash
+// (admin::passwordMatches).
 #include "db/Database.h"
 #include "platform/Ui.h"
 

@@ -1,7 +1,10 @@
 // Tables of the window gate and the administration windows.
+#include "admin/Users.h"
 #include "db/Schema.h"
 
 #include <iterator>
+
+void registerSchema_core(db::SchemaRegistry& reg);
 
 namespace core {
 
@@ -60,6 +63,34 @@ bool holdsFirstLayout(db::Database& db) {
             return false;
     return true;
 }
+
+// TblUser.Password takes a hash: the first versions allowed 50 characters.
+void widenPasswordColumn(db::Database& db) {
+    if (db.isPostgreSQL()) {
+        const db::Result checks = db.query(
+            "SELECT conname FROM pg_constraint WHERE conrelid = 'tbluser'::regclass AND contype = 'c' "
+            "AND pg_get_constraintdef(oid) ILIKE '%password%'");
+        for (int i = 0; i < checks.size(); ++i)
+            db.execScript(
+                QStringLiteral("ALTER TABLE TblUser DROP CONSTRAINT \"%1\"")
+                    .arg(checks.at(i, 0).toString().replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        db.execScript(QStringLiteral("ALTER TABLE TblUser ADD CONSTRAINT tbluser_password_check CHECK "
+                                     "(length(Password) <= 128)"));
+        return;
+    }
+    // SQLite keeps a column's check in the table's definition: the table is made
+    // again in its present layout and the rows move over.
+    db::SchemaRegistry layout;
+    registerSchema_core(layout);
+    db::TableDef wide = *layout.findTable(QStringLiteral("TblUser"));
+    wide.name = QStringLiteral("TblUser_wide");
+    const QStringList ddl = layout.createStatements(wide, db.engine());
+    db.execScript(ddl.front());
+    db.execScript(QStringLiteral("INSERT INTO TblUser_wide (UserID, Password, divisi, Status) SELECT UserID, "
+                                 "Password, divisi, Status FROM TblUser"));
+    db.execScript(QStringLiteral("DROP TABLE TblUser"));
+    db.execScript(QStringLiteral("ALTER TABLE TblUser_wide RENAME TO TblUser"));
+}
 } // namespace
 
 void registerAdminSchema(db::SchemaRegistry& reg) {
@@ -79,6 +110,11 @@ void registerAdminSchema(db::SchemaRegistry& reg) {
             db.exec("UPDATE ProgramControl SET No = ? WHERE FormName = ?",
                     {QString::fromLatin1(it->no), QString::fromLatin1(it->formName)});
         fillPlaces(db);
+    });
+    // Passwords were stored as typed: each becomes its salted hash, once.
+    reg.migration("core", 3, [](db::Database& db) {
+        widenPasswordColumn(db);
+        admin::hashStoredPasswords(db);
     });
     reg.seed("core", [](db::Database& db) {
         const bool empty = !db.value("SELECT 1 FROM ProgramControl").isValid();

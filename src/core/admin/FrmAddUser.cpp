@@ -88,11 +88,11 @@ void FrmAddUser::setDivision(const QString& division) {
     Combo1->setCurrentIndex(i);
 }
 
-void FrmAddUser::fillFrom(const QString& userId, const QString& password, const QString& division) {
+void FrmAddUser::fillFrom(const QString& userId, const QString& division) {
     ensureLoaded();
     TxtUser->setText(userId);
-    TxtPass->setText(password);
-    TxtConfirm->setText(password);
+    TxtPass->clear();
+    TxtConfirm->clear();
     setDivision(division);
 }
 
@@ -104,7 +104,7 @@ void FrmAddUser::showOwnRow() {
     } catch (const db::Error& dbErr) {
         if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
-    fillFrom(u.userId, u.password, u.division);
+    fillFrom(u.userId, u.division);
     EditEnable(false);
 }
 

@@ -21,7 +21,9 @@ public:
     // Enables or disables the boxes and Save together.
     void EditEnable(bool enabled);
     // Fills the boxes as the user list does before an edit (loads the window first).
-    void fillFrom(const QString& userId, const QString& password, const QString& division);
+    // The password boxes stay empty: the stored password is never shown, and it
+    // stays unless a new one is typed into both.
+    void fillFrom(const QString& userId, const QString& division);
     // Puts a division into the division box, adding it when the list lacks it.
     void setDivision(const QString& division);
 

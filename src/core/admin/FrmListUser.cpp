@@ -88,7 +88,7 @@ void FrmListUser::editUser() {
         if (id.compare(ctx_.session.CurrentUserID, Qt::CaseInsensitive) != 0) editor->EditEnable(false);
     }
     editor->presetCaption(QStringLiteral("Edit User"));
-    editor->fillFrom(u.userId, u.password, u.division);
+    editor->fillFrom(u.userId, u.division);
     ctx_.windows.showModal(editor);
 }
 

@@ -1,8 +1,27 @@
 #include "admin/Users.h"
 
+#include <sodium.h>
+
 namespace core::admin {
 
 namespace {
+
+struct HashCost {
+    unsigned long long ops;
+    size_t memory;
+};
+HashCost hashCost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+void failHash() {
+    throw db::Error(
+        db::Error::Kind::Other,
+        QStringLiteral("The password could not be hashed: the memory it needs is not available."));
+}
 
 // The division list leaves out every PartyID between "8" and "9" as text, so a
 // new division must not get one of those.
@@ -81,11 +100,72 @@ QString statusForDivision(const QString& division) {
     return division == QLatin1String("Admin") ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+QString hashPassword(const QString& password) {
+    if (!sodiumReady()) failHash();
+    const QByteArray typed = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, typed.constData(), static_cast<unsigned long long>(typed.size()),
+                              hashCost.ops, hashCost.memory, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        failHash();
+    return QString::fromLatin1(out);
+}
+
+bool isPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String("$argon2"));
+}
+
+bool passwordMatches(const QVariant& stored, const QString& typed) {
+    if (!stored.isValid() || stored.isNull()) return false;
+    const QString s = stored.toString();
+    if (!isPasswordHash(s)) return s == typed;
+    if (!sodiumReady()) failHash();
+    const QByteArray hash = s.toLatin1();
+    const QByteArray t = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), t.constData(),
+                                    static_cast<unsigned long long>(t.size())) == 0;
+}
+
+void upgradeStoredPassword(db::Database& db, const QString& userId, const QVariant& stored,
+                           const QString& typed) {
+    const QString s = stored.toString();
+    if (isPasswordHash(s) &&
+        crypto_pwhash_str_needs_rehash(s.toLatin1().constData(), hashCost.ops, hashCost.memory) == 0)
+        return;
+    try {
+        // Only the value that was compared: a password changed meanwhile stays.
+        db.exec("UPDATE TblUser SET Password = ? WHERE UserID = ? AND Password = ?",
+                {hashPassword(typed), userId, s});
+    } catch (const db::Error&) {
+    }
+}
+
+int hashStoredPasswords(db::Database& db) {
+    const db::Result r = db.query("SELECT UserID, Password FROM TblUser WHERE Password IS NOT NULL");
+    int n = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        const QString stored = r.at(i, 1).toString();
+        if (isPasswordHash(stored)) continue;
+        n += db.exec("UPDATE TblUser SET Password = ? WHERE UserID = ?", {hashPassword(stored), r.at(i, 0)});
+    }
+    return n;
+}
+
+void seedAdministrator(db::Database& db) {
+    if (db.value("SELECT 1 FROM TblUser").isValid()) return;
+    db.exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, ?, ?, ?)",
+            {QStringLiteral("admin"), hashPassword(QStringLiteral("admin")), kAdminDivision,
+             QStringLiteral("0")});
+}
+
+void useCheapPasswordHashesForTests(bool cheap) {
+    hashCost = cheap ? HashCost{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}
+                     : HashCost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
 UserRow readUser(db::Database& db, const QString& userId) {
-    const db::Result r =
-        db.query("SELECT UserID, Password, divisi, Status FROM TblUser WHERE UserID = ?", {userId});
+    const db::Result r = db.query("SELECT UserID, divisi, Status FROM TblUser WHERE UserID = ?", {userId});
     if (r.empty()) return {};
-    return {r.at(0, 0).toString(), r.at(0, 1).toString(), r.at(0, 2).toString(), r.at(0, 3).toString()};
+    return {r.at(0, 0).toString(), r.at(0, 1).toString(), r.at(0, 2).toString()};
 }
 
 QStringList listUsers(db::Database& db, const QString& currentDivision) {
@@ -101,6 +181,8 @@ QStringList listUsers(db::Database& db, const QString& currentDivision) {
 
 UserSave addUser(db::Database& db, const QString& userId, const QString& password, const QString& confirm,
                  const QString& division) {
+    // Hashed before the transaction: the slow hash holds no lock.
+    const QString hash = hashPassword(password);
     try {
         return db.transact([&] {
             if (db.value("SELECT 1 FROM TblUser WHERE UserID = ?", {userId}).isValid())
@@ -108,7 +190,7 @@ UserSave addUser(db::Database& db, const QString& userId, const QString& passwor
             if (userId.isEmpty()) return UserSave::EmptyId;
             if (confirm != password) return UserSave::PasswordsDiffer;
             db.exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, ?, ?, ?)",
-                    {userId, password, division, statusForDivision(division)});
+                    {userId, hash, division, statusForDivision(division)});
             return UserSave::Saved;
         });
     } catch (const db::Error& e) {
@@ -120,6 +202,7 @@ UserSave addUser(db::Database& db, const QString& userId, const QString& passwor
 
 UserSave editUser(db::Database& db, const QString& originalId, const QString& userId, const QString& password,
                   const QString& confirm, const QString& division) {
+    const QString hash = password.isEmpty() ? QString() : hashPassword(password);
     try {
         return db.transact([&] {
             if (userId != originalId) {
@@ -135,8 +218,14 @@ UserSave editUser(db::Database& db, const QString& originalId, const QString& us
             // Capabilities set outside the editor (invoice editors, dyeing material) stay
             // while the user stays in the division.
             const QString status = stored.division == division ? stored.status : statusForDivision(division);
-            db.exec("UPDATE TblUser SET UserID = ?, Password = ?, divisi = ?, Status = ? WHERE UserID = ?",
-                    {userId, password, division, status, originalId});
+            // The editor never shows the stored password: empty boxes keep it.
+            if (password.isEmpty())
+                db.exec("UPDATE TblUser SET UserID = ?, divisi = ?, Status = ? WHERE UserID = ?",
+                        {userId, division, status, originalId});
+            else
+                db.exec(
+                    "UPDATE TblUser SET UserID = ?, Password = ?, divisi = ?, Status = ? WHERE UserID = ?",
+                    {userId, hash, division, status, originalId});
             return UserSave::Saved;
         });
     } catch (const db::Error& e) {

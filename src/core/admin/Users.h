@@ -4,6 +4,7 @@
 #include "db/Database.h"
 
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace core::admin {
@@ -33,13 +34,44 @@ DivisionChange deleteDivision(db::Database& db, const QString& name);
 // (capital A), "0" for any other.
 QString statusForDivision(const QString& division);
 
+// ---- passwords
+// A password is stored as a salted Argon2id hash in libsodium's string form
+// ("$argon2id$v=19$m=...,t=...,p=1$salt$hash", its cost written in it), made
+// and compared only here; no window ever reads it back.
+
+// The hash of a typed password at the program's cost (libsodium's interactive
+// limits). Throws db::Error when the memory it needs cannot be had.
+QString hashPassword(const QString& password);
+// A stored value in the hash form (anything else is a plain text an older
+// version or another tool left).
+bool isPasswordHash(const QString& stored);
+// The typed password against the stored value, exactly as typed: a hash is
+// verified, a plain text compared; a null never matches.
+bool passwordMatches(const QVariant& stored, const QString& typed);
+// After the typed password matched the stored value: a plain text, or a hash of
+// another cost, is replaced by a fresh hash. Errors are left to the next time.
+void upgradeStoredPassword(db::Database& db, const QString& userId, const QVariant& stored,
+                           const QString& typed);
+// Every stored plain password becomes its hash (the schema upgrade that ends
+// plain passwords); nulls stay null. The rows changed.
+int hashStoredPasswords(db::Database& db);
+// The first administrator of a new database, admin/admin (the README tells
+// the site to change it at once); nothing when any user exists.
+void seedAdministrator(db::Database& db);
+
+// Tests only: hashes made from now on use libsodium's smallest cost (cheap) or
+// the program's own again, so that the many databases and users the tests make
+// do not each take a good part of a second. Stored hashes carry their cost, so
+// they are verified alike either way.
+void useCheapPasswordHashesForTests(bool cheap);
+
 struct UserRow {
     QString userId;
-    QString password;
     QString division;
     QString status;
 };
-// The row, or an empty userId when there is none.
+// The row, or an empty userId when there is none. The password stays in the
+// table: it is only ever compared (passwordMatches).
 UserRow readUser(db::Database& db, const QString& userId);
 
 // The user IDs the list shows: every user to the division "admin", the users of
@@ -52,8 +84,9 @@ enum class UserSave { Saved, AlreadyExists, EmptyId, PasswordsDiffer, NotFound }
 UserSave addUser(db::Database& db, const QString& userId, const QString& password, const QString& confirm,
                  const QString& division);
 // Editor, mode 1: rewrites the row that was `originalId` when the editor opened.
-// The stored Status stays unless the division changes; the confirmation is
-// compared whether or not the ID changes.
+// The stored Status stays unless the division changes. Both password boxes
+// empty keep the stored password; otherwise they must agree (compared whether
+// or not the ID changes) and the new password is stored.
 UserSave editUser(db::Database& db, const QString& originalId, const QString& userId, const QString& password,
                   const QString& confirm, const QString& division);
 

@@ -1,5 +1,6 @@
 #include "signin/SignIn.h"
 
+#include "admin/Users.h"
 #include "util/Numbers.h"
 
 namespace core::signin {
@@ -18,10 +19,11 @@ SignInResult checkSignIn(db::Database& db, const QString& userId, const QString&
     const db::Result user = db.query("SELECT Password, divisi FROM TblUser WHERE UserID = ?", {userId});
     if (user.empty()) return r;
     const QVariant stored = user.at(0, 0);
-    if (!stored.isValid() || stored.toString() != password) {
+    if (!admin::passwordMatches(stored, password)) {
         r.outcome = SignInResult::Outcome::IncorrectPassword;
         return r;
     }
+    admin::upgradeStoredPassword(db, userId, stored, password);
     r.division = user.at(0, 1).toString();
     const QVariant level = r.division.isEmpty()
                                ? QVariant()
@@ -38,11 +40,16 @@ void recordSignIn(db::Database& db, const QString& userId, const QDateTime& when
 
 PasswordChange changePassword(db::Database& db, const QString& userId, const QString& oldPassword,
                               const QString& newPassword, const QString& confirmation) {
+    const QVariant stored = db.value("SELECT Password FROM TblUser WHERE UserID = ?", {userId});
+    if (!admin::passwordMatches(stored, oldPassword)) return PasswordChange::OldPasswordWrong;
+    if (newPassword != confirmation) return PasswordChange::ConfirmationDiffers;
+    // Hashed outside the transaction; the row changes only if it still holds
+    // the password that was checked.
+    const QString hash = admin::hashPassword(newPassword);
     return db.transact([&] {
-        const QVariant stored = db.value("SELECT Password FROM TblUser WHERE UserID = ?", {userId});
-        if (!stored.isValid() || stored.toString() != oldPassword) return PasswordChange::OldPasswordWrong;
-        if (newPassword != confirmation) return PasswordChange::ConfirmationDiffers;
-        db.exec("UPDATE TblUser SET Password = ? WHERE UserID = ?", {newPassword, userId});
+        if (db.exec("UPDATE TblUser SET Password = ? WHERE UserID = ? AND Password = ?",
+                    {hash, userId, stored}) == 0)
+            return PasswordChange::OldPasswordWrong;
         return PasswordChange::Changed;
     });
 }

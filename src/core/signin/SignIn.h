@@ -16,16 +16,18 @@ struct SignInResult {
 
 // Looks the user up (the database's own text comparison, so letter case of the
 // ID does not matter where the column ignores it), compares the password
-// exactly (a stored null never matches) and finds the division's level. A user
-// whose division has no row with a whole-number level is not signed in.
+// exactly with the stored hash (a stored null never matches; a plain text left
+// by an older version is compared and then hashed) and finds the division's
+// level. A user whose division has no row with a whole-number level is not
+// signed in.
 SignInResult checkSignIn(db::Database& db, const QString& userId, const QString& password);
 
 // Appends the UserLog row of a sign-in.
 void recordSignIn(db::Database& db, const QString& userId, const QDateTime& when);
 
 enum class PasswordChange { Changed, OldPasswordWrong, ConfirmationDiffers };
-// Checks the old password against the stored row and stores the new one when
-// both new boxes agree; one transaction.
+// Checks the old password against the stored row and stores the new one's hash
+// when both new boxes agree. A row changed meanwhile counts as a wrong old password.
 PasswordChange changePassword(db::Database& db, const QString& userId, const QString& oldPassword,
                               const QString& newPassword, const QString& confirmation);
 

@@ -26,6 +26,15 @@ protected:
                   {id, pw, div, status});
     }
     core::admin::UserRow user(const QString& id) { return core::admin::readUser(db(), id); }
+    QVariant storedPassword(const QString& id) {
+        return db().value("SELECT Password FROM TblUser WHERE UserID = ?", {id});
+    }
+    // The stored password is a hash that the typed one matches, never the typed text.
+    void expectPassword(const QString& id, const QString& typed) {
+        const QVariant stored = storedPassword(id);
+        EXPECT_TRUE(core::admin::isPasswordHash(stored.toString())) << id.toStdString();
+        EXPECT_TRUE(core::admin::passwordMatches(stored, typed)) << id.toStdString();
+    }
     int users() { return db().value("SELECT count(*) FROM TblUser").toInt(); }
     QStringList divisionNames() {
         QStringList out;
@@ -97,13 +106,14 @@ TEST_F(Users, AddAndEditRules) {
         EXPECT_EQ(addUser(db(), c.id, c.pw, c.confirm, c.division), c.result) << c.id;
         if (c.result == UserSave::Saved) {
             EXPECT_EQ(user(c.id).status, c.status) << c.id;
+            expectPassword(c.id, c.pw);
         }
     }
     const int before = users();
     // Same division: the capability set outside the editor stays.
     EXPECT_EQ(editUser(db(), "Budi", "Budi", "nb", "nb", "dyeing"), UserSave::Saved);
     EXPECT_EQ(user("Budi").status, "2");
-    EXPECT_EQ(user("Budi").password, "nb");
+    expectPassword("Budi", "nb");
     // Another division: the editor's rule.
     EXPECT_EQ(editUser(db(), "Tono", "Tono", "t", "t", "Admin"), UserSave::Saved);
     EXPECT_EQ(user("Tono").status, "1");
@@ -116,7 +126,15 @@ TEST_F(Users, AddAndEditRules) {
     EXPECT_EQ(editUser(db(), "Sari", "", "s", "s", "dyeing"), UserSave::EmptyId);
     EXPECT_EQ(editUser(db(), "Sari", "Santi", "s2", "s2", "dyeing"), UserSave::Saved);
     EXPECT_EQ(user("Sari").userId, "");
-    EXPECT_EQ(user("Santi").password, "s2");
+    expectPassword("Santi", "s2");
+    // Both password boxes empty: the stored password stays as it was.
+    const QVariant before2 = storedPassword("Santi");
+    EXPECT_EQ(editUser(db(), "Santi", "Santi", "", "", "sales"), UserSave::Saved);
+    EXPECT_EQ(storedPassword("Santi"), before2);
+    EXPECT_EQ(user("Santi").division, "sales");
+    EXPECT_EQ(editUser(db(), "Santi", "Santi", "", "s3", "sales"), UserSave::PasswordsDiffer);
+    EXPECT_EQ(editUser(db(), "Santi", "Santi", "s3", "", "sales"), UserSave::PasswordsDiffer);
+    expectPassword("Santi", "s2");
     EXPECT_EQ(editUser(db(), "Santi", "SANTI", "s2", "s2", "dyeing"), UserSave::Saved) << "letter case only";
     EXPECT_EQ(users(), before) << "a rename rewrites the row and adds none";
     EXPECT_EQ(editUser(db(), "Ghost", "Ghost", "g", "g", "dyeing"), UserSave::NotFound);
@@ -194,6 +212,8 @@ TEST_F(Users, OtherDivisionsSeeTheirOwnAndChangeOnlyThemselves) {
     windows().onShow("FrmAddUser", [&](platform::Form& f) {
         EXPECT_TRUE(control<QWidget>(&f, "TxtPass")->isEnabled());
         EXPECT_FALSE(control<QWidget>(&f, "Combo1")->isEnabled());
+        EXPECT_EQ(text(&f, "TxtPass"), "") << "the stored password is never shown";
+        EXPECT_EQ(text(&f, "TxtConfirm"), "");
         type(&f, "TxtPass", "new");
         type(&f, "TxtConfirm", "other");
         click(&f, "Command1");
@@ -204,7 +224,7 @@ TEST_F(Users, OtherDivisionsSeeTheirOwnAndChangeOnlyThemselves) {
         EXPECT_TRUE(f.isUnloaded());
     });
     click(list, "Command1");
-    EXPECT_EQ(user("Budi").password, "new");
+    expectPassword("Budi", "new");
     EXPECT_EQ(user("Budi").status, "2");
 
     select(list, "List1", "Sari");
@@ -224,7 +244,8 @@ TEST_F(Users, OwnDataIsShownReadOnly) {
     ctx().session.UserEditMode = 3;
     auto* editor = open("FrmAddUser");
     EXPECT_EQ(text(editor, "TxtUser"), "Tono");
-    EXPECT_EQ(text(editor, "TxtPass"), "t");
+    EXPECT_EQ(text(editor, "TxtPass"), "") << "the stored password is never shown";
+    EXPECT_EQ(text(editor, "TxtConfirm"), "");
     EXPECT_EQ(text(editor, "Combo1"), "sales");
     EXPECT_FALSE(control<QWidget>(editor, "Command1")->isEnabled());
 }

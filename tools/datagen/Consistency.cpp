@@ -2,7 +2,9 @@
 
 #include "delivery/DeliveryOrders.h"
 
+#include <QElapsedTimer>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace datagen {
@@ -112,9 +114,9 @@ const RowsRule kRows[] = {
      "SELECT OrderItemSeqID, Quantity, Ndeliver, Status FROM SOrderItem WHERE (COALESCE(Ndeliver, 0) >= "
      "COALESCE(Quantity, 0)) <> (COALESCE(Status, 0) = 1)"},
     {"No D.O line without the order line it delivers",
-     "SELECT l.DeliverableID || ' ' || l.ProductID, l.CorespondingPoid FROM SOrderDeliveryDetail l WHERE "
-     "NOT EXISTS (SELECT 1 FROM SOrderItem i WHERE i.CorespondingPoid = l.CorespondingPoid AND "
-     "i.ProductID = l.ProductID)"},
+     "SELECT l.po || ' ' || l.pr FROM (SELECT DISTINCT CorespondingPoid AS po, ProductID AS pr FROM "
+     "SOrderDeliveryDetail) l LEFT JOIN (SELECT DISTINCT CorespondingPoid AS po, ProductID AS pr FROM "
+     "SOrderItem) i ON i.po = l.po AND i.pr = l.pr WHERE i.po IS NULL"},
     {"No D.O line of another PO than its D.O's",
      "SELECT l.DeliverableID || ' ' || l.ProductID, l.CorespondingPoid, h.CorespondingPoid FROM "
      "SOrderDeliveryDetail l JOIN SOrderDeliverable h ON h.DeliverableID = l.DeliverableID WHERE "
@@ -151,10 +153,10 @@ const RowsRule kRows[] = {
      "(w.SchedStartDate IS NULL OR w.SchedCompDate IS NULL OR EXISTS (SELECT 1 FROM SWorkEffort s WHERE "
      "s.PartOfWorkEffort = w.WorkEffortID AND (s.Startdate IS NULL OR s.CompleteDate IS NULL)))"},
     {"A closed work effort has its four stages finished",
-     "SELECT w.WorkEffortID, (SELECT COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID "
-     "AND s.Finish = 1) FROM SWorkEffort w WHERE w.PartOfWorkEffort IS NULL AND w.WorkEffortID LIKE 'W%' "
-     "AND w.Finish = 1 AND w.Name IS NULL AND (SELECT COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort "
-     "= w.WorkEffortID AND s.Finish = 1) <> 4"},
+     "SELECT w.WorkEffortID, COALESCE(f.n, 0) FROM SWorkEffort w LEFT JOIN (SELECT PartOfWorkEffort AS k, "
+     "COUNT(*) AS n FROM SWorkEffort WHERE PartOfWorkEffort IS NOT NULL AND Finish = 1 GROUP BY "
+     "PartOfWorkEffort) f ON f.k = w.WorkEffortID WHERE w.PartOfWorkEffort IS NULL AND w.WorkEffortID LIKE "
+     "'W%' AND w.Finish = 1 AND w.Name IS NULL AND COALESCE(f.n, 0) <> 4"},
     {"No purchase line received past its quantity, and finished exactly when all is there",
      "SELECT l.OrderID || ' ' || l.ProductID, l.Quantity, l.Masuk, l.Finish FROM PurchaseDetail l WHERE "
      "COALESCE(l.Masuk, 0) > COALESCE(l.Quantity, 0) + 1e-9 OR (COALESCE(l.Finish, 0) = 1) <> "
@@ -172,28 +174,43 @@ void add(std::vector<Inconsistency>& out, const QString& rule, int count, const 
     if (count > 0) out.push_back({rule, count, samples});
 }
 
-// Each invoice's total is the total of its D.O's lines, and the amount due
-// adds a tenth for VAT where the invoice carries it.
+// Each invoice's total is the total of its D.O's lines (read once for all
+// invoices, in invoice order), and the amount due adds a tenth for VAT where
+// the invoice carries it.
 void checkInvoices(db::Database& db, std::vector<Inconsistency>& out) {
     const QString rule = QStringLiteral("An invoice's Total is its D.O lines' total, TotalDue adds VAT");
-    const db::Result r =
-        db.query(QStringLiteral("SELECT NoFaktur, NoSuratJln, Total, TotalDue, PajakBM FROM SalesInvoice "
-                                "ORDER BY NoFaktur"));
+    db::Cursor c = db.cursor(QStringLiteral(
+        "SELECT f.NoFaktur, f.NoSuratJln, f.Total, f.TotalDue, f.PajakBM, l.Quantity, l.Unitprice FROM "
+        "SalesInvoice f LEFT JOIN SOrderDeliveryDetail l ON l.DeliverableID = f.NoSuratJln ORDER BY "
+        "f.NoFaktur, l.No"));
     int count = 0;
     QStringList samples;
-    for (int i = 0; i < r.size(); ++i) {
-        const db::Money total = db::Money::fromVariant(r.at(i, 2));
-        const db::Money expected =
-            delivery::invoiceTotal(delivery::linesForInvoice(db, r.at(i, 1).toString()));
-        const bool vat =
-            r.at(i, 4).toString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
-        const db::Money due = db::Money::fromVariant(r.at(i, 3));
-        if (total == expected && due == (vat ? total + total.times(0.1) : total)) continue;
+    QString no, doNo, pajak;
+    db::Money total, due, lines;
+    const auto close = [&] {
+        if (no.isEmpty()) return;
+        const bool vat = pajak.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+        if (total == lines && due == (vat ? total + total.times(0.1) : total)) return;
         if (++count <= kSamples)
             samples << QStringLiteral("%1 (D.O %2): Total %3, D.O lines %4, TotalDue %5")
-                           .arg(r.at(i, 0).toString(), r.at(i, 1).toString(), total.toString(),
-                                expected.toString(), due.toString());
+                           .arg(no, doNo, total.toString(), lines.toString(), due.toString());
+    };
+    while (c.next()) {
+        const QString invoice = c.value(0).toString();
+        if (invoice != no) {
+            close();
+            no = invoice;
+            doNo = c.value(1).toString();
+            total = db::Money::fromVariant(c.value(2));
+            due = db::Money::fromVariant(c.value(3));
+            pajak = c.value(4).toString();
+            lines = db::Money();
+        }
+        if (!c.value(5).isNull())
+            lines +=
+                delivery::invoiceTotal({{doNo, QString(), c.value(5).toDouble(), c.value(6).toString()}});
     }
+    close();
     add(out, rule, count, samples);
 }
 
@@ -227,7 +244,11 @@ std::vector<Inconsistency> checkConsistency(db::Database& db) {
         add(out, QString::fromLatin1(f.rule), count, samples);
     }
     for (const auto& rule : kRows) {
+        QElapsedTimer t;
+        t.start();
         const db::Result r = db.query(QString::fromLatin1(rule.sql));
+        if (qEnvironmentVariableIsSet("RUROZI_CHECK_TIMES"))
+            std::fprintf(stderr, "%lld ms %s\n", t.elapsed(), rule.rule);
         QStringList samples;
         for (int i = 0; i < r.size() && i < kSamples; ++i)
             samples << rowText(r, i);

@@ -15,7 +15,10 @@ inline void answerBrowse(platform::ScriptedWindows& windows, const QString& star
         // The first column holds the code each line begins with.
         const QAbstractItemModel* m = list->model();
         for (int i = 0; i < m->rowCount(); ++i)
-            if (m->index(i, 0).data().toString().startsWith(start)) list->setCurrentIndex(m->index(i, 0));
+            if (m->index(i, 0).data().toString().startsWith(start)) {
+                list->setCurrentIndex(m->index(i, 0));
+                emit list->clicked(m->index(i, 0)); // chosen as a click chooses it
+            }
         f.findChild<QAbstractButton*>(QStringLiteral("CmdOK"))->click();
     });
 }

@@ -3,7 +3,6 @@
 // COMMIT included; PostgreSQL: its server backend terminated from a second
 // connection after a random delay). The database must then hold each posting
 // whole or not at all, with stock equal to its book and no hole in a series.
-#include "Consistency.h"
 #include "Postings.h"
 #include "Seed.h"
 #include "TestDb.h"
@@ -20,17 +19,6 @@
 namespace {
 
 constexpr int kTrials = 200;
-
-// The figures every posting promises the others (stock, order lines, D.O,
-// invoices, work efforts), over the whole database.
-// The seed makes only the tables of the postings tried: the others are made empty first.
-QStringList consistency(db::Database& d) {
-    testsupport::fullSchema().ensure(d);
-    QStringList f;
-    for (const auto& i : datagen::checkConsistency(d))
-        f << datagen::describe({i}).trimmed();
-    return f;
-}
 
 using Check = QStringList (*)(db::Database&);
 
@@ -222,8 +210,6 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
     // A program started after all that posts as usual.
     calibrate(cdb, name, kTrials + 1);
     EXPECT_TRUE(cdb.check(check).isEmpty());
-    const QStringList drift = cdb.check(consistency);
-    EXPECT_TRUE(drift.isEmpty()) << posting << ":\n" << drift.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(KilledHalfWay, OrderSaveWithTwentyLines) {

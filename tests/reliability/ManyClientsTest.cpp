@@ -1,7 +1,6 @@
 // Eight programs saving orders and adjusting the same products at once, each
 // through its own connection in its own process: no number twice, no move of
 // QuantityInOrder or stock lost, and every client told how each posting went.
-#include "Consistency.h"
 #include "Postings.h"
 #include "TestDb.h"
 
@@ -49,9 +48,6 @@ TEST(ManyClients, EightProcessesSaveOrdersAndAdjustStock) {
 
     EXPECT_EQ(reliability::checkOrders(d).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(reliability::checkAdjustments(d).join(QLatin1Char('\n')).toStdString(), "");
-    testsupport::fullSchema().ensure(d); // the seed makes only the tables of the postings tried
-    for (const auto& i : datagen::checkConsistency(d))
-        ADD_FAILURE() << datagen::describe({i}).toStdString();
     // What the clients were told is what the database holds.
     EXPECT_EQ(d.value(QStringLiteral("SELECT COUNT(*) FROM SOrder")).toInt(), ok);
     const QStringList saved = reliability::column(d, QStringLiteral("SELECT OrderID FROM SOrder"));

@@ -325,6 +325,8 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
                     marks << QStringLiteral("?");
                     params.push_back(*v);
                 }
+                // A row with no value at all is no row the table takes.
+                if (names.isEmpty()) throw db::Error(db::Error::Kind::Constraint, table_);
                 const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(table_, names.join(", "), marks.join(", "));
                 if (hasAutoKey)

@@ -159,6 +159,9 @@ void MainCommands::buildMenuCommands() {
         };
     };
 
+    // "&Login"
+    m["MnuMainMenu"] = opens("FrmMainMenu");
+
     // "&Inventory Control System"
     m["MnuNewInv"] = gated("FrmInvent");
     m["MnuUpdInv"] = gated("FrmUpdateInv");

@@ -21,7 +21,9 @@ M line(const char* name = "", bool createdHidden = false) {
 const std::vector<MenuItemDesign>& menuBarDesign() {
     static const std::vector<M> menus = {
         sub("MnuLogin", "&Login",
-            {item("MnuChgPwd", "Change &Password"), item("MnuLogof", "Log &Off"), item("MnuExit", "E&xit")}),
+            {item("MnuChgPwd", "Change &Password"),
+             // The button-style launcher, for the administrator (its "&Ordering" skips the window gate).
+             hidden("MnuMainMenu", "Main &Menu"), item("MnuLogof", "Log &Off"), item("MnuExit", "E&xit")}),
         sub("MnuInvControl", "&Inventory Control System",
             {sub("MnuSubInv", "Inventory",
                  {item("MnuNewInv", "&Master Inventory"), item("MnuUpdInv", "&Update Inventory")}),

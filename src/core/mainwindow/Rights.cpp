@@ -159,6 +159,7 @@ constexpr LevelRow kLevelTable[] = {
 constexpr LevelRow kOpenedAtTheirLevels[] = {
     // item                 prop           0      1       2       3       4       6       5       10      11
     // 12      other
+    {"MnuMainMenu", Prop::Shown, {"show", "", "", "", "", "", "", "", "", "", ""}},
     {"MnuMasterProductsmr", Prop::Shown, {"show", "", "", "", "", "", "", "", "", "", ""}},
     {"MnuOrderDelSmr",
      Prop::Shown,

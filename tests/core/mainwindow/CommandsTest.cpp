@@ -55,6 +55,8 @@ const std::vector<Cmd>& commands() {
     const QString rekap = "{xvr_POnotDeliver.EstDeliveryDate}<= " + D + " ";
     const QString sj = "{SOrderDeliveryDetail.TglCetak}= " + D;
     static const std::vector<Cmd> all = {
+        // Login
+        {.item = "MnuMainMenu", .window = "FrmMainMenu"},
         // Inventory Control System
         {.item = "MnuNewInv", .window = "FrmInvent"},
         {.item = "MnuUpdInv", .window = "FrmUpdateInv"},

@@ -46,9 +46,6 @@ const NotWalked kNotWalked[] = {
     {"frmSplash", nullptr, "start-up: shown before anyone signs in"},
     {"FrmLogin", nullptr, "start-up: the sign-in, again after Login > Log Off"},
     {"FrmMain", nullptr, "start-up: the main window itself"},
-    {"FrmMainMenu", nullptr,
-     "a second launcher nothing opens: its \"&Ordering\" would open order entry to every level; each of its "
-     "windows opens from the main window"},
     {"FrmCreatDbStokAwal", "FrmProsesBckp",
      "\"1\" (and Backup Beginning Stock), on Yes to starting the backup"},
     {"FrmStokAwalBckp", "FrmCreatDbStokAwal", "OK, after the backup's first step ran"},

@@ -92,6 +92,7 @@ MnuCmpr|shown||||||hide|||||
 // Shown after the level table: the entries the windows' own rules open at
 // these levels, and the entries of windows nothing else opened.
 const char* const kOpenedAtTheirLevels = R"(
+MnuMainMenu|shown|show||||||||||
 MnuMasterProductsmr|shown|show||||||||||
 MnuOrderDelSmr|shown|show||show|show|show|show|show|show|show|show|
 MnuTRansVUR|shown|show|||||show|||||
@@ -145,7 +146,7 @@ const char* const kCreatedHidden[] = {
     "MnuCaseLbl", "MnuOrdLtDayConID", "MnuOrderLatesConID", "MnuOrderMonthly", "MnuProdAct",
     // entries of windows nothing else opened, shown by level
     "MnuGrafikWE", "MnuGarisWEType", "MnuWEType", "MnuWETypeUpd", "MnuWEPartyAss", "MnuWorkReq",
-    "MnuWorkReqUpd", "MnuWEStartToday"};
+    "MnuWorkReqUpd", "MnuWEStartToday", "MnuMainMenu"};
 
 // The toolbar by level: "shown", "hidden" or "" (unchanged), and the positions disabled.
 struct ToolbarRule {

@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace benchsupport {
 
@@ -184,6 +186,17 @@ inline db::ConnectionSpec copyOf(const db::ConnectionSpec& from, const QString& 
     QFile::remove(file);
     QFile::copy(from.dataSource, file);
     return sqliteFile(file);
+}
+
+// The copy of `base` for one side of a benchmark, made at the first ask of the run and
+// kept: each side works on its own, so neither finds the other's postings.
+inline db::ConnectionSpec sideCopy(const db::ConnectionSpec& base, const char* side) {
+    static std::map<std::string, db::ConnectionSpec> made;
+    const std::string key =
+        (base.database + QLatin1Char('|') + base.dataSource + QLatin1Char('|')).toStdString() + side;
+    auto it = made.find(key);
+    if (it == made.end()) it = made.emplace(key, copyOf(base, QLatin1String(side))).first;
+    return it->second;
 }
 
 } // namespace benchsupport

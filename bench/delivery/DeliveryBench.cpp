@@ -87,11 +87,7 @@ Data& data() {
 
 // Each side works on its own copy, so neither finds the other's D.O.
 db::ConnectionSpec copyFor(const char* side) {
-    static std::map<std::string, db::ConnectionSpec> made;
-    auto it = made.find(side);
-    if (it == made.end())
-        it = made.emplace(side, benchsupport::copyOf(data().base, QLatin1String(side))).first;
-    return it->second;
+    return benchsupport::sideCopy(data().base, side);
 }
 
 const QDateTime kWhen(QDate(2026, 12, 20), QTime(12, 0));

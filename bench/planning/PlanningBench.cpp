@@ -76,11 +76,7 @@ Data& data() {
 
 // Each side works on its own copy, so neither finds the other's work efforts.
 db::ConnectionSpec copyFor(const char* side) {
-    static std::map<std::string, db::ConnectionSpec> made;
-    auto it = made.find(side);
-    if (it == made.end())
-        it = made.emplace(side, benchsupport::copyOf(data().base, QLatin1String(side))).first;
-    return it->second;
+    return benchsupport::sideCopy(data().base, side);
 }
 
 const QDateTime kNow(QDate(2027, 1, 4), QTime(10, 0));

@@ -60,11 +60,7 @@ QDate dayOf(int64_t n) {
 }
 // Each side works on its own copy of the generated database, so neither finds the other's orders.
 db::ConnectionSpec copyFor(const char* side) {
-    static std::map<std::string, db::ConnectionSpec> made;
-    auto it = made.find(side);
-    if (it == made.end())
-        it = made.emplace(side, benchsupport::copyOf(data().base, QLatin1String(side))).first;
-    return it->second;
+    return benchsupport::sideCopy(data().base, side);
 }
 QString poOf(const char* side, int64_t n) {
     return QStringLiteral("BENCH-%1-%2").arg(QLatin1String(side)).arg(n);

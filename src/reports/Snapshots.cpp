@@ -1,5 +1,7 @@
 #include "reports/Snapshots.h"
 
+#include "db/NumberAllocator.h"
+
 namespace reports {
 
 namespace {
@@ -23,10 +25,13 @@ const char* tableOf(Snapshot s) {
     return s == Snapshot::DyeingControl ? "DyeingControl" : "SorderItem_02Trans";
 }
 
-// The number of a new check: above every check taken so far.
+// The number of a new check: above every check taken so far, from the shared
+// allocator inside the check's posting, so two checks at once never share one.
 qint64 nextTakenNo(db::Database& db, Snapshot s) {
-    return db.value(QStringLiteral("SELECT COALESCE(MAX(TakenNo), 0) + 1 FROM %1").arg(tableOf(s)))
-        .toLongLong();
+    db::NumberSeries series;
+    series.table = QLatin1String(tableOf(s));
+    series.column = QStringLiteral("TakenNo");
+    return db::NumberAllocator::nextValue(db, series);
 }
 
 } // namespace

@@ -57,12 +57,14 @@ protected:
         o.to = QDate(2025, 12, 31);
         datagen::generate(db_->db(), o);
         db::Database& d = db_->db();
-        // The generator makes no export orders: the domestic ones stand in for them.
-        d.exec("INSERT INTO SOrganizationEXP (OrgID, PersonID) SELECT OrgID, PersonID FROM SOrganization");
-        d.exec("INSERT INTO SOrderEXP (OrderID, PO, OrderDate, OrgID) SELECT OrderID, PO, OrderDate, OrgID "
-               "FROM SOrder");
-        d.exec("INSERT INTO SOrderItemEXP (OrderID, ProductID, ProductFeatureId, Quantity, CorespondingPoid) "
-               "SELECT OrderID, ProductID, ProductFeatureId, Quantity, CorespondingPoid FROM SOrderItem");
+        // The generator's export orders are fewer than a page: copies of the
+        // domestic ones, under numbers of their own, fill the export list.
+        d.exec("INSERT INTO SOrganizationEXP (OrgID, PersonID) SELECT OrgID + 1000000000, PersonID FROM "
+               "SOrganization");
+        d.exec("INSERT INTO SOrderEXP (OrderID, PO, OrderDate, OrgID) SELECT 'D' || OrderID, PO, OrderDate, "
+               "OrgID + 1000000000 FROM SOrder");
+        d.exec("INSERT INTO SOrderItemEXP (OrderID, ProductID, Quantity, CorespondingPoid) "
+               "SELECT 'D' || OrderID, ProductID, Quantity, CorespondingPoid FROM SOrderItem");
         // Some D.O cancelled, so the delivered searches leave some out.
         d.exec("INSERT INTO DeliverCancel (DeliverableID) SELECT DeliverableID FROM SOrderDeliverable "
                "WHERE DeliverableID LIKE '%3'");

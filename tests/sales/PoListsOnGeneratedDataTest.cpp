@@ -129,6 +129,12 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
     const QDate onDay = d().value("SELECT MAX(OrderDate) FROM SOrder").toDate();
     const db::Params dayP{QDateTime(onDay, QTime(0, 0)), QDateTime(onDay.addDays(1), QTime(0, 0))};
     ASSERT_FALSE(day.isEmpty());
+    // A PO of the oldest order only: nothing among the newest orders matches it.
+    const QString oldPo = d().value("SELECT SOrderItem.CorespondingPoid FROM SOrder, SOrderItem WHERE "
+                                    "SOrder.OrderID = SOrderItem.OrderID ORDER BY SOrder.OrderDate ASC")
+                              .toString();
+    ASSERT_FALSE(oldPo.isEmpty());
+    const db::Params oldP{db::likeContains(oldPo)};
     const QString delivered = kStatus +
                               QStringLiteral(", SOrderDeliverable.DeliverableID FROM SOrder, "
                                              "SOrderItem, SOrganization, SPartyDetail, "
@@ -147,6 +153,11 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
     const std::vector<Case> cases{
         {"pick: open", kPick + kOpen + kNewest, {}, [&] { return poPickList(d(), PoList::Domestic); }},
         {"pick: by PO", kPick + kPoLike + kNewest, poP, [&] { return poPickList(d(), PoList::ByPo, po); }},
+        {"pick: by the PO of the oldest order", kPick + kPoLike + kNewest, oldP,
+         [&] { return poPickList(d(), PoList::ByPo, oldPo); }},
+        {"status: delivered by the PO of the oldest order",
+         kDeliveredSearch + kPoLike + kNotCancelled + kNewest, oldP,
+         [&] { return poStatusList(d(), false, StatusList::ByPo, oldPo); }},
         {"pick: by company", kPick + kCompanyLike + kNewest, coP,
          [&] { return poPickList(d(), PoList::ByCompany, company); }},
         {"pick: by date", kPick + kOnDay + kNewest, dayP,

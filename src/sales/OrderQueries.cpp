@@ -39,7 +39,7 @@ const QString kOrderedOnDay = QStringLiteral(" AND SOrder.OrderDate >= ? AND SOr
 db::Result newestHundred(db::Database& db, const QString& header, const QString& sql,
                          const db::Params& params) {
     const QString newest = QStringLiteral(" ORDER BY %1.OrderDate DESC LIMIT 100").arg(header);
-    for (const int orders : {500, 5000, 50000}) {
+    for (const int orders : {2000, 20000}) {
         const QVariant since =
             db.value(QStringLiteral("SELECT OrderDate FROM %1 ORDER BY OrderDate DESC LIMIT 1 OFFSET %2")
                          .arg(header)

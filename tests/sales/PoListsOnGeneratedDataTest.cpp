@@ -51,12 +51,27 @@ protected:
     static void SetUpTestSuite() {
         db_ = std::make_unique<TestDb>();
         datagen::Options o;
-        o.scale = 0.03; // 600 orders, 1,800 lines: several times the 100 rows shown
+        o.scale = 0.03; // 600 orders, 1,800 lines
         o.seed = 11;
         o.from = QDate(2025, 1, 1);
         o.to = QDate(2025, 12, 31);
         datagen::generate(db_->db(), o);
         db::Database& d = db_->db();
+        // Three copies of every order (same dates, POs of their own) make more
+        // orders than the lists first read, so the newest of them are read
+        // alone and the oldest only when the page is not yet full.
+        for (const char* copy : {"C1", "C2", "C3"}) {
+            d.exec(
+                QStringLiteral("INSERT INTO SOrder (OrderID, PO, OrderDate, OrgID) SELECT '%1' || OrderID, "
+                               "PO, OrderDate, OrgID FROM SOrder WHERE OrderID NOT LIKE 'C%'")
+                    .arg(QLatin1String(copy)));
+            d.exec(
+                QStringLiteral("INSERT INTO SOrderItem (OrderID, ProductID, Quantity, EstDeliveryDate, "
+                               "CorespondingPoid, Ndeliver, Status) SELECT '%1' || OrderID, ProductID, "
+                               "Quantity, EstDeliveryDate, '%1' || CorespondingPoid, Ndeliver, Status FROM "
+                               "SOrderItem WHERE OrderID NOT LIKE 'C%'")
+                    .arg(QLatin1String(copy)));
+        }
         // The generator's export orders are fewer than a page: copies of the
         // domestic ones, under numbers of their own, fill the export list.
         d.exec("INSERT INTO SOrganizationEXP (OrgID, PersonID) SELECT OrgID + 1000000000, PersonID FROM "

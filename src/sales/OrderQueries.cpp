@@ -19,11 +19,8 @@ const QString kLineCommon = QStringLiteral(
     "SPartyDetail.KD_Cust, SPartyDetail.Perusahaan, SProduct.BahanBarang, SProduct.Jenis, SProduct.Panjang, "
     "SProduct.Satuan, SProduct.Color, ");
 
-// The order-to-customer path of every PO list. The lists want the newest 100
-// distinct rows: starting from the orders, newest first along the order-date
-// index, lets the engine stop after 100 rows instead of joining and sorting
-// every line. CROSS JOIN fixes that order on SQLite; PostgreSQL plans it as the
-// inner join it is.
+// The order-to-customer path of every PO list. CROSS JOIN keeps SQLite on the
+// orders first; PostgreSQL plans it as the inner join it is.
 const QString kPoTables =
     QStringLiteral(" FROM SOrder CROSS JOIN SOrderItem CROSS JOIN SOrganization CROSS JOIN SPartyDetail");
 const QString kPoJoin =
@@ -33,6 +30,33 @@ const QString kNewestFirst = QStringLiteral(" ORDER BY SOrder.OrderDate DESC LIM
 const QString kPoLike = QStringLiteral(" AND SOrderItem.CorespondingPoid LIKE ? ESCAPE '\\'");
 const QString kCompanyLike = QStringLiteral(" AND SPartyDetail.Perusahaan LIKE ? ESCAPE '\\'");
 const QString kOrderedOnDay = QStringLiteral(" AND SOrder.OrderDate >= ? AND SOrder.OrderDate < ?");
+
+// The newest 100 distinct rows of `sql` (SELECT DISTINCT ... WHERE ..., its
+// header table `header`). Under DISTINCT neither engine can stop after a page
+// of rows, so the statement is first run on the newest orders only, widened
+// until the page is full; at the end the whole book. Every row of an order is
+// newer than every row of an older order, so a full page of the newest orders
+// is the page of the whole book.
+db::Result newestHundred(db::Database& db, const QString& header, const QString& sql,
+                         const db::Params& params) {
+    const QString newest = QStringLiteral(" ORDER BY %1.OrderDate DESC LIMIT 100").arg(header);
+    for (const int orders : {2000, 20000}) {
+        const QVariant since =
+            db.value(QStringLiteral("SELECT OrderDate FROM %1 ORDER BY OrderDate DESC LIMIT 1 OFFSET %2")
+                         .arg(header)
+                         .arg(orders - 1));
+        if (since.isNull()) break; // fewer orders than that: the whole book
+        db::Params p = params;
+        p.push_back(since);
+        db::Result r = db.query(sql + QStringLiteral(" AND %1.OrderDate >= ?").arg(header) + newest, p);
+        if (r.size() >= 100) return r;
+    }
+    return db.query(sql + newest, params);
+}
+
+db::Result newestHundred(db::Database& db, const QString& sql, const db::Params& params = {}) {
+    return newestHundred(db, QStringLiteral("SOrder"), sql, params);
+}
 
 } // namespace
 
@@ -162,25 +186,30 @@ QVariant lineNumberOf(db::Database& db, const OrderTables& t, qint64 orderItemSe
 
 db::Result poPickList(db::Database& db, PoList list, const QString& text, const QDate& day) {
     if (list == PoList::Export)
-        return db.query(QStringLiteral(
-            "SELECT DISTINCT SOrderItemEXP.CorespondingPoid, SOrderEXP.OrderDate, SPartyDetail.Perusahaan "
-            "FROM SOrderEXP CROSS JOIN SOrderItemEXP CROSS JOIN SOrganizationEXP CROSS JOIN SPartyDetail "
-            "WHERE SOrderEXP.OrderID = SOrderItemEXP.OrderID AND SOrderEXP.OrgID = SOrganizationEXP.OrgID "
-            "AND SOrganizationEXP.PersonID = SPartyDetail.PersonID ORDER BY SOrderEXP.OrderDate DESC LIMIT "
-            "100"));
+        return newestHundred(
+            db, QStringLiteral("SOrderEXP"),
+            QStringLiteral(
+                "SELECT DISTINCT SOrderItemEXP.CorespondingPoid, SOrderEXP.OrderDate, "
+                "SPartyDetail.Perusahaan "
+                "FROM SOrderEXP CROSS JOIN SOrderItemEXP CROSS JOIN SOrganizationEXP CROSS JOIN SPartyDetail "
+                "WHERE SOrderEXP.OrderID = SOrderItemEXP.OrderID AND SOrderEXP.OrgID = "
+                "SOrganizationEXP.OrgID "
+                "AND SOrganizationEXP.PersonID = SPartyDetail.PersonID"),
+            {});
     const QString select =
         QStringLiteral("SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, "
                        "SPartyDetail.Perusahaan, SPartyDetail.KD_Cust, SPartyDetail.Status") +
         kPoTables + kPoJoin;
     switch (list) {
     case PoList::ByPo:
-        return db.query(select + kPoLike + kNewestFirst, {db::likeContains(text)});
+        return newestHundred(db, select + kPoLike, {db::likeContains(text)});
     case PoList::ByCompany:
-        return db.query(select + kCompanyLike + kNewestFirst, {db::likeContains(text)});
+        return newestHundred(db, select + kCompanyLike, {db::likeContains(text)});
     case PoList::ByDate:
+        // One day's orders: the date index serves the range itself.
         return db.query(select + kOrderedOnDay + kNewestFirst, {util::dayStart(day), util::dayAfter(day)});
     default:
-        return db.query(select + QStringLiteral(" AND SOrderItem.Status = 0") + kNewestFirst);
+        return newestHundred(db, select + QStringLiteral(" AND SOrderItem.Status = 0"));
     }
 }
 
@@ -193,19 +222,19 @@ db::Result poStatusList(db::Database& db, bool notDelivered, StatusList list, co
         "SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
         "SOrderItem.EstDeliveryDate");
     if (notDelivered)
-        return db.query(four + kPoTables + kPoJoin + like + QStringLiteral(" AND SOrderItem.Status = 0") +
-                            kNewestFirst,
-                        params);
+        return newestHundred(
+            db, four + kPoTables + kPoJoin + like + QStringLiteral(" AND SOrderItem.Status = 0"), params);
     const QString delivered = QStringLiteral(
         " AND SOrderItem.CorespondingPoid IN (SELECT CorespondingPoid FROM SOrderDeliverable)");
     if (list == StatusList::Opening)
-        return db.query(
-            four + QStringLiteral(", SOrderDeliverable.DeliverableID") + kPoTables +
-            QStringLiteral(" CROSS JOIN SOrderDeliverable") + kPoJoin +
-            QStringLiteral(" AND SOrderDeliverable.CorespondingPoid = SOrderItem.CorespondingPoid") +
-            delivered + kNewestFirst);
+        return newestHundred(
+            db, four + QStringLiteral(", SOrderDeliverable.DeliverableID") + kPoTables +
+                    QStringLiteral(" CROSS JOIN SOrderDeliverable") + kPoJoin +
+                    QStringLiteral(" AND SOrderDeliverable.CorespondingPoid = SOrderItem.CorespondingPoid") +
+                    delivered);
     // The searches list each line of each D.O of the PO, leaving out cancelled D.Os.
-    return db.query(
+    return newestHundred(
+        db,
         QStringLiteral(
             "SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
             "SOrderDeliveryDetail.DeliverableID, SOrderDeliveryDetail.ProductID, SProduct.ConID, "
@@ -216,7 +245,7 @@ db::Result poStatusList(db::Database& db, bool notDelivered, StatusList list, co
             like +
             QStringLiteral(
                 " AND SOrderDeliveryDetail.DeliverableID NOT IN (SELECT DeliverableID FROM DeliverCancel)") +
-            delivered + kNewestFirst,
+            delivered,
         params);
 }
 
@@ -228,14 +257,15 @@ db::Result outstandingPoList(db::Database& db, OutstandingList list, const QStri
         kPoTables + kPoJoin;
     switch (list) {
     case OutstandingList::ByPo:
-        return db.query(select + kPoLike + kNewestFirst, {db::likeContains(text)});
+        return newestHundred(db, select + kPoLike, {db::likeContains(text)});
     case OutstandingList::ByCompany:
-        return db.query(select + kCompanyLike + kNewestFirst, {db::likeContains(text)});
+        return newestHundred(db, select + kCompanyLike, {db::likeContains(text)});
     case OutstandingList::ByDate:
+        // One day's orders: the date index serves the range itself.
         return db.query(select + kOrderedOnDay + kNewestFirst, {util::dayStart(day), util::dayAfter(day)});
     default:
         // The window is the outstanding list: it opens on the lines still open.
-        return db.query(select + QStringLiteral(" AND SOrderItem.Status = 0") + kNewestFirst);
+        return newestHundred(db, select + QStringLiteral(" AND SOrderItem.Status = 0"));
     }
 }
 

@@ -51,18 +51,35 @@ protected:
     static void SetUpTestSuite() {
         db_ = std::make_unique<TestDb>();
         datagen::Options o;
-        o.scale = 0.03; // 600 orders, 1,800 lines: several times the 100 rows shown
+        o.scale = 0.03; // 600 orders, 1,800 lines
         o.seed = 11;
         o.from = QDate(2025, 1, 1);
         o.to = QDate(2025, 12, 31);
         datagen::generate(db_->db(), o);
         db::Database& d = db_->db();
-        // The generator makes no export orders: the domestic ones stand in for them.
-        d.exec("INSERT INTO SOrganizationEXP (OrgID, PersonID) SELECT OrgID, PersonID FROM SOrganization");
-        d.exec("INSERT INTO SOrderEXP (OrderID, PO, OrderDate, OrgID) SELECT OrderID, PO, OrderDate, OrgID "
-               "FROM SOrder");
-        d.exec("INSERT INTO SOrderItemEXP (OrderID, ProductID, ProductFeatureId, Quantity, CorespondingPoid) "
-               "SELECT OrderID, ProductID, ProductFeatureId, Quantity, CorespondingPoid FROM SOrderItem");
+        // Three copies of every order (same dates, POs of their own) make more
+        // orders than the lists first read, so the newest of them are read
+        // alone and the oldest only when the page is not yet full.
+        for (const char* copy : {"C1", "C2", "C3"}) {
+            d.exec(
+                QStringLiteral("INSERT INTO SOrder (OrderID, PO, OrderDate, OrgID) SELECT '%1' || OrderID, "
+                               "PO, OrderDate, OrgID FROM SOrder WHERE OrderID NOT LIKE 'C%'")
+                    .arg(QLatin1String(copy)));
+            d.exec(
+                QStringLiteral("INSERT INTO SOrderItem (OrderID, ProductID, Quantity, EstDeliveryDate, "
+                               "CorespondingPoid, Ndeliver, Status) SELECT '%1' || OrderID, ProductID, "
+                               "Quantity, EstDeliveryDate, '%1' || CorespondingPoid, Ndeliver, Status FROM "
+                               "SOrderItem WHERE OrderID NOT LIKE 'C%'")
+                    .arg(QLatin1String(copy)));
+        }
+        // The generator's export orders are fewer than a page: copies of the
+        // domestic ones, under numbers of their own, fill the export list.
+        d.exec("INSERT INTO SOrganizationEXP (OrgID, PersonID) SELECT OrgID + 1000000000, PersonID FROM "
+               "SOrganization");
+        d.exec("INSERT INTO SOrderEXP (OrderID, PO, OrderDate, OrgID) SELECT 'D' || OrderID, PO, OrderDate, "
+               "OrgID + 1000000000 FROM SOrder");
+        d.exec("INSERT INTO SOrderItemEXP (OrderID, ProductID, Quantity, CorespondingPoid) "
+               "SELECT 'D' || OrderID, ProductID, Quantity, CorespondingPoid FROM SOrderItem");
         // Some D.O cancelled, so the delivered searches leave some out.
         d.exec("INSERT INTO DeliverCancel (DeliverableID) SELECT DeliverableID FROM SOrderDeliverable "
                "WHERE DeliverableID LIKE '%3'");
@@ -127,6 +144,12 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
     const QDate onDay = d().value("SELECT MAX(OrderDate) FROM SOrder").toDate();
     const db::Params dayP{QDateTime(onDay, QTime(0, 0)), QDateTime(onDay.addDays(1), QTime(0, 0))};
     ASSERT_FALSE(day.isEmpty());
+    // A PO of the oldest order only: nothing among the newest orders matches it.
+    const QString oldPo = d().value("SELECT SOrderItem.CorespondingPoid FROM SOrder, SOrderItem WHERE "
+                                    "SOrder.OrderID = SOrderItem.OrderID ORDER BY SOrder.OrderDate ASC")
+                              .toString();
+    ASSERT_FALSE(oldPo.isEmpty());
+    const db::Params oldP{db::likeContains(oldPo)};
     const QString delivered = kStatus +
                               QStringLiteral(", SOrderDeliverable.DeliverableID FROM SOrder, "
                                              "SOrderItem, SOrganization, SPartyDetail, "
@@ -145,6 +168,11 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
     const std::vector<Case> cases{
         {"pick: open", kPick + kOpen + kNewest, {}, [&] { return poPickList(d(), PoList::Domestic); }},
         {"pick: by PO", kPick + kPoLike + kNewest, poP, [&] { return poPickList(d(), PoList::ByPo, po); }},
+        {"pick: by the PO of the oldest order", kPick + kPoLike + kNewest, oldP,
+         [&] { return poPickList(d(), PoList::ByPo, oldPo); }},
+        {"status: delivered by the PO of the oldest order",
+         kDeliveredSearch + kPoLike + kNotCancelled + kNewest, oldP,
+         [&] { return poStatusList(d(), false, StatusList::ByPo, oldPo); }},
         {"pick: by company", kPick + kCompanyLike + kNewest, coP,
          [&] { return poPickList(d(), PoList::ByCompany, company); }},
         {"pick: by date", kPick + kOnDay + kNewest, dayP,

@@ -150,6 +150,13 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
                               .toString();
     ASSERT_FALSE(oldPo.isEmpty());
     const db::Params oldP{db::likeContains(oldPo)};
+    // The PO of the oldest order that has a D.O not cancelled: the delivered
+    // search finds it only once it reads the whole book.
+    const QString oldDeliveredPo =
+        d().value(kDeliveredSearch + kNotCancelled + QStringLiteral(" ORDER BY SOrder.OrderDate ASC LIMIT 1"))
+            .toString();
+    ASSERT_FALSE(oldDeliveredPo.isEmpty());
+    const db::Params oldDeliveredP{db::likeContains(oldDeliveredPo)};
     const QString delivered = kStatus +
                               QStringLiteral(", SOrderDeliverable.DeliverableID FROM SOrder, "
                                              "SOrderItem, SOrganization, SPartyDetail, "
@@ -171,8 +178,8 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
         {"pick: by the PO of the oldest order", kPick + kPoLike + kNewest, oldP,
          [&] { return poPickList(d(), PoList::ByPo, oldPo); }},
         {"status: delivered by the PO of the oldest order",
-         kDeliveredSearch + kPoLike + kNotCancelled + kNewest, oldP,
-         [&] { return poStatusList(d(), false, StatusList::ByPo, oldPo); }},
+         kDeliveredSearch + kPoLike + kNotCancelled + kNewest, oldDeliveredP,
+         [&] { return poStatusList(d(), false, StatusList::ByPo, oldDeliveredPo); }},
         {"pick: by company", kPick + kCompanyLike + kNewest, coP,
          [&] { return poPickList(d(), PoList::ByCompany, company); }},
         {"pick: by date", kPick + kOnDay + kNewest, dayP,

@@ -24,13 +24,6 @@ QString mid(const QString& s, int from, int n) {
     return s.mid(from, n);
 }
 
-// The first row of a look-up, or an empty optional.
-std::optional<QString> firstText(db::Database& db, const QString& sql, const QString& id) {
-    const QVariant v = db.value(sql, {id});
-    if (!v.isValid()) return std::nullopt;
-    return v.isNull() ? QString() : v.toString();
-}
-
 Refusal notFound() {
     return {kDataNotFound, QStringLiteral("Error"), false};
 }
@@ -73,15 +66,56 @@ bool windingSkipped(const QString& conId) {
 
 // ---- The stage row -------------------------------------------------------------
 
-std::optional<StageView> loadStage(db::Database& db, const QString& workEffortId) {
+namespace {
+// A first value of a child table, told apart from no row at all: the flag
+// column says whether a row exists, the value column holds the first row's
+// value (which may itself be empty).
+std::optional<QString> firstOf(const db::Result& r, int flag) {
+    if (!r.at(0, flag).toBool()) return std::nullopt;
+    const QVariant v = r.at(0, flag + 1);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The stage row with its parent's product and quantities and its first
+// assignments, in one statement (each is a keyed look-up). With a party, the
+// last column says whether the work effort is assigned to it.
+std::optional<StageView> loadStageRow(db::Database& db, const QString& workEffortId, const QString* party) {
+    db::Params params;
+    QString assigned = QStringLiteral("0");
+    if (party) {
+        assigned = QStringLiteral("EXISTS (SELECT 1 FROM SWorkEffortPartyAssignment a "
+                                  "WHERE a.WorkEffortID = w.WorkEffortID AND a.PartyID = ?)");
+        params.push_back(*party);
+    }
+    params.push_back(workEffortId);
     const db::Result r = db.query(
         QStringLiteral(
-            "SELECT WorkEffortID, PartOfWorkEffort, Name, FIXEDASSETIDREPAIRED, Description, "
-            "SpecialTerms, SchedStartDate, SchedCompDate, TTLDollarsAllowed, TTLHoursAllowed, "
-            "BClassQty, QtyToProduce, QtyRejected, QtyToProduceChis, QtyRejectedChis FROM SWorkEffort "
-            "WHERE WorkEffortID = ?"),
-        {workEffortId});
+            "SELECT w.WorkEffortID, w.PartOfWorkEffort, w.Name, w.FIXEDASSETIDREPAIRED, w.Description, "
+            "w.SpecialTerms, w.SchedStartDate, w.SchedCompDate, w.TTLDollarsAllowed, w.TTLHoursAllowed, "
+            "w.BClassQty, w.QtyToProduce, w.QtyRejected, w.QtyToProduceChis, w.QtyRejectedChis, "
+            // 15: the parent, when it has a product
+            "EXISTS (SELECT 1 FROM SWorkEffort pw INNER JOIN SWorkEffortInventoryProduced pp "
+            "ON pp.WorkEffortID = pw.WorkEffortID WHERE pw.WorkEffortID = w.PartOfWorkEffort), "
+            "(SELECT pp.ProductID FROM SWorkEffortInventoryProduced pp "
+            "WHERE pp.WorkEffortID = w.PartOfWorkEffort LIMIT 1), "
+            "(SELECT pw.QtyToProduce FROM SWorkEffort pw WHERE pw.WorkEffortID = w.PartOfWorkEffort), "
+            "(SELECT pw.QtyToProduceChis FROM SWorkEffort pw WHERE pw.WorkEffortID = w.PartOfWorkEffort), "
+            // 19: the inventory item, own product and machine: whether there is a row, its value
+            "EXISTS (SELECT 1 FROM SWorkEffortInventoryAssignment x WHERE x.WorkEffortID = w.WorkEffortID), "
+            "(SELECT x.InventoryItemID FROM SWorkEffortInventoryAssignment x "
+            "WHERE x.WorkEffortID = w.WorkEffortID LIMIT 1), "
+            "EXISTS (SELECT 1 FROM SWorkEffortInventoryProduced x WHERE x.WorkEffortID = w.WorkEffortID), "
+            "(SELECT x.ProductID FROM SWorkEffortInventoryProduced x WHERE x.WorkEffortID = w.WorkEffortID "
+            "LIMIT 1), "
+            "EXISTS (SELECT 1 FROM SWorkEffortFixedAssetAssignment x WHERE x.WorkEffortID = w.WorkEffortID), "
+            "(SELECT x.FixedAssetID FROM SWorkEffortFixedAssetAssignment x "
+            "WHERE x.WorkEffortID = w.WorkEffortID LIMIT 1), "
+            // 25
+            "%1 FROM SWorkEffort w WHERE w.WorkEffortID = ?")
+            .arg(assigned),
+        params);
     if (r.empty()) return std::nullopt;
+    if (party && !r.at(0, 25).toBool()) return std::nullopt;
     StageView s;
     s.workEffortId = r.at(0, 0).toString();
     s.partOf = r.at(0, 1).toString();
@@ -98,31 +132,21 @@ std::optional<StageView> loadStage(db::Database& db, const QString& workEffortId
     s.rejectedCones = r.at(0, 12);
     s.cheeses = r.at(0, 13);
     s.rejectedCheeses = r.at(0, 14);
-
-    if (!s.partOf.isEmpty()) {
-        const db::Result p = db.query(
-            QStringLiteral("SELECT p.ProductID, w.QtyToProduce, w.QtyToProduceChis FROM SWorkEffort w "
-                           "INNER JOIN SWorkEffortInventoryProduced p ON p.WorkEffortID = w.WorkEffortID "
-                           "WHERE w.WorkEffortID = ?"),
-            {s.partOf});
-        if (!p.empty()) {
-            s.parentFound = true;
-            s.parentProductId = p.at(0, 0);
-            s.parentCones = p.at(0, 1);
-            s.parentCheeses = p.at(0, 2);
-        }
+    if (!s.partOf.isEmpty() && r.at(0, 15).toBool()) {
+        s.parentFound = true;
+        s.parentProductId = r.at(0, 16);
+        s.parentCones = r.at(0, 17);
+        s.parentCheeses = r.at(0, 18);
     }
-    s.inventoryItem = firstText(
-        db,
-        QStringLiteral("SELECT InventoryItemID FROM SWorkEffortInventoryAssignment WHERE WorkEffortID = ?"),
-        s.workEffortId);
-    s.ownProductId = firstText(
-        db, QStringLiteral("SELECT ProductID FROM SWorkEffortInventoryProduced WHERE WorkEffortID = ?"),
-        s.workEffortId);
-    s.machine = firstText(
-        db, QStringLiteral("SELECT FixedAssetID FROM SWorkEffortFixedAssetAssignment WHERE WorkEffortID = ?"),
-        s.workEffortId);
+    s.inventoryItem = firstOf(r, 19);
+    s.ownProductId = firstOf(r, 21);
+    s.machine = firstOf(r, 23);
     return s;
+}
+} // namespace
+
+std::optional<StageView> loadStage(db::Database& db, const QString& workEffortId) {
+    return loadStageRow(db, workEffortId, nullptr);
 }
 
 // ---- The gate ---------------------------------------------------------------------
@@ -151,12 +175,8 @@ GateResult stageGate(db::Database& db, const QString& typedId, const QString& le
         return g;
     };
 
-    const QVariant party = db.value(
-        QStringLiteral("SELECT a.PartyID FROM SWorkEffort w INNER JOIN SWorkEffortPartyAssignment a ON "
-                       "a.WorkEffortID = w.WorkEffortID WHERE w.WorkEffortID = ? AND a.PartyID = ?"),
-        {typedId, level});
-    if (!party.isValid()) return refuse(notFound());
-    std::optional<StageView> stage = loadStage(db, typedId);
+    // A work effort not assigned to the division is not found either.
+    std::optional<StageView> stage = loadStageRow(db, typedId, &level);
     if (!stage) return refuse(notFound());
 
     const QString number = planning::workEffortNumber(typedId);

@@ -988,6 +988,16 @@ Made Generator::run() {
     say(planning, 1, 1);
 
     writeMasterData();
+    // On a server the planner's statistics follow the tables as they fill: a
+    // statement planned while a table was nearly empty reads it whole, and a
+    // year of postings made in minutes leaves autovacuum behind. They are
+    // refreshed after the master data and whenever the postings have doubled
+    // since the last time (a handful of times in all).
+    auto refreshStatistics = [&] {
+        if (db_.isPostgreSQL()) db_.execScript(QStringLiteral("ANALYZE"));
+    };
+    refreshStatistics();
+    size_t analyzedAt = 0;
 
     std::vector<Event> events;
     for (size_t i = 0; i < orders_.size(); ++i)
@@ -1025,8 +1035,13 @@ Made Generator::run() {
             },
             1);
         i = end;
+        if (i >= 2 * std::max<size_t>(analyzedAt, 500)) {
+            refreshStatistics();
+            analyzedAt = i;
+        }
         say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
     }
+    refreshStatistics();
     made_.purchasing = generatePurchasing(
         db_, o_, [&](qint64 done, qint64 of) { say(QStringLiteral("Purchasing"), done, of); });
     invoicingSideRecords();

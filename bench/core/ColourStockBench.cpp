@@ -109,5 +109,5 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     databases().clear(); // before the application object goes
-    return 0;
+    return rep.allPassed() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 #include "db/Money.h"
 #include "db/Schema.h"
+#include "db/StatementObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,44 @@ TEST(Database, APostingThatFailsHalfWayLeavesNoRow) {
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(d.value("SELECT 1 FROM Sample WHERE Code = 'r1'").isValid());
     EXPECT_TRUE(d.value("SELECT 1 FROM Sample WHERE Code = 'r2'").isValid());
+}
+
+TEST(Database, InABatchInnerStepsTakeNoSavepointAndAFailedOneFailsTheWhole) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    QStringList sent;
+    db::setStatementObserver(d, [&](const QString& sql, const db::Params&) { sent << sql; });
+    {
+        db::Batch batch(d);
+        d.transact([&] {
+            for (const char* code : {"a", "b"})
+                d.transact([&] { d.exec("INSERT INTO Sample (Code) VALUES (?)", {code}); });
+        });
+        EXPECT_EQ(sent.filter("SAVEPOINT", Qt::CaseInsensitive), QStringList());
+        EXPECT_EQ(d.value("SELECT count(*) FROM Sample").toInt(), 2);
+
+        // An inner step undone without a savepoint cannot leave the rest standing.
+        EXPECT_THROW(d.transact([&] {
+            d.exec("INSERT INTO Sample (Code) VALUES (?)", {"c"});
+            try {
+                d.transact([&] {
+                    d.exec("INSERT INTO Sample (Code) VALUES (?)", {"d"});
+                    throw std::runtime_error("refused");
+                });
+            } catch (const std::runtime_error&) {
+            }
+        }),
+                     db::Error);
+        EXPECT_FALSE(d.inTransaction());
+        EXPECT_EQ(d.value("SELECT count(*) FROM Sample").toInt(), 2);
+        EXPECT_THROW(d.transact([&] { db::Batch inner(d); }), std::logic_error);
+    }
+    // After the batch inner steps have their savepoints again.
+    sent.clear();
+    d.transact([&] { d.transact([&] { d.exec("INSERT INTO Sample (Code) VALUES (?)", {"e"}); }); });
+    EXPECT_EQ(sent.filter("SAVEPOINT", Qt::CaseInsensitive).size(), 2);
+    db::setStatementObserver(d, {});
 }
 
 TEST(Database, SchemaIsCreatedOnceAndSeedsAreIdempotent) {

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -220,7 +221,21 @@ private:
     QDate date(int day) const { return o_.from.addDays(day); }
     QDateTime at(int day, const QTime& t) const { return QDateTime(date(day), t); }
     void say(const QString& phase, qint64 done, qint64 total) {
+        followGrowth();
         if (progress_) progress_(phase, total > 0 ? int(done * 100 / total) : 100);
+    }
+    // On a server the planner's statistics follow the tables as they fill: a
+    // statement planned while its table was nearly empty reads it whole, and a
+    // year of postings made in minutes leaves autovacuum far behind. At each
+    // step of progress, every table changed by more rows than it held at its
+    // last statistics (at least 200) has them taken again.
+    void followGrowth() {
+        if (!db_.isPostgreSQL()) return;
+        const db::Result grown =
+            db_.query(QStringLiteral("SELECT relname FROM pg_stat_user_tables WHERE schemaname = "
+                                     "current_schema() AND n_mod_since_analyze >= GREATEST(200, n_live_tup)"));
+        for (int i = 0; i < grown.size(); ++i)
+            db_.execScript(QStringLiteral("ANALYZE \"%1\"").arg(grown.at(i, 0).toString()));
     }
     void readCodes();
     void planMasterData();
@@ -988,16 +1003,6 @@ Made Generator::run() {
     say(planning, 1, 1);
 
     writeMasterData();
-    // On a server the planner's statistics follow the tables as they fill: a
-    // statement planned while a table was nearly empty reads it whole, and a
-    // year of postings made in minutes leaves autovacuum behind. They are
-    // refreshed after the master data and whenever the postings have doubled
-    // since the last time (a handful of times in all).
-    auto refreshStatistics = [&] {
-        if (db_.isPostgreSQL()) db_.execScript(QStringLiteral("ANALYZE"));
-    };
-    refreshStatistics();
-    size_t analyzedAt = 0;
 
     std::vector<Event> events;
     for (size_t i = 0; i < orders_.size(); ++i)
@@ -1021,6 +1026,9 @@ Made Generator::run() {
 
     // A month's postings share one transaction (a batch): the file is written
     // once a month instead of once a posting, and a failure rolls the month back.
+    // The rules' own transactions inside it take no savepoints (a round trip
+    // each way on a server): nothing here goes on after a refused posting.
+    std::optional<db::Batch> batch(std::in_place, db_);
     size_t i = 0;
     while (i < events.size()) {
         const QDate month = date(events[i].day);
@@ -1035,20 +1043,19 @@ Made Generator::run() {
             },
             1);
         i = end;
-        if (i >= 2 * std::max<size_t>(analyzedAt, 500)) {
-            refreshStatistics();
-            analyzedAt = i;
-        }
         say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
     }
-    refreshStatistics();
     made_.purchasing = generatePurchasing(
         db_, o_, [&](qint64 done, qint64 of) { say(QStringLiteral("Purchasing"), done, of); });
     invoicingSideRecords();
     made_.dyeing = addDyeingInspection(
         db_, o_.seed, [&](qint64 done, qint64 of) { say(QStringLiteral("Dyeing inspection"), done, of); });
+    // The export year goes on after a refused ready row: its postings keep their savepoints.
+    batch.reset();
     made_.exports = generateExportYear(db_, o_);
+    batch.emplace(db_);
     addLabWork();
+    batch.reset();
     if (exclusive_) {
         // The database is made: other connections may come in (the lock goes at
         // the next read), and it goes back to the write-ahead log.

@@ -2,6 +2,8 @@
 
 #include "util/Numbers.h"
 
+#include <algorithm>
+
 namespace core::admin {
 
 namespace {
@@ -85,11 +87,33 @@ qint64 recalcColourStock(db::Database& db) {
                            "WHERE ")
                 .arg(lines) +
             kShort);
-        for (int row = 0; row < r.size(); ++row) {
-            // Whole cones, counted in 64 bits however many open work efforts there are.
-            const qint64 cones = util::roundHalfEven(r.at(row, 2).toDouble());
-            db.exec("UPDATE SProduct SET QuantityInOrder = ?, QuantityInProduce = ? WHERE ProductID = ?",
-                    {r.at(row, 1).toDouble(), double(cones), r.at(row, 0)});
+        // Whole cones, counted in 64 bits however many open work efforts there are.
+        auto cones = [&](int row) { return double(util::roundHalfEven(r.at(row, 2).toDouble())); };
+        if (db.isSQLite()) {
+            for (int row = 0; row < r.size(); ++row)
+                db.exec("UPDATE SProduct SET QuantityInOrder = ?, QuantityInProduce = ? WHERE ProductID = ?",
+                        {r.at(row, 1).toDouble(), cones(row), r.at(row, 0)});
+            return qint64(r.size());
+        }
+        // On a server a statement per product is a round trip per product: the
+        // figures go in a few hundred products at a time.
+        constexpr int kChunk = 500;
+        for (int from = 0; from < r.size(); from += kChunk) {
+            const int to = std::min<int>(r.size(), from + kChunk);
+            QString rows;
+            db::Params params;
+            for (int row = from; row < to; ++row) {
+                rows += row == from ? QStringLiteral("(CAST(? AS citext), CAST(? AS DOUBLE PRECISION), "
+                                                     "CAST(? AS DOUBLE PRECISION))")
+                                    : QStringLiteral(", (?, ?, ?)");
+                params.push_back(r.at(row, 0));
+                params.push_back(r.at(row, 1).toDouble());
+                params.push_back(cones(row));
+            }
+            db.exec(QStringLiteral("UPDATE SProduct SET QuantityInOrder = v.column2, QuantityInProduce = "
+                                   "v.column3 FROM (VALUES %1) AS v WHERE SProduct.ProductID = v.column1")
+                        .arg(rows),
+                    params);
         }
         return qint64(r.size());
     });

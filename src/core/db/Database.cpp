@@ -814,19 +814,27 @@ void Database::execScript(const QString& sql) {
 }
 
 void Database::begin() {
-    if (depth_ == 0)
+    if (depth_ == 0) {
         rawStatement(*this, *b_,
                      engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+        innerFailed_ = false;
+    } else if (innerSavepoints_) {
         rawStatement(*this, *b_, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    }
     ++depth_;
 }
 
 void Database::commit() {
     if (depth_ <= 0) throw Error(Error::Kind::Other, QStringLiteral("Commit without a transaction"));
     if (depth_ == 1) {
+        if (innerFailed_) {
+            // Part of it was undone without a savepoint: none of it may stay.
+            rollback();
+            throw Error(Error::Kind::Other,
+                        QStringLiteral("A step inside the transaction failed; all of it was rolled back"));
+        }
         rawStatement(*this, *b_, QStringLiteral("COMMIT"));
-    } else {
+    } else if (innerSavepoints_) {
         rawStatement(*this, *b_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
     }
     --depth_;
@@ -836,7 +844,10 @@ void Database::rollback() {
     if (depth_ <= 0) return;
     --depth_;
     if (depth_ == 0) {
+        innerFailed_ = false;
         rawStatement(*this, *b_, QStringLiteral("ROLLBACK"));
+    } else if (!innerSavepoints_) {
+        innerFailed_ = true;
     } else {
         rawStatement(*this, *b_, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
         rawStatement(*this, *b_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -114,6 +115,12 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
+    // Inside an outer transaction that is thrown away whole when anything in it
+    // fails (a bulk load), inner transactions need no savepoints: with this set
+    // they only count their depth, and an inner rollback marks the outer
+    // transaction failed, so its commit rolls it all back and throws. See Batch.
+    void setInnerSavepoints(bool on) { innerSavepoints_ = on; }
+    bool innerSavepoints() const { return innerSavepoints_; }
     // Postings transact ran again on this connection because another user got in between.
     int retries() const { return retries_; }
     int transactionDepth() const { return depth_; }
@@ -141,6 +148,26 @@ private:
     std::unique_ptr<Backend> b_;
     int depth_ = 0;
     int retries_ = 0;
+    bool innerSavepoints_ = true;
+    bool innerFailed_ = false; // an inner transaction rolled back without its savepoint
+};
+
+// RAII: inner transactions without savepoints while it lives (see
+// Database::setInnerSavepoints).
+class Batch {
+public:
+    // Made outside any transaction, so every inner level begins and ends under it.
+    explicit Batch(Database& db) : db_(db), was_(db.innerSavepoints()) {
+        if (db.inTransaction()) throw std::logic_error("A batch begins outside any transaction");
+        db_.setInnerSavepoints(false);
+    }
+    ~Batch() { db_.setInnerSavepoints(was_); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    Database& db_;
+    bool was_;
 };
 
 // RAII: rolled back unless committed.

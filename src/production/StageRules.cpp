@@ -83,8 +83,12 @@ std::optional<StageView> loadStageRow(db::Database& db, const QString& workEffor
     db::Params params;
     QString assigned = QStringLiteral("0");
     if (party) {
+        // The work effort's own rows, found by its key: a division holds a fifth
+        // of all rows, so SQLite is kept off the division's index (the "+"
+        // keeps the column's collation).
         assigned = QStringLiteral("EXISTS (SELECT 1 FROM SWorkEffortPartyAssignment a "
-                                  "WHERE a.WorkEffortID = w.WorkEffortID AND a.PartyID = ?)");
+                                  "WHERE a.WorkEffortID = w.WorkEffortID AND %1a.PartyID = ?)")
+                       .arg(db.isSQLite() ? QStringLiteral("+") : QString());
         params.push_back(*party);
     }
     params.push_back(workEffortId);

@@ -50,17 +50,25 @@ qint64 nextOrgId(db::Database& db, const QString& table) {
 
 qint64 nextOrderLineNumber(db::Database& db) {
     requirePosting(db, "line number");
-    // One statement: the counter row is updated (and so held for the rest of the
-    // posting) to the higher of itself and the highest line number used, plus
-    // one; the invoicing screen numbers its lines in the same column. On a
-    // server a second user's update waits for the row and then counts on from
-    // the first user's value.
-    const QString greatest = db.isPostgreSQL() ? QStringLiteral("GREATEST") : QStringLiteral("max");
-    const QString next =
-        QStringLiteral("UPDATE AutoNum SET OrderItemSeqID = %1(COALESCE(OrderItemSeqID, 0), "
-                       "COALESCE((SELECT MAX(ProductFeatureId) FROM SOrderItem), 0)) + 1 "
-                       "RETURNING OrderItemSeqID")
-            .arg(greatest);
+    if (db.isSQLite()) {
+        // One writer at a time: the counter row, the highest line number used
+        // (the invoicing screen numbers its lines in the same column as its
+        // highest plus one) and the new count, statement by statement.
+        if (db.exec(QStringLiteral("UPDATE AutoNum SET OrderItemSeqID = COALESCE(OrderItemSeqID, 0)")) == 0)
+            db.exec(QStringLiteral("INSERT INTO AutoNum (OrderItemSeqID) VALUES (0)"));
+        const qint64 counter = db.value(QStringLiteral("SELECT MAX(OrderItemSeqID) FROM AutoNum")).toLongLong();
+        const qint64 used = db.value(QStringLiteral("SELECT MAX(ProductFeatureId) FROM SOrderItem")).toLongLong();
+        const qint64 n = std::max(counter, used) + 1;
+        db.exec(QStringLiteral("UPDATE AutoNum SET OrderItemSeqID = ?"), {n});
+        return n;
+    }
+    // On a server each statement is a round trip: one statement updates the
+    // counter row (holding it for the rest of the posting) to the higher of
+    // itself and the highest line number used, plus one. A second user's
+    // update waits for the row and then counts on from the first user's value.
+    const QString next = QStringLiteral(
+        "UPDATE AutoNum SET OrderItemSeqID = GREATEST(COALESCE(OrderItemSeqID, 0), "
+        "COALESCE((SELECT MAX(ProductFeatureId) FROM SOrderItem), 0)) + 1 RETURNING OrderItemSeqID");
     db::Result r = db.query(next);
     if (r.empty()) {
         db.exec(QStringLiteral("INSERT INTO AutoNum (OrderItemSeqID) VALUES (0)"));

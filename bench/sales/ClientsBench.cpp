@@ -1,0 +1,136 @@
+// Eight clerks saving orders at once on generated data: each client is this
+// program again, on its own connection, saving orders of four lines (the
+// header and each line a posting, as the order window saves them) under the
+// same day's numbers and for the same products. First one client alone, then
+// eight at once; prints the time per order save (median, 95th percentile,
+// highest) and checks that with eight clients the 95th percentile stays within
+// twice one client's median: a save may wait for another one at a time, not
+// queue behind all of them. Wall-clock time on both engines.
+//
+// RUROZI_BENCH_SCALE: 1 (the default) or 10. RUROZI_BENCH_ENGINE picks the
+// engine (BenchData.h). RUROZI_BENCH_ROUNDS: orders a client saves (25).
+#include "BenchData.h"
+#include "RatioReporter.h"
+#include "db/ConnectionString.h"
+#include "sales/OrderPostings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 4;
+const QDate kDay(2030, 1, 2); // a day no generated order uses
+
+int rounds() {
+    const int r = qEnvironmentVariableIntValue("RUROZI_BENCH_ROUNDS");
+    return r > 0 ? r : 25;
+}
+
+// One client: `rounds` orders, one line "t <ms>" per order save.
+int client(const QStringList& a) {
+    // a: client <connection> <client> <rounds> <customer> <product,...>
+    auto d = db::Database::open(db::parseConnectionString(a.at(1)), {}, QStringLiteral("bench_client"));
+    const int me = a.at(2).toInt(), n = a.at(3).toInt();
+    const QString customer = a.at(4);
+    const QStringList products = a.at(5).split(QLatin1Char(','));
+    const sales::PostingUser user{QStringLiteral("bench"), QDateTime(kDay, QTime(10, 0))};
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        sales::HeaderInput h;
+        h.orderId = QStringLiteral("SO/") + kDay.toString(QStringLiteral("yyMMdd")) + QStringLiteral("-001");
+        h.proposal = true;
+        h.po = QStringLiteral("CLIENTS-%1-%2").arg(me).arg(i);
+        h.orderDate = QDateTime(kDay, QTime(0, 0));
+        h.kdCust = customer;
+        h.divisi = QStringLiteral("ATTN");
+        const auto saved = sales::saveOrderHeader(*d, h, user);
+        for (const QString& p : products) {
+            sales::LineInput l;
+            l.orderId = saved.orderId;
+            l.productId = p;
+            l.quantity = 12;
+            l.estDeliveryDate = kDay.addDays(14);
+            l.po = h.po;
+            sales::addOrderLine(*d, l);
+        }
+        std::printf("t %.3f\n", double(t.nsecsElapsed()) / 1e6);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Runs `clients` clients at once; the time of every order save they made.
+std::vector<double> runClients(int clients, const QString& connection, const QString& customer,
+                               const QStringList& products, int firstClient) {
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int i = 0; i < clients; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("client"), connection, QString::number(firstClient + i),
+                  QString::number(rounds()), customer, products.join(QLatin1Char(','))});
+        procs.push_back(std::move(p));
+    }
+    std::vector<double> times;
+    for (auto& p : procs) {
+        if (!p->waitForFinished(-1) || p->exitCode() != 0) {
+            std::fprintf(stderr, "A client failed: %s\n", p->readAllStandardError().constData());
+            std::exit(1);
+        }
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+            if (line.startsWith("t ")) times.push_back(line.mid(2).toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+double at(const std::vector<double>& sorted, double fraction) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1, size_t(fraction * double(sorted.size() - 1) + 0.5))];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args.first() == QLatin1String("client")) return client(args);
+
+    const double scale = benchsupport::scaleFromEnvironment(1.0, {1, 10});
+    const db::ConnectionSpec spec = benchsupport::copyOf(scale, QStringLiteral("clients"));
+    QString customer;
+    QStringList products;
+    {
+        auto d = benchsupport::openSpecWithSchema(spec, QStringLiteral("bench_clients_setup"));
+        customer = d->value(QStringLiteral("SELECT KD_Cust FROM SPartyDetail WHERE PartyID = '8' AND KD_Cust "
+                                           "IS NOT NULL ORDER BY PersonID"))
+                       .toString();
+        const db::Result p =
+            d->query(QStringLiteral("SELECT ProductID FROM SProduct ORDER BY ProductID LIMIT ?"), {kLines});
+        for (int i = 0; i < p.size(); ++i)
+            products << p.at(i, 0).toString();
+    }
+    const QString connection = db::writeConnectionString(spec);
+    std::printf("engine: %s, scale %g, %d orders of %d lines a client\n", benchsupport::engineLabel(), scale,
+                rounds(), kLines);
+
+    const std::vector<double> alone = runClients(1, connection, customer, products, 0);
+    const std::vector<double> eight = runClients(8, connection, customer, products, 1);
+    auto show = [](const char* what, const std::vector<double>& t) {
+        std::printf("%s: %zu order saves, median %.1f ms, 95th percentile %.1f ms, highest %.1f ms\n", what,
+                    t.size(), at(t, 0.5), at(t, 0.95), t.empty() ? 0.0 : t.back());
+    };
+    show("one client", alone);
+    show("eight clients", eight);
+    benchsupport::RatioReporter rep(true);
+    rep.check("eight clients' 95th percentile / one client's median order save", at(eight, 0.95) / at(alone, 0.5),
+              2.0);
+    std::fflush(stdout);
+    return rep.allPassed() ? 0 : 1;
+}

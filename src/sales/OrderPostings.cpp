@@ -91,6 +91,7 @@ const OrderBook& domesticBook() {
                                 .numberForNewOrder = numberForNewOrder,
                                 .nextOrgId = nextOrgId,
                                 .nextLineNumber = nextOrderLineNumber,
+                                .numberLineLast = numberOrderLineLast,
                                 .deliveredLinesChange = false,
                                 .cancelNeedsOrderLines = false};
     return book;
@@ -179,6 +180,13 @@ LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput&
         if (poHasProduct(db, book.tables, in.po, in.productId))
             throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
         LineAdded out;
+        if (db.isPostgreSQL() && book.numberLineLast) {
+            // Clerks adding lines at once queue for the line counter: it is taken last.
+            out.orderItemSeqId = insertOrderLine(db, book.tables.item, in, QVariant());
+            bookLine(db, in.productId, in.quantity);
+            out.lineNumber = book.numberLineLast(db, out.orderItemSeqId);
+            return out;
+        }
         out.lineNumber = book.nextLineNumber(db);
         out.orderItemSeqId = insertOrderLine(db, book.tables.item, in, out.lineNumber);
         bookLine(db, in.productId, in.quantity);
@@ -186,7 +194,7 @@ LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput&
     });
 }
 
-qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in, qint64 lineNumber) {
+qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in, const QVariant& lineNumber) {
     return db.insertReturningId(
         QStringLiteral("INSERT INTO %1 (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
                        "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment, "

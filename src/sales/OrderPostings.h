@@ -52,6 +52,10 @@ struct OrderBook {
     // The next link row OrgID and the next line number; inside the posting.
     qint64 (*nextOrgId)(db::Database& db) = nullptr;
     qint64 (*nextLineNumber)(db::Database& db) = nullptr;
+    // On a server: numbers a line already inserted (without a number) as the
+    // posting's last step, so the shared counter is held only for the commit;
+    // returns the number. Null where the book numbers the line before the insert.
+    qint64 (*numberLineLast)(db::Database& db, qint64 orderItemSeqId) = nullptr;
     // A partly delivered line may still change its quantity (not below what is
     // delivered); otherwise any delivery protects the line.
     bool deliveredLinesChange = false;
@@ -164,7 +168,7 @@ std::optional<StoredLine> storedLine(db::Database& db, qint64 orderItemSeqId);
 // SOrderItemEXP); the table is the caller's fixed name, never user text.
 std::optional<StoredLine> storedLineIn(db::Database& db, const QString& table, qint64 orderItemSeqId);
 // Inserts the line under its line number (ProductFeatureId); returns its OrderItemSeqID.
-qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in, qint64 lineNumber);
+qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in, const QVariant& lineNumber);
 
 // A changed line: the edit log first (the values before and after), then the
 // row, then QuantityInOrder moves from the old product and quantity to the new.

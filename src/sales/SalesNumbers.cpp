@@ -4,6 +4,7 @@
 #include "util/Numbers.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace sales {
 
@@ -48,6 +49,15 @@ qint64 nextOrgId(db::Database& db, const QString& table) {
     return n;
 }
 
+namespace {
+// PostgreSQL: the counter row updated (and so held for the rest of the posting)
+// to the higher of itself and the highest line number used, plus one. A second
+// user's update waits for the row and then counts on from the first user's value.
+const QString kNextLineNumber = QStringLiteral(
+    "UPDATE AutoNum SET OrderItemSeqID = GREATEST(COALESCE(OrderItemSeqID, 0), "
+    "COALESCE((SELECT MAX(ProductFeatureId) FROM SOrderItem), 0)) + 1 RETURNING OrderItemSeqID");
+} // namespace
+
 qint64 nextOrderLineNumber(db::Database& db) {
     requirePosting(db, "line number");
     if (db.isSQLite()) {
@@ -62,22 +72,31 @@ qint64 nextOrderLineNumber(db::Database& db) {
         db.exec(QStringLiteral("UPDATE AutoNum SET OrderItemSeqID = ?"), {n});
         return n;
     }
-    // On a server each statement is a round trip: one statement updates the
-    // counter row (holding it for the rest of the posting) to the higher of
-    // itself and the highest line number used, plus one. A second user's
-    // update waits for the row and then counts on from the first user's value.
-    const QString next = QStringLiteral(
-        "UPDATE AutoNum SET OrderItemSeqID = GREATEST(COALESCE(OrderItemSeqID, 0), "
-        "COALESCE((SELECT MAX(ProductFeatureId) FROM SOrderItem), 0)) + 1 RETURNING OrderItemSeqID");
-    db::Result r = db.query(next);
+    // On a server each statement is a round trip: one statement.
+    db::Result r = db.query(kNextLineNumber);
     if (r.empty()) {
         db.exec(QStringLiteral("INSERT INTO AutoNum (OrderItemSeqID) VALUES (0)"));
-        r = db.query(next);
+        r = db.query(kNextLineNumber);
     }
     qint64 n = 0;
     for (int i = 0; i < r.size(); ++i)
         n = std::max(n, r.at(i, 0).toLongLong());
     return n;
+}
+
+qint64 numberOrderLineLast(db::Database& db, qint64 orderItemSeqId) {
+    requirePosting(db, "line number");
+    const QString sql = QStringLiteral("WITH n AS (%1) UPDATE SOrderItem SET ProductFeatureId = "
+                                       "(SELECT MAX(OrderItemSeqID) FROM n) WHERE OrderItemSeqID = ? "
+                                       "RETURNING ProductFeatureId")
+                            .arg(kNextLineNumber);
+    QVariant n = db.value(sql, {orderItemSeqId});
+    if (!n.isValid()) throw std::logic_error("The order line to number is not there");
+    if (n.isNull()) { // no counter row yet
+        db.exec(QStringLiteral("INSERT INTO AutoNum (OrderItemSeqID) VALUES (0)"));
+        n = db.value(sql, {orderItemSeqId});
+    }
+    return n.toLongLong();
 }
 
 } // namespace sales

@@ -28,5 +28,8 @@ qint64 nextOrgId(db::Database& db, const QString& table);
 // plus one, stored back, and never one that a line already carries. Inside the
 // posting.
 qint64 nextOrderLineNumber(db::Database& db);
+// PostgreSQL: gives the line `orderItemSeqId` (inserted without a number) the
+// next line number, in one statement that also counts it on; returns it.
+qint64 numberOrderLineLast(db::Database& db, qint64 orderItemSeqId);
 
 } // namespace sales

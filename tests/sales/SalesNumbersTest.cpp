@@ -1,8 +1,10 @@
 #include "sales/SalesNumbers.h"
+#include "sales/OrderPostings.h"
 #include "Concurrent.h"
 #include "TestDb.h"
 
 #include <QSet>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using testsupport::TestDb;
@@ -111,6 +113,37 @@ TEST(SalesOrderNumber, ConnectionsPostingAtOnceGetDistinctGaplessNumbers) {
     EXPECT_EQ(d.value("SELECT MAX(OrgID) FROM SOrganization").toInt(), 59);
     EXPECT_EQ(d.value("SELECT count(DISTINCT ProductFeatureId) FROM SOrderItem").toInt(), 60);
     EXPECT_EQ(d.value("SELECT MAX(ProductFeatureId) FROM SOrderItem").toInt(), 60);
+}
+
+TEST(SalesOrderNumber, LinesAddedAtOnceGetDistinctGaplessNumbers) {
+    testsupport::SharedDb s;
+    auto& d = s.db();
+    d.exec("INSERT INTO SProduct (ProductID, Type) VALUES ('P1', 1)");
+    d.exec("INSERT INTO SOrder (OrderID) VALUES ('SO/260115-001')");
+    std::atomic<int> po{0};
+    std::vector<std::string> errors;
+    const int failed = s.run(
+        4, 15,
+        [&](db::Database& c) {
+            sales::LineInput l;
+            l.orderId = QStringLiteral("SO/260115-001");
+            l.productId = QStringLiteral("P1");
+            l.quantity = 2;
+            l.estDeliveryDate = kDay;
+            l.po = QStringLiteral("PO-%1").arg(++po);
+            const sales::LineAdded added = sales::addOrderLine(c, l);
+            EXPECT_EQ(c.value("SELECT ProductFeatureId FROM SOrderItem WHERE OrderItemSeqID = ?",
+                              {added.orderItemSeqId})
+                          .toLongLong(),
+                      added.lineNumber);
+        },
+        &errors);
+    ASSERT_EQ(failed, 0) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(d.value("SELECT count(DISTINCT ProductFeatureId) FROM SOrderItem").toInt(), 60);
+    EXPECT_EQ(d.value("SELECT MIN(ProductFeatureId) FROM SOrderItem").toInt(), 1);
+    EXPECT_EQ(d.value("SELECT MAX(ProductFeatureId) FROM SOrderItem").toInt(), 60);
+    EXPECT_EQ(d.value("SELECT OrderItemSeqID FROM AutoNum").toInt(), 60);
+    EXPECT_EQ(d.value("SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P1'").toDouble(), 120);
 }
 
 } // namespace

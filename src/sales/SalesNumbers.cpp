@@ -56,6 +56,11 @@ namespace {
 const QString kNextLineNumber = QStringLiteral(
     "UPDATE AutoNum SET OrderItemSeqID = GREATEST(COALESCE(OrderItemSeqID, 0), "
     "COALESCE((SELECT MAX(ProductFeatureId) FROM SOrderItem), 0)) + 1 RETURNING OrderItemSeqID");
+
+// The counter row, for a database that has none yet.
+void addCounterRow(db::Database& db) {
+    db.exec(QStringLiteral("INSERT INTO AutoNum (OrderItemSeqID) VALUES (0)"));
+}
 } // namespace
 
 qint64 nextOrderLineNumber(db::Database& db) {
@@ -65,7 +70,7 @@ qint64 nextOrderLineNumber(db::Database& db) {
         // (the invoicing screen numbers its lines in the same column as its
         // highest plus one) and the new count, statement by statement.
         if (db.exec(QStringLiteral("UPDATE AutoNum SET OrderItemSeqID = COALESCE(OrderItemSeqID, 0)")) == 0)
-            db.exec(QStringLiteral("INSERT INTO AutoNum (OrderItemSeqID) VALUES (0)"));
+            addCounterRow(db);
         const qint64 counter = db.value(QStringLiteral("SELECT MAX(OrderItemSeqID) FROM AutoNum")).toLongLong();
         const qint64 used = db.value(QStringLiteral("SELECT MAX(ProductFeatureId) FROM SOrderItem")).toLongLong();
         const qint64 n = std::max(counter, used) + 1;
@@ -75,7 +80,7 @@ qint64 nextOrderLineNumber(db::Database& db) {
     // On a server each statement is a round trip: one statement.
     db::Result r = db.query(kNextLineNumber);
     if (r.empty()) {
-        db.exec(QStringLiteral("INSERT INTO AutoNum (OrderItemSeqID) VALUES (0)"));
+        addCounterRow(db);
         r = db.query(kNextLineNumber);
     }
     qint64 n = 0;
@@ -86,14 +91,14 @@ qint64 nextOrderLineNumber(db::Database& db) {
 
 qint64 numberOrderLineLast(db::Database& db, qint64 orderItemSeqId) {
     requirePosting(db, "line number");
-    const QString sql = QStringLiteral("WITH n AS (%1) UPDATE SOrderItem SET ProductFeatureId = "
-                                       "(SELECT MAX(OrderItemSeqID) FROM n) WHERE OrderItemSeqID = ? "
-                                       "RETURNING ProductFeatureId")
-                            .arg(kNextLineNumber);
+    static const QString sql = QStringLiteral("WITH n AS (%1) UPDATE SOrderItem SET ProductFeatureId = "
+                                              "(SELECT MAX(OrderItemSeqID) FROM n) WHERE OrderItemSeqID = ? "
+                                              "RETURNING ProductFeatureId")
+                                   .arg(kNextLineNumber);
     QVariant n = db.value(sql, {orderItemSeqId});
     if (!n.isValid()) throw std::logic_error("The order line to number is not there");
     if (n.isNull()) { // no counter row yet
-        db.exec(QStringLiteral("INSERT INTO AutoNum (OrderItemSeqID) VALUES (0)"));
+        addCounterRow(db);
         n = db.value(sql, {orderItemSeqId});
     }
     return n.toLongLong();

@@ -41,6 +41,16 @@ protected:
         windows().showModeless(f);
         return f;
     }
+    // An oil check of W00123 requested by Ani, opened by the laboratory.
+    platform::Form* openOilCheck() {
+        const QString id = lab::requestOil(
+            db(), {QStringLiteral("W00123"), QStringLiteral("Ani"), QStringLiteral("DYEING"), kNow});
+        signInAs("LAB1", "lab", "2");
+        platform::Form* f = windows().form("FrmCekOil");
+        f->presetControl("TxtCekID", "text", id);
+        windows().showModeless(f);
+        return f;
+    }
     static QListWidget* list(QObject* f) { return control<QListWidget>(f, "List1"); }
     int rows(const QString& table, const QString& where = QStringLiteral("1 = 1")) {
         return count(db(), table, where);
@@ -302,12 +312,7 @@ TEST_F(LabWindows, FastnessCheckRequestedByDyeingAndRecordedByTheLab) {
 }
 
 TEST_F(LabWindows, OilCheckCalculatesAndRecords) {
-    const QString id = lab::requestOil(
-        db(), {QStringLiteral("W00123"), QStringLiteral("Ani"), QStringLiteral("DYEING"), kNow});
-    signInAs("LAB1", "lab", "2");
-    platform::Form* f = windows().form("FrmCekOil");
-    f->presetControl("TxtCekID", "text", id);
-    windows().showModeless(f);
+    platform::Form* f = openOilCheck();
     EXPECT_EQ(text(f, "TxtWE"), "W00123");
     EXPECT_EQ(text(f, "TxtInpName"), "Ani");
     type(f, "TxtBB", "10.000");
@@ -340,12 +345,7 @@ TEST_F(LabWindows, WeightsTypedWithAPointUnderACommaLocale) {
         DefaultLocale() { QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia)); }
         ~DefaultLocale() { QLocale::setDefault(before); }
     } indonesian;
-    const QString id = lab::requestOil(
-        db(), {QStringLiteral("W00123"), QStringLiteral("Ani"), QStringLiteral("DYEING"), kNow});
-    signInAs("LAB1", "lab", "2");
-    platform::Form* f = windows().form("FrmCekOil");
-    f->presetControl("TxtCekID", "text", id);
-    windows().showModeless(f);
+    platform::Form* f = openOilCheck();
     showOnScreen(f);
     auto typeAndLeave = [&](const char* box, const char* typed) {
         control(f, box)->setFocus();

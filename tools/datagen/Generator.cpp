@@ -232,10 +232,10 @@ private:
     void followGrowth() {
         if (!db_.isPostgreSQL()) return;
         const db::Result grown =
-            db_.query(QStringLiteral("SELECT relname FROM pg_stat_user_tables WHERE schemaname = "
+            db_.query(QStringLiteral("SELECT quote_ident(relname) FROM pg_stat_user_tables WHERE schemaname = "
                                      "current_schema() AND n_mod_since_analyze >= GREATEST(200, n_live_tup)"));
         for (int i = 0; i < grown.size(); ++i)
-            db_.execScript(QStringLiteral("ANALYZE \"%1\"").arg(grown.at(i, 0).toString()));
+            db_.execScript(QStringLiteral("ANALYZE %1").arg(grown.at(i, 0).toString()));
     }
     void readCodes();
     void planMasterData();

@@ -115,12 +115,7 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
-    // Inside an outer transaction that is thrown away whole when anything in it
-    // fails (a bulk load), inner transactions need no savepoints: with this set
-    // they only count their depth, and an inner rollback marks the outer
-    // transaction failed, so its commit rolls it all back and throws. See Batch.
-    void setInnerSavepoints(bool on) { innerSavepoints_ = on; }
-    bool innerSavepoints() const { return innerSavepoints_; }
+
     // Postings transact ran again on this connection because another user got in between.
     int retries() const { return retries_; }
     int transactionDepth() const { return depth_; }
@@ -143,25 +138,30 @@ public:
 private:
     Database() = default;
     friend class Transaction;
+    friend class Batch;
     Engine engine_ = Engine::SQLite;
     QString connectionName_;
     std::unique_ptr<Backend> b_;
     int depth_ = 0;
     int retries_ = 0;
+    // Off inside a Batch: inner transactions then only count their depth, and an
+    // inner rollback marks the outer transaction failed.
     bool innerSavepoints_ = true;
     bool innerFailed_ = false; // an inner transaction rolled back without its savepoint
 };
 
-// RAII: inner transactions without savepoints while it lives (see
-// Database::setInnerSavepoints).
+// RAII, for bulk loads whose outer transactions are thrown away whole when
+// anything in them fails: while it lives, inner transactions take no savepoints
+// (a round trip each way on a server); an inner rollback marks the outer
+// transaction failed, so its commit rolls all of it back and throws.
 class Batch {
 public:
     // Made outside any transaction, so every inner level begins and ends under it.
-    explicit Batch(Database& db) : db_(db), was_(db.innerSavepoints()) {
+    explicit Batch(Database& db) : db_(db), was_(db.innerSavepoints_) {
         if (db.inTransaction()) throw std::logic_error("A batch begins outside any transaction");
-        db_.setInnerSavepoints(false);
+        db_.innerSavepoints_ = false;
     }
-    ~Batch() { db_.setInnerSavepoints(was_); }
+    ~Batch() { db_.innerSavepoints_ = was_; }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 

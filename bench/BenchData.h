@@ -10,6 +10,7 @@
 //  - PostgreSQL: the database rurozi_bench_s<N> on the run's server; a copy is
 //    a database made from it as a template.
 #include "BenchEngine.h"
+#include "CopyOver.h"
 #include "Generator.h"
 #include "Subsystems.h"
 #include "db/Schema.h"
@@ -57,61 +58,14 @@ inline void generateInto(db::Database& d, double scale) {
                  d.isPostgreSQL() ? "PostgreSQL" : "SQLite");
 }
 
-// Copies every table of the SQLite file `file` (made by the generator) into
-// `pg` (a new PostgreSQL database with the schema), in place of what the
-// schema's seeds put there; identity counters go on after the copied keys.
-// Many rows a statement, so ten years go over in minutes.
+// Copies the SQLite file `file` (made by the generator) into `pg` (a new
+// PostgreSQL database with the schema).
 inline void copySqliteInto(const QString& file, db::Database& pg) {
     QElapsedTimer t;
     t.start();
     auto src = db::Database::open(sqliteFile(file), {}, QStringLiteral("bench_copy_from"));
-    const db::Result tables = src->query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-    qint64 rows = 0;
-    pg.transact([&] {
-        for (int ti = 0; ti < tables.size(); ++ti) {
-            const QString table = tables.at(ti, 0).toString();
-            if (!pg.tableExists(table)) continue;
-            pg.exec(QStringLiteral("DELETE FROM %1").arg(table));
-            db::Cursor c = src->cursor(QStringLiteral("SELECT * FROM %1").arg(table));
-            const int n = c.columnCount();
-            if (n == 0) continue;
-            const QString one = QStringLiteral("(") +
-                                QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")) +
-                                QStringLiteral(")");
-            const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                                     .arg(table, c.columns().join(QStringLiteral(", ")));
-            const int chunk = std::max(1, 20000 / n);
-            db::Params params;
-            int inChunk = 0;
-            auto flush = [&] {
-                if (inChunk == 0) return;
-                QStringList values(inChunk, one);
-                pg.exec(head + values.join(QStringLiteral(", ")), params);
-                rows += inChunk;
-                params.clear();
-                inChunk = 0;
-            };
-            while (c.next()) {
-                for (int col = 0; col < n; ++col)
-                    params.push_back(c.value(col));
-                if (++inChunk == chunk) flush();
-            }
-            flush();
-        }
-        // Identity columns count on from the highest copied key.
-        const db::Result ids = pg.query(QStringLiteral(
-            "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = "
-            "current_schema() AND (is_identity = 'YES' OR column_default LIKE 'nextval%')"));
-        for (int i = 0; i < ids.size(); ++i) {
-            const QString table = ids.at(i, 0).toString(), column = ids.at(i, 1).toString();
-            pg.value(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
-                                    "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
-                         .arg(table, column));
-        }
-    });
-    std::fprintf(stderr, "  copied %lld rows of %d tables from %s in %.0f s\n", rows, int(tables.size()),
-                 qPrintable(file), t.elapsed() / 1000.0);
+    datagen::copyRows(*src, pg);
+    std::fprintf(stderr, "  copied %s in %.0f s\n", qPrintable(file), t.elapsed() / 1000.0);
 }
 
 inline QString generatedFile(double scale);
@@ -140,11 +94,11 @@ inline QString generatedPgDatabase(double scale) {
     server.admin(QStringLiteral("CREATE DATABASE %1").arg(name));
     std::fprintf(stderr, "Generating the scale-%g data into the PostgreSQL database %s (once)...\n", scale,
                  qPrintable(name));
-    // RUROZI_BENCH_PG_DATA=copy: the same generated data made on SQLite
-    // (minutes for ten years) and copied over, instead of the generator
-    // posting them through the server. The file is made first, on a
-    // connection of its own.
-    const bool copy = qEnvironmentVariable("RUROZI_BENCH_PG_DATA") == QLatin1String("copy");
+    // As the generator does on a server: the same generated data made on
+    // SQLite and copied over (the kept file when there is one). The file is
+    // made first, on a connection of its own. RUROZI_BENCH_PG_DATA=direct
+    // has the generator post them through the server instead.
+    const bool copy = qEnvironmentVariable("RUROZI_BENCH_PG_DATA") != QLatin1String("direct");
     const QString source = copy ? generatedFile(scale) : QString();
     {
         auto d = db::Database::open(server.spec(name), {}, QStringLiteral("bench_gen_%1").arg(scale));

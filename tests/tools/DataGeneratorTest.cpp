@@ -1,10 +1,13 @@
 #include "Consistency.h"
+#include "CopyOver.h"
 #include "Generator.h"
 #include "Options.h"
+#include "Subsystems.h"
 #include "TestDb.h"
 #include "admin/Users.h"
 #include "delivery/DeliveryOrders.h"
 #include "invoicing/SalesInvoices.h"
+#include "sales/OrderPostings.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -367,6 +370,39 @@ TEST_F(GeneratedYear, TheSameSeedGivesTheSameDataAndRefusesAFilledDatabase) {
     EXPECT_THROW(datagen::generate(d(), sample()), std::runtime_error);
 }
 
+// On a server the year is posted on a scratch file and its rows copied over:
+// the same data, every rule holding, and the keys counting on after the copy.
+TEST_F(GeneratedYear, MadeOnAScratchFileAndCopiedOverItIsTheSameYear) {
+    db::SchemaRegistry schema;
+    app::registerAllSchemas(schema);
+    TestDb copied;
+    std::vector<QString> phases;
+    datagen::generateByCopy(copied.db(), schema, sample(), [&](const QString& phase, int percent) {
+        if (percent == 100) phases.push_back(phase);
+    });
+    EXPECT_EQ(phases.back(), "Copying");
+    EXPECT_EQ(digest(copied.db()), digest(d()));
+    EXPECT_TRUE(datagen::checkConsistency(copied.db()).empty());
+
+    const db::Result last = copied.db().query("SELECT OrderID, CorespondingPoid, OrderItemSeqID FROM "
+                                              "SOrderItem ORDER BY OrderItemSeqID DESC LIMIT 1");
+    const QString product =
+        copied.db()
+            .value("SELECT ProductID FROM SProduct WHERE ProductID NOT IN (SELECT ProductID "
+                   "FROM SOrderItem WHERE CorespondingPoid = ?) ORDER BY ProductID",
+                   {last.at(0, 1)})
+            .toString();
+    sales::LineInput line;
+    line.orderId = last.at(0, 0).toString();
+    line.po = last.at(0, 1).toString();
+    line.productId = product;
+    line.quantity = 6;
+    line.estDeliveryDate = QDate(2026, 3, 15);
+    EXPECT_GT(sales::addOrderLine(copied.db(), line).orderItemSeqId, last.at(0, 2).toLongLong());
+
+    EXPECT_THROW(datagen::generateByCopy(d(), schema, sample()), std::runtime_error);
+}
+
 // Every dyed lot had its material requested and a process recorded before it
 // was taken in once from the drying room; findings sit on taken-in lots.
 TEST_F(GeneratedYear, DyedLotsAreRequestedTakenInAndSomeDescribed) {
@@ -456,6 +492,9 @@ TEST(DataGeneratorCommandLine, ReadsTheTargetAndTheDates) {
     EXPECT_EQ(pg.options.seed, 42u);
     EXPECT_EQ(pg.options.from, QDate(2023, 3, 1));
     EXPECT_EQ(pg.options.to, QDate(2024, 2, 29));
+    EXPECT_FALSE(pg.direct); // a server is filled through a scratch file unless told
+    EXPECT_TRUE(
+        datagen::parseCommandLine({"Provider=PostgreSQL;Host=db;Database=f", "--direct"}, today).direct);
 
     const auto check = datagen::parseCommandLine({"--check", "demo.db"}, today);
     EXPECT_TRUE(check.check);

@@ -231,9 +231,9 @@ private:
     // last statistics (at least 200) has them taken again.
     void followGrowth() {
         if (!db_.isPostgreSQL()) return;
-        const db::Result grown =
-            db_.query(QStringLiteral("SELECT quote_ident(relname) FROM pg_stat_user_tables WHERE schemaname = "
-                                     "current_schema() AND n_mod_since_analyze >= GREATEST(200, n_live_tup)"));
+        const db::Result grown = db_.query(
+            QStringLiteral("SELECT quote_ident(relname) FROM pg_stat_user_tables WHERE schemaname = "
+                           "current_schema() AND n_mod_since_analyze >= GREATEST(200, n_live_tup)"));
         for (int i = 0; i < grown.size(); ++i)
             db_.execScript(QStringLiteral("ANALYZE %1").arg(grown.at(i, 0).toString()));
     }
@@ -963,9 +963,7 @@ void Generator::post(const Event& e) {
 }
 
 Made Generator::run() {
-    if (db_.value("SELECT 1 FROM SProduct LIMIT 1").isValid() ||
-        db_.value("SELECT 1 FROM SOrder LIMIT 1").isValid())
-        throw std::runtime_error("The database already holds products or orders; give a new database.");
+    refuseFilledDatabase(db_);
     if (db_.isSQLite()) {
         // This connection only: the savepoints of the rules inside a batch keep
         // their undo pages in memory instead of a temporary file; ten years of
@@ -1257,6 +1255,12 @@ Volumes volumesFor(double scale) {
     v.deliveryLines = n(40000, 0);
     v.invoices = n(15000, 0);
     return v;
+}
+
+void refuseFilledDatabase(db::Database& db) {
+    if (db.value("SELECT 1 FROM SProduct LIMIT 1").isValid() ||
+        db.value("SELECT 1 FROM SOrder LIMIT 1").isValid())
+        throw std::runtime_error("The database already holds products or orders; give a new database.");
 }
 
 Made generate(db::Database& db, const Options& options, const Progress& progress) {

@@ -58,6 +58,9 @@ using Progress = std::function<void(const QString& phase, int percent)>;
 // the generated stock and numbers must start from nothing.
 Made generate(db::Database& db, const Options& options, const Progress& progress = {});
 
+// Throws (std::runtime_error) when `db` already holds products or orders.
+void refuseFilledDatabase(db::Database& db);
+
 // The demo's users, each signing in with its name in lower case: the clerks
 // the generated orders and invoices name (the sales clerks ANTON, DEWI and
 // RINA, FINANCE of "accounting", the planners BUDI and SITI of "PC") and one

@@ -46,6 +46,10 @@ CommandLine parseCommandLine(const QStringList& args, const QDate& today) {
             cl.check = true;
             continue;
         }
+        if (a == QLatin1String("--direct")) {
+            cl.direct = true;
+            continue;
+        }
         if (!a.startsWith(QLatin1String("--"))) {
             if (!target.isEmpty()) throw UsageError(QStringLiteral("One target only: \"%1\"").arg(a));
             target = a;
@@ -84,7 +88,7 @@ CommandLine parseCommandLine(const QStringList& args, const QDate& today) {
 QString usage() {
     return QStringLiteral(
         "Usage: rurozi_datagen <target> [--scale N] [--seed N] [--today yyyy-mm-dd]\n"
-        "                      [--from yyyy-mm-dd] [--to yyyy-mm-dd]\n"
+        "                      [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--direct]\n"
         "       rurozi_datagen --check <target>\n"
         "Fills a new database with a year of orders, work efforts, delivery orders and invoices.\n"
         "With --check it fills nothing: it checks that the stock, order, D.O, invoice and work-effort\n"
@@ -95,7 +99,9 @@ QString usage() {
         "  --scale  volumes relative to one year of work (default 1; 0.01 for a small sample)\n"
         "  --seed   the pseudo-random seed: the same seed and dates give the same data (default 1)\n"
         "  --today  the day the dates count back from (default: the computer's date)\n"
-        "  --from, --to  the days of the generated work (default: the year before today)\n");
+        "  --from, --to  the days of the generated work (default: the year before today)\n"
+        "  --direct the target is a server: post there statement by statement (a round trip each)\n"
+        "           instead of on a scratch SQLite file whose rows are then copied over\n");
 }
 
 } // namespace datagen

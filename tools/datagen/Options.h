@@ -2,7 +2,7 @@
 // The command line of the data generator.
 //
 //   rurozi_datagen <target> [--scale N] [--seed N] [--today yyyy-mm-dd]
-//                           [--from yyyy-mm-dd] [--to yyyy-mm-dd]
+//                           [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--direct]
 //   rurozi_datagen --check <target>
 //
 // The target is a connection string as path.txt writes it
@@ -28,7 +28,8 @@ struct CommandLine {
     db::ConnectionSpec target;
     Options options;
     bool help = false;
-    bool check = false; // check the target's figures instead of filling it
+    bool check = false;  // check the target's figures instead of filling it
+    bool direct = false; // on a server: post there statement by statement, not through a scratch file
 };
 
 class UsageError : public std::runtime_error {

@@ -1,5 +1,6 @@
 // rurozi_datagen: fills a new database with a year of generated work.
 #include "Consistency.h"
+#include "CopyOver.h"
 #include "Generator.h"
 #include "Options.h"
 #include "Subsystems.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
         QString shownPhase;
         int shown = -1;
         bool lineOpen = false;
-        const datagen::Made made = datagen::generate(*database, o, [&](const QString& phase, int percent) {
+        const datagen::Progress progress = [&](const QString& phase, int percent) {
             const int step = terminal ? 1 : 10;
             if (phase == shownPhase && percent / step == shown / step && percent != 100) return;
             if (phase == shownPhase && percent == shown) return;
@@ -81,7 +82,12 @@ int main(int argc, char** argv) {
                               .arg(terminal ? QStringLiteral("\r") : QString(), phase)
                               .arg(percent, 3)
                               .arg(lineOpen ? QString() : QStringLiteral("\n")));
-        });
+        };
+        // On a server every statement is a round trip: the same rules post the
+        // work on a scratch file, whose rows then go over many a statement.
+        const datagen::Made made = cl.target.engine == db::Engine::SQLite || cl.direct
+                                       ? datagen::generate(*database, o, progress)
+                                       : datagen::generateByCopy(*database, schema, o, progress);
         if (lineOpen) print(stdout, QStringLiteral("\n"));
         const double seconds = double(timer.elapsed()) / 1000.0;
         QString size;

@@ -36,8 +36,10 @@ namespace datagen {
 namespace {
 
 constexpr int kMaxLinesPerOrder = 8;
-constexpr int kOrdersPerDay = 999;           // a day's order numbers end at -999
-constexpr int kWorkEffortNumbers = 99999;    // W00001 .. W99999
+constexpr int kOrdersPerDay = 999; // a day's order numbers end at -999
+// W00001 .. W89999: the numbers end at W99999, and the last 10,000 are left
+// for the work planned on top of the generated years.
+constexpr int kWorkEffortNumbers = 89999;
 constexpr double kSplitShare = 0.12;         // delivered lines that go in two D.O
 constexpr double kShortDeliveryShare = 0.05; // lines delivered only in part
 constexpr double kLotOutShare = 0.015;
@@ -480,8 +482,11 @@ void Generator::planOrders() {
 
 void Generator::planWorkEfforts() {
     if (v_.workEfforts > kWorkEffortNumbers) {
-        made_.notes
-            << QStringLiteral("%1 work efforts asked, but the numbers end at W99999").arg(v_.workEfforts);
+        made_.notes << QStringLiteral(
+                           "%1 work efforts asked, but the numbers end at W99999 and the last %2 are left "
+                           "for planning on top")
+                           .arg(v_.workEfforts)
+                           .arg(99999 - kWorkEffortNumbers);
         v_.workEfforts = kWorkEffortNumbers;
     }
     v_.workEfforts = std::min(v_.workEfforts, int(lines_.size()));

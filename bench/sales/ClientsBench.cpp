@@ -16,6 +16,9 @@
 // before it in the queue, each holding the series from its number to its
 // commit, so that figure says how long that hold is.
 //
+// The targets are PostgreSQL's, the engine of a site where several clerks
+// post; on SQLite, one writer at a time, the figures are shown alone.
+//
 // RUROZI_BENCH_SCALE: 1 (the default) or 10. RUROZI_BENCH_ENGINE picks the
 // engine (BenchData.h). RUROZI_BENCH_ROUNDS: orders each of the eight clients
 // saves (25).
@@ -57,12 +60,14 @@ int client(const QStringList& a) {
     std::exponential_distribution<double> pause(pauseMs > 0 ? 1.0 / pauseMs : 1.0);
     QElapsedTimer clock;
     clock.start();
-    double due = 0; // ms from the start
     // Save -1 is the session's first: it also prepares the statements, once a
-    // session, and is not counted.
+    // session, and is not counted; the counted saves start when every
+    // client's first one is over (all of them start at once).
+    constexpr double kSettleMs = 500;
+    double due = kSettleMs; // ms from the start
     for (int i = -1; i < n; ++i) {
-        if (pauseMs > 0 && i >= 0) {
-            due += pause(random);
+        if (i >= 0) {
+            if (pauseMs > 0) due += pause(random);
             const double wait = due - double(clock.nsecsElapsed()) / 1e6;
             if (wait > 0) QThread::usleep((unsigned long)(wait * 1000));
         }
@@ -159,6 +164,11 @@ int main(int argc, char** argv) {
     show("one client", alone);
     show("eight clients", eight);
     show("eight clients back to back (not a target)", backToBack);
+    if (!benchsupport::onPostgres()) {
+        // One writer at a time holds the whole file: a site where several clerks post runs PostgreSQL.
+        std::printf("SQLite is the one-clerk engine: its figures are shown, the targets are PostgreSQL's\n");
+        return 0;
+    }
     benchsupport::RatioReporter rep(true);
     rep.check("order save, eight clients / one client: median", at(eight, 0.5) / at(alone, 0.5), 2.0);
     rep.check("order save, eight clients / one client: 95th percentile", at(eight, 0.95) / at(alone, 0.95),

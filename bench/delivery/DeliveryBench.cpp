@@ -2,7 +2,10 @@
 // (scale 1, kept beside the build, see BenchData.h) through the D.O posting,
 // beside the same statements run directly through the engine's C API (CApi.h)
 // in the same run. Prints the time ratio (rules / C API) at the end, PASS at
-// most 1.5. RUROZI_BENCH_ENGINE picks the engine (BenchData.h).
+// most 1.5. Then the rules invoice each of those D.O (its five lines priced in
+// the price editor's posting, the invoice saved as the invoice form saves it)
+// and print the time and the statements an invoice takes (no C API side).
+// RUROZI_BENCH_ENGINE picks the engine (BenchData.h).
 //
 // RUROZI_BENCH_SCALE: 1 (the default) or 10.
 #include "BenchData.h"
@@ -10,6 +13,7 @@
 #include "RatioReporter.h"
 #include "db/StatementObserver.h"
 #include "delivery/DeliveryPostings.h"
+#include "invoicing/InvoicePostings.h"
 
 #include <QCoreApplication>
 
@@ -85,6 +89,16 @@ Data& data() {
     return *d;
 }
 
+// The D.O the rules posted, with their lines' numbers, for the invoices.
+struct Posted {
+    QString number;
+    std::vector<qint64> lineNos;
+};
+std::vector<Posted>& posted() {
+    static std::vector<Posted> p;
+    return p;
+}
+
 // Each side works on its own copy, so neither finds the other's D.O.
 db::ConnectionSpec copyFor(const char* side) {
     return benchsupport::sideCopy(data().base, side);
@@ -109,7 +123,45 @@ void BM_RulesPostDeliveryOrder(benchmark::State& st) {
         in.runKey = QStringLiteral("bench-run");
         for (qint64 id : po.lines)
             in.lines.push_back({id, kQty});
-        benchmark::DoNotOptimize(delivery::postDeliveryOrder(*db, in));
+        posted().push_back({delivery::postDeliveryOrder(*db, in).number, {}});
+    }
+    st.SetItemsProcessed(st.iterations());
+    st.counters["statements_per_posting"] = double(statements) / double(st.iterations());
+}
+
+void BM_RulesInvoiceDeliveryOrder(benchmark::State& st) {
+    auto db = db::Database::open(copyFor("rules"), {}, QStringLiteral("bench_delivery_invoice"));
+    for (Posted& p : posted()) { // not timed
+        const db::Result r = db->query(
+            QStringLiteral("SELECT No FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No"),
+            {p.number});
+        for (int i = 0; i < r.size(); ++i)
+            p.lineNos.push_back(r.at(i, 0).toLongLong());
+    }
+    const db::Money price = *invoicing::parseUnitPrice(QStringLiteral("12500"));
+    const QDateTime when = kWhen.addDays(2);
+    qint64 statements = 0;
+    db::setStatementObserver(*db, [&](const QString&, const db::Params&) { ++statements; });
+    size_t n = 0;
+    for (auto _ : st) {
+        const Posted& p = posted()[n++ % posted().size()];
+        for (qint64 no : p.lineNos)
+            invoicing::setLinePrice(*db, no, price, QStringLiteral("FINANCE"), when);
+        invoicing::InvoiceHeader h;
+        h.faktur = QStringLiteral("Y");
+        h.tglSrtJln = kWhen;
+        h.tglJthTmp = when.addDays(30);
+        h.custId = data().kdCust;
+        h.pajakBM = QStringLiteral("Y");
+        h.tglFaktur = when;
+        h.valuta = QStringLiteral("1");
+        h.noSuratJln = p.number;
+        const auto saved = invoicing::saveNewInvoice(*db, h, invoicing::InvoiceSeries::Standard, when.date(),
+                                                     QStringLiteral("FINANCE"));
+        if (saved.kind != invoicing::SaveOutcome::Kind::Saved) {
+            st.SkipWithError("an invoice was refused");
+            break;
+        }
     }
     st.SetItemsProcessed(st.iterations());
     st.counters["statements_per_posting"] = double(statements) / double(st.iterations());
@@ -208,6 +260,11 @@ BENCHMARK(BM_RulesPostDeliveryOrder)
     ->Iterations(kOrders)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_CApiPostDeliveryOrder)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kOrders)
+    ->MeasureProcessCPUTime();
+// After the D.O: it invoices what the rules posted.
+BENCHMARK(BM_RulesInvoiceDeliveryOrder)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kOrders)
     ->MeasureProcessCPUTime();

@@ -212,7 +212,7 @@ SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeri
         SaveOutcome out = checkAndFill(db, h, QString(), c);
         if (out.kind != SaveOutcome::Kind::Saved) return out;
         if (proposedNumber(db, series, today).isEmpty()) return refused(SaveOutcome::Kind::SeriesUsedUp);
-        out.noFaktur = createInvoice(db, series, today, c, userName);
+        out.noFaktur = insertInvoice(db, series, today, c, userName);
         return out;
     });
 }
@@ -243,10 +243,9 @@ std::optional<db::Money> parseUnitPrice(const QString& text) {
 bool setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
                   const QDateTime& now) {
     return db.transact([&] {
-        if (!db.value("SELECT 1 FROM SOrderDeliveryDetail WHERE No = ?", {lineNo}).isValid()) return false;
-        db.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? WHERE No = ?",
-                {plainAmount(price), when(now), editReff, lineNo});
-        return true;
+        return db.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? WHERE "
+                       "No = ?",
+                       {plainAmount(price), when(now), editReff, lineNo}) > 0;
     });
 }
 

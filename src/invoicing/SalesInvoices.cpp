@@ -76,21 +76,24 @@ QString nextNumber(db::Database& db, InvoiceSeries s, const QDate& today) {
     return db::NumberAllocator::next(db, numberSeries(s, today));
 }
 
+QString insertInvoice(db::Database& db, InvoiceSeries s, const QDate& today, const InvoiceContent& c,
+                      const QString& userName) {
+    refuseInvoicedDeliveryOrder(db, c.noSuratJln, QString());
+    const QString no = nextNumber(db, s, today);
+    db::Params p{no};
+    const db::Params content = contentParams(c);
+    p.insert(p.end(), content.begin(), content.end());
+    p.push_back(userName);
+    db.exec(QStringLiteral("INSERT INTO SalesInvoice (NoFaktur, %1, UserName) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(QLatin1String(kContentColumns)),
+            p);
+    return no;
+}
+
 QString createInvoice(db::Database& db, InvoiceSeries s, const QDate& today, const InvoiceContent& c,
                       const QString& userName) {
-    return db.transact([&] {
-        refuseInvoicedDeliveryOrder(db, c.noSuratJln, QString());
-        const QString no = nextNumber(db, s, today);
-        db::Params p{no};
-        const db::Params content = contentParams(c);
-        p.insert(p.end(), content.begin(), content.end());
-        p.push_back(userName);
-        db.exec(QStringLiteral("INSERT INTO SalesInvoice (NoFaktur, %1, UserName) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                    .arg(QLatin1String(kContentColumns)),
-                p);
-        return no;
-    });
+    return db.transact([&] { return insertInvoice(db, s, today, c, userName); });
 }
 
 void editInvoice(db::Database& db, const QString& noFaktur, const InvoiceContent& c, const QString& editReff,

@@ -61,6 +61,9 @@ private:
 // number it got. Refuses a D.O that already has an invoice (AlreadyInvoiced).
 QString createInvoice(db::Database& db, InvoiceSeries s, const QDate& today, const InvoiceContent& c,
                       const QString& userName);
+// The same inside the caller's posting, which must be open (no savepoint of its own).
+QString insertInvoice(db::Database& db, InvoiceSeries s, const QDate& today, const InvoiceContent& c,
+                      const QString& userName);
 
 // Saves an edit: the log row with the stored and the new values, then the
 // invoice itself, in one transaction. The number stays. NotFound when the

@@ -30,6 +30,24 @@ void requireLineBasics(db::Database& db, const OrderTables& t, const LineInput& 
         throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
 }
 
+// A new line's checks in one statement (a round trip on a server): its header
+// (locked as above), its product, and no line of the same PO with that product.
+void requireNewLine(db::Database& db, const OrderTables& t, const LineInput& in) {
+    if (!isWholeQuantity(in.quantity)) throw PostingRefused(PostingRefused::Reason::BadQuantity);
+    const QString header =
+        db.isPostgreSQL()
+            ? QStringLiteral("SELECT 1 FROM (SELECT 1 FROM %1 WHERE OrderID = ? FOR SHARE) AS h")
+            : QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?");
+    const db::Result r =
+        db.query(QStringLiteral("SELECT (%1), (SELECT 1 FROM SProduct WHERE ProductID = ?), "
+                                "(SELECT 1 FROM %2 WHERE CorespondingPoid = ? AND ProductID = ? LIMIT 1)")
+                     .arg(header.arg(t.order), t.item),
+                 {in.orderId, in.productId, in.po, in.productId});
+    if (r.at(0, 0).isNull()) throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
+    if (r.at(0, 1).isNull()) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
+    if (!r.at(0, 2).isNull()) throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
+}
+
 bool productExists(db::Database& db, const QString& productId) {
     return db.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid();
 }
@@ -175,10 +193,7 @@ LineAdded addOrderLine(db::Database& db, const LineInput& in) {
 
 LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput& in) {
     return db.transact([&] {
-        requireLineBasics(db, book.tables, in);
-        if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
-        if (poHasProduct(db, book.tables, in.po, in.productId))
-            throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
+        requireNewLine(db, book.tables, in);
         LineAdded out;
         if (db.isPostgreSQL() && book.numberLineLast) {
             // Clerks adding lines at once queue for the line counter: it is taken last.
@@ -194,7 +209,8 @@ LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput&
     });
 }
 
-qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in, const QVariant& lineNumber) {
+qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in,
+                       const QVariant& lineNumber) {
     return db.insertReturningId(
         QStringLiteral("INSERT INTO %1 (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
                        "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment, "

@@ -58,6 +58,36 @@ db::Result newestHundred(db::Database& db, const QString& sql, const db::Params&
     return newestHundred(db, QStringLiteral("SOrder"), sql, params);
 }
 
+// The newest 100 distinct rows of `sql` (SELECT DISTINCT ... WHERE ..., over
+// SOrder) when its rows come from orders far apart, as the delivered lists' do:
+// the newest orders have no D.O yet, so a window of the newest orders finds
+// nothing and the next one joins a year of lines. Here the orders are walked
+// newest first through the date index, `qualifies` (a condition on SOrder that
+// every order with a row meets) probed for each through its indexes, and the
+// list is read from the newest orders it accepts only. Every order newer than
+// the last one taken is in, so a full page of them is the page of the whole
+// book; so is any page when fewer orders than asked qualify.
+db::Result newestHundredOf(db::Database& db, const QString& qualifies, const db::Params& qualifyParams,
+                           const QString& sql, const db::Params& params) {
+    for (const int orders : {100, 2000}) {
+        const db::Result taken = db.query(
+            QStringLiteral("SELECT SOrder.OrderID FROM SOrder WHERE %1 ORDER BY SOrder.OrderDate DESC "
+                           "LIMIT %2")
+                .arg(qualifies)
+                .arg(orders),
+            qualifyParams);
+        // As many marks as asked, the unused ones NULL, so each size is one prepared statement.
+        db::Params p = params;
+        for (int i = 0; i < orders; ++i)
+            p.push_back(i < taken.size() ? taken.at(i, 0) : QVariant());
+        QStringList marks(orders, QStringLiteral("?"));
+        db::Result r = db.query(
+            sql + QStringLiteral(" AND SOrder.OrderID IN (%1)").arg(marks.join(u',')) + kNewestFirst, p);
+        if (r.size() >= 100 || taken.size() < orders) return r;
+    }
+    return db.query(sql + kNewestFirst, params);
+}
+
 } // namespace
 
 const OrderTables& domesticTables() {
@@ -224,17 +254,29 @@ db::Result poStatusList(db::Database& db, bool notDelivered, StatusList list, co
     if (notDelivered)
         return newestHundred(
             db, four + kPoTables + kPoJoin + like + QStringLiteral(" AND SOrderItem.Status = 0"), params);
+    // Each row is of a line whose PO has a D.O: the orders with such a line (of
+    // the PO searched for) are the ones to take.
     const QString delivered = QStringLiteral(
         " AND SOrderItem.CorespondingPoid IN (SELECT CorespondingPoid FROM SOrderDeliverable)");
+    QString qualifies =
+        QStringLiteral("EXISTS (SELECT 1 FROM SOrderItem WHERE SOrderItem.OrderID = SOrder.OrderID") +
+        (list == StatusList::ByPo ? like : QString()) + delivered + u')';
+    if (list == StatusList::ByCompany)
+        qualifies += QStringLiteral(" AND EXISTS (SELECT 1 FROM SOrganization CROSS JOIN SPartyDetail WHERE "
+                                    "SOrganization.OrgID = SOrder.OrgID AND SOrganization.PersonID = "
+                                    "SPartyDetail.PersonID") +
+                     like + u')';
     if (list == StatusList::Opening)
-        return newestHundred(
-            db, four + QStringLiteral(", SOrderDeliverable.DeliverableID") + kPoTables +
-                    QStringLiteral(" CROSS JOIN SOrderDeliverable") + kPoJoin +
-                    QStringLiteral(" AND SOrderDeliverable.CorespondingPoid = SOrderItem.CorespondingPoid") +
-                    delivered);
+        return newestHundredOf(
+            db, qualifies, params,
+            four + QStringLiteral(", SOrderDeliverable.DeliverableID") + kPoTables +
+                QStringLiteral(" CROSS JOIN SOrderDeliverable") + kPoJoin +
+                QStringLiteral(" AND SOrderDeliverable.CorespondingPoid = SOrderItem.CorespondingPoid") +
+                delivered,
+            params);
     // The searches list each line of each D.O of the PO, leaving out cancelled D.Os.
-    return newestHundred(
-        db,
+    return newestHundredOf(
+        db, qualifies, params,
         QStringLiteral(
             "SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
             "SOrderDeliveryDetail.DeliverableID, SOrderDeliveryDetail.ProductID, SProduct.ConID, "

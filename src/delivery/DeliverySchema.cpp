@@ -12,9 +12,15 @@ void registerSchema_delivery(db::SchemaRegistry& reg) {
         .integer("StokSmr")
         .code("Via")
         .primaryKey({"DeliverableID"})
-        .index({"CorespondingPoid"})
         .index({"DeliveryDate"})
-        .numberIndex("DeliverableID");
+        .numberIndex("DeliverableID")
+        // Only ever matched on equality, and by the delivered PO lists once for each
+        // order line they step over: on PostgreSQL a b-tree beside the hash index
+        // would be picked where it is several times slower.
+        .hashIndex("CorespondingPoid");
+    reg.migration("delivery", 2, [](db::Database& db) {
+        db.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_sorderdeliverable_corespondingpoid"));
+    });
 
     // One row per D.O line. Invoicing reads "SELECT *" of a D.O's lines by
     // position: 1 DeliverableID, 4 ProductID, 5 Quantity, 8 Unitprice. Keep

@@ -58,6 +58,44 @@ db::Result newestHundred(db::Database& db, const QString& sql, const db::Params&
     return newestHundred(db, QStringLiteral("SOrder"), sql, params);
 }
 
+// Orders to take the page from: the newest `orders` of those `qualifies` (a
+// condition on SOrder, with its parameters) accepts.
+struct Take {
+    QString qualifies;
+    db::Params params;
+    int orders;
+};
+
+// The newest 100 distinct rows of `sql` (SELECT DISTINCT ... WHERE ..., over
+// SOrder) when its rows come from orders far apart, as the delivered lists' do:
+// the newest orders have no D.O yet, so a window of the newest orders finds
+// nothing and the next one joins a year of lines. Here the orders are walked
+// newest first through the date index, a take's condition (met by every order
+// with a row) probed for each through its indexes, and the list is read from
+// the orders taken only. Every order newer than the last one taken is in, so a
+// full page of them is the page of the whole book; so is any page when fewer
+// orders than asked qualify. Otherwise the next take, at the end the whole book.
+db::Result newestHundredOf(db::Database& db, std::initializer_list<Take> takes, const QString& sql,
+                           const db::Params& params) {
+    for (const Take& t : takes) {
+        const db::Result taken = db.query(
+            QStringLiteral("SELECT SOrder.OrderID FROM SOrder WHERE %1 ORDER BY SOrder.OrderDate DESC "
+                           "LIMIT %2")
+                .arg(t.qualifies)
+                .arg(t.orders),
+            t.params);
+        // As many marks as asked, the unused ones NULL, so each size is one prepared statement.
+        db::Params p = params;
+        for (int i = 0; i < t.orders; ++i)
+            p.push_back(i < taken.size() ? taken.at(i, 0) : QVariant());
+        QStringList marks(t.orders, QStringLiteral("?"));
+        db::Result r = db.query(
+            sql + QStringLiteral(" AND SOrder.OrderID IN (%1)").arg(marks.join(u',')) + kNewestFirst, p);
+        if (r.size() >= 100 || taken.size() < t.orders) return r;
+    }
+    return db.query(sql + kNewestFirst, params);
+}
+
 } // namespace
 
 const OrderTables& domesticTables() {
@@ -224,17 +262,34 @@ db::Result poStatusList(db::Database& db, bool notDelivered, StatusList list, co
     if (notDelivered)
         return newestHundred(
             db, four + kPoTables + kPoJoin + like + QStringLiteral(" AND SOrderItem.Status = 0"), params);
+    // Each row is of a line whose PO has a D.O: the orders with such a line are
+    // the ones to take. A search takes the newest 500 of them first, as the text
+    // typed may be in most POs, whose matches PostgreSQL would take for a few and
+    // plan a join of every line for; then the ones with a line that matches.
     const QString delivered = QStringLiteral(
         " AND SOrderItem.CorespondingPoid IN (SELECT CorespondingPoid FROM SOrderDeliverable)");
+    const QString hasDelivered =
+        QStringLiteral("EXISTS (SELECT 1 FROM SOrderItem WHERE SOrderItem.OrderID = SOrder.OrderID%1") +
+        delivered + u')';
+    QString matching = hasDelivered.arg(list == StatusList::ByPo ? like : QString());
+    if (list == StatusList::ByCompany)
+        matching += QStringLiteral(" AND EXISTS (SELECT 1 FROM SOrganization CROSS JOIN SPartyDetail WHERE "
+                                   "SOrganization.OrgID = SOrder.OrgID AND SOrganization.PersonID = "
+                                   "SPartyDetail.PersonID") +
+                    like + u')';
+    const std::initializer_list<Take> takes{
+        {hasDelivered.arg(QString()), {}, list == StatusList::Opening ? 100 : 500}, {matching, params, 2000}};
     if (list == StatusList::Opening)
-        return newestHundred(
-            db, four + QStringLiteral(", SOrderDeliverable.DeliverableID") + kPoTables +
-                    QStringLiteral(" CROSS JOIN SOrderDeliverable") + kPoJoin +
-                    QStringLiteral(" AND SOrderDeliverable.CorespondingPoid = SOrderItem.CorespondingPoid") +
-                    delivered);
+        return newestHundredOf(
+            db, takes,
+            four + QStringLiteral(", SOrderDeliverable.DeliverableID") + kPoTables +
+                QStringLiteral(" CROSS JOIN SOrderDeliverable") + kPoJoin +
+                QStringLiteral(" AND SOrderDeliverable.CorespondingPoid = SOrderItem.CorespondingPoid") +
+                delivered,
+            params);
     // The searches list each line of each D.O of the PO, leaving out cancelled D.Os.
-    return newestHundred(
-        db,
+    return newestHundredOf(
+        db, takes,
         QStringLiteral(
             "SELECT DISTINCT SOrderItem.CorespondingPoid, SOrder.OrderDate, SPartyDetail.Perusahaan, "
             "SOrderDeliveryDetail.DeliverableID, SOrderDeliveryDetail.ProductID, SProduct.ConID, "

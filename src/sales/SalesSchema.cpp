@@ -46,7 +46,8 @@ void registerSchema_sales(db::SchemaRegistry& reg) {
         .index({"CorespondingPoid"})
         .index({"ProductID", "Status"})
         .index({"EstDeliveryDate"})
-        .unique({"ProductFeatureId"}); // the line counter and the invoicing screen's series fill it
+        .unique({"ProductFeatureId"}) // the line counter and the invoicing screen's series fill it
+        .hashIndex("OrderID");        // the PO lists step through the orders newest first
 
     // One link row per header save (also per purchase order and per order of the
     // invoicing screen): the first one is 0.

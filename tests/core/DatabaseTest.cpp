@@ -233,4 +233,33 @@ TEST(Database, SchemaIsCreatedOnceAndSeedsAreIdempotent) {
     EXPECT_TRUE(d.tableExists("userlog"));
 }
 
+// A join key's hash index must find a row whatever the case of either text, as
+// the column's own comparison does; on SQLite an index the column leads serves.
+TEST(Database, AHashIndexMatchesCaseInsensitivelyLikeItsColumn) {
+    TestDb t(false);
+    auto& d = t.db();
+    db::SchemaRegistry reg;
+    reg.table("Keyed", "test").code("Po", 20).index({"Po"}).hashIndex("Po");
+    reg.table("Hashed", "test").code("Po", 20).hashIndex("Po");
+    reg.ensure(d);
+    for (int i = 0; i < 200; ++i)
+        d.exec("INSERT INTO Hashed (Po) VALUES (?)", {QStringLiteral("PO-%1/Ab").arg(i)});
+    if (d.isPostgreSQL()) {
+        EXPECT_TRUE(
+            d.value("SELECT indexdef FROM pg_indexes WHERE indexname = 'hx_hashed_po' AND schemaname = "
+                    "current_schema()")
+                .toString()
+                .contains(QLatin1String("USING hash")));
+        // The hash index is then the only way to the rows.
+        d.execScript(QStringLiteral("SET enable_seqscan = off;\nSET enable_bitmapscan = off"));
+    } else {
+        EXPECT_FALSE(d.value("SELECT 1 FROM sqlite_master WHERE name = 'hx_keyed_po'").isValid())
+            << "Po's own index serves";
+        EXPECT_TRUE(d.value("SELECT 1 FROM sqlite_master WHERE name = 'hx_hashed_po'").isValid());
+    }
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM Hashed WHERE Po = 'po-7/aB'").toInt(), 1);
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM Hashed WHERE Po = ?", {QStringLiteral("PO-7/AB")}).toInt(), 1);
+    if (d.isPostgreSQL()) d.execScript(QStringLiteral("RESET enable_seqscan;\nRESET enable_bitmapscan"));
+}
+
 } // namespace

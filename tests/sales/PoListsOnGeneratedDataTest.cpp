@@ -221,4 +221,27 @@ TEST_F(PoListsOnGeneratedData, GiveTheNewestHundredDistinctRowsOfThePlainJoin) {
         expectNewest100(QString::fromLatin1(c.what), c.reference, c.params, c.run());
 }
 
+// The delivered searches take the newest orders with a delivered line first; when
+// every D.O of those is cancelled they list nothing of them, and the search reads
+// further back until its page is full.
+TEST_F(PoListsOnGeneratedData, ADeliveredSearchReadsOnPastOrdersWhoseDOsAreAllCancelled) {
+    using namespace sales;
+    const db::Result newest = d().query(QStringLiteral(
+        "SELECT DISTINCT SOrderDeliveryDetail.DeliverableID FROM SOrderDeliveryDetail WHERE "
+        "SOrderDeliveryDetail.CorespondingPoid IN (SELECT CorespondingPoid FROM (SELECT "
+        "SOrderItem.CorespondingPoid FROM SOrder, SOrderItem WHERE SOrder.OrderID = SOrderItem.OrderID AND "
+        "SOrderItem.CorespondingPoid IN (SELECT CorespondingPoid FROM SOrderDeliverable) ORDER BY "
+        "SOrder.OrderDate DESC LIMIT 600) x) AND SOrderDeliveryDetail.DeliverableID NOT IN (SELECT "
+        "DeliverableID FROM DeliverCancel)"));
+    ASSERT_GT(newest.size(), 100);
+    for (int i = 0; i < newest.size(); ++i)
+        d().exec(QStringLiteral("INSERT INTO DeliverCancel (DeliverableID) VALUES (?)"), {newest.at(i, 0)});
+    const db::Params poP{db::likeContains(QStringLiteral("/0"))};
+    expectNewest100(QStringLiteral("status: delivered by PO, the newest D.Os cancelled"),
+                    kDeliveredSearch + kPoLike + kNotCancelled + kNewest, poP,
+                    poStatusList(d(), false, StatusList::ByPo, QStringLiteral("/0")));
+    for (int i = 0; i < newest.size(); ++i)
+        d().exec(QStringLiteral("DELETE FROM DeliverCancel WHERE DeliverableID = ?"), {newest.at(i, 0)});
+}
+
 } // namespace

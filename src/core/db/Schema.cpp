@@ -14,7 +14,7 @@ const Column* TableDef::column(const QString& n) const {
 TableBuilder SchemaRegistry::table(const QString& name, const QString& owner) {
     if (findTable(name))
         throw Error(Error::Kind::Other, QStringLiteral("Table %1 is registered twice").arg(name));
-    tables_.push_back({name, owner, {}, {}, {}, {}, {}});
+    tables_.push_back({name, owner, {}, {}, {}, {}, {}, {}});
     return TableBuilder(tables_.back());
 }
 
@@ -130,22 +130,26 @@ QStringList SchemaRegistry::createStatements(const TableDef& t, Engine e) const 
     for (const auto& ix : t.indexes)
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                    .arg(indexName(t.name, ix, QStringLiteral("ix")), t.name, ix.join(QStringLiteral(", ")));
-    for (const auto& c : t.numberColumns) {
-        if (e == Engine::PostgreSQL) {
-            out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 ((%3))")
-                       .arg(indexName(t.name, {c}, QStringLiteral("nx")), t.name, numberKey(c));
-            continue;
-        }
-        // SQLite reads the range through any index the column leads.
+    // On SQLite a column's seeks and ranges go through any index it leads.
+    const auto leadsAnIndex = [&](const QString& c) {
         const auto leads = [&](const QStringList& cols) {
             return !cols.isEmpty() && cols.first().compare(c, Qt::CaseInsensitive) == 0;
         };
-        const bool indexed = leads(t.primaryKey) || std::any_of(t.uniques.begin(), t.uniques.end(), leads) ||
-                             std::any_of(t.indexes.begin(), t.indexes.end(), leads);
-        if (e == Engine::SQLite && !indexed)
+        return leads(t.primaryKey) || std::any_of(t.uniques.begin(), t.uniques.end(), leads) ||
+               std::any_of(t.indexes.begin(), t.indexes.end(), leads);
+    };
+    const auto extraIndex = [&](const QString& c, const QString& kind, const QString& how) {
+        if (e == Engine::PostgreSQL)
+            out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 %3")
+                       .arg(indexName(t.name, {c}, kind), t.name, how);
+        else if (e == Engine::SQLite && !leadsAnIndex(c))
             out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(indexName(t.name, {c}, QStringLiteral("nx")), t.name, c);
-    }
+                       .arg(indexName(t.name, {c}, kind), t.name, c);
+    };
+    for (const auto& c : t.numberColumns)
+        extraIndex(c, QStringLiteral("nx"), QStringLiteral("((%1))").arg(numberKey(c)));
+    for (const auto& c : t.hashColumns)
+        extraIndex(c, QStringLiteral("hx"), QStringLiteral("USING hash (%1)").arg(c));
     return out;
 }
 

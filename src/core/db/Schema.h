@@ -52,6 +52,7 @@ struct TableDef {
     std::vector<QStringList> uniques;
     std::vector<QStringList> indexes;
     QStringList numberColumns; // columns a next-number series counts in (see numberIndex)
+    QStringList hashColumns;   // columns probed row by row on equality (see hashIndex)
     const Column* column(const QString& name) const;
 };
 
@@ -110,6 +111,14 @@ public:
     // which need not keep a prefix's numbers together.
     TableBuilder& numberIndex(const QString& col) {
         t_.numberColumns.push_back(col);
+        return *this;
+    }
+    // A case-insensitive column that lists probe once for each of many rows (a
+    // join key): on PostgreSQL also a hash index, as each step down a citext
+    // b-tree case-folds and collates both texts, several times slower than one
+    // hash of the folded text. Equality only; SQLite's NOCASE index serves as it is.
+    TableBuilder& hashIndex(const QString& col) {
+        t_.hashColumns.push_back(col);
         return *this;
     }
 

@@ -566,26 +566,56 @@ void PdfFile::beginObject(int id) {
     writeRaw(std::to_string(id) + " 0 obj\n");
 }
 
-void PdfFile::writeStream(int id, const std::string& dict, const QByteArray& data, bool compress) {
-    QByteArray packed;
-    if (compress) {
-        uLongf size = compressBound(uLong(data.size()));
-        packed.resize(qsizetype(size));
-        // The fastest level: pages of a long list are much alike, and the
-        // stronger levels take several times as long for a few per cent.
-        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                      reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
-                      Z_BEST_SPEED) != Z_OK) {
-            failed_ = true;
-            return;
-        }
-        packed.resize(qsizetype(size));
+namespace {
+
+// One compressor for every stream a thread writes: setting one up takes and
+// clears a quarter of a megabyte, more work than compressing a page or a font.
+// The fastest level: pages of a long list are much alike, and the stronger
+// levels take several times as long for a few per cent.
+class Deflater {
+public:
+    ~Deflater() {
+        if (ready_) deflateEnd(&z_);
     }
-    const QByteArray& body = compress ? packed : data;
+    // The zlib stream of `data` into `out`; false when zlib fails.
+    bool pack(const QByteArray& data, std::string& out) {
+        if (!ready_) {
+            if (deflateInit(&z_, Z_BEST_SPEED) != Z_OK) return false;
+            ready_ = true;
+        } else if (deflateReset(&z_) != Z_OK) {
+            return false;
+        }
+        out.resize(deflateBound(&z_, uLong(data.size())));
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        z_.avail_in = uInt(data.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = uInt(out.size());
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return false;
+        out.resize(z_.total_out);
+        return true;
+    }
+
+private:
+    z_stream z_{};
+    bool ready_ = false;
+};
+
+} // namespace
+
+void PdfFile::writeStream(int id, const std::string& dict, const QByteArray& data, bool compress) {
+    thread_local Deflater deflater;
+    if (compress && !deflater.pack(data, packed_)) {
+        failed_ = true;
+        return;
+    }
+    const size_t length = compress ? packed_.size() : size_t(data.size());
     beginObject(id);
-    writeRaw("<< /Length " + std::to_string(body.size()) + (compress ? " /Filter /FlateDecode" : "") + dict +
+    writeRaw("<< /Length " + std::to_string(length) + (compress ? " /Filter /FlateDecode" : "") + dict +
              " >>\nstream\n");
-    writeRaw(body.constData(), size_t(body.size()));
+    if (compress)
+        writeRaw(packed_.data(), packed_.size());
+    else
+        writeRaw(data.constData(), size_t(data.size()));
     writeRaw(std::string("\nendstream\nendobj\n"));
 }
 
@@ -611,8 +641,10 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
 
     const int file = newObject(), descriptor = newObject(), cid = newObject(), toUnicode = newObject();
     const std::string font = subsetFont(f, u.used);
+    // Stored as it is: outlines shrink by less than a third, and compressing them
+    // took longer than the rest of a short report.
     writeStream(file, " /Length1 " + std::to_string(font.size()),
-                QByteArray::fromRawData(font.data(), qsizetype(font.size())), true);
+                QByteArray::fromRawData(font.data(), qsizetype(font.size())), false);
 
     char buf[400];
     int n = std::snprintf(

@@ -79,6 +79,7 @@ private:
     bool finished_ = false;
     QString title_, creator_;
     std::string out_;             // bytes waiting for the file
+    std::string packed_;          // the stream being written, compressed
     qint64 offset_ = 0;           // bytes written so far, including out_
     std::vector<qint64> offsets_; // per object number (0 unused)
     std::vector<int> pages_;

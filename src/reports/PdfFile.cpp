@@ -209,8 +209,16 @@ std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
             if (!(flags & 0x20)) break;
         }
     }
+    // The font ends at the highest glyph kept: text in Latin letters uses about
+    // the first hundred of thousands, and the tables of every glyph (offsets,
+    // metrics) would be most of what the file compresses. The glyphs left empty
+    // get zero metrics, which cost the compressor next to nothing.
+    quint32 glyphs = 1;
+    for (quint32 g = 0; g < keep.size() && g < quint32(f.glyphCount); ++g)
+        if (keep[g]) glyphs = g + 1;
     std::string glyf, loca;
-    for (quint32 g = 0; g < quint32(f.glyphCount); ++g) {
+    loca.reserve(size_t(glyphs + 1) * 4);
+    for (quint32 g = 0; g < glyphs; ++g) {
         put32(loca, quint32(glyf.size()));
         if (!keep[g]) continue;
         const QByteArray glyph = f.glyph(g);
@@ -219,16 +227,35 @@ std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
             glyf += '\0';
     }
     put32(loca, quint32(glyf.size()));
+    const quint32 origLong = std::max(1, int(u16(f.hhea, 34)));
+    const quint32 longMetrics = std::min(glyphs, origLong);
+    std::string hmtx;
+    hmtx.reserve(size_t(longMetrics) * 4 + size_t(glyphs - longMetrics) * 2);
+    for (quint32 g = 0; g < glyphs; ++g) {
+        const bool shown = keep[g];
+        if (g < longMetrics) {
+            put16(hmtx, shown ? u16(f.hmtx, qsizetype(g) * 4) : 0);
+            put16(hmtx, shown ? u16(f.hmtx, qsizetype(g) * 4 + 2) : 0);
+        } else {
+            // Past the long metrics a glyph has its left side bearing only.
+            put16(hmtx, shown ? u16(f.hmtx, qsizetype(origLong) * 4 + qsizetype(g - origLong) * 2) : 0);
+        }
+    }
     std::string head(f.head.constData(), size_t(f.head.size()));
     for (int i = 8; i < 12; ++i)
         head[size_t(i)] = 0; // checkSumAdjustment
     head[50] = 0;
     head[51] = 1; // long offsets
     auto bytes = [](const QByteArray& b) { return std::string(b.constData(), size_t(b.size())); };
+    std::string hhea = bytes(f.hhea), maxp = bytes(f.maxp);
+    hhea[34] = char(longMetrics >> 8);
+    hhea[35] = char(longMetrics & 0xff);
+    maxp[4] = char(glyphs >> 8);
+    maxp[5] = char(glyphs & 0xff);
     const std::vector<std::pair<const char*, std::string>> tables = {
         {"cvt ", bytes(f.cvt)}, {"fpgm", bytes(f.fpgm)}, {"glyf", glyf},
-        {"head", head},         {"hhea", bytes(f.hhea)}, {"hmtx", bytes(f.hmtx)},
-        {"loca", loca},         {"maxp", bytes(f.maxp)}, {"prep", bytes(f.prep)}};
+        {"head", head},         {"hhea", hhea},          {"hmtx", hmtx},
+        {"loca", loca},         {"maxp", maxp},          {"prep", bytes(f.prep)}};
     int count = 0;
     for (const auto& t : tables)
         count += t.second.empty() ? 0 : 1;
@@ -495,6 +522,40 @@ void PdfFile::endPage() {
     pages_.push_back(page);
 }
 
+int PdfFile::placeLater() {
+    closeText();
+    const int k = int(later_.size());
+    later_.push_back({newObject(), pageMm_, false});
+    page_ += "/L";
+    putInt(k);
+    page_ += " Do\n";
+    return k;
+}
+
+void PdfFile::beginLater(int later) {
+    drawingLater_ = later;
+    page_.clear();
+    inText_ = false;
+    textFace_ = -1;
+    textSize_ = 0;
+    penWidth_ = -1;
+}
+
+void PdfFile::endLater() {
+    closeText();
+    if (drawingLater_ < 0 || size_t(drawingLater_) >= later_.size()) return;
+    Later& l = later_[size_t(drawingLater_)];
+    l.drawn = true;
+    // In the page's own units (the page set them before it drew the form), on the page's area.
+    writeStream(l.id,
+                " /Type /XObject /Subtype /Form /BBox [0 0 " +
+                    std::to_string(std::lround(l.pageMm.width() * 100)) + ' ' +
+                    std::to_string(std::lround(l.pageMm.height() * 100)) + "] /Resources 3 0 R",
+                QByteArray::fromRawData(page_.data(), qsizetype(page_.size())), false);
+    page_.clear();
+    drawingLater_ = -1;
+}
+
 int PdfFile::newObject() {
     offsets_.push_back(0);
     return int(offsets_.size() - 1);
@@ -505,26 +566,56 @@ void PdfFile::beginObject(int id) {
     writeRaw(std::to_string(id) + " 0 obj\n");
 }
 
-void PdfFile::writeStream(int id, const std::string& dict, const QByteArray& data, bool compress) {
-    QByteArray packed;
-    if (compress) {
-        uLongf size = compressBound(uLong(data.size()));
-        packed.resize(qsizetype(size));
-        // The fastest level: pages of a long list are much alike, and the
-        // stronger levels take several times as long for a few per cent.
-        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                      reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
-                      Z_BEST_SPEED) != Z_OK) {
-            failed_ = true;
-            return;
-        }
-        packed.resize(qsizetype(size));
+namespace {
+
+// One compressor for every stream a thread writes: setting one up takes and
+// clears a quarter of a megabyte, more work than compressing a page or a font.
+// The fastest level: pages of a long list are much alike, and the stronger
+// levels take several times as long for a few per cent.
+class Deflater {
+public:
+    ~Deflater() {
+        if (ready_) deflateEnd(&z_);
     }
-    const QByteArray& body = compress ? packed : data;
+    // The zlib stream of `data` into `out`; false when zlib fails.
+    bool pack(const QByteArray& data, std::string& out) {
+        if (!ready_) {
+            if (deflateInit(&z_, Z_BEST_SPEED) != Z_OK) return false;
+            ready_ = true;
+        } else if (deflateReset(&z_) != Z_OK) {
+            return false;
+        }
+        out.resize(deflateBound(&z_, uLong(data.size())));
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        z_.avail_in = uInt(data.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = uInt(out.size());
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return false;
+        out.resize(z_.total_out);
+        return true;
+    }
+
+private:
+    z_stream z_{};
+    bool ready_ = false;
+};
+
+} // namespace
+
+void PdfFile::writeStream(int id, const std::string& dict, const QByteArray& data, bool compress) {
+    thread_local Deflater deflater;
+    if (compress && !deflater.pack(data, packed_)) {
+        failed_ = true;
+        return;
+    }
+    const size_t length = compress ? packed_.size() : size_t(data.size());
     beginObject(id);
-    writeRaw("<< /Length " + std::to_string(body.size()) + (compress ? " /Filter /FlateDecode" : "") + dict +
+    writeRaw("<< /Length " + std::to_string(length) + (compress ? " /Filter /FlateDecode" : "") + dict +
              " >>\nstream\n");
-    writeRaw(body.constData(), size_t(body.size()));
+    if (compress)
+        writeRaw(packed_.data(), packed_.size());
+    else
+        writeRaw(data.constData(), size_t(data.size()));
     writeRaw(std::string("\nendstream\nendobj\n"));
 }
 
@@ -550,8 +641,10 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
 
     const int file = newObject(), descriptor = newObject(), cid = newObject(), toUnicode = newObject();
     const std::string font = subsetFont(f, u.used);
+    // Stored as it is: outlines shrink by less than a third, and compressing them
+    // took longer than the rest of a short report.
     writeStream(file, " /Length1 " + std::to_string(font.size()),
-                QByteArray::fromRawData(font.data(), qsizetype(font.size())), true);
+                QByteArray::fromRawData(font.data(), qsizetype(font.size())), false);
 
     char buf[400];
     int n = std::snprintf(
@@ -621,8 +714,18 @@ bool PdfFile::finish(QString* error) {
         writeFace(faces_[i], int(i), fontIds_[i]);
         fonts += "/F" + std::to_string(i) + ' ' + std::to_string(fontIds_[i]) + " 0 R ";
     }
+    for (size_t k = 0; k < later_.size(); ++k)
+        if (!later_[k].drawn) { // never filled in: it shows nothing
+            beginLater(int(k));
+            endLater();
+        }
+    std::string forms;
+    for (size_t k = 0; k < later_.size(); ++k)
+        forms += "/L" + std::to_string(k) + ' ' + std::to_string(later_[k].id) + " 0 R\n";
     beginObject(3);
-    writeRaw("<< /Font << " + fonts + ">> /ProcSet [/PDF /Text] >>\nendobj\n");
+    writeRaw("<< /Font << " + fonts + ">> " +
+             (forms.empty() ? std::string() : "/XObject << " + forms + ">> ") +
+             "/ProcSet [/PDF /Text] >>\nendobj\n");
     std::string kids;
     for (const int p : pages_)
         kids += std::to_string(p) + " 0 R ";

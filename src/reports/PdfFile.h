@@ -40,6 +40,13 @@ public:
     void fill(const QRectF& r, const QColor& c);
     void endPage();
 
+    // A part of the page drawn only when the file is finished (a page count, not
+    // known while the pages go out): its place on the page now, its content later,
+    // between beginLater and endLater, before finish. Returns its number.
+    int placeLater();
+    void beginLater(int later);
+    void endLater();
+
     // The fonts, the page tree and the cross-reference table; false (with the
     // reason) when the file could not be written, and the file is removed.
     bool finish(QString* error);
@@ -72,9 +79,17 @@ private:
     bool finished_ = false;
     QString title_, creator_;
     std::string out_;             // bytes waiting for the file
+    std::string packed_;          // the stream being written, compressed
     qint64 offset_ = 0;           // bytes written so far, including out_
     std::vector<qint64> offsets_; // per object number (0 unused)
     std::vector<int> pages_;
+    struct Later {
+        int id;        // its object
+        QSizeF pageMm; // the page it stands on
+        bool drawn = false;
+    };
+    std::vector<Later> later_;
+    int drawingLater_ = -1;
     std::vector<UsedFace> faces_;
     std::vector<int> fontIds_; // Type0 object per face, reserved when the face is first used
     // The page being drawn.

@@ -203,7 +203,7 @@ std::unique_ptr<QPrinter> ReportEngine::defaultPrinter() const {
 }
 
 bool ReportEngine::print(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
-                         int copies, const QDateTime& printedAt, const Counted* known) {
+                         int copies, const QDateTime& printedAt, const Counted* known, Counted* learned) {
     std::unique_ptr<QPrinter> printer = choosePrinter();
     if (!printer) throw ReportFailure(QStringLiteral("No printer is available."));
     Output out;
@@ -211,49 +211,49 @@ bool ReportEngine::print(const Template& t, const QString& asked, const OpenRows
     out.copies = copies;
     if (progress) out.progress = progress(title);
     QString error;
-    const WriteResult r =
-        guarded(asked, [&] { return printReport(*printer, t, rows, printedAt, out, &error, known); });
+    const WriteResult r = guarded(
+        asked, [&] { return printReport(*printer, t, rows, printedAt, out, &error, known, learned); });
     if (r == WriteResult::Failed) throw ReportFailure(error);
     return r == WriteResult::Written;
 }
 
 bool ReportEngine::savePdf(const Template& t, const QString& asked, const OpenRows& rows,
                            const QString& title, const QString& file, const QDateTime& printedAt,
-                           const Counted* known) {
+                           const Counted* known, Counted* learned) {
     Output out;
     out.title = title;
     if (progress) out.progress = progress(title);
     QString error;
     const WriteResult r =
-        guarded(asked, [&] { return writePdf(t, rows, printedAt, file, out, &error, known); });
+        guarded(asked, [&] { return writePdf(t, rows, printedAt, file, out, &error, known, learned); });
     if (r == WriteResult::Failed) throw ReportFailure(error);
     return r == WriteResult::Written;
 }
 
-void ReportEngine::wire(ReportViewer& v) {
+void ReportEngine::sendPreview(ReportViewer& viewer, const QString& file) {
     // What the preview shows goes out: its rows, its print time, and its page count
-    // once known (the rows are then read only once more, to draw).
-    v.onPrint = [this](ReportViewer& viewer) {
-        const auto r = viewer.report();
-        const std::optional<Counted> known = r->counted();
-        try {
-            print(r->layout(), r->layout().file, r->rows(), r->title(), 1, r->printedAt(),
-                  known ? &*known : nullptr);
-        } catch (const ReportFailure& f) {
-            fail(f.message());
-        }
-    };
+    // once known (the rows are then read only once more, to draw). The preview's
+    // own pass lets go of the rows meanwhile, and takes the count the print found.
+    const auto r = viewer.report();
+    const std::optional<Counted> known = r->counted();
+    Counted learned;
+    r->release();
+    try {
+        const bool sent = file.isEmpty() ? print(r->layout(), r->layout().file, r->rows(), r->title(), 1,
+                                                 r->printedAt(), known ? &*known : nullptr, &learned)
+                                         : savePdf(r->layout(), r->layout().file, r->rows(), r->title(), file,
+                                                   r->printedAt(), known ? &*known : nullptr, &learned);
+        if (sent && !known) r->learn(learned);
+    } catch (const ReportFailure& f) {
+        fail(f.message());
+    }
+}
+
+void ReportEngine::wire(ReportViewer& v) {
+    v.onPrint = [this](ReportViewer& viewer) { sendPreview(viewer, {}); };
     v.onSavePdf = [this](ReportViewer& viewer) {
         const QString file = askPdfFile(&viewer);
-        if (file.isEmpty()) return;
-        const auto r = viewer.report();
-        const std::optional<Counted> known = r->counted();
-        try {
-            savePdf(r->layout(), r->layout().file, r->rows(), r->title(), file, r->printedAt(),
-                    known ? &*known : nullptr);
-        } catch (const ReportFailure& f) {
-            fail(f.message());
-        }
+        if (!file.isEmpty()) sendPreview(viewer, file);
     };
     v.makeProgress = [this, &v] {
         return progress ? progress(v.report() ? v.report()->title() : QString()) : ProgressFn();

@@ -79,11 +79,16 @@ private:
     db::Database& database(Template::Database which);
     // Each returns false when the user cancelled; failures throw ReportFailure.
     // asked: the template's path as the request named it, for the messages.
-    // known: the page count of the preview the request comes from, if it has one.
+    // known: the page count of the preview the request comes from, if it has one;
+    // learned: the page count found when it had none.
     bool print(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
-               int copies, const QDateTime& printedAt, const Counted* known = nullptr);
+               int copies, const QDateTime& printedAt, const Counted* known = nullptr,
+               Counted* learned = nullptr);
     bool savePdf(const Template& t, const QString& asked, const OpenRows& rows, const QString& title,
-                 const QString& file, const QDateTime& printedAt, const Counted* known = nullptr);
+                 const QString& file, const QDateTime& printedAt, const Counted* known = nullptr,
+                 Counted* learned = nullptr);
+    // Prints or saves what a preview shows.
+    void sendPreview(ReportViewer& viewer, const QString& file);
     QString titleOf(const Template& t, const report::ReportRequest& request) const;
     template <class F> auto guarded(const QString& templatePath, F&& f);
     void wire(ReportViewer& v);

@@ -843,7 +843,24 @@ void PagedReport::touch(int index) {
     }
 }
 
+void PagedReport::release() {
+    stream_.reset();
+}
+
+void PagedReport::resume() {
+    const int was = handed_;
+    restart(was + 1);
+    while (handed_ < was && stream_->next(nullptr))
+        ++handed_;
+}
+
+void PagedReport::learn(const Counted& c) {
+    if (count_ || c.cancelled || c.pages < pagesKnown()) return;
+    count_ = c.pages;
+}
+
 bool PagedReport::pull(PageOps* ops) {
+    if (!stream_) resume();
     if (!stream_->next(ops)) {
         count_ = handed_;
         return false;
@@ -1122,7 +1139,10 @@ void PagePainter::paint(PdfFile& pdf, const PageOps& page) {
     for (const DrawOp& op : page) {
         switch (op.kind) {
         case DrawOp::Kind::Text:
-            drawText(pdf, op, textOf(op));
+            if (op.pageCount && later_)
+                later_->emplace_back(pdf.placeLater(), op);
+            else
+                drawText(pdf, op, textOf(op));
             break;
         case DrawOp::Kind::Line: {
             const QRectF r = scaled(op.rect);
@@ -1137,6 +1157,17 @@ void PagePainter::paint(PdfFile& pdf, const PageOps& page) {
             break;
         }
     }
+}
+
+void PagePainter::drawLater(PdfFile& pdf, int pageCount) {
+    setPageCount(pageCount);
+    if (!later_) return;
+    for (const auto& [k, op] : *later_) {
+        pdf.beginLater(k);
+        drawText(pdf, op, textOf(op));
+        pdf.endLater();
+    }
+    later_->clear();
 }
 
 namespace {
@@ -1172,43 +1203,56 @@ Counted countPages(const Template& t, const OpenRows& open, const QDateTime& pri
     return c;
 }
 
-// Draws every page of one pass; false when cancelled.
-bool drawPass(const Template& t, const OpenRows& open, const QDateTime& printedAt, const Counted& counted,
-              const ProgressFn& progress, const std::function<void(const PageOps&)>& draw) {
+// Draws every page of one pass; false when cancelled. total: the page count, -1
+// when this pass is what counts them (then *counted gets it).
+bool drawPass(const Template& t, const OpenRows& open, const QDateTime& printedAt, Counted& counted,
+              int total, const ProgressFn& progress, const std::function<void(const PageOps&)>& draw) {
     PageStream s(t, open(), printedAt, counted.totals ? &*counted.totals : nullptr);
     PageOps page;
     int n = 0;
     while (s.next(&page)) {
         draw(page);
         ++n;
-        if (progress && !progress(n, counted.pages)) return false;
+        if (progress && !progress(n, total)) return false;
     }
+    counted.pages = n;
     return true;
 }
 
 } // namespace
 
 WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& printedAt, const QString& file,
-                     const Output& out, QString* error, const Counted* known) {
-    const Counted counted = known ? *known : countPages(t, open, printedAt, out.progress);
+                     const Output& out, QString* error, const Counted* known, Counted* learned) {
+    // A report without totals shown ahead of their rows is written in one pass:
+    // the page count goes into its cells when the last page is out.
+    const bool onePass = !known && !PageStream::needsTotalsAhead(t);
+    Counted counted = known ? *known : onePass ? Counted{} : countPages(t, open, printedAt, out.progress);
     if (counted.cancelled) return WriteResult::Cancelled;
     PdfFile pdf(file); // removed again unless it is finished: half a report is no report
     if (!pdf.open(error)) return WriteResult::Failed;
     pdf.setInfo(out.title, QStringLiteral("RI Rurozi"));
     PagePainter painter(t.pageSizeMm(), t.fonts);
-    painter.setPageCount(counted.pages);
-    const bool written = drawPass(t, open, printedAt, counted, out.progress, [&](const PageOps& page) {
-        pdf.beginPage(t.pageSizeMm());
-        painter.paint(pdf, page);
-        pdf.endPage();
-    });
+    if (onePass)
+        painter.setPageCountLater();
+    else
+        painter.setPageCount(counted.pages);
+    const bool written = drawPass(t, open, printedAt, counted, onePass ? -1 : counted.pages, out.progress,
+                                  [&](const PageOps& page) {
+                                      pdf.beginPage(t.pageSizeMm());
+                                      painter.paint(pdf, page);
+                                      pdf.endPage();
+                                  });
     if (!written) return WriteResult::Cancelled;
-    return pdf.finish(error) ? WriteResult::Written : WriteResult::Failed;
+    painter.drawLater(pdf, counted.pages);
+    if (!pdf.finish(error)) return WriteResult::Failed;
+    if (learned) *learned = counted;
+    return WriteResult::Written;
 }
 
 WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& open,
-                        const QDateTime& printedAt, const Output& out, QString* error, const Counted* known) {
-    const Counted counted = known ? *known : countPages(t, open, printedAt, out.progress);
+                        const QDateTime& printedAt, const Output& out, QString* error, const Counted* known,
+                        Counted* learned) {
+    Counted counted = known ? *known : countPages(t, open, printedAt, out.progress);
     if (counted.cancelled) return WriteResult::Cancelled;
     keepHeapTop();
     const int copies = std::max(1, out.copies);
@@ -1229,7 +1273,7 @@ WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& op
     bool first = true;
     try {
         for (int c = 0; c < drawn; ++c)
-            if (!drawPass(t, open, printedAt, counted, out.progress, [&](const PageOps& page) {
+            if (!drawPass(t, open, printedAt, counted, counted.pages, out.progress, [&](const PageOps& page) {
                     if (!first) printer.newPage();
                     first = false;
                     painter.paint(p, page, pxPerMm);
@@ -1244,6 +1288,7 @@ WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& op
         throw;
     }
     p.end();
+    if (learned) *learned = counted;
     return WriteResult::Written;
 }
 

@@ -154,9 +154,17 @@ public:
     // The page count and the totals once every page is known, so that printing or
     // saving what the preview shows needs no counting pass of its own.
     std::optional<Counted> counted() const;
+    // Before a print or save of the same rows: the pass laying out ahead lets go
+    // of its rows (a server connection would otherwise read the rest of them into
+    // memory to run the other pass) and goes on from where it was when next asked.
+    void release();
+    // What a print or save of the same rows learned: the page count, when the
+    // pages here are still being counted.
+    void learn(const Counted& c);
 
 private:
     void restart(int drawFrom);
+    void resume();
     bool pull(PageOps* ops);
     void keep(int index, PageOps ops);
     void keepAhead(int index, PageOps ops);
@@ -188,6 +196,10 @@ public:
     void paint(QPainter& p, const PageOps& page, double pxPerMm);
     // The same page written straight into a PDF file.
     void paint(PdfFile& pdf, const PageOps& page);
+    // A file written in one pass: the cells that show the page count are placed on
+    // their pages and drawn once the count is known (drawLater, before the file ends).
+    void setPageCountLater() { later_.emplace(); }
+    void drawLater(PdfFile& pdf, int pageCount);
     QSizeF pageMm() const { return pageMm_; }
 
 private:
@@ -225,6 +237,7 @@ private:
     QString total_ = QStringLiteral("?");
     QCache<QString, Shaped> shaped_;
     QPaintDevice* shapedFor_ = nullptr;
+    std::optional<std::vector<std::pair<int, DrawOp>>> later_; // the file's part, the cell
 };
 
 // Reports progress of long work; false asks to stop.
@@ -239,14 +252,18 @@ struct Output {
 // Outcome of writing a report: written, failed (error says why) or cancelled by the user.
 enum class WriteResult { Written, Failed, Cancelled };
 
-// Counts the pages (and gathers the totals shown ahead) without drawing, then
-// draws page after page. The file is removed when the work fails or is cancelled.
-// known: the count of an earlier pass (a preview's), which then reads the rows only once.
+// Draws page after page, reading the rows once; a report that shows totals ahead
+// of their rows first counts the pages and gathers those totals without drawing.
+// The file is removed when the work fails or is cancelled.
+// known: the count of an earlier pass (a preview's), which then needs no counting pass.
+// learned: the page count (and totals) of a file written.
 WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& printedAt, const QString& file,
-                     const Output& out, QString* error, const Counted* known = nullptr);
-// Prints `copies` copies on a printer already chosen.
+                     const Output& out, QString* error, const Counted* known = nullptr,
+                     Counted* learned = nullptr);
+// Prints `copies` copies on a printer already chosen: the pages are counted first
+// (unless known), so that each page goes out with "page x of y".
 WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& open,
                         const QDateTime& printedAt, const Output& out, QString* error,
-                        const Counted* known = nullptr);
+                        const Counted* known = nullptr, Counted* learned = nullptr);
 
 } // namespace reports

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <algorithm>
 
 namespace reports {
@@ -187,7 +188,25 @@ Template loadTemplate(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         fail(QStringLiteral("the file cannot be opened (%1)").arg(f.errorString()));
-    return parseTemplate(f.readAll(), file);
+    const QByteArray json = f.readAll();
+    // A template is parsed once and kept while its file holds the same text: a
+    // window prints the same few over and over, and parsing one costs more than a
+    // short report. A file edited beside the program is parsed again.
+    struct Kept {
+        QByteArray json;
+        Template t;
+    };
+    static QMutex lock;
+    static QHash<QString, Kept> kept;
+    {
+        QMutexLocker hold(&lock);
+        const auto it = kept.constFind(file);
+        if (it != kept.constEnd() && it->json == json) return it->t;
+    }
+    Template t = parseTemplate(json, file);
+    QMutexLocker hold(&lock);
+    kept.insert(file, {json, t});
+    return t;
 }
 
 } // namespace reports

@@ -305,6 +305,24 @@ TEST_F(RenderTest, TemplatesAreFoundWithoutRegardToCaseOrSlash) {
     }
 }
 
+// Templates are kept once read; one edited beside the program (the same size,
+// in the same moment) is what the next request prints.
+TEST_F(RenderTest, AnEditedTemplateIsWhatTheNextRequestPrints) {
+    fixtureRows(3);
+    const QByteArray body = R"({ "source": { "sql": "SELECT id FROM rpt_fx" },
+  "detail": { "height": 6, "elements": [ { "type": "text", "text": "Version A", "x": 0, "y": 0, "w": 30, "h": 6 } ] } })";
+    writeFile(QStringLiteral("report/Edited.rpt"), body);
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Edited.rpt"), {}, QStringLiteral("a.pdf"))));
+    EXPECT_TRUE(pdfText(pdfPath(QStringLiteral("a.pdf"))).contains(QStringLiteral("Version A")));
+    writeFile(QStringLiteral("report/Edited.rpt"), QByteArray(body).replace("Version A", "Version B"));
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Edited.rpt"), {}, QStringLiteral("b.pdf"))));
+    const QString text = pdfText(pdfPath(QStringLiteral("b.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Version B")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Version A")));
+}
+
 struct Failure {
     const char* name;
     const char* templatePath;

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace reportstest {
 namespace {
@@ -37,6 +38,20 @@ protected:
         r.selectionFormula = formula;
         return r;
     }
+    // Rows 21 to 400 more: a list of about fifty pages.
+    void addLongList() {
+        for (int i = 21; i <= 400; ++i)
+            addFixtureRow(i, QDateTime(QDate(2013, 12, 1), QTime(8, 0)), QStringLiteral("T%1").arg(i % 2), 0);
+    }
+    // The rows of a template; each pass that opens them counts in `opened`.
+    reports::OpenRows countedRows(const reports::Template& t) {
+        const reports::OpenRows rows = engine().rowsOf(t, {});
+        return [this, rows] {
+            ++opened;
+            return rows();
+        };
+    }
+    int opened = 0;
     static QStringList texts(reports::PagedReport& r) {
         QStringList out;
         for (int i = 0; r.page(i); ++i)
@@ -90,15 +105,9 @@ TEST_F(ViewerTest, SeveralPreviewWindowsPageZoomPrintAndSaveAsPdf) {
 // painted again and again, and the rows are read once for all of it. Saving it
 // then reads them once more, only to draw.
 TEST_F(ViewerTest, LayingOutAheadKeepsTheShownPageAndASaveOfAKnownCountReadsTheRowsOnce) {
-    for (int i = 21; i <= 400; ++i)
-        addFixtureRow(i, QDateTime(QDate(2013, 12, 1), QTime(8, 0)), QStringLiteral("T%1").arg(i % 2), 0);
+    addLongList();
     const reports::Template t = engine().loadTemplateFor(QStringLiteral("report/List.rpt"));
-    const reports::OpenRows rows = engine().rowsOf(t, {});
-    int opened = 0;
-    const reports::OpenRows counting = [&] {
-        ++opened;
-        return rows();
-    };
+    const reports::OpenRows counting = countedRows(t);
     reports::PagedReport r(t, counting, QDateTime(QDate(2013, 12, 20), QTime(10, 0)), QStringLiteral("List"));
     ASSERT_TRUE(r.page(0));
     int steps = 0;
@@ -119,6 +128,57 @@ TEST_F(ViewerTest, LayingOutAheadKeepsTheShownPageAndASaveOfAKnownCountReadsTheR
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(pdfPages(pdf), r.pageCount());
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("line 400 T0")));
+}
+
+// A preview still counting its pages, saved: the file is drawn in one pass over
+// the rows with each page's "page x of y", the preview's own pass lets go of its
+// rows meanwhile (on a server the save's statement would otherwise read all of
+// them into memory first), the preview takes the page count the save found and
+// pages on to the end from where it was.
+TEST_F(ViewerTest, ASaveOfAPreviewStillCountingReadsTheRowsOnceAndGivesThePreviewItsPageCount) {
+    addLongList();
+    writeFile(QStringLiteral("report/Counted.rpt"), R"({
+  "source": { "sql": "SELECT id, t FROM rpt_fx", "orderBy": "id" },
+  "page": { "size": "A5" },
+  "detail": { "height": 20, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 80, "h": 6, "text": "line {id} {t}" } ] },
+  "pageFooter": { "height": 6, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 120, "h": 6, "text": "Page {PageNumber} of {PageCount}", "align": "right" } ] }
+})");
+    const reports::Template t = engine().loadTemplateFor(QStringLiteral("report/Counted.rpt"));
+    const reports::OpenRows counting = countedRows(t);
+    reports::PagedReport r(t, counting, QDateTime(QDate(2013, 12, 20), QTime(10, 0)), QStringLiteral("List"));
+    ASSERT_TRUE(r.page(0));
+    ASSERT_TRUE(r.page(1));
+    ASSERT_FALSE(r.complete());
+
+    r.release();
+    const QString pdf = pdfPath(QStringLiteral("counting.pdf"));
+    QDir().mkpath(programDir() + QStringLiteral("/out"));
+    QString error;
+    reports::Counted learned;
+    ASSERT_EQ(reports::writePdf(t, counting, r.printedAt(), pdf, {}, &error, nullptr, &learned),
+              reports::WriteResult::Written)
+        << error.toStdString();
+    EXPECT_EQ(opened, 2);
+    const int pages = pdfPages(pdf);
+    ASSERT_GT(pages, 30);
+    EXPECT_EQ(learned.pages, pages);
+    const QStringList texts = pdfText(pdf).split(QLatin1Char('\f'));
+    EXPECT_TRUE(texts.value(0).contains(QStringLiteral("Page 1 of %1").arg(pages)));
+    EXPECT_TRUE(texts.value(pages - 1).contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    EXPECT_TRUE(texts.value(pages - 1).contains(QStringLiteral("line 400 T0")));
+
+    r.learn(learned);
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(r.pageCount(), pages);
+    ASSERT_TRUE(r.page(2)); // the page after the last one laid out, from a pass that counts up to it
+    EXPECT_EQ(opened, 3);
+    EXPECT_TRUE(texts.value(2).contains(r.page(2)->front().text));
+    const reports::PageOps* last = r.page(pages - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(opened, 3);
+    EXPECT_TRUE(std::any_of(last->begin(), last->end(), [](const reports::DrawOp& op) {
+        return op.text == QStringLiteral("line 400 T0");
+    }));
 }
 
 TEST_F(ViewerTest, APreviewOpenedFromAModalWindowIsUsableAtOnceAndClosesWithCloseOrEscape) {

@@ -20,8 +20,8 @@
 // RUROZI_BENCH_SCALES (default "1,10"): the scales, N years of data; any scale
 // the generator makes is supported. RUROZI_BENCH_ENGINE: "sqlite" (default) or
 // "postgres"; for PostgreSQL, RUROZI_BENCH_PG is the connection string of a
-// database for the data (made by the generator when it has no orders yet) and
-// one scale is run. RUROZI_BENCH_ONLY (a template name) runs that report once to
+// database for the data (the generated SQLite file's rows copied in when it
+// has no orders yet) and one scale is run. RUROZI_BENCH_ONLY (a template name) runs that report once to
 // a PDF at each scale and exits, for measuring its peak memory with
 // /usr/bin/time -v. A run that cannot start says why and exits with 2; a run
 // with a FAIL exits with 1.
@@ -111,16 +111,9 @@ std::unique_ptr<db::Database> openData(double scale) {
         app::registerAllSchemas(reg);
         reg.ensure(*d);
         if (d->value(QStringLiteral("SELECT COUNT(*) FROM SOrder")).toLongLong() == 0) {
-            std::fprintf(stderr, "Generating the scale-%g data on PostgreSQL (once)...\n", scale);
-            datagen::pinLocalTimeZone();
-            datagen::Options o;
-            o.scale = scale;
-            o.seed = 1;
-            o.to = kLast;
-            o.from = o.to.addYears(-std::max(1, int(std::lround(scale)))).addDays(1);
-            datagen::generate(*d, o, [](const QString& phase, int percent) {
-                if (percent % 10 == 0) std::fprintf(stderr, "  %s %d%%\n", qPrintable(phase), percent);
-            });
+            // The same data as the other benchmarks': the kept SQLite file's rows copied over.
+            std::fprintf(stderr, "Copying the scale-%g data to PostgreSQL (once)...\n", scale);
+            benchsupport::copySqliteInto(benchsupport::generatedFile(scale), *d);
         }
     } catch (const db::Error& e) {
         cannotRun(QStringLiteral("the PostgreSQL data: ") + e.message());

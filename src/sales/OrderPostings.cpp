@@ -17,31 +17,33 @@ QVariant orNull(const QString& s) {
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
 
+// The statement that finds a line's header: on a server it keeps the header row
+// locked until the line is in, so a drop of the empty header waits and then sees
+// the line (SQLite has one writer at a time). Also a scalar sub-select.
+QString headerOfLine(db::Database& db, const OrderTables& t) {
+    return (db.isPostgreSQL()
+                ? QStringLiteral("SELECT 1 FROM (SELECT 1 FROM %1 WHERE OrderID = ? FOR SHARE) AS h")
+                : QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?"))
+        .arg(t.order);
+}
+
 // A line belongs to a saved order, and orders something: checked inside the
 // posting's transaction, so a header dropped meanwhile cannot collect lines
 // that a later order under the same number would inherit.
 void requireLineBasics(db::Database& db, const OrderTables& t, const LineInput& in) {
     if (!isWholeQuantity(in.quantity)) throw PostingRefused(PostingRefused::Reason::BadQuantity);
-    // On a server the header row stays locked until the line is in, so a drop of the
-    // empty header waits and then sees the line (SQLite has one writer at a time).
-    const QString sql = db.isPostgreSQL() ? QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ? FOR SHARE")
-                                          : QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?");
-    if (!db.value(sql.arg(t.order), {in.orderId}).isValid())
+    if (!db.value(headerOfLine(db, t), {in.orderId}).isValid())
         throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
 }
 
-// A new line's checks in one statement (a round trip on a server): its header
-// (locked as above), its product, and no line of the same PO with that product.
+// A new line's checks in one statement (a round trip on a server): the same as
+// above, its product, and no line of the same PO with that product.
 void requireNewLine(db::Database& db, const OrderTables& t, const LineInput& in) {
     if (!isWholeQuantity(in.quantity)) throw PostingRefused(PostingRefused::Reason::BadQuantity);
-    const QString header =
-        db.isPostgreSQL()
-            ? QStringLiteral("SELECT 1 FROM (SELECT 1 FROM %1 WHERE OrderID = ? FOR SHARE) AS h")
-            : QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?");
     const db::Result r =
         db.query(QStringLiteral("SELECT (%1), (SELECT 1 FROM SProduct WHERE ProductID = ?), "
                                 "(SELECT 1 FROM %2 WHERE CorespondingPoid = ? AND ProductID = ? LIMIT 1)")
-                     .arg(header.arg(t.order), t.item),
+                     .arg(headerOfLine(db, t), t.item),
                  {in.orderId, in.productId, in.po, in.productId});
     if (r.at(0, 0).isNull()) throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
     if (r.at(0, 1).isNull()) throw PostingRefused(PostingRefused::Reason::UnknownProduct);

@@ -291,7 +291,8 @@ TEST(Database, ColumnsKeepTheSpellingOfTheStatement) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        EXPECT_EQ(d.query(QString::fromLatin1(c.sql)).columns, c.columns);
-        EXPECT_EQ(d.cursor(QString::fromLatin1(c.sql)).columns(), c.columns);
+        const QString want = c.columns.join(" | ");
+        EXPECT_EQ(d.query(QString::fromLatin1(c.sql)).columns.join(" | "), want);
+        EXPECT_EQ(d.cursor(QString::fromLatin1(c.sql)).columns().join(" | "), want);
     }
 }

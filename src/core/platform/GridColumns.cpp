@@ -82,9 +82,9 @@ int columnNeed(const QTableView& grid, int column, QString* widest) {
         if (auto* d = qobject_cast<QStyledItemDelegate*>(grid.itemDelegateForIndex(ix)))
             text = d->displayText(v, grid.locale());
         const QVariant font = ix.data(Qt::FontRole);
-        const int w =
-            QFontMetrics(font.isValid() ? font.value<QFont>() : grid.font()).horizontalAdvance(text) +
-            margins;
+        // The text is laid out at fractional widths: two pixels more than its rounded width.
+        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid.font());
+        const int w = fm.horizontalAdvance(text) + 2 + margins;
         if (w > need) {
             need = w;
             if (widest) *widest = text;

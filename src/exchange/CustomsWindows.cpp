@@ -1,4 +1,5 @@
 #include "exchange/CustomsWindows.h"
+#include "db/ColumnNames.h"
 
 #include "controls/ButtonEx.h"
 #include "exchange/WidgetHelp.h"
@@ -205,7 +206,17 @@ void FrmInputVUR::onLoad() {
     DataGrid1 = named(new QTableView(this), "DataGrid1");
     auto* model = new QSqlQueryModel(DataGrid1);
     // The grid reads the invoices as it scrolls, whatever their number.
-    model->setQuery(QSqlQuery(QStringLiteral("SELECT * FROM SalesInvoice ORDER BY NoFaktur"), ctx_.db.qt()));
+    const QString list = QStringLiteral("SELECT * FROM SalesInvoice ORDER BY NoFaktur");
+    model->setQuery(QSqlQuery(list, ctx_.db.qt()));
+    // Headed as on every engine, not as the server folds the names.
+    if (ctx_.db.isPostgreSQL()) {
+        QStringList names;
+        for (int c = 0; c < model->columnCount(); ++c)
+            names << model->headerData(c, Qt::Horizontal).toString();
+        names = db::spelledAsWritten(list, names);
+        for (int c = 0; c < model->columnCount(); ++c)
+            model->setHeaderData(c, Qt::Horizontal, names[c]);
+    }
     DataGrid1->setModel(model);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -56,8 +56,8 @@ void FrmPurchaseMasuk::onLoad() {
     top->addLayout(right, 1);
     const std::pair<const char*, const char*> labels[] = {
         {"Supplier      :", "LblKet"},      {"Currency    :", "LCurrency"}, {"Payment In :", "LblPay"},
-        {"Division        :", "LblDivisi"}, {"Request No  :", "LblPbb"},    {"&Order Date :", "LblOrderDate"},
-        {"&Request :", "LblShippDate"}};
+        {"Division        :", "LblDivisi"}, {"Request No  :", "LblPbb"},    {"Order Date :", "LblOrderDate"},
+        {"Request :", "LblShippDate"}};
     QLabel** targets[] = {&LblKet, &LCurrency, &LblPay, &LblDivisi, &LblPbb, &LblOrderDate, &LblShippDate};
     for (int i = 0; i < 7; ++i) {
         right->addWidget(new QLabel(QString::fromUtf8(labels[i].first), this), i, 0);

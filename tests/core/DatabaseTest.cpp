@@ -263,3 +263,36 @@ TEST(Database, AHashIndexMatchesCaseInsensitivelyLikeItsColumn) {
 }
 
 } // namespace
+
+// Grids head their columns with a result's column names: every engine names
+// them as SQLite does, as the statement spells them (the server folds them).
+TEST(Database, ColumnsKeepTheSpellingOfTheStatement) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    d.exec("INSERT INTO Sample (Code, Qty, Status) VALUES ('A', 2, 1)");
+    const struct {
+        const char* sql;
+        QStringList columns;
+    } cases[] = {
+        {"SELECT Code, s.Qty, Amount AS Harga, Status Jumlah FROM Sample s",
+         {"Code", "Qty", "Harga", "Jumlah"}},
+        {"SELECT * FROM Sample WHERE Code = 'A'",
+         {"Code", "Secret", "Amount", "Qty", "Status", "Stamp", "Day"}},
+        {"SELECT SUM(Qty), COALESCE(MAX(Status), 0) * 2, MIN(Qty) AS \"QTY x\" FROM Sample",
+         {"SUM(Qty)", "COALESCE(MAX(Status), 0) * 2", "QTY x"}},
+        {"SELECT x.Code, CASE WHEN x.Status = 1 THEN 'Y' ELSE 'N' END FROM (SELECT Code, Status FROM Sample) "
+         "x",
+         {"Code", "CASE WHEN x.Status = 1 THEN 'Y' ELSE 'N' END"}},
+        // A column of a table as the table declares it, an alias as written.
+        {"SELECT s.qty, code AS code, secret FROM Sample s", {"Qty", "code", "Secret"}},
+        {"SELECT s.*, 'a, b' AS Note FROM Sample s",
+         {"Code", "Secret", "Amount", "Qty", "Status", "Stamp", "Day", "Note"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString want = c.columns.join(" | ");
+        EXPECT_EQ(d.query(QString::fromLatin1(c.sql)).columns.join(" | "), want);
+        EXPECT_EQ(d.cursor(QString::fromLatin1(c.sql)).columns().join(" | "), want);
+    }
+}

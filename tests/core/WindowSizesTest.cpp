@@ -1,7 +1,11 @@
-// Every window of the program, opened by name and shown: it fits a 1366x768
-// screen (with room for a title bar), its grids show several rows, and none of
-// its push buttons is a default one.
+// Every window of the program, opened by name and shown on a small generated
+// year (so that its lists have rows): it fits a 1366x768 screen and reads right
+// (see windowFaults), its grids show several rows, none of its push buttons is
+// a default one; and on the server its grids carry the headings they carry on
+// SQLite.
 #include "AppTest.h"
+#include "Generator.h"
+#include "WindowChecks.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -13,9 +17,6 @@
 using namespace testsupport;
 
 namespace {
-
-constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768 - 30; // a title bar
 
 // Windows that cannot be shown on their own, and why.
 const QHash<QString, const char*>& notOnItsOwn() {
@@ -48,47 +49,87 @@ int visibleRows(const QAbstractItemView& v) {
     return v.viewport()->height() / rowHeight;
 }
 
-class AllWindows : public AppTest {};
+// A small year of the factory's work, the day after it ends.
+void generateYear(TestApp& app) {
+    datagen::Options o;
+    o.scale = 0.002;
+    o.seed = 5;
+    o.from = QDate(2025, 1, 1);
+    o.to = QDate(2025, 12, 31);
+    datagen::generate(app.db(), o);
+    app.clock().setNow(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    app.ctx().session.CurrentUserID = QStringLiteral("admin");
+    app.ctx().session.CurrentDivision = QStringLiteral("admin");
+    app.ctx().session.CurrentDivisionID = QStringLiteral("0");
+    // Loading a window may tell about missing data; that is not what is checked here.
+    app.ui().onUnexpected = [](const QString&) {};
+}
 
-TEST_F(AllWindows, FitTheScreenShowGridsOfSeveralRowsAndHaveNoDefaultButton) {
-    signInAs("admin", "admin", "0");
-    QStringList names = windows().registeredNames();
+// Opens every window of the program by name, shows it and hands it to look.
+void openEvery(TestApp& app, const std::function<void(platform::Form&)>& look) {
+    QStringList names = app.windows().registeredNames();
     names.sort();
     ASSERT_FALSE(names.isEmpty());
-    // Loading a window may tell about missing data; that is not what is checked here.
-    ui().onUnexpected = [](const QString&) {};
     for (const QString& name : names) {
         if (notOnItsOwn().contains(name)) continue;
         SCOPED_TRACE(name.toStdString());
-        platform::Form* f = windows().form(name);
+        platform::Form* f = app.windows().form(name);
         ASSERT_NE(f, nullptr);
         presets(*f);
         f->ensureLoaded();
-        if (f->isUnloaded()) continue; // the load step closed it
-        f->activate();
-        if (f->isUnloaded()) continue;
-        showOnScreen(f);
-        // A maximised window takes whatever screen it is on.
-        if (!(f->windowState() & Qt::WindowMaximized)) {
-            const QSize s = f->frameGeometry().size();
-            EXPECT_LE(s.width(), kScreenWidth) << name.toStdString();
-            EXPECT_LE(s.height(), kScreenHeight) << name.toStdString();
+        if (!f->isUnloaded()) f->activate();
+        if (!f->isUnloaded()) {
+            f->show();
+            f->activateWindow();
+            QCoreApplication::processEvents();
+            look(*f);
         }
-        for (auto* grid : f->findChildren<QAbstractItemView*>()) {
-            if (!qobject_cast<QTableView*>(grid) || !grid->isVisible()) continue;
-            EXPECT_GE(visibleRows(*grid), 4)
-                << name.toStdString() << " grid " << grid->objectName().toStdString() << " is "
-                << grid->height() << " px high";
-        }
-        for (auto* b : f->findChildren<QPushButton*>())
-            EXPECT_FALSE(b->isDefault() || b->autoDefault())
-                << name.toStdString() << " button " << b->objectName().toStdString();
-        for (auto* t : f->findChildren<QTextEdit*>())
-            EXPECT_TRUE(t->tabChangesFocus())
-                << name.toStdString() << " memo " << t->objectName().toStdString();
         if (!f->isUnloaded()) f->forceUnload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+using Headings = std::map<QString, std::map<QString, QStringList>>; // window -> grid -> headings
+
+class AllWindows : public AppTest {};
+
+TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
+    generateYear(app());
+    QStringList faults;
+    Headings headings;
+    openEvery(app(), [&](platform::Form& f) {
+        const std::string name = f.formName().toStdString();
+        faults << windowFaults(f);
+        for (auto* grid : f.findChildren<QAbstractItemView*>()) {
+            if (!qobject_cast<QTableView*>(grid) || !grid->isVisible()) continue;
+            EXPECT_GE(visibleRows(*grid), 4) << name << " grid " << grid->objectName().toStdString() << " is "
+                                             << grid->height() << " px high";
+        }
+        for (auto* b : f.findChildren<QPushButton*>())
+            EXPECT_FALSE(b->isDefault() || b->autoDefault())
+                << name << " button " << b->objectName().toStdString();
+        for (auto* t : f.findChildren<QTextEdit*>())
+            EXPECT_TRUE(t->tabChangesFocus()) << name << " memo " << t->objectName().toStdString();
+        headings[f.formName()] = gridHeadings(f);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    if (!db().isPostgreSQL()) return;
+
+    // The same year on SQLite, every window opened again: the same headings.
+    TestApp sqlite(TestDb::onSQLite());
+    generateYear(sqlite);
+    Headings onSQLite;
+    openEvery(sqlite, [&](platform::Form& f) { onSQLite[f.formName()] = gridHeadings(f); });
+    QStringList differ;
+    for (const auto& [window, grids] : onSQLite)
+        for (const auto& [grid, h] : grids) {
+            const QStringList server = headings[window][grid];
+            if (server != h)
+                differ << QStringLiteral("%1 %2: SQLite \"%3\", PostgreSQL \"%4\"")
+                              .arg(window, grid, h.join(QStringLiteral("\", \"")),
+                                   server.join(QStringLiteral("\", \"")));
+        }
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace testsupport {
 
-AppTest::AppTest() : tdb_(std::make_unique<TestDb>()) {
+TestApp::TestApp(std::unique_ptr<TestDb> db) : tdb_(std::move(db)) {
     ui_.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
     windows_ = std::make_unique<platform::ScriptedWindows>(ui_);
     connections_ = std::make_unique<db::Connections>(settings_, dir_.path());
@@ -30,7 +30,7 @@ AppTest::AppTest() : tdb_(std::make_unique<TestDb>()) {
     app::registerAllWindows(*ctx_);
 }
 
-AppTest::~AppTest() {
+TestApp::~TestApp() {
     // Windows closed during the test were handed to deleteLater, and no event
     // loop runs after it: delete them now, while the context they use exists.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -38,14 +38,18 @@ AppTest::~AppTest() {
     ctx_.reset();
 }
 
+AppTest::AppTest() : app_(std::make_unique<TestApp>()) {}
+
+AppTest::~AppTest() = default;
+
 void AppTest::signInAs(const QString& userId, const QString& division, const QString& level) {
-    ctx_->session.CurrentUserID = userId;
-    ctx_->session.CurrentDivision = division;
-    ctx_->session.CurrentDivisionID = level;
+    ctx().session.CurrentUserID = userId;
+    ctx().session.CurrentDivision = division;
+    ctx().session.CurrentDivisionID = level;
 }
 
 platform::Form* AppTest::open(const QString& name) {
-    platform::Form* f = windows_->form(name);
+    platform::Form* f = windows().form(name);
     EXPECT_NE(f, nullptr) << "window " << name.toStdString() << " is not registered";
     if (!f) return nullptr;
     f->ensureLoaded();
@@ -141,14 +145,14 @@ QString AppTest::text(QObject* form, const QString& name) {
 
 QStringList AppTest::messages() const {
     QStringList out;
-    for (const auto& b : ui_.boxes())
+    for (const auto& b : app_->ui().boxes())
         out << b.text;
     return out;
 }
 
 const platform::RecordedBox& AppTest::lastBox() const {
     static const platform::RecordedBox none;
-    return ui_.boxes().empty() ? none : ui_.boxes().back();
+    return app_->ui().boxes().empty() ? none : app_->ui().boxes().back();
 }
 
 } // namespace testsupport

@@ -13,10 +13,14 @@
 
 namespace testsupport {
 
-class AppTest : public ::testing::Test {
-protected:
-    AppTest();
-    ~AppTest() override;
+// The program on a test database: the scripted platform, a program folder of
+// its own and every window registered.
+class TestApp {
+public:
+    explicit TestApp(std::unique_ptr<TestDb> db = std::make_unique<TestDb>());
+    ~TestApp();
+    TestApp(const TestApp&) = delete;
+    TestApp& operator=(const TestApp&) = delete;
 
     db::Database& db() { return tdb_->db(); }
     core::AppContext& ctx() { return *ctx_; }
@@ -26,6 +30,33 @@ protected:
     platform::MemorySettings& settings() { return settings_; }
     QString programDir() const { return dir_.path(); }
     report::RecordingReportService& reports() { return reports_; }
+
+private:
+    std::unique_ptr<TestDb> tdb_;
+    QTemporaryDir dir_;
+    platform::ScriptedUi ui_;
+    std::unique_ptr<platform::ScriptedWindows> windows_;
+    platform::ScriptedClock clock_;
+    platform::MemorySettings settings_;
+    std::unique_ptr<db::Connections> connections_;
+    report::RecordingReportService reports_;
+    std::unique_ptr<core::AppContext> ctx_;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest();
+    ~AppTest() override;
+
+    TestApp& app() { return *app_; }
+    db::Database& db() { return app_->db(); }
+    core::AppContext& ctx() { return app_->ctx(); }
+    platform::ScriptedUi& ui() { return app_->ui(); }
+    platform::ScriptedWindows& windows() { return app_->windows(); }
+    platform::ScriptedClock& clock() { return app_->clock(); }
+    platform::MemorySettings& settings() { return app_->settings(); }
+    QString programDir() const { return app_->programDir(); }
+    report::RecordingReportService& reports() { return app_->reports(); }
 
     // Signs a user in directly (session variables only), for tests of working windows.
     void signInAs(const QString& userId, const QString& division, const QString& level);
@@ -68,15 +99,7 @@ protected:
     const platform::RecordedBox& lastBox() const;
 
 private:
-    std::unique_ptr<TestDb> tdb_;
-    QTemporaryDir dir_;
-    platform::ScriptedUi ui_;
-    std::unique_ptr<platform::ScriptedWindows> windows_;
-    platform::ScriptedClock clock_;
-    platform::MemorySettings settings_;
-    std::unique_ptr<db::Connections> connections_;
-    report::RecordingReportService reports_;
-    std::unique_ptr<core::AppContext> ctx_;
+    std::unique_ptr<TestApp> app_;
 };
 
 } // namespace testsupport

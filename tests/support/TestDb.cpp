@@ -36,20 +36,19 @@ const db::SchemaRegistry& fullSchema() {
     return reg;
 }
 
-TestDb::TestDb(bool withSchema) {
-    init(withSchema, {});
-}
-TestDb::TestDb(bool withSchema, const QString& file) {
-    init(withSchema, file);
-}
+TestDb::TestDb(bool withSchema) : TestDb(withSchema, {}, usingPostgres()) {}
 
 std::unique_ptr<TestDb> TestDb::onFile(const QString& file, bool withSchema) {
-    return std::unique_ptr<TestDb>(new TestDb(withSchema, file));
+    return std::unique_ptr<TestDb>(new TestDb(withSchema, file, usingPostgres()));
 }
 
-void TestDb::init(bool withSchema, const QString& file) {
+std::unique_ptr<TestDb> TestDb::onSQLite(bool withSchema) {
+    return std::unique_ptr<TestDb>(new TestDb(withSchema, {}, false));
+}
+
+TestDb::TestDb(bool withSchema, const QString& file, bool postgres) : postgres_(postgres) {
     const QString conn = uniqueName("test");
-    if (usingPostgres()) {
+    if (postgres) {
         db_ = db::Database::open(db::parseConnectionString(postgresConnectionString()), {}, conn);
         where_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
         db_->execScript(QStringLiteral("CREATE SCHEMA %1").arg(where_));
@@ -69,7 +68,7 @@ QString TestDb::searchPathSql() const {
 }
 
 TestDb::~TestDb() {
-    if (usingPostgres() && db_) {
+    if (postgres_ && db_) {
         try {
             while (db_->inTransaction())
                 db_->rollback();

@@ -24,13 +24,15 @@ public:
     const QString& where() const { return where_; }
     // A file-backed SQLite database instead of memory (for several processes).
     static std::unique_ptr<TestDb> onFile(const QString& file, bool withSchema = true);
+    // SQLite in memory, whichever engine the tests run on (to compare the engines).
+    static std::unique_ptr<TestDb> onSQLite(bool withSchema = true);
     // The search path statement for other connections to this test's schema.
     QString searchPathSql() const;
 
 private:
-    TestDb(bool withSchema, const QString& file);
-    void init(bool withSchema, const QString& file);
+    TestDb(bool withSchema, const QString& file, bool postgres);
     std::unique_ptr<db::Database> db_;
+    bool postgres_ = false;
     QString where_;
 };
 

@@ -2,6 +2,7 @@
 #include "db/StatementObserver.h"
 
 #include "db/BadValue.h"
+#include "db/ColumnNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -785,11 +786,15 @@ int Database::exec(const QString& sql, const Params& params) {
 Result Database::query(const QString& sql, const Params& params) {
     refuseNul(sql, params);
     observe(this, sql, params);
-    return b_->query(sql, params);
+    Result r = b_->query(sql, params);
+    if (engine_ == Engine::PostgreSQL) r.columns = spelledAsWritten(sql, r.columns);
+    return r;
 }
 Cursor Database::cursor(const QString& sql, const Params& params) {
     observe(this, sql, params);
-    return Cursor(b_->cursor(sql, params));
+    auto impl = b_->cursor(sql, params);
+    if (engine_ == Engine::PostgreSQL) impl->columns = spelledAsWritten(sql, impl->columns);
+    return Cursor(std::move(impl));
 }
 QVariant Database::value(const QString& sql, const Params& params) {
     refuseNul(sql, params);

@@ -1,4 +1,5 @@
 #include "db/Schema.h"
+#include "db/ColumnNames.h"
 
 #include <QSet>
 #include <algorithm>
@@ -155,6 +156,15 @@ QStringList SchemaRegistry::createStatements(const TableDef& t, Engine e) const 
 
 void SchemaRegistry::ensure(Database& db) const {
     const Engine e = db.engine();
+    // The server folds these names; the program shows them as declared here.
+    for (const auto& t : tables_) {
+        QStringList columns;
+        for (const auto& c : t.columns)
+            columns << c.name;
+        rememberTable(t.name, columns);
+    }
+    for (const auto& v : views_)
+        rememberTable(v.name, writtenColumnNames(v.sqlite));
     if (e == Engine::PostgreSQL) {
         // citext lives in public so that every test schema on the search path sees it.
         if (!db.value(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")).isValid())

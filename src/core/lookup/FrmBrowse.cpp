@@ -55,6 +55,9 @@ void FrmBrowse::onLoad() {
     List1->horizontalHeader()->setStretchLastSection(true);
     List1->horizontalHeader()->setHighlightSections(false);
     List1->installEventFilter(this);
+    // The list is filled before the dialog shows: its code column is fitted
+    // again once the list has its width.
+    List1->viewport()->installEventFilter(this);
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
     CmdOK = new controls::ButtonEx(QStringLiteral("OK"), this);
@@ -176,6 +179,7 @@ void FrmBrowse::cancel() {
 // runs that filter, Enter in the list takes the line, Escape in the list
 // cancels. Escape in a filter box does nothing.
 bool FrmBrowse::filterEvent(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Resize && o == List1->viewport()) fitColumns();
     if (e->type() == QEvent::KeyPress && (o == List1 || o == Text1 || o == Text2)) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

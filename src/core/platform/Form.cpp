@@ -1,13 +1,17 @@
 #include "platform/Form.h"
 
 #include "platform/Clock.h"
+#include "platform/GridColumns.h"
+#include "platform/TitleBar.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTextEdit>
 #include <cmath>
 
@@ -18,6 +22,7 @@ double dpiScale() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->logicalDotsPerInch() / 96.0 : 1.0;
 }
+
 } // namespace
 
 int twipsToPixels(int twips) {
@@ -25,6 +30,27 @@ int twipsToPixels(int twips) {
 }
 int pixelsToTwips(int pixels) {
     return int(std::lround(pixels * 15.0 / dpiScale()));
+}
+
+int widthForTitle(const QString& title) {
+    if (title.isEmpty()) return 0;
+    // The icon and its margins, and three system buttons of 46 px.
+    constexpr int kRoom = 16 + 2 * 8 + 3 * 46;
+    return QFontMetrics(QGuiApplication::font()).horizontalAdvance(title) + kRoom;
+}
+
+// A window as narrow as its description made it may cut its own title short;
+// it grows to show the title, as far as the screen allows.
+static void fitTitle(Form& f) {
+    if (!f.isLoaded() || (f.windowState() & Qt::WindowMaximized)) return;
+    const QScreen* s = f.screen();
+    const int most = s ? s->availableGeometry().width() : f.width();
+    const int need = std::min(widthForTitle(f.windowTitle()), most);
+    if (f.width() >= need) return;
+    if (f.minimumWidth() == f.maximumWidth())
+        f.setFixedWidth(need);
+    else
+        f.resize(need, f.height());
 }
 
 QRect twipsRect(int left, int top, int width, int height) {
@@ -125,6 +151,7 @@ void Form::applyPresets() {
     if (posTwips_) move(twipsToPixels(posTwips_->x()), twipsToPixels(posTwips_->y()));
     for (const auto& c : controls_)
         applyControlPreset(c);
+    fitTitle(*this);
 }
 
 void Form::applyControlPreset(const ControlPreset& c) {
@@ -273,6 +300,17 @@ bool Form::event(QEvent* e) {
                 this, [] { return QStringLiteral("Close"); }, [&] { closeEvent(c); }))
             c->ignore();
         return true;
+    }
+    case QEvent::WindowTitleChange:
+        fitTitle(*this);
+        return QDialog::event(e);
+    case QEvent::Show: {
+        // Laid out now: the title and the grids' values get the room they need.
+        const bool done = QDialog::event(e);
+        fitTitle(*this);
+        for (auto* grid : findChildren<QTableView*>())
+            keepColumnsFitted(*grid);
+        return done;
     }
     default:
         return QDialog::event(e);

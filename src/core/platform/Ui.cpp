@@ -1,8 +1,11 @@
 #include "platform/Ui.h"
+#include "platform/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -45,32 +48,95 @@ std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttonsOf(Buttons b)
 
 } // namespace
 
-Answer QtUi::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
-                     int defaultButton) {
-    QMessageBox box(toQt(icon), Ui::titleOrProgram(title), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+namespace {
+
+// Past this many lines (or characters) a text is a list to scroll through.
+constexpr int kMaxLines = 20;
+constexpr int kMaxChars = 1500;
+// The box keeps the lines before the list: up to its first line that ends in
+// ":" among these, else this many.
+constexpr int kHeadLines = 4;
+constexpr int kMaxHeadChars = 400;
+// Lines of the list in sight at once.
+constexpr int kListLines = 12;
+
+} // namespace
+
+std::unique_ptr<QMessageBox> messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                                        int defaultButton, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(toQt(icon), Ui::titleOrProgram(title), text,
+                                             QMessageBox::NoButton, parent);
     const auto list = buttonsOf(buttons);
     QMessageBox::StandardButtons all;
     for (const auto& [qb, a] : list)
         all |= qb;
-    box.setStandardButtons(all);
+    box->setStandardButtons(all);
     const int idx = std::clamp(defaultButton, 1, int(list.size())) - 1;
-    box.setDefaultButton(list[size_t(idx)].first);
-    const auto pressed = QMessageBox::StandardButton(box.exec());
+    box->setDefaultButton(list[size_t(idx)].first);
+
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() <= kMaxLines && text.size() <= kMaxChars) return box;
+    qsizetype head = std::min<qsizetype>(kHeadLines, lines.size() - 1);
+    for (qsizetype i = 0; i < std::min<qsizetype>(kHeadLines, lines.size()); ++i)
+        if (lines[i].trimmed().endsWith(QLatin1Char(':'))) {
+            head = i + 1;
+            break;
+        }
+    QString shown = lines.mid(0, head).join(QLatin1Char('\n'));
+    QString rest = lines.mid(head).join(QLatin1Char('\n'));
+    if (shown.size() > kMaxHeadChars) {
+        // One long paragraph: its beginning in the box, all of it below.
+        shown = text.left(kMaxHeadChars) + QChar(0x2026);
+        rest = text;
+    }
+    box->setText(shown);
+    box->setDetailedText(rest);
+    // Escape keeps meaning what it meant without the list's button.
+    QAbstractButton* escape = nullptr;
     for (const auto& [qb, a] : list)
-        if (qb == pressed) return a;
+        if (!escape && (a == Answer::Cancel || a == Answer::No || list.size() == 1)) escape = box->button(qb);
+    if (escape) box->setEscapeButton(escape);
+    // The list shows at once; nobody has to look for it.
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::ActionRole) b->click();
+    if (auto* list = box->findChild<QTextEdit*>())
+        list->setFixedHeight(list->fontMetrics().lineSpacing() * kListLines + 2 * list->frameWidth() + 8);
+    return box;
+}
+
+Answer answerOf(const QMessageBox& box, int execResult, Buttons buttons) {
+    const auto list = buttonsOf(buttons);
+    const auto pressed = QMessageBox::StandardButton(execResult);
+    for (const auto& [qb, a] : list)
+        if (qb == pressed && box.button(qb)) return a;
     // Closed by Escape or the close box: the box's cancelling answer.
     for (const auto& [qb, a] : list)
         if (a == Answer::Cancel || a == Answer::No) return a;
     return list.front().second;
 }
 
+std::unique_ptr<QInputDialog> inputBox(const QString& prompt, const QString& title,
+                                       const QString& defaultText, QWidget* parent) {
+    auto d = std::make_unique<QInputDialog>(parent);
+    d->setWindowTitle(Ui::titleOrProgram(title));
+    d->setLabelText(prompt);
+    d->setInputMode(QInputDialog::TextInput);
+    d->setTextEchoMode(QLineEdit::Normal);
+    d->setTextValue(defaultText);
+    return d;
+}
+
+Answer QtUi::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                     int defaultButton) {
+    const auto box = messageBox(text, title, icon, buttons, defaultButton, QApplication::activeWindow());
+    const int result = box->exec();
+    return answerOf(*box, result, buttons);
+}
+
 std::optional<QString> QtUi::input(const QString& prompt, const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString s = QInputDialog::getText(QApplication::activeWindow(), Ui::titleOrProgram(title), prompt,
-                                            QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return s;
+    const auto d = inputBox(prompt, title, defaultText, QApplication::activeWindow());
+    if (d->exec() != QDialog::Accepted) return std::nullopt;
+    return d->textValue();
 }
 
 Answer ScriptedUi::message(const QString& text, const QString& title, Icon icon, Buttons buttons,

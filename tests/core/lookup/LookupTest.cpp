@@ -1,5 +1,6 @@
 #include "lookup/Lookup.h"
 #include "AppTest.h"
+#include "WindowChecks.h"
 #include "lookup/FrmBrowse.h"
 #include "lookup/LookupModel.h"
 #include "lookup/RequestCodes.h"
@@ -392,6 +393,22 @@ TEST_F(LongLookup, TheListScrollsInMoreRowsAndShowsCodeAndDescriptionApart) {
     });
     lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 250);
     EXPECT_EQ(text(&asker, "TxtSupplier"), "L00250");
+}
+
+// The list the dialog opens with shows its codes whole once on the screen: it
+// was filled before the dialog had its width.
+TEST_F(Lookup, TheFirstListShowsItsCodesWhole) {
+    db().exec("UPDATE LkRows SET Code = 'AB0' || Code || 'WXYZ-0123'");
+    Asker asker;
+    windows().onShow("FrmBrowse", [&](platform::Form& f) {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_EQ(static_cast<lookup::FrmBrowse&>(f).lines().size(), 5);
+        const QStringList faults = windowFaults(f);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        click(&f, "CmdCancel");
+    });
+    lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 250);
 }
 
 // The dialog keeps its own keys whatever a window does by default: Enter in a

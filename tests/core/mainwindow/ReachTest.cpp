@@ -5,6 +5,7 @@
 // read from the window host's record of shown windows, never by name.
 #include "AppTest.h"
 #include "Generator.h"
+#include "WindowChecks.h"
 #include "desktop/ColorModule.h"
 #include "exchange/Shell.h"
 #include "mainwindow/FrmMain.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -21,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <map>
@@ -110,14 +111,6 @@ const ClerkWork kClerkWork[] = {
 // The levels as the doc lists them; 7, 8 and 9 are "other" to the rights.
 const QStringList kLevels = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "other"};
 
-// A control the user sees when its window shows: not hidden itself nor inside
-// a hidden box, a page of a tab or stack counting as shown.
-bool seenIn(const QWidget* w, const QWidget* form) {
-    for (; w && w != form; w = w->parentWidget())
-        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget())) return false;
-    return true;
-}
-
 void sendEnter(QWidget* w) {
     QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(w, &e);
@@ -173,6 +166,8 @@ public:
     }
 
     const std::map<QString, Names>& edges() const { return edges_; }
+    // What the windows opened showed wrongly (see windowFaults).
+    const Names& faults() const { return faults_; }
 
 private:
     void visitMenu(QAction* a) {
@@ -216,6 +211,13 @@ private:
         const QString name = f.formName();
         note(name);
         if (isStartUp(name) || open_.count(name)) return;
+        // Each window as each opener sets it up (the caption says which) is looked at once.
+        if (checked_.insert(name + QChar(0) + f.windowTitle()).second) {
+            f.show();
+            QCoreApplication::processEvents();
+            for (const QString& fault : windowFaults(f))
+                faults_.insert(fault);
+        }
         if (!kAskEveryTime.count(name) && !walked_.insert(name).second) return;
         open_.insert(name);
         stack_.push_back(name);
@@ -275,6 +277,8 @@ private:
     Names walked_;
     Names open_;
     Names seen_;
+    Names checked_;
+    Names faults_;
     std::vector<QString> stack_;
 };
 
@@ -392,6 +396,11 @@ TEST_F(Reach, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
             EXPECT_TRUE(reached.count(QLatin1String(w))) << c.user << " cannot open " << w;
     }
     ASSERT_FALSE(windows().programEnded());
+
+    // Every window and every box on the way fits and reads right.
+    QStringList faults(walker_->faults().begin(), walker_->faults().end());
+    faults << boxFaults(ui().boxes());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 
     const QStringList registered = windows().registeredNames();
     for (const NotWalked& n : kNotWalked) {

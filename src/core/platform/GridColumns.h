@@ -1,0 +1,26 @@
+#pragma once
+// Grid columns as wide as the values they show. A column narrower than its
+// values cuts them short ("AB0…"): a clerk cannot read the code being picked.
+#include <QString>
+
+class QTableView;
+
+namespace platform {
+
+// The widest a column is made to show its values; a longer text (a memo) is
+// cut there and read where the window shows it whole.
+constexpr int kMostFittedWidth = 480;
+
+// The width (px) the column needs to show the values of the rows in sight
+// whole, at most kMostFittedWidth; widest, when given, gets that value's text.
+int columnNeed(const QTableView& grid, int column, QString* widest = nullptr);
+
+// Widens each shown column of the grid that is narrower than its need.
+// Columns are never narrowed: a width the window set stays where it suffices.
+void fitColumns(QTableView& grid);
+
+// Fits the grid's columns now and again whenever its rows change or it
+// scrolls (whatever model it is given later).
+void keepColumnsFitted(QTableView& grid);
+
+} // namespace platform

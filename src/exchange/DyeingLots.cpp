@@ -13,6 +13,21 @@ std::optional<double> numberOf(const QString& text) {
     return v;
 }
 
+// A value of the lot view as the file takes it: a number in plain decimals
+// (the database may hold a whole quantity as 13.0; the file says 13), any
+// other value as its text.
+QString lotValue(const db::Cursor& c, int col) {
+    switch (c.value(col).typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return plainNumber(c.value(col));
+    default:
+        return c.text(col);
+    }
+}
+
 } // namespace
 
 int storeLots(db::Database& db, const QString& runKey, const std::vector<LotRecord>& records) {
@@ -115,11 +130,11 @@ std::vector<LotToExport> lotsToExport(db::Database& db) {
     while (c.next()) {
         LotToExport l;
         l.source.workEffortId = c.text(0);
-        l.source.cheeses = c.text(1);
-        l.source.machine = c.text(3);
-        l.source.conId = c.text(5);
-        l.source.length = c.text(6);
-        l.source.colour = c.text(7);
+        l.source.cheeses = lotValue(c, 1);
+        l.source.machine = lotValue(c, 3);
+        l.source.conId = lotValue(c, 5);
+        l.source.length = lotValue(c, 6);
+        l.source.colour = lotValue(c, 7);
         l.source.comment = c.text(8);
         l.source.kind = c.text(9);
         l.workEffortId = c.text(0);

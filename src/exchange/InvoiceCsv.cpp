@@ -38,7 +38,7 @@ std::vector<CsvInvoice> loadCsvInvoices(db::Database& db, const QDate& from, con
     return out;
 }
 
-QString csvAmount(const QVariant& v) {
+QString plainNumber(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
     const double d = v.toDouble();
     if (d == 0) return QStringLiteral("0");
@@ -103,11 +103,11 @@ QByteArray invoiceCsv(const std::vector<CsvInvoice>& invoices) {
             line(out,
                  {QStringLiteral("level4"), account, sub, amount, i.noSuratJln, QStringLiteral("NOPPN")});
         };
-        const QString total = csvAmount(i.total);
+        const QString total = plainNumber(i.total);
         document(total, "D");
         distribution(blank, blank, total);
         if (i.pajakBM.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
-            const QString vat = i.total.isNull() ? QString() : csvAmount(i.total.toDouble() * 0.1);
+            const QString vat = i.total.isNull() ? QString() : plainNumber(i.total.toDouble() * 0.1);
             document(vat, "T");
             distribution(QStringLiteral("354000"), QStringLiteral("000000"), vat);
         }

@@ -27,9 +27,10 @@ struct CsvInvoice {
 // delivery order is not cancelled, by accounting code then invoice number.
 std::vector<CsvInvoice> loadCsvInvoices(db::Database& db, const QDate& from, const QDate& to);
 
-// An amount as the package reads it: plain decimals, no separators, at most
-// 15 significant digits; empty for null.
-QString csvAmount(const QVariant& v);
+// A number as the accounting package and the dyeing side read it: plain
+// decimals, no separators, at most 15 significant digits, a whole number
+// without a decimal part (13, not 13.0); empty for null.
+QString plainNumber(const QVariant& v);
 // NoFaktur, with the fourth character dropped when it has exactly ten.
 QString invoiceReference(const QString& noFaktur);
 

@@ -1,6 +1,7 @@
 #include "exchange/LoggedTransfers.h"
 
 #include "exchange/InvoiceCsv.h"
+#include "util/Dbase.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,70 +175,6 @@ QString tableFile(const QString& folder, const QString& table) {
     return dir.filePath(wanted);
 }
 
-struct Dbf {
-    DBFHandle h = nullptr;
-    ~Dbf() { close(); }
-    void close() {
-        if (h) DBFClose(h);
-        h = nullptr;
-    }
-};
-
-QByteArray singleByte(const QString& s) {
-    QByteArray out;
-    out.reserve(s.size());
-    for (QChar ch : s)
-        out += ch.unicode() < 256 ? char(ch.unicode()) : '?';
-    return out;
-}
-
-// Writes one value; false when the field cannot take it.
-bool writeValue(DBFHandle h, int record, int field, const QVariant& v) {
-    const DBFFieldType type = DBFGetFieldInfo(h, field, nullptr, nullptr, nullptr);
-    // shapelib writes a date field as a number: dates go in as their eight
-    // characters, an empty date as blanks, as dBASE keeps them.
-    if (type == FTDate && (v.isNull() || !v.isValid())) {
-        char blank[] = "";
-        return DBFWriteAttributeDirectly(h, record, field, blank);
-    }
-    if (v.isNull() || !v.isValid()) return DBFWriteNULLAttribute(h, record, field);
-    switch (type) {
-    case FTInteger:
-    case FTDouble: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        return ok && DBFWriteDoubleAttribute(h, record, field, d);
-    }
-    case FTDate: {
-        const QDate d =
-            v.canConvert<QDateTime>() && v.toDateTime().isValid() ? v.toDateTime().date() : v.toDate();
-        if (!d.isValid()) return false;
-        QByteArray text = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        return DBFWriteAttributeDirectly(h, record, field, text.data());
-    }
-    case FTLogical: {
-        const char* t = v.toBool() ? "T" : "F";
-        return DBFWriteLogicalAttribute(h, record, field, *t);
-    }
-    default: {
-        const QString text = v.typeId() == QMetaType::QDateTime
-                                 ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                 : v.toString();
-        return DBFWriteStringAttribute(h, record, field, singleByte(text).constData());
-    }
-    }
-}
-
-bool fileIsComplete(const QString& file, qint64 headerLength, qint64 recordLength, qint64 records) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.size() < headerLength + records * recordLength) return false;
-    const QByteArray head = f.read(8);
-    if (head.size() < 8) return false;
-    const auto b = [&](int i) { return qint64(quint8(head[i])); };
-    return (b(4) | b(5) << 8 | b(6) << 16 | b(7) << 24) == records;
-}
-
 // A run that died after its table took the new records and before its log
 // committed leaves those records, at the table's end, without log rows. They
 // were sent: log them now, so they are not sent twice.
@@ -332,23 +269,22 @@ int runLoggedTransfer(db::Database& db, LoggedTransfer kind, const QString& fold
         if (!QFile::copy(target, temp))
             throw TransferError(
                 QStringLiteral("%1 can not be copied for writing.").arg(QDir::toNativeSeparators(target)));
-        Dbf dbf;
-        dbf.h = DBFOpen(QFile::encodeName(temp).constData(), "rb+");
+        util::DbaseTable dbf(DBFOpen(QFile::encodeName(temp).constData(), "rb+"));
         auto fail = [&](const QString& message) {
             dbf.close();
             QFile::remove(temp);
             throw TransferError(message);
         };
-        if (!dbf.h) fail(QStringLiteral("%1 is not a dBASE table.").arg(QDir::toNativeSeparators(target)));
-        if (DBFGetFieldCount(dbf.h) < rows.columnCount())
+        if (!dbf) fail(QStringLiteral("%1 is not a dBASE table.").arg(QDir::toNativeSeparators(target)));
+        if (DBFGetFieldCount(dbf.handle()) < rows.columnCount())
             fail(QStringLiteral("%1 has %2 fields; %3 are needed.")
                      .arg(QDir::toNativeSeparators(target))
-                     .arg(DBFGetFieldCount(dbf.h))
+                     .arg(DBFGetFieldCount(dbf.handle()))
                      .arg(rows.columnCount()));
-        int record = DBFGetRecordCount(dbf.h);
+        int record = DBFGetRecordCount(dbf.handle());
         for (int r = 0; r < total; ++r, ++record) {
             for (int c = 0; c < rows.columnCount(); ++c)
-                if (!writeValue(dbf.h, record, c, rows.at(r, c)))
+                if (!util::writeDbaseValue(dbf.handle(), record, c, rows.at(r, c)))
                     fail(QStringLiteral(
                              "%1 %2: the value of %3 (%4) does not fit its field in %5. Nothing was "
                              "transferred.")
@@ -356,11 +292,7 @@ int runLoggedTransfer(db::Database& db, LoggedTransfer kind, const QString& fold
                                   rows.at(r, c).toString(), QDir::toNativeSeparators(target)));
             if (progress) progress(r + 1, total);
         }
-        const qint64 headerLength = dbf.h->nHeaderLength;
-        const qint64 recordLength = dbf.h->nRecordLength;
-        const qint64 records = DBFGetRecordCount(dbf.h);
-        dbf.close();
-        if (!fileIsComplete(temp, headerLength, recordLength, records))
+        if (!dbf.closeComplete(temp))
             fail(QStringLiteral("%1 could not be written completely.").arg(QDir::toNativeSeparators(target)));
     }
 

@@ -1,6 +1,7 @@
 #include "inventory/StockBackup.h"
 
 #include "util/DateKeys.h"
+#include "util/Dbase.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,17 +119,11 @@ SAHooks* watchedHooks() {
     return &h;
 }
 
-// The table as shapelib left it: every write went through, and the file holds
-// the header and every record (a short file is a disk that filled up).
-bool tableIsComplete(const QString& file, qint64 headerLength, qint64 recordLength, qint64 records) {
-    if (watch().failed) return false;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.size() < headerLength + records * recordLength) return false;
-    const QByteArray head = f.read(8);
-    if (head.size() < 8) return false;
-    const auto b = [&](int i) { return qint64(quint8(head[i])); };
-    return (b(4) | b(5) << 8 | b(6) << 16 | b(7) << 24) == records;
+// The table as shapelib left it: every write went through (the close
+// included), and the file holds the header and every record (a short file is
+// a disk that filled up).
+bool closedComplete(util::DbaseTable& table, const QString& file) {
+    return table.closeComplete(file) && !watch().failed;
 }
 
 QString notWritten(const QString& file) {
@@ -153,32 +148,19 @@ const FieldDef kFields[] = {
 
 void createEmptyTable(const QString& file, const QString& shownAs) {
     // Language driver 87: the Windows ANSI code page the accounting side reads.
-    DBFHandle h = DBFCreateLL(QFile::encodeName(file).constData(), "LDID/87", watchedHooks());
-    if (!h) throw BackupError(QStringLiteral("%1 cannot be created.").arg(shownAs));
+    util::DbaseTable table(DBFCreateLL(QFile::encodeName(file).constData(), "LDID/87", watchedHooks()));
+    if (!table) throw BackupError(QStringLiteral("%1 cannot be created.").arg(shownAs));
     for (const FieldDef& f : kFields)
-        if (DBFAddField(h, f.name, f.type, f.width, f.decimals) < 0) {
-            DBFClose(h);
+        if (DBFAddField(table.handle(), f.name, f.type, f.width, f.decimals) < 0) {
+            table.close();
             QFile::remove(file);
             throw BackupError(QStringLiteral("%1 cannot be created.").arg(shownAs));
         }
-    const qint64 headerLength = h->nHeaderLength;
-    DBFClose(h);
-    if (!tableIsComplete(file, headerLength, 0, 0)) {
+    if (!closedComplete(table, file)) {
         QFile::remove(file);
         throw BackupError(notWritten(shownAs));
     }
 }
-
-struct Dbf {
-    DBFHandle h = nullptr;
-    ~Dbf() {
-        if (h) DBFClose(h);
-    }
-    void close() {
-        if (h) DBFClose(h);
-        h = nullptr;
-    }
-};
 
 } // namespace
 
@@ -232,42 +214,26 @@ int transferProducts(db::Database& db, const QString& folder, const BackupProgre
     if (!QFile::copy(target, temp))
         throw BackupError(QStringLiteral("%1 cannot be copied for writing.").arg(target));
 
-    Dbf dbf;
-    dbf.h = DBFOpenLL(QFile::encodeName(temp).constData(), "rb+", watchedHooks());
+    util::DbaseTable dbf(DBFOpenLL(QFile::encodeName(temp).constData(), "rb+", watchedHooks()));
     auto fail = [&](const QString& message) {
         dbf.close();
         QFile::remove(temp);
         throw BackupError(message);
     };
-    if (!dbf.h) fail(QStringLiteral("%1 is not a dBASE table.").arg(target));
+    if (!dbf) fail(QStringLiteral("%1 is not a dBASE table.").arg(target));
 
     std::vector<int> index;
     for (const QString& name : backupFields()) {
-        const int i = DBFGetFieldIndex(dbf.h, name.toLatin1().constData());
+        const int i = DBFGetFieldIndex(dbf.handle(), name.toLatin1().constData());
         if (i < 0) fail(QStringLiteral("%1 has no field %2.").arg(target, name));
         index.push_back(i);
     }
 
     const int total = rows.size();
-    int record = DBFGetRecordCount(dbf.h);
+    int record = DBFGetRecordCount(dbf.handle());
     for (int r = 0; r < total; ++r, ++record) {
         for (int c = 0; c < int(index.size()); ++c) {
-            const QVariant v = rows.at(r, c);
-            const int field = index[size_t(c)];
-            int ok = 0;
-            if (v.isNull() || !v.isValid()) {
-                ok = DBFWriteNULLAttribute(dbf.h, record, field);
-            } else {
-                switch (DBFGetFieldInfo(dbf.h, field, nullptr, nullptr, nullptr)) {
-                case FTInteger:
-                case FTDouble:
-                    ok = DBFWriteDoubleAttribute(dbf.h, record, field, v.toDouble());
-                    break;
-                default:
-                    ok = DBFWriteStringAttribute(dbf.h, record, field, v.toString().toLatin1().constData());
-                    break;
-                }
-            }
+            const bool ok = util::writeDbaseValue(dbf.handle(), record, index[size_t(c)], rows.at(r, c));
             if (!ok && watch().failed) fail(notWritten(target));
             if (!ok)
                 fail(QStringLiteral("Product %1: the value of %2 does not fit its field in %3.")
@@ -275,11 +241,7 @@ int transferProducts(db::Database& db, const QString& folder, const BackupProgre
         }
         if (progress) progress(r + 1, total);
     }
-    const qint64 headerLength = dbf.h->nHeaderLength;
-    const qint64 recordLength = dbf.h->nRecordLength;
-    const qint64 records = DBFGetRecordCount(dbf.h);
-    dbf.close();
-    if (!tableIsComplete(temp, headerLength, recordLength, records)) fail(notWritten(target));
+    if (!closedComplete(dbf, temp)) fail(notWritten(target));
     replaceWith(temp, target);
     return total;
 }

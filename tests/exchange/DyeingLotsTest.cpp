@@ -157,6 +157,7 @@ protected:
 
 TEST_F(DyeingLotExport, WritesTheFileThenRecordsTheLotsSkippingThoseWithoutCode) {
     auto& db = t.db();
+    db.exec("UPDATE SWorkEffort SET QtyToProduceChis = 12.5 WHERE WorkEffortID = 'A00003'");
     const auto r = exportLots(db, lotsToExport(db), file);
     EXPECT_EQ(r.written, 2);
     ASSERT_EQ(r.skipped.size(), 1);
@@ -168,6 +169,12 @@ TEST_F(DyeingLotExport, WritesTheFileThenRecordsTheLotsSkippingThoseWithoutCode)
     EXPECT_EQ(records[0][7], "00001");
     EXPECT_EQ(records[1][1], "2");
     EXPECT_EQ(records[1][8], "\"A1234\"");
+    // Quantities as the dyeing side reads them: a whole one without a decimal part.
+    EXPECT_EQ(records[0][5].toStdString(), "24");
+    EXPECT_EQ(records[1][5].toStdString(), "12.5");
+    const auto back = prefillOf(records[1]);
+    ASSERT_TRUE(std::holds_alternative<PlanningPrefill>(back)) << std::get<QString>(back).toStdString();
+    EXPECT_EQ(std::get<PlanningPrefill>(back).cheeses, 12.5);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM SWorkEffort_02Trans"), 2);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM SWorkEffort_02Trans WHERE WorkEffortID = 'A00003' "
                         "AND PartOfWorkEffort = 'W00003' AND ProductID = 'P3'"),

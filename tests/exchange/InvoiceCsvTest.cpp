@@ -34,7 +34,7 @@ TEST(InvoiceCsv, AmountsAndReferences) {
                                                        {1234.5 * 0.1, "123.45"},
                                                        {-12.5, "-12.5"},
                                                        {123456789012.345, "123456789012.345"}})
-        EXPECT_EQ(csvAmount(v), QString::fromLatin1(text)) << text;
+        EXPECT_EQ(plainNumber(v), QString::fromLatin1(text)) << text;
     EXPECT_EQ(invoiceReference("0123456789"), "012456789");
     EXPECT_EQ(invoiceReference("012345678"), "012345678");
     EXPECT_EQ(invoiceReference("01234567890"), "01234567890");

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 using namespace exchange;
 using dbftest::readDbf;
@@ -132,6 +133,46 @@ TEST_F(LoggedTransfers, DeliveryOrdersProductsAndWipToTheirTables) {
     EXPECT_EQ(d.value("SELECT COUNT(*) FROM SOrdDeliverTrans").toInt(), 2);
     EXPECT_EQ(readDbf(QDir(folder).filePath("wwip.dbf")).records.size(), 1u);
     EXPECT_EQ(readDbf(QDir(folder).filePath("delivera.dbf")).records.size(), 2u);
+}
+
+// A dBASE program reads asterisks in a number as a value too wide for its
+// field, and "?" in a logical as a value: a null goes out as blanks.
+TEST_F(LoggedTransfers, ANullIsBlanksInAFieldOfEveryType) {
+    auto& d = t.db();
+    d.exec("UPDATE SOrderDeliverable SET CorespondingPoid = NULL, DeliveryDate = NULL, Via = NULL, "
+           "StokSmr = NULL");
+    struct Layout {
+        char type;
+        int width;
+        int decimals;
+    };
+    // The share's table decides the fields' types: the four after the key, all of one type.
+    for (const Layout l :
+         {Layout{'N', 4, 0}, {'N', 15, 2}, {'F', 12, 4}, {'D', 8, 0}, {'L', 1, 0}, {'C', 10, 0}}) {
+        QTemporaryDir share;
+        const QString file = share.filePath("delivera.dbf");
+        DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/87");
+        DBFAddNativeFieldType(h, "DELIVERABL", 'C', 8, 0);
+        for (const char* name : {"CORESPONDI", "DELIVERYDA", "VIA", "STOKSMR"})
+            DBFAddNativeFieldType(h, name, l.type, l.width, l.decimals);
+        DBFClose(h);
+        d.exec("DELETE FROM SOrdDeliverTrans");
+        EXPECT_EQ(runLoggedTransfer(d, LoggedTransfer::DeliveryOrders, share.path(), kToday), 2) << l.type;
+        const auto table = readDbf(file);
+        ASSERT_TRUE(table.ok) << table.error.toStdString();
+        ASSERT_EQ(table.raw.size(), 2u);
+        EXPECT_EQ(table.raw[0].toStdString(), "DO000001" + std::string(size_t(4 * l.width), ' '))
+            << l.type << l.width;
+    }
+
+    // The invoice table as the program makes it: a quantity not given.
+    d.exec("UPDATE SalesInvoice SET Qty = NULL");
+    createTransferTable(folder, LoggedTransfer::Invoices);
+    EXPECT_EQ(runLoggedTransfer(d, LoggedTransfer::Invoices, folder, kToday), 1);
+    const auto invoices = readDbf(QDir(folder).filePath("salesinv.dbf"));
+    ASSERT_EQ(invoices.raw.size(), 1u);
+    ASSERT_EQ(invoices.fields[11].name, "QTY");
+    EXPECT_EQ(invoices.rawField(0, 11).toStdString(), std::string(15, ' '));
 }
 
 TEST_F(LoggedTransfers, CustomersAndGroupsAreOnlyLogged) {

@@ -3,6 +3,7 @@
 // step before it changes anything.
 #include "inventory/StockBackup.h"
 #include "AppTest.h"
+#include "DbfReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,19 @@ TEST_F(StockBackup, ThreeStepsWriteTheThreadProductsAndTheDatedCopy) {
         EXPECT_EQ(lines[3],
                   "P0000002;Fine B;50/3;1250.0;125.5;12;RED01;250.0;200.0;80.0;30.0;FG0012;Red;0.0");
     }
+}
+
+// Asterisks in a number are a value too wide for its field to a dBASE program.
+TEST_F(StockBackup, ANullNumberIsBlanksInTheTable) {
+    db().exec("UPDATE SProduct SET Chis = NULL WHERE ProductID = 'P0000001'");
+    createWorkingTable(folder);
+    transferProducts(db(), folder);
+    const auto table = dbftest::readDbf(working());
+    ASSERT_TRUE(table.ok) << table.error.toStdString();
+    ASSERT_EQ(table.raw.size(), 2u);
+    ASSERT_EQ(table.fields[3].name.toLower(), "chis");
+    EXPECT_EQ(table.rawField(0, 3).toStdString(), std::string(12, ' '));
+    EXPECT_EQ(table.rawField(1, 3).trimmed(), "1250.00");
 }
 
 TEST_F(StockBackup, ASecondRunTheSameDayReplacesTheTableAndTheDatedCopy) {

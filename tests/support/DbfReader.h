@@ -19,8 +19,17 @@ struct DbfTable {
     };
     std::vector<Field> fields;
     std::vector<QStringList> records; // trimmed field texts, deleted records left out
+    std::vector<QByteArray> raw;      // the same records' bytes as stored, after the deletion flag
     bool ok = false;
     QString error;
+
+    // A field's bytes as stored, blanks included.
+    QByteArray rawField(size_t record, size_t field) const {
+        qsizetype at = 0;
+        for (size_t f = 0; f < field; ++f)
+            at += fields[f].length;
+        return raw.at(record).mid(at, fields.at(field).length);
+    }
 };
 
 inline DbfTable readDbf(const QString& path) {
@@ -72,6 +81,7 @@ inline DbfTable readDbf(const QString& path) {
             p += fd.length;
         }
         t.records.push_back(rec);
+        t.raw.push_back(b.mid(at + 1, recordLength - 1));
     }
     t.ok = true;
     return t;

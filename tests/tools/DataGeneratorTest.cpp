@@ -6,11 +6,16 @@
 #include "TestDb.h"
 #include "admin/Users.h"
 #include "delivery/DeliveryOrders.h"
+#include "exchange/DyeingLots.h"
+#include "inventory/RejectRecorder.h"
 #include "invoicing/SalesInvoices.h"
+#include "lookup/RequestCodes.h"
 #include "sales/OrderPostings.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -20,8 +25,10 @@ using testsupport::TestDb;
 namespace {
 
 // A small sample over a year that crosses New Year, so the yearly invoice
-// series starts again inside it.
-datagen::Options sample(quint64 seed = 7) {
+// series starts again inside it. So few orders leave much to chance: the seed
+// is one whose year invoices on both sides of New Year and ends with lots
+// still to dye.
+datagen::Options sample(quint64 seed = 9) {
     datagen::Options o;
     o.scale = 0.005;
     o.seed = seed;
@@ -364,7 +371,7 @@ TEST_F(GeneratedYear, EachDemoDivisionHasTheLevelOfItsWorkAndItsClerksTheirCapab
 TEST_F(GeneratedYear, TheSameSeedGivesTheSameDataAndRefusesAFilledDatabase) {
     TestDb again, other;
     datagen::generate(again.db(), sample());
-    datagen::generate(other.db(), sample(8));
+    datagen::generate(other.db(), sample(10));
     EXPECT_EQ(digest(again.db()), digest(d()));
     EXPECT_NE(digest(other.db()), digest(d()));
     EXPECT_THROW(datagen::generate(d(), sample()), std::runtime_error);
@@ -424,6 +431,73 @@ TEST_F(GeneratedYear, DyedLotsAreRequestedTakenInAndSomeDescribed) {
     EXPECT_EQ(d().value("SELECT COUNT(*) FROM DyeInsMasalah").toInt(), made_.dyeing.defects);
     EXPECT_GT(d().value("SELECT COUNT(*) FROM DyeingMaterial WHERE DyProses = 0").toInt(), 0)
         << "lots waiting for the dye house";
+}
+
+// The lots still to dye go to the dyeing-machine system as the transfer window
+// sends them: every product has a thread kind and a length the lot file knows,
+// so no lot is left out, and a lot of a colour of the card coming back into
+// planning names its product (a special colour's number is not in the product).
+TEST_F(GeneratedYear, ItsDyeingLotsAllGoIntoTheLotFileAndComeBackAsTheirProducts) {
+    const auto lots = exchange::lotsToExport(d());
+    ASSERT_FALSE(lots.empty()) << "the last days leave lots to dye";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("OKA.TRA"));
+    {
+        db::Transaction t(d()); // the lots' log rows go again with the test
+        const exchange::LotExportResult r = exchange::exportLots(d(), lots, file);
+        EXPECT_TRUE(r.skipped.isEmpty()) << r.skipped.join('\n').toStdString();
+        EXPECT_EQ(r.written, int(lots.size()));
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exchange::decodeLots(f.readAll()).size(), lots.size());
+
+    // Any product's lot, not only those dyeing now.
+    const db::Result p = d().query("SELECT ProductID, ConID, Panjang, Color, Jenis FROM SProduct");
+    int ofTheCard = 0;
+    for (int i = 0; i < p.size(); ++i) {
+        const QString id = p.at(i, 0).toString(), conId = p.at(i, 1).toString();
+        exchange::LotSource lot{QStringLiteral("A00001"),
+                                QStringLiteral("10"),
+                                QStringLiteral("01"),
+                                conId,
+                                p.at(i, 2).toString(),
+                                p.at(i, 3).toString(),
+                                QString(),
+                                p.at(i, 4).toString()};
+        exchange::LotRecordOrError written = exchange::lotRecordOf(lot);
+        ASSERT_TRUE(written.record) << id.toStdString() << ": " << written.error.toStdString();
+        if (p.at(i, 3).toString() == QLatin1String("996")) continue;
+        ++ofTheCard;
+        (*written.record)[2] = conId; // the dyeing side names the ConID as the product master holds it
+        const auto planned = exchange::prefillOf(*written.record);
+        ASSERT_TRUE(std::holds_alternative<exchange::PlanningPrefill>(planned)) << id.toStdString();
+        EXPECT_EQ(std::get<exchange::PlanningPrefill>(planned).productId, id);
+    }
+    EXPECT_GT(ofTheCard, 0);
+    EXPECT_LT(ofTheCard, p.size()) << "special colours too";
+}
+
+// Windows opened on a record the clerk has found offer choices of the site's
+// code tables: the reject recorder its reasons, a material receipt line its
+// materials, the raw-material master its suppliers.
+TEST_F(GeneratedYear, TheChoicesOfWindowsOpenedOnARecordListSomething) {
+    EXPECT_FALSE(inventory::reasonDescriptions(d()).isEmpty());
+    const struct {
+        const char* table;
+        const char* fields;
+        int request;
+    } lookUps[] = {{"Material_INV", "KODE,Nama", 3}, {"SPartyDetail", "PersonID,Perusahaan", 180}};
+    for (const auto& l : lookUps) {
+        const QString table = QLatin1String(l.table);
+        const QStringList columns =
+            d().query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns;
+        const lookup::ListQuery q =
+            lookup::listQuery(lookup::findRequest(l.request), table, QLatin1String(l.fields),
+                              lookup::Filter::None, {}, columns);
+        ASSERT_TRUE(q.valid) << l.request;
+        EXPECT_GT(d().query(q.sql, q.params).size(), 0) << "request " << l.request;
+    }
 }
 
 TEST_F(GeneratedYear, HoldsEveryConsistencyRule) {

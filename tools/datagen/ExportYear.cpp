@@ -12,6 +12,21 @@ namespace datagen {
 
 namespace {
 
+struct Buyer {
+    const char* code;
+    const char* company;
+    const char* address;
+    const char* city;
+    const char* phone;
+};
+const Buyer kBuyers[] = {{"KVM051", "KV MANUFACTURING CO., LTD", "LOT 12, TAN THUAN EPZ, DISTRICT 7",
+                          "HO CHI MINH CITY, VIETNAM", "+84-28-3770-1051"},
+                         {"SGA017", "SIAM GARMENT ACCESSORIES CO., LTD",
+                          "88 MOO 4, BANGPLEE INDUSTRIAL ESTATE", "SAMUT PRAKAN, THAILAND", "+66-2-312-0170"},
+                         {"MTS023", "MALAYA THREAD SUPPLIES SDN BHD", "23 JALAN PERUSAHAAN 3, PRAI",
+                          "PENANG, MALAYSIA", "+60-4-390-0230"}};
+const QString kBuyersGroup = QStringLiteral("GEXP");
+
 struct Candidate {
     QString productId;
     double perBox = 0;
@@ -25,18 +40,29 @@ struct OpenLine {
 
 } // namespace
 
+void writeExportBuyers(db::Database& db, const QString& area) {
+    if (!db.value(QStringLiteral("SELECT 1 FROM Grup WHERE KodeGrp = ?"), {kBuyersGroup}).isValid())
+        db.exec(QStringLiteral("INSERT INTO Grup (KodeGrp, Grp, Npwp, Kota) VALUES (?, 'EXPORT BUYERS', '', "
+                               "'JAKARTA')"),
+                {kBuyersGroup});
+    for (const Buyer& b : kBuyers)
+        if (!db.value(QStringLiteral("SELECT 1 FROM SPartyDetail WHERE KD_Cust = ? AND PartyID = '8'"),
+                      {QLatin1String(b.code)})
+                 .isValid())
+            db.exec(
+                QStringLiteral("INSERT INTO SPartyDetail (PartyID, Type, NPWP, Perusahaan, ContactPerson, "
+                               "Alamat, Kota, Telpon, KD_Cust, AR, Kd_Wil, Kd_Grup, NPWPGrup, Status) "
+                               "VALUES ('8', 2, '', ?, 'PURCHASING', ?, ?, ?, ?, 0, ?, ?, 'N', 1)"),
+                {QLatin1String(b.company), QLatin1String(b.address), QLatin1String(b.city),
+                 QLatin1String(b.phone), QLatin1String(b.code), area, kBuyersGroup});
+}
+
 ExportMade generateExportYear(db::Database& db, const Options& o) {
     ExportMade made;
     std::mt19937_64 rng(o.seed * 7919 + 20);
     const auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
-    // A few overseas buyers among the customers, and the products the warehouse received.
-    std::vector<QString> buyers;
-    const db::Result c =
-        db.query(QStringLiteral("SELECT KD_Cust FROM SPartyDetail WHERE Status > 0 ORDER BY PersonID"));
-    const int step = std::max(1, c.size() / 8);
-    for (int i = 0; i < c.size() && buyers.size() < 8; i += step)
-        buyers.push_back(c.at(i, 0).toString());
+    // The products the warehouse received.
     std::vector<Candidate> products;
     const db::Result p = db.query(QStringLiteral(
         "SELECT p.ProductID, p.QtyPerBoxB FROM SProduct p WHERE p.QtyPerBoxB > 0 AND EXISTS (SELECT 1 FROM "
@@ -44,7 +70,7 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
         "ORDER BY p.ProductID"));
     for (int i = 0; i < p.size(); ++i)
         products.push_back({p.at(i, 0).toString(), p.at(i, 1).toDouble()});
-    if (buyers.empty() || products.empty()) return made;
+    if (products.empty()) return made;
 
     const int perMonth = std::max(1, int(std::lround(50 * o.scale)));
     const QString runKey = QStringLiteral("datagen");
@@ -72,7 +98,9 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
                                .arg(day.toString(QStringLiteral("yy")))
                                .arg(++po, 5, 10, QLatin1Char('0'));
                     h.orderDate = when;
-                    h.kdCust = buyers[size_t(between(0, int(buyers.size()) - 1))];
+                    // The first buyer orders half of it.
+                    const int buyer = between(0, 1) == 0 ? 0 : between(1, int(std::size(kBuyers)) - 1);
+                    h.kdCust = QLatin1String(kBuyers[buyer].code);
                     h.divisi = QStringLiteral("EXPORT");
                     const auto saved = exporting::saveExportHeader(db, h, {QStringLiteral("DEWI"), when});
                     ++made.orders;

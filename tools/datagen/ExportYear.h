@@ -14,8 +14,15 @@ struct ExportMade {
     int packingLists = 0;
 };
 
+// The overseas buyers: customers of their own group (no tax number) and area,
+// paying in US dollars. The first, KVM051, is the customer the export order
+// window opens on, and buys most. A site's customer of the same code keeps its
+// row. Part of the master data's transaction.
+void writeExportBuyers(db::Database& db, const QString& area);
+
 // Runs after the domestic year: the warehouse receipts it made are what the
-// export lines take. Monthly targets are written for the shipping list.
+// export lines take, ordered by the overseas buyers. Monthly targets are
+// written for the shipping list.
 ExportMade generateExportYear(db::Database& db, const Options& o);
 
 } // namespace datagen

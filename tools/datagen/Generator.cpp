@@ -1,10 +1,12 @@
 #include "Generator.h"
 
+#include "SiteCodes.h"
 #include "admin/Users.h"
 #include "db/Money.h"
 #include "db/NumberAllocator.h"
 #include "delivery/DeliveryOrders.h"
 #include "delivery/DeliveryPostings.h"
+#include "exchange/DyeingLotFile.h"
 #include "invoicing/Comparison.h"
 #include "invoicing/InvoicePostings.h"
 #include "invoicing/SDeliveryOrders.h"
@@ -98,6 +100,9 @@ struct Area {
 };
 const Area kAreas[] = {{"01", "JAKARTA"}, {"02", "BANDUNG"},   {"03", "SEMARANG"}, {"04", "SURABAYA"},
                        {"05", "MEDAN"},   {"06", "TANGERANG"}, {"07", "BEKASI"},   {"08", "SOLO"}};
+// The code the sales reports read as every area, and the area of the overseas buyers.
+const Area kAllAreas = {"00", "SEMUA WILAYAH"};
+const Area kExportArea = {"09", "EKSPOR"};
 const char* const kWords[] = {"SINAR",  "MAJU",     "JAYA",    "ABADI", "MULIA",     "SENTOSA", "BERKAH",
                               "CAHAYA", "GEMILANG", "MAKMUR",  "SURYA", "BINTANG",   "MITRA",   "KARYA",
                               "INDAH",  "PERKASA",  "LESTARI", "PRIMA", "SEJAHTERA", "UTAMA"};
@@ -122,12 +127,60 @@ bool windingSkipped(const QString& conId) {
     return codes.contains(conId);
 }
 
-struct Length {
-    const char* code;
-    const char* panjang;
-    int beratFrom, beratTo; // grams per cone
+// The thread kinds the dyeing-machine system knows (its lot file carries each as
+// a digit), with their share of the products: most of the work is spun
+// polyester and FINE-U. The product master's groups are named after the kinds,
+// and each kind is a thread type of its own with its bonded-zone item code.
+struct ThreadKind {
+    const char* name;
+    double weight;
+    const char* itemCode;
+    const char* productName;
 };
-const Length kLengths[] = {{"02", "2500 M", 55, 75}, {"05", "5000 M", 110, 150}, {"10", "10000 M", 220, 300}};
+const ThreadKind kThreadKinds[] = {{"TSP", 30, "101024", "SPUN POLYESTER 100%"},
+                                   {"FINE-U", 24, "101020", "FINE-U POLYESTER THREAD"},
+                                   {"POLY-POLY", 12, "101029", "POLY-POLY CORE SPUN THREAD"},
+                                   {"TWST", 9, "101030", "TWISTED POLYESTER THREAD"},
+                                   {"LOFTY", 9, "101028", "LOFTY TEXTURIZED THREAD"},
+                                   {"TST", 6, "101031", "TST POLYESTER THREAD"},
+                                   {"MTY", 5, "101032", "MTY TEXTURED THREAD"},
+                                   {"NST", 5, "101033", "NST NYLON THREAD"}};
+// The counts the kinds are spun in: a product's Coun, and with its kind the
+// thread types the laboratory's requests name.
+const char* const kCounts[] = {"20/2", "30/2", "40/2", "50/3", "60/2"};
+
+// Lengths in metres, as the lot file's length rules read them. A product id
+// holds the length's code, so the short spools (500 and 350 metres, whose codes
+// would make the id longer than the order line takes) come only in special
+// colours, whose ids hold none.
+struct Length {
+    const char* panjang;
+    double weight;
+    int beratFrom, beratTo; // grams per cone
+    bool specialOnly;
+};
+const Length kLengths[] = {{"5000", 40, 110, 150, false}, {"10000", 22, 220, 300, false},
+                           {"3000", 16, 65, 90, false},   {"12000", 10, 260, 360, false},
+                           {"500", 7, 11, 16, true},      {"350", 5, 8, 12, true}};
+// Colours matched for one customer, past the colour card: the product's colour
+// is "996" (special) and its id holds the colour's own number.
+constexpr double kSpecialColourShare = 0.2;
+const QString kSpecialColour = QStringLiteral("996");
+
+// A product's id as the factory builds it, and as a dyeing lot of an ordinary
+// colour brings it back into planning: the kind's digit, the ConID, the colour
+// of three digits and the length's code of two, the ConID second and third as
+// the stage routes read it. A special colour's id is the ConID and the colour's
+// number padded with zeros to six. Eight characters either way.
+QString productIdOf(const QString& kind, const QString& conId, const QString& colour,
+                    const QString& panjang) {
+    const QString length = exchange::lengthCode(panjang).value_or(QString());
+    return QString::number(exchange::threadKindCode(kind).value_or(0)) + conId + colour +
+           (length.size() == 1 ? length + QLatin1Char('0') : length);
+}
+QString specialProductIdOf(const QString& conId, int colourNumber) {
+    return conId + QStringLiteral("%1").arg(colourNumber, 6, 10, QLatin1Char('0'));
+}
 
 struct Group {
     QString code, name, npwp;
@@ -140,11 +193,8 @@ struct Customer {
     qint64 personId = 0;
     int poCount = 0;
 };
-struct ThreadType {
-    QString grup, jenis, kodeVur;
-};
 struct Product {
-    QString id, grup, jenis, kodeVur, name, panjang, conId, color, warna, fastNes;
+    QString id, kind, count, itemCode, name, panjang, conId, color, warna, fastNes;
     double berat = 0, chis = 0, boxK = 0, boxB = 0, perBoxB = 0, safety = 0;
     double price = 0; // Rupiah a cone
     double opening = 0;
@@ -266,8 +316,7 @@ private:
     Volumes v_;
     Made made_;
 
-    std::vector<ThreadType> types_;
-    std::vector<QString> productNames_, materials_, machines_, bClassCodes_, rewindCodes_, wasteCodes_;
+    std::vector<QString> materials_, machines_, bClassCodes_, rewindCodes_, wasteCodes_;
     std::vector<Group> groups_;
     std::vector<Customer> customers_;
     std::vector<Product> products_;
@@ -280,18 +329,6 @@ private:
 // ---------------------------------------------------------------- planning
 
 void Generator::readCodes() {
-    const db::Result r =
-        db_.query("SELECT Grup, Kode, Keterangan FROM Code WHERE PC = 1 ORDER BY Grup, Idx, Kode");
-    for (int i = 0; i < r.size(); ++i) {
-        const QString grup = r.at(i, 0).toString();
-        if (grup.compare(QLatin1String("PRD"), Qt::CaseInsensitive) == 0)
-            productNames_.push_back(r.at(i, 2).toString());
-        else
-            types_.push_back({grup, r.at(i, 1).toString(), r.at(i, 2).toString()});
-    }
-    // A site without product-master codes still gets plausible products.
-    if (types_.empty()) types_ = {{"FINE-U", "50/3", ""}, {"SPUN", "30/2", ""}};
-    if (productNames_.empty()) productNames_ = {QStringLiteral("POLYESTER THREAD")};
     const auto codes = [&](const char* grup) {
         std::vector<QString> out;
         const db::Result c =
@@ -354,27 +391,48 @@ void Generator::planMasterData() {
     for (const auto& c : kConCodes)
         conWeights.push_back(c.weight);
     const Weighted conPick(conWeights);
+    std::vector<double> kindWeights, lengthWeights, ordinaryLengthWeights;
+    for (const auto& k : kThreadKinds)
+        kindWeights.push_back(k.weight);
+    for (const auto& l : kLengths) {
+        lengthWeights.push_back(l.weight);
+        ordinaryLengthWeights.push_back(l.specialOnly ? 0.0 : l.weight);
+    }
+    const Weighted kindPick(kindWeights), lengthPick(lengthWeights),
+        ordinaryLengthPick(ordinaryLengthWeights);
     QSet<QString> ids;
     for (int p = 0; p < v_.products; ++p) {
         Product pr;
-        const Length& len = kLengths[rng_.index(std::size(kLengths))];
-        pr.conId = QLatin1String(kConCodes[conPick.pick(rng_)].code);
+        const ThreadKind* kind = nullptr;
+        const Length* len = nullptr;
         do {
-            pr.color = QStringLiteral("%1").arg(rng_.between(1, 9999), 4, 10, QLatin1Char('0'));
-            pr.id = pr.conId + pr.color + QLatin1String(len.code);
+            kind = &kThreadKinds[kindPick.pick(rng_)];
+            pr.conId = QLatin1String(kConCodes[conPick.pick(rng_)].code);
+            if (rng_.chance(kSpecialColourShare)) {
+                len = &kLengths[lengthPick.pick(rng_)];
+                pr.color = kSpecialColour;
+                pr.id = specialProductIdOf(pr.conId, rng_.between(1000, 99999));
+            } else {
+                len = &kLengths[ordinaryLengthPick.pick(rng_)];
+                // Black and white are the colours ordered most.
+                const double c = rng_.real(0, 1);
+                pr.color = QString::number(c < 0.1 ? 998 : c < 0.18 ? 999 : rng_.between(101, 995));
+                pr.id =
+                    productIdOf(QLatin1String(kind->name), pr.conId, pr.color, QLatin1String(len->panjang));
+            }
         } while (ids.contains(pr.id));
         ids.insert(pr.id);
-        const ThreadType& t = rng_.pick(types_);
-        pr.grup = t.grup;
-        pr.jenis = t.jenis;
-        pr.kodeVur = t.kodeVur;
-        pr.name = productNames_.front();
-        for (const QString& n : productNames_)
-            if (n.contains(t.grup, Qt::CaseInsensitive)) pr.name = n;
-        pr.panjang = QLatin1String(len.panjang);
-        pr.warna = QLatin1String(kWarna[pr.color.toInt() % int(std::size(kWarna))]);
+        pr.kind = QLatin1String(kind->name);
+        pr.count = QLatin1String(kCounts[rng_.index(std::size(kCounts))]);
+        pr.itemCode = QLatin1String(kind->itemCode);
+        pr.name = QLatin1String(kind->productName);
+        pr.panjang = QLatin1String(len->panjang);
+        const int shade = pr.color == kSpecialColour ? int(rng_.index(std::size(kWarna))) : pr.color.toInt();
+        pr.warna = pr.color == QLatin1String("998")   ? QStringLiteral("Black")
+                   : pr.color == QLatin1String("999") ? QStringLiteral("White")
+                                                      : QLatin1String(kWarna[shade % int(std::size(kWarna))]);
         pr.fastNes = rng_.chance(0.7) ? QStringLiteral("STANDARD") : QStringLiteral("HIGH");
-        pr.berat = rng_.between(len.beratFrom, len.beratTo);
+        pr.berat = rng_.between(len->beratFrom, len->beratTo);
         pr.chis = 50.0 * rng_.between(20, 28);
         pr.boxK = rng_.between(300, 500);
         pr.boxB = rng_.between(1000, 2000);
@@ -636,21 +694,41 @@ void Generator::writeMasterData() {
     const QString masterPhase = QStringLiteral("Customers and products");
     const qint64 total = qint64(customers_.size() + products_.size());
     say(masterPhase, 0, total);
+    const auto addArea = [&](const Area& a) {
+        if (!db_.value("SELECT 1 FROM Wilayah WHERE KdWil = ?", {QLatin1String(a.code)}).isValid())
+            db_.exec("INSERT INTO Wilayah (KdWil, Wilayah) VALUES (?, ?)",
+                     {QLatin1String(a.code), QLatin1String(a.city)});
+    };
     db_.transact([&] {
         writeDemoUsers(db_);
         for (const Area& a : kAreas)
-            if (!db_.value("SELECT 1 FROM Wilayah WHERE KdWil = ?", {QLatin1String(a.code)}).isValid())
-                db_.exec("INSERT INTO Wilayah (KdWil, Wilayah) VALUES (?, ?)",
-                         {QLatin1String(a.code), QLatin1String(a.city)});
+            addArea(a);
+        addArea(kAllAreas);
+        addArea(kExportArea);
+        // The product master's thread types: each kind in its own group, with its
+        // item code, and the product names its look-up offers.
+        for (size_t i = 0; i < std::size(kThreadKinds); ++i) {
+            const ThreadKind& k = kThreadKinds[i];
+            const QString kind = QLatin1String(k.name), name = QLatin1String(k.productName);
+            if (!db_.value("SELECT 1 FROM Code WHERE Kode = ? AND PC = 1", {kind}).isValid())
+                db_.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC) VALUES (?, ?, ?, ?, 1)",
+                         {kind, kind, QLatin1String(k.itemCode), int(i) + 1});
+            if (!db_.value("SELECT 1 FROM Code WHERE Kode = 'PRD' AND PC = 1 AND Keterangan = ?", {name})
+                     .isValid())
+                db_.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC) VALUES ('PRD', 'PRD', ?, ?, 1)",
+                         {name, 111 + int(i)});
+        }
         for (const Group& g : groups_)
             if (!db_.value("SELECT 1 FROM Grup WHERE KodeGrp = ?", {g.code}).isValid())
                 db_.exec("INSERT INTO Grup (KodeGrp, Grp, Npwp, Kota) VALUES (?, ?, ?, ?)",
                          {g.code, g.name, g.npwp, QStringLiteral("JAKARTA")});
         for (const QString& m : machines_)
             if (!db_.value("SELECT 1 FROM SFixedAsset WHERE FixedAssetID = ?", {m}).isValid())
-                db_.exec("INSERT INTO SFixedAsset (FixedAssetID, Type, Name, ProductionCapacity) "
-                         "VALUES (?, 'DYEING', ?, ?)",
-                         {m, QStringLiteral("Mesin celup %1").arg(m), 10.0 * rng_.between(30, 120)});
+                db_.exec(
+                    "INSERT INTO SFixedAsset (FixedAssetID, Type, Name, ProductionCapacity, Description) "
+                    "VALUES (?, 'DYEING', ?, ?, ?)",
+                    {m, QStringLiteral("Mesin celup %1").arg(m), 10.0 * rng_.between(30, 120),
+                     QStringLiteral("Mesin celup %1").arg(m)});
         for (Customer& c : customers_) {
             const Group& g = groups_[size_t(c.group)];
             c.personId = db_.insertReturningId(
@@ -668,6 +746,11 @@ void Generator::writeMasterData() {
                 "PersonID");
             ++made_.made.customers;
         }
+        writeExportBuyers(db_, QLatin1String(kExportArea.code));
+        QStringList kinds;
+        for (const ThreadKind& k : kThreadKinds)
+            kinds << QLatin1String(k.name);
+        writeSiteCodes(db_, QStringList(machines_.begin(), machines_.end()), kinds, o_.from);
         say(masterPhase, made_.made.customers, total);
         const QDateTime entered(o_.from.addDays(-30), QTime(9, 0));
         for (const Product& p : products_) {
@@ -679,11 +762,11 @@ void Generator::writeMasterData() {
                 "VALUES (?, 1, ?, 'POLYESTER', ?, 'Cones', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADMIN', 0, "
                 "?, "
                 "?, ?, ?, ?, '-')",
-                {p.id,      feature, p.name,  p.jenis.section(QLatin1Char('/'), 0, 0),
-                 p.fastNes, entered, p.grup,  p.jenis,
-                 p.panjang, p.chis,  p.berat, p.perBoxB,
-                 p.kodeVur, p.conId, p.color, p.safety,
-                 p.warna,   p.boxK,  p.boxB,  p.color});
+                {p.id,       feature, p.name,  p.count.section(QLatin1Char('/'), 0, 0),
+                 p.fastNes,  entered, p.kind,  p.kind,
+                 p.panjang,  p.chis,  p.berat, p.perBoxB,
+                 p.itemCode, p.conId, p.color, p.safety,
+                 p.warna,    p.boxK,  p.boxB,  p.color});
             // The stock counted at the start of the period.
             stock_.setStock(p.id, p.opening);
             stock_.move(p.id, {{masterdata::StockColumn::StokAwal, p.opening}});
@@ -897,10 +980,14 @@ void Generator::invoicingSideRecords() {
                 const QString orderId =
                     invoicing::saveSbOrderHeader(db_, h, {QLatin1String(kSalesUsers[0]), now}).orderId;
                 invoicing::SDeliveryInput d;
-                for (int l = 0; l < 2; ++l) {
+                // Two lines of two products: an order names a product once.
+                std::vector<size_t> picked{rng_.index(products_.size())};
+                if (products_.size() > 1)
+                    picked.push_back((picked[0] + 1 + rng_.index(products_.size() - 1)) % products_.size());
+                for (size_t product : picked) {
                     invoicing::SbLineInput line;
                     line.orderId = orderId;
-                    line.productId = products_[rng_.index(products_.size())].id;
+                    line.productId = products_[product].id;
                     line.quantity = 12.0 * rng_.between(1, 20);
                     line.estDeliveryDate = now.date().addDays(14);
                     line.po = po;
@@ -993,8 +1080,9 @@ Made Generator::run() {
     }
     v_ = volumesFor(o_.scale);
     made_.asked = v_;
+    // The dyeing machines: "M" and the number the dyeing-machine system knows each by.
     for (int m = 1; m <= 12; ++m)
-        machines_.push_back(QStringLiteral("MC%1").arg(m, 2, 10, QLatin1Char('0')));
+        machines_.push_back(QStringLiteral("M%1").arg(m, 2, 10, QLatin1Char('0')));
     const QString planning = QStringLiteral("Planning");
     say(planning, 0, 1);
     readCodes();
@@ -1077,15 +1165,16 @@ Made Generator::run() {
 // oil checks of the dyed work efforts, most of them recorded.
 void Generator::addLabWork() {
     const int first = std::max(0, days_ - 365);
+    // The thread types a request names: each kind in the counts it is spun in.
+    std::vector<QString> threadTypes;
+    for (const ThreadKind& k : kThreadKinds)
+        for (const char* count : kCounts)
+            threadTypes.push_back(QLatin1String(k.name) + QLatin1Char(' ') + QLatin1String(count));
     if (!db_.value(QStringLiteral("SELECT 1 FROM SProductType")).isValid())
         db_.transact([&] {
-            QSet<QString> seen;
-            for (const ThreadType& t : types_)
-                if (!seen.contains(t.grup + QLatin1Char('|') + t.jenis)) {
-                    seen.insert(t.grup + QLatin1Char('|') + t.jenis);
-                    db_.exec(QStringLiteral("INSERT INTO SProductType (Grup, Type) VALUES (?, ?)"),
-                             {t.grup, t.jenis});
-                }
+            for (const QString& t : threadTypes)
+                db_.exec(QStringLiteral("INSERT INTO SProductType (Grup, Type) VALUES (?, ?)"),
+                         {t.section(QLatin1Char(' '), 0, 0), t.section(QLatin1Char(' '), 1)});
         });
     struct LabEvent {
         QDateTime at;
@@ -1120,7 +1209,7 @@ void Generator::addLabWork() {
         for (int k = 0; k < n; ++k) {
             Ask a{rng_.pick(asking),
                   rng_.pick(colours) + QLatin1Char(' ') + QString::number(rng_.between(1, 99)),
-                  rng_.pick(types_).grup + QLatin1Char(' ') + rng_.pick(types_).jenis,
+                  rng_.pick(threadTypes),
                   rng_.pick(sales),
                   {},
                   {}};

@@ -92,16 +92,23 @@ PurchasingMade generatePurchasing(db::Database& db, const Options& o,
         for (int i = 0; i < supplierCount; ++i) {
             const QString code = QStringLiteral("S%1").arg(i + 1, 5, 10, QLatin1Char('0'));
             if (db.value("SELECT 1 FROM SUPP WHERE KD_SUPP = ?", {code}).isValid()) continue;
+            const QString company =
+                QStringLiteral("PT. %1 %2")
+                    .arg(QLatin1String(kSupplierNames[size_t(i) % std::size(kSupplierNames)]))
+                    .arg(i + 1);
+            const QString contact =
+                QStringLiteral("IBU %1").arg(QLatin1String(kReceivers[size_t(i) % std::size(kReceivers)]));
+            const QString address = QStringLiteral("JL. INDUSTRI NO. %1").arg(d.between(1, 300));
+            const QString phone = QStringLiteral("022-%1").arg(d.between(1000000, 9999999));
             db.exec(
                 "INSERT INTO SUPP (KD_SUPP, COMPANY, CONTACT, ALAMAT1, Kota, PHONE1) VALUES (?, ?, ?, ?, ?, "
                 "?)",
-                {code,
-                 QStringLiteral("PT. %1 %2")
-                     .arg(QLatin1String(kSupplierNames[size_t(i) % std::size(kSupplierNames)]))
-                     .arg(i + 1),
-                 QStringLiteral("IBU %1").arg(QLatin1String(kReceivers[size_t(i) % std::size(kReceivers)])),
-                 QStringLiteral("JL. INDUSTRI NO. %1").arg(d.between(1, 300)), QStringLiteral("BANDUNG"),
-                 QStringLiteral("022-%1").arg(d.between(1000000, 9999999))});
+                {code, company, contact, address, QStringLiteral("BANDUNG"), phone});
+            // The same supplier as a party of the raw-material master (party 9).
+            db.exec("INSERT INTO SPartyDetail (PartyID, Perusahaan, ContactPerson, Alamat, Kota, Telpon, "
+                    "KD_Cust, "
+                    "Status) VALUES ('9', ?, ?, ?, 'BANDUNG', ?, ?, 1)",
+                    {company, contact, address, phone, code});
             suppliers.push_back(code);
             ++made.suppliers;
         }

@@ -14,8 +14,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QEnterEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -168,6 +170,8 @@ public:
     const std::map<QString, Names>& edges() const { return edges_; }
     // What the windows opened showed wrongly (see windowFaults).
     const Names& faults() const { return faults_; }
+    // Told of every window each time it is shown, before its controls are pressed.
+    std::function<void(platform::Form&)> onWindow;
 
 private:
     void visitMenu(QAction* a) {
@@ -209,6 +213,7 @@ private:
 
     void shown(platform::Form& f) {
         const QString name = f.formName();
+        if (onWindow) onWindow(f);
         note(name);
         if (isStartUp(name) || open_.count(name)) return;
         // Each window as each opener sets it up (the caption says which) is looked at once.
@@ -493,6 +498,82 @@ TEST_F(Reach, EachInvoiceReportEntryOpensItsOwnMode) {
         EXPECT_EQ(customer, r.periodAndCustomer);
         EXPECT_TRUE(area);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Choices a window shows empty on a site's data too, and why.
+struct EmptyChoice {
+    const char* window;
+    const char* control; // a combo box by the start of its name, or "request N" of the look-up
+    const char* why;
+};
+const EmptyChoice kEmptyOnSiteData[] = {
+    {"FrmProductionActivTrace", "Combo1", "the first work effort of the trace, typed"},
+    {"FrmProductionActivTrace", "Combo2", "the last work effort of the trace, typed"},
+    {"FrmSlot", "CboColorID(", "a machine's colours of the day, entered with Enter and F3"},
+    {"FrmSlot", "CboItemID(", "a machine's items of the day, entered with Enter and F3"},
+    {"FrmBrowse", "request 64", "SDeliverable is the D.O window's list of lines being delivered"},
+    {"FrmBrowse", "request 74", "SDeliverable is the D.O window's list of lines being delivered"},
+};
+
+bool emptyOnSiteData(const QString& window, const QString& control) {
+    for (const EmptyChoice& e : kEmptyOnSiteData)
+        if (window == QLatin1String(e.window) && control.startsWith(QLatin1String(e.control))) return true;
+    return false;
+}
+
+// On the demo's year every choice a clerk is offered lists something: each
+// drop-down list a window opens with, and each look-up its buttons open. The
+// export order window opens on its customer, and the sales chart offers all
+// areas.
+TEST_F(Reach, OnTheDemoYearEveryChoiceOfTheClerksListsSomething) {
+    // The demo runs on its own SQLite file, and a server gets the same rows.
+    if (usingPostgres()) GTEST_SKIP() << "the demo's data are the same on a server";
+    datagen::Options o;
+    o.scale = 0.005;
+    o.seed = 1;
+    o.from = QDate(2024, 12, 20);
+    o.to = QDate(2025, 12, 19);
+    datagen::generate(db(), o);
+
+    std::map<QString, std::set<QString>> empty; // window and control, and who met it
+    QString who, exportCustomer;
+    QStringList areas;
+    walker_->onWindow = [&](platform::Form& f) {
+        const QString w = f.formName();
+        for (auto* c : f.findChildren<QComboBox*>())
+            if (c->count() == 0 && c->isEnabled() && seenIn(c, &f) && !emptyOnSiteData(w, c->objectName()))
+                empty[w + QLatin1Char(' ') + c->objectName()].insert(who);
+        if (w == QLatin1String("FrmBrowse")) {
+            const QString request = QStringLiteral("request ") + f.property("FormRequest").toString();
+            auto* list = control<QAbstractItemView>(&f, "List1");
+            if (list && list->model()->rowCount() == 0 && !emptyOnSiteData(w, request))
+                empty[w + QLatin1Char(' ') + request + QLatin1Char(' ') + f.property("StrTabel").toString()]
+                    .insert(who);
+        }
+        if (w == QLatin1String("FrmSOrderItem_Exp")) exportCustomer = text(&f, "LblKet");
+        if (w == QLatin1String("FrmGrafik")) {
+            auto* c = control<QComboBox>(&f, "CmbWilayah");
+            for (int i = 0; c && i < c->count(); ++i)
+                areas << c->itemText(i);
+        }
+    };
+    for (const ClerkWork& c : kClerkWork) {
+        who = QLatin1String(c.user);
+        walkClerk(who);
+    }
+    who = QStringLiteral("admin");
+    walkLevel(QStringLiteral("0"));
+
+    for (const auto& [what, users] : empty)
+        ADD_FAILURE() << what.toStdString() << " lists nothing for "
+                      << QStringList(users.begin(), users.end()).join(' ').toStdString();
+    EXPECT_EQ(exportCustomer, "KV MANUFACTURING CO., LTD");
+    EXPECT_FALSE(areas.filter(QRegularExpression(QStringLiteral("^00"))).isEmpty())
+        << areas.join(',').toStdString();
 }
 
 } // namespace

@@ -11,37 +11,56 @@ namespace {
 // nothing of SWorkEffort_02Trans (the staging window fills that table with
 // every open stage). A lot whose work effort has several machine rows goes
 // over once, with the lowest machine; the lots come in work-effort order.
-const QString kDyeingLotView = QStringLiteral(
-    "SELECT w.WorkEffortID, w.QtyToProduceChis, w.PartOfWorkEffort, "
-    "CASE WHEN upper(substr(CAST(fa.FixedAssetID AS TEXT), 1, 1)) = 'M' "
-    "THEN substr(CAST(fa.FixedAssetID AS TEXT), 2) "
-    "ELSE CAST(fa.FixedAssetID AS TEXT) END AS Mesin, "
-    "ip.ProductID, s.ConID, s.Panjang, s.Color, p.Description AS Komentar, s.Jenis "
-    "FROM SWorkEffort w "
-    "LEFT JOIN SWorkEffort p ON p.WorkEffortID = w.PartOfWorkEffort "
-    "LEFT JOIN (SELECT WorkEffortID, MIN(FixedAssetID) AS FixedAssetID "
-    "FROM SWorkEffortFixedAssetAssignment GROUP BY WorkEffortID) fa ON fa.WorkEffortID = w.PartOfWorkEffort "
-    "LEFT JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.PartOfWorkEffort "
-    "LEFT JOIN SProduct s ON s.ProductID = ip.ProductID "
-    "WHERE w.WorkEffortID LIKE 'A%' AND w.Finish = 0 AND w.UserCancel IS NULL "
-    "ORDER BY w.WorkEffortID");
+// The thread kind is the product's group (TSP, FINE-U, ...; a product id
+// begins with the kind's digit): its Jenis is the count it is spun in. A
+// special colour is stored as "996" with its own number after the ConID in the
+// product id; the file carries that number, from which the import rebuilds the id.
+QString dyeingLotView(bool server) {
+    QString colour = QStringLiteral("CASE WHEN trim(s.Color) = '996' "
+                                    "THEN substr(s.ProductID, length(trim(COALESCE(s.ConID, ''))) + 1) "
+                                    "ELSE s.Color END");
+    // The server keeps the type a view's column has: the colour stays citext there.
+    if (server) colour = QStringLiteral("CAST(%1 AS citext)").arg(colour);
+    return QStringLiteral("SELECT w.WorkEffortID, w.QtyToProduceChis, w.PartOfWorkEffort, "
+                          "CASE WHEN upper(substr(CAST(fa.FixedAssetID AS TEXT), 1, 1)) = 'M' "
+                          "THEN substr(CAST(fa.FixedAssetID AS TEXT), 2) "
+                          "ELSE CAST(fa.FixedAssetID AS TEXT) END AS Mesin, "
+                          "ip.ProductID, s.ConID, s.Panjang, %1 AS Color, p.Description AS Komentar, "
+                          "s.Grup AS Jenis "
+                          "FROM SWorkEffort w "
+                          "LEFT JOIN SWorkEffort p ON p.WorkEffortID = w.PartOfWorkEffort "
+                          "LEFT JOIN (SELECT WorkEffortID, MIN(FixedAssetID) AS FixedAssetID "
+                          "FROM SWorkEffortFixedAssetAssignment GROUP BY WorkEffortID) fa "
+                          "ON fa.WorkEffortID = w.PartOfWorkEffort "
+                          "LEFT JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.PartOfWorkEffort "
+                          "LEFT JOIN SProduct s ON s.ProductID = ip.ProductID "
+                          "WHERE w.WorkEffortID LIKE 'A%' AND w.Finish = 0 AND w.UserCancel IS NULL "
+                          "ORDER BY w.WorkEffortID")
+        .arg(colour);
+}
+
+void remakeDyeingLotView(db::Database& db) {
+    if (!db.isSQLite()) return; // the server replaces its views at every start
+    db.execScript(QStringLiteral("DROP VIEW IF EXISTS xvr_WETrans"));
+    db.execScript(QStringLiteral("CREATE VIEW xvr_WETrans AS ") + dyeingLotView(false));
+}
 
 void registerDyeingLotView(db::SchemaRegistry& reg) {
     for (const char* t :
          {"SWorkEffort", "SWorkEffortInventoryProduced", "SWorkEffortFixedAssetAssignment", "SProduct"})
         if (!reg.findTable(QString::fromLatin1(t))) return;
-    reg.view(QStringLiteral("xvr_WETrans"), QStringLiteral("exchange"), kDyeingLotView);
+    reg.view(QStringLiteral("xvr_WETrans"), QStringLiteral("exchange"), dyeingLotView(false),
+             dyeingLotView(true));
     // Databases made before: SQLite keeps a view it already has, so it is made
     // again; the imported lots of every earlier run but the last are dropped,
     // as the next import would have dropped them.
     reg.migration(QStringLiteral("exchange"), 2, [](db::Database& db) {
-        if (db.isSQLite()) {
-            db.execScript(QStringLiteral("DROP VIEW IF EXISTS xvr_WETrans"));
-            db.execScript(QStringLiteral("CREATE VIEW xvr_WETrans AS ") + kDyeingLotView);
-        }
+        remakeDyeingLotView(db);
         db.exec(QStringLiteral("DELETE FROM OKA_TRA WHERE RunKey IS NULL OR RunKey <> "
                                "(SELECT RunKey FROM OKA_TRA WHERE ID = (SELECT MAX(ID) FROM OKA_TRA))"));
     });
+    // The kind from the product's group, a special colour's own number.
+    reg.migration(QStringLiteral("exchange"), 3, remakeDyeingLotView);
 }
 
 } // namespace

@@ -12,8 +12,9 @@ TEST(DyeingLotView, GivesEveryOpenDyeingStageOnceWithItsMachineAndProduct) {
         if (!testsupport::fullSchema().findTable(QString::fromLatin1(t))) GTEST_SKIP() << "waiting for " << t;
     TestDb t;
     auto& db = t.db();
-    db.exec("INSERT INTO SProduct (ProductID, Type, ConID, Panjang, Color, jenis) "
-            "VALUES ('P1', 1, '05', '5000', '123', 'TSP')");
+    // The kind is the product's group; its type is the count it is spun in.
+    db.exec("INSERT INTO SProduct (ProductID, Type, ConID, Panjang, Color, Grup, jenis) "
+            "VALUES ('P1', 1, '05', '5000', '123', 'TSP', '30/2')");
     for (const char* n : {"00001", "00002", "00003", "00004"}) {
         const QString parent = QStringLiteral("W") + QLatin1String(n);
         db.exec("INSERT INTO SWorkEffort (WorkEffortID, Description) VALUES (?, 'PT MAJU JAYA')", {parent});
@@ -37,9 +38,20 @@ TEST(DyeingLotView, GivesEveryOpenDyeingStageOnceWithItsMachineAndProduct) {
     db.exec(
         "INSERT INTO SWorkEffortFixedAssetAssignment (WorkEffortID, FixedAssetID) VALUES ('W00001', 'M11')");
 
+    // A special colour ("996") goes as its own number, the id's characters after the ConID.
+    db.exec("INSERT INTO SProduct (ProductID, Type, ConID, Panjang, Color, Grup, jenis) "
+            "VALUES ('33001234', 1, '33', '500', '996', 'FINE-U', '50/3')");
+    db.exec("INSERT INTO SWorkEffort (WorkEffortID) VALUES ('W00005')");
+    db.exec(
+        "INSERT INTO SWorkEffortInventoryProduced (WorkEffortID, ProductID) VALUES ('W00005', '33001234')");
+    db.exec("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, QtyToProduceChis) VALUES "
+            "('A00005', 'W00005', 12)");
+
     const db::Result r = db.query("SELECT * FROM xvr_WETrans ORDER BY WorkEffortID");
-    ASSERT_EQ(r.size(), 2);
+    ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r.at(1, 0).toString(), "A00004");
+    EXPECT_EQ(r.at(2, 7).toString(), "001234");
+    EXPECT_EQ(r.at(2, 9).toString(), "FINE-U");
     const QStringList byPosition = {"A00001", "24",   "W00001", "11",           "P1",
                                     "05",     "5000", "123",    "PT MAJU JAYA", "TSP"};
     for (int i = 0; i < byPosition.size(); ++i)

@@ -141,7 +141,7 @@ TEST_F(DyeingLotWindows, MissingOrEmptyFileIsTold) {
 class LotExportWindow : public DyeingLotWindows {
 protected:
     LotExportWindow() {
-        db().exec("INSERT INTO SProduct (ProductID, Type, ConID, Panjang, Color, jenis) VALUES "
+        db().exec("INSERT INTO SProduct (ProductID, Type, ConID, Panjang, Color, Grup) VALUES "
                   "('P1', 1, '05', '5000', '123', 'TSP'), ('P2', 1, '33', '12000', 'A1234', 'lofty')");
         for (const char* n : {"1", "2"}) {
             const QString parent = QStringLiteral("W0000") + QLatin1String(n);

@@ -137,7 +137,7 @@ protected:
         if (!testsupport::fullSchema().findTable(QStringLiteral("SWorkEffortFixedAssetAssignment")))
             GTEST_SKIP() << "no lot view";
         auto& db = t.db();
-        db.exec("INSERT INTO SProduct (ProductID, Type, ConID, Panjang, Color, jenis) VALUES "
+        db.exec("INSERT INTO SProduct (ProductID, Type, ConID, Panjang, Color, Grup) VALUES "
                 "('P1', 1, '05', '5000', '123', 'TSP'), ('P2', 1, '33', '400', '1234', 'TSP'), "
                 "('P3', 1, '33', '12000', 'A1234', 'lofty')");
         for (const char* p : {"1", "2", "3"}) {

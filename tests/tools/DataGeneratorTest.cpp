@@ -452,30 +452,34 @@ TEST_F(GeneratedYear, ItsDyeingLotsAllGoIntoTheLotFileAndComeBackAsTheirProducts
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(exchange::decodeLots(f.readAll()).size(), lots.size());
 
-    // Any product's lot, not only those dyeing now.
-    const db::Result p = d().query("SELECT ProductID, ConID, Panjang, Color, Jenis FROM SProduct");
-    int ofTheCard = 0;
+    // Any product's lot, not only those dyeing now: the kind is its group, a
+    // special colour ("996") goes as the number its id holds after the ConID.
+    const db::Result p = d().query("SELECT ProductID, ConID, Panjang, Color, Grup FROM SProduct");
+    int special = 0;
     for (int i = 0; i < p.size(); ++i) {
         const QString id = p.at(i, 0).toString(), conId = p.at(i, 1).toString();
+        QString colour = p.at(i, 3).toString();
+        if (colour == QLatin1String("996")) {
+            colour = id.mid(conId.size());
+            ++special;
+        }
         exchange::LotSource lot{QStringLiteral("A00001"),
                                 QStringLiteral("10"),
                                 QStringLiteral("01"),
                                 conId,
                                 p.at(i, 2).toString(),
-                                p.at(i, 3).toString(),
+                                colour,
                                 QString(),
                                 p.at(i, 4).toString()};
         exchange::LotRecordOrError written = exchange::lotRecordOf(lot);
         ASSERT_TRUE(written.record) << id.toStdString() << ": " << written.error.toStdString();
-        if (p.at(i, 3).toString() == QLatin1String("996")) continue;
-        ++ofTheCard;
         (*written.record)[2] = conId; // the dyeing side names the ConID as the product master holds it
         const auto planned = exchange::prefillOf(*written.record);
         ASSERT_TRUE(std::holds_alternative<exchange::PlanningPrefill>(planned)) << id.toStdString();
         EXPECT_EQ(std::get<exchange::PlanningPrefill>(planned).productId, id);
     }
-    EXPECT_GT(ofTheCard, 0);
-    EXPECT_LT(ofTheCard, p.size()) << "special colours too";
+    EXPECT_GT(special, 0) << "special colours too";
+    EXPECT_LT(special, p.size());
 }
 
 // Windows opened on a record the clerk has found offer choices of the site's

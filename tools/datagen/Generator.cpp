@@ -705,14 +705,18 @@ void Generator::writeMasterData() {
             addArea(a);
         addArea(kAllAreas);
         addArea(kExportArea);
-        // The product master's thread types: each kind in its own group, with its
-        // item code, and the product names its look-up offers.
+        // The product master's thread types: each kind is a group, its counts the
+        // types in it, with the kind's item code; and the product names its look-up offers.
         for (size_t i = 0; i < std::size(kThreadKinds); ++i) {
             const ThreadKind& k = kThreadKinds[i];
             const QString kind = QLatin1String(k.name), name = QLatin1String(k.productName);
-            if (!db_.value("SELECT 1 FROM Code WHERE Kode = ? AND PC = 1", {kind}).isValid())
-                db_.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC) VALUES (?, ?, ?, ?, 1)",
-                         {kind, kind, QLatin1String(k.itemCode), int(i) + 1});
+            int idx = 0;
+            for (const char* count : kCounts)
+                if (!db_.value("SELECT 1 FROM Code WHERE Grup = ? AND Kode = ? AND PC = 1",
+                               {kind, QLatin1String(count)})
+                         .isValid())
+                    db_.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC) VALUES (?, ?, ?, ?, 1)",
+                             {kind, QLatin1String(count), QLatin1String(k.itemCode), ++idx});
             if (!db_.value("SELECT 1 FROM Code WHERE Kode = 'PRD' AND PC = 1 AND Keterangan = ?", {name})
                      .isValid())
                 db_.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC) VALUES ('PRD', 'PRD', ?, ?, 1)",
@@ -763,7 +767,7 @@ void Generator::writeMasterData() {
                 "?, "
                 "?, ?, ?, ?, '-')",
                 {p.id,       feature, p.name,  p.count.section(QLatin1Char('/'), 0, 0),
-                 p.fastNes,  entered, p.kind,  p.kind,
+                 p.fastNes,  entered, p.kind,  p.count,
                  p.panjang,  p.chis,  p.berat, p.perBoxB,
                  p.itemCode, p.conId, p.color, p.safety,
                  p.warna,    p.boxK,  p.boxB,  p.color});

@@ -644,26 +644,8 @@ TEST_F(WholeDay, EveryWindowQueryTakesTheWholeDay) {
 TEST_F(WholeDay, EveryTemplateTakesTheWholeDay) {
     fillJobs();
     const QString run = ctx().runKey;
+    // The label templates' jobs hold no dates; their database is there for them to read.
     auto label = labels::LabelDatabase::open(ctx().folder, QStringLiteral("label_test"));
-    labels::InsideJob inside;
-    inside.code = QStringLiteral("60");
-    inside.panjang = QStringLiteral("10,000 m");
-    inside.color = QStringLiteral("C-123");
-    inside.lot = QStringLiteral("LOT-9");
-    inside.id = QStringLiteral("71");
-    inside.copies = 1;
-    inside.jobKey = labels::LabelDatabase::newJobKey();
-    label->addInsideJob(inside);
-    labels::CaseJob box;
-    box.code = QStringLiteral("60");
-    box.panjang = QStringLiteral("10,000 m");
-    box.color = QStringLiteral("C-123");
-    box.lot = QStringLiteral("LOT-9");
-    box.box = QStringLiteral("12");
-    box.id = QStringLiteral("71");
-    box.copies = 1;
-    box.jobKey = labels::LabelDatabase::newJobKey();
-    label->addCaseJob(box);
     auto scratch = sales::openTmpDb(ctx().folder);
     sales::queueSalesOrder(db(), *scratch, run,
                            db().value(QStringLiteral("SELECT MIN(OrderID) FROM SOrderItem")).toString());

@@ -410,6 +410,10 @@ const std::map<QString, QString>& notDays() {
 
 // ---------------------------------------------------------------- the scan
 
+bool isHexDigit(QChar c) {
+    return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+}
+
 // The string literals of a C++ source, those written side by side joined into
 // one as the compiler joins them; comments and character literals skipped.
 QStringList literals(const QString& s) {
@@ -430,6 +434,8 @@ QStringList literals(const QString& s) {
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
             i = end < 0 ? s.size() : end + 1;
+        } else if (c == QLatin1Char('\'') && i > 0 && isHexDigit(s[i - 1]) && isHexDigit(next)) {
+            continue; // a digit separator: 1'000
         } else if (c == QLatin1Char('\'')) {
             close();
             for (++i; i < s.size() && s[i] != QLatin1Char('\''); ++i)
@@ -708,12 +714,12 @@ TEST_F(WholeDay, EveryTemplateTakesTheWholeDay) {
             // The dates its own SQL and the views it reads select by: moved to
             // midnight of the same day, they select the same rows.
             std::set<QString> selecting = selectingDates(t.sql);
-            EXPECT_FALSE(readsTheClock(t.sql));
+            EXPECT_FALSE(readsTheClock(t.sql)) << "selects by the clock";
             for (const db::ViewDef& v : testsupport::fullSchema().views())
                 if (t.sql.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(v.name),
                                                       QRegularExpression::CaseInsensitiveOption))) {
                     const QString viewSql = d.isPostgreSQL() && !v.postgres.isEmpty() ? v.postgres : v.sqlite;
-                    EXPECT_FALSE(readsTheClock(viewSql)) << v.name.toStdString();
+                    EXPECT_FALSE(readsTheClock(viewSql)) << v.name.toStdString() << " selects by the clock";
                     selecting.merge(selectingDates(viewSql));
                 }
             for (const QString& column : selecting) {

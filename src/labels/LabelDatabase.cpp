@@ -219,6 +219,10 @@ std::unique_ptr<LabelDatabase> LabelDatabase::onConnection(db::Database& db) {
     return l;
 }
 
+const db::SchemaRegistry& LabelDatabase::schema() {
+    return labelSchema();
+}
+
 void LabelDatabase::ensureTables() {
     labelSchema().ensure(*db_);
 }

@@ -13,6 +13,7 @@
 // names) by importMasterData, and on opening from Inside_Label/ when a master
 // table is still empty or its file is newer than the one it was loaded from.
 #include "db/Database.h"
+#include "db/Schema.h"
 
 #include "platform/ProgramFolder.h"
 #include <QDateTime>
@@ -49,7 +50,7 @@ struct ThreadCode {
 struct InsideJob {
     QString code, panjang, color, lot, ket1, ket2, codeLbl, rec, id;
     int copies = 0;
-    QString jobKey; // the job this row belongs to (newJobKey)
+    QString jobKey;      // the job this row belongs to (newJobKey)
     QDateTime made = {}; // when it was saved; the current time when not given
 };
 
@@ -102,6 +103,8 @@ public:
     // The label tables on a connection the caller keeps open (tools and the
     // reliability harness); made when missing, no master files loaded.
     static std::unique_ptr<LabelDatabase> onConnection(db::Database& db);
+    // The label database's tables, as opening makes them.
+    static const db::SchemaRegistry& schema();
 
     db::Database& db() { return *db_; }
 

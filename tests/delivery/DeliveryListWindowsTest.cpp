@@ -258,4 +258,22 @@ TEST_F(ShippingListWindow, DistributeOverrideHideFindPrint) {
     EXPECT_EQ(gridColumn(f, 9), (QStringList{"100", "40"}));
 }
 
+// A line due during the list's day is due by that day: the window lists it and
+// the print holds exactly the window's lines.
+TEST_F(ShippingListWindow, ALineDueDuringTheListDayIsListedAndPrinted) {
+    for (const auto& [po, due] : {std::pair{"PO-NOON", QDateTime(kDay, QTime(12, 0))},
+                                  std::pair{"PO-NEXT", QDateTime(kDay.addDays(1), QTime(0, 0))}})
+        db().exec("UPDATE SOrderItem SET EstDeliveryDate = ? WHERE OrderItemSeqID = ?",
+                  {due, addOrderLine(db(), "SO/2603-001", QLatin1String(po), "T1", 1, 0, due.date())});
+    auto* f = open("FrmShippingList");
+    click(f, "Command2");
+    EXPECT_EQ(gridColumn(f, 2), (QStringList{"PO-0123", "PO-O'B", "PO-NOON"}));
+    click(f, "Command1");
+    ASSERT_EQ(reports().requests.size(), 1u);
+    const QString pdf = renderToText(reports().requests[0]);
+    for (const char* po : {"PO-0123", "PO-NOON", "PO-O'B"})
+        EXPECT_TRUE(pdf.contains(QLatin1String(po))) << po << "\n" << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("PO-NEXT")) << "due the day after the list's date";
+}
+
 } // namespace

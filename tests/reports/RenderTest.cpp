@@ -115,6 +115,34 @@ TEST_F(RenderTest, GroupedDeliveryListShowsTheRowsOfTheRangeWithGroupSumsAndTota
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
 }
 
+// The work efforts made for stock: the live work efforts themselves, not their
+// stages, not a cancelled one, not one for a customer's PO.
+TEST_F(RenderTest, TheStockWorkEffortListHoldsOnlyLiveWorkEffortsMadeForStock) {
+    const QDateTime day(QDate(2013, 12, 5), QTime(8, 0));
+    for (const auto& [id, parent, po, cancelledBy] :
+         {std::tuple<const char*, const char*, const char*, const char*>{"W00001", nullptr, "STOCK-7",
+                                                                         nullptr},
+          {"A00001", "W00001", "STOCK-7", nullptr},
+          {"W00002", nullptr, "", "BUDI"},
+          {"W00003", nullptr, "PO-9", nullptr},
+          {"W00004", nullptr, nullptr, nullptr}})
+        db().exec(QStringLiteral("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, CorespondingPoid, "
+                                 "UserCancel, SchedStartDate) VALUES (?, ?, ?, ?, ?)"),
+                  {QLatin1String(id), parent ? QVariant(QLatin1String(parent)) : QVariant(),
+                   po ? QVariant(QLatin1String(po)) : QVariant(),
+                   cancelledBy ? QVariant(QLatin1String(cancelledBy)) : QVariant(), day});
+    writeFile(QStringLiteral("report/WETambah_Stock.rpt"),
+              sourceTemplate(QStringLiteral("report/WETambah_Stock.rpt")));
+    const reports::Template t = engine().loadTemplateFor(QStringLiteral("\\report\\WETambah_Stock.rpt"));
+    const db::Result r = engine().selectRows(
+        t, QStringLiteral("{SWorkEffort.SchedStartDate} In Date(2013,12,01) To Date(2013,12,31)"));
+    QStringList ids;
+    for (int i = 0; i < r.size(); ++i)
+        ids << r.value(i, QStringLiteral("WorkEffortID")).toString();
+    ids.sort();
+    EXPECT_EQ(ids.join(QLatin1Char(' ')).toStdString(), "W00001 W00004");
+}
+
 TEST_F(RenderTest, DeliveryOrderFormPrintsTheOneDeliveryOrderItsFormulaNames) {
     deliveryOrders();
     writeFile(QStringLiteral("report/SuratJalan.rpt"),

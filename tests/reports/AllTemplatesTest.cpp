@@ -203,9 +203,10 @@ protected:
         return cases;
     }
 
-    // Work the generated year leaves out, posted as the windows post it, so that the
-    // templates of export-division orders, special, open, stock and sub work efforts,
-    // rejects, returned D.Os and lot cards lay out real rows too.
+    // Work the generated year leaves out, so that the templates of export-division orders,
+    // special, stock, sub and cancelled work efforts, rejects, returned D.Os, lot cards, the
+    // special colour and export lines ready lay out real rows too: the order and the product
+    // written as the generator writes them, the rest through the subsystems' postings.
     void postWhatTheYearLacks() {
         const QDate day(2013, 12, 20);
         const QDateTime now(day, QTime(10, 0));

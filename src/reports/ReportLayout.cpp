@@ -991,10 +991,12 @@ QRectF textCell(const DrawOp& op) {
 } // namespace
 
 PagePainter::Shaped* PagePainter::place(int font, int align, const QRectF& cell, const QString& text,
-                                        QPaintDevice* device, QPointF* at) {
+                                        QPaintDevice* device, QPointF* at, bool* cut) {
     Shaped* s = &shaped(font, text, device);
     // What does not fit is cut short with an ellipsis.
-    if (s->width > cell.width()) {
+    const bool wide = s->width > cell.width();
+    if (cut) *cut = wide;
+    if (wide) {
         if (s->elidedFor != cell.width()) {
             s->elided = metrics_[size_t(font)].elidedText(text, Qt::ElideRight, cell.width());
             s->elidedFor = cell.width();
@@ -1050,7 +1052,7 @@ void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
         p.drawGlyphRun(at, run);
 }
 
-void PagePainter::drawText(PdfFile& pdf, const DrawOp& op, const QString& text) {
+template <class F> void PagePainter::eachLine(const DrawOp& op, const QString& text, F&& f) {
     if (text.isEmpty()) return;
     const QRectF cell = textCell(op);
     // Lines of their own, the block placed in the cell as a whole, each line aligned in it.
@@ -1070,11 +1072,33 @@ void PagePainter::drawText(PdfFile& pdf, const DrawOp& op, const QString& text) 
             lines.size() > 1 ? QRectF(cell.x(), top + double(i) * height, cell.width(), height) : cell;
         const int align = lines.size() > 1 ? (op.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop : op.align;
         QPointF at;
-        const Shaped* s = place(op.font, align, row, lines[i], nullptr, &at);
-        if (!s) continue;
+        bool cut = false;
+        const Shaped* s = place(op.font, align, row, lines[i], nullptr, &at, &cut);
+        f(s, at, cut);
+    }
+}
+
+void PagePainter::drawText(PdfFile& pdf, const DrawOp& op, const QString& text) {
+    eachLine(op, text, [&pdf](const Shaped* s, QPointF at, bool) {
+        if (!s) return;
         for (const QGlyphRun& run : s->runs)
             pdf.glyphs(run.rawFont(), run.glyphIndexes(), run.positions(), at);
-    }
+    });
+}
+
+std::optional<PagePainter::Placed> PagePainter::placed(const DrawOp& op) {
+    if (op.kind != DrawOp::Kind::Text) return std::nullopt;
+    std::optional<Placed> out;
+    bool inked = false;
+    eachLine(op, textOf(op), [&](const Shaped* s, QPointF at, bool cut) {
+        if (!out) out.emplace();
+        out->cut = out->cut || cut;
+        if (!s) return; // not even an ellipsis fits
+        const QRectF line(at.x() / kUnits, at.y() / kUnits, s->advance / kUnits, s->height / kUnits);
+        out->ink = inked ? out->ink.united(line) : line;
+        inked = true;
+    });
+    return out;
 }
 
 void PagePainter::flush(QPainter& p) {

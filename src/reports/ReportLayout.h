@@ -202,6 +202,15 @@ public:
     void drawLater(PdfFile& pdf, int pageCount);
     QSizeF pageMm() const { return pageMm_; }
 
+    // Where a text cell's lines stand as the PDF writer places them (millimetres
+    // from the paper's top left corner), and whether one of them is cut short
+    // because it is wider than its cell. Nothing when the cell shows no text.
+    struct Placed {
+        QRectF ink;
+        bool cut = false;
+    };
+    std::optional<Placed> placed(const DrawOp& op);
+
 private:
     // A value shaped once in one font: its width, and its glyphs as they stand
     // on one line from the line's top left corner.
@@ -223,7 +232,10 @@ private:
     // The value as it shows in `cell` (cut short when it does not fit) and the
     // top left corner of its line; nullptr when nothing shows.
     Shaped* place(int font, int align, const QRectF& cell, const QString& text, QPaintDevice* device,
-                  QPointF* at);
+                  QPointF* at, bool* cut = nullptr);
+    // Each line of a text cell as a file shows it: f(shaped line or nullptr when nothing of it
+    // shows, its top left corner, whether it was cut short).
+    template <class F> void eachLine(const DrawOp& op, const QString& text, F&& f);
     QString textOf(const DrawOp& op) const; // "{PageCount}" filled in
     void drawText(QPainter& p, const DrawOp& op, const QString& text);
     void drawText(PdfFile& pdf, const DrawOp& op, const QString& text);

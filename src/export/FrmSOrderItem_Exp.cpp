@@ -29,6 +29,7 @@ FrmSOrderItem_Exp::FrmSOrderItem_Exp(core::AppContext& ctx)
                             .detailsWindow = QStringLiteral("FrmSOrderItemDetailsEXP"),
                             .nothingToCancel = QStringLiteral("Data Tidak Ada"),
                             .keepsCustomerAndDate = true,
+                            .customerPickAfterFirstOk = true,
                             .adminCancelsOnly = false,
                             .divisiIsLineComment = false}) {}
 

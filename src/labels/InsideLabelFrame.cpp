@@ -394,8 +394,7 @@ void InsideLabelFrame::threadLookup() {
         for (QLineEdit* e : {Txt_Code1, Txt_Panjang, Txt_Ket1, Txt_Ket2, Txt_CodeLbl})
             e->clear();
         Image4->hide();
-        // The previous thread's prefix is not this thread's: the lot is incomplete until a thread is found.
-        lotPrefix_.clear();
+        // The lot and its prefix stay on the preview; without a thread Save refuses the job anyway.
         lotComplete_ = false;
         return;
     }
@@ -404,20 +403,12 @@ void InsideLabelFrame::threadLookup() {
     Txt_Ket1->setText(t->ket1);
     Txt_Ket2->setText(t->ket2);
     Txt_CodeLbl->setText(t->codeLabel);
+    // A thread without a prefix gets none: the previous thread's prefix would make a wrong lot.
     lotPrefix_ = t->kodeLbl;
-    switch (kind_) {
-    case Kind::Local:
-        setLot(localLot(lotPrefix_, Txt_Tahun->text(), Txt_Bulan1->text(), Txt_Tanggal1->text()));
-        break;
-    case Kind::ExportColour:
-    case Kind::BlackWhite:
-        setLot(exportLot(code, lotPrefix_, Txt_Tahun->text(), Txt_Bulan->text(), Txt_Tanggal->text(),
-                         Txt_Bulan1->text(), Txt_Tanggal1->text()));
-        break;
-    case Kind::Palma:
+    if (kind_ == Kind::Palma)
         palmaLotRule();
-        break;
-    }
+    else
+        setLot(letterLot());
     Image4->setVisible(kind_ == Kind::Local ? zMarkByText(code) : zMarkByNumber(code));
 
     if (kind_ != Kind::Palma) return;
@@ -433,25 +424,37 @@ void InsideLabelFrame::threadLookup() {
     }
 }
 
+// A day or month without a letter (the clear empties the boxes) leaves the last
+// letter in its box and so on the preview; dayLetter_ and monthLetter_ hold
+// only the letters of the boxes as they stand.
 void InsideLabelFrame::dayChanged() {
-    // No letter for this day: the old day's letter would make a wrong lot.
-    Txt_Tanggal1->setText(dayLetterOf(*labels_, Txt_Tanggal->text()));
+    dayLetter_ = dayLetterOf(*labels_, Txt_Tanggal->text());
+    if (!dayLetter_.isEmpty()) Txt_Tanggal1->setText(dayLetter_);
     yearAndLot();
 }
 
 void InsideLabelFrame::monthChanged() {
-    Txt_Bulan1->setText(monthLetterOf(*labels_, Txt_Bulan->text()));
+    monthLetter_ = monthLetterOf(*labels_, Txt_Bulan->text());
+    if (!monthLetter_.isEmpty()) Txt_Bulan1->setText(monthLetter_);
     yearAndLot();
 }
 
 void InsideLabelFrame::yearAndLot() {
     Txt_Tahun1->setText(yearPart(Txt_Tahun->text()));
-    if (leadingInt(Txt_Bulan->text()) <= 0) return;
-    if (kind_ == Kind::Local)
-        setLot(localLot(lotPrefix_, Txt_Tahun->text(), Txt_Bulan1->text(), Txt_Tanggal1->text()));
-    else
-        setLot(exportLot(Txt_Code->text(), lotPrefix_, Txt_Tahun->text(), Txt_Bulan->text(),
-                         Txt_Tanggal->text(), Txt_Bulan1->text(), Txt_Tanggal1->text()));
+    if (leadingInt(Txt_Bulan->text()) > 0) setLot(letterLot());
+}
+
+Lot InsideLabelFrame::letterLot() const {
+    auto lot = [this](const QString& monthLetter, const QString& dayLetter) {
+        return kind_ == Kind::Local
+                   ? localLot(lotPrefix_, Txt_Tahun->text(), monthLetter, dayLetter)
+                   : exportLot(Txt_Code->text(), lotPrefix_, Txt_Tahun->text(), Txt_Bulan->text(),
+                               Txt_Tanggal->text(), monthLetter, dayLetter);
+    };
+    Lot shown = lot(Txt_Bulan1->text(), Txt_Tanggal1->text());
+    // A letter left from another date shows, but Save does not take the lot it makes.
+    shown.complete = lot(monthLetter_, dayLetter_).complete;
+    return shown;
 }
 
 void InsideLabelFrame::palmaLotRule() {

@@ -47,6 +47,7 @@ private:
     void colourChanged();
     void colourProcedure(); // Palma: Color_Change
     void palmaLotRule();
+    Lot letterLot() const; // the lot of the local and export rules from the boxes as they stand
     void setLot(const Lot& lot);
     void setToday();
     void save();
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<LabelDatabase> labels_;
     std::optional<ThreadCode> thread_; // the DataBenang row of the code found last
     QString lotPrefix_;
+    QString dayLetter_, monthLetter_; // the letters of the day and month boxes; empty where none
     bool lotComplete_ = false;
 
     QLineEdit* Txt_WorkEffortID = nullptr;

@@ -125,6 +125,10 @@ void FrmGrafik::onLoad() {
 }
 
 void FrmGrafik::onActivate() {
+    // Every activation starts the range at today again.
+    const QDate today = ctx_.clock.today();
+    DTPicker1->setDate(today);
+    DTPicker2->setDate(today);
     const QString c = windowTitle();
     const bool known = c == QLatin1String("Grafik Sales Order") || c == QLatin1String("Grafik Penjualan");
     if (!known) viewButton_->setEnabled(false);

@@ -172,6 +172,7 @@ void OrderItemWindow::build() {
 void OrderItemWindow::onLoad() {
     build();
     objNav(true);
+    if (setup_.customerPickAfterFirstOk) CmdBrowseSupp->setEnabled(false);
     loading();
 }
 

@@ -41,6 +41,8 @@ protected:
         QString nothingToCancel;
         // Look-ups leave the customer box (when the order names none) and the date box as they are.
         bool keepsCustomerAndDate = false;
+        // The customer button stays disabled from the load until the first OK: the opener's customer stands.
+        bool customerPickAfterFirstOk = false;
         bool adminCancelsOnly = false;
         bool divisiIsLineComment = false; // a new line takes the Attn / Divisi text as its comment
     };

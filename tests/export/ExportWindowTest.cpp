@@ -96,6 +96,9 @@ TEST_F(ExportWindows, OrderMadeReadyFromReceiptsAndPostedOnAPackingList) {
     EXPECT_EQ(text(f, "LblKet"), "Kawamura Thread Co.");
     EXPECT_EQ(text(f, "Label7"), "CustomerID");
     EXPECT_FALSE(control(f, "TxtCurrency")->isVisible());
+    // The customer stays the opener's until the first OK.
+    auto customerButton = [f] { return control<QPushButton>(f, "CmdBrowseSupp"); };
+    EXPECT_FALSE(customerButton()->isEnabled());
     // F2 before DETAIL: the order is not saved yet.
     pressKey(f, "TxtOrderID", Qt::Key_F2);
     EXPECT_TRUE(lastBox().text.contains("has not been saved yet"));
@@ -120,6 +123,7 @@ TEST_F(ExportWindows, OrderMadeReadyFromReceiptsAndPostedOnAPackingList) {
     EXPECT_TRUE(order.contains("KW-2026-17"));
     EXPECT_TRUE(order.contains("Total EXP/260305-001 2 lines 600"));
     click(f, "CmdDetail");
+    EXPECT_TRUE(customerButton()->isEnabled());
     EXPECT_EQ(count(db(), "SOrderEXP"), 1);
     EXPECT_DOUBLE_EQ(product(db(), "QuantityInOrder", "EXPT0001"), 480);
     f->unloadForm();

@@ -1,6 +1,7 @@
 #include "AppTest.h"
 #include "LabelFixture.h"
 #include "db/Schema.h"
+#include "labels/InsideLabelFrame.h"
 #include "labels/LabelDatabase.h"
 #include "labels/LabelRules.h"
 #include "labels/OutsideTables.h"
@@ -90,6 +91,9 @@ TEST_F(LabelWindows, LocalInsideLabelIsEnteredPrintedAndItsJobCleared) {
     bool printerOpen = false;
     windows().onShow("Frm_PrintingLabel2", [&](platform::Form& p) {
         printerOpen = true;
+        // Cleared for the next entry, the preview keeps the lot (prefix and letters) until active again.
+        EXPECT_EQ(text(w, "Txt_Code"), "0");
+        EXPECT_EQ(text(w, "Txt_Lot"), "K26MO");
         EXPECT_EQ(text(&p, "Label2"), "Reading data 71 now");
         EXPECT_EQ(text(&p, "Txt_Id"), "71");
         ASSERT_EQ(reports().requests.size(), 1u);
@@ -109,6 +113,7 @@ TEST_F(LabelWindows, LocalInsideLabelIsEnteredPrintedAndItsJobCleared) {
     EXPECT_TRUE(pdf.contains("RED01")) << pdf.toStdString();
     EXPECT_EQ(text(w, "Txt_Code"), "0");
     EXPECT_EQ(text(w, "Txt_Lot"), ""); // active again with code 0: the preview is empty
+    EXPECT_EQ(qobject_cast<InsideLabelFrame*>(w)->lotPrefix(), "K");
 
     // No new look-up: the second save finds no thread and writes nothing.
     ui().clearBoxes();

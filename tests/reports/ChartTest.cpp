@@ -107,6 +107,12 @@ TEST_F(ChartTest, ChartWindowsDrawAndPrint) {
     control<QComboBox>(g, "CmbWilayah")->setCurrentIndex(1);
     click(g, "CmdTampilkan");
     EXPECT_EQ(g->shown().maxValue(), 100);
+    // Activated again, the range is today's once more.
+    control<QDateTimeEdit>(g, "DTPicker1")->setDate(QDate(2013, 12, 1));
+    control<QDateTimeEdit>(g, "DTPicker2")->setDate(QDate(2013, 12, 10));
+    g->activate();
+    EXPECT_EQ(control<QDateTimeEdit>(g, "DTPicker1")->date(), QDate(2013, 12, 20));
+    EXPECT_EQ(control<QDateTimeEdit>(g, "DTPicker2")->date(), QDate(2013, 12, 20));
     const QString pdf = programDir() + QStringLiteral("/chart.pdf");
     {
         QPdfWriter w(pdf);

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -36,6 +37,30 @@ std::function<void(AppContext&)>& migrationCommand() {
     static std::function<void(AppContext&)> command;
     return command;
 }
+
+// A drop-down button of the toolbar. Its list is the button's own menu, so that
+// assistive technology finds the list and its entries below the button as it
+// finds a menu bar's menus, and the keyboard opens it as a desktop toolbar's
+// drop-down does: Down (also with Alt), F4, Space or Enter on the focused button.
+class ListButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_F4:
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            showMenu();
+            return;
+        default:
+            QToolButton::keyPressEvent(e);
+        }
+    }
+};
 } // namespace
 
 void setMigrationCommand(std::function<void(AppContext&)> command) {
@@ -201,9 +226,15 @@ void FrmMain::buildToolbar() {
             a = Toolbar1->addSeparator();
         } else {
             // A click on the button face has no command: only the entries do.
-            a = Toolbar1->addAction(style()->standardIcon(icons[(b.icon - 1) % 9]), b.caption);
-            a->setData(b.key);
-            auto* menu = new QMenu(Toolbar1);
+            auto* button = new ListButton(Toolbar1);
+            button->setText(b.caption);
+            button->setIcon(style()->standardIcon(icons[(b.icon - 1) % 9]));
+            button->setToolButtonStyle(Toolbar1->toolButtonStyle());
+            button->setIconSize(Toolbar1->iconSize());
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::TabFocus);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+            auto* menu = new QMenu(button);
             for (const auto& e : b.entries) {
                 QAction* entry =
                     e.caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(e.caption);
@@ -217,9 +248,12 @@ void FrmMain::buildToolbar() {
                 connect(entry, &QAction::triggered, this,
                         [this, key, entry] { runToolbarEntry(key, entry->text()); });
             }
+            button->setMenu(menu);
+            // The button's action stands for it: the rights disable the button through it.
+            a = Toolbar1->addWidget(button);
+            a->setText(b.caption);
+            a->setData(b.key);
             a->setMenu(menu);
-            if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
-                tb->setPopupMode(QToolButton::MenuButtonPopup);
         }
         toolbarButtons_[size_t(pos++)] = a;
     }

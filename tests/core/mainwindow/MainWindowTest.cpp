@@ -1,14 +1,21 @@
 #include "AppTest.h"
 #include "mainwindow/FrmMain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace testsupport;
 using platform::Answer;
@@ -228,6 +235,113 @@ TEST_F(MainWindow, ButtonMenuLogOffShowsTheSignInModally) {
     EXPECT_EQ(ctx().session.CurrentUserID, "admin");
     auto* main = windows().existing<core::FrmMain>("FrmMain");
     EXPECT_TRUE(main->itemEnabled("MnuInvControl")) << "the new user's rights are applied";
+}
+
+// What assistive technology reads of a drop-down list: its role, and its entries' roles and names.
+struct SeenList {
+    QAccessible::Role role{};
+    std::vector<QAccessible::Role> entryRoles;
+    QStringList names; // separators have none
+};
+SeenList seenList(QAccessibleInterface* list) {
+    SeenList s{list->role(), {}, {}};
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* e = list->child(i);
+        s.entryRoles.push_back(e->role());
+        if (e->role() != QAccessible::Separator) s.names << e->text(QAccessible::Name);
+    }
+    return s;
+}
+// The interface of `object` found walking down from `from`, or nullptr.
+QAccessibleInterface* reach(QAccessibleInterface* from, QObject* object) {
+    if (from->object() == object) return from;
+    for (int i = 0; i < from->childCount(); ++i)
+        if (QAccessibleInterface* found = reach(from->child(i), object)) return found;
+    return nullptr;
+}
+
+TEST_F(MainWindow, ToolbarListsAreSeenAndOpenedAsTheMenusAre) {
+    windows().registerForm("FrmGrafik", [] { return new platform::Form; });
+    auto* main = start();
+    signInAs("Budi", "dyeing", "12");
+    main->activate();
+    ASSERT_TRUE(main->toolbarShown());
+    auto* toolbar = control<QToolBar>(main, "Toolbar1");
+    auto buttonAt = [&](int p) {
+        return qobject_cast<QToolButton*>(toolbar->widgetForAction(main->toolbarButton(p)));
+    };
+
+    // The menu bar's menus as a screen reader sees them: an item holding a popup menu of items.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(main);
+    QAccessibleInterface* loginItem = reach(window, main->menuItem("MnuLogin"));
+    ASSERT_TRUE(loginItem && loginItem->childCount() == 1);
+    const SeenList menuBarList = seenList(loginItem->child(0));
+    ASSERT_FALSE(menuBarList.entryRoles.empty());
+    const QAccessible::Role entryRole = menuBarList.entryRoles.front();
+
+    // Each toolbar list the same way, below its button, with every entry by its caption.
+    for (int p = 1; p <= 12; ++p) {
+        QAction* b = main->toolbarButton(p);
+        if (b->isSeparator()) continue;
+        QToolButton* button = buttonAt(p);
+        ASSERT_NE(button, nullptr) << p;
+        QAccessibleInterface* seen = reach(window, button);
+        ASSERT_NE(seen, nullptr) << p;
+        EXPECT_EQ(seen->text(QAccessible::Name), b->text());
+        EXPECT_EQ(seen->state().disabled, !b->isEnabled()) << p; // VUR and B.O.M at this level
+        ASSERT_EQ(seen->childCount(), 1) << b->text().toStdString();
+        QAccessibleInterface* list = seen->child(0);
+        EXPECT_EQ(list->object(), b->menu());
+        const SeenList l = seenList(list);
+        EXPECT_EQ(l.role, menuBarList.role);
+        const QList<QAction*> entries = b->menu()->actions();
+        ASSERT_EQ(l.entryRoles.size(), size_t(entries.size()));
+        QStringList captions;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (!entries[i]->isSeparator()) captions << entries[i]->text();
+            EXPECT_EQ(l.entryRoles[size_t(i)],
+                      entries[i]->isSeparator() ? QAccessible::Separator : entryRole);
+        }
+        EXPECT_EQ(l.names, captions);
+    }
+    // An entry is chosen through its press action, as a screen reader chooses it.
+    QAccessibleInterface* grafSO = reach(window, main->toolbarEntry("GrafSO"));
+    ASSERT_NE(grafSO, nullptr);
+    grafSO->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(shown, QStringList{"FrmGrafik"});
+
+    // The keyboard: Tab runs through the usable buttons, and the keys of a drop-down open the list.
+    showOnScreen(main);
+    buttonAt(1)->setFocus(Qt::TabFocusReason);
+    QStringList tabbed;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* at = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        tabbed << (at ? at->text() : QStringLiteral("?"));
+    }
+    EXPECT_EQ(tabbed, (QStringList{"WIP", "Lab", "Purchase", "Chart", "Transfer", "Material"}));
+    QToolButton* chart = buttonAt(11);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_F4, Qt::Key_Space, Qt::Key_Return}) {
+        QWidget* opened = nullptr;
+        QTimer::singleShot(0, main, [&] {
+            opened = QApplication::activePopupWidget();
+            if (opened) QTest::keyClick(opened, Qt::Key_Escape);
+        });
+        QTest::keyClick(chart, key);
+        QCoreApplication::processEvents(); // the check runs here when no list opened
+        EXPECT_EQ(opened, chart->menu()) << key;
+    }
+    // Down to the first entry and Enter chooses it.
+    QTimer::singleShot(0, main, [] {
+        if (QWidget* list = QApplication::activePopupWidget()) {
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+    });
+    QTest::keyClick(chart, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, (QStringList{"FrmGrafik", "FrmGrafik"}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <shapefil.h>
 
 namespace exchange {
@@ -306,16 +307,14 @@ int runLoggedTransfer(db::Database& db, LoggedTransfer kind, const QString& fold
                 }
                 if (faultHook()) faultHook()();
                 if (!temp.isEmpty()) {
-                    // Replace the table by its copy; the old one stays until the copy is in place.
-                    const QString old =
-                        QDir(folder).filePath(QString::fromLatin1(def.table) + QStringLiteral("_old.dbf"));
-                    QFile::remove(old);
-                    if (!QFile::rename(target, old) || !QFile::rename(temp, target)) {
-                        if (!QFile::exists(target)) QFile::rename(old, target);
+                    // The copy takes the table's place in one step: a run that dies here
+                    // leaves the old table or the new one, never a folder without it.
+                    std::error_code failed;
+                    std::filesystem::rename(QFile::encodeName(temp).toStdString(),
+                                            QFile::encodeName(target).toStdString(), failed);
+                    if (failed)
                         throw TransferError(
                             QStringLiteral("%1 can not be replaced.").arg(QDir::toNativeSeparators(target)));
-                    }
-                    QFile::remove(old);
                 }
             },
             1);

@@ -284,9 +284,9 @@ protected:
         planning::SubWorkEffortInput sub;
         sub.workEffort = workEffort(order.at(1, 0).toString());
         (void)planning::createSubWorkEffort(db(), sub, planner);
-        // A reject of the inspection, with its reason.
-        db().exec(
-            QStringLiteral("INSERT INTO SReason (ReasonID, Description) VALUES ('R01', 'Warna belang')"));
+        // A reject of the inspection, with its reason (the site's code list may hold it already).
+        db().exec(QStringLiteral("INSERT INTO SReason (ReasonID, Description) SELECT 'R01', 'Warna belang' "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM SReason WHERE ReasonID = 'R01')"));
         inventory::RejectEntry reject;
         reject.level = QStringLiteral("4");
         reject.productId = product;

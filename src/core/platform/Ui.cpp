@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTextEdit>
 
 namespace platform {
@@ -57,8 +58,9 @@ constexpr int kMaxChars = 1500;
 // ":" among these, else this many.
 constexpr int kHeadLines = 4;
 constexpr int kMaxHeadChars = 400;
-// Lines of the list in sight at once.
+// Lines of the list in sight at once, and the widest the list grows (pixels).
 constexpr int kListLines = 12;
+constexpr int kListMostWidth = 720;
 
 } // namespace
 
@@ -99,8 +101,15 @@ std::unique_ptr<QMessageBox> messageBox(const QString& text, const QString& titl
     // The list shows at once; nobody has to look for it.
     for (QAbstractButton* b : box->buttons())
         if (box->buttonRole(b) == QMessageBox::ActionRole) b->click();
-    if (auto* list = box->findChild<QTextEdit*>())
+    if (auto* list = box->findChild<QTextEdit*>()) {
         list->setFixedHeight(list->fontMetrics().lineSpacing() * kListLines + 2 * list->frameWidth() + 8);
+        // Wide enough for a line of the list, as far as a reasonable box goes.
+        int widest = 0;
+        for (const QString& line : rest.split(QLatin1Char('\n')))
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(line));
+        const int room = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+        list->setMinimumWidth(std::min(widest + room, kListMostWidth));
+    }
     return box;
 }
 

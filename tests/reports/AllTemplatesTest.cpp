@@ -7,14 +7,17 @@
 #include "delivery/DeliveryLists.h"
 #include "delivery/DeliveryReturns.h"
 #include "delivery/ShippingList.h"
+#include "dyeinginspection/Intake.h"
 #include "export/ExportPacking.h"
 #include "export/ExportShipping.h"
 #include "inventory/RejectRecorder.h"
+#include "invoicing/InvoicePostings.h"
 #include "labels/LabelDatabase.h"
 #include "masterdata/Products.h"
 #include "planning/LotCards.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
+#include "production/StageRules.h"
 #include "reports/FrmInvLaporan.h"
 #include "reports/MonitorModes.h"
 #include "reports/ReportTemplate.h"
@@ -43,7 +46,7 @@ protected:
         datagen::pinLocalTimeZone();
         datagen::Options o;
         o.scale = kScale;
-        o.seed = 8; // a year with USD invoices and a lot in dyeing inspection still open
+        o.seed = 8; // any seed serves: what a small year may leave out is posted below
         o.from = QDate(2013, 1, 1);
         o.to = QDate(2013, 12, 31);
         datagen::generate(db(), o);
@@ -350,6 +353,99 @@ protected:
                 }
         }
         EXPECT_TRUE(ready);
+        // A small year may leave these out too: a lot taken into the dyeing inspection whose
+        // winding is still open, a lot whose dyeing material is requested but not used yet, a lot
+        // the inspection sends partly back to rewinding, an invoice in rupiah and one in US
+        // dollars. Each is posted as its window posts it.
+        const QString inspected = planning::stageId(
+            QLatin1Char('A'),
+            planning::createWorkEffort(db(), workEffort(order.at(1, 0).toString()), planner).workEffortId);
+        dyeing::postRequest(db(), inspected, now);
+        (void)dyeing::postProcess(db(), inspected, now.addSecs(3600));
+        const dyeing::IntakeGateResult gate = dyeing::intakeGate(db(), inspected, QStringLiteral("2"));
+        ASSERT_EQ(gate.kind, dyeing::IntakeGateResult::Kind::Admitted) << gate.refusal.text.toStdString();
+        dyeing::IntakeInput intake;
+        intake.workEffortId = gate.stage.workEffortId;
+        intake.level = QStringLiteral("2");
+        intake.productId = product;
+        intake.inspector = QStringLiteral("WATI");
+        intake.bClassQty = intake.wasteQty = QStringLiteral("0");
+        intake.now = now.addSecs(4 * 3600);
+        (void)dyeing::postIntake(db(), intake);
+        dyeing::postRequest(
+            db(),
+            planning::stageId(QLatin1Char('A'),
+                              planning::createWorkEffort(db(), workEffort(order.at(1, 0).toString()), planner)
+                                  .workEffortId),
+            now);
+        // A lot dyed, wound and inspected, with cones the inspection sends back to rewinding.
+        const QString rewound =
+            planning::createWorkEffort(db(), workEffort(order.at(1, 0).toString()), planner).workEffortId;
+        const QString rewindCode =
+            db().value(QStringLiteral("SELECT MIN(Kode) FROM Code WHERE Grup = 'REWIND'")).toString();
+        for (int stage = 0; stage < 3; ++stage) {
+            const QString level = QString::number(stage + 2);
+            const production::GateResult g = production::stageGate(
+                db(), planning::stageId(planning::kStageLetters.at(stage), rewound), level);
+            ASSERT_EQ(g.kind, production::GateResult::Kind::Admitted) << stage;
+            production::StageReportInput in;
+            in.workEffortId = g.stage.workEffortId;
+            in.level = level;
+            in.reportsSeen = g.reportsSeen;
+            in.now = now.addDays(stage + 1);
+            in.productId = product;
+            in.machine = machine;
+            in.toProduce = in.produced = 1920;
+            in.toProduceCheeses = in.producedCheeses = 80;
+            if (stage == 2) {
+                in.label = QStringLiteral("LOT %1").arg(planning::workEffortNumber(rewound));
+                in.nmop = QStringLiteral("OK");
+                in.rewind = 24;
+                in.rewindCode = rewindCode;
+                in.produced -= in.rewind;
+            }
+            in.schedComp = in.now.date();
+            (void)production::postStageReport(db(), in);
+        }
+        postInvoice(QStringLiteral("1"), QStringLiteral("14500"), {});
+        postInvoice(QStringLiteral("2"), QStringLiteral("0.9250"), QStringLiteral("15650"));
+    }
+
+    // An invoice in the currency `valuta` of the latest D.O not billed yet, priced and saved
+    // as the price editor and the invoice form do, the day after its D.O.
+    void postInvoice(const QString& valuta, const QString& price, const QString& kurs) {
+        const db::Result open = db().query(QStringLiteral(
+            "SELECT DISTINCT d.DeliverableID FROM SOrderDeliveryDetail d WHERE NOT EXISTS (SELECT 1 FROM "
+            "SalesInvoice i WHERE i.NoSuratJln = d.DeliverableID) ORDER BY d.DeliverableID DESC"));
+        for (int r = 0; r < open.size(); ++r) {
+            const QString number = open.at(r, 0).toString();
+            const invoicing::NewInvoiceCheck check = invoicing::checkNewInvoice(db(), number);
+            const invoicing::DeliveryOrderLookup found = invoicing::lookUpDeliveryOrder(db(), number);
+            if (check.kind != invoicing::NewInvoiceCheck::Kind::Ok ||
+                found.kind != invoicing::DeliveryOrderLookup::Kind::Found)
+                continue;
+            const QDateTime issued = found.lines.front().tglCetak.addDays(1);
+            for (const invoicing::InvoiceLine& l : found.lines)
+                ASSERT_TRUE(invoicing::setLinePrice(db(), l.no, *invoicing::parseUnitPrice(price),
+                                                    QStringLiteral("FINANCE"), issued));
+            const invoicing::InvoiceSeries series = invoicing::seriesOf(check.fakStatus);
+            invoicing::InvoiceHeader h;
+            h.faktur =
+                series == invoicing::InvoiceSeries::Simplified ? QStringLiteral("N") : QStringLiteral("Y");
+            h.tglSrtJln = found.lines.front().tglCetak;
+            h.tglJthTmp = QDateTime(issued.date().addDays(30), QTime(0, 0));
+            h.custId = check.custId;
+            h.pajakBM = QStringLiteral("N");
+            h.tglFaktur = issued;
+            h.valuta = valuta;
+            h.kurs = kurs;
+            h.noSuratJln = number;
+            const auto saved =
+                invoicing::saveNewInvoice(db(), h, series, issued.date(), QStringLiteral("FINANCE"));
+            ASSERT_EQ(saved.kind, invoicing::SaveOutcome::Kind::Saved) << number.toStdString();
+            return;
+        }
+        FAIL() << "no D.O left to bill";
     }
 
 private:

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <shapefil.h>
 
 namespace exchange {
@@ -307,12 +306,7 @@ int runLoggedTransfer(db::Database& db, LoggedTransfer kind, const QString& fold
                 }
                 if (faultHook()) faultHook()();
                 if (!temp.isEmpty()) {
-                    // The copy takes the table's place in one step: a run that dies here
-                    // leaves the old table or the new one, never a folder without it.
-                    std::error_code failed;
-                    std::filesystem::rename(QFile::encodeName(temp).toStdString(),
-                                            QFile::encodeName(target).toStdString(), failed);
-                    if (failed)
+                    if (!util::replaceByCopy(temp, target))
                         throw TransferError(
                             QStringLiteral("%1 can not be replaced.").arg(QDir::toNativeSeparators(target)));
                 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <shapefil.h>
 
 namespace inventory {
@@ -35,10 +34,7 @@ QString requireFolder(const QString& folder) {
 // Puts `temp` in the place of `target` in one step: whoever looks, or a program
 // killed at any moment, finds the old file or the complete new one, never none.
 void replaceWith(const QString& temp, const QString& target) {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(target).toStdString(),
-                            ec);
-    if (ec) {
+    if (!util::replaceByCopy(temp, target)) {
         QFile::remove(temp);
         throw BackupError(QStringLiteral("%1 cannot be replaced (is it in use?).").arg(target));
     }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <filesystem>
 
 namespace util {
 
@@ -48,6 +49,13 @@ bool writeDbaseValue(DBFHandle h, int record, int field, const QVariant& v) {
         return DBFWriteStringAttribute(h, record, field, singleByte(text).constData());
     }
     }
+}
+
+bool replaceByCopy(const QString& copy, const QString& table) {
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(copy).toStdString(), QFile::encodeName(table).toStdString(),
+                            failed);
+    return !failed;
 }
 
 void DbaseTable::close() {

@@ -17,6 +17,11 @@ namespace util {
 // wide for it, or not a number or a day where the field wants one.
 bool writeDbaseValue(DBFHandle table, int record, int field, const QVariant& value);
 
+// The table's written copy takes the table's place in one step: a run that
+// dies here leaves the old table or the new one, never a folder without it.
+// False (the copy left where it is) when it cannot, as when the table is in use.
+bool replaceByCopy(const QString& copy, const QString& table);
+
 // An open table, closed when it goes.
 class DbaseTable {
 public:

@@ -184,6 +184,11 @@ TEST_F(GeneratedYear, ExportOrdersAreMadeReadyAndPacked) {
                   .toInt(),
               0);
     EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderItemEXP WHERE Ndeliver > Quantity").toInt(), 0);
+    // Lines are made ready from the shipping list, so the packing list names each line's buyer.
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM SOrderDeliveryDetailEXP x WHERE NOT EXISTS (SELECT 1 FROM "
+                        "SPartyDetail c WHERE c.PersonID = x.PersonID)")
+                  .toInt(),
+              0);
     EXPECT_EQ(d().value("SELECT COUNT(*) FROM WEForReportDiv WHERE Flag = 1").toInt(),
               d().value("SELECT (SELECT COUNT(*) FROM SOrderItemEXPReady) + "
                         "(SELECT COUNT(*) FROM SOrderDeliveryDetailEXP)")

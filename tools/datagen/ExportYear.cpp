@@ -127,6 +127,8 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
                     if (day < o.from || day > o.to) continue;
                     const QDateTime now(day, QTime(15, 0));
                     const QString pack = exporting::packingListNumber(db, day);
+                    // The clerk makes lines ready from the day's shipping list, which names their customer.
+                    exporting::fillExportShippingList(db, runKey, day);
                     for (const OpenLine& l : open) {
                         if (l.due > day.addDays(10)) continue;
                         auto line = exporting::readyLine(db, l.seq);
@@ -171,6 +173,8 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
             },
             1);
     }
+    // The list was the generator's own run: nobody reads it again.
+    db.exec(QStringLiteral("DELETE FROM ShippTMPEXP WHERE RunKey = ?"), {runKey});
     return made;
 }
 

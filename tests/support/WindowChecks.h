@@ -18,7 +18,7 @@ constexpr int kScreenHeight = 768 - 30; // a title bar
 // A shown window: larger than the screen (unless maximised), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
 // window is too narrow to show beside its icon and system buttons, a grid
-// column narrower than the values of the rows in sight.
+// column narrower than its heading or the values of the rows in sight.
 QStringList windowFaults(QWidget& window);
 
 // The real box (platform::messageBox, platform::inputBox) of each recorded box

@@ -66,14 +66,20 @@ private:
 
 int columnNeed(const QTableView& grid, int column, QString* widest) {
     const QAbstractItemModel* m = grid.model();
-    if (!m || m->rowCount() == 0) return 0;
+    if (!m) return 0;
+    int need = 0;
+    // The heading, as the header lays it out.
+    if (const QHeaderView* h = grid.horizontalHeader(); h && !h->isHidden()) {
+        need = h->sectionSizeHint(column);
+        if (widest) *widest = m->headerData(column, Qt::Horizontal).toString();
+    }
+    if (m->rowCount() == 0) return std::min(need, kMostFittedWidth);
     const int first = std::max(0, grid.rowAt(0));
     int last = grid.rowAt(grid.viewport()->height() - 1);
     if (last < 0) last = m->rowCount() - 1;
     last = std::min({last, first + kRowsMeasured - 1, m->rowCount() - 1});
     // The item's own margins, as the style draws its text.
     const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
-    int need = 0;
     for (int r = first; r <= last; ++r) {
         const QModelIndex ix = m->index(r, column);
         const QVariant v = ix.data(Qt::DisplayRole);

@@ -1,6 +1,7 @@
 #pragma once
-// Grid columns as wide as the values they show. A column narrower than its
-// values cuts them short ("AB0…"): a clerk cannot read the code being picked.
+// Grid columns as wide as the headings and values they show. A column narrower
+// than its values cuts them short ("AB0…"): a clerk cannot read the code being
+// picked, nor "Quantity" in a heading cut to "Quantit".
 #include <QString>
 
 class QTableView;
@@ -11,8 +12,9 @@ namespace platform {
 // cut there and read where the window shows it whole.
 constexpr int kMostFittedWidth = 480;
 
-// The width (px) the column needs to show the values of the rows in sight
-// whole, at most kMostFittedWidth; widest, when given, gets that value's text.
+// The width (px) the column needs to show its heading and the values of the
+// rows in sight whole, at most kMostFittedWidth; widest, when given, gets the
+// text that needs it.
 int columnNeed(const QTableView& grid, int column, QString* widest = nullptr);
 
 // Widens each shown column of the grid that is narrower than its need.

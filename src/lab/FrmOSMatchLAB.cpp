@@ -4,9 +4,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace lab {
 
@@ -16,12 +17,14 @@ void FrmOSMatchLAB::onLoad() {
     setWindowTitle(QStringLiteral("Form Outstanding Matching LAB"));
     kind_ = outstandingKind(property("OSType").toString());
     auto* g = new QGridLayout(this);
-    List1 = named(new QListWidget(this), "List1");
+    List1 = named(new QTreeWidget(this), "List1");
     List1->setMinimumSize(760, 360);
-    QFont mono = List1->font();
-    mono.setFamily(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    List1->setFont(mono);
+    List1->setColumnCount(4);
+    List1->setHeaderHidden(true);
+    List1->setRootIsDecorated(false);
+    List1->setUniformRowHeights(true);
+    List1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    List1->header()->setStretchLastSection(false);
     g->addWidget(List1, 0, 0, 1, 4);
     auto* l1 = named(new QLabel(QStringLiteral("&Type Like"), this), "Label1");
     Text1 = named(new QLineEdit(this), "Text1");
@@ -72,7 +75,13 @@ bool FrmOSMatchLAB::filterEvent(QObject* o, QEvent* e) {
 
 void FrmOSMatchLAB::fill(const QStringList& lines) {
     List1->clear();
-    List1->addItems(lines);
+    QList<QTreeWidgetItem*> items;
+    for (const QString& line : lines) {
+        auto* item = new QTreeWidgetItem(valuesOfLine(line));
+        item->setData(0, Qt::UserRole, line);
+        items << item;
+    }
+    List1->addTopLevelItems(items);
 }
 
 void FrmOSMatchLAB::refresh() {
@@ -119,12 +128,12 @@ void FrmOSMatchLAB::search(SearchBy by, const QString& text) {
 
 void FrmOSMatchLAB::process() {
     if (kind_ == OutstandingKind::None) return;
-    QListWidgetItem* item = List1->currentItem();
+    QTreeWidgetItem* item = List1->currentItem();
     if (!item || !item->isSelected()) {
         ctx_.ui.message(QStringLiteral("Choose a line of the list first."), {}, platform::Icon::Information);
         return;
     }
-    const QString id = idOfLine(kind_, item->text());
+    const QString id = idOfLine(kind_, item->data(0, Qt::UserRole).toString());
     platform::Form* f = nullptr;
     if (kind_ == OutstandingKind::Matching) {
         f = ctx_.windows.form(QStringLiteral("Frm_MasterWarna"));

@@ -6,7 +6,7 @@
 #include "platform/Form.h"
 
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
 
 namespace lab {
 
@@ -29,7 +29,9 @@ private:
     void process();
     core::AppContext& ctx_;
     OutstandingKind kind_ = OutstandingKind::None;
-    QListWidget* List1 = nullptr;
+    // One line per open item, its values in columns that line up whatever
+    // their lengths; each line keeps its whole text, which hands the id on.
+    QTreeWidget* List1 = nullptr;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
 };

@@ -70,4 +70,12 @@ QString idOfLine(OutstandingKind kind, const QString& line) {
     return line.left(kind == OutstandingKind::Matching ? 10 : 14);
 }
 
+QStringList valuesOfLine(const QString& line) {
+    const QStringList parts = line.split(QLatin1Char('\t'));
+    QStringList out;
+    for (const qsizetype i : {0, 1, 3, 5})
+        out << parts.value(i);
+    return out;
+}
+
 } // namespace lab

@@ -26,4 +26,8 @@ QStringList searchRequests(db::Database& db, SearchBy by, const QString& text,
 // The id at the start of a list line: 10 characters for a request, 14 for a check.
 QString idOfLine(OutstandingKind kind, const QString& line);
 
+// The four values of a list line (the id, the two details, who asked), as the
+// list shows them in columns of their own.
+QStringList valuesOfLine(const QString& line);
+
 } // namespace lab

@@ -5,6 +5,7 @@
 // SQLite.
 #include "AppTest.h"
 #include "Generator.h"
+#include "Records.h"
 #include "WindowChecks.h"
 
 #include <QAbstractItemView>
@@ -57,6 +58,7 @@ void generateYear(TestApp& app) {
     o.from = QDate(2025, 1, 1);
     o.to = QDate(2025, 12, 31);
     datagen::generate(app.db(), o);
+    lengthenValues(app.db());
     app.clock().setNow(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
     app.ctx().session.CurrentUserID = QStringLiteral("admin");
     app.ctx().session.CurrentDivision = QStringLiteral("admin");
@@ -65,10 +67,17 @@ void generateYear(TestApp& app) {
     app.ui().onUnexpected = [](const QString&) {};
 }
 
-// Opens every window of the program by name, shows it and hands it to look.
-void openEvery(TestApp& app, const std::function<void(platform::Form&)>& look) {
+// Opens every window of the program by name, shows it and hands it to look;
+// then, where it has records to show, on each of them (record names it).
+void openEvery(TestApp& app, const std::function<void(platform::Form&, const QString& record)>& look,
+               bool onRecords = true) {
     QStringList names = app.windows().registeredNames();
     names.sort();
+    // RUROZI_WINDOWS=FrmA,FrmB looks at those windows only (while mending them).
+    if (const QString only = qEnvironmentVariable("RUROZI_WINDOWS"); !only.isEmpty()) {
+        const QStringList wanted = only.split(QLatin1Char(','));
+        names.removeIf([&](const QString& n) { return !wanted.contains(n); });
+    }
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {
         if (notOnItsOwn().contains(name)) continue;
@@ -82,7 +91,8 @@ void openEvery(TestApp& app, const std::function<void(platform::Form&)>& look) {
             f->show();
             f->activateWindow();
             QCoreApplication::processEvents();
-            look(*f);
+            look(*f, {});
+            if (onRecords) openOnRecords(*f, app.db(), [&](const QString& record) { look(*f, record); });
         }
         if (!f->isUnloaded()) f->forceUnload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -97,7 +107,12 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
     generateYear(app());
     QStringList faults;
     Headings headings;
-    openEvery(app(), [&](platform::Form& f) {
+    openEvery(app(), [&](platform::Form& f, const QString& record) {
+        if (!record.isEmpty()) {
+            for (const QString& fault : windowFaults(f))
+                faults << fault + QStringLiteral(" (on ") + record + QLatin1Char(')');
+            return;
+        }
         const std::string name = f.formName().toStdString();
         faults << windowFaults(f);
         for (auto* grid : f.findChildren<QAbstractItemView*>()) {
@@ -119,7 +134,8 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
     TestApp sqlite(TestDb::onSQLite());
     generateYear(sqlite);
     Headings onSQLite;
-    openEvery(sqlite, [&](platform::Form& f) { onSQLite[f.formName()] = gridHeadings(f); });
+    openEvery(
+        sqlite, [&](platform::Form& f, const QString&) { onSQLite[f.formName()] = gridHeadings(f); }, false);
     QStringList differ;
     for (const auto& [window, grids] : onSQLite)
         for (const auto& [grid, h] : grids) {

@@ -4,6 +4,7 @@
 // and the laboratory records it.
 #include "AppTest.h"
 #include "LabFixture.h"
+#include "WindowChecks.h"
 #include "desktop/ColorModule.h"
 #include "lab/Checks.h"
 
@@ -11,8 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace labtest;
 using platform::Answer;
@@ -51,7 +52,7 @@ protected:
         windows().showModeless(f);
         return f;
     }
-    static QListWidget* list(QObject* f) { return control<QListWidget>(f, "List1"); }
+    static QTreeWidget* list(QObject* f) { return control<QTreeWidget>(f, "List1"); }
     int rows(const QString& table, const QString& where = QStringLiteral("1 = 1")) {
         return count(db(), table, where);
     }
@@ -126,8 +127,12 @@ TEST_F(LabWindows, MatchingRequestGoesFromSalesThroughTheLaboratory) {
 
     // The laboratory records the result from its list; the request leaves it.
     auto* os = openWith("FrmOSMatchLAB", "OSType", "Matching");
-    ASSERT_EQ(list(os)->count(), 1);
-    EXPECT_TRUE(list(os)->item(0)->text().startsWith("150126-001\tPOLY 40/2\t\tNAVY BLUE\t\tPT Benang Jaya"));
+    ASSERT_EQ(list(os)->topLevelItemCount(), 1);
+    EXPECT_TRUE(list(os)
+                    ->topLevelItem(0)
+                    ->data(0, Qt::UserRole)
+                    .toString()
+                    .startsWith("150126-001\tPOLY 40/2\t\tNAVY BLUE\t\tPT Benang Jaya"));
     click(os, "CmdProses");
     EXPECT_EQ(lastBox().text, "Choose a line of the list first.");
     bool seen = false;
@@ -149,10 +154,25 @@ TEST_F(LabWindows, MatchingRequestGoesFromSalesThroughTheLaboratory) {
     pickRow(os, "List1", 0);
     click(os, "CmdProses");
     EXPECT_TRUE(seen);
-    EXPECT_EQ(list(os)->count(), 0);
+    EXPECT_EQ(list(os)->topLevelItemCount(), 0);
     EXPECT_EQ(rows("MatchingColor"), 1) << "the number given ahead is completed";
     EXPECT_EQ(rows("MatchingColor", "Lot = '3' AND Fastness = 'Ada' AND PixelCol IS NULL"), 1);
     EXPECT_EQ(rows("RequestMatching", "Status = 1"), 1);
+}
+
+// A longer thread type does not push the colour and the customer of its line
+// out of their columns.
+TEST_F(LabWindows, TheOutstandingListLinesItsColumnsUp) {
+    db().exec(
+        "INSERT INTO RequestMatching (NoRq, Cust_ID, Perusahaan, Date, Jenis, ColorName, Status) VALUES "
+        "('150126-001', 'C0002', 'CV Warna Indah', ?, 'POLY 40/2', 'RED', 0), "
+        "('150126-002', 'C0001', 'PT ABADI PERKASA GARMINDO', ?, 'POLY-POLY 40/2', 'NAVY BLUE', 0)",
+        {kNow, kNow});
+    auto* os = openWith("FrmOSMatchLAB", "OSType", "Matching");
+    showOnScreen(os);
+    ASSERT_EQ(list(os)->topLevelItemCount(), 2);
+    EXPECT_EQ(testsupport::textFaults(*os), QStringList());
+    EXPECT_EQ(list(os)->topLevelItem(1)->text(2), "NAVY BLUE");
 }
 
 TEST_F(LabWindows, MatchingWindowAsksForAPrefixUntilThereIsOne) {
@@ -279,7 +299,7 @@ TEST_F(LabWindows, FastnessCheckRequestedByDyeingAndRecordedByTheLab) {
 
     signInAs("LAB1", "lab", "2");
     auto* os = openWith("FrmOSMatchLAB", "OSType", "Fastness");
-    ASSERT_EQ(list(os)->count(), 1);
+    ASSERT_EQ(list(os)->topLevelItemCount(), 1);
     EXPECT_FALSE(control(os, "Text1")->isEnabled());
     windows().onShow("FrmCekFastness", [&](platform::Form& f) {
         EXPECT_EQ(text(&f, "TxtFastnessID"), "CF/150126-0001");
@@ -305,7 +325,7 @@ TEST_F(LabWindows, FastnessCheckRequestedByDyeingAndRecordedByTheLab) {
     });
     pickRow(os, "List1", 0);
     pressKey(os, "List1", Qt::Key_Return);
-    EXPECT_EQ(list(os)->count(), 0) << "recorded checks leave the list";
+    EXPECT_EQ(list(os)->topLevelItemCount(), 0) << "recorded checks leave the list";
     EXPECT_EQ(rows("FastnessCek", "Cek = 1 AND rc = 1.5 AND Nilai = 3 AND LabFName = 'Sari'"), 1);
     pressKey(os, "List1", Qt::Key_Escape);
     EXPECT_TRUE(os->isUnloaded());
@@ -385,13 +405,13 @@ TEST_F(LabWindows, KeysDoOnlyWhatTheWindowsSay) {
 
     auto* os = openWith("FrmOSMatchLAB", "OSType", "Matching");
     showOnScreen(os);
-    ASSERT_EQ(list(os)->count(), 1);
+    ASSERT_EQ(list(os)->topLevelItemCount(), 1);
     type(os, "Text2", "tidak ada");
     pressKey(os, "Text2", Qt::Key_Return);
-    EXPECT_EQ(list(os)->count(), 0);
+    EXPECT_EQ(list(os)->topLevelItemCount(), 0);
     type(os, "Text2", "");
     pressKey(os, "Text2", Qt::Key_Return);
-    EXPECT_EQ(list(os)->count(), 1);
+    EXPECT_EQ(list(os)->topLevelItemCount(), 1);
     pressKey(os, "Text2", Qt::Key_Escape);
     EXPECT_FALSE(os->isUnloaded()) << "Escape closes from the list only";
 }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Windows are shown on a screen of the clerks' size, 1366 x 768 at 96 dpi.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" RUROZI_TEST_SCREEN);
     core::admin::useCheapPasswordHashesForTests(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

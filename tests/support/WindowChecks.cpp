@@ -1,18 +1,36 @@
 #include "WindowChecks.h"
 
 #include "platform/Form.h"
-#include "platform/GridColumns.h"
 #include "platform/MessageBox.h"
-#include "platform/TitleBar.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGlyphRun>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QTreeView>
+#include <cmath>
 
 namespace testsupport {
 
@@ -26,6 +44,14 @@ QString nameOf(const QWidget& w) {
 
 QString controlName(const QWidget& w) {
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+}
+
+// The style option a widget paints itself with (the builders are protected).
+template <class W, class... A> void styleOptionOf(const W& w, A... args) {
+    struct Open : W {
+        static auto builder() { return &Open::initStyleOption; }
+    };
+    (w.*Open::builder())(args...);
 }
 
 // An "&" that marks an access key: before a character other than a space or
@@ -42,22 +68,341 @@ bool hasAccessKey(const QString& text) {
     return false;
 }
 
+bool isRich(const QLabel& l) {
+    return l.textFormat() == Qt::RichText ||
+           (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()));
+}
+
+// The part of the widget's rectangle (in its own coordinates) that shows: cut
+// by every box around it up to the window. What a scroll area holds counts
+// whole, as its bars bring it into sight.
+QRect seenRect(const QWidget& w, const QWidget& window) {
+    QRect r = w.rect();
+    QPoint at(0, 0); // the widget's origin in the current box's coordinates
+    for (const QWidget* c = &w; c != &window && c->parentWidget(); c = c->parentWidget()) {
+        const QWidget* box = c->parentWidget();
+        if (auto* sa = qobject_cast<const QScrollArea*>(box->parentWidget()); sa && sa->viewport() == box)
+            break;
+        at += c->pos();
+        r &= box->rect().translated(-at);
+    }
+    return r;
+}
+
+// Width of a text as a line of the toolkit's layout lays it out, rounded up.
+int textWidth(const QString& text, const QFont& font) {
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// Size of a (possibly several-line) text drawn with the given flags.
+QSize textSize(const QString& text, const QFont& font, int flags) {
+    return QFontMetrics(font).size(flags, text);
+}
+
+class TextCheck {
+public:
+    TextCheck(QWidget& window, QStringList& out) : window_(window), out_(out) {}
+
+    // The text needs `need` and is drawn in `area` (the widget's coordinates).
+    void fits(const QWidget& w, const char* what, const QString& text, QSize need, QRect area) {
+        const QRect room = area & seenRect(w, window_);
+        if (need.width() <= room.width() && need.height() <= room.height()) return;
+        out_ << QStringLiteral("%1: %2 %3 shows \"%4\" cut: it needs %5 x %6 px and has %7 x %8")
+                    .arg(nameOf(window_), QLatin1String(what), controlName(w), text)
+                    .arg(need.width())
+                    .arg(need.height())
+                    .arg(std::max(0, room.width()))
+                    .arg(std::max(0, room.height()));
+    }
+
+    void label(QLabel& l) {
+        const QString text = l.text();
+        if (text.isEmpty()) return;
+        QRect area = l.contentsRect();
+        const int margin = l.margin();
+        area.adjust(margin, margin, -margin, -margin);
+        const Qt::Alignment align = QStyle::visualAlignment(l.layoutDirection(), l.alignment());
+        int indent = l.indent();
+        if (indent < 0 && l.frameWidth()) indent = l.fontMetrics().horizontalAdvance(u'x') / 2 - margin;
+        if (indent > 0) {
+            if (align & Qt::AlignLeft) area.setLeft(area.left() + indent);
+            if (align & Qt::AlignRight) area.setRight(area.right() - indent);
+        }
+        QSize need;
+        if (isRich(l)) {
+            QTextDocument doc;
+            doc.setDefaultFont(l.font());
+            doc.setDocumentMargin(0);
+            doc.setHtml(text);
+            if (l.wordWrap()) {
+                doc.setTextWidth(area.width());
+                need = QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
+            } else {
+                QTextOption o = doc.defaultTextOption();
+                o.setWrapMode(QTextOption::NoWrap);
+                doc.setDefaultTextOption(o);
+                need = doc.size().toSize();
+            }
+        } else {
+            const int flags = Qt::TextExpandTabs | (l.buddy() ? Qt::TextShowMnemonic : 0);
+            if (l.wordWrap())
+                need = l.fontMetrics()
+                           .boundingRect(QRect(0, 0, std::max(1, area.width()), 1 << 20),
+                                         flags | Qt::TextWordWrap | Qt::AlignLeft, text)
+                           .size();
+            else
+                need = textSize(text, l.font(), flags);
+        }
+        fits(l, "label", text, need, area);
+    }
+
+    void box(QLineEdit& e) {
+        if (e.echoMode() != QLineEdit::Normal || e.text().isEmpty()) return;
+        QStyleOptionFrame opt;
+        styleOptionOf(e, &opt);
+        QRect area = e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e);
+        area = area.marginsRemoved(e.textMargins());
+        area.adjust(2, 0, -2, 0); // the box's own margin beside its text
+        // Wider than the line, the text scrolls: its start or its end is out of sight.
+        const QSize need(textWidth(e.displayText(), e.font()), e.fontMetrics().height());
+        fits(e, "box", e.displayText(), need, area);
+    }
+
+    void comboBox(QComboBox& c) {
+        if (c.isEditable() || c.currentText().isEmpty()) return; // an editable one is a box
+        QStyleOptionComboBox opt;
+        styleOptionOf(c, &opt);
+        QRect area = c.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &c);
+        area.adjust(1, 0, -1, 0);
+        if (!opt.currentIcon.isNull()) area.setLeft(area.left() + opt.iconSize.width() + 4);
+        fits(c, "drop-down", c.currentText(), textSize(c.currentText(), c.font(), Qt::TextSingleLine), area);
+    }
+
+    void button(QAbstractButton& b) {
+        const QString text = b.text();
+        if (text.isEmpty()) return;
+        QRect area;
+        const QSize need = textSize(text, b.font(), Qt::TextShowMnemonic);
+        QStyle* s = b.style();
+        if (auto* p = qobject_cast<QPushButton*>(&b)) {
+            QStyleOptionButton opt;
+            styleOptionOf(*p, &opt);
+            area = s->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+            if (!opt.icon.isNull()) area.setLeft(area.left() + opt.iconSize.width() + 4);
+            if (opt.features & QStyleOptionButton::HasMenu)
+                area.setRight(area.right() - s->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, p));
+        } else if (auto* c = qobject_cast<QCheckBox*>(&b)) {
+            QStyleOptionButton opt;
+            styleOptionOf(*c, &opt);
+            area = s->subElementRect(QStyle::SE_CheckBoxContents, &opt, c);
+            if (!opt.icon.isNull()) area.setLeft(area.left() + opt.iconSize.width() + 4);
+        } else if (auto* r = qobject_cast<QRadioButton*>(&b)) {
+            QStyleOptionButton opt;
+            styleOptionOf(*r, &opt);
+            area = s->subElementRect(QStyle::SE_RadioButtonContents, &opt, r);
+            if (!opt.icon.isNull()) area.setLeft(area.left() + opt.iconSize.width() + 4);
+        } else if (auto* t = qobject_cast<QToolButton*>(&b)) {
+            if (t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull()) return;
+            QStyleOptionToolButton opt;
+            styleOptionOf(*t, &opt);
+            area = s->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButton, t);
+            const int frame = s->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, t);
+            area.adjust(frame, frame, -frame, -frame);
+            if (!t->icon().isNull() && t->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+                area.setLeft(area.left() + opt.iconSize.width() + 4);
+            if (!t->icon().isNull() && t->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+                area.setTop(area.top() + opt.iconSize.height());
+        } else {
+            area = b.rect().adjusted(2, 2, -2, -2); // a button that draws itself: inside its edge
+        }
+        fits(b, "button", text, need, area);
+    }
+
+    void groupBox(QGroupBox& g) {
+        if (g.title().isEmpty()) return;
+        QStyleOptionGroupBox opt;
+        styleOptionOf(g, &opt);
+        const QRect area = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+        // A blank after the title takes no ink.
+        const QString title = QString(g.title()).remove(QRegularExpression(QStringLiteral("\\s+$")));
+        fits(g, "frame", g.title(), textSize(title, g.font(), Qt::TextShowMnemonic), area);
+    }
+
+    void tabBar(QTabBar& bar) {
+        for (int i = 0; i < bar.count(); ++i) {
+            if (!bar.isTabVisible(i) || bar.tabText(i).isEmpty()) continue;
+            QStyleOptionTab opt;
+            styleOptionOf(bar, &opt, i);
+            const QRect area = bar.style()->subElementRect(QStyle::SE_TabBarTabText, &opt, &bar);
+            const QSize need = textSize(bar.tabText(i), bar.font(), Qt::TextShowMnemonic);
+            // A tab out of sight is scrolled to with the bar's arrows; its text must not be cut.
+            if (need.width() > area.width())
+                out_ << QStringLiteral("%1: tab \"%2\" of %3 is cut: it needs %4 px and has %5")
+                            .arg(nameOf(window_), bar.tabText(i), controlName(bar))
+                            .arg(need.width())
+                            .arg(area.width());
+        }
+    }
+
+    // The rows of a view in sight, at most a screenful.
+    static std::pair<int, int> rowsInSight(const QAbstractItemView& v) {
+        const QAbstractItemModel* m = v.model();
+        if (!m || m->rowCount() == 0) return {0, -1};
+        int first = v.indexAt(QPoint(1, 1)).row();
+        if (first < 0) first = 0;
+        int last = v.indexAt(QPoint(1, v.viewport()->height() - 2)).row();
+        if (last < 0) last = m->rowCount() - 1;
+        return {first, std::min({last, first + 60, m->rowCount() - 1})};
+    }
+
+    static QString shown(const QAbstractItemView& v, const QModelIndex& ix) {
+        const QVariant value = ix.data(Qt::DisplayRole);
+        if (!value.isValid()) return {};
+        if (auto* d = qobject_cast<QStyledItemDelegate*>(v.itemDelegateForIndex(ix)))
+            return d->displayText(value, v.locale());
+        return value.toString();
+    }
+
+    // Width a view's item needs for its text, as the item delegate lays it out.
+    static int itemTextWidth(const QAbstractItemView& v, const QModelIndex& ix, const QString& text) {
+        const QVariant f = ix.data(Qt::FontRole);
+        QTextLayout layout(text, f.isValid() ? f.value<QFont>() : v.font());
+        QTextOption o;
+        o.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(o);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1 << 20);
+        layout.endLayout();
+        int w = int(std::ceil(line.naturalTextWidth()));
+        w += 2 * (v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1);
+        if (ix.data(Qt::DecorationRole).isValid()) w += v.iconSize().width() + 4;
+        if (ix.data(Qt::CheckStateRole).isValid())
+            w += v.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &v) + 4;
+        return w;
+    }
+
+    void list(QListView& v) {
+        const auto [first, last] = rowsInSight(v);
+        const QRect seen = seenRect(*v.viewport(), window_);
+        // The x at which each field of the entries laid out in columns starts.
+        std::map<int, std::map<int, QString>> starts; // field -> x -> an entry
+        for (int r = first; r <= last; ++r) {
+            const QModelIndex ix = v.model()->index(r, v.modelColumn());
+            const QString text = shown(v, ix);
+            if (text.isEmpty()) continue;
+            const QRect item = v.visualRect(ix);
+            const int need = itemTextWidth(v, ix, text);
+            const int room = std::min(seen.right(), v.viewport()->width() - 1) - item.left() + 1;
+            if (need > room)
+                out_ << QStringLiteral("%1: list %2 shows \"%3\" cut: it needs %4 px and has %5")
+                            .arg(nameOf(window_), controlName(v), text)
+                            .arg(need)
+                            .arg(room);
+            if (text.contains(u'\t')) {
+                const QVariant f = ix.data(Qt::FontRole);
+                QTextLayout layout(text, f.isValid() ? f.value<QFont>() : v.font());
+                layout.beginLayout();
+                QTextLine line = layout.createLine();
+                line.setLineWidth(1 << 20);
+                layout.endLayout();
+                int field = 0;
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    if (text[i] == u'\t') {
+                        ++field;
+                        if (i + 1 < text.size() && text[i + 1] != u'\t')
+                            starts[field][int(std::lround(line.cursorToX(int(i + 1))))] = text;
+                    }
+            }
+        }
+        for (const auto& [field, at] : starts)
+            if (at.size() > 1)
+                out_ << QStringLiteral("%1: list %2 does not line up column %3: it starts at %4 px in \"%5\" "
+                                       "and at %6 px in \"%7\"")
+                            .arg(nameOf(window_), controlName(v))
+                            .arg(field + 1)
+                            .arg(at.begin()->first)
+                            .arg(at.begin()->second)
+                            .arg(at.rbegin()->first)
+                            .arg(at.rbegin()->second);
+    }
+
+    // A grid's or a tree's headings and the values of the rows in sight.
+    void columns(QAbstractItemView& v, QHeaderView* header, int gridLine) {
+        QAbstractItemModel* m = v.model();
+        if (!m || !header) return;
+        const QRect seen = seenRect(*v.viewport(), window_);
+        const auto [first, last] = rowsInSight(v);
+        const int margin = v.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int width = header->sectionSize(c);
+            if (header->isSectionHidden(c) || width <= 0) continue;
+            const int x = header->sectionViewportPosition(c);
+            // Only the part of the column in the grid's sight counts; one scrolled away is not cut.
+            if (x >= seen.right() || x + width <= seen.left()) continue;
+            const int shownWidth = std::min(x + width, seen.right() + 1) - std::max(x, seen.left());
+            const bool wholeColumn = shownWidth >= width;
+            if (!header->isHidden()) {
+                const QString h = m->headerData(c, header->orientation()).toString();
+                int room = width - 2 * margin;
+                if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+                    room -= v.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+                const int need = textWidth(h, header->font());
+                if (wholeColumn && !h.isEmpty() && need > room)
+                    out_ << QStringLiteral("%1: %2, the heading \"%3\" is cut: it needs %4 px and has %5")
+                                .arg(nameOf(window_), controlName(v), h)
+                                .arg(need)
+                                .arg(room);
+            }
+            // A column of the widest kind shows a memo's start; the window shows it whole elsewhere.
+            if (width >= kMemoColumn || !wholeColumn) continue;
+            for (int r = first; r <= last; ++r) {
+                const QModelIndex ix = m->index(r, c);
+                const QString text = shown(v, ix);
+                if (text.isEmpty()) continue;
+                const int need = itemTextWidth(v, ix, text);
+                const int room = width - gridLine;
+                if (need > room) {
+                    out_ << QStringLiteral(
+                                "%1: %2, column \"%3\" shows \"%4\" cut: it needs %5 px and has %6")
+                                .arg(nameOf(window_), controlName(v),
+                                     m->headerData(c, Qt::Horizontal).toString(), text)
+                                .arg(need)
+                                .arg(room);
+                    break; // one value of a column tells
+                }
+            }
+        }
+    }
+
+    static constexpr int kMemoColumn = 480;
+
+private:
+    QWidget& window_;
+    QStringList& out_;
+};
+
 void checkLabels(QWidget& window, QStringList& out) {
     for (auto* l : window.findChildren<QLabel*>()) {
         if (!seenIn(l, &window) || l->buddy()) continue;
-        const QString t = l->text();
-        const bool rich =
-            l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t));
-        if (!rich && hasAccessKey(t))
+        if (!isRich(*l) && hasAccessKey(l->text()))
             out << QStringLiteral("%1: label %2 shows a literal \"&\": \"%3\"")
-                       .arg(nameOf(window), controlName(*l), t);
+                       .arg(nameOf(window), controlName(*l), l->text());
     }
+}
+
+// Room a title bar takes beside the title: the icon with its margins, and the
+// three system buttons.
+constexpr int kTitleBarRoom = 16 + 2 * 8 + 3 * 46;
+
+int titleNeed(const QString& title) {
+    return title.isEmpty() ? 0 : textWidth(title, QApplication::font()) + kTitleBarRoom;
 }
 
 void checkTitle(QWidget& window, QStringList& out) {
     const QString title = window.windowTitle();
     if (title.isEmpty() || (window.windowState() & Qt::WindowMaximized)) return;
-    const int need = platform::widthForTitle(title);
+    const int need = titleNeed(title);
     const int width = window.frameGeometry().width();
     if (width < need)
         out << QStringLiteral("%1: %2 px wide, its title \"%3\" needs %4")
@@ -67,19 +412,43 @@ void checkTitle(QWidget& window, QStringList& out) {
                    .arg(need);
 }
 
-void checkGrid(QWidget& window, QTableView& grid, QStringList& out) {
-    QAbstractItemModel* m = grid.model();
-    if (!m || !grid.isVisible()) return;
-    for (int c = 0; c < m->columnCount(); ++c) {
-        if (grid.isColumnHidden(c) || grid.columnWidth(c) <= 0) continue;
-        QString value;
-        const int need = platform::columnNeed(grid, c, &value);
-        if (grid.columnWidth(c) < need)
-            out << QStringLiteral("%1: grid %2, column \"%3\" is %4 px wide, \"%5\" needs %6")
-                       .arg(nameOf(window), controlName(grid), m->headerData(c, Qt::Horizontal).toString())
-                       .arg(grid.columnWidth(c))
-                       .arg(value)
-                       .arg(need);
+// Every text the window shows, with the font it is drawn in.
+void eachText(QWidget& window, const std::function<void(const QWidget&, const QString&, const QFont&)>& f) {
+    f(window, window.windowTitle(), QApplication::font());
+    for (auto* w : window.findChildren<QWidget*>()) {
+        if (!seenIn(w, &window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (isRich(*l)) {
+                QTextDocument doc;
+                doc.setHtml(l->text());
+                f(*l, doc.toPlainText(), l->font());
+            } else {
+                f(*l, l->text(), l->font());
+            }
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            f(*e, e->displayText(), e->font());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            f(*b, b->text(), b->font());
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i)
+                f(*c, c->itemText(i), c->font());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            f(*g, g->title(), g->font());
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                f(*t, t->tabText(i), t->font());
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
+            const auto [first, last] = TextCheck::rowsInSight(*v);
+            QAbstractItemModel* m = v->model();
+            for (int c = 0; c < m->columnCount(); ++c) {
+                f(*v, m->headerData(c, Qt::Horizontal).toString(), v->font());
+                for (int r = first; r <= last; ++r) {
+                    const QModelIndex ix = m->index(r, c);
+                    const QVariant font = ix.data(Qt::FontRole);
+                    f(*v, TextCheck::shown(*v, ix), font.isValid() ? font.value<QFont>() : v->font());
+                }
+            }
+        }
     }
 }
 
@@ -89,6 +458,71 @@ bool seenIn(const QWidget* w, const QWidget* window) {
     for (; w && w != window; w = w->parentWidget())
         if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget())) return false;
     return true;
+}
+
+QString undrawable(const QString& text, const QFont& font) {
+    // Each character once per font: a window shows the same letters again and again.
+    static QHash<QString, bool> drawable;
+    const QString key = font.key() + QChar(0);
+    QString missing;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x20 || QChar::isSpace(c) || (c >= 0x7f && c < 0xa0)) continue;
+        const QString ch = QString::fromUcs4(&c, 1);
+        auto it = drawable.constFind(key + ch);
+        if (it == drawable.constEnd()) {
+            QTextLayout layout(ch, font);
+            layout.beginLayout();
+            layout.createLine().setLineWidth(1000);
+            layout.endLayout();
+            bool ok = true;
+            for (const QGlyphRun& run : layout.glyphRuns())
+                for (const quint32 g : run.glyphIndexes())
+                    ok = ok && g != 0;
+            it = drawable.insert(key + ch, ok);
+        }
+        if (!*it && !missing.contains(ch)) missing += ch;
+    }
+    return missing;
+}
+
+QStringList textFaults(QWidget& window) {
+    QStringList out;
+    TextCheck check(window, out);
+    for (auto* w : window.findChildren<QWidget*>()) {
+        if (!seenIn(w, &window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            check.label(*l);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            check.box(*e);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            check.comboBox(*c);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            check.button(*b);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            check.groupBox(*g);
+        else if (auto* t = qobject_cast<QTabBar*>(w))
+            check.tabBar(*t);
+        else if (auto* lv = qobject_cast<QListView*>(w))
+            check.list(*lv);
+        else if (auto* tv = qobject_cast<QTableView*>(w))
+            check.columns(*tv, tv->horizontalHeader(), tv->showGrid() ? 1 : 0);
+        else if (auto* tr = qobject_cast<QTreeView*>(w); tr && !tr->rootIsDecorated())
+            check.columns(*tr, tr->header(), 0);
+    }
+    return out;
+}
+
+QStringList glyphFaults(QWidget& window) {
+    QStringList out;
+    QSet<QString> told;
+    eachText(window, [&](const QWidget& w, const QString& text, const QFont& font) {
+        const QString missing = undrawable(text, font);
+        if (missing.isEmpty() || told.contains(controlName(w) + missing)) return;
+        told.insert(controlName(w) + missing);
+        out << QStringLiteral("%1: %2 shows \"%3\" in %4, which draws no %5")
+                   .arg(nameOf(window), controlName(w), text, font.family(), missing);
+    });
+    return out;
 }
 
 QStringList windowFaults(QWidget& window) {
@@ -103,8 +537,8 @@ QStringList windowFaults(QWidget& window) {
     }
     checkLabels(window, out);
     checkTitle(window, out);
-    for (auto* g : window.findChildren<QTableView*>())
-        checkGrid(window, *g, out);
+    out << textFaults(window);
+    out << glyphFaults(window);
     return out;
 }
 
@@ -123,12 +557,20 @@ QStringList boxFaults(const std::vector<platform::RecordedBox>& boxes) {
         box->show();
         QCoreApplication::processEvents();
         const QSize s = box->frameGeometry().size();
+        const QString what = QStringLiteral("box \"%1\" (%2 lines)")
+                                 .arg(b.text.left(60))
+                                 .arg(b.text.count(QLatin1Char('\n')) + 1);
         if (s.width() > kScreenWidth || s.height() > kScreenHeight)
-            out << QStringLiteral("box \"%1\" (%2 lines) is %3 x %4 px")
-                       .arg(b.text.left(60))
-                       .arg(b.text.count(QLatin1Char('\n')) + 1)
+            out << QStringLiteral("%1 is %2 x %3 px").arg(what).arg(s.width()).arg(s.height());
+        if (s.width() < titleNeed(box->windowTitle()))
+            out << QStringLiteral("%1 is %2 px wide, its title \"%3\" needs %4")
+                       .arg(what)
                        .arg(s.width())
-                       .arg(s.height());
+                       .arg(box->windowTitle())
+                       .arg(titleNeed(box->windowTitle()));
+        box->setObjectName(what);
+        for (const QString& f : textFaults(*box) + glyphFaults(*box))
+            out << f;
         box->hide();
     }
     return out;

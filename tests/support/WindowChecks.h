@@ -2,12 +2,17 @@
 // What a clerk would find wrong with a window or a message on a 1366 x 768
 // screen, measured on the real widgets. Each function returns one line per
 // fault found, naming the window and the control.
+//
+// Texts are measured here as the toolkit draws them, from each widget's own
+// font, style and geometry: nothing of the program's own sizing code is used,
+// so a fault of that code shows here rather than being restated.
 #include "platform/Ui.h"
 
 #include <QStringList>
 #include <map>
 #include <vector>
 
+class QFont;
 class QWidget;
 
 namespace testsupport {
@@ -17,12 +22,29 @@ constexpr int kScreenHeight = 768 - 30; // a title bar
 
 // A shown window: larger than the screen (unless maximised), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
-// window is too narrow to show beside its icon and system buttons, a grid
-// column narrower than its heading or the values of the rows in sight.
+// window is too narrow to show beside its icon and system buttons, and every
+// text it shows that is cut (textFaults) or cannot be drawn (glyphFaults).
 QStringList windowFaults(QWidget& window);
 
+// Texts the window shows cut short: a label, a filled box, a button, a drop-
+// down's choice, a group's or a tab's title, a list entry or a grid's heading
+// or value (of the rows in sight) wider or taller than the area it is drawn
+// in at its own font, that area clipped by the boxes around it and the
+// window's edge; a list whose entries are laid out in columns (by tabs or runs
+// of spaces) whose columns do not line up.
+QStringList textFaults(QWidget& window);
+
+// Texts the window shows with a character no font draws (an empty box where
+// a character should be), the fonts the toolkit falls back on included.
+QStringList glyphFaults(QWidget& window);
+
+// The characters of the text the font (with the toolkit's fallbacks) cannot
+// draw; empty when it draws them all.
+QString undrawable(const QString& text, const QFont& font);
+
 // The real box (platform::messageBox, platform::inputBox) of each recorded box
-// that would not fit the screen. Boxes of the same text are measured once.
+// that would not fit the screen, is narrower than its title or shows a text
+// cut (windowFaults). Boxes of the same text are measured once.
 QStringList boxFaults(const std::vector<platform::RecordedBox>& boxes);
 
 // A control the user sees when its window shows: not hidden itself nor inside

@@ -1355,6 +1355,21 @@ Volumes volumesFor(double scale) {
     return v;
 }
 
+LongestValues longestValues() {
+    const auto longest = [](const auto& names, auto name) {
+        QString best;
+        for (const auto& n : names)
+            if (QLatin1String(name(n)).size() > best.size()) best = QLatin1String(name(n));
+        return best;
+    };
+    const auto self = [](const char* n) { return n; };
+    const QString word = longest(kWords, self);
+    LongestValues v;
+    v.company = QStringLiteral("PT %1 %1 %2").arg(word, longest(kTrades, self));
+    v.productName = longest(kThreadKinds, [](const ThreadKind& k) { return k.productName; });
+    return v;
+}
+
 void refuseFilledDatabase(db::Database& db) {
     if (db.value("SELECT 1 FROM SProduct LIMIT 1").isValid() ||
         db.value("SELECT 1 FROM SOrder LIMIT 1").isValid())

@@ -58,6 +58,14 @@ using Progress = std::function<void(const QString& phase, int percent)>;
 // the generated stock and numbers must start from nothing.
 Made generate(db::Database& db, const Options& options, const Progress& progress = {});
 
+// The longest value of each kind the generator gives a record, so that a check
+// of the windows over a small year can meet the widest values a demo holds.
+struct LongestValues {
+    QString company;     // a customer's company name
+    QString productName; // a thread product's name
+};
+LongestValues longestValues();
+
 // Throws (std::runtime_error) when `db` already holds products or orders.
 void refuseFilledDatabase(db::Database& db);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/GridColumns.h"
+#include "platform/TextRoom.h"
 #include "platform/TitleBar.h"
 
 #include <QCloseEvent>
@@ -310,8 +311,14 @@ bool Form::event(QEvent* e) {
         fitTitle(*this);
         for (auto* grid : findChildren<QTableView*>())
             keepColumnsFitted(*grid);
+        makeRoomForTexts(*this);
         return done;
     }
+    case QEvent::UpdateRequest:
+        // Before the window paints what it now shows: a value the program put
+        // into a box or a label gets its room first.
+        makeRoomForTexts(*this);
+        return QDialog::event(e);
     default:
         return QDialog::event(e);
     }

@@ -1,9 +1,13 @@
 #include "platform/Ui.h"
 #include "platform/MessageBox.h"
+#include "platform/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTextEdit>
@@ -47,6 +51,18 @@ std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttonsOf(Buttons b)
     return {{B::Ok, Answer::Ok}};
 }
 
+// A box as wide as its title needs beside the title bar's buttons: a short
+// message under a longer title would otherwise show the title cut ("T...").
+// The box sets its own size when it shows, from its layout's least width.
+void wideEnoughForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins m = grid->contentsMargins();
+    const int need = widthForTitle(box.windowTitle()) - m.left() - m.right();
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+}
+
 } // namespace
 
 namespace {
@@ -75,6 +91,8 @@ std::unique_ptr<QMessageBox> messageBox(const QString& text, const QString& titl
     box->setStandardButtons(all);
     const int idx = std::clamp(defaultButton, 1, int(list.size())) - 1;
     box->setDefaultButton(list[size_t(idx)].first);
+
+    wideEnoughForTitle(*box);
 
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.size() <= kMaxLines && text.size() <= kMaxChars) return box;
@@ -132,6 +150,11 @@ std::unique_ptr<QInputDialog> inputBox(const QString& prompt, const QString& tit
     d->setInputMode(QInputDialog::TextInput);
     d->setTextEchoMode(QLineEdit::Normal);
     d->setTextValue(defaultText);
+    // The dialog sizes itself from its layout: its box takes the title's width.
+    if (auto* box = d->findChild<QLineEdit*>()) {
+        const QMargins m = d->layout() ? d->layout()->contentsMargins() : QMargins();
+        box->setMinimumWidth(widthForTitle(d->windowTitle()) - m.left() - m.right());
+    }
     return d;
 }
 

@@ -5,6 +5,7 @@
 // read from the window host's record of shown windows, never by name.
 #include "AppTest.h"
 #include "Generator.h"
+#include "Records.h"
 #include "WindowChecks.h"
 #include "desktop/ColorModule.h"
 #include "exchange/Shell.h"
@@ -13,8 +14,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -172,6 +173,8 @@ public:
     const Names& faults() const { return faults_; }
     // Told of every window each time it is shown, before its controls are pressed.
     std::function<void(platform::Form&)> onWindow;
+    // The year's database: each window is also looked at on its records.
+    db::Database* year = nullptr;
 
 private:
     void visitMenu(QAction* a) {
@@ -222,6 +225,11 @@ private:
             QCoreApplication::processEvents();
             for (const QString& fault : windowFaults(f))
                 faults_.insert(fault);
+            if (year)
+                openOnRecords(f, *year, [&](const QString& record) {
+                    for (const QString& fault : windowFaults(f))
+                        faults_.insert(fault + QStringLiteral(" (on ") + record + QLatin1Char(')'));
+                });
         }
         if (!kAskEveryTime.count(name) && !walked_.insert(name).second) return;
         open_.insert(name);
@@ -538,6 +546,8 @@ TEST_F(Reach, OnTheDemoYearEveryChoiceOfTheClerksListsSomething) {
     o.from = QDate(2024, 12, 20);
     o.to = QDate(2025, 12, 19);
     datagen::generate(db(), o);
+    lengthenValues(db());
+    walker_->year = &db();
 
     std::map<QString, std::set<QString>> empty; // window and control, and who met it
     QString who, exportCustomer;
@@ -571,6 +581,10 @@ TEST_F(Reach, OnTheDemoYearEveryChoiceOfTheClerksListsSomething) {
     for (const auto& [what, users] : empty)
         ADD_FAILURE() << what.toStdString() << " lists nothing for "
                       << QStringList(users.begin(), users.end()).join(' ').toStdString();
+    // Every window and every box on the way, on the year's records too, fits and reads right.
+    QStringList faults(walker_->faults().begin(), walker_->faults().end());
+    faults << boxFaults(ui().boxes());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(exportCustomer, "KV MANUFACTURING CO., LTD");
     EXPECT_FALSE(areas.filter(QRegularExpression(QStringLiteral("^00"))).isEmpty())
         << areas.join(',').toStdString();

@@ -1,0 +1,71 @@
+#include "Records.h"
+
+#include "Generator.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace testsupport {
+
+const std::vector<RecordOpener>& recordOpeners() {
+    static const std::vector<RecordOpener> all = [] {
+        std::vector<RecordOpener> out;
+        for (auto part :
+             {coreRecords, masterDataRecords, inventoryRecords, salesRecords, planningRecords,
+              productionRecords, dyeingInspectionRecords, deliveryRecords, invoicingRecords, exportRecords,
+              purchasingRecords, labRecords, labelRecords, reportRecords, exchangeRecords})
+            for (RecordOpener& o : part())
+                out.push_back(std::move(o));
+        return out;
+    }();
+    return all;
+}
+
+int openOnRecords(platform::Form& f, db::Database& db, const std::function<void(const QString&)>& look) {
+    int opened = 0;
+    for (const RecordOpener& o : recordOpeners()) {
+        if (f.formName() != QLatin1String(o.window) || f.isUnloaded()) continue;
+        if (!o.open(f, db)) continue;
+        ++opened;
+        // Laid out and painted as a clerk would see it.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (!f.isUnloaded()) look(QLatin1String(o.record));
+    }
+    return opened;
+}
+
+QString firstValue(db::Database& db, const QString& sql, const std::vector<QVariant>& params) {
+    const QVariant v = db.value(sql, params);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void typeInto(platform::Form& f, const char* box, const QString& text, bool enter) {
+    auto* e = f.findChild<QLineEdit*>(QLatin1String(box));
+    if (!e) throw std::runtime_error(std::string("no box ") + box + " in " + f.formName().toStdString());
+    e->setFocus();
+    e->setText(text);
+    if (enter) QTest::keyClick(e, Qt::Key_Return);
+}
+
+void keyInto(platform::Form& f, const char* control, Qt::Key key) {
+    auto* w = f.findChild<QWidget*>(QLatin1String(control));
+    if (!w)
+        throw std::runtime_error(std::string("no control ") + control + " in " + f.formName().toStdString());
+    QTest::keyClick(w, key);
+}
+
+void lengthenValues(db::Database& db) {
+    const datagen::LongestValues v = datagen::longestValues();
+    // The customer with the most orders carries the longest company name.
+    const QString customer = firstValue(
+        db, QStringLiteral("SELECT g.PersonID FROM SOrder o JOIN SOrganization g ON g.OrgID = o.OrgID "
+                           "GROUP BY g.PersonID ORDER BY COUNT(*) DESC, g.PersonID LIMIT 1"));
+    if (!customer.isEmpty())
+        db.exec(QStringLiteral("UPDATE SPartyDetail SET Perusahaan = ? WHERE PersonID = ?"),
+                {v.company, customer.toLongLong()});
+}
+
+} // namespace testsupport

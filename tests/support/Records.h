@@ -1,0 +1,61 @@
+#pragma once
+// Windows opened on a record of a generated year, the record that shows the
+// longest values the year holds: the order of the customer with the longest
+// name, the product with the longest name, an invoice with its dates and
+// times, and so on. The window walks look at each window again on its records,
+// so that a value the program fills in is measured as a clerk sees it.
+#include "db/Database.h"
+#include "platform/Form.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace testsupport {
+
+struct RecordOpener {
+    const char* window; // the window's name
+    const char* record; // which record, as a failure names it
+    // Brings the shown window onto its record; false when the year has none.
+    std::function<bool(platform::Form&, db::Database&)> open;
+};
+
+// The openers of every window that has records to show.
+const std::vector<RecordOpener>& recordOpeners();
+
+// Opens the window on each of its records in turn, and calls look after each
+// (the window laid out and painted). Returns how many records it was opened on.
+int openOnRecords(platform::Form& f, db::Database& db,
+                  const std::function<void(const QString& record)>& look);
+
+// Gives the year's records the longest values the demo's generator makes (the
+// longest company name on the customer with the most orders, and so on), so
+// that a walk over a small year meets the widest values a site has.
+void lengthenValues(db::Database& db);
+
+// For the openers: the first value of a query, empty when it finds no row.
+QString firstValue(db::Database& db, const QString& sql, const std::vector<QVariant>& params = {});
+// Types the text into the window's box (its change handlers run), and presses
+// Enter in it when asked.
+void typeInto(platform::Form& f, const char* box, const QString& text, bool enter = false);
+// Presses a key in the window's control.
+void keyInto(platform::Form& f, const char* control, Qt::Key key);
+
+// Each subsystem's openers.
+std::vector<RecordOpener> coreRecords();
+std::vector<RecordOpener> masterDataRecords();
+std::vector<RecordOpener> inventoryRecords();
+std::vector<RecordOpener> salesRecords();
+std::vector<RecordOpener> planningRecords();
+std::vector<RecordOpener> productionRecords();
+std::vector<RecordOpener> dyeingInspectionRecords();
+std::vector<RecordOpener> deliveryRecords();
+std::vector<RecordOpener> invoicingRecords();
+std::vector<RecordOpener> exportRecords();
+std::vector<RecordOpener> purchasingRecords();
+std::vector<RecordOpener> labRecords();
+std::vector<RecordOpener> labelRecords();
+std::vector<RecordOpener> reportRecords();
+std::vector<RecordOpener> exchangeRecords();
+
+} // namespace testsupport

@@ -1,0 +1,10 @@
+// The records the windows of this part of the program are opened on.
+#include "Records.h"
+
+namespace testsupport {
+
+std::vector<RecordOpener> purchasingRecords() {
+    return {};
+}
+
+} // namespace testsupport

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "db/ColumnNames.h"
 #include "db/Money.h"
 #include "db/Schema.h"
 #include "db/StatementObserver.h"
@@ -271,6 +272,9 @@ TEST(Database, ColumnsKeepTheSpellingOfTheStatement) {
     auto& d = t.db();
     makeSample(d);
     d.exec("INSERT INTO Sample (Code, Qty, Status) VALUES ('A', 2, 1)");
+    db::SchemaRegistry views; // a view names an expression it does not alias by its text
+    views.view("SampleTotals", "test", "SELECT Code, SUM(Qty) FROM Sample GROUP BY Code");
+    views.ensure(d);
     const struct {
         const char* sql;
         QStringList columns;
@@ -288,11 +292,62 @@ TEST(Database, ColumnsKeepTheSpellingOfTheStatement) {
         {"SELECT s.qty, code AS code, secret FROM Sample s", {"Qty", "code", "Secret"}},
         {"SELECT s.*, 'a, b' AS Note FROM Sample s",
          {"Code", "Secret", "Amount", "Qty", "Status", "Stamp", "Day", "Note"}},
+        // The server names these after a function, a column, a type or nothing at all.
+        {"SELECT TRIM(Code), CAST(Status AS INTEGER), CAST(1 AS DECIMAL(19,4)), Code || 'x', CASE WHEN "
+         "Status = 1 THEN Code END, NULL FROM Sample",
+         {"TRIM(Code)", "CAST(Status AS INTEGER)", "CAST(1 AS DECIMAL(19,4))", "Code || 'x'",
+          "CASE WHEN Status = 1 THEN Code END", "NULL"}},
+        {"SELECT * FROM SampleTotals", {"Code", "SUM(Qty)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        const QString want = c.columns.join(" | ");
-        EXPECT_EQ(d.query(QString::fromLatin1(c.sql)).columns.join(" | "), want);
-        EXPECT_EQ(d.cursor(QString::fromLatin1(c.sql)).columns().join(" | "), want);
+        const std::string want = c.columns.join(" | ").toStdString();
+        EXPECT_EQ(d.query(QString::fromLatin1(c.sql)).columns.join(" | ").toStdString(), want);
+        EXPECT_EQ(d.cursor(QString::fromLatin1(c.sql)).columns().join(" | ").toStdString(), want);
+    }
+}
+
+// A name the server gives a column stays that column's name, so a lookup by
+// name finds that column's values: whatever order a derived table selects a
+// table's columns in, or a site's table made by an older version keeps them in.
+TEST(Database, EveryColumnIsFoundByItsOwnName) {
+    TestDb t(false);
+    auto& d = t.db();
+    d.execScript("CREATE TABLE NamePair (Alpha INTEGER, Beta INTEGER)");
+    d.exec("INSERT INTO NamePair VALUES (1, 2)");
+    db::rememberTable("NamePair", {"Alpha", "Beta"});
+    d.execScript("CREATE TABLE NameTurned (Delta INTEGER, Alpha INTEGER, Gamma INTEGER)");
+    d.exec("INSERT INTO NameTurned VALUES (4, 10, 3)");
+    // Names worked out before the table is declared give way to its declaration.
+    (void)d.query("SELECT t.* FROM NameTurned t");
+    db::rememberTable("NameTurned", {"Alpha", "Gamma", "Delta"});
+    const struct {
+        const char* sql;
+        QStringList columns;
+        std::vector<int> values; // the row, column by column
+    } cases[] = {
+        {"SELECT * FROM (SELECT Beta, Alpha FROM NamePair) x", {"Beta", "Alpha"}, {2, 1}},
+        {"SELECT * FROM NameTurned", {"Delta", "Alpha", "Gamma"}, {4, 10, 3}},
+        {"SELECT t.* FROM NameTurned t", {"Delta", "Alpha", "Gamma"}, {4, 10, 3}},
+        {"SELECT * FROM NamePair JOIN NameTurned ON NameTurned.Alpha = NamePair.Alpha + 9",
+         {"Alpha", "Beta", "Delta", "Alpha", "Gamma"},
+         {1, 2, 4, 10, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromLatin1(c.sql);
+        const db::Result r = d.query(sql);
+        db::Cursor cur = d.cursor(sql);
+        const std::string want = c.columns.join(" | ").toStdString();
+        EXPECT_EQ(r.columns.join(" | ").toStdString(), want);
+        EXPECT_EQ(cur.columns().join(" | ").toStdString(), want);
+        ASSERT_EQ(r.size(), 1);
+        ASSERT_TRUE(cur.next());
+        for (const QString& name : c.columns) {
+            // A name twice (the join's Alpha) finds its first column.
+            const int value = c.values[size_t(c.columns.indexOf(name))];
+            EXPECT_EQ(r.value(0, name).toInt(), value) << name.toStdString();
+            EXPECT_EQ(cur.value(cur.column(name)).toInt(), value) << name.toStdString();
+        }
     }
 }

@@ -2,6 +2,8 @@
 #include "TestDb.h"
 #include "db/Money.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using testsupport::TestDb;
@@ -88,6 +90,30 @@ TEST(ReportViews, UsdInvoicesByMonthLeaveOutCancelledDeliveryOrders) {
     EXPECT_EQ(r.value(0, "Bulan").toString(), "2026-01");
     EXPECT_EQ(r.value(0, "kd_wil").toString(), "03");
     EXPECT_EQ(db::Money::fromVariant(r.value(0, "PPN")), db::Money::fromInt(10));
+
+    // The monthly USD templates select most of the view's columns, in another
+    // order, through a "*": each field they print reads its own column.
+    db.exec("UPDATE SalesInvoice SET Qty = 7");
+    for (const char* templ : {"InvBulananUSD.rpt", "InvBulananTotalUSD.rpt"}) {
+        SCOPED_TRACE(templ);
+        QFile f(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + QLatin1String(templ));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const db::Result p = db.query(QJsonDocument::fromJson(f.readAll())["source"]["sql"].toString());
+        ASSERT_EQ(p.size(), 1);
+        const struct {
+            const char* field;
+            QString text;
+        } fields[] = {{"NoFaktur", "F-1"},   {"Hari", "2026-01-31"}, {"Bulan", "2026-01"},
+                      {"KD_Cust", "C00001"}, {"Perusahaan", "PT A"}, {"kd_wil", "03"},
+                      {"NoSuratJln", "SJ1"}};
+        for (const auto& x : fields)
+            EXPECT_EQ(p.value(0, x.field).toString(), x.text) << x.field;
+        EXPECT_EQ(p.value(0, "TglFaktur").toDateTime(), day);
+        EXPECT_DOUBLE_EQ(p.value(0, "Qty").toDouble(), 7);
+        EXPECT_EQ(db::Money::fromVariant(p.value(0, "Total")), db::Money::fromInt(100));
+        EXPECT_EQ(db::Money::fromVariant(p.value(0, "PPN")), db::Money::fromInt(10));
+        EXPECT_EQ(db::Money::fromVariant(p.value(0, "TotalDue")), db::Money::fromInt(110));
+    }
 
     // The daily view selects on the same invoice date, with the whole last day in.
     EXPECT_EQ(

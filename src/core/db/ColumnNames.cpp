@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -116,6 +117,8 @@ QHash<QString, QString>& anyTable() { // a column of any table, lower case -> de
     static QHash<QString, QString> s;
     return s;
 }
+// Counts the declarations made: a name worked out before the last one may be stale.
+std::atomic<quint64> declarations{0};
 
 const TableColumns* tableNamed(const QString& name) {
     const auto it = tables().constFind(name.toLower());
@@ -124,9 +127,35 @@ const TableColumns* tableNamed(const QString& name) {
 
 // One column of the select list as the text gives it.
 struct Written {
-    QString name;
-    bool known = false; // SQLite's own name for it (an alias, a declared or an expression's text)
+    QString name;            // SQLite's name for it
+    bool expression = false; // the name is an expression's text, not a name the server keeps
 };
+
+// Whether a declared column's name is an expression's text: a view names an
+// expression it does not alias by its text, where the server makes up a name.
+bool isExpressionText(const QString& name) {
+    const std::vector<Token> t = tokenize(name);
+    return !(t.size() == 1 && t[0].kind == Token::Word && !isKeyword(t[0]));
+}
+
+// Whether the server's (folded) name for a column is one it made up for the
+// expression `text`: "?column?", or a word of the text (the function called,
+// the column inside a cast, a type, "case"), or its own name for a type or a
+// keyword form that the text writes otherwise (INTEGER is int4, TRIM is btrim,
+// EXTRACT is date_part on servers before 14).
+bool madeUpFor(const QString& text, const QString& name) {
+    static const QSet<QString> own = {
+        QStringLiteral("?column?"), QStringLiteral("int2"),        QStringLiteral("int4"),
+        QStringLiteral("int8"),     QStringLiteral("float4"),      QStringLiteral("float8"),
+        QStringLiteral("numeric"),  QStringLiteral("bpchar"),      QStringLiteral("varchar"),
+        QStringLiteral("bool"),     QStringLiteral("timestamptz"), QStringLiteral("timetz"),
+        QStringLiteral("btrim"),    QStringLiteral("ltrim"),       QStringLiteral("rtrim"),
+        QStringLiteral("timezone"), QStringLiteral("date_part")};
+    if (own.contains(name)) return true;
+    for (const Token& t : tokenize(text))
+        if (isName(t) && t.word.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 
 // The statement's own select list and the tables its FROM names, parsed.
 class Statement {
@@ -202,12 +231,12 @@ private:
                 const TableColumns* tc = tableNamed(table);
                 if (!tc) return false;
                 for (const QString& c : tc->columns)
-                    out.push_back({c, true});
+                    out.push_back({c, isExpressionText(c)});
             }
             return true;
         }
         if (len >= 2 && isName(last) && isWord(t_[e - 2], "as")) {
-            out.push_back({last.word, true});
+            out.push_back({last.word});
             return true;
         }
         // A column, perhaps with its table: the table declares its name.
@@ -225,13 +254,13 @@ private:
                     if (const TableColumns* tc = tableNamed(table); tc && declared.isEmpty())
                         declared = tc->byName.value(lower);
             }
-            out.push_back({declared.isEmpty() ? last.word : declared, !declared.isEmpty()});
+            out.push_back({declared.isEmpty() ? last.word : declared});
             return true;
         }
         // An expression followed by its alias without AS.
         if (len >= 2 && isName(last) && !isKeyword(last) && !isKeyword(t_[e - 2]) &&
             (isPunct(t_[e - 2], u')') || t_[e - 2].kind != Token::Punct)) {
-            out.push_back({last.word, true});
+            out.push_back({last.word});
             return true;
         }
         out.push_back({sql_.mid(t_[b].start, last.end - t_[b].start), true});
@@ -298,21 +327,30 @@ void rememberTable(const QString& table, const QStringList& columns) {
         anyTable().insert(c.toLower(), c);
     }
     tables().insert(table.toLower(), tc);
+    ++declarations;
 }
 
 QStringList spelledAsWritten(const QString& sql, const QStringList& engineNames) {
-    // The names of a statement, kept per thread for the statements run again and again.
+    // The names of a statement, kept per thread for the statements run again and
+    // again, until a declaration changes how a table spells its columns.
     struct Parsed {
         QStringList engine, spelled;
+        quint64 declarations;
     };
     thread_local QHash<QString, Parsed> cache;
-    if (auto it = cache.constFind(sql); it != cache.constEnd() && it->engine == engineNames)
+    if (auto it = cache.constFind(sql);
+        it != cache.constEnd() && it->engine == engineNames && it->declarations == declarations.load())
         return it->spelled;
     if (cache.size() > 1000) cache.clear();
 
     const std::lock_guard lock(spellingsLock());
+    const quint64 seen = declarations.load();
     const Statement st(sql);
     const std::vector<Written> list = st.columns();
+    // The text's list lines up with the server's columns only as far as its "*"
+    // are expanded right (from the declarations, from every table it names): a
+    // name the server gave stays that column's name, or a caller looking it up
+    // would be handed another column's values.
     const bool positional = list.size() == size_t(engineNames.size());
     QStringList out = engineNames;
     for (qsizetype c = 0; c < out.size(); ++c) {
@@ -320,8 +358,8 @@ QStringList spelledAsWritten(const QString& sql, const QStringList& engineNames)
         if (!folded(name)) continue; // quoted: the engine kept its spelling
         if (positional) {
             const Written& w = list[size_t(c)];
-            // An expression's text is SQLite's name for it, whatever the server calls it.
-            if (w.name.compare(name, Qt::CaseInsensitive) == 0 || w.known) {
+            // The same name folded, or the server's stand-in for an expression SQLite names by its text.
+            if (w.name.compare(name, Qt::CaseInsensitive) == 0 || (w.expression && madeUpFor(w.name, name))) {
                 out[c] = w.name;
                 continue;
             }
@@ -330,7 +368,7 @@ QStringList spelledAsWritten(const QString& sql, const QStringList& engineNames)
         if (spelt.isEmpty()) spelt = anyTable().value(name.toLower(), name);
         out[c] = spelt;
     }
-    cache.insert(sql, {engineNames, out});
+    cache.insert(sql, {engineNames, out, seen});
     return out;
 }
 

@@ -16,8 +16,10 @@ namespace db {
 QStringList writtenColumnNames(const QString& sql);
 
 // The engine's names of the statement's columns, each as SQLite gives it
-// (writtenColumnNames), else as a table of the statement declares it, else as
-// the text writes it. A name the engine kept in capitals (quoted) stays.
+// (writtenColumnNames) where that is the engine's name in other letters or the
+// engine made its name up for an expression; else the engine's name as a table
+// of the statement declares it, else as the text writes it. A name the engine
+// gave a column stays that column's name; one it kept in capitals (quoted) stays.
 QStringList spelledAsWritten(const QString& sql, const QStringList& engineNames);
 
 // A table's (or view's) columns in order, as it declares them: SQLite names a

@@ -9,18 +9,28 @@
 
 namespace testsupport {
 
-const std::vector<RecordOpener>& recordOpeners() {
-    static const std::vector<RecordOpener> all = [] {
-        std::vector<RecordOpener> out;
+namespace {
+const Records& all() {
+    static const Records all = [] {
+        Records out;
         for (auto part :
              {coreRecords, masterDataRecords, inventoryRecords, salesRecords, planningRecords,
               productionRecords, dyeingInspectionRecords, deliveryRecords, invoicingRecords, exportRecords,
-              purchasingRecords, labRecords, labelRecords, reportRecords, exchangeRecords})
-            for (RecordOpener& o : part())
-                out.push_back(std::move(o));
+              purchasingRecords, labRecords, labelRecords, reportRecords, exchangeRecords}) {
+            Records r = part();
+            for (RecordOpener& o : r.openers)
+                out.openers.push_back(std::move(o));
+            for (Lengthening& l : r.lengthen)
+                out.lengthen.push_back(std::move(l));
+        }
         return out;
     }();
     return all;
+}
+} // namespace
+
+const std::vector<RecordOpener>& recordOpeners() {
+    return all().openers;
 }
 
 int openOnRecords(platform::Form& f, db::Database& db, const std::function<void(const QString&)>& look) {
@@ -59,13 +69,22 @@ void keyInto(platform::Form& f, const char* control, Qt::Key key) {
 
 void lengthenValues(db::Database& db) {
     const datagen::LongestValues v = datagen::longestValues();
-    // The customer with the most orders carries the longest company name.
+    // The customer with the most orders carries the longest company name, contact and street.
     const QString customer = firstValue(
         db, QStringLiteral("SELECT g.PersonID FROM SOrder o JOIN SOrganization g ON g.OrgID = o.OrgID "
                            "GROUP BY g.PersonID ORDER BY COUNT(*) DESC, g.PersonID LIMIT 1"));
     if (!customer.isEmpty())
-        db.exec(QStringLiteral("UPDATE SPartyDetail SET Perusahaan = ? WHERE PersonID = ?"),
-                {v.company, customer.toLongLong()});
+        db.exec(QStringLiteral("UPDATE SPartyDetail SET Perusahaan = ?, ContactPerson = ?, Alamat = ? "
+                               "WHERE PersonID = ?"),
+                {v.company, v.contact, v.address, customer.toLongLong()});
+    // The product ordered most carries the longest product name.
+    const QString product =
+        firstValue(db, QStringLiteral("SELECT ProductID FROM SOrderItem GROUP BY ProductID "
+                                      "ORDER BY COUNT(*) DESC, ProductID LIMIT 1"));
+    if (!product.isEmpty())
+        db.exec(QStringLiteral("UPDATE SProduct SET Name = ? WHERE ProductID = ?"), {v.productName, product});
+    for (const Lengthening& l : all().lengthen)
+        l.apply(db);
 }
 
 } // namespace testsupport

@@ -20,6 +20,19 @@ struct RecordOpener {
     std::function<bool(platform::Form&, db::Database&)> open;
 };
 
+// A change that gives a record of the year the longest value of its kind the
+// demo's generator makes (datagen::longestValues()).
+struct Lengthening {
+    const char* what;
+    std::function<void(db::Database&)> apply;
+};
+
+// What a part of the program adds: its windows' openers and its lengthenings.
+struct Records {
+    std::vector<RecordOpener> openers;
+    std::vector<Lengthening> lengthen;
+};
+
 // The openers of every window that has records to show.
 const std::vector<RecordOpener>& recordOpeners();
 
@@ -29,8 +42,9 @@ int openOnRecords(platform::Form& f, db::Database& db,
                   const std::function<void(const QString& record)>& look);
 
 // Gives the year's records the longest values the demo's generator makes (the
-// longest company name on the customer with the most orders, and so on), so
-// that a walk over a small year meets the widest values a site has.
+// longest company name on the customer with the most orders, the longest
+// product name on the product ordered most, and each part's own), so that a
+// walk over a small year meets the widest values a site has.
 void lengthenValues(db::Database& db);
 
 // For the openers: the first value of a query, empty when it finds no row.
@@ -42,20 +56,20 @@ void typeInto(platform::Form& f, const char* box, const QString& text, bool ente
 void keyInto(platform::Form& f, const char* control, Qt::Key key);
 
 // Each subsystem's openers.
-std::vector<RecordOpener> coreRecords();
-std::vector<RecordOpener> masterDataRecords();
-std::vector<RecordOpener> inventoryRecords();
-std::vector<RecordOpener> salesRecords();
-std::vector<RecordOpener> planningRecords();
-std::vector<RecordOpener> productionRecords();
-std::vector<RecordOpener> dyeingInspectionRecords();
-std::vector<RecordOpener> deliveryRecords();
-std::vector<RecordOpener> invoicingRecords();
-std::vector<RecordOpener> exportRecords();
-std::vector<RecordOpener> purchasingRecords();
-std::vector<RecordOpener> labRecords();
-std::vector<RecordOpener> labelRecords();
-std::vector<RecordOpener> reportRecords();
-std::vector<RecordOpener> exchangeRecords();
+Records coreRecords();
+Records masterDataRecords();
+Records inventoryRecords();
+Records salesRecords();
+Records planningRecords();
+Records productionRecords();
+Records dyeingInspectionRecords();
+Records deliveryRecords();
+Records invoicingRecords();
+Records exportRecords();
+Records purchasingRecords();
+Records labRecords();
+Records labelRecords();
+Records reportRecords();
+Records exchangeRecords();
 
 } // namespace testsupport

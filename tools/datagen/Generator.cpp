@@ -1366,7 +1366,11 @@ LongestValues longestValues() {
     const QString word = longest(kWords, self);
     LongestValues v;
     v.company = QStringLiteral("PT %1 %1 %2").arg(word, longest(kTrades, self));
+    v.contact = QStringLiteral("BPK %1").arg(word);
+    v.address = QStringLiteral("JL. %1 NO. 200").arg(word);
     v.productName = longest(kThreadKinds, [](const ThreadKind& k) { return k.productName; });
+    v.supplierCompany = longestSupplierCompany();
+    v.goodsName = longestGoodsName();
     return v;
 }
 

@@ -61,8 +61,12 @@ Made generate(db::Database& db, const Options& options, const Progress& progress
 // The longest value of each kind the generator gives a record, so that a check
 // of the windows over a small year can meet the widest values a demo holds.
 struct LongestValues {
-    QString company;     // a customer's company name
-    QString productName; // a thread product's name
+    QString company;         // a customer's company name
+    QString contact;         // a customer's contact person
+    QString address;         // a customer's street
+    QString productName;     // a thread product's name
+    QString supplierCompany; // a supplier's company name
+    QString goodsName;       // a purchased good's name
 };
 LongestValues longestValues();
 

@@ -252,4 +252,21 @@ PurchasingMade generatePurchasing(db::Database& db, const Options& o,
     return made;
 }
 
+namespace {
+QString longestOf(const auto& names) {
+    QString best;
+    for (const char* n : names)
+        if (QLatin1String(n).size() > best.size()) best = QLatin1String(n);
+    return best;
+}
+} // namespace
+
+QString longestSupplierCompany() {
+    return QStringLiteral("PT. %1 999").arg(longestOf(kSupplierNames));
+}
+
+QString longestGoodsName() {
+    return QStringLiteral("%1 9999").arg(longestOf(kGoods));
+}
+
 } // namespace datagen

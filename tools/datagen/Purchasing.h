@@ -24,4 +24,9 @@ struct PurchasingMade {
 PurchasingMade generatePurchasing(db::Database& db, const Options& o,
                                   const std::function<void(qint64, qint64)>& progress = {});
 
+// The longest supplier company and purchased-goods name the purchasing part
+// makes (at ten years' volume).
+QString longestSupplierCompany();
+QString longestGoodsName();
+
 } // namespace datagen

@@ -3,7 +3,7 @@
 
 namespace testsupport {
 
-std::vector<RecordOpener> exchangeRecords() {
+Records exchangeRecords() {
     return {};
 }
 

@@ -3,7 +3,7 @@
 
 namespace testsupport {
 
-std::vector<RecordOpener> inventoryRecords() {
+Records inventoryRecords() {
     return {};
 }
 

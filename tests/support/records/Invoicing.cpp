@@ -3,7 +3,7 @@
 
 namespace testsupport {
 
-std::vector<RecordOpener> invoicingRecords() {
+Records invoicingRecords() {
     return {};
 }
 

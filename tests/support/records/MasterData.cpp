@@ -3,7 +3,7 @@
 
 namespace testsupport {
 
-std::vector<RecordOpener> masterDataRecords() {
+Records masterDataRecords() {
     return {};
 }
 

@@ -3,7 +3,7 @@
 
 namespace testsupport {
 
-std::vector<RecordOpener> productionRecords() {
+Records productionRecords() {
     return {};
 }
 

@@ -3,20 +3,21 @@
 
 namespace testsupport {
 
-std::vector<RecordOpener> salesRecords() {
-    return {
-        {"FrmSOrderItem", "the order of the customer with the longest name",
-         [](platform::Form& f, db::Database& db) {
-             const QString id = firstValue(
-                 db,
-                 QStringLiteral("SELECT o.OrderID FROM SOrder o JOIN SOrganization g ON g.OrgID = o.OrgID "
-                                "JOIN SPartyDetail s ON s.PersonID = g.PersonID "
-                                "ORDER BY LENGTH(s.Perusahaan) DESC, o.OrderID LIMIT 1"));
-             if (id.isEmpty()) return false;
-             typeInto(f, "TxtOrderID", id);
-             return true;
-         }},
-    };
+Records salesRecords() {
+    return {{
+                {"FrmSOrderItem", "the order of the customer with the longest name",
+                 [](platform::Form& f, db::Database& db) {
+                     const QString id = firstValue(
+                         db, QStringLiteral(
+                                 "SELECT o.OrderID FROM SOrder o JOIN SOrganization g ON g.OrgID = o.OrgID "
+                                 "JOIN SPartyDetail s ON s.PersonID = g.PersonID "
+                                 "ORDER BY LENGTH(s.Perusahaan) DESC, o.OrderID LIMIT 1"));
+                     if (id.isEmpty()) return false;
+                     typeInto(f, "TxtOrderID", id);
+                     return true;
+                 }},
+            },
+            {}};
 }
 
 } // namespace testsupport

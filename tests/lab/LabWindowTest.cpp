@@ -170,9 +170,11 @@ TEST_F(LabWindows, TheOutstandingListLinesItsColumnsUp) {
         {kNow, kNow});
     auto* os = openWith("FrmOSMatchLAB", "OSType", "Matching");
     showOnScreen(os);
-    ASSERT_EQ(list(os)->topLevelItemCount(), 2);
-    EXPECT_EQ(testsupport::textFaults(*os), QStringList());
-    EXPECT_EQ(list(os)->topLevelItem(1)->text(2), "NAVY BLUE");
+    auto* lines = control<QAbstractItemView>(os, "List1");
+    ASSERT_EQ(lines->model()->rowCount(), 2);
+    const QStringList faults = testsupport::textFaults(*os);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(lines->model()->index(1, 2).data().toString(), "NAVY BLUE");
 }
 
 TEST_F(LabWindows, MatchingWindowAsksForAPrefixUntilThereIsOne) {

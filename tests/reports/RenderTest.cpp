@@ -192,6 +192,8 @@ TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
     const QStringList values = {QStringLiteral("Caf\u00e9 \u00c5ngstr\u00f6m"),
                                 QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),
                                 QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
+                                // The label's Japanese script: its lines and its colour marks.
+                                QStringLiteral("スパン糸 ポリエステル100% 黒 白 SR シロ"),
                                 QStringLiteral("upper line\nlower line")};
     for (int i = 0; i < values.size(); ++i)
         addFixtureRow(i + 1, QDateTime(), values[i], 0, i);
@@ -205,7 +207,7 @@ TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
     ASSERT_TRUE(
         engine().runReport(pdfRequest(QStringLiteral("report/Scripts.rpt"), {}, QStringLiteral("s.pdf"))));
     const QString text = squeeze(pdfText(pdfPath(QStringLiteral("s.pdf"))));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("row%1 %2").arg(i + 1).arg(values[i])))
             << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("upper line"))) << text.toStdString();

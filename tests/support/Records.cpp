@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -65,6 +66,12 @@ void keyInto(platform::Form& f, const char* control, Qt::Key key) {
     if (!w)
         throw std::runtime_error(std::string("no control ") + control + " in " + f.formName().toStdString());
     QTest::keyClick(w, key);
+}
+
+void clickOn(platform::Form& f, const char* button) {
+    auto* b = f.findChild<QAbstractButton*>(QLatin1String(button));
+    if (!b) throw std::runtime_error(std::string("no button ") + button + " in " + f.formName().toStdString());
+    b->click();
 }
 
 void lengthenValues(db::Database& db) {

@@ -54,6 +54,8 @@ QString firstValue(db::Database& db, const QString& sql, const std::vector<QVari
 void typeInto(platform::Form& f, const char* box, const QString& text, bool enter = false);
 // Presses a key in the window's control.
 void keyInto(platform::Form& f, const char* control, Qt::Key key);
+// Clicks the window's button.
+void clickOn(platform::Form& f, const char* button);
 
 // Each subsystem's openers.
 Records coreRecords();

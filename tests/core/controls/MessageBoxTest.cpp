@@ -71,3 +71,31 @@ TEST(MessageBox, ALongListFitsTheScreenAndItsButtonsAnswer) {
 }
 
 } // namespace
+
+namespace {
+
+// A short message under a longer title, as the lot transfer says its steps: the
+// box is wide enough to show its whole title beside the title bar's buttons.
+// So is an input box with a short prompt.
+TEST(MessageBox, AShortMessageShowsItsWholeTitle) {
+    const struct {
+        const char* text;
+        const char* title;
+        bool isInput;
+    } cases[] = {
+        {"Transfer now..", "Transfer", false},
+        {"Transfer Completed", "Completed", false},
+        {"OK", "WARNING PROTECTION DATA..!!", false},
+        {"No", "Request Of Color Matching FORM", true},
+    };
+    for (const auto& c : cases) {
+        platform::RecordedBox b;
+        b.text = QLatin1String(c.text);
+        b.title = QLatin1String(c.title);
+        b.isInput = c.isInput;
+        const QStringList faults = testsupport::boxFaults({b});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
+} // namespace

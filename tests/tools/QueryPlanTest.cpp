@@ -329,20 +329,24 @@ TEST_F(QueryPlans, ShippingListLookUpsSeekByTheirWholeKey) {
     const qint64 receiptId = production::DivisionReport::add(d, receipt);
 
     std::map<QString, db::Params> lookups;
+    bool recording = true;
     struct Unobserve {
         db::Database& d;
         ~Unobserve() { db::setStatementObserver(d, {}); }
     } unobserve{d};
     db::setStatementObserver(d, [&](const QString& sql, const db::Params& p) {
-        if (plannable(sql) && (sql.contains(QLatin1String("FROM ShippTMPEXP")) ||
-                               sql.startsWith(QLatin1String("UPDATE ShippTMPEXP"))))
+        if (recording && plannable(sql) &&
+            (sql.contains(QLatin1String("FROM ShippTMPEXP")) ||
+             sql.startsWith(QLatin1String("UPDATE ShippTMPEXP"))))
             lookups.try_emplace(sql, p);
     });
     const int listed = exporting::fillExportShippingList(d, run, day);
     (void)exporting::exportShippingRows(d, run, day);
     exporting::makeReady(d, run, {seq, receiptId, 1, QStringLiteral("ZQ26-02-01")});
+    recording = false;
     const qint64 no =
         d.value(QStringLiteral("SELECT MIN(NO) FROM ShippTMPEXP WHERE RunKey = ?"), {run}).toLongLong();
+    recording = true;
     exporting::hideExportShippingRow(d, run, no);
     exporting::overrideExportShippingStock(d, run, no, 5);
     exporting::overrideExportShippingStock(d, run, no, 0);
@@ -378,7 +382,10 @@ TEST_F(QueryPlans, ShippingListLookUpsSeekByTheirWholeKey) {
                     seek += lines[i];
                 continue;
             }
-            if (!lines[i].contains(QLatin1String(" on shipptmpexp"))) continue;
+            // The list's own node, or the index scan under its bitmap heap scan.
+            if (!lines[i].contains(QLatin1String(" on shipptmpexp")) &&
+                !lines[i].contains(QLatin1String(" on ix_shipptmpexp")))
+                continue;
             for (int k = i + 1; k < lines.size() && !lines[k].contains(QLatin1String("->")); ++k)
                 if (lines[k].contains(QLatin1String("Index Cond"))) seek += lines[k];
         }

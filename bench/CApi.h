@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -162,6 +163,38 @@ public:
         PQclear(r);
         return first;
     }
+
+    // Runs to the end and keeps every row, each value as text (nullopt for NULL).
+    std::vector<std::vector<std::optional<std::string>>> rows(Stmt* s) {
+        std::vector<std::vector<std::optional<std::string>>> out;
+        if (!pg_) {
+            while (sqlite3_step(s->s) == SQLITE_ROW) {
+                const int n = sqlite3_column_count(s->s);
+                auto& row = out.emplace_back(size_t(n));
+                for (int c = 0; c < n; ++c)
+                    if (const unsigned char* t = sqlite3_column_text(s->s, c))
+                        row[size_t(c)] = reinterpret_cast<const char*>(t);
+            }
+            changes_ = sqlite3_changes(h_);
+            return out;
+        }
+        std::vector<const char*> v(s->values.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = s->nulls[i] ? nullptr : s->values[i].c_str();
+        PGresult* r = PQexecPrepared(c_, s->name.c_str(), int(v.size()), v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            std::fprintf(stderr, "%s: %s\n", s->name.c_str(), PQerrorMessage(c_));
+        else
+            for (int i = 0; i < PQntuples(r); ++i) {
+                auto& row = out.emplace_back(size_t(PQnfields(r)));
+                for (int c = 0; c < PQnfields(r); ++c)
+                    if (!PQgetisnull(r, i, c)) row[size_t(c)] = PQgetvalue(r, i, c);
+            }
+        PQclear(r);
+        return out;
+    }
+    // SQLite: the key the last insert of the connection was given.
+    long long lastInsertId() const { return h_ ? sqlite3_last_insert_rowid(h_) : 0; }
 
     // PostgreSQL: a number series' lock, as the program takes it.
     void pgLock(const std::string& table, const std::string& column, const std::string& prefix) {

@@ -57,10 +57,13 @@ void registerSchema_export(db::SchemaRegistry& reg) {
         .unique({"ProductFeatureId"})
         .index({"OrderID"})
         .index({"CorespondingPoid"})
-        .index({"Status", "ProductID"});
+        .index({"Status", "ProductID"})
+        .index({"Status", "EstDeliveryDate"}); // the open lines still waited for
 
     // The export shipping list, filled, shown and emptied by one run: every
-    // run fills, reads and empties only the rows of its own RunKey.
+    // run fills, reads and empties only the rows of its own RunKey. A ready
+    // posting finds its line's row by run and line, so that one index serves
+    // both; a row's own look-ups go by NO.
     reg.table("ShippTMPEXP", "export")
         .autoId("NO")
         .dateTime("EstDeliveryDate")
@@ -82,7 +85,7 @@ void registerSchema_export(db::SchemaRegistry& reg) {
         .zero()
         .dateTime("OrderDate")
         .exact("RunKey", 64)
-        .index({"RunKey"});
+        .index({"RunKey", "OrderItemSeqID"});
 
     // Export targets per month (yymm), in kg for weeks 1 to 4.
     reg.table("TargetEXP", "export")
@@ -145,5 +148,10 @@ void registerSchema_export(db::SchemaRegistry& reg) {
     // Version 2: a ready row names the receipt it took. Rows made before find it by its label.
     reg.migration("export", 2, [](db::Database& db) {
         db.execScript(QStringLiteral("ALTER TABLE SOrderItemEXPReady ADD COLUMN ReceiptID BIGINT"));
+    });
+    // Version 3: the list's index of run and line (made at start-up like every index) replaces
+    // the one of the run alone, which it covers.
+    reg.migration("export", 3, [](db::Database& db) {
+        db.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_shipptmpexp_runkey"));
     });
 }

@@ -29,9 +29,13 @@ QString packingListNumber(db::Database& db, const QDate& today) {
     return prefix + QStringLiteral("-0") + QString::number(s + 1);
 }
 
-int fillExportShippingList(db::Database& db, const QString& runKey, const QDate& listDate) {
+int fillExportShippingList(db::Database& db, const QString& runKey, const QDate& listDate,
+                           const QDate& dueFrom) {
     return db.transact([&] {
         db.exec(QStringLiteral("DELETE FROM ShippTMPEXP WHERE RunKey = ?"), {runKey});
+        db::Params params{runKey};
+        if (dueFrom.isValid()) params.push_back(QDateTime(dueFrom, QTime(0, 0)));
+        const QString due = dueFrom.isValid() ? QStringLiteral("AND i.EstDeliveryDate >= ? ") : QString();
         const int n = db.exec(
             QStringLiteral("INSERT INTO ShippTMPEXP (EstDeliveryDate, Quantity, CorespondingPoid, deliver, "
                            "Ndeliver, Stock, "
@@ -45,9 +49,9 @@ int fillExportShippingList(db::Database& db, const QString& runKey, const QDate&
                            "INNER JOIN SPartyDetail c ON c.PersonID = g.PersonID "
                            "INNER JOIN SProduct p ON p.ProductID = i.ProductID "
                            "WHERE i.OrderID LIKE 'EXP%' AND i.Status = 0 AND COALESCE(p.QuantityTMP, 0) > "
-                           "(CASE WHEN COALESCE(p.QtyPerBoxB, 0) > 0 THEN p.QtyPerBoxB ELSE 1 END) - 1 "
-                           "ORDER BY g.PersonID, i.OrderItemSeqID"),
-            {runKey});
+                           "(CASE WHEN COALESCE(p.QtyPerBoxB, 0) > 0 THEN p.QtyPerBoxB ELSE 1 END) - 1 ") +
+                due + QStringLiteral("ORDER BY g.PersonID, i.OrderItemSeqID"),
+            params);
         // The list date is set apart: a bound value in a SELECT list has no column type to take.
         db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TglSp_List = ? WHERE RunKey = ?"), {listDate, runKey});
         // The walk: per product by due date, each line offered what the lines

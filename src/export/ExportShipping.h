@@ -17,8 +17,10 @@ QString packingListNumber(db::Database& db, const QDate& today);
 // Rebuilds this run's list: the open export lines of products with at least one
 // big box free for export; the earliest-due line of a product is offered the
 // product's stock, each later one what the earlier lines' ordered quantities
-// leave. One step; returns the number of lines.
-int fillExportShippingList(db::Database& db, const QString& runKey, const QDate& listDate);
+// leave. One step; returns the number of lines. With `dueFrom`, only the lines
+// due on or after that day (those still waited for).
+int fillExportShippingList(db::Database& db, const QString& runKey, const QDate& listDate,
+                           const QDate& dueFrom = {});
 
 // The grid: listed rows due on or before the day after the list date that
 // still get stock, by PO, ConID and colour. Columns: NO, EstDeliveryDate,

@@ -10,8 +10,11 @@
 #include "TestDb.h"
 #include "db/StatementObserver.h"
 #include "delivery/DeliveryOrders.h"
+#include "export/ExportPacking.h"
+#include "export/ExportShipping.h"
 #include "invoicing/SalesInvoices.h"
 #include "lookup/RequestCodes.h"
+#include "production/DivisionReport.h"
 #include "production/StageRules.h"
 #include "sales/OrderQueries.h"
 #include "sales/SalesNumbers.h"
@@ -300,6 +303,104 @@ TEST_F(QueryPlans, NoLargeTableIsReadWholeWhereAnIndexCanServe) {
     if (d.isPostgreSQL())
         d.execScript(QStringLiteral("RESET enable_seqscan;\nRESET enable_hashjoin;\nRESET enable_mergejoin"));
     std::printf("%d statements planned\n", planned);
+}
+
+// The export shipping list holds every user's rows, told apart by the run's key.
+// A look-up of one row (the ready posting's by its line, F3, F4 and F5's by the
+// row's number) seeks that row by its whole key; a look-up of the run's rows
+// seeks the run. None reads the run's list, or everybody's, to find one row.
+TEST_F(QueryPlans, ShippingListLookUpsSeekByTheirWholeKey) {
+    db::Database& d = db_->db();
+    const QString run = QStringLiteral("plan-run");
+    const QDate day(2026, 2, 27);
+    db::Transaction keep(d); // rolled back: the other checks plan on the generated data as it was
+    const db::Result open = d.query(QStringLiteral(
+        "SELECT OrderItemSeqID, ProductID FROM SOrderItemEXP WHERE Status = 0 ORDER BY OrderItemSeqID"));
+    ASSERT_FALSE(open.empty()) << "the sample has open export lines";
+    const qint64 seq = open.at(0, 0).toLongLong();
+    const QString product = open.at(0, 1).toString();
+    // Stock free for export, so the line is listed, and a receipt to make it ready from.
+    d.exec(QStringLiteral("UPDATE SProduct SET QuantityTMP = 1000000 WHERE ProductID = ?"), {product});
+    production::DivisionReportRow receipt;
+    receipt.workEffortId = QStringLiteral("D99999");
+    receipt.tglMasuk = QDateTime(day, QTime(8, 0));
+    receipt.qty = 1;
+    receipt.productId = product;
+    const qint64 receiptId = production::DivisionReport::add(d, receipt);
+
+    std::map<QString, db::Params> lookups;
+    bool recording = true;
+    struct Unobserve {
+        db::Database& d;
+        ~Unobserve() { db::setStatementObserver(d, {}); }
+    } unobserve{d};
+    db::setStatementObserver(d, [&](const QString& sql, const db::Params& p) {
+        if (recording && plannable(sql) &&
+            (sql.contains(QLatin1String("FROM ShippTMPEXP")) ||
+             sql.startsWith(QLatin1String("UPDATE ShippTMPEXP"))))
+            lookups.try_emplace(sql, p);
+    });
+    const int listed = exporting::fillExportShippingList(d, run, day);
+    (void)exporting::exportShippingRows(d, run, day);
+    exporting::makeReady(d, run, {seq, receiptId, 1, QStringLiteral("ZQ26-02-01")});
+    recording = false;
+    const qint64 no =
+        d.value(QStringLiteral("SELECT MIN(NO) FROM ShippTMPEXP WHERE RunKey = ?"), {run}).toLongLong();
+    recording = true;
+    exporting::hideExportShippingRow(d, run, no);
+    exporting::overrideExportShippingStock(d, run, no, 5);
+    exporting::overrideExportShippingStock(d, run, no, 0);
+    const bool moved = exporting::moveExportDueDate(d, run, no, day.addDays(7));
+    db::setStatementObserver(d, {});
+    ASSERT_GT(listed, 0);
+    EXPECT_TRUE(moved);
+    for (int i = 0; i < 200; ++i) // other runs' lists beside this one's
+        d.exec(QStringLiteral("INSERT INTO ShippTMPEXP (OrderItemSeqID, RunKey) VALUES (?, ?)"),
+               {QString::number(seq), QStringLiteral("other-%1").arg(i % 20)});
+    const bool pg = d.isPostgreSQL();
+    if (pg) d.execScript(QStringLiteral("ANALYZE ShippTMPEXP;\nSET enable_seqscan = off"));
+
+    static const QRegularExpression keyed(QStringLiteral("\\b(RunKey|OrderItemSeqID|NO) = \\?"));
+    bool byLine = false;
+    for (const auto& [sql, p] : lookups) {
+        // The columns the statement names its rows by; a row's number alone is the whole key.
+        std::set<QString> key;
+        for (auto it = keyed.globalMatch(sql); it.hasNext();)
+            key.insert(it.next().captured(1));
+        ASSERT_FALSE(key.empty()) << sql.toStdString();
+        if (key.count(QStringLiteral("NO"))) key = {QStringLiteral("NO")};
+        byLine = byLine || key.count(QStringLiteral("OrderItemSeqID"));
+        QString plan;
+        (void)scans(d, sql, p, plan);
+        // What the engine seeks the list with.
+        QString seek;
+        const QStringList lines = plan.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!pg) {
+                if (lines[i].startsWith(QLatin1String("SEARCH ShippTMPEXP")) ||
+                    lines[i].startsWith(QLatin1String("SEARCH s ")))
+                    seek += lines[i];
+                continue;
+            }
+            // The list's own node, or the index scan under its bitmap heap scan.
+            if (!lines[i].contains(QLatin1String(" on shipptmpexp")) &&
+                !lines[i].contains(QLatin1String(" on ix_shipptmpexp")))
+                continue;
+            for (int k = i + 1; k < lines.size() && !lines[k].contains(QLatin1String("->")); ++k)
+                if (lines[k].contains(QLatin1String("Index Cond"))) seek += lines[k];
+        }
+        for (const QString& column : key) {
+            const QString wanted =
+                pg ? QStringLiteral("\\b%1 = ").arg(column.toLower())
+                   : (column == QLatin1String("NO") ? QStringLiteral("\\(rowid=\\?\\)") : column + "=\\?");
+            EXPECT_TRUE(QRegularExpression(wanted).match(seek).hasMatch())
+                << "the list is not sought by " << column.toStdString() << " in\n  " << sql.toStdString()
+                << "\n"
+                << plan.toStdString();
+        }
+    }
+    EXPECT_TRUE(byLine) << "the ready posting looked its line up on the list";
+    if (pg) d.execScript(QStringLiteral("RESET enable_seqscan"));
 }
 
 // The next number of a series is read from an index of its prefix, never by

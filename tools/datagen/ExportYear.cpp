@@ -127,8 +127,14 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
                     if (day < o.from || day > o.to) continue;
                     const QDateTime now(day, QTime(15, 0));
                     const QString pack = exporting::packingListNumber(db, day);
-                    // The clerk makes lines ready from the day's shipping list, which names their customer.
-                    exporting::fillExportShippingList(db, runKey, day);
+                    // The clerk makes lines ready from the day's shipping list, which names their
+                    // customer. It lists the lines still waited for (due on or after the earliest
+                    // of them): the lines left behind below would otherwise fill every week's
+                    // list, more of them each week.
+                    QDate waitedFrom = day;
+                    for (const OpenLine& l : open)
+                        waitedFrom = std::min(waitedFrom, l.due);
+                    exporting::fillExportShippingList(db, runKey, day, waitedFrom);
                     for (const OpenLine& l : open) {
                         if (l.due > day.addDays(10)) continue;
                         auto line = exporting::readyLine(db, l.seq);

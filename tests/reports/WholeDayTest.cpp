@@ -400,6 +400,8 @@ const std::map<QString, QString>& notDays() {
         {"src/exchange/OrderDatabase.cpp: RGSTD = ?",
          "a returned delivery is found by the moment it was registered"},
         {"src/labels/LabelDatabase.cpp: Made < ?", "print jobs made before a moment a day back are dropped"},
+        {"src/export/ExportShipping.cpp: i.EstDeliveryDate >= ?",
+         "the generator's list starts at the midnight of the first day still waited for; no day ends there"},
         {"src/sales/OrderQueries.cpp: %1.OrderDate >= ?",
          "the newest orders from a stored order's moment on"},
         {"src/reports/ReportQuery.cpp: formulaToSql",

@@ -2,9 +2,9 @@
 
 #include "Generator.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -53,6 +53,16 @@ QString firstValue(db::Database& db, const QString& sql, const std::vector<QVari
     return v.isNull() ? QString() : v.toString();
 }
 
+std::function<bool(platform::Form&, db::Database&)> typeFirstValue(const char* box, const QString& sql,
+                                                                   bool enter) {
+    return [box, sql, enter](platform::Form& f, db::Database& db) {
+        const QString value = firstValue(db, sql);
+        if (value.isEmpty()) return false;
+        typeInto(f, box, value, enter);
+        return true;
+    };
+}
+
 void typeInto(platform::Form& f, const char* box, const QString& text, bool enter) {
     auto* e = f.findChild<QLineEdit*>(QLatin1String(box));
     if (!e) throw std::runtime_error(std::string("no box ") + box + " in " + f.formName().toStdString());
@@ -70,7 +80,8 @@ void keyInto(platform::Form& f, const char* control, Qt::Key key) {
 
 void clickOn(platform::Form& f, const char* button) {
     auto* b = f.findChild<QAbstractButton*>(QLatin1String(button));
-    if (!b) throw std::runtime_error(std::string("no button ") + button + " in " + f.formName().toStdString());
+    if (!b)
+        throw std::runtime_error(std::string("no button ") + button + " in " + f.formName().toStdString());
     b->click();
 }
 

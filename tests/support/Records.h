@@ -49,6 +49,10 @@ void lengthenValues(db::Database& db);
 
 // For the openers: the first value of a query, empty when it finds no row.
 QString firstValue(db::Database& db, const QString& sql, const std::vector<QVariant>& params = {});
+// An opener that types the first value of the query into the window's box (and
+// presses Enter in it when asked); false when the query finds no row.
+std::function<bool(platform::Form&, db::Database&)> typeFirstValue(const char* box, const QString& sql,
+                                                                   bool enter = false);
 // Types the text into the window's box (its change handlers run), and presses
 // Enter in it when asked.
 void typeInto(platform::Form& f, const char* box, const QString& text, bool enter = false);

@@ -4,20 +4,17 @@
 namespace testsupport {
 
 Records deliveryRecords() {
-    return {{
-                {"FrmSOrderDelivery", "the PO of the customer with the longest name",
-                 [](platform::Form& f, db::Database& db) {
-                     const QString po = firstValue(
-                         db, QStringLiteral(
-                                 "SELECT o.PO FROM SOrder o JOIN SOrganization g ON g.OrgID = o.OrgID "
-                                 "JOIN SPartyDetail s ON s.PersonID = g.PersonID WHERE o.PO IS NOT NULL "
-                                 "ORDER BY LENGTH(s.Perusahaan) DESC, o.OrderDate DESC, o.OrderID LIMIT 1"));
-                     if (po.isEmpty()) return false;
-                     typeInto(f, "TxtDelivery", po, true);
-                     return true;
-                 }},
-            },
-            {}};
+    return {
+        {
+            {"FrmSOrderDelivery", "the PO of the customer with the longest name",
+             typeFirstValue(
+                 "TxtDelivery",
+                 QStringLiteral("SELECT o.PO FROM SOrder o JOIN SOrganization g ON g.OrgID = o.OrgID "
+                                "JOIN SPartyDetail s ON s.PersonID = g.PersonID WHERE o.PO IS NOT NULL "
+                                "ORDER BY LENGTH(s.Perusahaan) DESC, o.OrderDate DESC, o.OrderID LIMIT 1"),
+                 true)},
+        },
+        {}};
 }
 
 } // namespace testsupport

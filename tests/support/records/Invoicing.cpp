@@ -31,7 +31,8 @@ bool compareOnInvoice(platform::Form& f, db::Database& db) {
 Records invoicingRecords() {
     return {{
                 {"Frm_Compare_SJ_Inv", "the invoice of the customer with the longest name", compareOnInvoice},
-                {"Frm_Cmpr_SJ_InvForAdmin", "the invoice of the customer with the longest name", compareOnInvoice},
+                {"Frm_Cmpr_SJ_InvForAdmin", "the invoice of the customer with the longest name",
+                 compareOnInvoice},
                 {"FrmInvoice", "the invoice of the customer with the longest name",
                  [](platform::Form& f, db::Database& db) {
                      const QString deliveryOrder = invoiceOfLongestCustomer(db).first;

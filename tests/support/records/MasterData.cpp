@@ -13,7 +13,8 @@ Records masterDataRecords() {
                 {"the product the product masters open on",
                  [](db::Database& db) {
                      const QString id = firstValue(
-                         db, QStringLiteral("SELECT ProductID FROM SProduct WHERE Type = 1 ORDER BY ProductID LIMIT 1"));
+                         db, QStringLiteral(
+                                 "SELECT ProductID FROM SProduct WHERE Type = 1 ORDER BY ProductID LIMIT 1"));
                      if (!id.isEmpty())
                          db.exec(QStringLiteral("UPDATE SProduct SET Name = ? WHERE ProductID = ?"),
                                  {datagen::longestValues().productName, id});

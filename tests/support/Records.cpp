@@ -63,6 +63,12 @@ std::function<bool(platform::Form&, db::Database&)> typeFirstValue(const char* b
     };
 }
 
+QString workEffortOfLongestCheeses() {
+    return QStringLiteral(
+        "SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL AND WorkEffortID "
+        "LIKE 'W%' ORDER BY LENGTH(CAST(Ch AS TEXT)) DESC, WorkEffortID LIMIT 1");
+}
+
 void typeInto(platform::Form& f, const char* box, const QString& text, bool enter) {
     auto* e = f.findChild<QLineEdit*>(QLatin1String(box));
     if (!e) throw std::runtime_error(std::string("no box ") + box + " in " + f.formName().toStdString());

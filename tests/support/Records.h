@@ -53,6 +53,9 @@ QString firstValue(db::Database& db, const QString& sql, const std::vector<QVari
 // presses Enter in it when asked); false when the query finds no row.
 std::function<bool(platform::Form&, db::Database&)> typeFirstValue(const char* box, const QString& sql,
                                                                    bool enter = false);
+// The query of the work effort whose cheeses show the most decimals (see the
+// planning part's lengthening).
+QString workEffortOfLongestCheeses();
 // Types the text into the window's box (its change handlers run), and presses
 // Enter in it when asked.
 void typeInto(platform::Form& f, const char* box, const QString& text, bool enter = false);

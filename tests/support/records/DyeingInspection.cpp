@@ -5,6 +5,8 @@ namespace testsupport {
 
 Records dyeingInspectionRecords() {
     return {{
+                {"FrmMaterial", "the work effort whose cheeses have the most decimals",
+                 typeFirstValue("TxtWorkEffortID", workEffortOfLongestCheeses())},
                 {"FrmDyeingIns", "the dyeing stage of the work effort whose cheeses have the most decimals",
                  typeFirstValue(
                      "TxtWorkEffortID",

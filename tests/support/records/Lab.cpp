@@ -8,6 +8,10 @@ namespace testsupport {
 Records labRecords() {
     return {
         {
+            {"FrmCekFastness", "the work effort whose cheeses have the most decimals",
+             typeFirstValue("TxtWE", workEffortOfLongestCheeses())},
+            {"FrmCekOil", "the work effort whose cheeses have the most decimals",
+             typeFirstValue("TxtWE", workEffortOfLongestCheeses())},
             {"FrmReqMatching", "the customer with the longest name",
              typeFirstValue("TxtCustID",
                             QStringLiteral("SELECT KD_Cust FROM SPartyDetail WHERE KD_Cust IS NOT NULL "

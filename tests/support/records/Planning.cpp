@@ -4,26 +4,23 @@
 namespace testsupport {
 
 Records planningRecords() {
-    return {
-        {
-            {"FrmProdctionControl", "the work effort whose cheeses have the most decimals",
-             typeFirstValue("TxtWorkEffortID",
-                            QStringLiteral("SELECT WorkEffortID FROM SWorkEffort "
-                                           "WHERE PartOfWorkEffort IS NULL AND WorkEffortID LIKE 'W%' "
-                                           "ORDER BY LENGTH(CAST(Ch AS TEXT)) DESC, WorkEffortID LIMIT 1"))},
-        },
-        {
-            // A count of cheeses worked out from kilograms: a fraction of many decimals.
-            {"a work effort's cheeses of many decimals",
-             [](db::Database& db) {
-                 const QString id = firstValue(
-                     db, QStringLiteral("SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL "
+    return {{
+                {"FrmProdctionControl", "the work effort whose cheeses have the most decimals",
+                 typeFirstValue("TxtWorkEffortID", workEffortOfLongestCheeses())},
+            },
+            {
+                // A count of cheeses worked out from kilograms: a fraction of many decimals.
+                {"a work effort's cheeses of many decimals",
+                 [](db::Database& db) {
+                     const QString id = firstValue(
+                         db,
+                         QStringLiteral("SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL "
                                         "AND WorkEffortID LIKE 'W%' ORDER BY WorkEffortID LIMIT 1"));
-                 if (!id.isEmpty())
-                     db.exec(QStringLiteral("UPDATE SWorkEffort SET Ch = ? WHERE WorkEffortID = ?"),
-                             {168.0 / 11.0, id});
-             }},
-        }};
+                     if (!id.isEmpty())
+                         db.exec(QStringLiteral("UPDATE SWorkEffort SET Ch = ? WHERE WorkEffortID = ?"),
+                                 {168.0 / 11.0, id});
+                 }},
+            }};
 }
 
 } // namespace testsupport

@@ -66,7 +66,7 @@ std::function<bool(platform::Form&, db::Database&)> typeFirstValue(const char* b
 QString workEffortOfLongestCheeses() {
     return QStringLiteral(
         "SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL AND WorkEffortID "
-        "LIKE 'W%' ORDER BY LENGTH(CAST(Ch AS TEXT)) DESC, WorkEffortID LIMIT 1");
+        "LIKE 'W%' ORDER BY LENGTH(CAST(QtyToProduceChis AS TEXT)) DESC, WorkEffortID LIMIT 1");
 }
 
 void typeInto(platform::Form& f, const char* box, const QString& text, bool enter) {

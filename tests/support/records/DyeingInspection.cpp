@@ -10,9 +10,10 @@ Records dyeingInspectionRecords() {
                 {"FrmDyeingIns", "the dyeing stage of the work effort whose cheeses have the most decimals",
                  typeFirstValue(
                      "TxtWorkEffortID",
-                     QStringLiteral("SELECT s.WorkEffortID FROM SWorkEffort s JOIN SWorkEffort w "
-                                    "ON w.WorkEffortID = s.PartOfWorkEffort WHERE s.WorkEffortID LIKE 'B%' "
-                                    "ORDER BY LENGTH(CAST(w.Ch AS TEXT)) DESC, s.WorkEffortID LIMIT 1"))},
+                     QStringLiteral(
+                         "SELECT s.WorkEffortID FROM SWorkEffort s JOIN SWorkEffort w "
+                         "ON w.WorkEffortID = s.PartOfWorkEffort WHERE s.WorkEffortID LIKE 'B%' "
+                         "ORDER BY LENGTH(CAST(w.QtyToProduceChis AS TEXT)) DESC, s.WorkEffortID LIMIT 1"))},
             },
             {}};
 }

@@ -16,9 +16,13 @@ Records planningRecords() {
                          db,
                          QStringLiteral("SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL "
                                         "AND WorkEffortID LIKE 'W%' ORDER BY WorkEffortID LIMIT 1"));
-                     if (!id.isEmpty())
-                         db.exec(QStringLiteral("UPDATE SWorkEffort SET Ch = ? WHERE WorkEffortID = ?"),
-                                 {168.0 / 11.0, id});
+                     if (id.isEmpty()) return;
+                     // The cheeses to produce, on the work effort and its stages, and its cheese count.
+                     db.exec(QStringLiteral("UPDATE SWorkEffort SET QtyToProduceChis = ? "
+                                            "WHERE WorkEffortID = ? OR PartOfWorkEffort = ?"),
+                             {168.0 / 11.0, id, id});
+                     db.exec(QStringLiteral("UPDATE SWorkEffort SET Ch = ? WHERE WorkEffortID = ?"),
+                             {168.0 / 11.0, id});
                  }},
             }};
 }

@@ -1,8 +1,7 @@
 // Every window of the program, opened by name and shown on a small generated
 // year (so that its lists have rows): it fits a 1366x768 screen and reads right
-// (see windowFaults), its grids show several rows, none of its push buttons is
-// a default one; and on the server its grids carry the headings they carry on
-// SQLite.
+// (see windowFaults), keeps its shape while the clerk types (typingFaults), its grids show several rows, none
+// of its push buttons is a default one; and on the server its grids carry the headings they carry on SQLite.
 #include "AppTest.h"
 #include "Generator.h"
 #include "Records.h"
@@ -109,7 +108,9 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
     Headings headings;
     openEvery(app(), [&](platform::Form& f, const QString& record) {
         if (!record.isEmpty()) {
-            for (const QString& fault : windowFaults(f))
+            QStringList found = windowFaults(f);
+            found << typingFaults(f); // after the look: typing moves the focus
+            for (const QString& fault : found)
                 faults << fault + QStringLiteral(" (on ") + record + QLatin1Char(')');
             return;
         }
@@ -126,6 +127,8 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         for (auto* t : f.findChildren<QTextEdit*>())
             EXPECT_TRUE(t->tabChangesFocus()) << name << " memo " << t->objectName().toStdString();
         headings[f.formName()] = gridHeadings(f);
+        // What the clerk types moves nothing.
+        faults << typingFaults(f);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     if (!db().isPostgreSQL()) return;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -38,11 +39,16 @@ int openOnRecords(platform::Form& f, db::Database& db, const std::function<void(
     int opened = 0;
     for (const RecordOpener& o : recordOpeners()) {
         if (f.formName() != QLatin1String(o.window) || f.isUnloaded()) continue;
-        if (!o.open(f, db)) continue;
+        if (o.applies && !o.applies(f, db)) continue;
+        if (!o.open(f, db)) {
+            // A walk that finds no record to open would check nothing of it.
+            ADD_FAILURE() << o.window << ": no record for \"" << o.record << "\" on the year";
+            continue;
+        }
         ++opened;
         // Laid out and painted as a clerk would see it.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 6; ++i)
+            QCoreApplication::processEvents();
         if (!f.isUnloaded()) look(QLatin1String(o.record));
     }
     return opened;

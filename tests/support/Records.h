@@ -18,6 +18,9 @@ struct RecordOpener {
     const char* record; // which record, as a failure names it
     // Brings the shown window onto its record; false when the year has none.
     std::function<bool(platform::Form&, db::Database&)> open;
+    // Whether the window as its opener set it up shows such records at all
+    // (empty: it does).
+    std::function<bool(const platform::Form&, db::Database&)> applies = {};
 };
 
 // A change that gives a record of the year the longest value of its kind the
@@ -37,7 +40,8 @@ struct Records {
 const std::vector<RecordOpener>& recordOpeners();
 
 // Opens the window on each of its records in turn, and calls look after each
-// (the window laid out and painted). Returns how many records it was opened on.
+// (the window laid out and painted). Returns how many records it was opened on;
+// an opener that finds no record on the year fails the test.
 int openOnRecords(platform::Form& f, db::Database& db,
                   const std::function<void(const QString& record)>& look);
 

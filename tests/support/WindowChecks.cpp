@@ -8,24 +8,31 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QGlyphRun>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSet>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
@@ -35,6 +42,12 @@
 namespace testsupport {
 
 namespace {
+
+// A title bar above a window whose platform draws no frame.
+constexpr int kTitleBar = 30;
+// The least room beside a button's caption on each side, and what a button,
+// date box or drop-down is allowed beside its text before it is too wide.
+constexpr int kButtonRoom = 4;
 
 QString nameOf(const QWidget& w) {
     if (auto* f = qobject_cast<const platform::Form*>(&w); f && !f->formName().isEmpty())
@@ -87,6 +100,19 @@ QRect seenRect(const QWidget& w, const QWidget& window) {
         r &= box->rect().translated(-at);
     }
     return r;
+}
+
+// The screen the window stands on, less what its bars take.
+QRect screenArea(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, kScreenWidth, kScreenHeight + kTitleBar);
+}
+
+// The window with its frame; where the platform draws none (offscreen), with a title bar.
+QRect frameRect(const QWidget& window) {
+    QRect frame = window.frameGeometry();
+    if (frame == window.geometry()) frame.setTop(frame.top() - kTitleBar);
+    return frame;
 }
 
 // Width of a text as a line of the toolkit's layout lays it out, rounded up.
@@ -285,8 +311,6 @@ public:
     void list(QListView& v) {
         const auto [first, last] = rowsInSight(v);
         const QRect seen = seenRect(*v.viewport(), window_);
-        // The x at which each field of the entries laid out in columns starts.
-        std::map<int, std::map<int, QString>> starts; // field -> x -> an entry
         for (int r = first; r <= last; ++r) {
             const QModelIndex ix = v.model()->index(r, v.modelColumn());
             const QString text = shown(v, ix);
@@ -299,21 +323,32 @@ public:
                             .arg(nameOf(window_), controlName(v), text)
                             .arg(need)
                             .arg(room);
-            if (text.contains(u'\t')) {
-                const QVariant f = ix.data(Qt::FontRole);
-                QTextLayout layout(text, f.isValid() ? f.value<QFont>() : v.font());
-                layout.beginLayout();
-                QTextLine line = layout.createLine();
-                line.setLineWidth(1 << 20);
-                layout.endLayout();
-                int field = 0;
-                for (qsizetype i = 0; i < text.size(); ++i)
-                    if (text[i] == u'\t') {
-                        ++field;
-                        if (i + 1 < text.size() && text[i + 1] != u'\t')
-                            starts[field][int(std::lround(line.cursorToX(int(i + 1))))] = text;
-                    }
-            }
+        }
+        lineUp(v, v.modelColumn());
+    }
+
+    // Entries of a list or a tree laid out in columns by tabs: each column
+    // starts at the same x in every entry in sight.
+    void lineUp(QAbstractItemView& v, int column) {
+        const auto [first, last] = rowsInSight(v);
+        std::map<int, std::map<int, QString>> starts; // field -> x -> an entry
+        for (int r = first; r <= last; ++r) {
+            const QModelIndex ix = v.model()->index(r, column);
+            const QString text = shown(v, ix);
+            if (!text.contains(u'\t')) continue;
+            const QVariant f = ix.data(Qt::FontRole);
+            QTextLayout layout(text, f.isValid() ? f.value<QFont>() : v.font());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1 << 20);
+            layout.endLayout();
+            int field = 0;
+            for (qsizetype i = 0; i < text.size(); ++i)
+                if (text[i] == u'\t') {
+                    ++field;
+                    if (i + 1 < text.size() && text[i + 1] != u'\t')
+                        starts[field][int(std::lround(line.cursorToX(int(i + 1))))] = text;
+                }
         }
         for (const auto& [field, at] : starts)
             if (at.size() > 1)
@@ -334,6 +369,19 @@ public:
         const QRect seen = seenRect(*v.viewport(), window_);
         const auto [first, last] = rowsInSight(v);
         const int margin = v.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        // Columns out of sight past the right edge, while the window could still grow to show them.
+        if (const int beyond =
+                header->length() - header->offset() - std::min(seen.right() + 1, v.viewport()->width());
+            beyond > 0 && header->orientation() == Qt::Horizontal) {
+            const int could = screenArea(window_).width() - window_.frameGeometry().width();
+            if (could > 0)
+                out_ << QStringLiteral(
+                            "%1: %2 hides %3 px of its columns past its right edge, while the window "
+                            "could grow by %4 px")
+                            .arg(nameOf(window_), controlName(v))
+                            .arg(beyond)
+                            .arg(could);
+        }
         for (int c = 0; c < m->columnCount(); ++c) {
             const int width = header->sectionSize(c);
             if (header->isSectionHidden(c) || width <= 0) continue;
@@ -506,8 +554,138 @@ QStringList textFaults(QWidget& window) {
             check.list(*lv);
         else if (auto* tv = qobject_cast<QTableView*>(w))
             check.columns(*tv, tv->horizontalHeader(), tv->showGrid() ? 1 : 0);
-        else if (auto* tr = qobject_cast<QTreeView*>(w); tr && !tr->rootIsDecorated())
-            check.columns(*tr, tr->header(), 0);
+        else if (auto* tr = qobject_cast<QTreeView*>(w)) {
+            if (!tr->rootIsDecorated()) check.columns(*tr, tr->header(), 0);
+            if (tr->model())
+                for (int c = 0; c < tr->model()->columnCount(); ++c)
+                    if (!tr->isColumnHidden(c)) check.lineUp(*tr, c);
+        }
+    }
+    return out;
+}
+
+QStringList sizeFaults(QWidget& window) {
+    QStringList out;
+    auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
+        const int designed = w.property("rurozi_designedWidth").toInt();
+        if (w.width() > 2 * need && w.width() > designed)
+            out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
+                       .arg(nameOf(window), QLatin1String(what), controlName(w))
+                       .arg(w.width())
+                       .arg(text)
+                       .arg(need);
+    };
+    for (auto* w : window.findChildren<QWidget*>()) {
+        if (!seenIn(w, &window) || w->width() <= 0) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text().isEmpty() || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) ||
+                qobject_cast<QToolButton*>(b))
+                continue;
+            const int text = textSize(b->text(), b->font(), Qt::TextShowMnemonic).width();
+            tooWide(*b, "button", b->text(), text + 2 * kButtonRoom);
+            // The caption's room inside the button's edge, as the style draws it.
+            QRect area = b->rect().adjusted(2, 2, -2, -2);
+            if (auto* p = qobject_cast<QPushButton*>(b)) {
+                QStyleOptionButton opt;
+                styleOptionOf(*p, &opt);
+                area = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+                if (!opt.icon.isNull()) area.setLeft(area.left() + opt.iconSize.width() + 4);
+            }
+            if (area.width() >= text && area.width() - text < kButtonRoom)
+                out << QStringLiteral("%1: button %2's caption \"%3\" touches its edges: %4 px in %5")
+                           .arg(nameOf(window), controlName(*b), b->text())
+                           .arg(text)
+                           .arg(area.width());
+        } else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
+            const QString longest =
+                QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)).toString(d->displayFormat());
+            const auto* edit = d->findChild<QLineEdit*>();
+            const int around = edit ? d->width() - edit->width() : 0;
+            tooWide(*d, "date box", longest,
+                    around + textSize(longest, d->font(), 0).width() + 2 * kButtonRoom);
+        } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) {
+            QString longest = sb->text();
+            if (auto* i = qobject_cast<QSpinBox*>(sb))
+                for (int v : {i->minimum(), i->maximum()})
+                    if (const QString t = i->prefix() + QString::number(v) + i->suffix();
+                        t.size() > longest.size())
+                        longest = t;
+            if (auto* f = qobject_cast<QDoubleSpinBox*>(sb))
+                for (double v : {f->minimum(), f->maximum()})
+                    if (const QString t = f->prefix() + QString::number(v, 'f', f->decimals()) + f->suffix();
+                        t.size() > longest.size())
+                        longest = t;
+            const auto* edit = sb->findChild<QLineEdit*>();
+            const int around = edit ? sb->width() - edit->width() : 0;
+            tooWide(*sb, "number box", longest,
+                    around + textSize(longest, sb->font(), 0).width() + 2 * kButtonRoom);
+        } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable() && c->count() > 0) {
+            QString longest;
+            int widest = 0;
+            for (int i = 0; i < c->count(); ++i)
+                if (const int tw = textSize(c->itemText(i), c->font(), Qt::TextSingleLine).width();
+                    tw > widest) {
+                    widest = tw;
+                    longest = c->itemText(i);
+                }
+            QStyleOptionComboBox opt;
+            styleOptionOf(*c, &opt);
+            const QRect field =
+                c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+            tooWide(*c, "drop-down", longest, c->width() - field.width() + widest + 2 * kButtonRoom);
+        }
+    }
+    return out;
+}
+
+QStringList typingFaults(QWidget& window, const QString& typed) {
+    QStringList out;
+    QList<QPointer<QLineEdit>> boxes;
+    for (auto* e : window.findChildren<QLineEdit*>())
+        if (seenIn(e, &window) && e->isEnabled() && !e->isReadOnly() && e->echoMode() == QLineEdit::Normal &&
+            !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            boxes << e;
+    for (const QPointer<QLineEdit>& e : boxes) {
+        if (!e || !e->isVisible() || !e->isEnabled() || window.isHidden()) continue;
+        const QSize before = window.size();
+        const QPoint at = window.pos();
+        QHash<QWidget*, int> widths;
+        for (auto* c : window.findChildren<QWidget*>())
+            widths[c] = c->width();
+        const QString was = e->text();
+        const QString name = controlName(*e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (window.isHidden()) break; // a key closed it
+        if (window.size() != before || window.pos() != at) {
+            // The controls that widened tell why.
+            QStringList widened;
+            for (auto* c : window.findChildren<QWidget*>())
+                if (widths.contains(c) && c->width() > widths[c] && !c->objectName().isEmpty())
+                    widened
+                        << QStringLiteral("%1 %2 to %3").arg(controlName(*c)).arg(widths[c]).arg(c->width());
+            out << QStringLiteral(
+                       "%1: typing into %2 moved the window from %3 x %4 at (%5, %6) to %7 x %8 at (%9, "
+                       "%10); widened: %11")
+                       .arg(nameOf(window), name)
+                       .arg(before.width())
+                       .arg(before.height())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(window.width())
+                       .arg(window.height())
+                       .arg(window.pos().x())
+                       .arg(window.pos().y())
+                       .arg(widened.mid(0, 6).join(QStringLiteral(", ")));
+        }
+        if (e && e->text() != was) {
+            e->selectAll();
+            e->setText(was);
+        }
+        QCoreApplication::processEvents();
     }
     return out;
 }
@@ -534,7 +712,16 @@ QStringList windowFaults(QWidget& window) {
                        .arg(nameOf(window))
                        .arg(s.width())
                        .arg(s.height());
+        const QRect frame = frameRect(window);
+        if (window.isWindow() && window.isVisible() && !screenArea(window).contains(frame))
+            out << QStringLiteral("%1: its frame at (%2, %3) to (%4, %5) reaches past the screen")
+                       .arg(nameOf(window))
+                       .arg(frame.left())
+                       .arg(frame.top())
+                       .arg(frame.right())
+                       .arg(frame.bottom());
     }
+    out << sizeFaults(window);
     checkLabels(window, out);
     checkTitle(window, out);
     out << textFaults(window);

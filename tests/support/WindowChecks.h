@@ -8,6 +8,7 @@
 // so a fault of that code shows here rather than being restated.
 #include "platform/Ui.h"
 
+#include <QString>
 #include <QStringList>
 #include <map>
 #include <vector>
@@ -20,7 +21,12 @@ namespace testsupport {
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768 - 30; // a title bar
 
-// A shown window: larger than the screen (unless maximised), a label that
+// What a clerk may type into a box: 60 characters.
+inline const QString kLongTyping =
+    QStringLiteral("ATTN MR BUDI SANTOSO PURCHASING DEPARTMENT HEAD OFFICE 12345");
+
+// A shown window: larger than the screen or reaching past it (unless
+// maximised), a control wider than its job (sizeFaults), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
 // window is too narrow to show beside its icon and system buttons, and every
 // text it shows that is cut (textFaults) or cannot be drawn (glyphFaults).
@@ -33,6 +39,16 @@ QStringList windowFaults(QWidget& window);
 // window's edge; a list whose entries are laid out in columns (by tabs or runs
 // of spaces) whose columns do not line up.
 QStringList textFaults(QWidget& window);
+
+// Controls wider than their job: a button, a date or number box or a
+// drop-down more than twice as wide as its text needs (and wider than the
+// window made it), and a button whose caption touches its edges.
+QStringList sizeFaults(QWidget& window);
+
+// Types the text into each enabled box of the shown window the clerk can type
+// into, and takes it back: one line for each box whose typing moved or
+// resized the window.
+QStringList typingFaults(QWidget& window, const QString& typed = kLongTyping);
 
 // Texts the window shows with a character no font draws (an empty box where
 // a character should be), the fonts the toolkit falls back on included.

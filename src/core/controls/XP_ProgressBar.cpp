@@ -29,6 +29,8 @@ qint64 progressValue(qint64 percent, qint64 min, qint64 max) {
 
 XP_ProgressBar::XP_ProgressBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A bar as tall as its design: spare room of a window goes elsewhere.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     color_ = TranslateColor(syscolor::ref(syscolor::Highlight));
     prepareBuffer();
     DrawProgressBar();

@@ -190,8 +190,12 @@ void Form::closeOnEscape(QWidget* in) {
 }
 
 void Form::setVisible(bool visible) {
-    // Before the dialog picks its first auto-default button as the default one.
-    if (visible) applyKeyRules();
+    // Before the dialog picks its first auto-default button as the default one,
+    // and before it takes its first size from its controls.
+    if (visible) {
+        applyKeyRules();
+        fitControlsToTheirJobs(*this);
+    }
     QDialog::setVisible(visible);
 }
 
@@ -311,15 +315,29 @@ bool Form::event(QEvent* e) {
         fitTitle(*this);
         for (auto* grid : findChildren<QTableView*>())
             keepColumnsFitted(*grid);
+        watchForRoom(*this);
         makeRoomForTexts(*this);
         return done;
     }
-    case QEvent::UpdateRequest:
-        // Before the window paints what it now shows: a value the program put
-        // into a box or a label gets its room first.
-        makeRoomForTexts(*this);
-        return QDialog::event(e);
+    case QEvent::LayoutRequest: {
+        // A control's text changed what the layout needs: the window stays on
+        // its screen, and the control gets its room before it is painted.
+        const bool done = QDialog::event(e);
+        if (isVisible()) {
+            keepOnScreen(*this);
+            requestRoom(*this);
+        }
+        return done;
+    }
     default:
+        if (e->type() == roomRequestEvent()) {
+            // The program put a value in: room for it; controls made since the
+            // window showed get their jobs' widths and are watched.
+            fitControlsToTheirJobs(*this);
+            watchForRoom(*this);
+            makeRoomForTexts(*this);
+            return true;
+        }
         return QDialog::event(e);
     }
 }

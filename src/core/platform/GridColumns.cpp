@@ -1,5 +1,7 @@
 #include "platform/GridColumns.h"
 
+#include "platform/TextRoom.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -55,6 +57,8 @@ private:
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
             fitColumns(grid_);
+            // Columns of new rows: the window makes room for them.
+            if (grid_.isVisible()) requestRoom(grid_);
         });
     }
     QTableView& grid_;

@@ -2,21 +2,47 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
 namespace {
 
-// The most a window grows to: the clerks' 1366 x 768 screen, less a title bar.
-const QSize kMostWindow(1366, 768 - 30);
+// Properties the room keeps on the controls it looks after.
+const char* const kTyped = "rurozi_typedText";        // the text the clerk last typed into a box
+const char* const kMeasured = "rurozi_roomText";      // the text a label or button last got room for
+const char* const kWatched = "rurozi_roomWatched";    // the control is watched
+const char* const kFitted = "rurozi_jobFitted";       // the control has the width of its job
+const char* const kDesigned = "rurozi_designedWidth"; // its width as its window made it
+const char* const kPending = "rurozi_roomPending";    // the window has a request on its way
+const char* const kStretched = "rurozi_rowStretched"; // the row's spare room goes to a stretch
+
+// Where the frame of a window is not known yet (not shown, or a platform that
+// draws none), a title bar is assumed above it.
+constexpr int kTitleBar = 30;
+// The least a label gives up its end to: a few characters stay in sight.
+constexpr int kLeastLabel = 40;
 
 bool holds(const QLayout& layout, const QWidget* w) {
     for (int i = 0; i < layout.count(); ++i) {
@@ -40,36 +66,88 @@ int boxNeed(const QLineEdit& e) {
     return around + text + 1; // and the cursor
 }
 
+// The width a drop-down needs to show its current choice, beside its arrow.
+int comboNeed(const QComboBox& c) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(&c);
+    opt.editable = c.isEditable();
+    opt.currentText = c.currentText();
+    const QFontMetrics fm(c.font());
+    const QSize text(fm.horizontalAdvance(c.currentText()), fm.height());
+    return c.style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, &c).width();
+}
+
+bool typedByClerk(const QLineEdit& e) {
+    const QVariant typed = e.property(kTyped);
+    return typed.isValid() && typed.toString() == e.text();
+}
+
+bool fitsWhole(const QLineEdit& e) {
+    return boxNeed(e) <= e.width();
+}
+
+QMargins frameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (!window.isWindow() || frame == inner) return QMargins(0, kTitleBar, 0, 0);
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+QRect screenArea(const QWidget& window) {
+    const QScreen* s = window.screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
 class Room {
 public:
     explicit Room(QWidget& window) : window_(window) {
-        const QSize frame = window.frameGeometry().size() - window.size();
-        const QSize most = kMostWindow - frame;
-        spare_ = most.width() - std::max(window.width(), window.minimumWidth());
+        spare_ = roomOnScreen(window).width() - std::max(window.width(), window.minimumWidth());
     }
 
     // Widens a control to `need`; true when it got all of it.
     bool widen(QWidget& w, int need) {
         const int more = need - w.width();
         if (more <= 0) return true;
-        if (laidOut(w)) {
+        const bool inLayout = laidOut(w);
+        // A width the layout keeps fixed grows with its value; a greatest width
+        // the window gave is kept, and the control shows its value's start.
+        const bool fixed = inLayout && w.minimumWidth() == w.maximumWidth();
+        if (!fixed && w.maximumWidth() < need) {
+            if (w.maximumWidth() > w.width()) widen(w, w.maximumWidth());
+            return false;
+        }
+        if (inLayout) {
             const int given = std::min(more, std::max(0, spare_));
             if (given <= 0) return false;
-            w.setMinimumWidth(w.width() + given);
+            if (fixed)
+                w.setFixedWidth(w.width() + given);
+            else
+                w.setMinimumWidth(w.width() + given);
             spare_ -= given;
             grew_ = true;
             return given == more;
         }
-        // Placed by hand: widened only into free room of its box.
-        const QWidget* p = w.parentWidget();
+        // Placed by hand: widened into free room of its box, or, where it stands
+        // at the right of a window placed by hand, with the window.
+        QWidget* p = w.parentWidget();
         if (!p) return false;
         QRect wider = w.geometry();
         wider.setWidth(need);
-        if (!p->rect().contains(wider)) return false;
         for (const QWidget* s : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (s != &w && s->isVisibleTo(p) && s->geometry().intersects(wider) &&
+            if (s != &w && s->isVisibleTo(p) && !s->isWindow() && s->geometry().intersects(wider) &&
                 !s->geometry().intersects(w.geometry()))
                 return false;
+        if (wider.right() >= p->width()) {
+            // The window grows by as much, keeping the margin at its right.
+            if (p != &window_ || window_.layout() || more > spare_) return false;
+            if (window_.minimumWidth() == window_.maximumWidth())
+                window_.setFixedWidth(window_.width() + more);
+            else
+                window_.resize(window_.width() + more, window_.height());
+            spare_ -= more;
+        }
         w.resize(need, w.height());
         return true;
     }
@@ -80,8 +158,7 @@ public:
         QLayout* l = window_.layout();
         if (!l) return;
         l->activate();
-        const QSize frame = window_.frameGeometry().size() - window_.size();
-        const QSize need = l->totalMinimumSize().boundedTo(kMostWindow - frame);
+        const QSize need = l->totalMinimumSize().boundedTo(roomOnScreen(window_).size());
         const QSize to = window_.size().expandedTo(need);
         if (to == window_.size()) return;
         if (window_.minimumSize() == window_.maximumSize())
@@ -96,30 +173,254 @@ private:
     bool grew_ = false;
 };
 
+// The width a grid needs to show every column it has in sight.
+int gridNeed(const QTableView& grid) {
+    const QHeaderView* h = grid.horizontalHeader();
+    const int beyond = h->length() - grid.viewport()->width();
+    return beyond > 0 ? grid.width() + beyond : 0;
+}
+
+// Watches the controls of one window for values put in by the program.
+class Watcher : public QObject {
+public:
+    explicit Watcher(QWidget& window) : QObject(&window) {
+        setObjectName(QStringLiteral("rurozi_roomWatcher"));
+    }
+
+    void watch(QWidget& window) {
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (w->property(kWatched).toBool()) continue;
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                w->setProperty(kWatched, true);
+                QPointer<QLineEdit> box(e);
+                connect(e, &QLineEdit::textEdited, this, [box] {
+                    if (box) box->setProperty(kTyped, box->text());
+                });
+                // Later, as the clerk may still be typing: the box is measured
+                // then, unless what it shows is what the clerk typed.
+                connect(e, &QLineEdit::textChanged, this, [box] {
+                    if (box && !typedByClerk(*box)) requestRoom(*box);
+                });
+                e->installEventFilter(this);
+            } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+                w->setProperty(kWatched, true);
+                QPointer<QComboBox> combo(c);
+                connect(c, &QComboBox::currentTextChanged, this, [combo] {
+                    if (combo) requestRoom(*combo);
+                });
+            } else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+                w->setProperty(kWatched, true);
+                w->installEventFilter(this);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            // Left by the clerk: a value longer than the box shows its start, and
+            // what repeated the typing gets its room.
+            auto* box = qobject_cast<QLineEdit*>(o);
+            if (box && !fitsWhole(*box) && box->cursorPosition() != 0) box->setCursorPosition(0);
+            if (box && typedByClerk(*box)) requestRoom(*box);
+        } else if (e->type() == QEvent::Paint) {
+            // A label or button about to show a text it has had no room for: the
+            // room is made after this paint, never inside it.
+            auto* w = static_cast<QWidget*>(o);
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(o))
+                text = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(o))
+                text = b->text();
+            if (!text.isEmpty() && w->property(kMeasured).toString() != text) requestRoom(*w);
+        }
+        return false;
+    }
+};
+
+// Labels of the window's layout give up their ends, the widest first, until
+// the layout fits the room.
+void labelsGiveUpTheirEnds(QWidget& window, int width) {
+    QLayout* l = window.layout();
+    if (!l) return;
+    for (int round = 0; round < 8; ++round) {
+        l->activate();
+        int over = l->totalMinimumSize().width() - width;
+        if (over <= 0) return;
+        std::vector<std::pair<int, QLabel*>> labels;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(&window) || label->wordWrap() || !laidOut(*label)) continue;
+            const int least =
+                label->minimumWidth() > 0 ? label->minimumWidth() : label->minimumSizeHint().width();
+            if (least > kLeastLabel) labels.emplace_back(least, label);
+        }
+        if (labels.empty()) return;
+        std::sort(labels.begin(), labels.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [least, label] : labels) {
+            if (over <= 0) break;
+            const int cut = std::min(over, least - kLeastLabel);
+            label->setMinimumWidth(least - cut);
+            over -= cut;
+        }
+    }
+}
+
 } // namespace
 
+QEvent::Type roomRequestEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void requestRoom(QWidget& control) {
+    QWidget* window = control.window();
+    if (!window || window->property(kPending).toBool()) return;
+    window->setProperty(kPending, true);
+    // Ahead of the repaint the change has asked for, so the value shows whole at once.
+    QCoreApplication::postEvent(window, new QEvent(roomRequestEvent()), Qt::HighEventPriority);
+}
+
+QRect roomOnScreen(const QWidget& window) {
+    return screenArea(window).marginsRemoved(frameOf(window));
+}
+
+int captionNeed(const QAbstractButton& b) {
+    const QString text = b.text();
+    if (qobject_cast<const QCheckBox*>(&b) || qobject_cast<const QRadioButton*>(&b) ||
+        qobject_cast<const QToolButton*>(&b))
+        return b.sizeHint().width();
+    const QFontMetrics fm(b.font());
+    int w = fm.size(Qt::TextShowMnemonic, text).width();
+    const QStyle* s = b.style();
+    // The style's margin beside the caption and its frame, on each side.
+    w += 2 * s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b) +
+         2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+    if (!b.icon().isNull()) w += b.iconSize().width() + 4;
+    if (auto* p = qobject_cast<const QPushButton*>(&b); p && p->menu())
+        w += s->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &b);
+    return w;
+}
+
+int designedWidth(const QWidget& w) {
+    return w.property(kDesigned).toInt();
+}
+
+void keepOnScreen(QWidget& window) {
+    const QRect room = roomOnScreen(window);
+    labelsGiveUpTheirEnds(window, room.width());
+    const QSize to = window.size().boundedTo(room.size());
+    if (to != window.size()) {
+        if (window.minimumSize() == window.maximumSize())
+            window.setFixedSize(to);
+        else {
+            window.setMinimumSize(window.minimumSize().boundedTo(to));
+            window.resize(to);
+        }
+    }
+    if (!window.isWindow() || !window.isVisible()) return;
+    // The whole frame on the screen: moved left and up as far as it reaches past.
+    const QRect area = screenArea(window);
+    const QRect frame = window.geometry().marginsAdded(frameOf(window));
+    QPoint by(0, 0);
+    if (frame.right() > area.right()) by.rx() = area.right() - frame.right();
+    if (frame.left() + by.x() < area.left()) by.rx() = area.left() - frame.left();
+    if (frame.bottom() > area.bottom()) by.ry() = area.bottom() - frame.bottom();
+    if (frame.top() + by.y() < area.top()) by.ry() = area.top() - frame.top();
+    if (!by.isNull()) window.move(window.pos() + by);
+}
+
+void watchForRoom(QWidget& window) {
+    auto* watcher =
+        window.findChild<Watcher*>(QStringLiteral("rurozi_roomWatcher"), Qt::FindDirectChildrenOnly);
+    if (!watcher) watcher = new Watcher(window);
+    watcher->watch(window);
+}
+
+void fitControlsToTheirJobs(QWidget& window) {
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->property(kFitted).toBool()) continue;
+        w->setProperty(kFitted, true);
+        const bool inLayout = laidOut(*w);
+        w->setProperty(kDesigned, inLayout ? w->minimumWidth() : w->width());
+        if (!inLayout) continue;
+        QSizePolicy policy = w->sizePolicy();
+        const bool grows = policy.horizontalPolicy() & QSizePolicy::GrowFlag;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            // The label holds the width of its text as the window made it; a
+            // longer text later gets its room from makeRoomForTexts (a value of
+            // the program) or none (what the clerk types), never from the
+            // layout on its own.
+            if (!l->wordWrap() && l->minimumWidth() == 0)
+                l->setMinimumWidth(std::max(1, l->minimumSizeHint().width()));
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text().isEmpty() || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) ||
+                qobject_cast<QToolButton*>(b))
+                continue;
+            // As wide as its caption, or as the window made it where that is more.
+            b->setFixedWidth(std::max(captionNeed(*b), b->minimumWidth()));
+        } else if (qobject_cast<QAbstractSpinBox*>(w) ||
+                   (qobject_cast<QComboBox*>(w) && !static_cast<QComboBox*>(w)->isEditable())) {
+            // A date, a number or a choice: as wide as its longest value.
+            if (!grows) continue;
+            policy.setHorizontalPolicy(QSizePolicy::Fixed);
+            w->setSizePolicy(policy);
+        }
+    }
+    // A row whose controls take no spare room gives it to a stretch at its end.
+    for (QBoxLayout* row : window.findChildren<QBoxLayout*>()) {
+        if (row->property(kStretched).toBool()) continue;
+        row->setProperty(kStretched, true);
+        if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
+            continue;
+        bool taken = false;
+        for (int i = 0; i < row->count() && !taken; ++i) {
+            QLayoutItem* item = row->itemAt(i);
+            taken =
+                item->spacerItem() || (item->expandingDirections() & Qt::Horizontal) || row->stretch(i) > 0;
+        }
+        if (!taken) row->addStretch();
+    }
+}
+
 void makeRoomForTexts(QWidget& window) {
+    window.setProperty(kPending, false);
     Room room(window);
+    // What the clerk is typing now: a label or box that repeats it (a preview
+    // of the code being typed) gets its room once the clerk leaves the box.
+    QString typing;
+    if (auto* f = qobject_cast<QLineEdit*>(window.focusWidget());
+        f && typedByClerk(*f) && f->text().size() >= 2)
+        typing = f->text();
+    const auto repeatsTyping = [&](const QString& text) {
+        return !typing.isEmpty() && text.contains(typing);
+    };
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window)) continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (e->echoMode() != QLineEdit::Normal || e->text().isEmpty()) continue;
             QWidget* owner = e->parentWidget();
             const bool inner = qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner);
-            const int need = boxNeed(*e);
-            const bool whole =
-                inner ? room.widen(*owner, owner->width() + need - e->width()) : room.widen(*e, need);
+            // What the clerk types gets no room: the box scrolls as it does.
+            const bool whole = typedByClerk(*e) || repeatsTyping(e->text()) ? fitsWhole(*e)
+                               : inner ? room.widen(*owner, owner->width() + boxNeed(*e) - e->width())
+                                       : room.widen(*e, boxNeed(*e));
             if (!whole && !e->hasFocus() && e->cursorPosition() != 0) e->setCursorPosition(0);
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (l->text().isEmpty() || l->wordWrap()) continue;
+            l->setProperty(kMeasured, l->text());
+            if (l->text().isEmpty() || l->wordWrap() || repeatsTyping(l->text())) continue;
             room.widen(*l, l->sizeHint().width());
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (!b->text().isEmpty()) room.widen(*b, b->sizeHint().width());
+            b->setProperty(kMeasured, b->text());
+            if (!b->text().isEmpty()) room.widen(*b, captionNeed(*b));
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            if (!c->isEditable() && !c->currentText().isEmpty()) room.widen(*c, c->sizeHint().width());
+            if (!c->isEditable() && !c->currentText().isEmpty()) room.widen(*c, comboNeed(*c));
+        } else if (auto* g = qobject_cast<QTableView*>(w)) {
+            if (const int need = gridNeed(*g)) room.widen(*g, need);
         }
     }
     room.growWindow();
+    keepOnScreen(window);
 }
 
 } // namespace platform

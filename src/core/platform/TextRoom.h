@@ -1,16 +1,65 @@
 #pragma once
-// Room for the values a window shows. A box or a label the program fills (a
-// customer's name, a date with its time, a quantity of many decimals) is
-// shown whole: the control widens for it, and its window with it, as far as
-// the screen allows. Controls are never narrowed again, so a window does not
-// shrink and grow as a clerk moves from record to record. A box that is still
-// too narrow (the screen's edge reached) shows its value from the first
-// character, not its end.
+// Room for the values a window shows, and each control as wide as its job.
+//
+// A box or a label the program fills (a customer's name, a date with its time,
+// a quantity of many decimals) is shown whole: the control widens for it, and
+// its window with it, as far as the screen the window stands on allows. Room
+// is made when the window opens and whenever the program puts a value in (a
+// record moved to, a look-up's answer, a list filled), never for text the
+// clerk types: a box being typed into scrolls, and shows its value from the
+// first character once the focus leaves it. Controls are never narrowed again,
+// so a window does not shrink and grow as a clerk moves from record to record.
+// A box that is still too narrow (the screen's edge reached) shows its value
+// from the first character, not its end.
+//
+// Buttons, date and number boxes and drop-downs take the width their text
+// needs (a button its caption, a date box its date, a drop-down its longest
+// choice) or the width the window gave them where that is more; the spare room
+// of a row goes to the boxes of long text, the grids or a stretch.
+#include <QEvent>
+#include <QRect>
+
+class QAbstractButton;
 class QWidget;
 
 namespace platform {
 
-// Makes room in the window for every text it shows now.
+// The event a window is sent (posted, ahead of its repaint) when a control of
+// it shows a new value; the window then calls makeRoomForTexts.
+QEvent::Type roomRequestEvent();
+
+// Asks the window of the control to make room for what it now shows, once
+// the current event is done. Many requests before then make one.
+void requestRoom(QWidget& control);
+
+// Makes room in the window for every text and grid it shows now (the boxes
+// the clerk typed into excepted), and keeps the window on its screen.
 void makeRoomForTexts(QWidget& window);
+
+// Watches the window's controls, so that a value the program puts in asks for
+// room (requestRoom) and a box the clerk leaves shows its value from its start.
+// Controls made later are watched from the next room made.
+void watchForRoom(QWidget& window);
+
+// Gives each button, date or number box and drop-down of the window the width
+// of its job (once for each control), and the spare room of a row that no
+// control of it takes to a stretch.
+void fitControlsToTheirJobs(QWidget& window);
+
+// The room the window's client area may take: the available area of the screen
+// it stands on, less its frame (a title bar where the frame is not known yet).
+QRect roomOnScreen(const QWidget& window);
+
+// No larger than roomOnScreen, and moved so that all of it stays on the screen;
+// a label of the window's layout that would push it past gives up its end.
+void keepOnScreen(QWidget& window);
+
+// The width a button needs to show its caption with a margin on each side.
+int captionNeed(const QAbstractButton& b);
+
+// The width a control had from its window before any room was made: its
+// least width where a layout places it, its own width where it is placed by
+// hand (0 when not recorded).
+int designedWidth(const QWidget& w);
 
 } // namespace platform

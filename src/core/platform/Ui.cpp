@@ -92,10 +92,11 @@ std::unique_ptr<QMessageBox> messageBox(const QString& text, const QString& titl
     const int idx = std::clamp(defaultButton, 1, int(list.size())) - 1;
     box->setDefaultButton(list[size_t(idx)].first);
 
-    wideEnoughForTitle(*box);
-
     const QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() <= kMaxLines && text.size() <= kMaxChars) return box;
+    if (lines.size() <= kMaxLines && text.size() <= kMaxChars) {
+        wideEnoughForTitle(*box);
+        return box;
+    }
     qsizetype head = std::min<qsizetype>(kHeadLines, lines.size() - 1);
     for (qsizetype i = 0; i < std::min<qsizetype>(kHeadLines, lines.size()); ++i)
         if (lines[i].trimmed().endsWith(QLatin1Char(':'))) {
@@ -128,6 +129,8 @@ std::unique_ptr<QMessageBox> messageBox(const QString& text, const QString& titl
         const int room = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
         list->setMinimumWidth(std::min(widest + room, kListMostWidth));
     }
+    // Last: the list rebuilt the box's layout.
+    wideEnoughForTitle(*box);
     return box;
 }
 

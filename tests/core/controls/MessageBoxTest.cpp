@@ -76,21 +76,26 @@ namespace {
 
 // A short message under a longer title, as the lot transfer says its steps: the
 // box is wide enough to show its whole title beside the title bar's buttons.
-// So is an input box with a short prompt.
+// So is an input box with a short prompt, and a box whose list of short lines
+// goes below its message.
 TEST(MessageBox, AShortMessageShowsItsWholeTitle) {
+    QString shortLines = QStringLiteral("Not sent:");
+    for (int i = 0; i < 30; ++i)
+        shortLines += QStringLiteral("\n%1").arg(i);
     const struct {
-        const char* text;
+        QString text;
         const char* title;
         bool isInput;
     } cases[] = {
-        {"Transfer now..", "Transfer", false},
-        {"Transfer Completed", "Completed", false},
-        {"OK", "WARNING PROTECTION DATA..!!", false},
-        {"No", "Request Of Color Matching FORM", true},
+        {QStringLiteral("Transfer now.."), "Transfer", false},
+        {QStringLiteral("Transfer Completed"), "Completed", false},
+        {QStringLiteral("OK"), "WARNING PROTECTION DATA..!!", false},
+        {QStringLiteral("No"), "Request Of Color Matching FORM", true},
+        {shortLines, "TRANSFER OF THE DYEING LOTS TO THE DYEING SYSTEM", false},
     };
     for (const auto& c : cases) {
         platform::RecordedBox b;
-        b.text = QLatin1String(c.text);
+        b.text = c.text;
         b.title = QLatin1String(c.title);
         b.isInput = c.isInput;
         const QStringList faults = testsupport::boxFaults({b});

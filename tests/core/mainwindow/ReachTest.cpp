@@ -190,14 +190,24 @@ private:
         press([a] { a->trigger(); });
     }
 
-    // Runs one user action; a window it leaves open (shown modeless) is walked and closed.
-    void press(const std::function<void()>& act) {
-        // Every question is answered No (a notice takes its answer too and ignores
-        // it): nothing a press asks about is deleted or posted.
-        while (ui_.pendingAnswers() < 20) {
+    // Every question is answered No (a notice takes its answer too and ignores
+    // it): nothing a press asks about is deleted or posted.
+    void answerNo(size_t answers = 20) {
+        while (ui_.pendingAnswers() < answers) {
             ui_.expectMessage(platform::Answer::No);
             ui_.expectInput(QStringLiteral("1")); // a number asked for: the first of its series
         }
+    }
+
+    // The typing check; a box may answer each key with a message.
+    QStringList typing(platform::Form& f) {
+        answerNo(4 * kLongTyping.size());
+        return typingFaults(f);
+    }
+
+    // Runs one user action; a window it leaves open (shown modeless) is walked and closed.
+    void press(const std::function<void()>& act) {
+        answerNo();
         const qsizetype before = windows_.shownLog().size();
         act();
         const QStringList log = windows_.shownLog();
@@ -223,11 +233,15 @@ private:
         if (checked_.insert(name + QChar(0) + f.windowTitle()).second) {
             f.show();
             QCoreApplication::processEvents();
-            for (const QString& fault : windowFaults(f))
+            QStringList found = windowFaults(f);
+            found << typing(f); // after the look: typing moves the focus
+            for (const QString& fault : found)
                 faults_.insert(fault);
             if (year)
                 openOnRecords(f, *year, [&](const QString& record) {
-                    for (const QString& fault : windowFaults(f))
+                    QStringList onRecord = windowFaults(f);
+                    onRecord << typing(f);
+                    for (const QString& fault : onRecord)
                         faults_.insert(fault + QStringLiteral(" (on ") + record + QLatin1Char(')'));
                 });
         }

@@ -25,6 +25,17 @@ Records productionRecords() {
                  if (stage.isEmpty()) return false;
                  typeInto(f, "TxtWorkEffortID", stage);
                  return true;
+             },
+             // Opened by someone of a division no stage is assigned to, it admits none at all.
+             [](const platform::Form& f, db::Database& db) {
+                 const QString division = f.windowTitle().section(QStringLiteral(" - For "), 1).trimmed();
+                 return !firstValue(
+                             db,
+                             QStringLiteral("SELECT a.WorkEffortID FROM SWorkEffortPartyAssignment a "
+                                            "JOIN SParty p ON p.PartyID = a.PartyID WHERE p.Description = ? "
+                                            "LIMIT 1"),
+                             {division})
+                             .isEmpty();
              }},
         },
         {}};

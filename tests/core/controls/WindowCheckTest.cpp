@@ -1,0 +1,152 @@
+// The window check reports what it is there to report: a window with one
+// control of each kind cut short, or too wide for its job, or out of place, and
+// each is named in what the check says. (The windows here are plain widgets:
+// nothing of the program makes room in them.)
+#include "WindowChecks.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLong = QStringLiteral("PT SEJAHTERA SEJAHTERA GARMINDO TEXTILE INDUSTRY");
+
+template <class W> W* place(QWidget& window, const char* name, QRect at) {
+    auto* w = new W(&window);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(at);
+    return w;
+}
+
+void shown(QWidget& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+}
+
+TEST(WindowCheck, ReportsEachKindOfFault) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmChecked"));
+    window.resize(900, 700);
+    int y = 5;
+    auto row = [&](int height = 24) {
+        const QRect r(5, y, 60, height);
+        y += height + 6;
+        return r;
+    };
+    place<QLabel>(window, "CutLabel", row())->setText(kLong);
+    place<QLineEdit>(window, "CutBox", row())->setText(kLong);
+    place<QPushButton>(window, "CutButton", row())->setText(kLong);
+    place<QComboBox>(window, "CutChoice", row())->addItem(kLong);
+    place<QGroupBox>(window, "CutFrame", row(40))->setTitle(kLong);
+    auto* tabs = place<QTabBar>(window, "CutTab", row());
+    tabs->addTab(kLong);
+    tabs->addTab(QStringLiteral("Detail"));
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideRight);
+    auto* list = place<QListWidget>(window, "CutList", row(60));
+    list->addItem(kLong);
+    // A grid with a heading and a value wider than their columns.
+    auto* model = new QStandardItemModel(1, 2, &window);
+    model->setHeaderData(0, Qt::Horizontal, kLong);
+    model->setHeaderData(1, Qt::Horizontal, QStringLiteral("Name"));
+    model->setItem(0, 1, new QStandardItem(kLong));
+    auto* grid = place<QTableView>(window, "CutGrid", QRect(5, y, 400, 100));
+    y += 106;
+    grid->setModel(model);
+    grid->setColumnWidth(0, 60);
+    grid->setColumnWidth(1, 60);
+    // Entries laid out in columns by tabs whose columns do not line up, in a list and in a tree.
+    auto* unaligned = place<QListWidget>(window, "UnalignedList", QRect(420, 5, 460, 80));
+    unaligned->addItems({QStringLiteral("A\tB"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAA\tB")});
+    auto* tree = place<QTreeWidget>(window, "UnalignedTree", QRect(420, 90, 460, 80));
+    tree->setColumnCount(1);
+    tree->setRootIsDecorated(false);
+    tree->setHeaderHidden(true);
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("A\tB")}));
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAA\tB")}));
+    // Too wide for their jobs, and a caption against its button's edges.
+    place<QPushButton>(window, "WideButton", QRect(420, 180, 400, 28))->setText(QStringLiteral("OK"));
+    auto* wideDate = place<QDateEdit>(window, "WideDate", QRect(420, 215, 450, 26));
+    wideDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto* wideChoice = place<QComboBox>(window, "WideChoice", QRect(420, 250, 450, 26));
+    wideChoice->addItems({QStringLiteral("TSP"), QStringLiteral("FINE-U")});
+    auto* tight = place<QPushButton>(window, "TightButton", QRect(420, 285, 10, 28));
+    tight->setText(QStringLiteral("Cancel Order"));
+    tight->resize(QFontMetrics(tight->font()).horizontalAdvance(tight->text()) + 4, 28);
+    // A grid hiding columns past its right edge in a window that could grow.
+    auto* hiding = new QStandardItemModel(1, 6, &window);
+    auto* narrowGrid = place<QTableView>(window, "HidingGrid", QRect(420, 320, 200, 100));
+    narrowGrid->setModel(hiding);
+    shown(window);
+
+    const QStringList faults = testsupport::windowFaults(window);
+    const QString all = faults.join('\n');
+    const struct {
+        const char* control;
+        const char* says;
+    } expected[] = {
+        {"CutLabel", "cut"},
+        {"CutBox", "cut"},
+        {"CutButton", "cut"},
+        {"CutChoice", "cut"},
+        {"CutFrame", "cut"},
+        {"CutTab", "cut"},
+        {"CutList", "cut"},
+        {"the heading", "is cut"},
+        {"column \"Name\"", "cut"},
+        {"UnalignedList", "does not line up"},
+        {"UnalignedTree", "does not line up"},
+        {"WideButton", "px wide for"},
+        {"WideDate", "px wide for"},
+        {"WideChoice", "px wide for"},
+        {"TightButton", "touches its edges"},
+        {"HidingGrid", "past its right edge"},
+    };
+    for (const auto& e : expected) {
+        bool found = false;
+        for (const QString& f : faults)
+            found = found || (f.contains(QLatin1String(e.control)) && f.contains(QLatin1String(e.says)));
+        EXPECT_TRUE(found) << e.control << " \"" << e.says << "\" is not reported in:\n" << all.toStdString();
+    }
+}
+
+// A window narrower than its title, larger than the screen, or reaching past
+// its edge.
+TEST(WindowCheck, ReportsAWindowOutOfItsScreenAndATitleCut) {
+    QDialog narrow;
+    narrow.setWindowTitle(QStringLiteral("WARNING PROTECTION DATA..!!"));
+    narrow.setFixedSize(120, 80);
+    shown(narrow);
+    EXPECT_FALSE(testsupport::windowFaults(narrow).filter(QStringLiteral("its title")).isEmpty());
+
+    QDialog past;
+    past.resize(400, 300);
+    shown(past);
+    const QRect screen = past.screen()->availableGeometry();
+    past.move(screen.right() - 100, 100);
+    QApplication::processEvents();
+    EXPECT_FALSE(testsupport::windowFaults(past).filter(QStringLiteral("reaches past the screen")).isEmpty());
+
+    QDialog large;
+    large.resize(1500, 500);
+    shown(large);
+    EXPECT_FALSE(testsupport::windowFaults(large).filter(QStringLiteral("larger than the screen")).isEmpty());
+}
+
+} // namespace

@@ -18,6 +18,11 @@ namespace {
 constexpr double kUnits = 100.0;
 // A cell keeps this far from its neighbours (hundredths of a millimetre).
 constexpr double kCellInset = 40.0;
+
+// A rectangle in millimetres as it is drawn, in hundredths of a millimetre.
+QRectF scaled(const QRectF& r) {
+    return QRectF(r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits);
+}
 } // namespace
 
 PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pageMm_(pageMm), shaped_(4096) {
@@ -102,8 +107,7 @@ PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDe
 namespace {
 // The part of a cell its text may take: it never runs into its neighbour.
 QRectF textCell(const DrawOp& op) {
-    const QRectF r(op.rect.x() * kUnits, op.rect.y() * kUnits, op.rect.width() * kUnits,
-                   op.rect.height() * kUnits);
+    const QRectF r = scaled(op.rect);
     return r.width() > 4 * kCellInset ? r.adjusted(kCellInset, 0, -kCellInset, 0) : r;
 }
 } // namespace
@@ -240,9 +244,6 @@ void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {
     pen.setWidthF(0.2 * kUnits);
     p.setPen(pen);
     int current = -1;
-    auto scaled = [](const QRectF& r) {
-        return QRectF(r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits);
-    };
     for (const DrawOp& op : page) {
         switch (op.kind) {
         case DrawOp::Kind::Text: {
@@ -275,9 +276,6 @@ void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {
 
 void PagePainter::paint(PdfFile& pdf, const PageOps& page) {
     const double pen = 0.2 * kUnits;
-    auto scaled = [](const QRectF& r) {
-        return QRectF(r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits);
-    };
     for (const DrawOp& op : page) {
         switch (op.kind) {
         case DrawOp::Kind::Text:

@@ -1,7 +1,8 @@
 #include "reports/ReportLayout.h"
 
+#include "reports/ReportPasses.h"
+
 #include <algorithm>
-#include <climits>
 
 namespace reports {
 
@@ -13,12 +14,9 @@ PagedReport::PagedReport(Template t, OpenRows open, QDateTime printedAt, QString
     : t_(std::move(t)), open_(std::move(open)), printedAt_(std::move(printedAt)), title_(std::move(title)) {
     // Sums shown ahead of their rows need a first pass before any page can be shown.
     if (PageStream::needsTotalsAhead(t_)) {
-        PageStream counting(t_, open_(), printedAt_);
-        counting.setDrawFrom(INT_MAX);
-        while (counting.next(nullptr)) {
-        }
-        count_ = counting.pagesDone();
-        totals_ = counting.takeTotals();
+        Counted counted = detail::countPages(t_, open_, printedAt_, {});
+        count_ = counted.pages;
+        totals_ = std::move(counted.totals);
     }
     restart(1);
 }

@@ -1,6 +1,7 @@
 #include "reports/ReportLayout.h"
 
 #include "reports/PdfFile.h"
+#include "reports/ReportPasses.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -11,6 +12,22 @@
 #endif
 
 namespace reports {
+
+Counted detail::countPages(const Template& t, const OpenRows& open, const QDateTime& printedAt,
+                           const ProgressFn& progress) {
+    Counted c;
+    PageStream s(t, open(), printedAt);
+    s.setDrawFrom(INT_MAX);
+    while (s.next(nullptr)) {
+        if (progress && !progress(s.pagesDone(), -1)) {
+            c.cancelled = true;
+            return c;
+        }
+    }
+    c.pages = s.pagesDone();
+    if (PageStream::needsTotalsAhead(t)) c.totals = s.takeTotals();
+    return c;
+}
 
 namespace {
 
@@ -27,22 +44,6 @@ void keepHeapTop() {
     static const bool once = [] { return mallopt(M_TOP_PAD, 64 << 20) == 1; }();
     (void)once;
 #endif
-}
-
-Counted countPages(const Template& t, const OpenRows& open, const QDateTime& printedAt,
-                   const ProgressFn& progress) {
-    Counted c;
-    PageStream s(t, open(), printedAt);
-    s.setDrawFrom(INT_MAX);
-    while (s.next(nullptr)) {
-        if (progress && !progress(s.pagesDone(), -1)) {
-            c.cancelled = true;
-            return c;
-        }
-    }
-    c.pages = s.pagesDone();
-    if (PageStream::needsTotalsAhead(t)) c.totals = s.takeTotals();
-    return c;
 }
 
 // Draws every page of one pass; false when cancelled. total: the page count, -1
@@ -68,7 +69,9 @@ WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& p
     // A report without totals shown ahead of their rows is written in one pass:
     // the page count goes into its cells when the last page is out.
     const bool onePass = !known && !PageStream::needsTotalsAhead(t);
-    Counted counted = known ? *known : onePass ? Counted{} : countPages(t, open, printedAt, out.progress);
+    Counted counted = known     ? *known
+                      : onePass ? Counted{}
+                                : detail::countPages(t, open, printedAt, out.progress);
     if (counted.cancelled) return WriteResult::Cancelled;
     PdfFile pdf(file); // removed again unless it is finished: half a report is no report
     if (!pdf.open(error)) return WriteResult::Failed;
@@ -94,7 +97,7 @@ WriteResult writePdf(const Template& t, const OpenRows& open, const QDateTime& p
 WriteResult printReport(QPrinter& printer, const Template& t, const OpenRows& open,
                         const QDateTime& printedAt, const Output& out, QString* error, const Counted* known,
                         Counted* learned) {
-    Counted counted = known ? *known : countPages(t, open, printedAt, out.progress);
+    Counted counted = known ? *known : detail::countPages(t, open, printedAt, out.progress);
     if (counted.cancelled) return WriteResult::Cancelled;
     keepHeapTop();
     const int copies = std::max(1, out.copies);

@@ -1,3 +1,4 @@
+// A laid-out page drawn on the screen, on a printer or into a PDF file.
 #include "reports/ReportLayout.h"
 
 #include "reports/PdfFile.h"

@@ -1,3 +1,4 @@
+// The preview's pages, laid out as they are asked for and a few of them kept.
 #include "reports/ReportLayout.h"
 
 #include "reports/ReportPasses.h"

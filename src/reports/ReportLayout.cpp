@@ -1,3 +1,5 @@
+// The page stream: a template's sections laid out into pages, one page at a
+// time, from one pass over the rows.
 #include "reports/ReportLayout.h"
 
 #include "reports/ReportQuery.h"

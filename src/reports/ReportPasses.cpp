@@ -1,3 +1,5 @@
+// The passes over a report's rows that count its pages and that draw every page
+// into a PDF file or onto a printer.
 #include "reports/ReportLayout.h"
 
 #include "reports/PdfFile.h"

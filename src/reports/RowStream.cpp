@@ -1,3 +1,4 @@
+// A report's rows: straight from the database, or read once and held.
 #include "reports/ReportLayout.h"
 
 namespace reports {

@@ -1,3 +1,5 @@
+// Values as a template's formats write them: numbers, dates, and the dates the
+// database hands over as text.
 #include "reports/ReportLayout.h"
 
 #include "reports/ValueFormat.h"

@@ -7,8 +7,9 @@ namespace reports::detail {
 
 // A number format: "#,##0.00", "0", "#,##0.##" (only '#', '0', ',' and '.').
 bool isNumberFormat(const QString& f);
-// v in a number format: the places after the dot as the format has them, the
-// trailing ones of '#' dropped when 0, thousands grouped when it has a ','.
+// v written in a number format: as many places after the dot as the format has,
+// trailing zeros dropped where it has '#' rather than '0', thousands grouped when
+// it has a ',', and no minus sign on a value that shows as zero.
 QString formatNumber(double v, const QString& f);
 
 } // namespace reports::detail

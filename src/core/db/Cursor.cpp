@@ -1,3 +1,4 @@
+// The cursor over a query's rows, on whichever back end runs the query.
 #include "db/Backend.h"
 
 namespace db {

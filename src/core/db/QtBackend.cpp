@@ -1,3 +1,4 @@
+// Every other engine (PostgreSQL, MySQL, ODBC) through Qt's drivers.
 #include "db/Backend.h"
 
 #include "db/BadValue.h"

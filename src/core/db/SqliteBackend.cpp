@@ -1,3 +1,4 @@
+// SQLite through its C API, on the connection Qt's SQLite driver opened.
 #include "db/Backend.h"
 
 #include <QHash>

@@ -1,3 +1,5 @@
+// The stored form of values, LIKE patterns from user text, and the materialised
+// result.
 #include "db/Database.h"
 
 namespace db {

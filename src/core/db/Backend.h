@@ -1,0 +1,56 @@
+#pragma once
+// Inside the database layer: what Database and Cursor ask of an engine, and the
+// two back ends that answer it: SQLite through its C API (SqliteBackend.cpp) and
+// every other engine through Qt's drivers (QtBackend.cpp).
+#include "db/Database.h"
+
+#include <QByteArray>
+#include <QList>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+class CursorImpl {
+public:
+    virtual ~CursorImpl() = default;
+    virtual bool next() = 0;
+    virtual QVariant value(int c) const = 0;
+    virtual bool isNull(int c) const = 0;
+    virtual QString text(int c) const { return isNull(c) ? QString() : value(c).toString(); }
+    virtual QByteArrayView utf8(int c) const {
+        if (scratch.size() <= c) scratch.resize(c + 1);
+        scratch[c] = text(c).toUtf8();
+        return scratch[c];
+    }
+    virtual double number(int c) const { return isNull(c) ? 0.0 : value(c).toDouble(); }
+    virtual qint64 integer(int c) const { return isNull(c) ? 0 : value(c).toLongLong(); }
+    virtual QDateTime dateTime(int c) const { return value(c).toDateTime(); }
+    virtual void close() = 0;
+    QStringList columns;
+    mutable QList<QByteArray> scratch; // utf8() of the current row, per column
+};
+
+class Backend {
+public:
+    virtual std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p) = 0;
+    virtual ~Backend() = default;
+    virtual int exec(const QString& sql, const Params& p) = 0;
+    virtual Result query(const QString& sql, const Params& p) = 0;
+    virtual QVariant value(const QString& sql, const Params& p) = 0;
+    virtual qint64 insertReturningId(const QString& sql, const Params& p, const QString& idColumn) = 0;
+    virtual void execRaw(const QString& sql) = 0;
+    virtual void close() = 0;
+};
+
+namespace detail {
+
+// SQLite on the handle Qt's SQLite driver opened for the connection connName.
+std::unique_ptr<Backend> makeSqliteBackend(sqlite3* h, QString connName);
+// PostgreSQL, MySQL or ODBC on the Qt connection connName.
+std::unique_ptr<Backend> makeQtBackend(Engine e, QString connName);
+
+} // namespace detail
+
+} // namespace db

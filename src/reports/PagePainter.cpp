@@ -1,0 +1,314 @@
+// A laid-out page drawn on the screen, on a printer or into a PDF file.
+#include "reports/ReportLayout.h"
+
+#include "reports/PdfFile.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+// Pages are drawn in hundredths of a millimetre, so that fonts sized in whole
+// logical pixels still come out at their exact point size.
+constexpr double kUnits = 100.0;
+// A cell keeps this far from its neighbours (hundredths of a millimetre).
+constexpr double kCellInset = 40.0;
+
+// A rectangle in millimetres as it is drawn, in hundredths of a millimetre.
+QRectF scaled(const QRectF& r) {
+    return QRectF(r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits);
+}
+} // namespace
+
+PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pageMm_(pageMm), shaped_(4096) {
+    for (const FontSpec& f : fonts) {
+        QFont font(f.family);
+        font.setPixelSize(std::max(1, int(std::lround(f.size * 25.4 / 72.0 * kUnits))));
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        fonts_.push_back(font);
+        metrics_.emplace_back(font);
+        rawFonts_.push_back(QRawFont::fromFont(font));
+    }
+    pending_.resize(fonts_.size());
+}
+
+PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDevice* device) {
+    if (device != shapedFor_) { // glyphs are shaped for the device they are drawn on
+        shaped_.clear();
+        shapedFor_ = device;
+    }
+    QString key;
+    key.reserve(text.size() + 1);
+    key += QChar(char16_t(font + 1));
+    key += text;
+    if (Shaped* s = shaped_.object(key)) return *s;
+    auto* s = new Shaped;
+    // Plain Latin text in a font that has all its glyphs: the font's own glyphs and
+    // kerned advances. Anything else (other scripts, marks, a fallback font) is
+    // shaped in full.
+    const QRawFont& raw = rawFonts_[size_t(font)];
+    bool plain = raw.isValid() && std::all_of(text.begin(), text.end(), [](QChar c) {
+                     return c.unicode() >= 0x20 && c.unicode() < 0x300;
+                 });
+    QList<quint32> glyphs;
+    if (plain) {
+        glyphs = raw.glyphIndexesForString(text);
+        plain = glyphs.size() == text.size() && !glyphs.contains(0u);
+    }
+    if (plain) {
+        const QList<QPointF> advances =
+            raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        double x = 0;
+        const double baseline = raw.ascent();
+        for (const QPointF& a : advances) {
+            positions.append(QPointF(x, baseline));
+            x += a.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        s->runs = {run};
+        s->plain = true;
+        s->width = s->advance = x;
+        s->height = std::ceil(raw.ascent() + raw.descent());
+    } else {
+        s->width = metrics_[size_t(font)].horizontalAdvance(text);
+        // One line, laid out the way QPainter lays out the text of a rectangle.
+        QTextLayout layout(text, fonts_[size_t(font)], device);
+        QTextOption o;
+        o.setWrapMode(QTextOption::ManualWrap);
+        layout.setTextOption(o);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e9);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        if (line.isValid()) {
+            s->advance = line.horizontalAdvance();
+            s->height = line.height();
+            s->runs = layout.glyphRuns();
+        }
+    }
+    shaped_.insert(key, s);
+    return *s;
+}
+
+namespace {
+// The part of a cell its text may take: it never runs into its neighbour.
+QRectF textCell(const DrawOp& op) {
+    const QRectF r = scaled(op.rect);
+    return r.width() > 4 * kCellInset ? r.adjusted(kCellInset, 0, -kCellInset, 0) : r;
+}
+} // namespace
+
+PagePainter::Shaped* PagePainter::place(int font, int align, const QRectF& cell, const QString& text,
+                                        QPaintDevice* device, QPointF* at, bool* cut) {
+    Shaped* s = &shaped(font, text, device);
+    // What does not fit is cut short with an ellipsis.
+    const bool wide = s->width > cell.width();
+    if (cut) *cut = wide;
+    if (wide) {
+        if (s->elidedFor != cell.width()) {
+            s->elided = metrics_[size_t(font)].elidedText(text, Qt::ElideRight, cell.width());
+            s->elidedFor = cell.width();
+        }
+        const QString shown = s->elided; // the next look-up may drop s from the cache
+        if (shown.isEmpty()) return nullptr;
+        s = &shaped(font, shown, device);
+        align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    }
+    // The shaped line placed in the cell as QPainter::drawText(rect, align, text) places it.
+    double x = cell.x(), y = cell.y();
+    if (align & Qt::AlignRight)
+        x += cell.width() - s->advance;
+    else if (align & Qt::AlignHCenter)
+        x += (cell.width() - s->advance) / 2;
+    if (align & Qt::AlignBottom)
+        y += cell.height() - s->height;
+    else if (align & Qt::AlignVCenter)
+        y += (cell.height() - s->height) / 2;
+    *at = QPointF(x, y);
+    return s;
+}
+
+QString PagePainter::textOf(const DrawOp& op) const {
+    if (!op.pageCount) return op.text;
+    QString s = op.text;
+    return s.replace(QStringLiteral("{PageCount}"), total_);
+}
+
+void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
+    if (text.isEmpty()) return;
+    const QRectF cell = textCell(op);
+    if (text.contains(QLatin1Char('\n'))) {
+        flush(p);
+        p.drawText(cell, op.align, text);
+        return;
+    }
+    QPointF at;
+    const Shaped* s = place(op.font, op.align, cell, text, p.device(), &at);
+    if (!s) return;
+    if (s->plain) {
+        // Whole hundredths of a millimetre: far below what shows, and a PDF writes
+        // whole numbers much shorter than fractions.
+        Pending& out = pending_[size_t(op.font)];
+        const QGlyphRun& run = s->runs.front();
+        out.glyphs.append(run.glyphIndexes());
+        for (const QPointF& pos : run.positions())
+            out.positions.append(QPointF(std::round(at.x() + pos.x()), std::round(at.y() + pos.y())));
+        return;
+    }
+    flush(p); // drawn in order with what went before
+    for (const QGlyphRun& run : std::as_const(s->runs))
+        p.drawGlyphRun(at, run);
+}
+
+template <class F> void PagePainter::eachLine(const DrawOp& op, const QString& text, F&& f) {
+    if (text.isEmpty()) return;
+    const QRectF cell = textCell(op);
+    // Lines of their own, the block placed in the cell as a whole, each line aligned in it.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const double height = lines.size() > 1 ? metrics_[op.font].height() : 0;
+    double top = cell.y();
+    if (lines.size() > 1) {
+        const double block = height * double(lines.size());
+        if (op.align & Qt::AlignBottom)
+            top += cell.height() - block;
+        else if (op.align & Qt::AlignVCenter)
+            top += (cell.height() - block) / 2;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) continue;
+        const QRectF row =
+            lines.size() > 1 ? QRectF(cell.x(), top + double(i) * height, cell.width(), height) : cell;
+        const int align = lines.size() > 1 ? (op.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop : op.align;
+        QPointF at;
+        bool cut = false;
+        const Shaped* s = place(op.font, align, row, lines[i], nullptr, &at, &cut);
+        f(s, at, cut);
+    }
+}
+
+void PagePainter::drawText(PdfFile& pdf, const DrawOp& op, const QString& text) {
+    eachLine(op, text, [&pdf](const Shaped* s, QPointF at, bool) {
+        if (!s) return;
+        for (const QGlyphRun& run : s->runs)
+            pdf.glyphs(run.rawFont(), run.glyphIndexes(), run.positions(), at);
+    });
+}
+
+std::optional<PagePainter::Placed> PagePainter::placed(const DrawOp& op) {
+    if (op.kind != DrawOp::Kind::Text) return std::nullopt;
+    std::optional<Placed> out;
+    bool inked = false;
+    eachLine(op, textOf(op), [&](const Shaped* s, QPointF at, bool cut) {
+        if (!out) out.emplace();
+        out->cut = out->cut || cut;
+        if (!s) return; // not even an ellipsis fits
+        const QRectF line(at.x() / kUnits, at.y() / kUnits, s->advance / kUnits, s->height / kUnits);
+        out->ink = inked ? out->ink.united(line) : line;
+        inked = true;
+    });
+    return out;
+}
+
+void PagePainter::flush(QPainter& p) {
+    for (size_t f = 0; f < pending_.size(); ++f) {
+        Pending& out = pending_[f];
+        if (out.glyphs.isEmpty()) continue;
+        QGlyphRun run;
+        run.setRawFont(rawFonts_[f]);
+        run.setGlyphIndexes(out.glyphs);
+        run.setPositions(out.positions);
+        p.drawGlyphRun(QPointF(0, 0), run);
+        out.glyphs.clear();
+        out.positions.clear();
+    }
+}
+
+void PagePainter::paint(QPainter& p, const PageOps& page, double pxPerMm) {
+    p.save();
+    p.scale(pxPerMm / kUnits, pxPerMm / kUnits);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.2 * kUnits);
+    p.setPen(pen);
+    int current = -1;
+    for (const DrawOp& op : page) {
+        switch (op.kind) {
+        case DrawOp::Kind::Text: {
+            if (op.font != current) {
+                current = op.font;
+                p.setFont(fonts_[op.font]);
+            }
+            drawText(p, op, textOf(op));
+            continue;
+        }
+        case DrawOp::Kind::Line: {
+            flush(p); // shapes over the text before them, as laid out
+            const QRectF r = scaled(op.rect);
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case DrawOp::Kind::Box:
+            flush(p);
+            p.drawRect(scaled(op.rect));
+            break;
+        case DrawOp::Kind::Bar:
+            flush(p);
+            p.fillRect(scaled(op.rect), QColor(90, 110, 160));
+            break;
+        }
+    }
+    flush(p);
+    p.restore();
+}
+
+void PagePainter::paint(PdfFile& pdf, const PageOps& page) {
+    const double pen = 0.2 * kUnits;
+    for (const DrawOp& op : page) {
+        switch (op.kind) {
+        case DrawOp::Kind::Text:
+            if (op.pageCount && later_)
+                later_->emplace_back(pdf.placeLater(), op);
+            else
+                drawText(pdf, op, textOf(op));
+            break;
+        case DrawOp::Kind::Line: {
+            const QRectF r = scaled(op.rect);
+            pdf.line(r.topLeft(), r.bottomRight(), pen);
+            break;
+        }
+        case DrawOp::Kind::Box:
+            pdf.box(scaled(op.rect), pen);
+            break;
+        case DrawOp::Kind::Bar:
+            pdf.fill(scaled(op.rect), QColor(90, 110, 160));
+            break;
+        }
+    }
+}
+
+void PagePainter::drawLater(PdfFile& pdf, int pageCount) {
+    setPageCount(pageCount);
+    if (!later_) return;
+    for (const auto& [k, op] : *later_) {
+        pdf.beginLater(k);
+        drawText(pdf, op, textOf(op));
+        pdf.endLater();
+    }
+    later_->clear();
+}
+
+} // namespace reports

@@ -26,6 +26,8 @@ public:
             if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean") {
                 times_[r.benchmark_name()] = wallClock_ ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
                 units_[r.benchmark_name()] = r.time_unit;
+                for (const auto& [name, c] : r.counters)
+                    counters_[r.benchmark_name() + '|' + name] = c.value;
             }
     }
     // The CPU (or wall-clock) time per iteration of the first benchmark whose name starts with
@@ -34,6 +36,16 @@ public:
         for (const auto& [k, v] : times_)
             if (k.rfind(prefix, 0) == 0) return v;
         return 0;
+    }
+    // The counter `name` of the first benchmark whose name starts with `prefix`;
+    // -1 when none ran or it set no such counter.
+    double counter(const std::string& prefix, const std::string& name) const {
+        for (const auto& [k, v] : times_)
+            if (k.rfind(prefix, 0) == 0) {
+                const auto c = counters_.find(k + '|' + name);
+                return c == counters_.end() ? -1 : c->second;
+            }
+        return -1;
     }
     // The same in seconds.
     double seconds(const std::string& prefix) const {
@@ -52,11 +64,18 @@ public:
         allPassed_ = allPassed_ && pass;
         return pass;
     }
+    // Prints "what  FAIL" and keeps the verdict: a target that could not be measured.
+    void fail(const std::string& what) {
+        std::printf("%s  FAIL\n", what.c_str());
+        std::fflush(stdout);
+        allPassed_ = false;
+    }
     bool allPassed() const { return allPassed_; }
 
 private:
     std::map<std::string, double> times_;
     std::map<std::string, benchmark::TimeUnit> units_;
+    std::map<std::string, double> counters_; // "benchmark|counter"
     bool allPassed_ = true;
     bool wallClock_ = false;
 };

@@ -12,10 +12,17 @@
 //   undelivered order lines and the sales-order list              <= 1.5
 //
 // Dates: the last month of the data for the monitors and daily lists, the last
-// year for the order lists (every scale ends on 2026-12-31); the forms one
-// document; the print jobs and scratch tables are filled as their windows fill
-// them (one order, one D.O, the shipping lists, the checking snapshots, a label
-// sheet). Commands that print without a selection run without one.
+// year for the order lists (every scale ends on 2026-12-31), a week after the
+// last day for the lateness monitors; where a clerk types a customer or a count,
+// the busiest of the last month in the data; the forms one document; the print
+// jobs and scratch tables are filled as their windows fill them (one order, one
+// D.O, the shipping lists, the checking snapshots, a label sheet). Commands that
+// print without a selection run without one.
+//
+// Each ratio is printed with the rows its floor read. A floor that reads no row
+// compares fixed costs and measures nothing: it is a FAIL, but for the templates
+// in kReadsNoRows, which select nothing on any generated data (the reason is
+// printed).
 //
 // RUROZI_BENCH_SCALES (default "1,10"): the scales, N years of data; any scale
 // the generator makes is supported. RUROZI_BENCH_ENGINE: "sqlite" (default) or
@@ -44,6 +51,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -66,6 +74,60 @@ const QStringList kPreviewed = {QStringLiteral("report/GudangOSNotDeliver.rpt"),
 const QDate kLast(2026, 12, 31);
 const QDate kMonth(2026, 12, 1);
 const QDate kYear(2026, 1, 1);
+// The day the lateness monitors are read: a week after the last day, when the
+// stages still open at its end are late (the generated ones report within days).
+const QDate kMonitorDay = kLast.addDays(7);
+
+// Templates that select nothing on any generated data, and why: their floors
+// read no rows, which fails every other template.
+const char* const kNoExportWork =
+    "the generator plans work efforts for domestic orders only; export lines are made ready from stock";
+const char* const kNoSpecialWork = "the generator plans no special-colour (Khusus) work efforts";
+const char* const kNoRewinds = "the generator plans no sub work efforts (rewinds)";
+const std::map<QString, const char*> kReadsNoRows = {
+    {QStringLiteral("report/Control_We_Export.rpt"), kNoExportWork},
+    {QStringLiteral("report/DYEING_Monitor_ExTLB.rpt"), kNoExportWork},
+    {QStringLiteral("report/DYEING_Monitor_Export.rpt"), kNoExportWork},
+    {QStringLiteral("report/INSPEKSI_Monitor_ExpTLB.rpt"), kNoExportWork},
+    {QStringLiteral("report/INSPEKSI_Monitor_Export.rpt"), kNoExportWork},
+    {QStringLiteral("report/WEmasuk_INSPEKSI_MonitorExp.rpt"), kNoExportWork},
+    {QStringLiteral("report/WEmskrkp_INSPEKSI_MonitorExp.rpt"), kNoExportWork},
+    {QStringLiteral("report/WINDING_Monitor_ExpTLB.rpt"), kNoExportWork},
+    {QStringLiteral("report/WINDING_Monitor_Export.rpt"), kNoExportWork},
+    {QStringLiteral("report/WEKhusus_DY_EXP.rpt"), kNoExportWork},
+    {QStringLiteral("report/WEKhusus_INS_EXP.rpt"), kNoExportWork},
+    {QStringLiteral("report/WEKhusus_WD_EXP.rpt"), kNoExportWork},
+    {QStringLiteral("report/OrderRekapEXP.rpt"),
+     "export orders are kept in SOrderEXP; the domestic order table holds no open export lines"},
+    {QStringLiteral("report/SalesOrderOSForPCEksport.rpt"),
+     "export orders are kept in SOrderEXP; the domestic order table holds no open export lines"},
+    {QStringLiteral("report/SalesOrderEXPForPCAll.rpt"),
+     "export orders are kept in SOrderEXP; the domestic order table holds no export lines"},
+    {QStringLiteral("report/SalesOrderEXP.rpt"),
+     "export orders are kept in SOrderEXP; the domestic order table holds no EXP/ orders"},
+    {QStringLiteral("report/SalesOrderEXPTotalHarian.rpt"),
+     "export orders are kept in SOrderEXP; the domestic order table holds no EXP/ orders"},
+    {QStringLiteral("report/PackingListExpReady.rpt"),
+     "every export line the generator makes ready goes into a packing list, which takes it off the ready "
+     "list"},
+    {QStringLiteral("report/WEKhusus_DY.rpt"), kNoSpecialWork},
+    {QStringLiteral("report/WEKhusus_INS.rpt"), kNoSpecialWork},
+    {QStringLiteral("report/WEKhusus_WD.rpt"), kNoSpecialWork},
+    {QStringLiteral("report/SuratJalan_RatarataSpc.rpt"), kNoSpecialWork},
+    {QStringLiteral("report/INSPEKSI_Monitor_Rewind.rpt"), kNoRewinds},
+    {QStringLiteral("report/MesinDyeingRewind_ins.rpt"), kNoRewinds},
+    {QStringLiteral("report/MesinDyeing.rpt"),
+     "it selects dyeing stages by their entry date (InputDate), which no generated stage carries"},
+    {QStringLiteral("report/MesinRekap.rpt"),
+     "it selects dyeing stages by their entry date (InputDate), which no generated stage carries"},
+    {QStringLiteral("report/WELates.rpt"),
+     "a generated stage is reported in full at once, so no open stage has a completion date"},
+    {QStringLiteral("report/WETambah_Stock.rpt"),
+     "the generator plans work efforts for orders only, none for stock"},
+    {QStringLiteral("report/SuratJalanBack.rpt"), "the generator takes no deliveries back"},
+    {QStringLiteral("report/ProductFailed.rpt"), "the generator records no rejected products"},
+    {QStringLiteral("report/RekapProductFailed.rpt"), "the generator records no rejected products"},
+    {QStringLiteral("report/lot.rpt"), "the generator writes no lots of the dyeing-machine system (LOT)"}};
 
 struct Selection {
     QString templ; // "report/X.rpt"
@@ -159,15 +221,32 @@ std::vector<Selection> commandSelections(db::Database& db) {
         add(r.templatePath, r.selectionFormula);
     for (const auto& r : sales::outstandingTotal())
         add(r.templatePath, r.selectionFormula);
+    // Where the value a clerk types may find nothing, the busiest of the data:
+    // the customer with the most D.O lines in the month, the count with the
+    // most work efforts due in it.
+    const db::Params month{QDateTime(kMonth, QTime(0, 0)), QDateTime(kLast.addDays(1), QTime(0, 0))};
+    const QString deliveredTo =
+        db.value(
+              QStringLiteral("SELECT KD_Cust FROM SOrderDeliveryDetail WHERE TglCetak >= ? AND TglCetak < ? "
+                             "GROUP BY KD_Cust ORDER BY COUNT(*) DESC, KD_Cust LIMIT 1"),
+              month)
+            .toString();
+    const QString count =
+        db.value(QStringLiteral("SELECT s.ConID FROM SWorkEffort w JOIN SWorkEffortInventoryProduced ip ON "
+                                "ip.WorkEffortID = w.PartOfWorkEffort JOIN SProduct s ON s.ProductID = "
+                                "ip.ProductID WHERE w.SchedCompDate >= ? AND w.SchedCompDate < ? GROUP BY "
+                                "s.ConID ORDER BY COUNT(*) DESC, s.ConID LIMIT 1"),
+                 month)
+            .toString();
     for (bool notDelivered : {true, false})
-        for (const auto& r : sales::statusCustomerPrint(notDelivered, customer, kMonth, kLast))
+        for (const auto& r : sales::statusCustomerPrint(notDelivered, deliveredTo, kMonth, kLast))
             add(r.templatePath, r.selectionFormula);
     for (const auto& r : delivery::deliveryListReports(kMonth, kLast, {}, {}))
         add(r.templatePath, r.selectionFormula);
     add(QStringLiteral("DYEING_Monitor.rpt"),
-        reports::formulas::outstandingLate("Outstanding Dyeing", kLast));
+        reports::formulas::outstandingLate("Outstanding Dyeing", kMonitorDay));
     add(QStringLiteral("WINDING_Monitor_Rekap.rpt"),
-        reports::formulas::outstandingLate("Outstanding Winding", kLast));
+        reports::formulas::outstandingLate("Outstanding Winding", kMonitorDay));
     const QString dates =
         QStringLiteral("Date(%1) To Date(%2)").arg(report::FormulaDate(kMonth), report::FormulaDate(kLast));
     for (const char* t : {"Transaksi_DYE.rpt", "Transaksi_WD.rpt", "Transaksi_INS.rpt"})
@@ -186,8 +265,9 @@ std::vector<Selection> commandSelections(db::Database& db) {
     add(QStringLiteral("WELates.rpt"), QStringLiteral("{SWorkEffort.SchedCompDate} < ") + today);
     add(QStringLiteral("SalesOrderOSForPCEksport.rpt"), QStringLiteral("{@kurang} <0"));
     add(QStringLiteral("SalesOrderOSForPCAll.rpt"), QStringLiteral("{SOrder.OrderDate} <") + today);
-    add(QStringLiteral("LaporanProducHarian.rpt"), QStringLiteral("{SProduct.ConID}='40/2'"));
-    add(QStringLiteral("WETrace.rpt"), reports::formulas::traceDates(kMonth, kLast, QStringLiteral("40/2")));
+    add(QStringLiteral("LaporanProducHarian.rpt"),
+        QStringLiteral("{SProduct.ConID}=") + report::FormulaText(count));
+    add(QStringLiteral("WETrace.rpt"), reports::formulas::traceDates(kMonth, kLast, count));
 
     // The forms: one document each, the latest.
     auto last = [&](const char* sql) { return db.value(QLatin1String(sql)).toString(); };
@@ -582,9 +662,20 @@ int main(int argc, char** argv) {
         for (const Selection& sel : data(s).selections) {
             const std::string name = nameOf(sel.templ);
             const double report = rep.time("Report/" + name + tag), floor = rep.time("Floor/" + name + tag);
-            if (report > 0 || floor > 0)
-                rep.check(name + tag + ", report / floor (CPU time)", floor > 0 ? report / floor : 0,
-                          kTargetRatio);
+            if (report <= 0 && floor <= 0) continue;
+            // A floor over no rows compares fixed costs: the template is not measured.
+            const double rows = rep.counter("Floor/" + name + tag, "rows");
+            const std::string read =
+                rows < 0 ? std::string(" (no floor)")
+                         : " (" + QLocale(QLocale::English).toString(qint64(rows)).toStdString() +
+                               (rows == 1 ? " row)" : " rows)");
+            rep.check(name + tag + read + ", report / floor (CPU time)", floor > 0 ? report / floor : 0,
+                      kTargetRatio);
+            if (rows > 0) continue;
+            if (const auto e = kReadsNoRows.find(sel.templ); e != kReadsNoRows.end())
+                std::printf("%s reads no rows, exempt: %s\n", (name + tag).c_str(), e->second);
+            else
+                rep.fail(name + tag + ": its floor reads no rows, so the template is not measured");
         }
         const std::string preview = "Preview/" + nameOf(kSales) + tag;
         if (rep.time(preview) > 0)

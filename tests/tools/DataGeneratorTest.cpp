@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -554,6 +555,40 @@ TEST_F(GeneratedYear, TheConsistencyCheckNamesEachDrift) {
         EXPECT_TRUE(named) << drift.rule << " not named in:\n" << datagen::describe(found).toStdString();
     } // each drift is rolled back
     EXPECT_TRUE(datagen::checkConsistency(d()).empty());
+}
+
+// Several years: each delivers and invoices its share, the last one as well
+// as the first, and the last one up to its final weeks.
+TEST(GeneratedYears, EachYearDeliversAndInvoicesItsShareUpToItsLastWeeks) {
+    datagen::Options o;
+    o.scale = 0.12;
+    o.seed = 1;
+    o.from = QDate(2024, 1, 1);
+    o.to = QDate(2026, 12, 31);
+    TestDb db;
+    datagen::generate(db.db(), o);
+    const struct {
+        const char* what;
+        const char* dates;
+    } kinds[] = {{"D.O lines", "SELECT TglCetak FROM SOrderDeliveryDetail WHERE DeliverableID NOT LIKE 'S%'"},
+                 {"invoices", "SELECT TglFaktur FROM SalesInvoice"}};
+    for (const auto& k : kinds) {
+        std::map<int, int> perYear;
+        QDate last;
+        const db::Result r = db.db().query(QString::fromLatin1(k.dates));
+        for (int i = 0; i < r.size(); ++i) {
+            const QDate d = r.at(i, 0).toDateTime().date();
+            ++perYear[d.year()];
+            last = std::max(last, d);
+        }
+        ASSERT_EQ(perYear.size(), 3u) << k.what;
+        double mean = 0;
+        for (const auto& [year, n] : perYear)
+            mean += n / 3.0;
+        for (const auto& [year, n] : perYear)
+            EXPECT_NEAR(n, mean, 0.1 * mean) << k.what << " of " << year;
+        EXPECT_GE(last, o.to.addDays(-28)) << k.what;
+    }
 }
 
 TEST(DataGeneratorCommandLine, ReadsTheTargetAndTheDates) {

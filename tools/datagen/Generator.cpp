@@ -45,6 +45,10 @@ constexpr int kWorkEffortNumbers = 89999;
 constexpr double kSplitShare = 0.12;         // delivered lines that go in two D.O
 constexpr double kShortDeliveryShare = 0.05; // lines delivered only in part
 constexpr double kLotOutShare = 0.015;
+// A line is ready up to kReadyDays after its order; those ready in the range's
+// last kOpenDays are still open at its end.
+constexpr double kReadyDays = 20;
+constexpr double kOpenDays = 10;
 
 // The sales division's rights level: its orders are numbered "SO/".
 const QString kSalesLevel = QStringLiteral("12");
@@ -607,14 +611,21 @@ void Generator::planDeliveries() {
     const int last = days_ - 1;
     const int wanted = v_.deliveryLines;
     const int delivered = std::min(int(lines_.size()), int(std::lround(wanted / (1.0 + kSplitShare))));
-    // Some lines wait all year (held by the customer, waiting for production);
-    // the others are delivered oldest first, so the last weeks' orders are open.
-    const double held = std::max(0.0, 1.0 - double(delivered) / double(lines_.size()) - 0.05);
+    // A line is ready some days after its order. The lines ready in the last
+    // days of the range are open at its end, however many years it spans; of
+    // the others some wait all along (held by the customer, waiting for
+    // production), and the rest are delivered oldest first. So every year
+    // delivers its share, the last one up to its final weeks.
+    std::vector<double> ready(lines_.size());
+    int early = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        ready[i] = orders_[size_t(lines_[i].order)].day + rng_.real(0, kReadyDays);
+        if (ready[i] <= last - kOpenDays) ++early;
+    }
+    const double held = early > 0 ? std::max(0.0, 1.0 - double(delivered) / double(early)) : 0.0;
     std::vector<std::pair<double, int>> byAge;
     for (size_t i = 0; i < lines_.size(); ++i)
-        byAge.push_back({orders_[size_t(lines_[i].order)].day + rng_.real(0, 20) +
-                             (rng_.chance(held) ? 10.0 * days_ : 0.0),
-                         int(i)});
+        byAge.push_back({ready[i] + (rng_.chance(held) ? 10.0 * days_ : 0.0), int(i)});
     std::sort(byAge.begin(), byAge.end());
     std::vector<int> chosen;
     for (int i = 0; i < delivered; ++i)

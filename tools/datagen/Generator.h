@@ -47,7 +47,7 @@ struct Made {
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 12;
+inline constexpr int kVersion = 13;
 
 // Told the phase ("Planning", "Customers and products", "Postings", "Purchasing",
 // "Dyeing inspection") and how far

@@ -10,8 +10,11 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 
 using namespace testsupport;
@@ -149,6 +152,43 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
                                    server.join(QStringLiteral("\", \"")));
         }
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+}
+
+// The sales order and the product master keep their shape, and stay on the
+// screen, while the clerk types a long value past the end of a box: the Attn /
+// Divisi box of a new order, the name of a product being edited (the master
+// standing at the screen's right edge).
+TEST_F(AllWindows, TheOrderAndTheProductMasterKeepTheirShapeWhileTheClerkTypes) {
+    signInAs(QStringLiteral("ANTON"), QStringLiteral("sales"), QStringLiteral("12"));
+    db().exec(
+        "INSERT INTO SProduct (ProductID, Type, Name, Quantity) VALUES ('10535550', 1, 'SPUN 20/2', 0)");
+    struct Case {
+        const char* window;
+        const char* before; // pressed first, if any
+        const char* box;
+    } cases[] = {{"FrmSOrderItem", nullptr, "TxtDivisi"}, {"FrmSProduct", "CmdEdit", "TxtName"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form* f = open(QLatin1String(c.window));
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        const QRect screen = f->screen()->availableGeometry();
+        f->move(screen.right() - f->frameGeometry().width() + 1, f->y());
+        if (c.before) click(f, QLatin1String(c.before));
+        QCoreApplication::processEvents();
+        const QRect before = f->geometry();
+        auto* box = control<QLineEdit>(f, QLatin1String(c.box));
+        ASSERT_TRUE(box && box->isEnabled());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, kLongTyping + kLongTyping);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(f->geometry(), before);
+        EXPECT_TRUE(screen.contains(f->frameGeometry()));
+        EXPECT_TRUE(box->text().startsWith(kLongTyping.left(box->maxLength())));
+        f->forceUnload();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
+#include "platform/TextRoom.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -567,7 +568,7 @@ QStringList textFaults(QWidget& window) {
 QStringList sizeFaults(QWidget& window) {
     QStringList out;
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
-        const int designed = w.property("rurozi_designedWidth").toInt();
+        const int designed = platform::designedWidth(w); // as the window made it, recorded before any room
         if (w.width() > 2 * need && w.width() > designed)
             out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
                        .arg(nameOf(window), QLatin1String(what), controlName(w))

@@ -194,7 +194,7 @@ void Form::setVisible(bool visible) {
     // and before it takes its first size from its controls.
     if (visible) {
         applyKeyRules();
-        fitControlsToTheirJobs(*this);
+        fitControlsToTheirJobsAndStretchRows(*this);
     }
     QDialog::setVisible(visible);
 }
@@ -316,7 +316,7 @@ bool Form::event(QEvent* e) {
         for (auto* grid : findChildren<QTableView*>())
             keepColumnsFitted(*grid);
         watchForRoom(*this);
-        makeRoomForTexts(*this);
+        widenForValuesShowStartsKeepOnScreen(*this);
         return done;
     }
     case QEvent::LayoutRequest: {
@@ -324,7 +324,7 @@ bool Form::event(QEvent* e) {
         // its screen, and the control gets its room before it is painted.
         const bool done = QDialog::event(e);
         if (isVisible()) {
-            keepOnScreen(*this);
+            cutLabelsAndKeepGrowthOnScreen(*this);
             requestRoom(*this);
         }
         return done;
@@ -333,9 +333,9 @@ bool Form::event(QEvent* e) {
         if (e->type() == roomRequestEvent()) {
             // The program put a value in: room for it; controls made since the
             // window showed get their jobs' widths and are watched.
-            fitControlsToTheirJobs(*this);
+            fitControlsToTheirJobsAndStretchRows(*this);
             watchForRoom(*this);
-            makeRoomForTexts(*this);
+            widenForValuesShowStartsKeepOnScreen(*this);
             return true;
         }
         return QDialog::event(e);

@@ -306,7 +306,7 @@ int designedWidth(const QWidget& w) {
     return w.property(kDesigned).toInt();
 }
 
-void keepOnScreen(QWidget& window) {
+void cutLabelsAndKeepGrowthOnScreen(QWidget& window) {
     const QRect room = roomOnScreen(window);
     labelsGiveUpTheirEnds(window, room.width());
     const QSize to = window.size().boundedTo(room.size());
@@ -337,7 +337,7 @@ void watchForRoom(QWidget& window) {
     watcher->watch(window);
 }
 
-void fitControlsToTheirJobs(QWidget& window) {
+void fitControlsToTheirJobsAndStretchRows(QWidget& window) {
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (w->property(kFitted).toBool()) continue;
         w->setProperty(kFitted, true);
@@ -348,7 +348,7 @@ void fitControlsToTheirJobs(QWidget& window) {
         const bool grows = policy.horizontalPolicy() & QSizePolicy::GrowFlag;
         if (auto* l = qobject_cast<QLabel*>(w)) {
             // The label holds the width of its text as the window made it; a
-            // longer text later gets its room from makeRoomForTexts (a value of
+            // longer text later gets its room from widenForValuesShowStartsKeepOnScreen (a value of
             // the program) or none (what the clerk types), never from the
             // layout on its own.
             if (!l->wordWrap() && l->minimumWidth() == 0)
@@ -383,7 +383,7 @@ void fitControlsToTheirJobs(QWidget& window) {
     }
 }
 
-void makeRoomForTexts(QWidget& window) {
+void widenForValuesShowStartsKeepOnScreen(QWidget& window) {
     window.setProperty(kPending, false);
     Room room(window);
     // What the clerk is typing now: a label or box that repeats it (a preview
@@ -420,7 +420,7 @@ void makeRoomForTexts(QWidget& window) {
         }
     }
     room.growWindow();
-    keepOnScreen(window);
+    cutLabelsAndKeepGrowthOnScreen(window);
 }
 
 } // namespace platform

@@ -25,16 +25,19 @@ class QWidget;
 namespace platform {
 
 // The event a window is sent (posted, ahead of its repaint) when a control of
-// it shows a new value; the window then calls makeRoomForTexts.
+// it shows a new value; the window then calls widenForValuesShowStartsKeepOnScreen.
 QEvent::Type roomRequestEvent();
 
 // Asks the window of the control to make room for what it now shows, once
 // the current event is done. Many requests before then make one.
 void requestRoom(QWidget& control);
 
-// Makes room in the window for every text and grid it shows now (the boxes
-// the clerk typed into excepted), and keeps the window on its screen.
-void makeRoomForTexts(QWidget& window);
+// Widens the window's controls for every value and grid column the program
+// put in (what the clerk typed excepted), grows the window with them, shows a
+// value that still does not fit from its first character (boxes the focus is
+// not in), and moves the window only as far as its growth needs to stay on
+// its screen.
+void widenForValuesShowStartsKeepOnScreen(QWidget& window);
 
 // Watches the window's controls, so that a value the program puts in asks for
 // room (requestRoom) and a box the clerk leaves shows its value from its start.
@@ -42,17 +45,19 @@ void makeRoomForTexts(QWidget& window);
 void watchForRoom(QWidget& window);
 
 // Gives each button, date or number box and drop-down of the window the width
-// of its job (once for each control), and the spare room of a row that no
-// control of it takes to a stretch.
-void fitControlsToTheirJobs(QWidget& window);
+// of its job, pins each laid-out label to the width of its text as the window
+// opens (once for each control), and adds a stretch at the end of each row
+// whose controls take no spare room.
+void fitControlsToTheirJobsAndStretchRows(QWidget& window);
 
 // The room the window's client area may take: the available area of the screen
 // it stands on, less its frame (a title bar where the frame is not known yet).
 QRect roomOnScreen(const QWidget& window);
 
-// No larger than roomOnScreen, and moved so that all of it stays on the screen;
-// a label of the window's layout that would push it past gives up its end.
-void keepOnScreen(QWidget& window);
+// Labels of the window's layout that would push it past roomOnScreen give up
+// their ends; the window is made no larger than that room and moved so that
+// all of it stays on the screen.
+void cutLabelsAndKeepGrowthOnScreen(QWidget& window);
 
 // The width a button needs to show its caption with a margin on each side.
 int captionNeed(const QAbstractButton& b);

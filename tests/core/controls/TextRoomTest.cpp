@@ -50,7 +50,7 @@ TEST(TextRoom, LaidOutBoxesAndLabelsWidenAndTheWindowGrowsWithThem) {
 
     box->setText(kName);
     label->setText(kName);
-    platform::makeRoomForTexts(window);
+    platform::widenForValuesShowStartsKeepOnScreen(window);
     QApplication::processEvents();
     EXPECT_TRUE(testsupport::textFaults(window).isEmpty())
         << testsupport::textFaults(window).join('\n').toStdString();
@@ -60,7 +60,7 @@ TEST(TextRoom, LaidOutBoxesAndLabelsWidenAndTheWindowGrowsWithThem) {
     // A shorter value later: nothing shrinks, so the window stays still from record to record.
     box->setText(QStringLiteral("PT A"));
     label->setText(QStringLiteral("PT A"));
-    platform::makeRoomForTexts(window);
+    platform::widenForValuesShowStartsKeepOnScreen(window);
     QApplication::processEvents();
     EXPECT_EQ(window.width(), wide);
 }
@@ -81,7 +81,7 @@ TEST(TextRoom, AHandPlacedBoxWidensIntoFreeRoomOnlyAndElseShowsItsStart) {
         other->setFocus();
         box->setText(kName);
         box->setCursorPosition(kName.size()); // where setting a text leaves it when typed
-        platform::makeRoomForTexts(window);
+        platform::widenForValuesShowStartsKeepOnScreen(window);
         if (neighbour) {
             EXPECT_EQ(box->width(), 80);
             EXPECT_EQ(box->cursorPosition(), 0);
@@ -102,7 +102,7 @@ TEST(TextRoom, AWindowGrowsNoWiderThanTheScreen) {
     window.resize(200, 100);
     shown(window);
     label->setText(kName.repeated(8));
-    platform::makeRoomForTexts(window);
+    platform::widenForValuesShowStartsKeepOnScreen(window);
     QApplication::processEvents();
     EXPECT_LE(window.frameGeometry().width(), testsupport::kScreenWidth);
 }
@@ -201,7 +201,7 @@ TEST(TextRoom, ABoxStoppedByItsGreatestWidthShowsItsStart) {
     other->setFocus();
     box->setText(kName);
     box->setCursorPosition(kName.size());
-    platform::makeRoomForTexts(window);
+    platform::widenForValuesShowStartsKeepOnScreen(window);
     EXPECT_EQ(box->width(), 120);
     EXPECT_EQ(box->cursorPosition(), 0);
 }

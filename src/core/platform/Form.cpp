@@ -42,11 +42,10 @@ int widthForTitle(const QString& title) {
 
 // A window as narrow as its description made it may cut its own title short;
 // it grows to show the title, as far as the screen allows.
+// The limit is the one room-making keeps to: the screen less the window's frame.
 static void fitTitle(Form& f) {
-    if (!f.isLoaded() || (f.windowState() & Qt::WindowMaximized)) return;
-    const QScreen* s = f.screen();
-    const int most = s ? s->availableGeometry().width() : f.width();
-    const int need = std::min(widthForTitle(f.windowTitle()), most);
+    if (!f.isLoaded() || (f.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const int need = std::min(widthForTitle(f.windowTitle()), roomOnScreen(f).width());
     if (f.width() >= need) return;
     if (f.minimumWidth() == f.maximumWidth())
         f.setFixedWidth(need);
@@ -317,11 +316,13 @@ bool Form::event(QEvent* e) {
             keepColumnsFitted(*grid);
         watchForRoom(*this);
         widenForValuesShowStartsKeepOnScreen(*this);
+        // Where the program placed it, all of it on the screen.
+        cutLabelsAndKeepGrowthOnScreen(*this, size());
         return done;
     }
     case QEvent::LayoutRequest: {
-        // A control's text changed what the layout needs: the window stays on
-        // its screen, and the control gets its room before it is painted.
+        // A control changed what the layout needs: a window its layout grew
+        // stays on its screen, and the control gets its room before it is painted.
         const bool done = QDialog::event(e);
         if (isVisible()) {
             cutLabelsAndKeepGrowthOnScreen(*this);

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -19,22 +18,33 @@ namespace {
 // Rows measured: those in sight, at most this many.
 constexpr int kRowsMeasured = 40;
 
-// Watches one grid: refits after its rows change, follows a new model.
+// Whether the clerk is editing a cell of the view (its editor commits).
+bool editing(const QAbstractItemView& v) {
+    struct Open : QAbstractItemView {
+        static auto stateOf() { return &Open::state; }
+        static bool isEditing(State s) { return s == EditingState; }
+    };
+    return Open::isEditing((v.*Open::stateOf())());
+}
+
+// Watches one grid: refits after the program fills it, follows a new model.
+// What the clerk does with it (scrolling, widening a column, editing a cell,
+// sorting, the window resized) refits nothing and asks for no room.
 class ColumnFitter : public QObject {
 public:
     explicit ColumnFitter(QTableView& grid) : QObject(&grid), grid_(grid) {
         grid.viewport()->installEventFilter(this);
-        connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { later(); });
         follow();
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        // A model set after the grid was made shows at the next paint at the latest.
+        // A model set after the grid was made shows at the next paint at the
+        // latest; a grid first shown (a page of tabs) shows what it was given.
         if (e->type() == QEvent::Paint && grid_.model() != model_) {
             follow();
             later();
-        } else if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+        } else if (e->type() == QEvent::Show) {
             later();
         }
         return false;
@@ -47,8 +57,14 @@ private:
         if (!model_) return;
         connect(model_, &QAbstractItemModel::modelReset, this, [this] { later(); });
         connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { later(); });
-        connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { later(); });
-        connect(model_, &QAbstractItemModel::dataChanged, this, [this] { later(); });
+        // Values the program writes into rows it has (a grid refilled row by
+        // row); a cell the clerk edits is the clerk's.
+        connect(model_, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                    if (editing(grid_)) return;
+                    if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
+                        later();
+                });
     }
     // After the grid itself has taken in the change.
     void later() {
@@ -58,6 +74,7 @@ private:
             pending_ = false;
             fitColumns(grid_);
             // Columns of new rows: the window makes room for them.
+            gridFilled(grid_);
             if (grid_.isVisible()) requestRoom(grid_);
         });
     }
@@ -122,6 +139,7 @@ void keepColumnsFitted(QTableView& grid) {
     grid.setProperty(kFitted, true);
     new ColumnFitter(grid);
     fitColumns(grid);
+    gridFilled(grid);
 }
 
 } // namespace platform

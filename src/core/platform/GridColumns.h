@@ -21,8 +21,10 @@ int columnNeed(const QTableView& grid, int column, QString* widest = nullptr);
 // Columns are never narrowed: a width the window set stays where it suffices.
 void fitColumns(QTableView& grid);
 
-// Fits the grid's columns now and again whenever its rows change or it
-// scrolls (whatever model it is given later).
+// Fits the grid's columns now and again whenever the program fills it: a new
+// model, a reset, rows added, values written into its rows (whatever model it
+// is given later); not when the clerk scrolls it, widens a column or edits a
+// cell.
 void keepColumnsFitted(QTableView& grid);
 
 } // namespace platform

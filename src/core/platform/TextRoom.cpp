@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -24,19 +27,23 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 // Properties the room keeps on the controls it looks after.
-const char* const kTyped = "rurozi_typedText";        // the text the clerk last typed into a box
+const char* const kTyped = "rurozi_typedText";        // the box holds what the clerk typed
 const char* const kMeasured = "rurozi_roomText";      // the text a label or button last got room for
 const char* const kWatched = "rurozi_roomWatched";    // the control is watched
 const char* const kFitted = "rurozi_jobFitted";       // the control has the width of its job
 const char* const kDesigned = "rurozi_designedWidth"; // its width as its window made it
 const char* const kPending = "rurozi_roomPending";    // the window has a request on its way
 const char* const kStretched = "rurozi_rowStretched"; // the row's spare room goes to a stretch
+const char* const kEchoes = "rurozi_echoesTyping";    // a label that changed as the clerk typed
+const char* const kGridFilled = "rurozi_gridFilled";  // the program put rows into the grid
 
 // Where the frame of a window is not known yet (not shown, or a platform that
 // draws none), a title bar is assumed above it.
@@ -78,8 +85,11 @@ int comboNeed(const QComboBox& c) {
 }
 
 bool typedByClerk(const QLineEdit& e) {
-    const QVariant typed = e.property(kTyped);
-    return typed.isValid() && typed.toString() == e.text();
+    return e.property(kTyped).toBool();
+}
+
+bool maximised(const QWidget& window) {
+    return window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 bool fitsWhole(const QLineEdit& e) {
@@ -154,7 +164,7 @@ public:
 
     // The window takes the size its controls now need, up to the screen.
     void growWindow() {
-        if (!grew_) return;
+        if (!grew_ || maximised(window_)) return;
         QLayout* l = window_.layout();
         if (!l) return;
         l->activate();
@@ -180,11 +190,22 @@ int gridNeed(const QTableView& grid) {
     return beyond > 0 ? grid.width() + beyond : 0;
 }
 
-// Watches the controls of one window for values put in by the program.
+// Watches the controls of one window, to tell the values the program puts in
+// (which ask for room) from what the clerk does (which asks for none).
+//
+// What the clerk typed is told by where a change comes from, never by its
+// text: the changes made while one event is handled (a key, a paste from the
+// right-click menu, a completion chosen) are one batch; a batch in which a box
+// of the window was edited by the clerk (textEdited, a completer's or an
+// editable drop-down's choice) is the clerk's, whatever else it changed: a
+// handler's rewrite of the text, another box or a label repeating it. The
+// labels and boxes that repeat the typing keep their place and width until
+// the clerk leaves the box for another control of the window.
 class Watcher : public QObject {
 public:
-    explicit Watcher(QWidget& window) : QObject(&window) {
+    explicit Watcher(QWidget& window) : QObject(&window), window_(window) {
         setObjectName(QStringLiteral("rurozi_roomWatcher"));
+        window.installEventFilter(this);
     }
 
     void watch(QWidget& window) {
@@ -193,21 +214,35 @@ public:
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
                 w->setProperty(kWatched, true);
                 QPointer<QLineEdit> box(e);
-                connect(e, &QLineEdit::textEdited, this, [box] {
-                    if (box) box->setProperty(kTyped, box->text());
+                connect(e, &QLineEdit::textChanged, this, [this, box] {
+                    if (box) changed(*box);
                 });
-                // Later, as the clerk may still be typing: the box is measured
-                // then, unless what it shows is what the clerk typed.
-                connect(e, &QLineEdit::textChanged, this, [box] {
-                    if (box && !typedByClerk(*box)) requestRoom(*box);
+                connect(e, &QLineEdit::textEdited, this, [this, box] {
+                    if (box) typed(*box);
                 });
+                // A completer fills in or sets the text for the clerk.
+                if (QCompleter* c = e->completer()) {
+                    connect(c, qOverload<const QString&>(&QCompleter::activated), this, [this, box] {
+                        if (box) typed(*box);
+                    });
+                    connect(c, qOverload<const QString&>(&QCompleter::highlighted), this, [this, box] {
+                        if (box) typed(*box);
+                    });
+                }
                 e->installEventFilter(this);
             } else if (auto* c = qobject_cast<QComboBox*>(w)) {
                 w->setProperty(kWatched, true);
                 QPointer<QComboBox> combo(c);
-                connect(c, &QComboBox::currentTextChanged, this, [combo] {
-                    if (combo) requestRoom(*combo);
-                });
+                if (c->isEditable()) {
+                    // Its box is watched as a box; a choice from its list is the clerk's.
+                    connect(c, qOverload<int>(&QComboBox::activated), this, [this, combo] {
+                        if (combo && combo->lineEdit()) typed(*combo->lineEdit());
+                    });
+                } else {
+                    connect(c, &QComboBox::currentTextChanged, this, [combo] {
+                        if (combo) requestRoom(*combo);
+                    });
+                }
             } else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
                 w->setProperty(kWatched, true);
                 w->installEventFilter(this);
@@ -215,28 +250,155 @@ public:
         }
     }
 
+    // Settles the batch now: the room pass runs ahead of the queued call.
+    void settle() {
+        if (batchOpen_) closeBatch();
+        // The clerk has left the box: what repeated it is a value again.
+        if (typingIn_ && window_.focusWidget() != typingIn_) release();
+    }
+
+    // Whether the clerk is typing: the focus is in the box the clerk typed
+    // into last. A grid the program fills as the clerk types (a look-up of
+    // what is being typed) gets its room once the clerk leaves the box.
+    bool typing() const { return typingIn_ && window_.focusWidget() == typingIn_; }
+
+    // How much the window's layout grew it since the last call.
+    QSize takeGrowth() {
+        const QSize g = growth_;
+        growth_ = QSize(0, 0);
+        return g;
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == &window_) {
+            // The layout grew the window to its least size for something the
+            // program changed; a clerk's resize leaves it larger than that.
+            if (e->type() == QEvent::Resize && !e->spontaneous()) {
+                const auto* r = static_cast<QResizeEvent*>(e);
+                if (r->oldSize().isValid()) {
+                    const QSize more = r->size() - r->oldSize();
+                    if (more.width() > 0 && r->size().width() == window_.minimumWidth())
+                        growth_.rwidth() += more.width();
+                    if (more.height() > 0 && r->size().height() == window_.minimumHeight())
+                        growth_.rheight() += more.height();
+                }
+            }
+            return false;
+        }
         if (e->type() == QEvent::FocusOut) {
-            // Left by the clerk: a value longer than the box shows its start, and
-            // what repeated the typing gets its room.
+            // Left by the clerk for another control of this window: a value
+            // longer than the box shows its start, and what repeated the
+            // typing gets its room. Another window, a menu or a message leave
+            // the cursor and the selection as they are.
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
             auto* box = qobject_cast<QLineEdit*>(o);
-            if (box && !fitsWhole(*box) && box->cursorPosition() != 0) box->setCursorPosition(0);
-            if (box && typedByClerk(*box)) requestRoom(*box);
+            const QWidget* to = QApplication::focusWidget();
+            const bool toAnotherControl = reason != Qt::ActiveWindowFocusReason &&
+                                          reason != Qt::PopupFocusReason && to && to != box &&
+                                          to->window() == &window_;
+            if (box && toAnotherControl) {
+                if (!fitsWhole(*box) && box->cursorPosition() != 0) box->setCursorPosition(0);
+                if (typingIn_ == box) {
+                    release();
+                    requestRoom(*box);
+                }
+            }
         } else if (e->type() == QEvent::Paint) {
             // A label or button about to show a text it has had no room for: the
-            // room is made after this paint, never inside it.
+            // room is made after this paint, never inside it. A label that
+            // repeats the typing waits until the clerk leaves the box.
             auto* w = static_cast<QWidget*>(o);
             QString text;
-            if (auto* l = qobject_cast<QLabel*>(o))
+            if (auto* l = qobject_cast<QLabel*>(o)) {
+                if (l->property(kEchoes).toBool()) return false;
                 text = l->text();
-            else if (auto* b = qobject_cast<QAbstractButton*>(o))
+            } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
                 text = b->text();
+            }
             if (!text.isEmpty() && w->property(kMeasured).toString() != text) requestRoom(*w);
         }
         return false;
     }
+
+private:
+    void openBatch() {
+        if (batchOpen_) return;
+        batchOpen_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { closeBatch(); }, Qt::QueuedConnection);
+    }
+    void changed(QLineEdit& box) {
+        openBatch();
+        if (!changed_.contains(&box)) changed_ << &box;
+    }
+    void typed(QLineEdit& box) {
+        openBatch();
+        edited_ = true;
+        if (typingIn_ && typingIn_ != &box) release();
+        typingIn_ = &box;
+        // Before the layout takes in what its labels now show.
+        holdEchoes();
+    }
+    void closeBatch() {
+        batchOpen_ = false;
+        const bool clerks = edited_;
+        edited_ = false;
+        const QList<QPointer<QLineEdit>> boxes = std::exchange(changed_, {});
+        for (const QPointer<QLineEdit>& box : boxes) {
+            if (!box) continue;
+            box->setProperty(kTyped, clerks);
+            if (clerks && box != typingIn_) echoBoxes_ << box;
+            if (!clerks) requestRoom(*box);
+        }
+        if (clerks) holdEchoes();
+    }
+    // The labels whose text changed as the clerk typed get no room, and the
+    // layout they stand in keeps every control where it is (a label's new
+    // size hint would share its row again) until the clerk leaves the box.
+    void holdEchoes() {
+        for (QLabel* l : window_.findChildren<QLabel*>()) {
+            if (l->property(kEchoes).toBool()) continue;
+            const QVariant measured = l->property(kMeasured);
+            if (!measured.isValid() || measured.toString() == l->text()) continue;
+            l->setProperty(kEchoes, true);
+            held_ << l;
+            QWidget* box = l->parentWidget();
+            QLayout* layout = box ? box->layout() : nullptr;
+            if (layout && layout->isEnabled() && holds(*layout, l)) {
+                layout->setEnabled(false);
+                frozen_ << layout;
+            }
+        }
+    }
+    void release() {
+        for (const QPointer<QLabel>& l : std::exchange(held_, {}))
+            if (l) l->setProperty(kEchoes, false);
+        for (const QPointer<QLayout>& layout : std::exchange(frozen_, {}))
+            if (layout) {
+                layout->setEnabled(true);
+                layout->invalidate();
+            }
+        for (const QPointer<QLineEdit>& box : std::exchange(echoBoxes_, {}))
+            if (box) box->setProperty(kTyped, false);
+        typingIn_ = nullptr;
+        requestRoom(window_);
+    }
+
+    QWidget& window_;
+    bool batchOpen_ = false;
+    bool edited_ = false;
+    QList<QPointer<QLineEdit>> changed_;
+    QPointer<QLineEdit> typingIn_;
+    QList<QPointer<QLineEdit>> echoBoxes_;
+    QList<QPointer<QLabel>> held_;
+    QList<QPointer<QLayout>> frozen_;
+    QSize growth_{0, 0};
 };
+
+Watcher* watcherOf(QWidget& window) {
+    return window.findChild<Watcher*>(QStringLiteral("rurozi_roomWatcher"), Qt::FindDirectChildrenOnly);
+}
 
 // Labels of the window's layout give up their ends, the widest first, until
 // the layout fits the room.
@@ -302,13 +464,23 @@ int captionNeed(const QAbstractButton& b) {
     return w;
 }
 
+void gridFilled(QTableView& grid) {
+    grid.setProperty(kGridFilled, true);
+}
+
 int designedWidth(const QWidget& w) {
     return w.property(kDesigned).toInt();
 }
 
-void cutLabelsAndKeepGrowthOnScreen(QWidget& window) {
+void cutLabelsAndKeepGrowthOnScreen(QWidget& window, QSize grownBy) {
+    // A maximised window is the platform's to place, whatever its frame.
+    if (maximised(window)) return;
     const QRect room = roomOnScreen(window);
     labelsGiveUpTheirEnds(window, room.width());
+    if (Watcher* w = watcherOf(window)) grownBy += w->takeGrowth();
+    // Only a window the program grew is moved, and only as far as it grew:
+    // where the clerk put it is the clerk's.
+    if (grownBy.width() <= 0 && grownBy.height() <= 0) return;
     const QSize to = window.size().boundedTo(room.size());
     if (to != window.size()) {
         if (window.minimumSize() == window.maximumSize())
@@ -319,20 +491,19 @@ void cutLabelsAndKeepGrowthOnScreen(QWidget& window) {
         }
     }
     if (!window.isWindow() || !window.isVisible()) return;
-    // The whole frame on the screen: moved left and up as far as it reaches past.
     const QRect area = screenArea(window);
     const QRect frame = window.geometry().marginsAdded(frameOf(window));
     QPoint by(0, 0);
-    if (frame.right() > area.right()) by.rx() = area.right() - frame.right();
-    if (frame.left() + by.x() < area.left()) by.rx() = area.left() - frame.left();
-    if (frame.bottom() > area.bottom()) by.ry() = area.bottom() - frame.bottom();
-    if (frame.top() + by.y() < area.top()) by.ry() = area.top() - frame.top();
+    if (frame.right() > area.right()) by.rx() = -std::min(frame.right() - area.right(), grownBy.width());
+    if (frame.bottom() > area.bottom()) by.ry() = -std::min(frame.bottom() - area.bottom(), grownBy.height());
+    // Never past the left or top edge for it.
+    by.rx() = std::max(by.x(), std::min(0, area.left() - frame.left()));
+    by.ry() = std::max(by.y(), std::min(0, area.top() - frame.top()));
     if (!by.isNull()) window.move(window.pos() + by);
 }
 
 void watchForRoom(QWidget& window) {
-    auto* watcher =
-        window.findChild<Watcher*>(QStringLiteral("rurozi_roomWatcher"), Qt::FindDirectChildrenOnly);
+    Watcher* watcher = watcherOf(window);
     if (!watcher) watcher = new Watcher(window);
     watcher->watch(window);
 }
@@ -385,42 +556,50 @@ void fitControlsToTheirJobsAndStretchRows(QWidget& window) {
 
 void widenForValuesShowStartsKeepOnScreen(QWidget& window) {
     window.setProperty(kPending, false);
+    Watcher* watcher = watcherOf(window);
+    QSize grown(0, 0); // by its layout since the last room made
+    if (watcher) {
+        watcher->settle();
+        grown = watcher->takeGrowth();
+    }
+    const QSize before = window.size();
     Room room(window);
-    // What the clerk is typing now: a label or box that repeats it (a preview
-    // of the code being typed) gets its room once the clerk leaves the box.
-    QString typing;
-    if (auto* f = qobject_cast<QLineEdit*>(window.focusWidget());
-        f && typedByClerk(*f) && f->text().size() >= 2)
-        typing = f->text();
-    const auto repeatsTyping = [&](const QString& text) {
-        return !typing.isEmpty() && text.contains(typing);
-    };
     for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            // Measured also while hidden, so that a change while the clerk types is known.
+            if (l->property(kEchoes).toBool()) continue;
+            l->setProperty(kMeasured, l->text());
+            if (!w->isVisibleTo(&window) || l->text().isEmpty() || l->wordWrap()) continue;
+            room.widen(*l, l->sizeHint().width());
+            continue;
+        }
         if (!w->isVisibleTo(&window)) continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (e->echoMode() != QLineEdit::Normal || e->text().isEmpty()) continue;
+            // What the clerk typed gets no room: the box scrolls, and shows its
+            // start when the clerk leaves it.
+            if (typedByClerk(*e)) continue;
             QWidget* owner = e->parentWidget();
             const bool inner = qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner);
-            // What the clerk types gets no room: the box scrolls as it does.
-            const bool whole = typedByClerk(*e) || repeatsTyping(e->text()) ? fitsWhole(*e)
-                               : inner ? room.widen(*owner, owner->width() + boxNeed(*e) - e->width())
-                                       : room.widen(*e, boxNeed(*e));
-            if (!whole && !e->hasFocus() && e->cursorPosition() != 0) e->setCursorPosition(0);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            l->setProperty(kMeasured, l->text());
-            if (l->text().isEmpty() || l->wordWrap() || repeatsTyping(l->text())) continue;
-            room.widen(*l, l->sizeHint().width());
+            const bool whole = inner ? room.widen(*owner, owner->width() + boxNeed(*e) - e->width())
+                                     : room.widen(*e, boxNeed(*e));
+            if (!whole && window.focusWidget() != e && e->cursorPosition() != 0) e->setCursorPosition(0);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             b->setProperty(kMeasured, b->text());
             if (!b->text().isEmpty()) room.widen(*b, captionNeed(*b));
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             if (!c->isEditable() && !c->currentText().isEmpty()) room.widen(*c, comboNeed(*c));
         } else if (auto* g = qobject_cast<QTableView*>(w)) {
+            // Only for rows the program put in: a column the clerk widened gets none.
+            if (!g->property(kGridFilled).toBool() || (watcher && watcher->typing())) continue;
+            g->setProperty(kGridFilled, false);
             if (const int need = gridNeed(*g)) room.widen(*g, need);
         }
     }
     room.growWindow();
-    cutLabelsAndKeepGrowthOnScreen(window);
+    if (watcher) watcher->takeGrowth(); // this pass's own, counted here
+    grown += (window.size() - before).expandedTo(QSize(0, 0));
+    cutLabelsAndKeepGrowthOnScreen(window, grown);
 }
 
 } // namespace platform

@@ -6,8 +6,12 @@
 // its window with it, as far as the screen the window stands on allows. Room
 // is made when the window opens and whenever the program puts a value in (a
 // record moved to, a look-up's answer, a list filled), never for text the
-// clerk types: a box being typed into scrolls, and shows its value from the
-// first character once the focus leaves it. Controls are never narrowed again,
+// clerk types or does: a box being typed into scrolls, and shows its value
+// from the first character once the clerk leaves it for another control of
+// the window; leaving it for another window or a menu, moving the window,
+// scrolling a grid or widening its column change nothing. A window the
+// program grew moves only as far as its growth needs to stay on its screen.
+// Controls are never narrowed again,
 // so a window does not shrink and grow as a clerk moves from record to record.
 // A box that is still too narrow (the screen's edge reached) shows its value
 // from the first character, not its end.
@@ -18,8 +22,10 @@
 // of a row goes to the boxes of long text, the grids or a stretch.
 #include <QEvent>
 #include <QRect>
+#include <QSize>
 
 class QAbstractButton;
+class QTableView;
 class QWidget;
 
 namespace platform {
@@ -40,8 +46,12 @@ void requestRoom(QWidget& control);
 void widenForValuesShowStartsKeepOnScreen(QWidget& window);
 
 // Watches the window's controls, so that a value the program puts in asks for
-// room (requestRoom) and a box the clerk leaves shows its value from its start.
-// Controls made later are watched from the next room made.
+// room (requestRoom) and what the clerk does asks for none: typing (with a
+// completion, or a handler's rewrite, and the labels and boxes that repeat it),
+// leaving a box for another window or a menu. A box the clerk leaves for
+// another control of the window shows its value from its start, and what
+// repeated its typing gets its room then. Controls made later are watched from
+// the next room made.
 void watchForRoom(QWidget& window);
 
 // Gives each button, date or number box and drop-down of the window the width
@@ -55,9 +65,17 @@ void fitControlsToTheirJobsAndStretchRows(QWidget& window);
 QRect roomOnScreen(const QWidget& window);
 
 // Labels of the window's layout that would push it past roomOnScreen give up
-// their ends; the window is made no larger than that room and moved so that
-// all of it stays on the screen.
-void cutLabelsAndKeepGrowthOnScreen(QWidget& window);
+// their ends. A window the program grew (by grownBy, and by what its layout
+// grew it for a change of the program's) is made no larger than that room and
+// moved back onto its screen by at most as much as it grew: a window the
+// clerk put partly past an edge stays there. A maximised or full-screen
+// window is left as the platform placed it.
+void cutLabelsAndKeepGrowthOnScreen(QWidget& window, QSize grownBy = QSize(0, 0));
+
+// The program put rows into the grid (a new model, a reset, rows added): the
+// next room made widens it for its columns past its right edge. Scrolling it,
+// widening a column or editing a cell, the clerk's, asks for none.
+void gridFilled(QTableView& grid);
 
 // The width a button needs to show its caption with a margin on each side.
 int captionNeed(const QAbstractButton& b);

@@ -1,6 +1,7 @@
 // Every window of the program, opened by name and shown on a small generated
 // year (so that its lists have rows): it fits a 1366x768 screen and reads right
-// (see windowFaults), keeps its shape while the clerk types (typingFaults), its grids show several rows, none
+// (see windowFaults), keeps its shape while the clerk types (typingFaults) and at the clerk's other
+// gestures (gestureFaults), its grids show several rows, none
 // of its push buttons is a default one; and on the server its grids carry the headings they carry on SQLite.
 #include "AppTest.h"
 #include "Generator.h"
@@ -101,6 +102,15 @@ void openEvery(TestApp& app, const std::function<void(platform::Form&, const QSt
     }
 }
 
+// Runs the windows' timers; the year's day stays.
+std::function<void(int)> timers(TestApp& app) {
+    return [&app](int ms) {
+        const QDateTime now = app.clock().now();
+        app.clock().advance(ms);
+        app.clock().setNow(now);
+    };
+}
+
 using Headings = std::map<QString, std::map<QString, QStringList>>; // window -> grid -> headings
 
 class AllWindows : public AppTest {};
@@ -113,6 +123,7 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         if (!record.isEmpty()) {
             QStringList found = windowFaults(f);
             found << typingFaults(f); // after the look: typing moves the focus
+            if (!f.isUnloaded()) found << gestureFaults(f, timers(app()));
             for (const QString& fault : found)
                 faults << fault + QStringLiteral(" (on ") + record + QLatin1Char(')');
             return;
@@ -130,8 +141,9 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         for (auto* t : f.findChildren<QTextEdit*>())
             EXPECT_TRUE(t->tabChangesFocus()) << name << " memo " << t->objectName().toStdString();
         headings[f.formName()] = gridHeadings(f);
-        // What the clerk types moves nothing.
+        // What the clerk types, and the clerk's other gestures, move nothing.
         faults << typingFaults(f);
+        if (!f.isUnloaded()) faults << gestureFaults(f, timers(app()));
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     if (!db().isPostgreSQL()) return;

@@ -5,9 +5,11 @@
 #include "platform/TextRoom.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -639,53 +641,252 @@ QStringList sizeFaults(QWidget& window) {
     return out;
 }
 
-QStringList typingFaults(QWidget& window, const QString& typed) {
-    QStringList out;
+namespace {
+
+// Where the window and each control shown in it stand, by control: what a
+// clerk's gesture must leave as it was. The controls inside `except` (a grid's
+// own bars and header) are left out.
+using Places = QHash<const QWidget*, QRect>;
+
+// Inside a list, a grid or a memo: its header, bars and viewport, which follow
+// what it shows.
+bool partOfAView(const QWidget* c, const QWidget& window) {
+    for (const QWidget* p = c->parentWidget(); p && p != &window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QScrollArea*>(p)) return true;
+    return false;
+}
+
+Places placesOf(QWidget& window, const QWidget* except = nullptr) {
+    Places p;
+    p.insert(&window, window.frameGeometry());
+    for (auto* c : window.findChildren<QWidget*>())
+        if (c->window() == &window && c->isVisible() && !(except && except->isAncestorOf(c)) &&
+            !partOfAView(c, window))
+            p.insert(c, c->geometry());
+    return p;
+}
+
+// Windows whose timer starts the work they are opened for: a transfer that
+// opens the checklist's next step, a print job emptied. They are moved, but
+// their timers are not run.
+bool timerDoesItsWork(const QWidget& window) {
+    static const QStringList kWork = {
+        QStringLiteral("FrmInvTransfer"),         QStringLiteral("FrmDeliveraTrans"),
+        QStringLiteral("FrmInvCustTrans"),        QStringLiteral("FrmInvGrupTrans"),
+        QStringLiteral("FrmProductTransfer"),     QStringLiteral("FrmWWIPTransfer"),
+        QStringLiteral("FrmSWorkEffort_02Trans"), QStringLiteral("FrmSOrderItem_Print")};
+    return kWork.contains(nameOf(window));
+}
+
+QString placeText(const QRect& r) {
+    return QStringLiteral("%1 x %2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// A control by its name, or by its kind inside the nearest named box.
+QString placeName(const QWidget& c, const QWidget& window) {
+    if (&c == &window) return QStringLiteral("the window");
+    if (!c.objectName().isEmpty() && !c.objectName().startsWith(QLatin1String("qt_"))) return c.objectName();
+    const QWidget* named = c.parentWidget();
+    while (named && named != &window && named->objectName().isEmpty())
+        named = named->parentWidget();
+    return QString::fromLatin1(c.metaObject()->className()) + QStringLiteral(" in ") +
+           (named && named != &window ? named->objectName() : QStringLiteral("the window"));
+}
+
+// What moved or changed its size since `before`, the window first.
+QStringList movedSince(const Places& before, QWidget& window, const QWidget* except = nullptr) {
+    QStringList moved;
+    const Places now = placesOf(window, except);
+    auto tell = [&](const QWidget* c) {
+        const auto was = before.constFind(c);
+        const auto is = now.constFind(c);
+        if (was != before.constEnd() && is != now.constEnd() && *was != *is)
+            moved << QStringLiteral("%1 from %2 to %3")
+                         .arg(placeName(*c, window), placeText(*was), placeText(*is));
+    };
+    tell(&window);
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it)
+        if (it.key() != &window) tell(it.key());
+    return moved;
+}
+
+// The boxes of the shown window the clerk can type into.
+QList<QPointer<QLineEdit>> typingBoxes(QWidget& window) {
     QList<QPointer<QLineEdit>> boxes;
     for (auto* e : window.findChildren<QLineEdit*>())
         if (seenIn(e, &window) && e->isEnabled() && !e->isReadOnly() && e->echoMode() == QLineEdit::Normal &&
             !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
             boxes << e;
-    for (const QPointer<QLineEdit>& e : boxes) {
+    return boxes;
+}
+
+// The entry that completes what the clerk starts typing into the box: the
+// first entry of an editable drop-down, or the first of the box's completer.
+QString completedEntry(const QLineEdit& e) {
+    if (auto* c = qobject_cast<QComboBox*>(e.parentWidget()); c && c->isEditable()) {
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemText(i).trimmed().size() >= 3) return c->itemText(i);
+        return {};
+    }
+    const QCompleter* c = e.completer();
+    if (!c || !c->model() || c->model()->rowCount() == 0) return {};
+    return c->model()->index(0, c->completionColumn()).data(c->completionRole()).toString();
+}
+
+// Lets the window's events run, and those they post in turn (a layout that
+// settles in two passes).
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Types the text one key at a time, letting the window's events run after
+// each; the controls that moved at the first key that moved any.
+QStringList typeKeys(QWidget& window, QLineEdit& e, const QString& text, const Places& before) {
+    for (const QChar ch : text) {
+        QTest::keyClicks(&e, QString(ch));
+        settle();
+        if (window.isHidden()) return {};
+        QStringList moved = movedSince(before, window);
+        if (!moved.isEmpty()) return moved;
+    }
+    return {};
+}
+
+void putBack(QLineEdit* e, const QString& was) {
+    if (e && e->text() != was) {
+        e->selectAll();
+        e->setText(was);
+    }
+    settle();
+}
+
+} // namespace
+
+QStringList typingFaults(QWidget& window, const QString& typed) {
+    QStringList out;
+    for (const QPointer<QLineEdit>& e : typingBoxes(window)) {
         if (!e || !e->isVisible() || !e->isEnabled() || window.isHidden()) continue;
-        const QSize before = window.size();
-        const QPoint at = window.pos();
-        QHash<QWidget*, int> widths;
-        for (auto* c : window.findChildren<QWidget*>())
-            widths[c] = c->width();
         const QString was = e->text();
         const QString name = controlName(*e);
+        // What the box's completion fills in, then a text longer than the box.
+        QStringList texts;
+        if (const QString entry = completedEntry(*e); !entry.isEmpty()) texts << entry.left(2);
+        texts << typed;
+        for (const QString& text : texts) {
+            if (!e || window.isHidden()) break;
+            // Leaving the last box for this one is the clerk's too: what
+            // repeated the last box's typing gets its room now.
+            e->setFocus();
+            e->selectAll();
+            settle();
+            if (!e || window.isHidden()) break;
+            const Places before = placesOf(window);
+            const QStringList moved = typeKeys(window, *e, text, before);
+            if (!moved.isEmpty()) {
+                out << QStringLiteral("%1: typing \"%2\" into %3 moved or resized %4")
+                           .arg(nameOf(window), text, name, moved.mid(0, 6).join(QStringLiteral("; ")));
+                break;
+            }
+        }
+        if (window.isHidden()) break; // a key closed it
+        putBack(e, was);
+    }
+    return out;
+}
+
+QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& runTimers) {
+    QStringList out;
+    const QString w = nameOf(window);
+    // Leaving a box for another window or for the right-click menu, and coming back.
+    for (const QPointer<QLineEdit>& e : typingBoxes(window)) {
+        if (!e || !e->isVisible() || !e->isEnabled() || window.isHidden()) continue;
+        const QString was = e->text();
         e->setFocus();
         e->selectAll();
-        QTest::keyClicks(e, typed);
+        QTest::keyClicks(e, kLongTyping);
         QCoreApplication::processEvents();
+        e->setCursorPosition(e->text().size() / 2); // the clerk clicked into the middle
+        for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            if (!e || window.isHidden()) break;
+            const QString text = e->text();
+            const int cursor = e->cursorPosition();
+            const int start = e->selectionStart();
+            const QString selected = e->selectedText();
+            QFocusEvent leave(QEvent::FocusOut, reason);
+            QApplication::sendEvent(e, &leave);
+            QCoreApplication::processEvents();
+            if (!e) break;
+            QFocusEvent back(QEvent::FocusIn, reason);
+            QApplication::sendEvent(e, &back);
+            QCoreApplication::processEvents();
+            // A handler of the window that rewrote the text moved its cursor with it.
+            if (!e || e->text() != text) break;
+            if (e->cursorPosition() != cursor || e->selectionStart() != start ||
+                e->selectedText() != selected)
+                out << QStringLiteral("%1: leaving %2 for %3 and coming back moved its cursor from %4 to %5 "
+                                      "and its selection from \"%6\" to \"%7\"")
+                           .arg(w, controlName(*e),
+                                reason == Qt::ActiveWindowFocusReason ? QStringLiteral("another window")
+                                                                      : QStringLiteral("a menu"))
+                           .arg(cursor)
+                           .arg(e->cursorPosition())
+                           .arg(selected, e->selectedText());
+            e->selectAll(); // Ctrl+A before the right-click menu
+        }
+        if (window.isHidden()) return out;
+        putBack(e, was);
+    }
+    // Scrolling each grid to its end and back, and widening one of its columns.
+    for (auto* g : window.findChildren<QTableView*>()) {
+        if (!seenIn(g, &window) || !g->isVisible() || !g->model() || window.isHidden()) continue;
+        Places before = placesOf(window, g);
+        g->scrollToBottom();
         QCoreApplication::processEvents();
-        if (window.isHidden()) break; // a key closed it
-        if (window.size() != before || window.pos() != at) {
-            // The controls that widened tell why.
-            QStringList widened;
-            for (auto* c : window.findChildren<QWidget*>())
-                if (widths.contains(c) && c->width() > widths[c] && !c->objectName().isEmpty())
-                    widened
-                        << QStringLiteral("%1 %2 to %3").arg(controlName(*c)).arg(widths[c]).arg(c->width());
+        g->scrollToTop();
+        QCoreApplication::processEvents();
+        if (const QStringList moved = movedSince(before, window, g); !moved.isEmpty())
+            out << QStringLiteral("%1: scrolling %2 to its end and back moved or resized %3")
+                       .arg(w, controlName(*g), moved.mid(0, 6).join(QStringLiteral("; ")));
+        QHeaderView* h = g->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) <= 0 ||
+                h->sectionResizeMode(c) != QHeaderView::Interactive)
+                continue;
+            before = placesOf(window, g);
+            const int width = h->sectionSize(c);
+            h->resizeSection(c, width + 100); // as dragging its edge does
+            QCoreApplication::processEvents();
+            if (const QStringList moved = movedSince(before, window, g); !moved.isEmpty())
+                out << QStringLiteral("%1: widening column %2 of %3 by 100 px moved or resized %4")
+                           .arg(w)
+                           .arg(c + 1)
+                           .arg(controlName(*g), moved.mid(0, 6).join(QStringLiteral("; ")));
+            h->resizeSection(c, width);
+            QCoreApplication::processEvents();
+            break;
+        }
+    }
+    // The window moved partly past its screen's right edge stays there while its timers run.
+    if (window.isWindow() && !window.isHidden() &&
+        !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QRect area = screenArea(window);
+        const QPoint home = window.pos();
+        const int frameWidth = frameRect(window).width();
+        window.move(area.right() + 1 - frameWidth * 6 / 10, window.y());
+        QCoreApplication::processEvents();
+        const Places before = placesOf(window);
+        for (int second = 0; second < 2 && !window.isHidden(); ++second) {
+            if (runTimers && !timerDoesItsWork(window)) runTimers(1000);
+            QCoreApplication::processEvents();
+        }
+        if (window.isHidden()) return out; // a timer closed it
+        if (const QStringList moved = movedSince(before, window); !moved.isEmpty())
             out << QStringLiteral(
-                       "%1: typing into %2 moved the window from %3 x %4 at (%5, %6) to %7 x %8 at (%9, "
-                       "%10); widened: %11")
-                       .arg(nameOf(window), name)
-                       .arg(before.width())
-                       .arg(before.height())
-                       .arg(at.x())
-                       .arg(at.y())
-                       .arg(window.width())
-                       .arg(window.height())
-                       .arg(window.pos().x())
-                       .arg(window.pos().y())
-                       .arg(widened.mid(0, 6).join(QStringLiteral(", ")));
-        }
-        if (e && e->text() != was) {
-            e->selectAll();
-            e->setText(was);
-        }
+                       "%1: moved 40 % past the screen's right edge, after two seconds it moved or "
+                       "resized %2")
+                       .arg(w, moved.mid(0, 6).join(QStringLiteral("; ")));
+        window.move(home);
         QCoreApplication::processEvents();
     }
     return out;

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -45,10 +46,25 @@ QStringList textFaults(QWidget& window);
 // window made it), and a button whose caption touches its edges.
 QStringList sizeFaults(QWidget& window);
 
-// Types the text into each enabled box of the shown window the clerk can type
-// into, and takes it back: one line for each box whose typing moved or
-// resized the window.
+// Types into each enabled box of the shown window the clerk can type into,
+// one key at a time with the window's events run after each, and takes it
+// back: first what the box's completion (an editable drop-down's first entry,
+// a completer's first) fills in, then the text. One line for each box whose
+// typing moved or resized the window or any control shown in it.
 QStringList typingFaults(QWidget& window, const QString& typed = kLongTyping);
+
+// The clerk's other gestures change nothing the window shows:
+//  - each enabled box, typed into, left for another window and for the
+//    right-click menu and come back to, keeps its cursor and its selection;
+//  - each grid scrolled to its end and back, and one of its columns widened
+//    by 100 px, moves or resizes neither the window nor its other controls;
+//  - the window moved so that 40 % of it stands past the screen's right edge
+//    stays there while its timers run for two seconds (runTimers advances
+//    them by the given milliseconds; a window whose timer starts its work, a
+//    transfer or a print, is moved without them).
+// The controls compared leave out the insides of lists, grids and memos
+// (their headers, bars and viewports follow what they show).
+QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& runTimers = {});
 
 // Texts the window shows with a character no font draws (an empty box where
 // a character should be), the fonts the toolkit falls back on included.

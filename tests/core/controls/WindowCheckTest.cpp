@@ -9,17 +9,20 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +150,132 @@ TEST(WindowCheck, ReportsAWindowOutOfItsScreenAndATitleCut) {
     large.resize(1500, 500);
     shown(large);
     EXPECT_FALSE(testsupport::windowFaults(large).filter(QStringLiteral("larger than the screen")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A laid-out window with one box the check types into.
+struct TypedWindow {
+    QWidget window;
+    QHBoxLayout* row = new QHBoxLayout(&window);
+    TypedWindow(const char* name) { window.setObjectName(QLatin1String(name)); }
+};
+
+// The typing check reports whatever the clerk's keys move: the window, a box
+// placed by hand, a drop-down widened by its completion, a label that takes
+// room from its neighbour.
+TEST(WindowCheck, ReportsWhatTheClerksTypingMoves) {
+    const QFontMetrics fm(QApplication::font());
+    const struct {
+        const char* window;
+        const char* moved; // named in the fault
+        std::function<void(QWidget&)> build;
+    } cases[] = {
+        {"FrmWidensTheBox", "the window",
+         [&](QWidget& w) {
+             auto* box = new QLineEdit(&w);
+             box->setObjectName(QStringLiteral("TxtAttn"));
+             w.layout()->addWidget(box);
+             QObject::connect(box, &QLineEdit::textEdited, box, [box, fm](const QString& t) {
+                 box->setMinimumWidth(std::max(box->minimumWidth(), 2 * fm.horizontalAdvance(t)));
+             });
+         }},
+        {"FrmGrowsAPlacedBox", "TxtCode",
+         [](QWidget& w) {
+             auto* box = new QLineEdit(&w);
+             box->setObjectName(QStringLiteral("TxtCode"));
+             box->setGeometry(10, 10, 80, 22);
+             QObject::connect(box, &QLineEdit::textEdited, box,
+                              [box] { box->resize(box->width() + 4, box->height()); });
+         }},
+        {"FrmCompletesAChoice", "Combo1",
+         [](QWidget& w) {
+             auto* c = new QComboBox(&w);
+             c->setObjectName(QStringLiteral("Combo1"));
+             c->setEditable(true);
+             c->addItems(
+                 {QStringLiteral("MACHINE JET DYEING HIGH TEMPERATURE 1200 KG"), QStringLiteral("WINDER")});
+             c->setCurrentIndex(-1);
+             c->setFixedWidth(100);
+             w.layout()->addWidget(c);
+             // Room for what completion put in, as if the program had.
+             QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& t) {
+                 if (t == c->itemText(0)) c->setFixedWidth(350);
+             });
+         }},
+        {"FrmPreviewTakesRoom", "TxtNote",
+         [](QWidget& w) {
+             auto* box = new QLineEdit(&w);
+             box->setObjectName(QStringLiteral("TxtNote"));
+             auto* preview = new QLabel(&w);
+             preview->setObjectName(QStringLiteral("LblPreview"));
+             preview->setMinimumWidth(9);
+             w.layout()->addWidget(box);
+             w.layout()->addWidget(preview);
+             QObject::connect(box, &QLineEdit::textChanged, preview, &QLabel::setText);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        TypedWindow t(c.window);
+        c.build(t.window);
+        t.window.resize(700, 60);
+        shown(t.window);
+        const QStringList faults = testsupport::typingFaults(t.window);
+        EXPECT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+        EXPECT_TRUE(faults.join('\n').contains(QLatin1String(c.moved))) << faults.join('\n').toStdString();
+    }
+}
+
+// The gestures check reports a box whose cursor is moved when the focus goes
+// to another window or a menu, a window that widens as its grid is scrolled or
+// a column widened, and a window moved back when its timer ticks; a window
+// that does none of these is not reported.
+TEST(WindowCheck, ReportsWhatTheClerksGesturesMove) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmGestures"));
+    auto* l = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(&window);
+    box->setObjectName(QStringLiteral("TxtAttn"));
+    l->addWidget(box);
+    auto* model = new QStandardItemModel(60, 3, &window);
+    for (int r = 0; r < 60; ++r)
+        model->setItem(r, 0, new QStandardItem(QString::number(r)));
+    auto* grid = new QTableView(&window);
+    grid->setObjectName(QStringLiteral("DataGrid1"));
+    grid->setModel(model);
+    l->addWidget(grid);
+    window.resize(500, 400);
+    shown(window);
+    auto* clock = new QLabel(&window);
+    l->addWidget(clock);
+    int ticks = 0;
+    const auto runTimers = [&](int) { clock->setText(QString::number(++ticks)); };
+    EXPECT_TRUE(testsupport::gestureFaults(window, runTimers).isEmpty())
+        << testsupport::gestureFaults(window, runTimers).join('\n').toStdString();
+
+    // Now with each fault built in.
+    struct StartOnLeaving : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::FocusOut) static_cast<QLineEdit*>(o)->setCursorPosition(0);
+            return false;
+        }
+    } startOnLeaving;
+    box->installEventFilter(&startOnLeaving);
+    QObject::connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, &window,
+                     [&] { window.resize(window.width() + 1, window.height()); });
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, &window,
+                     [&] { grid->setMinimumWidth(grid->width() + 1); });
+    const auto movesBack = [&](int) { window.move(0, window.y()); };
+    const QStringList faults = testsupport::gestureFaults(window, movesBack);
+    const QString all = faults.join('\n');
+    for (const char* says :
+         {"leaving TxtAttn for another window", "leaving TxtAttn for a menu", "scrolling DataGrid1",
+          "widening column 1 of DataGrid1", "past the screen's right edge"})
+        EXPECT_TRUE(all.contains(QLatin1String(says))) << says << " is not reported in:\n"
+                                                       << all.toStdString();
 }
 
 } // namespace

@@ -175,6 +175,8 @@ public:
     std::function<void(platform::Form&)> onWindow;
     // The year's database: each window is also looked at on its records.
     db::Database* year = nullptr;
+    // Runs the windows' timers for the given milliseconds (gestureFaults).
+    std::function<void(int)> runTimers;
 
 private:
     void visitMenu(QAction* a) {
@@ -203,6 +205,12 @@ private:
     QStringList typing(platform::Form& f) {
         answerNo(4 * kLongTyping.size());
         return typingFaults(f);
+    }
+
+    // The gestures check; leaving a box may run its handlers, and so ask.
+    QStringList gestures(platform::Form& f) {
+        answerNo(20);
+        return gestureFaults(f, runTimers);
     }
 
     // Runs one user action; a window it leaves open (shown modeless) is walked and closed.
@@ -235,16 +243,19 @@ private:
             QCoreApplication::processEvents();
             QStringList found = windowFaults(f);
             found << typing(f); // after the look: typing moves the focus
+            if (!f.isUnloaded()) found << gestures(f);
             for (const QString& fault : found)
                 faults_.insert(fault);
-            if (year)
+            if (year && !f.isUnloaded())
                 openOnRecords(f, *year, [&](const QString& record) {
                     QStringList onRecord = windowFaults(f);
                     onRecord << typing(f);
+                    if (!f.isUnloaded()) onRecord << gestures(f);
                     for (const QString& fault : onRecord)
                         faults_.insert(fault + QStringLiteral(" (on ") + record + QLatin1Char(')'));
                 });
         }
+        if (f.isUnloaded()) return; // its own timer closed it
         if (!kAskEveryTime.count(name) && !walked_.insert(name).second) return;
         open_.insert(name);
         stack_.push_back(name);
@@ -361,6 +372,12 @@ protected:
         datagen::writeDemoUsers(db());
         ui().onUnexpected = nullptr;
         walker_ = std::make_unique<Walker>(windows(), ui());
+        // The timers run, the walk's day stays.
+        walker_->runTimers = [this](int ms) {
+            const QDateTime now = clock().now();
+            clock().advance(ms);
+            clock().setNow(now);
+        };
         windows().showModeless(windows().form(QStringLiteral("FrmMain")));
         main_ = windows().existing<core::FrmMain>(QStringLiteral("FrmMain"));
     }

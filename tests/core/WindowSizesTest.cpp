@@ -9,6 +9,7 @@
 #include "WindowChecks.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -199,6 +200,83 @@ TEST_F(AllWindows, TheOrderAndTheProductMasterKeepTheirShapeWhileTheClerkTypes) 
         EXPECT_EQ(f->geometry(), before);
         EXPECT_TRUE(screen.contains(f->frameGeometry()));
         EXPECT_TRUE(box->text().startsWith(kLongTyping.left(box->maxLength())));
+        f->forceUnload();
+    }
+}
+
+// What the clerks did in the windows where the room-making once reached into
+// their gestures: Alt+Tab away from the sales order's Attn box and back, then
+// typing on and Copy from the right-click menu; the product master left
+// partly past the screen's right edge while its clock ticks; a list of
+// purchase orders paged to its end and a column widened.
+TEST_F(AllWindows, TheClerksGesturesMoveNothingInTheOrderTheProductMasterAndThePurchaseOrderList) {
+    generateYear(app());
+    signInAs(QStringLiteral("ANTON"), QStringLiteral("sales"), QStringLiteral("12"));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    {
+        platform::Form* f = open(QStringLiteral("FrmSOrderItem"));
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        auto* attn = control<QLineEdit>(f, "TxtDivisi");
+        ASSERT_TRUE(attn && attn->isEnabled());
+        attn->setFocus();
+        QTest::keyClicks(attn, kLongTyping.left(attn->maxLength() - 2));
+        settle();
+        const int at = attn->cursorPosition();
+        for (const Qt::FocusReason away : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            QFocusEvent out(QEvent::FocusOut, away);
+            QApplication::sendEvent(attn, &out);
+            settle();
+            QFocusEvent in(QEvent::FocusIn, away);
+            QApplication::sendEvent(attn, &in);
+            settle();
+            EXPECT_EQ(attn->cursorPosition(), at) << int(away);
+        }
+        QTest::keyClicks(attn, QStringLiteral("ZZ"));
+        EXPECT_TRUE(attn->text().endsWith(QStringLiteral("ZZ"))) << attn->text().toStdString();
+        attn->selectAll(); // Ctrl+A, then Copy from the right-click menu
+        QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(attn, &menu);
+        settle();
+        EXPECT_EQ(attn->selectedText(), attn->text());
+        f->forceUnload();
+    }
+    {
+        platform::Form* f = open(QStringLiteral("FrmSProduct"));
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        settle();
+        f->move(946, f->y());
+        const QPoint put = f->pos();
+        for (int second = 0; second < 2; ++second) {
+            clock().advance(1000);
+            settle();
+        }
+        EXPECT_EQ(f->pos(), put);
+        f->forceUnload();
+    }
+    {
+        platform::Form* f = windows().form(QStringLiteral("FrmBrowsePO"));
+        ASSERT_NE(f, nullptr);
+        presets(*f);
+        f->ensureLoaded();
+        f->activate();
+        showOnScreen(f);
+        settle();
+        auto* list = control<QTableView>(f, "DataGrid1");
+        ASSERT_TRUE(list && list->model());
+        ASSERT_GT(list->model()->rowCount(), 10);
+        const QRect window = f->frameGeometry();
+        const QRect grid = list->geometry();
+        list->scrollToBottom();
+        settle();
+        list->horizontalHeader()->resizeSection(0, list->columnWidth(0) + 100);
+        settle();
+        EXPECT_EQ(f->frameGeometry(), window);
+        EXPECT_EQ(list->geometry(), grid);
         f->forceUnload();
     }
 }

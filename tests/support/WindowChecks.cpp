@@ -870,12 +870,13 @@ QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& ru
     // The window moved partly past its screen's right edge stays there while its timers run.
     if (window.isWindow() && !window.isHidden() &&
         !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        settle(); // what the gestures before left to lay out
         const QRect area = screenArea(window);
         const QPoint home = window.pos();
         const int frameWidth = frameRect(window).width();
         window.move(area.right() + 1 - frameWidth * 6 / 10, window.y());
-        QCoreApplication::processEvents();
-        const Places before = placesOf(window);
+        const Places before = placesOf(window); // where the clerk put it
+        settle();
         for (int second = 0; second < 2 && !window.isHidden(); ++second) {
             if (runTimers && !timerDoesItsWork(window)) runTimers(1000);
             QCoreApplication::processEvents();

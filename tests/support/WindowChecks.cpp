@@ -741,16 +741,17 @@ void settle() {
 }
 
 // Types the text one key at a time, letting the window's events run after
-// each; the controls that moved at the first key that moved any.
+// each; the controls that moved. (Nothing the room-making gives is taken
+// back, so what moved at one key still shows at the end.)
 QStringList typeKeys(QWidget& window, QLineEdit& e, const QString& text, const Places& before) {
     for (const QChar ch : text) {
-        QTest::keyClicks(&e, QString(ch));
-        settle();
         if (window.isHidden()) return {};
-        QStringList moved = movedSince(before, window);
-        if (!moved.isEmpty()) return moved;
+        QTest::keyClicks(&e, QString(ch));
+        QCoreApplication::processEvents();
     }
-    return {};
+    settle();
+    if (window.isHidden()) return {};
+    return movedSince(before, window);
 }
 
 void putBack(QLineEdit* e, const QString& was) {
@@ -804,8 +805,10 @@ QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& ru
         const QString was = e->text();
         e->setFocus();
         e->selectAll();
-        QTest::keyClicks(e, kLongTyping);
+        e->insert(kLongTyping); // as typed, in one edit (the typing check types it key by key)
         QCoreApplication::processEvents();
+        if (window.isHidden()) return out;
+        if (!e) continue;
         e->setCursorPosition(e->text().size() / 2); // the clerk clicked into the middle
         for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
             if (!e || window.isHidden()) break;

@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -23,6 +24,11 @@ constexpr int kTrials = 200;
 // killed: far above the tenths of a second either takes, far below ctest's
 // limit, so a child that hangs fails its test with where it stood.
 constexpr int kChildTimeoutMs = 30000;
+// The trials stop when a run has taken this long: on a machine loaded far
+// beyond its cores a trial (a process, a server session, a kill, a check) can
+// take a second, and 200 of them would pass ctest's limit. The run says how
+// many trials it made; script/stress-killed makes thousands.
+constexpr qint64 kBudgetMs = 150000;
 
 using Check = QStringList (*)(db::Database&);
 
@@ -186,8 +192,14 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
     ASSERT_TRUE(cdb.postgres() || events > 0);
     ASSERT_TRUE(cdb.check(check).isEmpty()) << "after a whole round";
 
-    int killed = 0, completed = 0, midTransaction = 0;
-    for (int trial = 1; trial <= kTrials; ++trial) {
+    int trials = 0, killed = 0, completed = 0, midTransaction = 0;
+    // Where the time goes, printed at the end: a run that nears its budget on
+    // a busy machine tells which part grew.
+    QElapsedTimer run;
+    run.start();
+    qint64 checking = 0, slowestEnd = 0;
+    for (int trial = 1; trial <= kTrials && run.elapsed() < kBudgetMs; ++trial) {
+        ++trials;
         QString where;
         if (!cdb.postgres()) {
             const qint64 killAt = std::uniform_int_distribution<qint64>(1, events)(rng);
@@ -219,14 +231,16 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
                     .toString();
             if (state == QLatin1String("idle in transaction") || state == QLatin1String("active"))
                 ++midTransaction;
-            const bool ended =
-                cdb.server().value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool();
-            where =
-                QStringLiteral("after %1 us of %2, its backend %3 then, %4")
-                    .arg(delay)
-                    .arg(micros)
-                    .arg(state.isEmpty() ? QStringLiteral("gone") : state,
-                         ended ? QStringLiteral("ended within 10 s") : QStringLiteral("not ended in 10 s"));
+            // Signalled, not waited for: the child's end says that its session ended.
+            const bool signalled =
+                cdb.server().value(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool();
+            where = QStringLiteral("after %1 us of %2, its backend %3 then%4")
+                        .arg(delay)
+                        .arg(micros)
+                        .arg(state.isEmpty() ? QStringLiteral("gone") : state,
+                             signalled ? QString() : QStringLiteral(", not signalled"));
+            QElapsedTimer ending;
+            ending.start();
             if (!c.waitFor(kChildTimeoutMs)) {
                 const QString backend =
                     cdb.server()
@@ -244,6 +258,7 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
                        << "\nthe child's stack:\n"
                        << stack.toStdString();
             }
+            slowestEnd = std::max(slowestEnd, ending.elapsed());
             ++killed;
             const QByteArray said = c.receive(kChildTimeoutMs);
             ASSERT_EQ(c.exitCode(), 3) << posting << " trial " << trial << ", killed " << where.toStdString()
@@ -251,14 +266,21 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
                                        << c.exitCode() << ", \"" << said.toStdString() << "\"";
             ASSERT_TRUE(said.startsWith("lost ")) << said.toStdString();
         }
+        QElapsedTimer checked;
+        checked.start();
         const QStringList faults = cdb.check(check);
+        checking += checked.elapsed();
         ASSERT_TRUE(faults.isEmpty()) << posting << " trial " << trial << ", killed " << where.toStdString()
                                       << ", left the database not whole:\n"
                                       << faults.join(QLatin1Char('\n')).toStdString();
     }
-    std::printf("%s: %d trials, %d killed, %d ran to the end", posting, kTrials, killed, completed);
-    if (cdb.postgres()) std::printf(", %d backends busy in a posting when killed", midTransaction);
-    std::printf("\n");
+    std::printf("%s: %d trials, %d killed, %d ran to the end", posting, trials, killed, completed);
+    if (cdb.postgres())
+        std::printf(
+            ", %d backends busy in a posting when killed; the slowest child ended %lld ms after its kill",
+            midTransaction, slowestEnd);
+    std::printf("; %.1f s, of which the checks %.1f s\n", double(run.elapsed()) / 1000,
+                double(checking) / 1000);
     // A program started after all that posts as usual.
     calibrate(cdb, name, kTrials + 1);
     EXPECT_TRUE(cdb.check(check).isEmpty());

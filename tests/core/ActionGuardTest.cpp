@@ -194,7 +194,7 @@ protected:
         if (db().isSQLite()) {
             db().execScript(QStringLiteral("PRAGMA query_only = OFF"));
         } else if (other_) {
-            // The test's own connection cannot drop its schema any more.
+            // Dropped from the other connection too, whatever became of the test's own.
             try {
                 other_->execScript(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_));
             } catch (...) {
@@ -243,6 +243,16 @@ TEST_P(BrokenConnection, TheCommandTellsTheErrorWritesNothingAndTheProgramGoesOn
     EXPECT_TRUE(box.text.contains(QLatin1String(c.action), Qt::CaseInsensitive)) << box.text.toStdString();
     EXPECT_TRUE(box.icon == Icon::Stop || box.icon == Icon::Exclamation) << box.text.toStdString();
     EXPECT_EQ(count(QLatin1String(c.table)), before);
+    if (!db().isSQLite()) {
+        // The clerk is told what happened, and the next step connects again, to the same data.
+        EXPECT_TRUE(box.text.contains(QLatin1String("The connection to the database server was lost")))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QLatin1String("connects again at the next step")))
+            << box.text.toStdString();
+        EXPECT_EQ(db().currentSchema(), schema_);
+        EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))).toInt(),
+                  before);
+    }
     if (!w->isUnloaded()) w->forceUnload();
 }
 

@@ -13,12 +13,22 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int kTrials = 200;
+// How long a child may take to connect, or to end once its connection is
+// killed: far above the tenths of a second either takes, far below ctest's
+// limit, so a child that hangs fails its test with where it stood.
+constexpr int kChildTimeoutMs = 30000;
+// The trials stop when a run has taken this long: on a machine loaded far
+// beyond its cores a trial (a process, a server session, a kill, a check) can
+// take a second, and 200 of them would pass ctest's limit. The run says how
+// many trials it made; script/stress-killed makes thousands.
+constexpr qint64 kBudgetMs = 150000;
 
 using Check = QStringList (*)(db::Database&);
 
@@ -131,7 +141,9 @@ reliability::Child sqliteChild(const CrashDb& cdb, const QString& posting, qint6
 }
 
 // PostgreSQL: a child that reports its server backend and posts round after
-// round until that backend is ended.
+// round until that backend is ended. It then says why it stopped: exit code 3
+// and "lost <message>" when the database layer saw the connection lost, 4 and
+// "error <message>" for any other failure.
 reliability::Child postgresChild(const CrashDb& cdb, const QString& posting, int trial, bool once) {
     return reliability::Child([&](reliability::Child& me) {
         // The driver's complaints about the ended connection are expected here.
@@ -145,8 +157,14 @@ reliability::Child postgresChild(const CrashDb& cdb, const QString& posting, int
             return 0;
         }
         me.send(QByteArray::number(d->value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()));
-        for (int n = 0; n < 1000; ++n)
-            round(*d, posting, trial, n);
+        try {
+            for (int n = 0; n < 1000; ++n)
+                round(*d, posting, trial, n);
+        } catch (const db::Error& e) {
+            const bool lost = e.kind() == db::Error::Kind::Connection;
+            me.send((lost ? "lost " : "error ") + e.message().simplified().toUtf8());
+            return lost ? 3 : 4;
+        }
         return 0;
     });
 }
@@ -155,8 +173,13 @@ reliability::Child postgresChild(const CrashDb& cdb, const QString& posting, int
 std::pair<qint64, qint64> calibrate(const CrashDb& cdb, const QString& posting, int trial) {
     reliability::Child c =
         cdb.postgres() ? postgresChild(cdb, posting, trial, true) : sqliteChild(cdb, posting, 0, trial);
-    const QList<QByteArray> w = c.receive().split(' ');
-    c.wait();
+    const QList<QByteArray> w = c.receive(kChildTimeoutMs).split(' ');
+    if (!c.waitFor(kChildTimeoutMs)) {
+        ADD_FAILURE() << "a whole round did not end within " << kChildTimeoutMs / 1000 << " s:\n"
+                      << c.stack().toStdString();
+        c.killNow();
+        c.wait();
+    }
     EXPECT_EQ(c.exitCode(), 0);
     return {w.value(0).toLongLong(), w.value(1).toLongLong()};
 }
@@ -169,24 +192,38 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
     ASSERT_TRUE(cdb.postgres() || events > 0);
     ASSERT_TRUE(cdb.check(check).isEmpty()) << "after a whole round";
 
-    int killed = 0, completed = 0, midTransaction = 0;
-    for (int trial = 1; trial <= kTrials; ++trial) {
+    int trials = 0, killed = 0, completed = 0, midTransaction = 0;
+    // Where the time goes, printed at the end: a run that nears its budget on
+    // a busy machine tells which part grew.
+    QElapsedTimer run;
+    run.start();
+    qint64 checking = 0, slowestEnd = 0;
+    for (int trial = 1; trial <= kTrials && run.elapsed() < kBudgetMs; ++trial) {
+        ++trials;
         QString where;
         if (!cdb.postgres()) {
             const qint64 killAt = std::uniform_int_distribution<qint64>(1, events)(rng);
-            where = QStringLiteral("event %1 of %2").arg(killAt).arg(events);
+            where = QStringLiteral("at event %1 of %2").arg(killAt).arg(events);
             reliability::Child c = sqliteChild(cdb, name, killAt, trial);
-            if (c.wait())
+            if (!c.waitFor(kChildTimeoutMs)) {
+                const QString stack = c.stack();
+                c.killNow();
+                c.wait();
+                FAIL() << posting << " trial " << trial << ", to be killed " << where.toStdString()
+                       << ": the child did not end within " << kChildTimeoutMs / 1000 << " s\n"
+                       << stack.toStdString();
+            }
+            if (c.killed())
                 ++killed;
             else
                 ASSERT_EQ(c.exitCode(), 0) << where.toStdString();
             if (!c.exitCode()) ++completed;
         } else {
             reliability::Child c = postgresChild(cdb, name, trial, false);
-            const qint64 pid = c.receive().toLongLong();
-            ASSERT_GT(pid, 0);
+            const qint64 pid = c.receive(kChildTimeoutMs).toLongLong();
+            ASSERT_GT(pid, 0) << posting << " trial " << trial << ": the child "
+                              << (c.timedOut() ? "did not connect in time" : "could not connect");
             const qint64 delay = std::uniform_int_distribution<qint64>(0, micros)(rng);
-            where = QStringLiteral("after %1 us").arg(delay);
             QThread::usleep(quint64(delay));
             const QString state =
                 cdb.server()
@@ -194,19 +231,56 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
                     .toString();
             if (state == QLatin1String("idle in transaction") || state == QLatin1String("active"))
                 ++midTransaction;
-            cdb.server().value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid});
-            c.wait();
+            // Signalled, not waited for: the child's end says that its session ended.
+            const bool signalled =
+                cdb.server().value(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool();
+            where = QStringLiteral("after %1 us of %2, its backend %3 then%4")
+                        .arg(delay)
+                        .arg(micros)
+                        .arg(state.isEmpty() ? QStringLiteral("gone") : state,
+                             signalled ? QString() : QStringLiteral(", not signalled"));
+            QElapsedTimer ending;
+            ending.start();
+            if (!c.waitFor(kChildTimeoutMs)) {
+                const QString backend =
+                    cdb.server()
+                        .value(
+                            QStringLiteral("SELECT coalesce(state, '?') || ': ' || coalesce(query, '') FROM "
+                                           "pg_stat_activity WHERE pid = ?"),
+                            {pid})
+                        .toString();
+                const QString stack = c.stack();
+                c.killNow();
+                c.wait();
+                FAIL() << posting << " trial " << trial << ", killed " << where.toStdString()
+                       << ": the child did not end within " << kChildTimeoutMs / 1000
+                       << " s; its backend now: " << (backend.isEmpty() ? "gone" : backend.toStdString())
+                       << "\nthe child's stack:\n"
+                       << stack.toStdString();
+            }
+            slowestEnd = std::max(slowestEnd, ending.elapsed());
             ++killed;
-            ASSERT_EQ(c.exitCode(), 3) << "the child went on after its server connection ended";
+            const QByteArray said = c.receive(kChildTimeoutMs);
+            ASSERT_EQ(c.exitCode(), 3) << posting << " trial " << trial << ", killed " << where.toStdString()
+                                       << ": the child did not say that the connection was lost: exit code "
+                                       << c.exitCode() << ", \"" << said.toStdString() << "\"";
+            ASSERT_TRUE(said.startsWith("lost ")) << said.toStdString();
         }
+        QElapsedTimer checked;
+        checked.start();
         const QStringList faults = cdb.check(check);
-        ASSERT_TRUE(faults.isEmpty())
-            << posting << " trial " << trial << ", killed at " << where.toStdString() << ":\n"
-            << faults.join(QLatin1Char('\n')).toStdString();
+        checking += checked.elapsed();
+        ASSERT_TRUE(faults.isEmpty()) << posting << " trial " << trial << ", killed " << where.toStdString()
+                                      << ", left the database not whole:\n"
+                                      << faults.join(QLatin1Char('\n')).toStdString();
     }
-    std::printf("%s: %d trials, %d killed, %d ran to the end", posting, kTrials, killed, completed);
-    if (cdb.postgres()) std::printf(", %d backends busy in a posting when killed", midTransaction);
-    std::printf("\n");
+    std::printf("%s: %d trials, %d killed, %d ran to the end", posting, trials, killed, completed);
+    if (cdb.postgres())
+        std::printf(
+            ", %d backends busy in a posting when killed; the slowest child ended %lld ms after its kill",
+            midTransaction, slowestEnd);
+    std::printf("; %.1f s, of which the checks %.1f s\n", double(run.elapsed()) / 1000,
+                double(checking) / 1000);
     // A program started after all that posts as usual.
     calibrate(cdb, name, kTrials + 1);
     EXPECT_TRUE(cdb.check(check).isEmpty());

@@ -49,8 +49,13 @@ std::unique_ptr<TestDb> TestDb::onSQLite(bool withSchema) {
 TestDb::TestDb(bool withSchema, const QString& file, bool postgres) : postgres_(postgres) {
     const QString conn = uniqueName("test");
     if (postgres) {
-        db_ = db::Database::open(db::parseConnectionString(postgresConnectionString()), {}, conn);
         where_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        // The schema goes with the connection: one the server lost is made
+        // again into the same schema, as a program's into its one database.
+        db::ConnectionSpec spec = db::parseConnectionString(postgresConnectionString());
+        if (!spec.options.isEmpty()) spec.options += QLatin1Char(';');
+        spec.options += QStringLiteral("options=-csearch_path=%1,public").arg(where_);
+        db_ = db::Database::open(spec, {}, conn);
         db_->execScript(QStringLiteral("CREATE SCHEMA %1").arg(where_));
         db_->execScript(searchPathSql());
     } else {

@@ -42,6 +42,11 @@ public:
     virtual qint64 insertReturningId(const QString& sql, const Params& p, const QString& idColumn) = 0;
     virtual void execRaw(const QString& sql) = 0;
     virtual void close() = 0;
+    // True once the connection is known to be gone (ended by the server, a
+    // failed network). An embedded engine has none to lose.
+    virtual bool connectionLost() { return false; }
+    // Opens the connection anew; throws Error (Kind::Connection) when it cannot.
+    virtual void reconnect() {}
 };
 
 namespace detail {

@@ -15,6 +15,42 @@
 
 namespace db {
 
+namespace {
+
+// Bounds on what a lost server or a failed network leaves waiting. Connecting
+// gives up after 10 s; keep-alive probes after 30 s of silence, and data left
+// unacknowledged for 60 s, end the connection, where the system's defaults
+// would leave a clerk's window waiting for hours. A connection string's own
+// values win.
+QString withTimeouts(const QString& options) {
+    static const char* const defaults[][2] = {{"connect_timeout", "10"}, {"keepalives", "1"},
+                                              {"keepalives_idle", "30"}, {"keepalives_interval", "10"},
+                                              {"keepalives_count", "3"}, {"tcp_user_timeout", "60000"}};
+    QStringList out = options.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList given;
+    for (const QString& o : out)
+        given << o.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+    for (const auto& d : defaults)
+        if (!given.contains(QLatin1String(d[0])))
+            out << QLatin1String(d[0]) + QLatin1Char('=') + QLatin1String(d[1]);
+    return out.join(QLatin1Char(';'));
+}
+
+// What every session on a server starts with, again after a reconnect. The
+// server probes a silent client as the client probes the server, so the
+// backend of a program that vanished mid-posting ends within a minute or two
+// and releases the rows and numbers it held, which other clerks' postings wait
+// for. Settings an older server lacks are left out.
+void startSession(Backend& b, Engine e) {
+    if (e != Engine::PostgreSQL) return;
+    b.execRaw(QStringLiteral(
+        "SELECT set_config(s.name, s.setting, false) FROM (VALUES ('client_min_messages', 'warning'), "
+        "('tcp_keepalives_idle', '30'), ('tcp_keepalives_interval', '10'), ('tcp_keepalives_count', '3'), "
+        "('tcp_user_timeout', '60000')) AS s(name, setting) WHERE s.name IN (SELECT name FROM pg_settings)"));
+}
+
+} // namespace
+
 QString Database::sqliteFile(const ConnectionSpec& spec, const QString& baseDir) {
     QString path = spec.dataSource;
     if (path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:"))) return {};
@@ -87,7 +123,9 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
             q.setDatabaseName(spec.database);
             q.setUserName(spec.user);
             q.setPassword(spec.password);
-            if (!spec.options.isEmpty()) q.setConnectOptions(spec.options);
+            const QString options =
+                spec.engine == Engine::PostgreSQL ? withTimeouts(spec.options) : spec.options;
+            if (!options.isEmpty()) q.setConnectOptions(options);
         }
         if (!q.open())
             failOpen(QStringLiteral("Cannot connect to the %1 database %2: %3")
@@ -95,8 +133,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
                               spec.database.isEmpty() ? spec.dataSource : spec.database,
                               q.lastError().text()));
         d->b_ = detail::makeQtBackend(spec.engine, connectionName);
-        if (spec.engine == Engine::PostgreSQL)
-            d->b_->execRaw(QStringLiteral("SET client_min_messages TO warning"));
+        startSession(*d->b_, spec.engine);
         break;
     }
     }
@@ -106,7 +143,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
 Database::~Database() {
     setStatementObserver(*this, {});
     if (b_) {
-        if (depth_ > 0) try {
+        if (depth_ > 0 && !b_->connectionLost()) try {
                 b_->execRaw(QStringLiteral("ROLLBACK"));
             } catch (...) {
             }
@@ -130,10 +167,55 @@ void observe(const Database* d, const QString& sql, const Params& params = {}) {
     const auto it = observers().constFind(d);
     if (it != observers().constEnd()) (*it)(sql, params);
 }
-void rawStatement(const Database& d, Backend& b, const QString& sql) {
-    observe(&d, sql);
-    b.execRaw(sql);
+
+QString notSaved() {
+    return QStringLiteral("The posting was not saved: nothing of it was kept. The program connects again at "
+                          "the next step.");
 }
+
+// Before a statement: a connection known lost is made again, unless a
+// transaction was open on it. A transaction dies with its session, and what is
+// left of it may not run on a new one, or half a posting would be saved.
+void ensureConnected(Backend& b, Engine e, int depth) {
+    if (!b.connectionLost()) return;
+    if (depth > 0)
+        throw Error(Error::Kind::Connection,
+                    QStringLiteral("The connection to the database server was lost.\n") + notSaved());
+    b.reconnect();
+    startSession(b, e);
+}
+
+enum class Step { Statement, Begin, Commit };
+
+// Runs a statement; the Error of a lost connection leaves with the message the
+// clerk is shown: whether the posting was saved, and that the next step
+// connects again.
+template <class F>
+auto guarded(Backend& b, Engine e, int depth, F&& f, Step step = Step::Statement) -> decltype(f()) {
+    ensureConnected(b, e, depth);
+    try {
+        return f();
+    } catch (const Error& err) {
+        if (err.kind() != Error::Kind::Connection) throw;
+        QString next;
+        if (step == Step::Commit)
+            // The server may have committed before the connection went: only a look tells.
+            next = QStringLiteral("The posting may or may not have been saved: look it up before entering it "
+                                  "again. The program connects again at the next step.");
+        else if (depth > 0 || step == Step::Begin)
+            next = notSaved();
+        else
+            next = QStringLiteral("The program connects again at the next step.");
+        throw Error(Error::Kind::Connection, err.message() + QLatin1Char('\n') + next, err.sql());
+    }
+}
+
+void rawStatement(const Database& d, Backend& b, int depth, const QString& sql, Step step = Step::Statement) {
+    observe(&d, sql);
+    guarded(
+        b, d.engine(), depth, [&] { b.execRaw(sql); }, step);
+}
+
 } // namespace
 
 void setStatementObserver(const Database& db, StatementObserver f) {
@@ -158,30 +240,30 @@ void refuseNul(const QString& sql, const Params& params) {
 int Database::exec(const QString& sql, const Params& params) {
     refuseNul(sql, params);
     observe(this, sql, params);
-    return b_->exec(sql, params);
+    return guarded(*b_, engine_, depth_, [&] { return b_->exec(sql, params); });
 }
 Result Database::query(const QString& sql, const Params& params) {
     refuseNul(sql, params);
     observe(this, sql, params);
-    Result r = b_->query(sql, params);
+    Result r = guarded(*b_, engine_, depth_, [&] { return b_->query(sql, params); });
     if (engine_ == Engine::PostgreSQL) r.columns = spelledAsWritten(sql, r.columns);
     return r;
 }
 Cursor Database::cursor(const QString& sql, const Params& params) {
     observe(this, sql, params);
-    auto impl = b_->cursor(sql, params);
+    auto impl = guarded(*b_, engine_, depth_, [&] { return b_->cursor(sql, params); });
     if (engine_ == Engine::PostgreSQL) impl->columns = spelledAsWritten(sql, impl->columns);
     return Cursor(std::move(impl));
 }
 QVariant Database::value(const QString& sql, const Params& params) {
     refuseNul(sql, params);
     observe(this, sql, params);
-    return b_->value(sql, params);
+    return guarded(*b_, engine_, depth_, [&] { return b_->value(sql, params); });
 }
 qint64 Database::insertReturningId(const QString& sql, const Params& params, const QString& idColumn) {
     refuseNul(sql, params);
     observe(this, sql, params);
-    return b_->insertReturningId(sql, params, idColumn);
+    return guarded(*b_, engine_, depth_, [&] { return b_->insertReturningId(sql, params, idColumn); });
 }
 
 void Database::execScript(const QString& sql) {
@@ -191,17 +273,18 @@ void Database::execScript(const QString& sql) {
     for (const QString& s : parts)
         if (!s.trimmed().isEmpty()) {
             observe(this, s.trimmed());
-            b_->execRaw(s.trimmed());
+            guarded(*b_, engine_, depth_, [&] { b_->execRaw(s.trimmed()); });
         }
 }
 
 void Database::begin() {
     if (depth_ == 0) {
-        rawStatement(*this, *b_,
-                     engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        rawStatement(*this, *b_, depth_,
+                     engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
+                     Step::Begin);
         innerFailed_ = false;
     } else if (innerSavepoints_) {
-        rawStatement(*this, *b_, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        rawStatement(*this, *b_, depth_, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     }
     ++depth_;
 }
@@ -215,9 +298,9 @@ void Database::commit() {
             throw Error(Error::Kind::Other,
                         QStringLiteral("A step inside the transaction failed; all of it was rolled back"));
         }
-        rawStatement(*this, *b_, QStringLiteral("COMMIT"));
+        rawStatement(*this, *b_, depth_, QStringLiteral("COMMIT"), Step::Commit);
     } else if (innerSavepoints_) {
-        rawStatement(*this, *b_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+        rawStatement(*this, *b_, depth_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
     }
     --depth_;
 }
@@ -225,14 +308,18 @@ void Database::commit() {
 void Database::rollback() {
     if (depth_ <= 0) return;
     --depth_;
+    if (b_->connectionLost()) { // the server rolled it back when the session ended
+        if (depth_ == 0) innerFailed_ = false;
+        return;
+    }
     if (depth_ == 0) {
         innerFailed_ = false;
-        rawStatement(*this, *b_, QStringLiteral("ROLLBACK"));
+        rawStatement(*this, *b_, depth_, QStringLiteral("ROLLBACK"));
     } else if (!innerSavepoints_) {
         innerFailed_ = true;
     } else {
-        rawStatement(*this, *b_, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
-        rawStatement(*this, *b_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
+        rawStatement(*this, *b_, depth_, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
+        rawStatement(*this, *b_, depth_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
     }
 }
 

@@ -13,6 +13,13 @@ namespace db {
 
 namespace {
 
+// What a clerk is told first when the server is gone; the driver's own words follow.
+QString lostMessage(const QString& detail) {
+    const QString d = detail.section(QLatin1Char('\n'), 0, 0).simplified();
+    return d.isEmpty() ? QStringLiteral("The connection to the database server was lost.")
+                       : QStringLiteral("The connection to the database server was lost (%1).").arg(d);
+}
+
 class QtBackend : public Backend {
 public:
     QtBackend(Engine e, QString connName) : engine_(e), connName_(std::move(connName)) {}
@@ -20,6 +27,26 @@ public:
     void close() override { cache_.clear(); }
 
     QSqlDatabase qdb() const { return QSqlDatabase::database(connName_, false); }
+
+    // PostgreSQL's driver reads the connection's state from libpq, which marks
+    // it bad once the server ended it or the network failed; the other drivers
+    // keep the flag of their last open, so for them only the error codes tell.
+    bool connectionLost() override { return lost_ || (engine_ == Engine::PostgreSQL && !qdb().isOpen()); }
+
+    void reconnect() override {
+        // The prepared statements belong to the old session: dropped first,
+        // while that session is still the driver's.
+        cache_.clear();
+        if (streaming_) streaming_->abandon();
+        QSqlDatabase q = qdb();
+        q.close();
+        if (!q.open())
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("The connection to the database server was lost and could not be made "
+                                       "again: %1")
+                            .arg(q.lastError().text().simplified()));
+        lost_ = false;
+    }
 
     [[noreturn]] void fail(const QSqlError& err, const QString& sql) {
         const QString code = err.nativeErrorCode();
@@ -32,11 +59,18 @@ public:
             else if (code == QLatin1String("40P01") || code == QLatin1String("40001") ||
                      code == QLatin1String("55P03"))
                 k = Error::Kind::Busy;
-            else if (code.startsWith(QLatin1String("08")))
+            // Class 08, and the server ending the session: an administrator's
+            // command, a crash of another backend, a shutdown.
+            else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
                 k = Error::Kind::Connection;
+            // An error without a code from a connection libpq has marked bad:
+            // the socket closed or failed under the statement.
+            if (connectionLost()) k = Error::Kind::Connection;
         } else if (engine_ == Engine::MySQL) {
             if (code == QLatin1String("1062")) k = Error::Kind::UniqueViolation;
             if (code == QLatin1String("1213") || code == QLatin1String("1205")) k = Error::Kind::Busy;
+            // The server has gone away, or the connection was lost during the statement.
+            if (code == QLatin1String("2006") || code == QLatin1String("2013")) k = Error::Kind::Connection;
         }
         if (err.type() == QSqlError::ConnectionError) k = Error::Kind::Connection;
         QString text = err.text();
@@ -45,12 +79,27 @@ public:
             // repeat the refused row (passwords included), which no message
             // shown to a user may carry.
             text = err.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
-            if (text.startsWith(QLatin1String("ERROR:"))) text = text.mid(6).trimmed();
+            if (text.startsWith(QLatin1String("ERROR:")) || text.startsWith(QLatin1String("FATAL:")))
+                text = text.mid(6).trimmed();
         }
         // Class 22: a data exception, the value itself was refused.
         if (engine_ == Engine::PostgreSQL && code.startsWith(QLatin1String("22")))
             throw BadValue(k, text, sql);
+        if (k == Error::Kind::Connection) {
+            lost_ = true;
+            text = lostMessage(text);
+        }
         throw Error(k, text, sql);
+    }
+
+    // A statement whose rows were read one by one fails on the fetch that
+    // met the error, not at its exec: a result cut short is an error too.
+    void failIfFetchFailed(QSqlQuery& q, const QString& sql) {
+        const QSqlError e = q.lastError();
+        if (e.isValid()) {
+            cache_.remove(sql);
+            fail(e, sql);
+        }
     }
 
     QSqlQuery& run(const QString& sql, const Params& p) {
@@ -93,6 +142,7 @@ public:
         while (q.next())
             for (int c = 0; c < cols; ++c)
                 r.cells.push_back(clean(q.value(c)));
+        failIfFetchFailed(q, sql);
         q.finish();
         return r;
     }
@@ -126,7 +176,7 @@ public:
     // another statement runs the open cursor reads the rest of its rows ahead.
     class QtCursor : public CursorImpl {
     public:
-        QtCursor(QtBackend& b, const QString& sql, const Params& p) : b_(b), q_(b.qdb()) {
+        QtCursor(QtBackend& b, const QString& sql, const Params& p) : b_(b), q_(b.qdb()), sql_(sql) {
             b_.drainStreaming();
             q_.setForwardOnly(true);
             if (!q_.prepare(sql)) b.fail(q_.lastError(), sql);
@@ -150,7 +200,9 @@ public:
                 readRow(row_);
                 return true;
             }
+            const QSqlError e = q_.lastError();
             close();
+            if (e.isValid()) b_.fail(e, sql_);
             return false;
         }
         QVariant value(int c) const override { return row_.at(size_t(c)); }
@@ -161,6 +213,13 @@ public:
                 readRow(r);
                 ahead_.push_back(std::move(r));
             }
+            const QSqlError e = q_.lastError();
+            finish();
+            if (e.isValid()) b_.fail(e, sql_);
+        }
+        // The session it read from is gone: no row more.
+        void abandon() {
+            ahead_.clear();
             finish();
         }
         void close() override {
@@ -178,9 +237,14 @@ public:
         void finish() {
             if (b_.streaming_ == this) b_.streaming_ = nullptr;
             if (q_.isActive()) q_.finish();
+            // The statement is released on the session that prepared it, not
+            // later on one made again after a lost connection, where releasing
+            // it would fail and break that session's transaction.
+            q_ = QSqlQuery();
         }
         QtBackend& b_;
         QSqlQuery q_;
+        QString sql_;
         std::vector<QVariant> row_;
         std::deque<std::vector<QVariant>> ahead_;
     };
@@ -198,6 +262,7 @@ private:
     QString connName_;
     QHash<QString, std::shared_ptr<QSqlQuery>> cache_;
     QtCursor* streaming_ = nullptr;
+    bool lost_ = false; // an error said the connection went
 };
 
 } // namespace

@@ -1,0 +1,140 @@
+// A server connection lost under a posting, at chosen statements: the posting
+// fails with the message a clerk is shown, leaves nothing half-written, and the
+// next step connects again. A server's connection only: SQLite has none to lose.
+#include "Postings.h"
+#include "TestDb.h"
+
+#include "db/StatementObserver.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class LostConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::usingPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
+        shared_ = std::make_unique<testsupport::SharedTestDb>(false);
+        reliability::seed(server());
+        // The schema goes with the connection string, so a connection made
+        // again lands in it as the program's would in its one database.
+        victim_ =
+            db::Database::open(db::parseConnectionString(
+                                   shared_->connectionString() + QStringLiteral(";options=-csearch_path=") +
+                                   server().currentSchema() + QStringLiteral(",public")),
+                               {}, QStringLiteral("victim"));
+    }
+    void TearDown() override {
+        if (victim_) db::setStatementObserver(*victim_, {});
+    }
+    db::Database& server() { return shared_->db(); }
+    db::Database& victim() { return *victim_; }
+    qint64 backend() { return victim().value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong(); }
+    void terminate(qint64 pid) {
+        ASSERT_TRUE(server().value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+    }
+
+    std::unique_ptr<testsupport::SharedTestDb> shared_;
+    std::unique_ptr<db::Database> victim_;
+};
+
+// An order (its header, then each of its lines a posting of its own) whose
+// connection the server ends just before one of its statements: the first, a
+// BEGIN, an insert inside a transaction, a COMMIT, the last.
+TEST_F(LostConnection, APostingFailsWithTheClerksMessageKeepsNothingHalfAndTheNextStepConnectsAgain) {
+    QStringList statements;
+    db::setStatementObserver(victim(), [&](const QString& sql, const db::Params&) { statements << sql; });
+    reliability::saveOrder(victim(), 0, QStringLiteral("PO-whole"), 3);
+    const int firstCommit = int(statements.indexOf(QStringLiteral("COMMIT")));
+    ASSERT_GT(firstCommit, 2);
+    const int killAts[] = {0, int(statements.indexOf(QStringLiteral("BEGIN"))), firstCommit - 1, firstCommit,
+                           int(statements.size()) - 1};
+
+    int day = 1;
+    for (const int at : killAts) {
+        const qint64 pid = backend();
+        int seen = 0;
+        bool inTransaction = false;
+        QString killedBefore;
+        db::setStatementObserver(victim(), [&](const QString& sql, const db::Params&) {
+            if (seen++ != at) return;
+            killedBefore = sql;
+            inTransaction = victim().inTransaction();
+            terminate(pid);
+        });
+        const QString where = QStringLiteral("killed before statement %1").arg(at);
+        try {
+            reliability::saveOrder(victim(), day++, QStringLiteral("PO-%1").arg(at), 3);
+            ADD_FAILURE() << where.toStdString() << ": the order was saved over an ended connection";
+        } catch (const db::Error& e) {
+            db::setStatementObserver(victim(), {});
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << where.toStdString() << ": " << e.what();
+            const QString m = e.message();
+            EXPECT_TRUE(m.startsWith(QStringLiteral("The connection to the database server was lost")))
+                << where.toStdString() << ": " << e.what();
+            if (killedBefore == QLatin1String("COMMIT")) {
+                EXPECT_TRUE(m.contains(QStringLiteral("may or may not have been saved"))) << e.what();
+            } else if (inTransaction || killedBefore == QLatin1String("BEGIN")) {
+                EXPECT_TRUE(m.contains(QStringLiteral("The posting was not saved"))) << e.what();
+            }
+            EXPECT_TRUE(m.contains(QStringLiteral("connects again at the next step"))) << e.what();
+        }
+        db::setStatementObserver(victim(), {});
+        EXPECT_FALSE(victim().inTransaction()) << where.toStdString();
+        EXPECT_EQ(reliability::checkOrders(server()), QStringList()) << where.toStdString();
+        // The next step runs on a new session of the same database.
+        EXPECT_NE(backend(), pid) << where.toStdString();
+    }
+    const QString after = reliability::saveOrder(victim(), day, QStringLiteral("PO-after"), 3);
+    EXPECT_EQ(reliability::checkOrders(server()), QStringList());
+    EXPECT_EQ(
+        server().value(QStringLiteral("SELECT COUNT(*) FROM SOrderItem WHERE OrderID = ?"), {after}).toInt(),
+        3);
+}
+
+// Rows read one at a time from the server: a connection ended part-way through
+// is an error, never a shorter list taken for the whole.
+TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
+    // The server sends the first rows, then waits at row 2000 while the
+    // connection is ended from another thread.
+    const QString sql =
+        QStringLiteral("SELECT g, repeat('x', 100) AS pad, CASE WHEN g = 2000 THEN pg_sleep(5) END AS w FROM "
+                       "generate_series(1, 3000) AS g");
+    const db::ConnectionSpec spec = db::parseConnectionString(shared_->connectionString());
+    auto endSoon = [&](qint64 pid) {
+        return std::thread([spec, pid] {
+            auto killer = db::Database::open(spec, {}, QStringLiteral("killer"));
+            QThread::msleep(300);
+            killer->value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid});
+        });
+    };
+    {
+        std::thread t = endSoon(backend());
+        int rows = -1;
+        try {
+            rows = victim().query(sql).size();
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+        }
+        t.join();
+        EXPECT_EQ(rows, -1) << "a result of " << rows << " rows taken for the whole";
+    }
+    {
+        std::thread t = endSoon(backend());
+        int rows = 0;
+        try {
+            db::Cursor c = victim().cursor(sql);
+            while (c.next())
+                ++rows;
+            ADD_FAILURE() << "a cursor ended after " << rows << " rows as if at the end";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+        }
+        t.join();
+    }
+    EXPECT_EQ(victim().value(QStringLiteral("SELECT COUNT(*) FROM generate_series(1, 3000)")).toInt(), 3000);
+}
+
+} // namespace

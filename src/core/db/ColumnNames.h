@@ -9,10 +9,10 @@
 
 namespace db {
 
-// The name SQLite gives each column of the statement's (first) select list: an
-// alias; for a column of a table, its name as the table declares it; else the
-// expression as written. Empty when the text does not say (no select list, a
-// "*" of a table not remembered).
+// The name SQLite gives each column of the statement's (first) select list
+// (sqlite3_column_name): an alias; for a column of a table, view or subquery,
+// its name there; else the expression as written. Empty when the text does not
+// say (no select list, a "*" of a table not remembered).
 QStringList writtenColumnNames(const QString& sql);
 
 // The engine's names of the statement's columns, each as SQLite gives it
@@ -26,5 +26,7 @@ QStringList spelledAsWritten(const QString& sql, const QStringList& engineNames)
 // column a statement takes from a table, and every column of a "*", as the
 // table declares it. Process-wide: every schema that is ensured adds its own.
 void rememberTable(const QString& table, const QStringList& columns);
+// A view's columns, as SQLite names those of the view made of `sql`.
+void rememberView(const QString& view, const QString& sql);
 
 } // namespace db

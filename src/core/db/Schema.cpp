@@ -164,7 +164,7 @@ void SchemaRegistry::ensure(Database& db) const {
         rememberTable(t.name, columns);
     }
     for (const auto& v : views_)
-        rememberTable(v.name, writtenColumnNames(v.sqlite));
+        rememberView(v.name, v.sqlite);
     if (e == Engine::PostgreSQL) {
         // citext lives in public so that every test schema on the search path sees it.
         if (!db.value(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")).isValid())

@@ -2,6 +2,7 @@
 // selection the command that opens it sends: a template whose selection names a
 // column no posting fills, or whose rows no posting of the generator makes,
 // reads none and fails here.
+#include "CopyOver.h"
 #include "Generator.h"
 #include "TemplateSelections.h"
 #include "TestDb.h"
@@ -37,7 +38,11 @@ TEST(EveryTemplate, ReadsRowsOnAGeneratedYear) {
     o.seed = 1;
     o.from = QDate(2026, 1, 1);
     o.to = QDate(2026, 12, 31);
-    datagen::generate(db.db(), o);
+    // On a server the year is posted on a scratch file and copied over, as the generator makes it.
+    if (testsupport::usingPostgres())
+        datagen::generateByCopy(db.db(), testsupport::fullSchema(), o);
+    else
+        datagen::generate(db.db(), o);
 
     QTemporaryDir dir;
     const platform::ProgramFolder folder(dir.path());

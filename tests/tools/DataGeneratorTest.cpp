@@ -104,7 +104,7 @@ TEST_F(GeneratedYear, NumberSeriesAreGaplessFromTheirFirstNumber) {
         qint64 first;
     };
     const Series series[] = {
-        {"order numbers by day", "SELECT OrderID FROM SOrder", R"(^((?:SO|SB)/\d{6}-)(\d{3})$)", 1},
+        {"order numbers by day", "SELECT OrderID FROM SOrder", R"(^((?:SO|SB|EXP)/\d{6}-)(\d{3})$)", 1},
         {"order-line numbers", "SELECT ProductFeatureId FROM SOrderItem", R"(^()(\d+)$)", 1},
         {"order link rows", "SELECT OrgID FROM SOrganization", R"(^()(\d+)$)", 0},
         {"work efforts", "SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL",
@@ -113,7 +113,7 @@ TEST_F(GeneratedYear, NumberSeriesAreGaplessFromTheirFirstNumber) {
         {"D.O numbers", "SELECT DeliverableID FROM SOrderDeliverable", R"(^(S?)(\d{7,8})$)", 1},
         {"invoice numbers by year and series", "SELECT NoFaktur FROM SalesInvoice",
          R"(^(\d\dS|\d\d)(\d{7,8})$)", 1},
-        {"product feature keys", "SELECT ProductFeatureID FROM SProduct", R"(^()(\d+)$)", 1},
+        {"product feature keys", "SELECT ProductFeatureID FROM SProduct WHERE Type = 1", R"(^()(\d+)$)", 1},
     };
     for (const auto& s : series) {
         const QRegularExpression re(QString::fromLatin1(s.pattern));
@@ -152,7 +152,7 @@ TEST_F(GeneratedYear, StockColumnsAreTheSumOfTheirMovements) {
         " ON ip.WorkEffortID = e.WorkEffortID WHERE ip.ProductID = p.ProductID AND e.Finish = 0), "
         "p.QuantityTMP, "
         "(SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE y.ProductID = p.ProductID) "
-        "FROM SProduct p");
+        "FROM SProduct p WHERE p.Type = 1"); // a reject product holds what was rejected
     ASSERT_GT(r.size(), 0);
     double received = 0, delivered = 0, planned = 0;
     for (int i = 0; i < r.size(); ++i) {
@@ -311,11 +311,12 @@ TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {
         EXPECT_EQ(closed.at(i, 3).toInt(), 1) << id;
         EXPECT_DOUBLE_EQ(closed.at(i, 1).toDouble(), closed.at(i, 4).toDouble()) << id;
     }
-    // Every finished stage has its report row; the ones handed on carry the hand-over time.
+    // Every finished stage has its report row (but the dyeing of a sub work effort, which was the
+    // dyeing of the lot whose cones it rewinds); the ones handed on carry the hand-over time.
     EXPECT_EQ(
         d().value("SELECT COUNT(*) FROM SWorkEffort s WHERE s.Finish = 1 AND s.PartOfWorkEffort IS NOT NULL "
-                  "AND s.Name IS NULL AND NOT EXISTS (SELECT 1 FROM WEForReportDiv r WHERE "
-                  "r.WorkEffortID = s.WorkEffortID)")
+                  "AND s.Name IS NULL AND NOT (s.WorkEffortID LIKE 'A%' AND s.SubWE = 1) AND NOT EXISTS "
+                  "(SELECT 1 FROM WEForReportDiv r WHERE r.WorkEffortID = s.WorkEffortID)")
             .toInt(),
         0);
     EXPECT_EQ(d().value("SELECT COUNT(*) FROM WEForReportDiv WHERE Kirim IS NULL AND PartOfWorkEffort <> '0' "
@@ -326,6 +327,46 @@ TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {
         d().value("SELECT COUNT(*) FROM SWorkEffort WHERE PartOfWorkEffort IS NULL AND Finish = 0").toInt(),
         0)
         << "the last days leave work open";
+}
+
+// Each kind of work beside the main road is posted through its own window's
+// posting, as often as the generator says it made it.
+TEST_F(GeneratedYear, PostsEveryKindOfWorkThroughItsPosting) {
+    const struct {
+        const char* what;
+        int made;
+        const char* sql;
+    } kinds[] = {
+        {"export division's orders", made_.exportDivisionOrders,
+         "SELECT COUNT(*) FROM SOrder o WHERE o.OrderID LIKE 'EXP/%' AND o.UserEntry = 'EKO' AND EXISTS "
+         "(SELECT 1 FROM SOrderItem i WHERE i.OrderID = o.OrderID)"},
+        {"work efforts for stock", made_.stockWorkEfforts,
+         "SELECT COUNT(*) FROM SWorkEffort WHERE PartOfWorkEffort IS NULL AND CorespondingPoid = 'STOCK'"},
+        {"sub work efforts", made_.subWorkEfforts,
+         "SELECT COUNT(*) FROM SWorkEffort w WHERE w.PartOfWorkEffort IS NULL AND w.SubWE = 1 AND (SELECT "
+         "COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID AND s.SubWE = 1) = 4"},
+        {"special work efforts", made_.specialWorkEfforts,
+         "SELECT COUNT(*) FROM SWorkEffort w WHERE w.PartOfWorkEffort IS NULL AND w.Khusus = 1 AND NOT "
+         "EXISTS (SELECT 1 FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID AND "
+         "COALESCE(s.Khusus, 0) <> 1)"},
+        {"rejects", made_.rejects,
+         "SELECT COUNT(*) FROM SInventoryItemVariance v JOIN SProduct p ON p.ProductID = v.ForProductID "
+         "WHERE "
+         "p.Type = 4 AND p.PartID = v.ProductID AND v.FromWE IS NOT NULL"},
+        {"lot cards", made_.lotCards, "SELECT COUNT(*) FROM LOT"},
+        {"D.O copies back", made_.deliveriesBack,
+         "SELECT COUNT(*) FROM SOrderDeliveryBack b JOIN SOrderDeliverable h ON h.DeliverableID = "
+         "b.DeliverableID WHERE b.ShipDate > h.DeliveryDate"},
+        {"lots returned", made_.dyeing.returns,
+         "SELECT COUNT(*) FROM SWorkEffort WHERE PartOfWorkEffort IS NULL AND Name = 'Masalah' AND Finish = "
+         "0"},
+        {"ready rows unpacked", made_.exports.readyUnpacked, "SELECT COUNT(*) FROM SOrderItemEXPReady"},
+    };
+    for (const auto& k : kinds)
+        EXPECT_EQ(d().value(QString::fromLatin1(k.sql)).toInt(), k.made) << k.what;
+    for (int made : {made_.exportDivisionOrders, made_.stockWorkEfforts, made_.subWorkEfforts,
+                     made_.specialWorkEfforts, made_.rejects, made_.lotCards, made_.deliveriesBack})
+        EXPECT_GT(made, 0);
 }
 
 TEST_F(GeneratedYear, EveryUserThePostingsNameCanSignInInItsDivision) {
@@ -417,9 +458,11 @@ TEST_F(GeneratedYear, MadeOnAScratchFileAndCopiedOverItIsTheSameYear) {
 }
 
 // Every dyed lot had its material requested and a process recorded before it
-// was taken in once from the drying room; findings sit on taken-in lots.
+// was taken in once from the drying room (a lot sent back to production has
+// its stage reports no more); findings sit on taken-in lots.
 TEST_F(GeneratedYear, DyedLotsAreRequestedTakenInAndSomeDescribed) {
-    const int dyed = d().value("SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID LIKE 'A%'").toInt();
+    const int dyed = d().value("SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID LIKE 'A%'").toInt() +
+                     made_.dyeing.returns;
     ASSERT_GT(dyed, 0);
     EXPECT_EQ(made_.dyeing.intakes, dyed);
     EXPECT_EQ(
@@ -460,7 +503,8 @@ TEST_F(GeneratedYear, ItsDyeingLotsAllGoIntoTheLotFileAndComeBackAsTheirProducts
 
     // Any product's lot, not only those dyeing now: the kind is its group, a
     // special colour ("996") goes as the number its id holds after the ConID.
-    const db::Result p = d().query("SELECT ProductID, ConID, Panjang, Color, Grup FROM SProduct");
+    const db::Result p =
+        d().query("SELECT ProductID, ConID, Panjang, Color, Grup FROM SProduct WHERE Type = 1");
     int special = 0;
     for (int i = 0; i < p.size(); ++i) {
         const QString id = p.at(i, 0).toString(), conId = p.at(i, 1).toString();
@@ -558,7 +602,9 @@ TEST_F(GeneratedYear, TheConsistencyCheckNamesEachDrift) {
 }
 
 // Several years: each delivers and invoices its share, the last one as well
-// as the first, and the last one up to its final weeks.
+// as the first, and the range's last weeks near what its mean weeks do (D.O due
+// after the last day are dated within it, so a last D.O near the end alone
+// says nothing of the weeks before).
 TEST(GeneratedYears, EachYearDeliversAndInvoicesItsShareUpToItsLastWeeks) {
     datagen::Options o;
     o.scale = 0.12;
@@ -572,14 +618,16 @@ TEST(GeneratedYears, EachYearDeliversAndInvoicesItsShareUpToItsLastWeeks) {
         const char* dates;
     } kinds[] = {{"D.O lines", "SELECT TglCetak FROM SOrderDeliveryDetail WHERE DeliverableID NOT LIKE 'S%'"},
                  {"invoices", "SELECT TglFaktur FROM SalesInvoice"}};
+    const int days = int(o.from.daysTo(o.to)) + 1;
     for (const auto& k : kinds) {
         std::map<int, int> perYear;
-        QDate last;
+        std::vector<int> perWeekFromEnd(8, 0); // [0] the range's last week
         const db::Result r = db.db().query(QString::fromLatin1(k.dates));
         for (int i = 0; i < r.size(); ++i) {
             const QDate d = r.at(i, 0).toDateTime().date();
             ++perYear[d.year()];
-            last = std::max(last, d);
+            const qint64 weeksBack = d.daysTo(o.to) / 7;
+            if (weeksBack < 8) ++perWeekFromEnd[size_t(weeksBack)];
         }
         ASSERT_EQ(perYear.size(), 3u) << k.what;
         double mean = 0;
@@ -587,7 +635,21 @@ TEST(GeneratedYears, EachYearDeliversAndInvoicesItsShareUpToItsLastWeeks) {
             mean += n / 3.0;
         for (const auto& [year, n] : perYear)
             EXPECT_NEAR(n, mean, 0.1 * mean) << k.what << " of " << year;
-        EXPECT_GE(last, o.to.addDays(-28)) << k.what;
+        // The lines ready in the range's last days are still open at its end, so its last weeks
+        // deliver somewhat less, but they deliver: the last two weeks at least a quarter of the
+        // mean two weeks, the last four at least half, the last eight about the mean.
+        const double meanWeek = r.size() * 7.0 / days;
+        const struct {
+            int weeks;
+            double least, most;
+        } windows[] = {{2, 0.25, 2.0}, {4, 0.5, 1.5}, {8, 0.75, 1.25}};
+        for (const auto& w : windows) {
+            int n = 0;
+            for (int i = 0; i < w.weeks; ++i)
+                n += perWeekFromEnd[size_t(i)];
+            EXPECT_GE(n, w.least * w.weeks * meanWeek) << k.what << " of the last " << w.weeks << " weeks";
+            EXPECT_LE(n, w.most * w.weeks * meanWeek) << k.what << " of the last " << w.weeks << " weeks";
+        }
     }
 }
 

@@ -39,10 +39,12 @@ struct FigureRule {
     "LEFT JOIN (SELECT " key " AS k, SUM(" expr ") AS s FROM " from " GROUP BY " key ")"
 
 const FigureRule kFigures[] = {
-    {"SProduct.Quantity = StokAwal + Masuk - Keluar + the signed adjustments",
+    // A reject product (Type 4) holds the quantity rejected, moved by no posting.
+    {"SProduct.Quantity = StokAwal + Masuk - Keluar + the signed adjustments (but a reject product's)",
      "SELECT p.ProductID, COALESCE(p.Quantity, 0), COALESCE(p.StokAwal, 0) + COALESCE(p.Masuk, 0) - "
      "COALESCE(p.Keluar, 0) + COALESCE(a.s, 0) FROM SProduct p " SUM_BY(
-         "ProductID", "Quantity * Direction", "SProductAdjust") " a ON a.k = p.ProductID"},
+         "ProductID", "Quantity * Direction", "SProductAdjust") " a ON a.k = p.ProductID WHERE "
+                                                                "COALESCE(p.Type, 1) <> 4"},
     {"SProduct.Masuk = the warehouse receipts of the product",
      "SELECT p.ProductID, COALESCE(p.Masuk, 0), COALESCE(w.s, 0) FROM SProduct p " SUM_BY(
          "ProductID", "Qty", "WEforWIPdiv") " w ON w.k = p.ProductID"},
@@ -74,9 +76,10 @@ const FigureRule kFigures[] = {
          "ip.ProductID", "w.QtyToProduce",
          "SWorkEffort w JOIN SWorkEffortInventoryProduced ip ON ip.WorkEffortID = w.WorkEffortID WHERE "
          "w.PartOfWorkEffort IS NULL AND w.Finish = 0") " w ON w.k = p.ProductID"},
-    {"SProduct.QuantityTMP = Quantity less the cones on ready rows not yet packed",
+    {"SProduct.QuantityTMP = Quantity less the cones on ready rows not yet packed (but a reject product's)",
      "SELECT p.ProductID, COALESCE(p.QuantityTMP, 0), COALESCE(p.Quantity, 0) - COALESCE(y.s, 0) FROM "
-     "SProduct p " SUM_BY("ProductID", "Quantity", "SOrderItemEXPReady") " y ON y.k = p.ProductID"},
+     "SProduct p " SUM_BY("ProductID", "Quantity", "SOrderItemEXPReady") " y ON y.k = p.ProductID WHERE "
+                                                                         "COALESCE(p.Type, 1) <> 4"},
     {"SOrderItem.Ndeliver = the D.O lines of its PO and product",
      "SELECT i.CorespondingPoid || ' ' || i.ProductID, SUM(COALESCE(i.Ndeliver, 0)), MAX(COALESCE(d.s, "
      "0)) "

@@ -16,6 +16,10 @@ namespace {
 // The inspectors of the dyeing division, signing in with their names in lower case.
 const char* const kInspectors[] = {"WATI", "YANTO", "SARI"};
 
+// Lots the inspection sends back to production whole ("Masalah"): their stages
+// are open again.
+constexpr double kReturnShare = 0.004;
+
 // How often each defect kind is found, in the kind box's order.
 const double kKindWeights[] = {18, 22, 10, 8, 6, 9, 5, 4, 6, 3, 5, 4};
 
@@ -115,6 +119,11 @@ DyeingMade addDyeingInspection(db::Database& db, quint64 seed,
                 i.now = in;
                 dyeing::postIntake(db, i);
                 ++made.intakes;
+                if (chance(kReturnShare)) {
+                    dyeing::postLotReturn(db, d.stage, in.date(), in.addSecs(1800));
+                    ++made.returns;
+                    continue;
+                }
                 if (!chance(0.12)) continue;
                 const int findings = between(1, 3);
                 for (int f = 0; f < findings; ++f) {

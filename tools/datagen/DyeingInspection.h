@@ -2,8 +2,9 @@
 // The dyeing division's side of a generated year, posted through its own rules
 // after the year's stage reports: the material request and dyeing processes of
 // every dyed lot, its intake from the drying room with B-class and waste, the
-// defects found on some lots, the day's request lists printed, and the requests
-// of lots still waiting for the dye house.
+// defects found on some lots, the lots the inspection sends back to production,
+// the day's request lists printed, and the requests of lots still waiting for
+// the dye house.
 #include "db/Database.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ struct DyeingMade {
     int processes = 0;
     int intakes = 0;
     int defects = 0;
+    int returns = 0; // lots sent back to production, their stages open again
 };
 
 // `progress` is told how many of the dyed lots are done.

@@ -127,6 +127,9 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
                     if (day < o.from || day > o.to) continue;
                     const QDateTime now(day, QTime(15, 0));
                     const QString pack = exporting::packingListNumber(db, day);
+                    // The range's last week makes ready what it can for the next shipment too;
+                    // its packing list is not posted yet.
+                    const bool lastWeek = day.addDays(7) > o.to;
                     // The clerk makes lines ready from the day's shipping list, which names their
                     // customer. It lists the lines still waited for (due on or after the earliest
                     // of them): the lines left behind below would otherwise fill every week's
@@ -136,7 +139,7 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
                         waitedFrom = std::min(waitedFrom, l.due);
                     exporting::fillExportShippingList(db, runKey, day, waitedFrom);
                     for (const OpenLine& l : open) {
-                        if (l.due > day.addDays(10)) continue;
+                        if (l.due > day.addDays(10) && !lastWeek) continue;
                         auto line = exporting::readyLine(db, l.seq);
                         const db::Result receipts = db.query(
                             QStringLiteral(
@@ -167,6 +170,10 @@ ExportMade generateExportYear(db::Database& db, const Options& o) {
                     }
                     std::vector<qint64> ids;
                     const db::Result ready = exporting::readyRows(db);
+                    if (lastWeek) {
+                        made.readyUnpacked = ready.size();
+                        continue;
+                    }
                     for (int r = 0; r < ready.size(); ++r)
                         ids.push_back(ready.at(r, 0).toLongLong());
                     if (!exporting::postPackingList(db, ids, now).packPo.isEmpty()) ++made.packingLists;

@@ -1,7 +1,8 @@
 #pragma once
 // The export side of a generated year: export orders of a few overseas
 // customers, warehouse receipts made ready for their lines in whole boxes each
-// week, and the week's packing list posted, all through the export rules.
+// week, and the week's packing list posted (the range's last week's ready rows
+// wait for the next), all through the export rules.
 #include "Options.h"
 #include "db/Database.h"
 
@@ -12,6 +13,7 @@ struct ExportMade {
     int lines = 0;
     int readyRows = 0;
     int packingLists = 0;
+    int readyUnpacked = 0; // ready rows of the range's last week, their packing list not posted yet
 };
 
 // The overseas buyers: customers of their own group (no tax number) and area,

@@ -6,7 +6,9 @@
 #include "db/NumberAllocator.h"
 #include "delivery/DeliveryOrders.h"
 #include "delivery/DeliveryPostings.h"
+#include "delivery/DeliveryReturns.h"
 #include "exchange/DyeingLotFile.h"
+#include "inventory/RejectRecorder.h"
 #include "invoicing/Comparison.h"
 #include "invoicing/InvoicePostings.h"
 #include "invoicing/SDeliveryOrders.h"
@@ -17,9 +19,12 @@
 #include "lab/Matching.h"
 #include "masterdata/Products.h"
 #include "masterdata/StockBook.h"
+#include "planning/LotCards.h"
 #include "planning/PlanningPostings.h"
+#include "planning/SubWorkEfforts.h"
 #include "planning/WorkEfforts.h"
 #include "production/StageRules.h"
+#include "sales/OrderPostings.h"
 #include "sales/SalesNumbers.h"
 #include "util/DateKeys.h"
 
@@ -29,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -49,9 +55,30 @@ constexpr double kLotOutShare = 0.015;
 // last kOpenDays are still open at its end.
 constexpr double kReadyDays = 20;
 constexpr double kOpenDays = 10;
+// Orders the export division enters in the order window (numbered "EXP/"):
+// bonded-zone garment makers who buy for export.
+constexpr double kExportDivisionShare = 0.05;
+// Of the work efforts: lots dyed for stock, and the sub work efforts that
+// rewind what an inspection sent back.
+constexpr double kStockShare = 0.05;
+constexpr double kSubShare = 0.01;
+// Work marked special ("Khusus"): most lots of a colour matched for one
+// customer, and some of the export division's.
+constexpr double kSpecialColourWorkShare = 0.6;
+constexpr double kSpecialExportWorkShare = 0.3;
+// A stage that loses cones records them as a reject now and then.
+constexpr double kRejectShare = 0.05;
+// The dyeing division writes a lot card for some of its lots.
+constexpr double kLotCardShare = 0.1;
+// The signed copies of most D.O come back within two weeks.
+constexpr double kDeliveryBackShare = 0.85;
 
-// The sales division's rights level: its orders are numbered "SO/".
+// The sales division's rights level: its orders are numbered "SO/"; the export
+// division's (production control's level) "EXP/".
 const QString kSalesLevel = QStringLiteral("12");
+const QString kExportLevel = QStringLiteral("1");
+const QString kExportClerk = QStringLiteral("EKO");
+const QString kStockPo = QStringLiteral("STOCK");
 
 // mt19937_64 is fixed by the language standard, so a seed gives the same data
 // on every machine; the distributions below are our own for the same reason.
@@ -210,6 +237,7 @@ struct Order {
     QString po, divisi, user;
     int firstLine = 0, lineCount = 0;
     int waveDay[2] = {-1, -1};
+    bool exportDivision = false;
 };
 struct Line {
     int order = 0;
@@ -223,10 +251,16 @@ struct StageReport {
     double produced = 0;
     double bClass = 0, rewind = 0, waste = 0;
     QString bClassCode, rewindCode, wasteCode;
+    double reject = 0; // cones recorded as a reject of the stage's division
+    int rejectReason = 0;
     QTime time;
 };
 struct WorkEffort {
-    int line = 0;
+    int line = -1; // the order line it is for; -1 for stock
+    int product = 0;
+    int source = -1; // a sub work effort: the work effort whose rewinds it takes
+    QString kelas;   // the class of special work; empty for ordinary work
+    bool lotCard = false;
     int day = 0;
     QTime time;
     int scheduleDays = 0;
@@ -245,13 +279,25 @@ struct DeliveryOrder {
     std::vector<int> lines;
     int invoiceDay = -1;
     QTime invoiceTime;
+    int backDay = -1; // its signed copy came back
     // Given by the posting.
     QString number;
     QDateTime posted;
     std::vector<qint64> lineNos;
 };
 
-enum class Kind { Order, WorkEffort, LotOut, Dyeing, Winding, Inspection, Warehouse, Delivery, Invoice };
+enum class Kind {
+    Order,
+    WorkEffort,
+    LotOut,
+    Dyeing,
+    Winding,
+    Inspection,
+    Warehouse,
+    Delivery,
+    Invoice,
+    DeliveryBack
+};
 struct Event {
     int day;
     Kind kind;
@@ -297,6 +343,8 @@ private:
     void planMasterData();
     void planOrders();
     void planWorkEfforts();
+    void planStages(WorkEffort& w, int fromStage);
+    void holdWorkInProgress();
     void planDeliveries();
     void planInvoices();
     void writeMasterData();
@@ -307,7 +355,15 @@ private:
     void postStage(int w, int stage);
     void postDelivery(int d);
     void postInvoice(int d);
+    void postDeliveryBack(int d);
+    void postReject(const WorkEffort& w, int stage, const QDateTime& now);
+    void postLotCard(const WorkEffort& w, const QDateTime& now);
     void invoicingSideRecords();
+    // The PO, customer and SpecialTerms a work effort's boxes show.
+    struct Purpose {
+        QString po, company, terms;
+    };
+    Purpose purposeOf(const WorkEffort& w) const;
     void addLabWork();
 
     db::Database& db_;
@@ -320,7 +376,8 @@ private:
     Volumes v_;
     Made made_;
 
-    std::vector<QString> materials_, machines_, bClassCodes_, rewindCodes_, wasteCodes_;
+    std::vector<QString> materials_, machines_, bClassCodes_, rewindCodes_, wasteCodes_, reasons_, lotGroups_;
+    std::map<QString, int> lotCards_; // cards written in each month (yyMM)
     std::vector<Group> groups_;
     std::vector<Customer> customers_;
     std::vector<Product> products_;
@@ -524,6 +581,10 @@ void Generator::planOrders() {
                    .arg(++cu.poCount, 4, 10, QLatin1Char('0'));
         o.divisi = QLatin1String(kDivisiCodes[rng_.index(std::size(kDivisiCodes))]);
         o.user = QLatin1String(kSalesUsers[rng_.index(std::size(kSalesUsers))]);
+        if (rng_.chance(kExportDivisionShare)) {
+            o.exportDivision = true;
+            o.user = kExportClerk;
+        }
         o.firstLine = int(lines_.size());
         o.lineCount = counts[size_t(i)];
         std::vector<int> chosen; // one line per product within an order
@@ -552,22 +613,26 @@ void Generator::planWorkEfforts() {
         v_.workEfforts = kWorkEffortNumbers;
     }
     v_.workEfforts = std::min(v_.workEfforts, int(lines_.size()));
+    // Of the work efforts some are dyed for stock and some rewind what an
+    // inspection sent back (a small sample still rewinds every month); the
+    // rest are for order lines.
+    const int months = int(o_.from.daysTo(o_.to) / 30) + 1;
+    const int subs =
+        std::max(int(std::lround(v_.workEfforts * kSubShare)), std::min(months, v_.workEfforts / 20));
+    int stock = int(std::lround(v_.workEfforts * kStockShare));
     std::vector<int> pick(lines_.size());
     for (size_t i = 0; i < pick.size(); ++i)
         pick[i] = int(i);
     rng_.shuffle(pick);
-    pick.resize(size_t(v_.workEfforts));
+    pick.resize(size_t(v_.workEfforts - subs - stock));
     std::sort(pick.begin(), pick.end()); // lines are in order-date order, so creation is too
     const int last = days_ - 1;
-    for (int li : pick) {
-        const Line& l = lines_[size_t(li)];
-        const Product& p = products_[size_t(l.product)];
-        WorkEffort w;
-        w.line = li;
-        w.day = std::min(last, orders_[size_t(l.order)].day + rng_.between(1, 3));
+    const auto start = [&](WorkEffort& w, int product, double cones) {
+        const Product& p = products_[size_t(product)];
+        w.product = product;
         w.time = rng_.workingTime();
         w.scheduleDays = rng_.between(5, 10);
-        w.cones = l.qty;
+        w.cones = cones;
         const auto ch =
             planning::conesToChis(p.id, planning::coneWeights(p.berat, p.chis), w.cones).value_or(0.0);
         w.cheeses = std::ceil(ch);
@@ -575,35 +640,179 @@ void Generator::planWorkEfforts() {
         w.material = rng_.pick(materials_);
         w.oil = rng_.chance(0.5) ? QStringLiteral("SILICONE") : QStringLiteral("-");
         w.planner = QLatin1String(kPlanners[rng_.index(std::size(kPlanners))]);
-        if (rng_.chance(kLotOutShare)) {
-            w.cancelDay = std::min(last, w.day + rng_.between(0, 1));
-        } else {
-            int d = w.day;
-            double produced = w.cones;
-            for (int s = 0; s < 4; ++s) {
-                const bool skipped = s == 1 && windingSkipped(p.conId);
-                d += skipped ? 0 : s == 0 ? rng_.between(1, 3) : rng_.between(1, 2);
-                StageReport& r = w.report[s];
-                r.time = rng_.workingTime();
-                produced = std::round(produced * (s == 3 ? 1.0 : rng_.real(0.97, 1.0)));
-                r.produced = std::max(1.0, produced);
-                if (rng_.chance(0.08) && !bClassCodes_.empty()) {
-                    r.bClass = std::max(1.0, std::round(w.cones * rng_.real(0.005, 0.02)));
-                    r.bClassCode = rng_.pick(bClassCodes_);
-                }
-                if (s > 0 && rng_.chance(0.05) && !rewindCodes_.empty()) {
-                    r.rewind = std::max(1.0, std::round(w.cones * rng_.real(0.005, 0.02)));
-                    r.rewindCode = rng_.pick(rewindCodes_);
-                }
-                if (rng_.chance(0.1) && !wasteCodes_.empty()) {
-                    r.waste = std::max(1.0, std::round(w.cones * rng_.real(0.002, 0.01)));
-                    r.wasteCode = rng_.pick(wasteCodes_);
-                }
-                // Stages falling after the last day are still open at its end.
-                if (d <= last && !skipped) w.stageDay[s] = d;
-            }
+        const bool exportWork = w.line >= 0 && orders_[size_t(lines_[size_t(w.line)].order)].exportDivision;
+        if (rng_.chance(p.color == kSpecialColour ? kSpecialColourWorkShare : 0) ||
+            rng_.chance(exportWork ? kSpecialExportWorkShare : 0)) {
+            const double k = rng_.real(0, 1);
+            w.kelas = k < 0.5 ? QStringLiteral("A") : k < 0.85 ? QStringLiteral("B") : QStringLiteral("C");
         }
+    };
+    for (int li : pick) {
+        const Line& l = lines_[size_t(li)];
+        WorkEffort w;
+        w.line = li;
+        w.day = std::min(last, orders_[size_t(l.order)].day + rng_.between(1, 3));
+        start(w, l.product, l.qty);
+        if (rng_.chance(kLotOutShare))
+            w.cancelDay = std::min(last, w.day + rng_.between(0, 1));
+        else
+            planStages(w, 0);
         workEfforts_.push_back(w);
+    }
+    // Rewinds: the next day the planner takes what an inspection sent back into
+    // a sub work effort, which starts at winding (its dyeing was the lot's own).
+    // They are taken month by month from the last, so that every month has some.
+    std::map<int, std::vector<int>, std::greater<int>> byMonth;
+    for (size_t i = 0; i < workEfforts_.size(); ++i) {
+        const WorkEffort& w = workEfforts_[i];
+        if (w.stageDay[2] >= 0 && w.stageDay[2] < last && !rewindCodes_.empty() &&
+            !windingSkipped(products_[size_t(w.product)].conId)) {
+            const QDate d = date(w.stageDay[2] + 1);
+            byMonth[d.year() * 12 + d.month()].push_back(int(i));
+        }
+    }
+    for (auto& [month, candidates] : byMonth)
+        rng_.shuffle(candidates);
+    std::vector<int> inspected;
+    for (size_t round = 0; int(inspected.size()) < subs; ++round) {
+        bool any = false;
+        for (auto& [month, candidates] : byMonth)
+            if (round < candidates.size() && int(inspected.size()) < subs) {
+                inspected.push_back(candidates[round]);
+                any = true;
+            }
+        if (!any) break;
+    }
+    std::sort(inspected.begin(), inspected.end());
+    stock += subs - int(inspected.size());
+    for (int src : inspected) {
+        WorkEffort& from = workEfforts_[size_t(src)];
+        StageReport& r = from.report[2];
+        if (r.rewind < 10) {
+            r.rewind = std::max(10.0, std::round(from.cones * rng_.real(0.01, 0.04)));
+            r.rewindCode = rng_.pick(rewindCodes_);
+        }
+        WorkEffort w;
+        w.source = src;
+        w.line = from.line;
+        w.day = from.stageDay[2] + 1;
+        start(w, from.product, r.rewind);
+        w.kelas = from.kelas;
+        planStages(w, 1);
+        workEfforts_.push_back(w);
+    }
+    // Lots for stock, of the products ordered most, on working days.
+    for (int i = 0; i < stock && !lines_.empty(); ++i) {
+        WorkEffort w;
+        w.day = rng_.between(0, last);
+        if (date(w.day).dayOfWeek() == Qt::Sunday) w.day = std::max(0, w.day - 1);
+        start(w, lines_[rng_.index(lines_.size())].product,
+              tens(10.0 * std::exp(rng_.real(std::log(50.0), std::log(250.0)))));
+        if (rng_.chance(kLotOutShare))
+            w.cancelDay = std::min(last, w.day + rng_.between(0, 1));
+        else
+            planStages(w, 0);
+        workEfforts_.push_back(w);
+    }
+}
+
+// The stage reports from `fromStage` on: each stage a day or few after the one
+// before, with what it produced and set aside.
+void Generator::planStages(WorkEffort& w, int fromStage) {
+    const int last = days_ - 1;
+    const Product& p = products_[size_t(w.product)];
+    int d = w.day;
+    double produced = w.cones;
+    for (int s = fromStage; s < 4; ++s) {
+        const bool skipped = s == 1 && windingSkipped(p.conId);
+        d += skipped ? 0 : s == 0 ? rng_.between(1, 3) : rng_.between(1, 2);
+        StageReport& r = w.report[s];
+        r.time = rng_.workingTime();
+        const double before = produced;
+        produced = std::round(produced * (s == 3 ? 1.0 : rng_.real(0.97, 1.0)));
+        r.produced = std::max(1.0, produced);
+        if (rng_.chance(0.08) && !bClassCodes_.empty()) {
+            r.bClass = std::max(1.0, std::round(w.cones * rng_.real(0.005, 0.02)));
+            r.bClassCode = rng_.pick(bClassCodes_);
+        }
+        if (s > 0 && rng_.chance(0.05) && !rewindCodes_.empty()) {
+            r.rewind = std::max(1.0, std::round(w.cones * rng_.real(0.005, 0.02)));
+            r.rewindCode = rng_.pick(rewindCodes_);
+        }
+        if (rng_.chance(0.1) && !wasteCodes_.empty()) {
+            r.waste = std::max(1.0, std::round(w.cones * rng_.real(0.002, 0.01)));
+            r.wasteCode = rng_.pick(wasteCodes_);
+        }
+        if (s < 3 && before - r.produced >= 1 && rng_.chance(kRejectShare)) {
+            r.reject = before - r.produced;
+            r.rejectReason = rng_.between(0, 99);
+        }
+        if (s == 0) w.lotCard = rng_.chance(kLotCardShare);
+        // Stages falling after the last day are still open at its end.
+        if (d <= last && !skipped) w.stageDay[s] = d;
+    }
+}
+
+// The work in the factory at the range's end holds lots of every kind waiting
+// at each stage (for a machine, for dyestuff, for the customer's approval of a
+// colour), as a full year's always does; a small sample would leave a rare kind
+// out. Where a kind has no lot waiting at a stage, its latest lot that got that
+// far waits there.
+void Generator::holdWorkInProgress() {
+    QSet<int> sources;
+    for (const WorkEffort& w : workEfforts_)
+        if (w.source >= 0) sources.insert(w.source);
+    const auto exportWork = [&](const WorkEffort& w) {
+        return w.line >= 0 && w.source < 0 && orders_[size_t(lines_[size_t(w.line)].order)].exportDivision;
+    };
+    const std::vector<std::function<bool(const WorkEffort&)>> kinds = {
+        [&](const WorkEffort& w) { return exportWork(w); },
+        [&](const WorkEffort& w) { return exportWork(w) && !w.kelas.isEmpty(); },
+        [&](const WorkEffort& w) { return !exportWork(w) && !w.kelas.isEmpty(); },
+        [&](const WorkEffort& w) { return w.line < 0; },
+        [&](const WorkEffort& w) { return w.source >= 0; },
+    };
+    // Waiting at stage s: the stages before it reported (or passed over), s and the rest not.
+    const auto waitsAt = [&](const WorkEffort& w, int s) {
+        if (w.cancelDay >= 0) return false;
+        for (int t = s; t < 4; ++t)
+            if (w.stageDay[t] >= 0) return false;
+        for (int t = w.source >= 0 ? 1 : 0; t < s; ++t)
+            if (w.stageDay[t] < 0 && !(t == 1 && windingSkipped(products_[size_t(w.product)].conId)))
+                return false;
+        return true;
+    };
+    // The export division's colours are matched for its buyers: some of its work is special.
+    if (std::none_of(workEfforts_.begin(), workEfforts_.end(), kinds[1]))
+        for (auto w = workEfforts_.rbegin(); w != workEfforts_.rend(); ++w)
+            if (exportWork(*w) && w->cancelDay < 0) {
+                w->kelas = QStringLiteral("A");
+                break;
+            }
+    QSet<int> held;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const bool sub = k == 4;
+        for (int s = sub ? 1 : 0; s < 3; ++s) {
+            bool waiting = false;
+            for (const WorkEffort& w : workEfforts_)
+                if (kinds[k](w) && waitsAt(w, s)) waiting = true;
+            if (waiting) continue;
+            // The latest lot of the kind that reached the stage within the range.
+            int pick = -1;
+            for (int i = int(workEfforts_.size()) - 1; i >= 0; --i) {
+                const WorkEffort& w = workEfforts_[size_t(i)];
+                if (!kinds[k](w) || held.contains(i) || sources.contains(i) || w.cancelDay >= 0 ||
+                    w.stageDay[s] < 0 || (s > 0 && windingSkipped(products_[size_t(w.product)].conId)))
+                    continue;
+                if (pick < 0 || w.day > workEfforts_[size_t(pick)].day) pick = i;
+            }
+            if (pick < 0) continue;
+            held.insert(pick);
+            WorkEffort& w = workEfforts_[size_t(pick)];
+            for (int t = s; t < 4; ++t)
+                w.stageDay[t] = -1;
+            w.lotCard = w.lotCard && s > 0;
+        }
     }
 }
 
@@ -671,6 +880,8 @@ void Generator::planDeliveries() {
             o.waveDay[wave] = day;
             d.day = day;
             d.time = rng_.workingTime();
+            if (rng_.chance(kDeliveryBackShare) && day + 2 <= last)
+                d.backDay = std::min(last, day + rng_.between(2, 14));
             deliveries_.push_back(d);
         }
     }
@@ -796,6 +1007,34 @@ void Generator::postOrder(int oi) {
     Order& o = orders_[size_t(oi)];
     const Customer& cu = customers_[size_t(o.customer)];
     const QDateTime when = at(o.day, o.time);
+    if (o.exportDivision) {
+        // The export division's clerk in the order window: its header and line postings.
+        posting([&] {
+            sales::HeaderInput h;
+            h.orderId = sales::proposedSalesOrderNumber(db_, kExportLevel, date(o.day));
+            h.proposal = true;
+            h.po = o.po;
+            h.orderDate = when;
+            h.kdCust = cu.kdCust;
+            h.divisi = o.divisi;
+            const QString orderId = sales::saveOrderHeader(db_, h, {o.user, when}).orderId;
+            for (int li = o.firstLine; li < o.firstLine + o.lineCount; ++li) {
+                Line& l = lines_[size_t(li)];
+                sales::LineInput in;
+                in.orderId = orderId;
+                in.productId = products_[size_t(l.product)].id;
+                in.quantity = l.qty;
+                in.estDeliveryDate = date(o.day).addDays(l.estDays);
+                in.comment = o.divisi;
+                in.po = o.po;
+                l.seqId = sales::addOrderLine(db_, in).orderItemSeqId;
+            }
+        });
+        ++made_.made.orders;
+        ++made_.exportDivisionOrders;
+        made_.made.orderLines += o.lineCount;
+        return;
+    }
     posting([&] {
         const QString orderId = sales::nextSalesOrderNumber(db_, kSalesLevel, date(o.day));
         const qint64 orgId = sales::nextOrgId(db_);
@@ -821,25 +1060,30 @@ void Generator::postOrder(int oi) {
     made_.made.orderLines += o.lineCount;
 }
 
+Generator::Purpose Generator::purposeOf(const WorkEffort& w) const {
+    if (w.line < 0) return {kStockPo, kStockPo, QString()};
+    const Order& o = orders_[size_t(lines_[size_t(w.line)].order)];
+    const Customer& cu = customers_[size_t(o.customer)];
+    return {o.po, cu.company, QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust)};
+}
+
 void Generator::postWorkEffort(int wi) {
     WorkEffort& w = workEfforts_[size_t(wi)];
-    const Line& l = lines_[size_t(w.line)];
-    const Order& o = orders_[size_t(l.order)];
-    const Customer& cu = customers_[size_t(o.customer)];
-    const Product& p = products_[size_t(l.product)];
+    const Purpose why = purposeOf(w);
+    const Product& p = products_[size_t(w.product)];
     // What the planner types into the planning window, saved by its posting.
     planning::WorkEffortInput in;
     in.workEffortId = planning::parentId(1);
     in.proposal = true;
-    in.poId = o.po;
-    in.description = cu.company;
+    in.poId = why.po;
+    in.description = why.company;
     in.productId = p.id;
     in.machine = w.machine;
     in.inventoryItem = QLatin1String("");
     in.cones = w.cones;
     in.cheeses = w.cheeses;
     in.hours = std::round(w.cones / 40.0) + 4.0;
-    in.qtyOrder = QString::number(l.qty);
+    in.qtyOrder = QString::number(w.line >= 0 && w.source < 0 ? lines_[size_t(w.line)].qty : w.cones);
     in.piece = QStringLiteral("Cones");
     in.material = w.material;
     in.fastness = p.fastNes;
@@ -847,8 +1091,26 @@ void Generator::postWorkEffort(int wi) {
     in.schedStart = date(w.day);
     in.schedComp = date(w.day).addDays(w.scheduleDays);
     in.startTime = w.time;
-    in.customer = QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust);
-    posting([&] { w.id = planning::createWorkEffort(db_, in, {w.planner, at(w.day, w.time)}).workEffortId; });
+    in.customer = why.terms;
+    const planning::PlanningUser planner{w.planner, at(w.day, w.time)};
+    posting([&] {
+        if (w.source >= 0) {
+            // The sub work-effort window, from the dyeing of the lot whose cones came back.
+            planning::SubWorkEffortInput sub;
+            sub.workEffort = in;
+            sub.mode = planning::SubWorkEffortMode::FromDyeing;
+            w.id = planning::createSubWorkEffort(db_, sub, planner).workEffortId;
+            ++made_.subWorkEfforts;
+        } else {
+            w.id = planning::createWorkEffort(db_, in, planner).workEffortId;
+        }
+        if (w.line < 0) ++made_.stockWorkEfforts;
+        // Special work is marked in its own window once the work effort is saved.
+        if (!w.kelas.isEmpty()) {
+            planning::markSpecial(db_, w.id, w.kelas);
+            ++made_.specialWorkEfforts;
+        }
+    });
     ++made_.made.workEfforts;
 }
 
@@ -860,10 +1122,8 @@ void Generator::postLotOut(int wi) {
 
 void Generator::postStage(int wi, int stage) {
     WorkEffort& w = workEfforts_[size_t(wi)];
-    const Line& l = lines_[size_t(w.line)];
-    const Order& o = orders_[size_t(l.order)];
-    const Customer& cu = customers_[size_t(o.customer)];
-    const Product& p = products_[size_t(l.product)];
+    const Purpose why = purposeOf(w);
+    const Product& p = products_[size_t(w.product)];
     const StageReport& r = w.report[stage];
     const QDateTime now = at(w.stageDay[stage], r.time);
     const QString id = planning::stageId(planning::kStageLetters.at(stage), w.id);
@@ -883,8 +1143,8 @@ void Generator::postStage(int wi, int stage) {
         in.reportsSeen = g.reportsSeen;
         in.now = now;
         in.productId = p.id;
-        in.description = cu.company;
-        in.specialTerms = QStringLiteral("%1-%2").arg(cu.status).arg(cu.kdCust);
+        in.description = why.company;
+        in.specialTerms = why.terms;
         in.machine = w.machine;
         in.conId = p.conId;
         in.toProduce = w.cones;
@@ -905,8 +1165,56 @@ void Generator::postStage(int wi, int stage) {
         in.schedComp = now.date();
         received = production::postStageReport(db_, in).receiptNo.has_value();
         ++made_.stageReports;
+        if (r.reject > 0) postReject(w, stage, now.addSecs(900));
+        if (stage == 0 && w.lotCard) postLotCard(w, now.addSecs(600));
     });
     if (received) ++made_.warehouseReceipts;
+}
+
+// The reject window of the stage's division: the cones the stage lost, as a
+// reject product of its series (the dyeing division counts cheeses).
+void Generator::postReject(const WorkEffort& w, int stage, const QDateTime& now) {
+    if (reasons_.empty()) return;
+    const Product& p = products_[size_t(w.product)];
+    const StageReport& r = w.report[stage];
+    inventory::RejectEntry e;
+    e.level = QString::number(stage + 2);
+    e.productId = p.id;
+    e.reasonId = reasons_[size_t(r.rejectReason) % reasons_.size()];
+    e.quantity = stage == 0
+                     ? std::max(1.0, std::round(planning::conesToChis(
+                                                    p.id, planning::coneWeights(p.berat, p.chis), r.reject)
+                                                    .value_or(1.0)))
+                     : r.reject;
+    e.workEffort = planning::stageId(planning::kStageLetters.at(stage), w.id);
+    e.date = now.date();
+    e.now = now;
+    (void)inventory::recordReject(db_, e);
+    ++made_.rejects;
+}
+
+// The dyeing machine's lot card of a dyed lot, numbered within its month.
+void Generator::postLotCard(const WorkEffort& w, const QDateTime& now) {
+    const Product& p = products_[size_t(w.product)];
+    const QString month = now.date().toString(QStringLiteral("yyMM"));
+    const int n = ++lotCards_[month];
+    if (n > 9999 || lotGroups_.empty()) return;
+    planning::LotCard c;
+    c.lotId = month + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    c.machine = w.machine;
+    c.group = lotGroups_[size_t(n) % lotGroups_.size()];
+    for (const QString& g : lotGroups_)
+        if (g == p.kind) c.group = g;
+    c.count = p.count;
+    c.length = p.panjang;
+    c.color = p.color;
+    c.spColor = p.color == kSpecialColour ? p.id.right(6) : QString();
+    c.amount = QString::number(w.cones);
+    c.command = w.kelas.isEmpty() ? QStringLiteral("STANDARD") : QStringLiteral("KHUSUS %1").arg(w.kelas);
+    c.fastness = p.fastNes;
+    c.date = now.date();
+    planning::saveLotCard(db_, std::nullopt, c, now.date());
+    ++made_.lotCards;
 }
 
 void Generator::postDelivery(int di) {
@@ -970,6 +1278,13 @@ void Generator::postInvoice(int di) {
             throw std::logic_error("an invoice the form would refuse: " + d.number.toStdString());
     });
     ++made_.made.invoices;
+}
+
+void Generator::postDeliveryBack(int di) {
+    const DeliveryOrder& d = deliveries_[size_t(di)];
+    posting([&] {
+        if (delivery::recordReturn(db_, d.number, date(d.backDay))) ++made_.deliveriesBack;
+    });
 }
 
 // After the main road: the second order screen's orders delivered by "S" D.O,
@@ -1066,6 +1381,8 @@ void Generator::post(const Event& e) {
         return postDelivery(e.ref);
     case Kind::Invoice:
         return postInvoice(e.ref);
+    case Kind::DeliveryBack:
+        return postDeliveryBack(e.ref);
     }
 }
 
@@ -1104,11 +1421,19 @@ Made Generator::run() {
     planMasterData();
     planOrders();
     planWorkEfforts();
+    holdWorkInProgress();
     planDeliveries();
     planInvoices();
     say(planning, 1, 1);
 
     writeMasterData();
+    // The site's code lists, as the master data left them.
+    const db::Result reasons = db_.query(QStringLiteral("SELECT ReasonID FROM SReason ORDER BY ReasonID"));
+    for (int i = 0; i < reasons.size(); ++i)
+        reasons_.push_back(reasons.at(i, 0).toString());
+    const db::Result groups = db_.query(QStringLiteral("SELECT Grps FROM Grp ORDER BY Grps"));
+    for (int i = 0; i < groups.size(); ++i)
+        lotGroups_.push_back(groups.at(i, 0).toString());
 
     std::vector<Event> events;
     for (size_t i = 0; i < orders_.size(); ++i)
@@ -1125,6 +1450,8 @@ Made Generator::run() {
         events.push_back({deliveries_[i].day, Kind::Delivery, int(i)});
         if (deliveries_[i].invoiceDay >= 0)
             events.push_back({deliveries_[i].invoiceDay, Kind::Invoice, int(i)});
+        if (deliveries_[i].backDay >= 0)
+            events.push_back({deliveries_[i].backDay, Kind::DeliveryBack, int(i)});
     }
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         return a.day != b.day ? a.day < b.day : a.kind < b.kind;
@@ -1439,14 +1766,21 @@ QString describe(const Made& m) {
     out += line("customers", v.customers, a.customers);
     out += line("thread products", v.products, a.products);
     out += line("orders", v.orders, a.orders);
+    out += line("  of them EXP/", m.exportDivisionOrders, -1);
     out += line("order lines", v.orderLines, a.orderLines);
     out += line("work efforts", v.workEfforts, a.workEfforts);
     out += line("  of them lots out", m.cancelledWorkEfforts, -1);
+    out += line("  for stock", m.stockWorkEfforts, -1);
+    out += line("  sub work efforts", m.subWorkEfforts, -1);
+    out += line("  special", m.specialWorkEfforts, -1);
+    out += line("rejects", m.rejects, -1);
+    out += line("lot cards", m.lotCards, -1);
     out += line("stage reports", m.stageReports, -1);
     out += line("warehouse receipts", m.warehouseReceipts, -1);
     if (m.refusedStageReports > 0) out += line("  refused by the gate", m.refusedStageReports, -1);
     out += line("delivery orders", m.deliveryOrders, -1);
     out += line("D.O lines", v.deliveryLines, a.deliveryLines);
+    out += line("D.O copies back", m.deliveriesBack, -1);
     out += line("invoices", v.invoices, a.invoices);
     out += line("suppliers", m.purchasing.suppliers, -1);
     out += line("purchased goods", m.purchasing.items, -1);
@@ -1455,10 +1789,12 @@ QString describe(const Made& m) {
     out += line("goods receipt lines", m.purchasing.receipts, -1);
     out += line("stock variances", m.purchasing.variances, -1);
     out += line("dyeing intakes", m.dyeing.intakes, -1);
+    out += line("lots returned", m.dyeing.returns, -1);
     out += line("export orders", m.exports.orders, -1);
     out += line("export lines", m.exports.lines, -1);
     out += line("export ready rows", m.exports.readyRows, -1);
     out += line("packing lists", m.exports.packingLists, -1);
+    out += line("ready rows unpacked", m.exports.readyUnpacked, -1);
     for (const QString& n : m.notes)
         out += QStringLiteral("  note: %1\n").arg(n);
     return out;

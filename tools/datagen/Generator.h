@@ -1,7 +1,9 @@
 #pragma once
 // Fills a new database with a year of the factory's work: customers and thread
-// products, domestic orders, work efforts through their four stages into the
-// warehouse, delivery orders and invoices. Everything is posted the way the
+// products, domestic orders (some entered by the export division), work efforts
+// for orders and for stock through their four stages into the warehouse, with
+// special work, rewinds, rejects and lot cards, delivery orders and their signed
+// copies back, and invoices. Everything is posted the way the
 // windows post it: numbers from their series inside the posting, stock through
 // the stock book, division report rows, D.O and invoice numbers. The same seed,
 // scale and dates give the same data.
@@ -33,7 +35,14 @@ Volumes volumesFor(double scale);
 struct Made {
     Volumes asked;
     Volumes made;
+    int exportDivisionOrders = 0; // of the orders: entered by the export division ("EXP/")
     int cancelledWorkEfforts = 0; // of the work efforts made
+    int stockWorkEfforts = 0;     // of them for stock
+    int subWorkEfforts = 0;       // of them sub work efforts rewinding an inspection's cones
+    int specialWorkEfforts = 0;   // of them marked special
+    int rejects = 0;              // rejects recorded by the stages
+    int lotCards = 0;             // the dyeing machines' lot cards
+    int deliveriesBack = 0;       // D.O whose signed copy came back
     int stageReports = 0;
     int warehouseReceipts = 0;
     int refusedStageReports = 0; // stage reports the stage gate did not admit: the warehouse of an
@@ -47,7 +56,7 @@ struct Made {
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 13;
+inline constexpr int kVersion = 14;
 
 // Told the phase ("Planning", "Customers and products", "Postings", "Purchasing",
 // "Dyeing inspection") and how far

@@ -574,12 +574,9 @@ TEST_F(AllTemplatesTest, EveryTemplateShowsItsHeadingsAndValuesWhole) {
         QString templ, column, reason;
     };
     const std::vector<AllowedCut> allowed;
-    // Templates the year leaves without a row: only their headings and geometry are checked.
-    static const QStringList withoutRows = {
-        // Open stages with a scheduled completion: a warehouse stage part-received; the year receives
-        // every warehouse stage whole.
-        QStringLiteral("WELates.rpt"),
-    };
+    // Templates the year leaves without a row (only their headings and geometry would be
+    // checked): none.
+    static const QStringList withoutRows = {};
     postWhatTheYearLacks();
     std::map<QString, QString> formulas; // template -> the formula of its job
     for (const Job& j : jobs()) {

@@ -61,6 +61,7 @@ void DeliveryOrderWindow::onLoad() {
         sales::named(new QDateTimeEdit(QDateTime(ctx_.clock.today(), QTime(12, 0)), Frame1), "DTPicker2");
     DTPicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     TxtDelivery = sales::named(new QLineEdit(Frame1), "TxtDelivery");
+    TxtDelivery->setMaxLength(50); // as long as a customer's PO is kept: the box is as wide
     Command2 = sales::named(new QPushButton(QStringLiteral("..."), Frame1), "Command2");
     LblNama = sales::named(new QLabel(Frame1), "LblNama");
     LblKota = sales::named(new QLabel(Frame1), "LblKota");

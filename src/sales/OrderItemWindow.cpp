@@ -2,6 +2,7 @@
 #include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
+#include "platform/ControlWidths.h"
 #include "sales/FrmBrowsePO.h"
 #include "sales/FrmSOrderItemDetails.h"
 #include "sales/ResultGrid.h"
@@ -11,6 +12,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <algorithm>
 
 namespace sales {
 
@@ -69,6 +72,13 @@ void OrderItemWindow::build() {
     TxtPbb = named(new QLineEdit(this), "TxtPbb");
     lblPbb->setVisible(false);
     TxtPbb->setVisible(false);
+    // As many characters as the order's columns keep: a longer value could not be
+    // saved. Each box is as wide as that (the export window takes fewer).
+    TxtOrderID->setMaxLength(30);
+    TxtPO->setMaxLength(50);
+    TxtSupplier->setMaxLength(6);
+    TxtDivisi->setMaxLength(50);
+    TxtPbb->setMaxLength(50);
     addOwnHeaderBoxes(g);
     ChkRetur = named(new QCheckBox(QStringLiteral("Retur Order"), this), "ChkRetur");
     CmdDetail = named(new QPushButton(QStringLiteral("&DETAIL"), this), "CmdDetail");
@@ -167,6 +177,38 @@ void OrderItemWindow::build() {
     TxtOrderID->installEventFilter(this);
     CmdDetail->installEventFilter(this);
     DataGrid1->installEventFilter(this);
+    reserveLineColumns();
+}
+
+void OrderItemWindow::reserveLineColumns() {
+    // The columns of the look-up by order number, which shows the most of them.
+    db::Result shape;
+    try {
+        shape = orderLines(ctx_.db, tables_, LineLookup::ByNumber, QString());
+    } catch (const db::Error&) {
+        return; // the look-ups will tell when the window shows an order
+    }
+    using platform::sampleValue;
+    using platform::ValueKind;
+    // What a line shows in each column: a product code, a quantity, a customer's
+    // PO number ("MU0001/2502/0005"), the delivery day with its time.
+    const QHash<QString, QString> samples = {
+        {QStringLiteral("productid"), sampleValue(ValueKind::Code, 8)},
+        {QStringLiteral("quantity"), sampleValue(ValueKind::Number)},
+        {QStringLiteral("jenis"), sampleValue(ValueKind::Code, 10)},
+        {QStringLiteral("panjang"), sampleValue(ValueKind::Code, 6)},
+        {QStringLiteral("color"), sampleValue(ValueKind::Code, 6)},
+        {QStringLiteral("type"), sampleValue(ValueKind::Flag)},
+        {QStringLiteral("corespondingpoid"), sampleValue(ValueKind::Code, 16)},
+        {QStringLiteral("estdeliverydate"), sampleValue(ValueKind::DateTime)},
+        {QStringLiteral("protect"), sampleValue(ValueKind::Flag)},
+    };
+    QList<platform::ColumnShape> columns;
+    for (int c = 0; c < shape.columnCount(); ++c)
+        if (std::find(std::begin(kHiddenLineColumns), std::end(kHiddenLineColumns), c) ==
+            std::end(kHiddenLineColumns))
+            columns.push_back({shape.columns.at(c), samples.value(shape.columns.at(c).toLower())});
+    platform::reserveColumns(*DataGrid1, columns);
 }
 
 void OrderItemWindow::onLoad() {

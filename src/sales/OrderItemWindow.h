@@ -75,6 +75,8 @@ protected:
 
 private:
     void build();
+    // The grid opens as wide as the lines of an order will need it.
+    void reserveLineColumns();
     void loading();
     void kosong();
     void objNav(bool header);

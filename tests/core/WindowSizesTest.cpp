@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -277,6 +278,48 @@ TEST_F(AllWindows, TheClerksGesturesMoveNothingInTheOrderTheProductMasterAndTheP
         settle();
         EXPECT_EQ(f->frameGeometry(), window);
         EXPECT_EQ(list->geometry(), grid);
+        f->forceUnload();
+    }
+}
+
+// A box of a code, a flag or a number is as wide as its greatest length, and
+// the room a wider window has goes to its grid: the sales order's number, PO,
+// customer and Attn boxes, the invoice's flag and currency boxes, the D.O's
+// number and PO boxes.
+TEST_F(AllWindows, CodeBoxesAreAsWideAsTheirLengthAndTheGridTakesTheSpareRoom) {
+    signInAs(QStringLiteral("ANTON"), QStringLiteral("sales"), QStringLiteral("12"));
+    const struct {
+        const char* window;
+        std::vector<const char*> boxes;
+    } cases[] = {
+        {"FrmSOrderItem", {"TxtOrderID", "TxtPO", "TxtSupplier", "TxtDivisi"}},
+        {"FrmInvoice", {"TxtFaktur", "TxtPajakBM", "TxtValuta"}},
+        {"FrmSOrderDelivery", {"TxtNomor", "TxtDelivery"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form* f = open(QLatin1String(c.window));
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        std::map<QString, int> widths;
+        for (const char* name : c.boxes) {
+            auto* box = control<QLineEdit>(f, QLatin1String(name));
+            ASSERT_LT(box->maxLength(), 32767) << name << " has no greatest length";
+            // Its characters at the font's average width, with a fifth more, and the box's frame.
+            const double average = QFontMetricsF(box->font()).averageCharWidth();
+            EXPECT_LE(box->width(), 24 + int(1.2 * box->maxLength() * std::max(average, 8.0)))
+                << name << " for " << box->maxLength() << " characters";
+            widths[QLatin1String(name)] = box->width();
+        }
+        EXPECT_TRUE(sizeFaults(*f).isEmpty()) << sizeFaults(*f).join(QLatin1Char('\n')).toStdString();
+        // 200 px more: the grid takes them, the boxes keep their widths.
+        auto* grid = control<QTableView>(f, QStringLiteral("DataGrid1"));
+        const int gridWidth = grid->width();
+        f->resize(f->width() + 200, f->height());
+        QCoreApplication::processEvents();
+        EXPECT_GE(grid->width(), gridWidth + 150);
+        for (const auto& [name, width] : widths)
+            EXPECT_EQ(control<QLineEdit>(f, name)->width(), width) << name.toStdString();
         f->forceUnload();
     }
 }

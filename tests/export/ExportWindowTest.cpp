@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace exporttest;
 using platform::Answer;
@@ -195,6 +197,27 @@ TEST_F(ExportWindows, OrderMadeReadyFromReceiptsAndPostedOnAPackingList) {
 
 // A line with stock made ready for it goes with that stock given back to the
 // warehouse, and the user is told so.
+// A new export order's window opens as wide as its lines will need: the first
+// line the clerk adds shows every column without reshaping the window.
+TEST_F(ExportWindows, TheFirstLineDoesNotReshapeTheOrderWindow) {
+    auto* f = openOrderWindow();
+    showOnScreen(f);
+    const int width = f->width();
+    type(f, "TxtPO", "KW-2026-17");
+    leave(f, "TxtPO");
+    type(f, "TxtDivisi", "EXPORT");
+    click(f, "CmdDetail");
+    expectLineEditor("EXPT0001", "480");
+    click(f, "CmdAdd");
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(rows(f), 1);
+    EXPECT_EQ(f->width(), width);
+    auto* table = control<QTableView>(f, "DataGrid1");
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "a column is out of sight";
+    f->unloadForm();
+}
+
 TEST_F(ExportWindows, RemovingALineGivesItsReadyStockBack) {
     const qint64 line = addOrder(db(), "KW-2026-18", {{"EXPT0001", 48, kNow.date()}})[0];
     const QString orderId = db().value("SELECT OrderID FROM SOrderEXP").toString();

@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace salestest;
 
@@ -326,6 +328,27 @@ TEST_F(OrderWindow, LineEditorChecksAndKeepsTheDate) {
     });
     click(f, "CmdAdd");
     EXPECT_EQ(count(db(), "SOrderItem"), 2);
+}
+
+// A new order's window opens as wide as its lines will need: the first line
+// the clerk adds shows every column without reshaping the window.
+TEST_F(OrderWindow, TheFirstLineDoesNotReshapeTheWindow) {
+    auto* f = openOrder();
+    showOnScreen(f);
+    const int width = f->width();
+    type(f, "TxtPO", "MU0001/2502/0005");
+    leave(f, "TxtPO");
+    type(f, "TxtSupplier", kCust);
+    click(f, "CmdDetail");
+    expectLineEditor(kProdA, "1500");
+    click(f, "CmdAdd");
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(gridRows(f), 1);
+    EXPECT_EQ(f->width(), width);
+    auto* grid = control<QTableView>(f, "DataGrid1");
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << "a column is out of sight";
+    f->unloadForm();
 }
 
 TEST_F(OrderWindow, LinesWaitForTheSavedHeader) {

@@ -51,6 +51,8 @@ constexpr int kTitleBar = 30;
 // The least room beside a button's caption on each side, and what a button,
 // date box or drop-down is allowed beside its text before it is too wide.
 constexpr int kButtonRoom = 4;
+// The greatest length of a box that has none of its own.
+constexpr int kNoLength = 32767;
 
 QString nameOf(const QWidget& w) {
     if (auto* f = qobject_cast<const platform::Form*>(&w); f && !f->formName().isEmpty())
@@ -569,6 +571,10 @@ QStringList textFaults(QWidget& window) {
 
 QStringList sizeFaults(QWidget& window) {
     QStringList out;
+    // Boxes are measured in a window the screen holds: one larger than the
+    // screen is reported as that.
+    const QRect frame = frameRect(window);
+    const bool held = frame.width() <= kScreenWidth && frame.height() <= kScreenHeight + kTitleBar;
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
         const int designed = platform::designedWidth(w); // as the window made it, recorded before any room
         if (w.width() > 2 * need && w.width() > designed)
@@ -636,6 +642,29 @@ QStringList sizeFaults(QWidget& window) {
             const QRect field =
                 c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
             tooWide(*c, "drop-down", longest, c->width() - field.width() + widest + 2 * kButtonRoom);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w);
+                   e && held && e->maxLength() < kNoLength &&
+                   !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
+                   !qobject_cast<QComboBox*>(e->parentWidget())) {
+            // A box of a code, a flag or a number: as wide as its greatest length
+            // in the font's average characters, or as its value where that is more.
+            QStyleOptionFrame opt;
+            styleOptionOf(*e, &opt);
+            const QRect area = e->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+                                   .marginsRemoved(e->textMargins())
+                                   .adjusted(2, 0, -2, 0);
+            const int length = int(std::ceil(e->maxLength() * QFontMetricsF(e->font()).averageCharWidth()));
+            const int text = textWidth(e->displayText(), e->font());
+            const int need = e->width() - area.width() + std::max(length, text);
+            if (e->width() > 2 * need && e->width() > platform::designedWidth(*e))
+                out << QStringLiteral(
+                           "%1: box %2 is %3 px wide for \"%4\" of at most %5 characters, which need %6")
+                           .arg(nameOf(window), controlName(*e))
+                           .arg(e->width())
+                           .arg(e->displayText())
+                           .arg(e->maxLength())
+                           .arg(need);
         }
     }
     return out;

@@ -43,7 +43,9 @@ QStringList textFaults(QWidget& window);
 
 // Controls wider than their job: a button, a date or number box or a
 // drop-down more than twice as wide as its text needs (and wider than the
-// window made it), and a button whose caption touches its edges.
+// window made it), a one-line box with a greatest length more than twice as
+// wide as that length needs (or its value, where that is more) in a window
+// the screen holds, and a button whose caption touches its edges.
 QStringList sizeFaults(QWidget& window);
 
 // Types into each enabled box of the shown window the clerk can type into,

@@ -1,5 +1,7 @@
 #include "platform/TextRoom.h"
 
+#include "platform/ControlWidths.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -536,6 +538,8 @@ void fitControlsToTheirJobsAndStretchRows(QWidget& window) {
             if (!grows) continue;
             policy.setHorizontalPolicy(QSizePolicy::Fixed);
             w->setSizePolicy(policy);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            fitBoxToItsLength(*e); // a code's box as wide as its greatest length
         }
     }
     // A row whose controls take no spare room gives it to a stretch at its end.

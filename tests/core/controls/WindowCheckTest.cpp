@@ -129,6 +129,35 @@ TEST(WindowCheck, ReportsEachKindOfFault) {
     }
 }
 
+// A box of a code, a flag or a number stretched far past its greatest length
+// is reported; a box of long text (no greatest length) is not, nor a box in a
+// window larger than the screen (reported as that).
+TEST(WindowCheck, ReportsABoxWiderThanItsGreatestLength) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmBoxes"));
+    auto* rows = new QVBoxLayout(&window);
+    auto box = [&](const char* name, int maxLength, const QString& text) {
+        auto* e = new QLineEdit(text, &window);
+        e->setObjectName(QLatin1String(name));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        rows->addWidget(e);
+    };
+    box("FlagBox", 1, QStringLiteral("Y"));
+    box("CodeBox", 8, QStringLiteral("BNG00001"));
+    box("NameBox", 0, QStringLiteral("PT SEJAHTERA"));
+    window.resize(600, 150);
+    shown(window);
+    const QString all = testsupport::sizeFaults(window).join('\n');
+    EXPECT_TRUE(all.contains(QLatin1String("box FlagBox is"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("box CodeBox is"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("NameBox"))) << all.toStdString();
+
+    // As wide as the screen allows and more: the box is not what is wrong.
+    window.resize(1500, 150);
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::sizeFaults(window).filter(QStringLiteral("FlagBox")).isEmpty());
+}
+
 // A window narrower than its title, larger than the screen, or reaching past
 // its edge.
 TEST(WindowCheck, ReportsAWindowOutOfItsScreenAndATitleCut) {

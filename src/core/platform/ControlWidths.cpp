@@ -1,0 +1,122 @@
+#include "platform/ControlWidths.h"
+
+#include "platform/GridColumns.h"
+#include "platform/TextRoom.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+const QString kCodeCharacters = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+// The width of one character of a code, on average, in the font.
+qreal codeCharacter(const QFont& font) {
+    return QFontMetricsF(font).horizontalAdvance(kCodeCharacters) / qreal(kCodeCharacters.size());
+}
+
+// The least room either side of the grid's columns a window leaves: its own
+// margins and those of the frames around the grid.
+constexpr int kAroundGrid = 60;
+
+} // namespace
+
+int lengthNeed(const QLineEdit& box, int length) {
+    const QFont& font = box.font();
+    // The box's size hint holds the width of 17 "x" for its text and its frame and margins around.
+    const int around = box.sizeHint().width() - 17 * QFontMetrics(font).horizontalAdvance(u'x');
+    // At least one of the widest capitals, so that a flag ("W") shows whole.
+    const qreal text = std::max(length * codeCharacter(font), QFontMetricsF(font).horizontalAdvance(u'W'));
+    return around + int(std::ceil(text)) + 1; // and the cursor
+}
+
+void fitBoxToItsLength(QLineEdit& box) {
+    // The text part of a spin box or drop-down is sized with its owner.
+    const QWidget* owner = box.parentWidget();
+    if (qobject_cast<const QAbstractSpinBox*>(owner) || qobject_cast<const QComboBox*>(owner)) return;
+    if (box.maxLength() > kLongestCode) return; // long text: it shares the room of its row
+    const int width = std::max(lengthNeed(box, box.maxLength()), box.minimumWidth());
+    // A greatest width the window gave is the window's own choice.
+    if (box.maximumWidth() < width) return;
+    box.setFixedWidth(width);
+    QSizePolicy policy = box.sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Fixed);
+    box.setSizePolicy(policy);
+}
+
+QString sampleValue(ValueKind kind, int length) {
+    switch (kind) {
+    case ValueKind::Code: {
+        // Capitals and digits, as wide as a code of that length on average.
+        QString s;
+        for (int i = 0; i < length; ++i)
+            s += i % 2 ? u'0' : u'N';
+        return s;
+    }
+    case ValueKind::Number:
+        return QStringLiteral("9999999.99");
+    case ValueKind::Date:
+        return QStringLiteral("28/12/2026");
+    case ValueKind::DateTime:
+        return QStringLiteral("28/12/2026 23:59:59");
+    case ValueKind::Flag:
+        return QStringLiteral("W");
+    }
+    return {};
+}
+
+int columnsNeed(const QTableView& grid, const QList<ColumnShape>& columns) {
+    const QHeaderView* shown = grid.horizontalHeader();
+    // The headings measured as the grid's own header measures them.
+    QStandardItemModel headings(0, int(columns.size()));
+    for (int c = 0; c < columns.size(); ++c)
+        headings.setHeaderData(c, Qt::Horizontal, columns[c].heading);
+    QHeaderView header(Qt::Horizontal);
+    header.setFont(shown->font());
+    header.setSortIndicatorShown(shown->isSortIndicatorShown());
+    header.setModel(&headings);
+    // The item's own margins, as the style draws its text, and two pixels for
+    // a text laid out at fractional widths.
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
+    const QFontMetrics fm(grid.font());
+    int need = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        int fit = fm.horizontalAdvance(columns[c].sample) + margins;
+        if (!shown->isHidden()) fit = std::max(fit, header.sectionSizeHint(c));
+        // A new column starts at the header's default width, and is widened to
+        // its values (at most kMostFittedWidth), never narrowed.
+        need += std::max(shown->defaultSectionSize(), std::min(fit, kMostFittedWidth));
+    }
+    if (const QHeaderView* v = grid.verticalHeader(); !v->isHidden()) {
+        // Rows numbered up to two digits.
+        QStandardItemModel rows(99, 1);
+        QHeaderView numbers(Qt::Vertical);
+        numbers.setFont(v->font());
+        numbers.setModel(&rows);
+        need += std::max(numbers.sizeHint().width(), v->minimumWidth());
+    }
+    need += 2 * grid.frameWidth();
+    if (grid.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        need += grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid.verticalScrollBar());
+    return need;
+}
+
+void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns) {
+    const int most = roomOnScreen(*grid.window()).width() - kAroundGrid;
+    const int need = std::min(columnsNeed(grid, columns), most);
+    if (need > grid.minimumWidth()) grid.setMinimumWidth(need);
+}
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// Controls as wide as the values they take, decided before a window shows.
+//
+// A one-line box whose greatest length is short (a code, a flag, a number:
+// its maxLength) is as wide as that many characters of a code, and no wider:
+// the spare room of its row goes to the grid, to the boxes of long text
+// (names, comments) or to a stretch. A value the program puts in that needs
+// more still gets its room, as the box grows with its value.
+//
+// A grid that opens with no rows (a new order) is as wide as the columns it
+// will show need for their headings and for the values they take (a date, a
+// product code, a quantity), so the first line the clerk adds does not
+// reshape its window.
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+class QTableView;
+
+namespace platform {
+
+// The most characters a box may take and still be a box of a code; a box
+// that takes more holds long text and shares the spare room of its row.
+constexpr int kLongestCode = 50;
+
+// The width a one-line box needs to show `length` characters of a code
+// (capitals and digits) with its frame and margins.
+int lengthNeed(const QLineEdit& box, int length);
+
+// A laid-out box of a code (maxLength at most kLongestCode) gets the width
+// of its greatest length, fixed; where its window gave it more, that width.
+void fitBoxToItsLength(QLineEdit& box);
+
+// The kinds of value a grid's column takes.
+enum class ValueKind {
+    Code,     // `length` characters of capitals and digits
+    Number,   // a quantity or an amount with decimals
+    Date,     // a day
+    DateTime, // a day with its time
+    Flag,     // one character
+};
+
+// A sample as wide as the widest value of the kind, as the grids show it.
+QString sampleValue(ValueKind kind, int length = 8);
+
+// A column a grid will show: its heading and a sample of its widest value.
+struct ColumnShape {
+    QString heading;
+    QString sample;
+};
+
+// The width the grid needs to show these columns whole, side by side, with
+// its row headings, its frame and a scroll bar for a long list.
+int columnsNeed(const QTableView& grid, const QList<ColumnShape>& columns);
+
+// A grid whose rows come later: it takes the width of columnsNeed as its
+// least width (up to the room of the screen), so its window opens as wide as
+// the first rows will need.
+void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns);
+
+} // namespace platform

@@ -16,6 +16,7 @@ void registerSchema_lab(db::SchemaRegistry& reg) {
         .integer("Status")  // 7: 0 open, 1 matched
         .zero()
         .primaryKey({"NoRq"})
+        .numberIndex("NoRq")
         .index({"Status"});
 
     // Thread kinds a request can name; kept outside the program.
@@ -49,6 +50,7 @@ void registerSchema_lab(db::SchemaRegistry& reg) {
         .code("Fastness")
         .code("Lot", 1)
         .unique({"Kode"})
+        .numberIndex("Kode")
         .index({"NoRq"});
 
     // Fastness checks: the dyeing division asks, the laboratory completes the row.
@@ -65,6 +67,7 @@ void registerSchema_lab(db::SchemaRegistry& reg) {
         .integer("Cek")               // 8
         .zero()
         .primaryKey({"FastID"})
+        .numberIndex("FastID")
         .index({"Cek"});
 
     // Oil checks, the same way.
@@ -83,5 +86,6 @@ void registerSchema_lab(db::SchemaRegistry& reg) {
         .integer("Status")            // 10
         .zero()
         .primaryKey({"CekID"})
+        .numberIndex("CekID")
         .index({"Status"});
 }

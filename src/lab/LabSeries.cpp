@@ -1,12 +1,23 @@
 #include "lab/LabSeries.h"
 
+#include "db/Schema.h"
+
 namespace lab {
 
 qint64 nextCounter(db::Database& db, const Series& s) {
+    // PostgreSQL ranges over the column's number index (lower-cased text in
+    // byte order: the column's own collation need not keep a prefix's entries
+    // together, and a LIKE on it reads the whole index); the digits after the
+    // prefix are checked below either way.
+    const bool pg = db.isPostgreSQL();
     db::Cursor c =
-        db.cursor(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\' AND length(%1) = ?")
-                      .arg(s.column, s.table),
-                  {db::likePrefix(s.prefix), qlonglong(s.prefix.size() + s.width)});
+        pg ? db.cursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ? AND length(%1) = ?")
+                           .arg(s.column, s.table, db::SchemaRegistry::numberKey(s.column)),
+                       {s.prefix.toLower() + QLatin1Char('0'), s.prefix.toLower() + QLatin1Char('9' + 1),
+                        qlonglong(s.prefix.size() + s.width)})
+           : db.cursor(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\' AND length(%1) = ?")
+                           .arg(s.column, s.table),
+                       {db::likePrefix(s.prefix), qlonglong(s.prefix.size() + s.width)});
     qint64 highest = 0;
     while (c.next()) {
         const QString tail = c.text(0).mid(s.prefix.size());

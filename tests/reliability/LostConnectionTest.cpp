@@ -7,6 +7,7 @@
 #include "db/StatementObserver.h"
 
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -16,6 +17,11 @@ class LostConnection : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testsupport::usingPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
+        // The driver's complaints that it cannot release statements on the ended connection.
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (!m.startsWith(QLatin1String("Unable to free statement")))
+                std::fprintf(stderr, "%s\n", qPrintable(m));
+        });
         shared_ = std::make_unique<testsupport::SharedTestDb>(false);
         reliability::seed(server());
         // The schema goes with the connection string, so a connection made
@@ -28,6 +34,7 @@ protected:
     }
     void TearDown() override {
         if (victim_) db::setStatementObserver(*victim_, {});
+        if (testsupport::usingPostgres()) qInstallMessageHandler(previous_);
     }
     db::Database& server() { return shared_->db(); }
     db::Database& victim() { return *victim_; }
@@ -38,6 +45,7 @@ protected:
 
     std::unique_ptr<testsupport::SharedTestDb> shared_;
     std::unique_ptr<db::Database> victim_;
+    QtMessageHandler previous_ = nullptr;
 };
 
 // An order (its header, then each of its lines a posting of its own) whose
@@ -97,16 +105,24 @@ TEST_F(LostConnection, APostingFailsWithTheClerksMessageKeepsNothingHalfAndTheNe
 // Rows read one at a time from the server: a connection ended part-way through
 // is an error, never a shorter list taken for the whole.
 TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
-    // The server sends the first rows, then waits at row 2000 while the
-    // connection is ended from another thread.
-    const QString sql =
-        QStringLiteral("SELECT g, repeat('x', 100) AS pad, CASE WHEN g = 2000 THEN pg_sleep(5) END AS w FROM "
-                       "generate_series(1, 3000) AS g");
+    // The server sends the first rows, then waits at row 2000, where another
+    // thread ends the connection.
+    const QString sql = QStringLiteral(
+        "SELECT g, repeat('x', 100) AS pad, CASE WHEN g = 2000 THEN pg_sleep(60) END AS w FROM "
+        "generate_series(1, 3000) AS g");
     const db::ConnectionSpec spec = db::parseConnectionString(shared_->connectionString());
     auto endSoon = [&](qint64 pid) {
         return std::thread([spec, pid] {
             auto killer = db::Database::open(spec, {}, QStringLiteral("killer"));
-            QThread::msleep(300);
+            // Once the server waits at row 2000 (within 30 s).
+            for (int i = 0; i < 1500; ++i) {
+                if (killer
+                        ->value(QStringLiteral("SELECT wait_event FROM pg_stat_activity WHERE pid = ?"),
+                                {pid})
+                        .toString() == QLatin1String("PgSleep"))
+                    break;
+                QThread::msleep(20);
+            }
             killer->value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid});
         });
     };

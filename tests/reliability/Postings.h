@@ -497,33 +497,29 @@ inline QStringList checkRejects(db::Database& d) {
 // QuantityInProduce equal to the planned cones of all of them.
 inline QStringList checkSubWorkEfforts(db::Database& d) {
     QStringList f = integrity(d);
-    const QStringList parents =
-        column(d, QStringLiteral("SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL"));
-    f += gapless(parents, 5);
-    for (const QString& w : parents) {
-        const auto stages =
-            d.query(QStringLiteral(
-                        "SELECT COUNT(*), COALESCE(SUM(Finish), 0), COALESCE(SUM(CASE WHEN WorkEffortID LIKE "
-                        "'A%' THEN Finish ELSE 0 END), 0) FROM SWorkEffort WHERE PartOfWorkEffort = ?"),
-                    {w});
-        const int count = stages.at(0, 0).toInt(), finished = stages.at(0, 1).toInt();
-        const int parties =
-            d.value(
-                 QStringLiteral("SELECT COUNT(*) FROM SWorkEffortPartyAssignment WHERE WorkEffortID LIKE ?"),
-                 {QStringLiteral("_") + w.right(5)})
-                .toInt();
-        const int links =
-            d.value(QStringLiteral(
-                        "SELECT (SELECT COUNT(*) FROM SWorkEffortInventoryProduced WHERE WorkEffortID "
-                        "= ?) + (SELECT COUNT(*) FROM SWorkEffortFixedAssetAssignment WHERE "
-                        "WorkEffortID = ?)"),
-                    {w, w})
-                .toInt();
-        const int register_ =
-            d.value(QStringLiteral("SELECT COUNT(*) FROM SWorkEffortFinish WHERE WorkEffortID = ?"),
-                    {QStringLiteral("A") + w.right(5)})
-                .toInt();
-        const bool fromDyeing = finished == 1 && stages.at(0, 2).toInt() == 1;
+    f += gapless(
+        column(d, QStringLiteral("SELECT WorkEffortID FROM SWorkEffort WHERE PartOfWorkEffort IS NULL")), 5);
+    // One statement for all of them: the check runs after each of hundreds of
+    // kills, and a few statements a work effort grew with every one of them.
+    const db::Result r = d.query(QStringLiteral(
+        "SELECT w.WorkEffortID, COALESCE(s.n, 0), COALESCE(s.fin, 0), COALESCE(s.afin, 0), COALESCE(p.n, 0), "
+        "(SELECT COUNT(*) FROM SWorkEffortInventoryProduced i WHERE i.WorkEffortID = w.WorkEffortID) + "
+        "(SELECT COUNT(*) FROM SWorkEffortFixedAssetAssignment a WHERE a.WorkEffortID = w.WorkEffortID), "
+        "(SELECT COUNT(*) FROM SWorkEffortFinish r WHERE r.WorkEffortID = "
+        "'A' || substr(w.WorkEffortID, length(w.WorkEffortID) - 4)) "
+        "FROM SWorkEffort w "
+        "LEFT JOIN (SELECT PartOfWorkEffort AS id, COUNT(*) AS n, SUM(Finish) AS fin, "
+        "SUM(CASE WHEN WorkEffortID LIKE 'A%' THEN Finish ELSE 0 END) AS afin FROM SWorkEffort "
+        "WHERE PartOfWorkEffort IS NOT NULL GROUP BY PartOfWorkEffort) s ON s.id = w.WorkEffortID "
+        "LEFT JOIN (SELECT substr(WorkEffortID, 2) AS k, COUNT(*) AS n FROM SWorkEffortPartyAssignment "
+        "WHERE length(WorkEffortID) = 6 GROUP BY substr(WorkEffortID, 2)) p "
+        "ON p.k = substr(w.WorkEffortID, length(w.WorkEffortID) - 4) "
+        "WHERE w.PartOfWorkEffort IS NULL"));
+    for (int i = 0; i < r.size(); ++i) {
+        const QString w = r.at(i, 0).toString();
+        const int count = r.at(i, 1).toInt(), finished = r.at(i, 2).toInt();
+        const int parties = r.at(i, 4).toInt(), links = r.at(i, 5).toInt(), register_ = r.at(i, 6).toInt();
+        const bool fromDyeing = finished == 1 && r.at(i, 3).toInt() == 1;
         if (count != 4 || parties != 5 || links != 2 || (finished != 0 && finished != 4 && !fromDyeing) ||
             register_ != (fromDyeing ? 1 : 0))
             f << QStringLiteral("%1: %2 stages (%3 finished), %4 party rows, %5 links, %6 register rows")

@@ -1,10 +1,12 @@
 // Every window of the program, opened by name and shown on a small generated
 // year (so that its lists have rows): it fits a 1366x768 screen and reads right
-// (see windowFaults), keeps its shape while the clerk types (typingFaults), its grids show several rows, none
+// (see windowFaults), keeps its shape while the clerk types (typingFaults), Tab walks it in order
+// (tabFaults), its grids show several rows, none
 // of its push buttons is a default one; and on the server its grids carry the headings they carry on SQLite.
 #include "AppTest.h"
 #include "Generator.h"
 #include "Records.h"
+#include "TabWalk.h"
 #include "WindowChecks.h"
 
 #include <QAbstractItemView>
@@ -113,6 +115,7 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         if (!record.isEmpty()) {
             QStringList found = windowFaults(f);
             found << typingFaults(f); // after the look: typing moves the focus
+            found << tabFaults(f);
             for (const QString& fault : found)
                 faults << fault + QStringLiteral(" (on ") + record + QLatin1Char(')');
             return;
@@ -132,6 +135,8 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         headings[f.formName()] = gridHeadings(f);
         // What the clerk types moves nothing.
         faults << typingFaults(f);
+        // The keyboard reaches every control, in the window's order.
+        faults << tabFaults(f);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     if (!db().isPostgreSQL()) return;

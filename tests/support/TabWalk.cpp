@@ -30,7 +30,19 @@ const std::vector<DesignedTabOrder> kDesignedTabOrders = {
       "Cmd_Simpan", "Cmd_Keluar", "Txt_Box"}},
 };
 
-const std::vector<KeptTabStep> kKeptTabSteps = {};
+const std::vector<KeptTabStep> kKeptTabSteps = {
+    {"FrmDyeingIns", "Cmb_Waste", "TxtWorkEffortID",
+     "its own rows (name, B-class and waste) are made before the inspection frame they stand in, so Tab "
+     "takes them before the work effort at the top; setTabOrder inside the frame did not move them"},
+    {"FrmDyeingIns_Masalah", "Txt_ProductID", "TxtWorkEffortID",
+     "as FrmDyeingIns: its choice, remark and product rows are made before the inspection frame"},
+    {"FrmMasterInv2field", "CmdCancel", "TxtID",
+     "it opens with its two boxes and all its record buttons usable at once; the pattern makes the buttons "
+     "before the window adds its boxes, and Tab goes round the buttons first"},
+    {"FrmSOrderItemDetailsInv", "txtCount", "CmdFeature",
+     "the article frame stands on the right beside the quantity boxes and spans the rows below them: Tab "
+     "finishes the frame, then goes on down the left column with FEATURE"},
+};
 
 namespace {
 

@@ -268,29 +268,8 @@ void MasterForm::setVisible(bool visible) {
             boxColumns_->addSpacing(platform::twipsToPixels(240));
             boxColumns_->addLayout(second);
         }
-        chainTabOrder();
     }
     platform::Form::setVisible(visible);
-}
-
-// Tab goes down the boxes (the first column, then the second), each box's
-// buttons beside it, then along the navigation buttons and the command bar, as
-// they stand. The pattern makes its buttons before the window adds its boxes,
-// so the order they were made in would take the buttons first.
-void MasterForm::chainTabOrder() {
-    QWidget* last = nullptr;
-    auto chain = [&](QWidget* w) {
-        if (w->focusPolicy() == Qt::NoFocus) return;
-        if (last) setTabOrder(last, w);
-        last = w;
-    };
-    for (const auto& b : bindings_)
-        for (QWidget* w : b.box->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            chain(w);
-    for (QWidget* w : navButtons_)
-        chain(w);
-    for (QAbstractButton* w : bar_->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-        chain(w);
 }
 
 void MasterForm::addBeside(QWidget* w) {

@@ -169,7 +169,6 @@ private:
     };
     void bindBox(QWidget* box, const QString& label, int position, const BoxOptions& o);
     void applyReadOnly();
-    void chainTabOrder();
     QAbstractButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
 
     bool editing_ = false;

@@ -55,23 +55,12 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
         return planning::pushButton(this, name, caption);
     };
     auto picker = [&](const char* name) { return planning::datePicker(this, name); };
-    // The window makes its own rows before this frame: Tab takes them where they
-    // stand, after `after`, not before every box of the frame.
-    auto tabAfter = [&](QWidget* after, int fromItem) {
-        for (int i = fromItem; i < g->count(); ++i)
-            if (QWidget* w = g->itemAt(i)->widget(); w && w->focusPolicy() != Qt::NoFocus) {
-                setTabOrder(after, w);
-                after = w;
-            }
-    };
 
     TxtWorkEffortID = box("TxtWorkEffortID", 7);
     TxtAssignTo = box("TxtAssignTo", 20);
     CmdBrowseAssignTo = button("CmdBrowseAssignTo", "&Select");
     labelled("Work Effort ID", TxtWorkEffortID, 0);
-    const int topItems = g->count();
     top(g, row);
-    tabAfter(TxtWorkEffortID, topItems);
     ++row;
     labelled("Asign To", TxtAssignTo, 0);
     g->addWidget(CmdBrowseAssignTo, row, 2);
@@ -133,9 +122,7 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     Opt1->setAutoExclusive(false); // a second click clears it
     g->addWidget(Opt1, row, 3, 1, 2);
     ++row;
-    const int belowItems = g->count();
     below(g, row);
-    tabAfter(Opt1, belowItems);
 
     FrameProcessPlan = new QGroupBox(QStringLiteral("Process Plan"), this);
     FrameProcessPlan->setObjectName(QStringLiteral("FrameProcessPlan"));

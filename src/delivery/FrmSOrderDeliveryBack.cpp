@@ -40,6 +40,7 @@ void FrmSOrderDeliveryBack::onLoad() {
     g->addWidget(Command1, 1, 4);
     g->addWidget(DataGrid1, 2, 0, 1, 6);
     g->addWidget(CmdOk, 3, 5);
+    setTabOrder(DataGrid1, CmdOk); // the print button below the list
     g->setColumnStretch(5, 1);
     resize(820, 500);
 

@@ -31,8 +31,6 @@ FrmTrans_MySQL::FrmTrans_MySQL(core::AppContext& ctx) : ctx_(ctx) {
 void FrmTrans_MySQL::onLoad() {
     setWindowTitle(QStringLiteral("Transfer Database"));
     auto* g = new QGridLayout(this);
-    DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
-    DTPicker2 = datePicker(this, "DTPicker2", ctx_.clock.today());
     for (int i = 0; i < 4; ++i) {
         Command[i] = new QPushButton(QString::fromLatin1(kSteps[i].caption), this);
         Command[i]->setObjectName(QStringLiteral("Command%1").arg(i + 1));
@@ -46,6 +44,9 @@ void FrmTrans_MySQL::onLoad() {
         const auto copy = MySqlCopy(i);
         connect(Command[i], &QPushButton::clicked, this, [this, copy] { transfer(copy); });
     }
+    // Made after the column of buttons: Tab goes down it, then to the dates beside it.
+    DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
+    DTPicker2 = datePicker(this, "DTPicker2", ctx_.clock.today());
     g->addWidget(DTPicker1, 2, 3);
     g->addWidget(DTPicker2, 3, 3);
     setFixedClientTwips(7600, 2600);

@@ -42,6 +42,7 @@ void FrmTransferToDy::onLoad() {
     g->addWidget(Label1, 2, 0, 1, 2);
     g->addWidget(XP_ProgressBar1, 3, 0, 1, 2);
     g->addWidget(CmdTrans, 4, 1);
+    setTabOrder(DTPicker2, CmdTrans); // the button below the dates
     setFixedClientTwips(5400, 2800);
     connect(CmdTrans, &QPushButton::clicked, this, [this] {
         Label1->setText(QStringLiteral("Transfer Data. Please Wait .."));

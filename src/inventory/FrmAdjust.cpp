@@ -71,6 +71,7 @@ void FrmAdjust::onLoad() {
     g->addLayout(qty, row++, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Desc"), this), row, 0);
     g->addWidget(Txt_Ket, row++, 1, 1, 2);
+    setTabOrder(Combo1, Txt_Ket); // the description below the quantity's line
 
     auto* update = new controls::ButtonEx(QStringLiteral("Update"), this);
     update->setObjectName(QStringLiteral("Cmd_Update"));

@@ -273,7 +273,11 @@ void InsideLabelFrame::onLoad() {
     pv->addLayout(marks, 7, 0, 1, 2);
     root->addWidget(frame);
 
-    chainTabOrder({Txt_WorkEffortID, Txt_Code, Txt_Color, Txt_Tanggal, Txt_Bulan, Txt_Tahun, Txt_Qty});
+    if (kind_ == Kind::Palma) // its line holds the year before the month, and its colours stand apart
+        chainTabOrder(
+            {Txt_WorkEffortID, Txt_Code, Txt_Color, Txt_ColPalma, Txt_Tahun, Txt_Bulan, Txt_Qty, Txt_Color1});
+    else
+        chainTabOrder({Txt_WorkEffortID, Txt_Code, Txt_Color, Txt_Tanggal, Txt_Bulan, Txt_Tahun, Txt_Qty});
 
     connect(Txt_WorkEffortID, &QLineEdit::textChanged, this, &InsideLabelFrame::productionLookup);
     connect(Txt_ProductID, &QLineEdit::textChanged, this, &InsideLabelFrame::productChanged);

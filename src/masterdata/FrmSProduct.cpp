@@ -125,6 +125,17 @@ void FrmSProduct::onLoad() {
     });
     Timer1->start();
 
+    // Tab goes down the boxes, then along the record buttons as they stand
+    // below them, and the clock box at the foot last.
+    QWidget* before = findChild<QWidget*>(QStringLiteral("TxtLblCol"));
+    for (const char* name :
+         {"CmdFirst", "CmdPrev", "CmdNext", "CmdLast", "CmdAdd", "CmdEdit", "CmdDel", "cmdFind", "CmdExit",
+          "CmdSave", "CmdCancel", "CmdAddStock", "CmdFind2", "Txt_DateTime"}) {
+        QWidget* w = findChild<QWidget*>(QLatin1String(name));
+        setTabOrder(before, w);
+        before = w;
+    }
+
     connect(TxtStatus, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!t.isEmpty()) LStatus->setText(eksImCaption(t));
     });

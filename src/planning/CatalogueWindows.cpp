@@ -524,6 +524,7 @@ void WorkRequirementWindow::onLoad() {
     for (const Picker& p : pickers) {
         QPushButton* b = button(p.button, "...");
         fg->addWidget(b, p.row, 2);
+        setTabOrder(fg->itemAtPosition(p.row, 1)->widget(), b); // Tab goes on to the button beside its box
         connect(b, &QPushButton::clicked, this, [this, p] {
             lookup::ask(ctx_, *this, QLatin1String(p.table), QLatin1String(p.fields), p.request);
         });

@@ -85,8 +85,9 @@ void FrmProdctionControl::buildControls() {
 
     CmdDetail = commandButton(this, "CmdDetail", "Browse");
     CmdUpdate = commandButton(this, "CmdUpdate", "Update");
-    CmdCancel = commandButton(this, "CmdCancel", "Cancel");
+    // Made in the order they stand, which is the order Tab takes them.
     CmdLotOut = commandButton(this, "CmdLotOut", "Cancel WE");
+    CmdCancel = commandButton(this, "CmdCancel", "Cancel");
     g->addLayout(commandRow({CmdDetail, CmdUpdate, CmdLotOut, CmdCancel}), ++row, 0, 1, 6);
 
     // The hidden controls: filled and read by the window only.

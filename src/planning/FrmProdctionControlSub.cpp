@@ -29,6 +29,7 @@ void FrmProdctionControlSub::onLoad() {
     TxtMaterial->setReadOnly(true);
     CmdBrwsMtrl = button("CmdBrwsMtrl", "...");
     g->addWidget(CmdBrwsMtrl, row - 2, 2);
+    setTabOrder(TxtMaterial, CmdBrwsMtrl); // Tab goes to the button beside the box
     connect(CmdBrwsMtrl, &QPushButton::clicked, this,
             [this] { lookup::ask(ctx_, *this, QStringLiteral("Code"), QStringLiteral("Keterangan"), 176); });
 

@@ -46,10 +46,15 @@ void FrmWEKhusus::onLoad() {
     CmdDetail = commandButton("CmdDetail", "&Browse");
     CmdCancel = commandButton("CmdCancel", "&Cancel");
     auto* buttons = new QHBoxLayout;
+    QWidget* before = nullptr;
     for (QWidget* b : {static_cast<QWidget*>(CmdDetail), static_cast<QWidget*>(CmdUpdate),
                        static_cast<QWidget*>(CmdPrintL), static_cast<QWidget*>(CmdPrintE),
-                       static_cast<QWidget*>(CmdCancel)})
+                       static_cast<QWidget*>(CmdCancel)}) {
         buttons->addWidget(b);
+        // Tab takes them as they stand.
+        if (before) setTabOrder(before, b);
+        before = b;
+    }
     g->addLayout(buttons, row++, 0, 1, 5);
 
     connect(CmdUpdate, &QAbstractButton::clicked, this, [this] { khusus(); });

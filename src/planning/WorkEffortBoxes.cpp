@@ -1,6 +1,7 @@
 #include "planning/WorkEffortBoxes.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/DateBox.h"
 #include "lookup/Lookup.h"
 #include "platform/Clock.h"
 #include "platform/Form.h"
@@ -35,13 +36,7 @@ QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) 
 }
 
 QDateEdit* datePicker(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setMinimumDate(kNoDate);
-    d->setSpecialValueText(QStringLiteral(" "));
-    return d;
+    return controls::blankableDate<QDateEdit>(parent, name, QDateTime(kNoDate, QTime(0, 0)));
 }
 
 QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height) {

@@ -1,6 +1,8 @@
 #include "purchasing/FrmPurchaseOrder.h"
 #include "db/BadValue.h"
 
+#include "controls/DateBox.h"
+
 #include "lookup/Lookup.h"
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchaseNumbers.h"
@@ -35,12 +37,7 @@ void setDate(QDateTimeEdit* d, const QDate& day) {
 }
 
 QDateTimeEdit* dateBox(QWidget* parent, const char* name) {
-    auto* d = named(new QDateTimeEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setMinimumDateTime(kNoDate);
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setCalendarPopup(true);
-    return d;
+    return controls::blankableDate(parent, name, kNoDate);
 }
 
 void errorBox(core::AppContext& ctx, const QString& what, const db::Error& e) {

@@ -1,4 +1,5 @@
 #include "sales/OrderItemWindow.h"
+#include "controls/DateBox.h"
 #include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
@@ -60,11 +61,7 @@ void OrderItemWindow::build() {
     CmdBrowseSupp = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseSupp");
     LblKet = named(new QLabel(this), "LblKet");
     auto* lblDate = named(new QLabel(QStringLiteral("&Order Date"), this), "Label8");
-    TxtOrderDate = named(new QDateTimeEdit(this), "TxtOrderDate");
-    TxtOrderDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    TxtOrderDate->setMinimumDateTime(kNoDate);
-    TxtOrderDate->setSpecialValueText(QStringLiteral(" "));
-    TxtOrderDate->setCalendarPopup(true);
+    TxtOrderDate = controls::blankableDate(this, "TxtOrderDate", kNoDate);
     lblDate->setBuddy(TxtOrderDate);
     auto* lblDivisi = named(new QLabel(setup_.divisiCaption, this), "Label9");
     TxtDivisi = named(new QLineEdit(this), "TxtDivisi");

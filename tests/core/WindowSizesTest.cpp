@@ -1,11 +1,12 @@
 // Every window of the program, opened by name and shown on a small generated
 // year (so that its lists have rows): it fits a 1366x768 screen and reads right
 // (see windowFaults), keeps its shape while the clerk types (typingFaults) and at the clerk's other
-// gestures (gestureFaults), its grids show several rows, none
+// gestures (gestureFaults), Tab walks it in order (tabFaults), its grids show several rows, none
 // of its push buttons is a default one; and on the server its grids carry the headings they carry on SQLite.
 #include "AppTest.h"
 #include "Generator.h"
 #include "Records.h"
+#include "TabWalk.h"
 #include "WindowChecks.h"
 
 #include <QAbstractItemView>
@@ -125,6 +126,7 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         if (!record.isEmpty()) {
             QStringList found = windowFaults(f);
             found << typingFaults(f); // after the look: typing moves the focus
+            found << tabFaults(f);
             if (!f.isUnloaded()) found << gestureFaults(f, timers(app()));
             for (const QString& fault : found)
                 faults << fault + QStringLiteral(" (on ") + record + QLatin1Char(')');
@@ -145,6 +147,8 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         headings[f.formName()] = gridHeadings(f);
         // What the clerk types, and the clerk's other gestures, move nothing.
         faults << typingFaults(f);
+        // The keyboard reaches every control, in the window's order.
+        faults << tabFaults(f);
         if (!f.isUnloaded()) faults << gestureFaults(f, timers(app()));
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

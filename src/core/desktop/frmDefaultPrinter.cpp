@@ -55,6 +55,11 @@ void frmDefaultPrinter::onLoad() {
     grid->addWidget(chkRestore, 3, 0, 1, 2);
     grid->addWidget(cmdSet, 4, 0);
     grid->addWidget(cmdExit, 4, 1);
+    // Tab goes down the window as it reads: the list, the two ticks, the buttons.
+    setTabOrder(lvwPrinter, chkConfirm);
+    setTabOrder(chkConfirm, chkRestore);
+    setTabOrder(chkRestore, cmdSet);
+    setTabOrder(cmdSet, cmdExit);
 
     connect(cmdSet, &QPushButton::clicked, this, &frmDefaultPrinter::setSelected);
     connect(cmdExit, &QPushButton::clicked, this, [this] { unloadForm(); });

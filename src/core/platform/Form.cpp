@@ -5,6 +5,7 @@
 #include "platform/TextRoom.h"
 #include "platform/TitleBar.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -200,8 +201,12 @@ void Form::setVisible(bool visible) {
 
 // Every window makes its controls in its own way, so the keys are set here once:
 // no push button becomes the window's default (Enter presses a button only
-// while it has the focus), and Tab in a memo box moves on.
+// while it has the focus), and Tab in a memo box or a grid moves on to the
+// next control (the arrows move within a grid; Tab in a cell being edited
+// still goes to the next cell).
 void Form::applyKeyRules() {
+    for (QAbstractItemView* v : findChildren<QAbstractItemView*>())
+        v->setTabKeyNavigation(false);
     for (QTextEdit* t : findChildren<QTextEdit*>())
         t->setTabChangesFocus(true);
     for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>())

@@ -6,6 +6,7 @@
 #include "AppTest.h"
 #include "Generator.h"
 #include "Records.h"
+#include "TabWalk.h"
 #include "WindowChecks.h"
 #include "desktop/ColorModule.h"
 #include "exchange/Shell.h"
@@ -201,10 +202,13 @@ private:
         }
     }
 
-    // The typing check; a box may answer each key with a message.
+    // The typing check and the Tab walk; a box may answer each key with a message.
     QStringList typing(platform::Form& f) {
         answerNo(4 * kLongTyping.size());
-        return typingFaults(f);
+        QStringList found = typingFaults(f);
+        // Leaving a box by Tab runs its checks, which may ask too.
+        answerNo(60);
+        return found << tabFaults(f);
     }
 
     // The gestures check; leaving a box may run its handlers, and so ask.

@@ -2,7 +2,7 @@
 #include "db/ColumnNames.h"
 
 #include "controls/ButtonEx.h"
-#include "exchange/WidgetHelp.h"
+#include "exchange/private/WidgetHelp_p.h"
 
 #include <QComboBox>
 #include <QDateEdit>

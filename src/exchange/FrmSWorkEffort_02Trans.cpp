@@ -1,7 +1,7 @@
 #include "exchange/FrmSWorkEffort_02Trans.h"
 
 #include "exchange/DyeingLots.h"
-#include "exchange/WidgetHelp.h"
+#include "exchange/private/WidgetHelp_p.h"
 
 #include <QLabel>
 #include <QProgressBar>

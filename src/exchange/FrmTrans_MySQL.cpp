@@ -1,6 +1,6 @@
 #include "exchange/FrmTrans_MySQL.h"
 
-#include "exchange/WidgetHelp.h"
+#include "exchange/private/WidgetHelp_p.h"
 
 #include <QGridLayout>
 #include <QLabel>

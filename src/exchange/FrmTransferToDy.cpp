@@ -3,7 +3,7 @@
 #include "controls/XP_ProgressBar.h"
 #include "exchange/InvoiceCsv.h"
 #include "exchange/Shell.h"
-#include "exchange/WidgetHelp.h"
+#include "exchange/private/WidgetHelp_p.h"
 
 #include <QDir>
 #include <QGridLayout>

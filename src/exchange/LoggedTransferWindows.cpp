@@ -1,6 +1,6 @@
 #include "exchange/LoggedTransferWindows.h"
 
-#include "exchange/WidgetHelp.h"
+#include "exchange/private/WidgetHelp_p.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

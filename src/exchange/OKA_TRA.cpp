@@ -1,7 +1,7 @@
 #include "exchange/OKA_TRA.h"
 
 #include "exchange/DyeingLots.h"
-#include "exchange/WidgetHelp.h"
+#include "exchange/private/WidgetHelp_p.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "inventory/FrmAdjust.h"
 
 #include "controls/ButtonEx.h"
-#include "inventory/Quantities.h"
 #include "inventory/StockAdjust.h"
+#include "inventory/private/Quantities_p.h"
 #include "masterdata/StockBook.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "inventory/FrmSInvItemVar.h"
 
-#include "inventory/Quantities.h"
 #include "inventory/RejectRecorder.h"
+#include "inventory/private/Quantities_p.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,4 +1,4 @@
-#include "inventory/Quantities.h"
+#include "inventory/private/Quantities_p.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "lab/CheckWindow.h"
 
 #include "lab/LabNumbers.h"
-#include "lab/LabWidgets.h"
+#include "lab/private/LabWidgets_p.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "lab/FrmOSMatchLAB.h"
 
-#include "lab/LabWidgets.h"
+#include "lab/private/LabWidgets_p.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

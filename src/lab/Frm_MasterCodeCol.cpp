@@ -1,7 +1,7 @@
 #include "lab/Frm_MasterCodeCol.h"
 
-#include "lab/LabWidgets.h"
 #include "lab/Matching.h"
+#include "lab/private/LabWidgets_p.h"
 #include "lookup/Lookup.h"
 
 #include <QGridLayout>

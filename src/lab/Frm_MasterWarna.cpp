@@ -2,8 +2,8 @@
 
 #include "desktop/ColorModule.h"
 #include "lab/FrmOSMatchLAB.h"
-#include "lab/LabWidgets.h"
 #include "lab/Matching.h"
+#include "lab/private/LabWidgets_p.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "lab/LabWidgets.h"
+#include "lab/private/LabWidgets_p.h"
 
 #include "lab/LabNumbers.h"
 

@@ -1,6 +1,6 @@
 #include "planning/CatalogueWindows.h"
 
-#include "planning/KeyCheck.h"
+#include "planning/private/KeyCheck_p.h"
 #include "util/Numbers.h"
 
 #include <QDateEdit>

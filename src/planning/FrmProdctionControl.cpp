@@ -1,7 +1,7 @@
 #include "planning/FrmProdctionControl.h"
 
 #include "controls/ButtonEx.h"
-#include "planning/KeyCheck.h"
+#include "planning/private/KeyCheck_p.h"
 #include "util/Numbers.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "planning/PlanningPostings.h"
 
 #include "masterdata/StockBook.h"
-#include "planning/PostingSteps.h"
 #include "planning/WorkEfforts.h"
+#include "planning/private/PostingSteps_p.h"
 
 #include <QRegularExpression>
 

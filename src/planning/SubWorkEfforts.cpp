@@ -1,7 +1,7 @@
 #include "planning/SubWorkEfforts.h"
 
 #include "masterdata/StockBook.h"
-#include "planning/PostingSteps.h"
+#include "planning/private/PostingSteps_p.h"
 
 namespace planning {
 

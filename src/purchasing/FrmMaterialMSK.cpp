@@ -3,8 +3,8 @@
 
 #include "lookup/Lookup.h"
 #include "purchasing/MaterialReceipts.h"
-#include "purchasing/PurchaseGridView.h"
 #include "purchasing/PurchaseOrders.h"
+#include "purchasing/private/PurchaseGridView_p.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 
 #include "db/Money.h"
 #include "purchasing/GoodsReceipts.h"
-#include "purchasing/PurchaseGridView.h"
 #include "purchasing/PurchaseNumbers.h"
+#include "purchasing/private/PurchaseGridView_p.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

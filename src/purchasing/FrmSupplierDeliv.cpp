@@ -1,8 +1,8 @@
 #include "purchasing/FrmSupplierDeliv.h"
 
-#include "purchasing/PurchaseGridView.h"
-#include "purchasing/ReceiptNumbers.h"
 #include "purchasing/SupplierDelivery.h"
+#include "purchasing/private/PurchaseGridView_p.h"
+#include "purchasing/private/ReceiptNumbers_p.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "purchasing/GoodsReceipts.h"
 
 #include "db/NumberAllocator.h"
-#include "purchasing/ReceiptNumbers.h"
+#include "purchasing/private/ReceiptNumbers_p.h"
 #include "util/DateKeys.h"
 
 namespace purchasing {

@@ -1,6 +1,6 @@
 #include "purchasing/MaterialReceipts.h"
 
-#include "purchasing/ReceiptNumbers.h"
+#include "purchasing/private/ReceiptNumbers_p.h"
 #include "util/DateKeys.h"
 
 namespace purchasing {

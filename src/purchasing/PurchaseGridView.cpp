@@ -1,4 +1,4 @@
-#include "purchasing/PurchaseGridView.h"
+#include "purchasing/private/PurchaseGridView_p.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -1,7 +1,7 @@
 #include "purchasing/PurchasedGoods.h"
 
 #include "db/NumberAllocator.h"
-#include "purchasing/ReceiptNumbers.h"
+#include "purchasing/private/ReceiptNumbers_p.h"
 
 namespace purchasing {
 

@@ -1,4 +1,4 @@
-#include "purchasing/ReceiptNumbers.h"
+#include "purchasing/private/ReceiptNumbers_p.h"
 
 #include <QLocale>
 #include <cmath>

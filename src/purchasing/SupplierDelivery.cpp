@@ -1,6 +1,6 @@
 #include "purchasing/SupplierDelivery.h"
 
-#include "purchasing/ReceiptNumbers.h"
+#include "purchasing/private/ReceiptNumbers_p.h"
 
 namespace purchasing {
 

@@ -3,8 +3,8 @@
 #include "controls/ButtonEx.h"
 #include "db/Error.h"
 #include "reports/Formula.h"
-#include "reports/MonitorWidgets.h"
 #include "reports/ReportEngine.h"
+#include "reports/private/MonitorWidgets_p.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

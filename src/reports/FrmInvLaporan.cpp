@@ -2,7 +2,7 @@
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
-#include "reports/MonitorWidgets.h"
+#include "reports/private/MonitorWidgets_p.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "controls/ButtonEx.h"
 #include "db/Error.h"
-#include "reports/MonitorWidgets.h"
+#include "reports/private/MonitorWidgets_p.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // A laid-out page drawn on the screen, on a printer or into a PDF file.
 #include "reports/ReportLayout.h"
 
-#include "reports/PdfFile.h"
+#include "reports/private/PdfFile_p.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

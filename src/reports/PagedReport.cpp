@@ -1,7 +1,7 @@
 // The preview's pages, laid out as they are asked for and a few of them kept.
 #include "reports/ReportLayout.h"
 
-#include "reports/ReportPasses.h"
+#include "reports/private/ReportPasses_p.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "reports/PdfFile.h"
+#include "reports/private/PdfFile_p.h"
 
 #include <QDateTime>
 #include <QHash>

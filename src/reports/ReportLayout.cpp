@@ -3,7 +3,7 @@
 #include "reports/ReportLayout.h"
 
 #include "reports/ReportQuery.h"
-#include "reports/ValueFormat.h"
+#include "reports/private/ValueFormat_p.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,8 +2,8 @@
 // into a PDF file or onto a printer.
 #include "reports/ReportLayout.h"
 
-#include "reports/PdfFile.h"
-#include "reports/ReportPasses.h"
+#include "reports/private/PdfFile_p.h"
+#include "reports/private/ReportPasses_p.h"
 
 #include <QPainter>
 #include <QPrinter>

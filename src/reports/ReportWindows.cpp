@@ -1,6 +1,6 @@
 #include "reports/ReportWindows.h"
 
-#include "reports/MonitorWidgets.h"
+#include "reports/private/MonitorWidgets_p.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,9 +1,9 @@
 #include "reports/SnapshotWindows.h"
 
 #include "db/Error.h"
-#include "reports/MonitorWidgets.h"
 #include "reports/ReportEngine.h"
 #include "reports/Snapshots.h"
+#include "reports/private/MonitorWidgets_p.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 // database hands over as text.
 #include "reports/ReportLayout.h"
 
-#include "reports/ValueFormat.h"
+#include "reports/private/ValueFormat_p.h"
 
 #include <QDateTime>
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The cursor over a query's rows, on whichever back end runs the query.
-#include "db/Backend.h"
+#include "db/private/Backend_p.h"
 
 namespace db {
 

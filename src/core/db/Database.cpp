@@ -1,9 +1,9 @@
 #include "db/Database.h"
 #include "db/StatementObserver.h"
 
-#include "db/Backend.h"
 #include "db/BadValue.h"
 #include "db/ColumnNames.h"
+#include "db/private/Backend_p.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Every other engine (PostgreSQL, MySQL, ODBC) through Qt's drivers.
-#include "db/Backend.h"
+#include "db/private/Backend_p.h"
 
 #include "db/BadValue.h"
 

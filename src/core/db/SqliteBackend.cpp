@@ -1,5 +1,5 @@
 // SQLite through its C API, on the connection Qt's SQLite driver opened.
-#include "db/Backend.h"
+#include "db/private/Backend_p.h"
 
 #include <QHash>
 #include <sqlite3.h>

@@ -3,9 +3,9 @@
 #include "admin/StockCommands.h"
 #include "controls/XP_ProgressBar.h"
 #include "mainwindow/MainCommands.h"
-#include "mainwindow/MenuDesign.h"
 #include "mainwindow/Migration.h"
-#include "mainwindow/Rights.h"
+#include "mainwindow/private/MenuDesign_p.h"
+#include "mainwindow/private/Rights_p.h"
 
 #include <QAction>
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "admin/ProgramControl.h"
 #include "admin/StockCommands.h"
 #include "mainwindow/FrmMain.h"
-#include "mainwindow/Rights.h"
+#include "mainwindow/private/Rights_p.h"
 #include "util/DateKeys.h"
 
 #include <QAction>

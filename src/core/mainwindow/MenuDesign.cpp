@@ -1,4 +1,4 @@
-#include "mainwindow/MenuDesign.h"
+#include "mainwindow/private/MenuDesign_p.h"
 
 namespace core::mainwindow {
 

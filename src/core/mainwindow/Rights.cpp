@@ -1,4 +1,4 @@
-#include "mainwindow/Rights.h"
+#include "mainwindow/private/Rights_p.h"
 
 #include "util/Numbers.h"
 

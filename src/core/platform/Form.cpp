@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/GridColumns.h"
 #include "platform/TextRoom.h"
-#include "platform/TitleBar.h"
+#include "platform/private/TitleBar_p.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "platform/Ui.h"
 #include "platform/MessageBox.h"
-#include "platform/TitleBar.h"
+#include "platform/private/TitleBar_p.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,9 @@
 #pragma once
+// Private to the inventory library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_INVENTORY
+#error "inventory/private/Quantities_p.h is private to its library"
+#endif
 // Quantities typed by the user where a posting needs a real amount.
 #include <QString>
 #include <optional>

@@ -1,4 +1,9 @@
 #pragma once
+// Private to the reports library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_REPORTS
+#error "reports/private/ValueFormat_p.h is private to its library"
+#endif
 // Inside the report engine: the number formats formatValue applies, which the
 // page stream also applies itself to its sums and bar labels.
 #include <QString>

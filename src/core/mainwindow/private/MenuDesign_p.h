@@ -1,4 +1,9 @@
 #pragma once
+// Private to the application core (core): not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_CORE
+#error "mainwindow/private/MenuDesign_p.h is private to its library"
+#endif
 // The main window as it is designed: its menu trees and its toolbar, with the
 // state each item is created in.
 #include <QString>

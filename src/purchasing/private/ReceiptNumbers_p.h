@@ -1,4 +1,9 @@
 #pragma once
+// Private to the purchasing library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_PURCHASING
+#error "purchasing/private/ReceiptNumbers_p.h is private to its library"
+#endif
 // Reading a typed quantity strictly, shared by the receipt and master rules of
 // purchasing.
 #include "db/Database.h"

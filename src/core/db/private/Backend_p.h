@@ -1,4 +1,9 @@
 #pragma once
+// Private to the database layer (core_db): not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_CORE_DB
+#error "db/private/Backend_p.h is private to its library"
+#endif
 // Inside the database layer: what Database and Cursor ask of an engine, and the
 // two back ends that answer it: SQLite through its C API (SqliteBackend.cpp) and
 // every other engine through Qt's drivers (QtBackend.cpp).

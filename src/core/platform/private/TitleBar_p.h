@@ -1,4 +1,9 @@
 #pragma once
+// Private to the platform layer (core_platform): not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_CORE_PLATFORM
+#error "platform/private/TitleBar_p.h is private to its library"
+#endif
 // Room a window's title bar needs.
 #include <QString>
 

@@ -1,4 +1,9 @@
 #pragma once
+// Private to the planning library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_PLANNING
+#error "planning/private/PostingSteps_p.h is private to its library"
+#endif
 // The steps the work-effort postings share (the planning window's and the sub
 // work-effort window's). Each runs inside its caller's transaction.
 #include "db/Database.h"

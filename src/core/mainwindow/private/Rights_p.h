@@ -1,4 +1,9 @@
 #pragma once
+// Private to the application core (core): not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_CORE
+#error "mainwindow/private/Rights_p.h is private to its library"
+#endif
 // Rights by level: which menu items of the main window are shown and enabled,
 // whether the toolbar shows and which of its buttons are enabled. Applied on
 // every activation of the main window, on top of the current state: a fixed

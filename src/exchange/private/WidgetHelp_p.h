@@ -1,4 +1,9 @@
 #pragma once
+// Private to the exchange library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_EXCHANGE
+#error "exchange/private/WidgetHelp_p.h is private to its library"
+#endif
 // Small helpers the exchange windows share.
 #include <QHeaderView>
 #include <QString>

@@ -1,4 +1,9 @@
 #pragma once
+// Private to the reports library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_REPORTS
+#error "reports/private/MonitorWidgets_p.h is private to its library"
+#endif
 // Small helpers the report windows build their controls with.
 #include "db/Database.h"
 #include "platform/Form.h"

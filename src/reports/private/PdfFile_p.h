@@ -1,4 +1,9 @@
 #pragma once
+// Private to the reports library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_REPORTS
+#error "reports/private/PdfFile_p.h is private to its library"
+#endif
 // A PDF file written page by page, straight from laid-out pages: text as the
 // glyphs of embedded TrueType fonts (only the glyphs the file uses, with their
 // characters, so that the text can be searched and copied), lines, boxes and

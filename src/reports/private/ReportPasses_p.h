@@ -1,4 +1,9 @@
 #pragma once
+// Private to the reports library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_REPORTS
+#error "reports/private/ReportPasses_p.h is private to its library"
+#endif
 // Inside the report engine: the pass that only counts a report's pages, shared by
 // the passes that print and save a report and by the preview's pages.
 #include "reports/ReportLayout.h"

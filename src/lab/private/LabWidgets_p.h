@@ -1,4 +1,9 @@
 #pragma once
+// Private to the laboratory library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_LAB
+#error "lab/private/LabWidgets_p.h is private to its library"
+#endif
 // Small pieces the laboratory windows share.
 #include "core/AppContext.h"
 #include "lab/LabSeries.h"

@@ -1,4 +1,9 @@
 #pragma once
+// Private to the purchasing library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_PURCHASING
+#error "purchasing/private/PurchaseGridView_p.h is private to its library"
+#endif
 // The grid view the receipt and delivery-check windows put over a
 // PurchaseGridModel, and its current row.
 #include "purchasing/PurchaseGrid.h"

@@ -1,4 +1,9 @@
 #pragma once
+// Private to the planning library: not part of its interface. Only the library's own
+// sources include it, and it changes with them.
+#ifndef RUROZI_BUILDING_PLANNING
+#error "planning/private/KeyCheck_p.h is private to its library"
+#endif
 // The step the key boxes of the planning windows share once a key is long
 // enough: look it up, refuse it with the window's own message when it is
 // stored (a new row) or missing (a stored row), and move the focus on.

@@ -273,7 +273,7 @@ TEST_F(AllWindows, TheClerksGesturesMoveNothingInTheOrderTheProductMasterAndTheP
         const QRect grid = list->geometry();
         list->scrollToBottom();
         settle();
-        list->horizontalHeader()->resizeSection(0, list->columnWidth(0) + 100);
+        list->horizontalHeader()->resizeSection(0, list->columnWidth(0) + 400);
         settle();
         EXPECT_EQ(f->frameGeometry(), window);
         EXPECT_EQ(list->geometry(), grid);

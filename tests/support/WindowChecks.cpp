@@ -809,6 +809,13 @@ QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& ru
         QCoreApplication::processEvents();
         if (window.isHidden()) return out;
         if (!e) continue;
+        // A window that moves the focus on once a code is typed (to the next
+        // box) has the clerk there: this box is left, not come back to.
+        const QWidget* focus = window.focusWidget();
+        if (focus != e && !(focus && focus == e->parentWidget())) {
+            putBack(e, was);
+            continue;
+        }
         e->setCursorPosition(e->text().size() / 2); // the clerk clicked into the middle
         for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
             if (!e || window.isHidden()) break;

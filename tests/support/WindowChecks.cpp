@@ -744,11 +744,14 @@ void settle() {
 // each; the controls that moved. (Nothing the room-making gives is taken
 // back, so what moved at one key still shows at the end.)
 QStringList typeKeys(QWidget& window, QLineEdit& e, const QString& text, const Places& before) {
-    for (const QChar ch : text) {
+    // Key by key for as long as a box takes to fill, then the rest at once.
+    constexpr int kKeyByKey = 16;
+    for (const QChar ch : text.left(kKeyByKey)) {
         if (window.isHidden()) return {};
         QTest::keyClicks(&e, QString(ch));
         QCoreApplication::processEvents();
     }
+    if (text.size() > kKeyByKey && !window.isHidden()) QTest::keyClicks(&e, text.mid(kKeyByKey));
     settle();
     if (window.isHidden()) return {};
     return movedSince(before, window);

@@ -278,8 +278,10 @@ TEST_F(AllWindows, TheClerksGesturesMoveNothingInTheOrderTheProductMasterAndTheP
         const QRect grid = list->geometry();
         list->scrollToBottom();
         settle();
-        list->horizontalHeader()->resizeSection(0, list->columnWidth(0) + 100);
+        const int column = list->columnWidth(0);
+        list->horizontalHeader()->resizeSection(0, column + 400);
         settle();
+        EXPECT_EQ(list->columnWidth(0), column + 400);
         EXPECT_EQ(f->frameGeometry(), window);
         EXPECT_EQ(list->geometry(), grid);
         f->forceUnload();

@@ -773,11 +773,14 @@ void settle() {
 // each; the controls that moved. (Nothing the room-making gives is taken
 // back, so what moved at one key still shows at the end.)
 QStringList typeKeys(QWidget& window, QLineEdit& e, const QString& text, const Places& before) {
-    for (const QChar ch : text) {
+    // Key by key for as long as a box takes to fill, then the rest at once.
+    constexpr int kKeyByKey = 16;
+    for (const QChar ch : text.left(kKeyByKey)) {
         if (window.isHidden()) return {};
         QTest::keyClicks(&e, QString(ch));
         QCoreApplication::processEvents();
     }
+    if (text.size() > kKeyByKey && !window.isHidden()) QTest::keyClicks(&e, text.mid(kKeyByKey));
     settle();
     if (window.isHidden()) return {};
     return movedSince(before, window);
@@ -838,6 +841,13 @@ QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& ru
         QCoreApplication::processEvents();
         if (window.isHidden()) return out;
         if (!e) continue;
+        // A window that moves the focus on once a code is typed (to the next
+        // box) has the clerk there: this box is left, not come back to.
+        const QWidget* focus = window.focusWidget();
+        if (focus != e && !(focus && focus == e->parentWidget())) {
+            putBack(e, was);
+            continue;
+        }
         e->setCursorPosition(e->text().size() / 2); // the clerk clicked into the middle
         for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
             if (!e || window.isHidden()) break;

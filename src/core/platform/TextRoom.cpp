@@ -37,7 +37,7 @@ namespace platform {
 namespace {
 
 // Properties the room keeps on the controls it looks after.
-const char* const kTyped = "rurozi_typedText";        // the box holds what the clerk typed
+const char* const kTyped = "rurozi_typedByClerk";     // the box holds what the clerk typed
 const char* const kMeasured = "rurozi_roomText";      // the text a label or button last got room for
 const char* const kWatched = "rurozi_roomWatched";    // the control is watched
 const char* const kFitted = "rurozi_jobFitted";       // the control has the width of its job
@@ -192,6 +192,13 @@ int gridNeed(const QTableView& grid) {
     return beyond > 0 ? grid.width() + beyond : 0;
 }
 
+// The window's focus is in the box, or in the drop-down or date box whose text it is.
+bool focusInBox(const QWidget& window, const QLineEdit& box) {
+    const QWidget* f = window.focusWidget();
+    return f == &box || (f && f == box.parentWidget() &&
+                         (qobject_cast<const QComboBox*>(f) || qobject_cast<const QAbstractSpinBox*>(f)));
+}
+
 // Watches the controls of one window, to tell the values the program puts in
 // (which ask for room) from what the clerk does (which asks for none).
 //
@@ -236,10 +243,12 @@ public:
                 w->setProperty(kWatched, true);
                 QPointer<QComboBox> combo(c);
                 if (c->isEditable()) {
-                    // Its box is watched as a box; a choice from its list is the clerk's.
+                    // Its box is watched as a box; a choice from its list is the
+                    // clerk's, and so is leaving it (the box gets no focus of its own).
                     connect(c, qOverload<int>(&QComboBox::activated), this, [this, combo] {
                         if (combo && combo->lineEdit()) typed(*combo->lineEdit());
                     });
+                    c->installEventFilter(this);
                 } else {
                     connect(c, &QComboBox::currentTextChanged, this, [combo] {
                         if (combo) requestRoom(*combo);
@@ -255,14 +264,15 @@ public:
     // Settles the batch now: the room pass runs ahead of the queued call.
     void settle() {
         if (batchOpen_) closeBatch();
-        // The clerk has left the box: what repeated it is a value again.
-        if (typingIn_ && window_.focusWidget() != typingIn_) release();
+        // The clerk has left the box (or it is gone): what repeated it is a value again.
+        const bool holding = typingIn_ || !held_.isEmpty() || !frozen_.isEmpty() || !echoBoxes_.isEmpty();
+        if (holding && !typing()) release();
     }
 
     // Whether the clerk is typing: the focus is in the box the clerk typed
     // into last. A grid the program fills as the clerk types (a look-up of
     // what is being typed) gets its room once the clerk leaves the box.
-    bool typing() const { return typingIn_ && window_.focusWidget() == typingIn_; }
+    bool typing() const { return typingIn_ && focusIn(*typingIn_); }
 
     // How much the window's layout grew it since the last call.
     QSize takeGrowth() {
@@ -295,9 +305,10 @@ protected:
             // the cursor and the selection as they are.
             const auto reason = static_cast<QFocusEvent*>(e)->reason();
             auto* box = qobject_cast<QLineEdit*>(o);
+            if (auto* c = qobject_cast<QComboBox*>(o)) box = c->lineEdit();
             const QWidget* to = QApplication::focusWidget();
             const bool toAnotherControl = reason != Qt::ActiveWindowFocusReason &&
-                                          reason != Qt::PopupFocusReason && to && to != box &&
+                                          reason != Qt::PopupFocusReason && to && to != box && to != o &&
                                           to->window() == &window_;
             if (box && toAnotherControl) {
                 if (!fitsWhole(*box) && box->cursorPosition() != 0) box->setCursorPosition(0);
@@ -324,6 +335,7 @@ protected:
     }
 
 private:
+    bool focusIn(const QLineEdit& box) const { return focusInBox(window_, box); }
     void openBatch() {
         if (batchOpen_) return;
         batchOpen_ = true;
@@ -587,7 +599,7 @@ void widenForValuesShowStartsKeepOnScreen(QWidget& window) {
             const bool inner = qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner);
             const bool whole = inner ? room.widen(*owner, owner->width() + boxNeed(*e) - e->width())
                                      : room.widen(*e, boxNeed(*e));
-            if (!whole && window.focusWidget() != e && e->cursorPosition() != 0) e->setCursorPosition(0);
+            if (!whole && !focusInBox(window, *e) && e->cursorPosition() != 0) e->setCursorPosition(0);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             b->setProperty(kMeasured, b->text());
             if (!b->text().isEmpty()) room.widen(*b, captionNeed(*b));

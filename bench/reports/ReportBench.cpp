@@ -26,6 +26,9 @@
 // what is true. A template whose report or floor stops with an error (its file,
 // its formula, its data) is a FAIL with its name and the error.
 //
+// Each template's figure is the one it has alone: the allocator is held steady from the
+// start, each side is warmed up before it is timed, and the jobs are this run's own.
+//
 // RUROZI_BENCH_SCALES (default "1,10"): the scales, N years of data; any scale
 // the generator makes is supported. RUROZI_BENCH_ENGINE: "sqlite" (default) or
 // "postgres"; for PostgreSQL, RUROZI_BENCH_PG is the connection string of a
@@ -63,13 +66,18 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
 constexpr double kTargetRatio = 3.0;
 constexpr double kTargetPreviewS = 1.0;
 constexpr double kTargetPreviewPath = 1.5;
-const QString kRunKey = QStringLiteral("bench-reports");
+// The print jobs and scratch rows of this run: a run of its own, so that a second run on
+// the same data (or one that stopped half-way) neither empties nor adds to them.
+const QString kRunKey = QStringLiteral("bench-reports-%1").arg(QCoreApplication::applicationPid());
 const QString kSales = QStringLiteral("report/SalesOrderOS.rpt");
 // The two lists whose preview paths are measured: 908 pages and 400 pages a year.
 const QStringList kPreviewed = {QStringLiteral("report/GudangOSNotDeliver.rpt"), kSales};
@@ -591,6 +599,20 @@ std::string tagOf(double scale) {
     return "/scale:" + QString::number(scale).toStdString();
 }
 
+// The allocator as a program that has printed before has it, from the start. By default
+// glibc returns freed memory at the heap's top to the system and raises its thresholds
+// as larger blocks are freed: a report's or a floor's pages then fault their buffers in
+// again or not, depending on what the templates before it freed (a floor's PDF engine
+// takes and frees a large buffer every page). Fixed thresholds make each template's
+// figure the same whether it runs alone or after the others.
+void steadyAllocator() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // glibc's highest dynamic threshold
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 64 << 20); // as the program's own printing sets it
+#endif
+}
+
 // An error as one line: the engine's messages put the file and the reason on lines of their own.
 std::string oneLine(const std::string& error) {
     return QString::fromStdString(error).simplified().toStdString();
@@ -603,6 +625,7 @@ std::string nameOf(const QString& templ) {
 } // namespace
 
 int main(int argc, char** argv) {
+    steadyAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString engine = qEnvironmentVariable("RUROZI_BENCH_ENGINE", QStringLiteral("sqlite"));
@@ -645,12 +668,16 @@ int main(int argc, char** argv) {
         const std::string tag = tagOf(s);
         for (const Selection& sel : g.selections) {
             const std::string name = nameOf(sel.templ);
+            // Each side warmed up first: what the first report or floor of a process pays
+            // once (its fonts, the PDF engines) is not counted for whichever comes first.
             benchmark::RegisterBenchmark(("Report/" + name + tag).c_str(), BM_Report, s, sel.templ)
                 ->Unit(benchmark::kMillisecond)
+                ->MinWarmUpTime(0.05)
                 ->MinTime(0.1)
                 ->MeasureProcessCPUTime();
             benchmark::RegisterBenchmark(("Floor/" + name + tag).c_str(), BM_Floor, s, sel.templ)
                 ->Unit(benchmark::kMillisecond)
+                ->MinWarmUpTime(0.05)
                 ->MinTime(0.1)
                 ->MeasureProcessCPUTime();
         }

@@ -26,8 +26,9 @@
 // what is true. A template whose report or floor stops with an error (its file,
 // its formula, its data) is a FAIL with its name and the error.
 //
-// Each template's figure is the one it has alone: the allocator is held steady from the
-// start, each side is warmed up before it is timed, and the jobs are this run's own.
+// Each template's figure is the one it has alone: the allocator keeps its starting values,
+// each side is warmed up before it is timed, the previews and their buttons (whose printing
+// changes the allocator) run after every template, and the jobs are this run's own.
 //
 // RUROZI_BENCH_SCALES (default "1,10"): the scales, N years of data; any scale
 // the generator makes is supported. RUROZI_BENCH_ENGINE: "sqlite" (default) or
@@ -599,17 +600,16 @@ std::string tagOf(double scale) {
     return "/scale:" + QString::number(scale).toStdString();
 }
 
-// The allocator as a program that has printed before has it, from the start. By default
-// glibc returns freed memory at the heap's top to the system and raises its thresholds
-// as larger blocks are freed: a report's or a floor's pages then fault their buffers in
-// again or not, depending on what the templates before it freed (a floor's PDF engine
-// takes and frees a large buffer every page). Fixed thresholds make each template's
-// figure the same whether it runs alone or after the others.
+// The allocator as a program has it when it starts, for every template. By default glibc
+// raises its thresholds as larger blocks are freed and keeps them raised: a report's or a
+// floor's pages then fault their buffers in again or not, depending on what the templates
+// before it freed (a floor's PDF engine takes and frees a large buffer every page). Its
+// starting values, set explicitly, stay as they are whatever runs first.
 void steadyAllocator() {
 #ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 32 << 20); // glibc's highest dynamic threshold
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    mallopt(M_TOP_PAD, 64 << 20); // as the program's own printing sets it
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 128 * 1024);
 #endif
 }
 
@@ -681,6 +681,11 @@ int main(int argc, char** argv) {
                 ->MinTime(0.1)
                 ->MeasureProcessCPUTime();
         }
+    }
+    // The previews and their buttons after every template: printing sets the allocator's
+    // slack for itself (ReportPasses.cpp), which the templates after it would keep.
+    for (double s : scales) {
+        const std::string tag = tagOf(s);
         benchmark::RegisterBenchmark(("Preview/" + nameOf(kSales) + tag).c_str(), BM_Preview, s, kSales)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime();

@@ -22,7 +22,13 @@
 // Each ratio is printed with the rows its floor read. A floor that reads no row
 // compares fixed costs and measures nothing: it is a FAIL, but for the templates
 // in kReadsNoRows, which select nothing on any generated data (the reason is
-// printed).
+// printed); one of those that reads rows is a FAIL too, so the list keeps only
+// what is true. A template whose report or floor stops with an error (its file,
+// its formula, its data) is a FAIL with its name and the error.
+//
+// Each template's figure is the one it has alone: the allocator keeps its starting values,
+// each side is warmed up before it is timed, the previews and their buttons (whose printing
+// changes the allocator) run after every template, and the jobs are this run's own.
 //
 // RUROZI_BENCH_SCALES (default "1,10"): the scales, N years of data; any scale
 // the generator makes is supported. RUROZI_BENCH_ENGINE: "sqlite" (default) or
@@ -61,13 +67,18 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
 constexpr double kTargetRatio = 3.0;
 constexpr double kTargetPreviewS = 1.0;
 constexpr double kTargetPreviewPath = 1.5;
-const QString kRunKey = QStringLiteral("bench-reports");
+// The print jobs and scratch rows of this run: a run of its own, so that a second run on
+// the same data (or one that stopped half-way) neither empties nor adds to them.
+const QString kRunKey = QStringLiteral("bench-reports-%1").arg(QCoreApplication::applicationPid());
 const QString kSales = QStringLiteral("report/SalesOrderOS.rpt");
 // The two lists whose preview paths are measured: 908 pages and 400 pages a year.
 const QStringList kPreviewed = {QStringLiteral("report/GudangOSNotDeliver.rpt"), kSales};
@@ -79,7 +90,8 @@ const QDate kYear(2026, 1, 1);
 const QDate kMonitorDay = kLast.addDays(7);
 
 // Templates that select nothing on any generated data, and why: their floors
-// read no rows, which fails every other template.
+// read no rows, which fails every other template. One line a template: a
+// template that reads rows fails the run until its line is taken out.
 const char* const kNoExportWork =
     "the generator plans work efforts for domestic orders only; export lines are made ready from stock";
 const char* const kNoSpecialWork = "the generator plans no special-colour (Khusus) work efforts";
@@ -116,12 +128,6 @@ const std::map<QString, const char*> kReadsNoRows = {
     {QStringLiteral("report/SuratJalan_RatarataSpc.rpt"), kNoSpecialWork},
     {QStringLiteral("report/INSPEKSI_Monitor_Rewind.rpt"), kNoRewinds},
     {QStringLiteral("report/MesinDyeingRewind_ins.rpt"), kNoRewinds},
-    {QStringLiteral("report/MesinDyeing.rpt"),
-     "it selects dyeing stages by their entry date (InputDate), which no generated stage carries"},
-    {QStringLiteral("report/MesinRekap.rpt"),
-     "it selects dyeing stages by their entry date (InputDate), which no generated stage carries"},
-    {QStringLiteral("report/WELates.rpt"),
-     "a generated stage is reported in full at once, so no open stage has a completion date"},
     {QStringLiteral("report/WETambah_Stock.rpt"),
      "the generator plans work efforts for orders only, none for stock"},
     {QStringLiteral("report/SuratJalanBack.rpt"), "the generator takes no deliveries back"},
@@ -447,6 +453,34 @@ void BM_Report(benchmark::State& st, double scale, QString templ) {
         }
 }
 
+// The floor's timed loop: the query read to the end, one plain line of text a row.
+void floorPass(Data& g, db::Database& db, const reports::ReportQuery::Statement& sql, qint64& rows,
+               benchmark::State& st) {
+    for (auto _ : st) {
+        QPdfWriter w(g.dir.filePath(QStringLiteral("floor.pdf")));
+        w.setResolution(600);
+        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter p(&w);
+        const double k = w.resolution() / 25.4 / 100.0;
+        p.scale(k, k);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(282);
+        p.setFont(font);
+        db::Cursor c = db.cursor(sql.sql, sql.params);
+        double y = 1000;
+        rows = 0;
+        while (c.next()) {
+            if (y + 500 > 28100) {
+                w.newPage();
+                y = 1000;
+            }
+            p.drawText(QPointF(1000, y + 400), c.text(0));
+            y += 500;
+            ++rows;
+        }
+    }
+}
+
 // The floor: the report's own SQL with its selection read to the end, one plain
 // line of text a row.
 void BM_Floor(benchmark::State& st, double scale, QString templ) {
@@ -463,28 +497,11 @@ void BM_Floor(benchmark::State& st, double scale, QString templ) {
         return;
     }
     qint64 rows = 0;
-    for (auto _ : st) {
-        QPdfWriter w(g.dir.filePath(QStringLiteral("floor.pdf")));
-        w.setResolution(600);
-        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter p(&w);
-        const double k = w.resolution() / 25.4 / 100.0;
-        p.scale(k, k);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(282);
-        p.setFont(font);
-        db::Cursor c = db->cursor(sql.sql, sql.params);
-        double y = 1000;
-        rows = 0;
-        while (c.next()) {
-            if (y + 500 > 28100) {
-                w.newPage();
-                y = 1000;
-            }
-            p.drawText(QPointF(1000, y + 400), c.text(0));
-            y += 500;
-            ++rows;
-        }
+    try {
+        floorPass(g, *db, sql, rows, st);
+    } catch (const std::exception& e) {
+        st.SkipWithError(e.what());
+        return;
     }
     st.counters["rows"] = double(rows);
 }
@@ -583,6 +600,24 @@ std::string tagOf(double scale) {
     return "/scale:" + QString::number(scale).toStdString();
 }
 
+// The allocator as a program has it when it starts, for every template. By default glibc
+// raises its thresholds as larger blocks are freed and keeps them raised: a report's or a
+// floor's pages then fault their buffers in again or not, depending on what the templates
+// before it freed (a floor's PDF engine takes and frees a large buffer every page). Its
+// starting values, set explicitly, stay as they are whatever runs first.
+void steadyAllocator() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 128 * 1024);
+#endif
+}
+
+// An error as one line: the engine's messages put the file and the reason on lines of their own.
+std::string oneLine(const std::string& error) {
+    return QString::fromStdString(error).simplified().toStdString();
+}
+
 std::string nameOf(const QString& templ) {
     return templ.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toStdString();
 }
@@ -590,6 +625,7 @@ std::string nameOf(const QString& templ) {
 } // namespace
 
 int main(int argc, char** argv) {
+    steadyAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString engine = qEnvironmentVariable("RUROZI_BENCH_ENGINE", QStringLiteral("sqlite"));
@@ -618,7 +654,7 @@ int main(int argc, char** argv) {
             if (!QFile::exists(g.dir.filePath(templ)))
                 templ = QStringLiteral("Inside_Label/%1.rpt").arg(only);
             if (!g.engine->runReport(request(g, templ, report::Destination::Pdf))) {
-                std::fprintf(stderr, "%s\n", qPrintable(g.engine->lastError()));
+                std::fprintf(stderr, "%s: %s\n", qPrintable(templ), qPrintable(g.engine->lastError()));
                 ++failed;
             }
             emptyJobs(g);
@@ -632,15 +668,24 @@ int main(int argc, char** argv) {
         const std::string tag = tagOf(s);
         for (const Selection& sel : g.selections) {
             const std::string name = nameOf(sel.templ);
+            // Each side warmed up first: what the first report or floor of a process pays
+            // once (its fonts, the PDF engines) is not counted for whichever comes first.
             benchmark::RegisterBenchmark(("Report/" + name + tag).c_str(), BM_Report, s, sel.templ)
                 ->Unit(benchmark::kMillisecond)
+                ->MinWarmUpTime(0.05)
                 ->MinTime(0.1)
                 ->MeasureProcessCPUTime();
             benchmark::RegisterBenchmark(("Floor/" + name + tag).c_str(), BM_Floor, s, sel.templ)
                 ->Unit(benchmark::kMillisecond)
+                ->MinWarmUpTime(0.05)
                 ->MinTime(0.1)
                 ->MeasureProcessCPUTime();
         }
+    }
+    // The previews and their buttons after every template: printing sets the allocator's
+    // slack for itself (ReportPasses.cpp), which the templates after it would keep.
+    for (double s : scales) {
+        const std::string tag = tagOf(s);
         benchmark::RegisterBenchmark(("Preview/" + nameOf(kSales) + tag).c_str(), BM_Preview, s, kSales)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime();
@@ -661,8 +706,17 @@ int main(int argc, char** argv) {
         const std::string tag = tagOf(s);
         for (const Selection& sel : data(s).selections) {
             const std::string name = nameOf(sel.templ);
+            // A template that cannot run (its file, its formula, its data) fails the run by name.
+            if (const std::string e = rep.error("Report/" + name + tag); !e.empty()) {
+                rep.fail(name + tag + ": the report stops with an error: " + oneLine(e));
+                continue;
+            }
+            if (const std::string e = rep.error("Floor/" + name + tag); !e.empty()) {
+                rep.fail(name + tag + ": its floor stops with an error: " + oneLine(e));
+                continue;
+            }
             const double report = rep.time("Report/" + name + tag), floor = rep.time("Floor/" + name + tag);
-            if (report <= 0 && floor <= 0) continue;
+            if (report <= 0 && floor <= 0) continue; // left out by --benchmark_filter
             // A floor over no rows compares fixed costs: the template is not measured.
             const double rows = rep.counter("Floor/" + name + tag, "rows");
             const std::string read =
@@ -671,9 +725,14 @@ int main(int argc, char** argv) {
                                (rows == 1 ? " row)" : " rows)");
             rep.check(name + tag + read + ", report / floor (CPU time)", floor > 0 ? report / floor : 0,
                       kTargetRatio);
+            const auto exempt = kReadsNoRows.find(sel.templ);
+            if (rows > 0 && exempt != kReadsNoRows.end())
+                rep.fail(name + tag +
+                         " is exempt as reading no rows (kReadsNoRows) but read them: take it "
+                         "off the list");
             if (rows > 0) continue;
-            if (const auto e = kReadsNoRows.find(sel.templ); e != kReadsNoRows.end())
-                std::printf("%s reads no rows, exempt: %s\n", (name + tag).c_str(), e->second);
+            if (exempt != kReadsNoRows.end())
+                std::printf("%s reads no rows, exempt: %s\n", (name + tag).c_str(), exempt->second);
             else
                 rep.fail(name + tag + ": its floor reads no rows, so the template is not measured");
         }
@@ -691,6 +750,10 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // The previews and their buttons: an error is a failure too.
+    for (const auto& [bench, e] : rep.errors())
+        if (bench.rfind("Report/", 0) != 0 && bench.rfind("Floor/", 0) != 0)
+            rep.fail(bench + ": stops with an error: " + oneLine(e));
     for (double s : scales)
         emptyJobs(data(s));
     dataSets().clear();

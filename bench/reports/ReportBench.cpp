@@ -40,6 +40,7 @@
 // with a FAIL exits with 1.
 #include "BenchData.h"
 #include "RatioReporter.h"
+#include "TemplateSelections.h"
 #include "db/ConnectionString.h"
 #include "delivery/DeliveryLists.h"
 #include "delivery/ShippingList.h"
@@ -82,63 +83,17 @@ const QString kRunKey = QStringLiteral("bench-reports-%1").arg(QCoreApplication:
 const QString kSales = QStringLiteral("report/SalesOrderOS.rpt");
 // The two lists whose preview paths are measured: 908 pages and 400 pages a year.
 const QStringList kPreviewed = {QStringLiteral("report/GudangOSNotDeliver.rpt"), kSales};
-const QDate kLast(2026, 12, 31);
-const QDate kMonth(2026, 12, 1);
-const QDate kYear(2026, 1, 1);
-// The day the lateness monitors are read: a week after the last day, when the
-// stages still open at its end are late (the generated ones report within days).
-const QDate kMonitorDay = kLast.addDays(7);
+// The month and year of the selections end on the data's last day; the lateness monitors
+// are read a week after it, when the stages still open at its end are late (the
+// generated ones report within days).
+const datagen::SelectionDates kDates = datagen::SelectionDates::endingOn(QDate(2026, 12, 31));
 
 // Templates that select nothing on any generated data, and why: their floors
 // read no rows, which fails every other template. One line a template: a
 // template that reads rows fails the run until its line is taken out.
-const char* const kNoExportWork =
-    "the generator plans work efforts for domestic orders only; export lines are made ready from stock";
-const char* const kNoSpecialWork = "the generator plans no special-colour (Khusus) work efforts";
-const char* const kNoRewinds = "the generator plans no sub work efforts (rewinds)";
-const std::map<QString, const char*> kReadsNoRows = {
-    {QStringLiteral("report/Control_We_Export.rpt"), kNoExportWork},
-    {QStringLiteral("report/DYEING_Monitor_ExTLB.rpt"), kNoExportWork},
-    {QStringLiteral("report/DYEING_Monitor_Export.rpt"), kNoExportWork},
-    {QStringLiteral("report/INSPEKSI_Monitor_ExpTLB.rpt"), kNoExportWork},
-    {QStringLiteral("report/INSPEKSI_Monitor_Export.rpt"), kNoExportWork},
-    {QStringLiteral("report/WEmasuk_INSPEKSI_MonitorExp.rpt"), kNoExportWork},
-    {QStringLiteral("report/WEmskrkp_INSPEKSI_MonitorExp.rpt"), kNoExportWork},
-    {QStringLiteral("report/WINDING_Monitor_ExpTLB.rpt"), kNoExportWork},
-    {QStringLiteral("report/WINDING_Monitor_Export.rpt"), kNoExportWork},
-    {QStringLiteral("report/WEKhusus_DY_EXP.rpt"), kNoExportWork},
-    {QStringLiteral("report/WEKhusus_INS_EXP.rpt"), kNoExportWork},
-    {QStringLiteral("report/WEKhusus_WD_EXP.rpt"), kNoExportWork},
-    {QStringLiteral("report/OrderRekapEXP.rpt"),
-     "export orders are kept in SOrderEXP; the domestic order table holds no open export lines"},
-    {QStringLiteral("report/SalesOrderOSForPCEksport.rpt"),
-     "export orders are kept in SOrderEXP; the domestic order table holds no open export lines"},
-    {QStringLiteral("report/SalesOrderEXPForPCAll.rpt"),
-     "export orders are kept in SOrderEXP; the domestic order table holds no export lines"},
-    {QStringLiteral("report/SalesOrderEXP.rpt"),
-     "export orders are kept in SOrderEXP; the domestic order table holds no EXP/ orders"},
-    {QStringLiteral("report/SalesOrderEXPTotalHarian.rpt"),
-     "export orders are kept in SOrderEXP; the domestic order table holds no EXP/ orders"},
-    {QStringLiteral("report/PackingListExpReady.rpt"),
-     "every export line the generator makes ready goes into a packing list, which takes it off the ready "
-     "list"},
-    {QStringLiteral("report/WEKhusus_DY.rpt"), kNoSpecialWork},
-    {QStringLiteral("report/WEKhusus_INS.rpt"), kNoSpecialWork},
-    {QStringLiteral("report/WEKhusus_WD.rpt"), kNoSpecialWork},
-    {QStringLiteral("report/SuratJalan_RatarataSpc.rpt"), kNoSpecialWork},
-    {QStringLiteral("report/INSPEKSI_Monitor_Rewind.rpt"), kNoRewinds},
-    {QStringLiteral("report/MesinDyeingRewind_ins.rpt"), kNoRewinds},
-    {QStringLiteral("report/WETambah_Stock.rpt"),
-     "the generator plans work efforts for orders only, none for stock"},
-    {QStringLiteral("report/SuratJalanBack.rpt"), "the generator takes no deliveries back"},
-    {QStringLiteral("report/ProductFailed.rpt"), "the generator records no rejected products"},
-    {QStringLiteral("report/RekapProductFailed.rpt"), "the generator records no rejected products"},
-    {QStringLiteral("report/lot.rpt"), "the generator writes no lots of the dyeing-machine system (LOT)"}};
+const std::map<QString, const char*> kReadsNoRows = {};
 
-struct Selection {
-    QString templ; // "report/X.rpt"
-    QString formula;
-};
+using Selection = datagen::TemplateSelection;
 
 struct Data {
     QTemporaryDir dir; // the program folder: the templates, the side databases, the PDFs
@@ -151,7 +106,7 @@ struct Data {
     std::function<reports::ProgressFn(const QString&)> progressBar; // the program's own
     std::vector<Selection> selections;
     std::map<QString, reports::ReportPreview*> previews;
-    QString insideJob, caseJob;
+    std::unique_ptr<datagen::PrintJobs> jobs; // the print jobs and scratch rows the templates read
 };
 
 bool onPostgres() {
@@ -189,194 +144,6 @@ std::unique_ptr<db::Database> openData(double scale) {
     return d;
 }
 
-// ---------------------------------------------------------------- selections
-
-// The formulas the program's commands send, as the windows' own code builds them.
-std::vector<Selection> commandSelections(db::Database& db) {
-    std::vector<Selection> out;
-    auto add = [&](const QString& templ, const QString& formula) {
-        QString name = templ;
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        out.push_back({QStringLiteral("report/") + name.section(QLatin1Char('/'), -1), formula});
-    };
-    std::vector<const reports::MonitorMode*> modes;
-    for (const auto& m : reports::printModes())
-        modes.push_back(&m);
-    for (const char* key : {"Dyeing For", "Wending For", "Inspeksi For", "PC Mesin", "Order Lates Pertanggal",
-                            "Order Lates PerConID"})
-        modes.push_back(reports::printModeFor(QLatin1String(key), QStringLiteral("dyeing")));
-    for (const char* caption : {"Dye Ins Actual", "Dye Ins BClass"})
-        modes.push_back(reports::secondButtonMode(QLatin1String(caption), QStringLiteral("PC Mesin")));
-    for (const auto* m : modes)
-        for (const auto& r : m->runs)
-            add(r.templateName, r.formula(kMonth, kLast));
-    for (const char* key : {"Warehouse", "Inspeksi", "Dyeing", "Wending", "Order Lates"})
-        for (const auto& r : reports::monthlyModeFor(QLatin1String(key))->runs)
-            add(r.templateName, r.formula(kYear, kLast));
-    for (const auto& p : reports::invoicePeriodReports(kMonth, kLast))
-        add(p.templateName, p.formula);
-    for (const auto& p : reports::invoiceAreaReports(kMonth, kLast, QStringLiteral("01JAKARTA")))
-        add(p.templateName, p.formula);
-    const QString customer = db.value(QStringLiteral("SELECT MIN(CustID) FROM SalesInvoice")).toString();
-    for (const auto& p : reports::invoiceCustomerReports(kMonth, kLast, customer))
-        add(p.templateName, p.formula);
-    for (const char* mode : {"all", "zizovudoPC", "Exp", "OrderLatesPC", "WE Cancel"})
-        for (const auto& r : sales::launcherPrint(QLatin1String(mode), kYear, kLast))
-            add(r.templatePath, r.selectionFormula);
-    for (const auto& r : sales::outstandingByArea(QStringLiteral("01Jakarta")))
-        add(r.templatePath, r.selectionFormula);
-    for (const auto& r : sales::outstandingTotal())
-        add(r.templatePath, r.selectionFormula);
-    // Where the value a clerk types may find nothing, the busiest of the data:
-    // the customer with the most D.O lines in the month, the count with the
-    // most work efforts due in it.
-    const db::Params month{QDateTime(kMonth, QTime(0, 0)), QDateTime(kLast.addDays(1), QTime(0, 0))};
-    const QString deliveredTo =
-        db.value(
-              QStringLiteral("SELECT KD_Cust FROM SOrderDeliveryDetail WHERE TglCetak >= ? AND TglCetak < ? "
-                             "GROUP BY KD_Cust ORDER BY COUNT(*) DESC, KD_Cust LIMIT 1"),
-              month)
-            .toString();
-    const QString count =
-        db.value(QStringLiteral("SELECT s.ConID FROM SWorkEffort w JOIN SWorkEffortInventoryProduced ip ON "
-                                "ip.WorkEffortID = w.PartOfWorkEffort JOIN SProduct s ON s.ProductID = "
-                                "ip.ProductID WHERE w.SchedCompDate >= ? AND w.SchedCompDate < ? GROUP BY "
-                                "s.ConID ORDER BY COUNT(*) DESC, s.ConID LIMIT 1"),
-                 month)
-            .toString();
-    for (bool notDelivered : {true, false})
-        for (const auto& r : sales::statusCustomerPrint(notDelivered, deliveredTo, kMonth, kLast))
-            add(r.templatePath, r.selectionFormula);
-    for (const auto& r : delivery::deliveryListReports(kMonth, kLast, {}, {}))
-        add(r.templatePath, r.selectionFormula);
-    add(QStringLiteral("DYEING_Monitor.rpt"),
-        reports::formulas::outstandingLate("Outstanding Dyeing", kMonitorDay));
-    add(QStringLiteral("WINDING_Monitor_Rekap.rpt"),
-        reports::formulas::outstandingLate("Outstanding Winding", kMonitorDay));
-    const QString dates =
-        QStringLiteral("Date(%1) To Date(%2)").arg(report::FormulaDate(kMonth), report::FormulaDate(kLast));
-    for (const char* t : {"Transaksi_DYE.rpt", "Transaksi_WD.rpt", "Transaksi_INS.rpt"})
-        add(QLatin1String(t), QStringLiteral("{WEForReportDiv.TGLMasuk} In ") + dates);
-    for (const char* t : {"Pengiriman_Div_DYE.rpt", "Pengiriman_Div_WD.rpt", "Pengiriman_Div_INS.rpt"})
-        add(QLatin1String(t), QStringLiteral("{WEForReportDiv.Kirim} In ") + dates);
-    add(QStringLiteral("SuratJalan_RatarataStd.rpt"),
-        QStringLiteral("{SOrderDeliveryDetail.TglCetak} in ") + dates);
-    add(QStringLiteral("SuratJalan_RatarataSpc.rpt"), QStringLiteral("{SOrder.OrderDate} in ") + dates);
-    add(QStringLiteral("SuratJalanBack.rpt"), QStringLiteral("{SOrderDeliveryBack.ShipDate}  In ") + dates);
-    add(QStringLiteral("RekapPurchase.rpt"), QStringLiteral("{Purchase.OrderDate} In ") + dates);
-    add(QStringLiteral("RekapPurchase2.rpt"), QStringLiteral("{Purchase.OrderDate} In ") + dates);
-    const QString today = QStringLiteral("Date(") + report::FormulaDate(kLast) + QStringLiteral(")");
-    for (const char* t : {"SuratJalanHarian.rpt", "SJHarianRekap.rpt", "SJHarianRekap2.rpt"})
-        add(QLatin1String(t), QStringLiteral("{SOrderDeliveryDetail.TglCetak}= ") + today);
-    add(QStringLiteral("WELates.rpt"), QStringLiteral("{SWorkEffort.SchedCompDate} < ") + today);
-    add(QStringLiteral("SalesOrderOSForPCEksport.rpt"), QStringLiteral("{@kurang} <0"));
-    add(QStringLiteral("SalesOrderOSForPCAll.rpt"), QStringLiteral("{SOrder.OrderDate} <") + today);
-    add(QStringLiteral("LaporanProducHarian.rpt"),
-        QStringLiteral("{SProduct.ConID}=") + report::FormulaText(count));
-    add(QStringLiteral("WETrace.rpt"), reports::formulas::traceDates(kMonth, kLast, count));
-
-    // The forms: one document each, the latest.
-    auto last = [&](const char* sql) { return db.value(QLatin1String(sql)).toString(); };
-    const QString deliverable = last("SELECT MAX(DeliverableID) FROM SOrderDeliveryDetail");
-    add(QStringLiteral("SuratJalan.rpt"),
-        QStringLiteral("{SOrderDeliverable.DeliverableID}=") + report::FormulaText(deliverable));
-    add(QStringLiteral("SuratJalan_Ulang.rpt"),
-        QStringLiteral("{SOrderDeliveryDetail.DeliverableID}=") + report::FormulaText(deliverable));
-    const QString invoice = last("SELECT MAX(NoFaktur) FROM SalesInvoice");
-    for (const char* t : {"Invoice2.rpt", "InvPajak.rpt", "InvPajakUSD.rpt", "InvPajakUSDSdh.rpt"})
-        add(QLatin1String(t), QStringLiteral("{SalesInvoice.NoFaktur}=") + report::FormulaText(invoice));
-    add(QStringLiteral("InvoiceTandaTerima2.rpt"),
-        QStringLiteral("{SalesInvoice.CustID}=") + report::FormulaText(customer));
-    const QString purchase = last("SELECT MAX(OrderID) FROM Purchase");
-    for (const char* t : {"FormPurchaseOrder.rpt", "FormPurchaseOrderRP.rpt"})
-        add(QLatin1String(t), QStringLiteral("{Purchase.OrderID}=") + report::FormulaText(purchase));
-    add(QStringLiteral("FormPurchaseOrderMasuk.rpt"),
-        QStringLiteral("{PurchaseMasuk.Nomor}=") +
-            report::FormulaText(last("SELECT MAX(Nomor) FROM PurchaseMasuk")));
-    const QString order = last("SELECT MAX(OrderID) FROM SOrderItem");
-    out.push_back(
-        {QStringLiteral("report/PurchaseOrder.rpt"), sales::purchaseOrderPrint(order).selectionFormula});
-    out.push_back({QStringLiteral("report/SalesOrder.rpt"), sales::salesOrderFormula(order)});
-    const QString we = last("SELECT MAX(PartOfWorkEffort) FROM SWorkEffort");
-    for (const char* t : {"WEDetail.rpt", "SubWEDetail.rpt"})
-        add(QLatin1String(t), QStringLiteral("{SWorkEffort.PartOfWorkEffort} in ") + report::FormulaText(we) +
-                                  QStringLiteral(" to ") + report::FormulaText(we));
-    return out;
-}
-
-// Every template there is, with the first selection a command gives it (none when
-// no command gives one).
-std::vector<Selection> everyTemplate(db::Database& db) {
-    const std::vector<Selection> given = commandSelections(db);
-    std::vector<Selection> out;
-    for (const QString& folder : {QStringLiteral("report"), QStringLiteral("Inside_Label")})
-        for (const QString& f : QDir(QStringLiteral(RUROZI_SOURCE_DIR "/") + folder)
-                                    .entryList({"*.rpt"}, QDir::Files, QDir::Name)) {
-            Selection s{folder + QLatin1Char('/') + f, {}};
-            for (const Selection& g : given)
-                if (g.templ.compare(s.templ, Qt::CaseInsensitive) == 0) {
-                    s.formula = g.formula;
-                    break;
-                }
-            out.push_back(s);
-        }
-    return out;
-}
-
-// The print jobs and scratch tables, filled as their windows fill them.
-void fillJobs(Data& g) {
-    db::Database& db = *g.db;
-    const QString order = db.value(QStringLiteral("SELECT MAX(OrderID) FROM SOrderItem")).toString();
-    sales::emptySalesOrderJob(*g.scratch, kRunKey);
-    sales::queueSalesOrder(db, *g.scratch, kRunKey, order);
-    delivery::fillPackingList(
-        db, kRunKey,
-        db.value(QStringLiteral("SELECT MAX(DeliverableID) FROM SOrderDeliveryDetail")).toString());
-    delivery::fillShippingList(db, kRunKey, kLast);
-    exporting::fillExportShippingList(db, kRunKey, kLast);
-    (void)reports::takeDyeingControl(db, kRunKey, kMonth, kLast);
-    (void)reports::takeOpenOrderLines(db, kRunKey);
-    // A sheet of labels: 60 copies.
-    g.label->deleteJob(labels::JobTable::Inside, g.insideJob);
-    g.label->deleteJob(labels::JobTable::Caselabel, g.caseJob);
-    labels::InsideJob in;
-    in.code = QStringLiteral("60");
-    in.panjang = QStringLiteral("10,000 m");
-    in.color = QStringLiteral("C-123");
-    in.lot = QStringLiteral("LOT-9");
-    in.ket1 = QStringLiteral("Polyester");
-    in.codeLbl = QStringLiteral("PS60");
-    in.id = QStringLiteral("71");
-    in.copies = 60;
-    in.jobKey = g.insideJob;
-    g.label->addInsideJob(in);
-    labels::CaseJob c;
-    c.code = in.code;
-    c.panjang = in.panjang;
-    c.color = in.color;
-    c.lot = in.lot;
-    c.box = QStringLiteral("12");
-    c.id = in.id;
-    c.copies = 60;
-    c.jobKey = g.caseJob;
-    g.label->addCaseJob(c);
-    for (Selection& s : g.selections) {
-        if (s.templ.startsWith(QLatin1String("Inside_Label/CaseLabel")))
-            s.formula = QStringLiteral("{Caselabel.JobKey} = ") + report::FormulaText(g.caseJob);
-        else if (s.templ.startsWith(QLatin1String("Inside_Label/Inside")))
-            s.formula = QStringLiteral("{Inside.JobKey} = ") + report::FormulaText(g.insideJob);
-    }
-}
-
-void emptyJobs(Data& g) {
-    for (const char* table :
-         {"Packing_Temp", "ShippTMP", "ShippTMPEXP", "DyeingControl", "SorderItem_02Trans"})
-        g.db->exec(QStringLiteral("DELETE FROM %1 WHERE RunKey = ?").arg(QLatin1String(table)), {kRunKey});
-    sales::emptySalesOrderJob(*g.scratch, kRunKey);
-    g.label->deleteJob(labels::JobTable::Inside, g.insideJob);
-    g.label->deleteJob(labels::JobTable::Caselabel, g.caseJob);
-}
-
 // ---------------------------------------------------------------- data
 
 std::map<double, std::unique_ptr<Data>>& dataSets() {
@@ -400,14 +167,14 @@ Data& data(double scale) {
     const platform::ProgramFolder folder(g.dir.path());
     g.scratch = sales::openTmpDb(folder);
     g.label = labels::LabelDatabase::open(folder, QStringLiteral("bench_label_%1").arg(scale));
-    g.insideJob = labels::LabelDatabase::newJobKey();
-    g.caseJob = labels::LabelDatabase::newJobKey();
     g.engine = std::make_unique<reports::ReportEngine>(*g.db, g.ui, g.settings, folder, kRunKey);
     g.progressBar = g.engine->progress;
     g.engine->progress = {};
     try {
-        g.selections = everyTemplate(*g.db);
-        fillJobs(g);
+        g.selections = datagen::everyTemplate(*g.db, QStringLiteral(RUROZI_SOURCE_DIR), kDates);
+        g.jobs =
+            std::make_unique<datagen::PrintJobs>(datagen::PrintJobs{*g.db, *g.scratch, *g.label, kRunKey});
+        datagen::fillJobs(*g.jobs, kDates, g.selections);
     } catch (const db::Error& e) {
         cannotRun(QStringLiteral("the selections and print jobs on the generated data: ") + e.message());
     }
@@ -657,7 +424,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(templ), qPrintable(g.engine->lastError()));
                 ++failed;
             }
-            emptyJobs(g);
+            datagen::emptyJobs(*g.jobs);
         }
         dataSets().clear();
         return failed ? 1 : 0;
@@ -755,7 +522,7 @@ int main(int argc, char** argv) {
         if (bench.rfind("Report/", 0) != 0 && bench.rfind("Floor/", 0) != 0)
             rep.fail(bench + ": stops with an error: " + oneLine(e));
     for (double s : scales)
-        emptyJobs(data(s));
+        datagen::emptyJobs(*data(s).jobs);
     dataSets().clear();
     std::printf("bench_reports: %s\n",
                 rep.allPassed() ? "every target met" : "a target was missed (FAIL above)");

@@ -22,14 +22,6 @@ const QString kSource = QStringLiteral(RUROZI_SOURCE_DIR);
 // Templates a generated year leaves without a row, each with its reason.
 const std::map<QString, const char*> kEmptyByDesign = {};
 
-// Templates being mended to select the rows their window means: each is taken
-// off this list as its mended template comes in.
-const QStringList kPending = {
-    QStringLiteral("report/MesinDyeing.rpt"),
-    QStringLiteral("report/MesinRekap.rpt"),
-    QStringLiteral("report/WELates.rpt"),
-};
-
 TEST(EveryTemplate, ReadsRowsOnAGeneratedYear) {
     datagen::pinLocalTimeZone();
     testsupport::TestDb db;
@@ -64,7 +56,6 @@ TEST(EveryTemplate, ReadsRowsOnAGeneratedYear) {
         const auto sql = reports::ReportQuery(t, on, jobs.runKey).build(s.formula);
         db::Cursor rows = on.cursor(sql.sql, sql.params);
         const bool read = rows.next();
-        if (kPending.contains(s.templ)) continue;
         if (read == (kEmptyByDesign.count(s.templ) > 0)) (read ? unexpected : empty) << s.templ;
     }
     datagen::emptyJobs(jobs);

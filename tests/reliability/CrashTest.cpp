@@ -156,10 +156,21 @@ reliability::Child postgresChild(const CrashDb& cdb, const QString& posting, int
             me.send("0 " + QByteArray::number(t.nsecsElapsed() / 1000));
             return 0;
         }
-        me.send(QByteArray::number(d->value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()));
+        const auto backend = [&d] {
+            return d->value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        };
+        const qint64 first = backend();
+        me.send(QByteArray::number(first));
         try {
-            for (int n = 0; n < 1000; ++n)
+            for (int n = 0; n < 1000; ++n) {
                 round(*d, posting, trial, n);
+                // Ended between two postings: nothing was half-way, and the next
+                // statement connected again, as the program's next step does.
+                if (backend() != first) {
+                    me.send("lost between two postings, connected again");
+                    return 3;
+                }
+            }
         } catch (const db::Error& e) {
             const bool lost = e.kind() == db::Error::Kind::Connection;
             me.send((lost ? "lost " : "error ") + e.message().simplified().toUtf8());

@@ -26,11 +26,8 @@ protected:
         reliability::seed(server());
         // The schema goes with the connection string, so a connection made
         // again lands in it as the program's would in its one database.
-        victim_ =
-            db::Database::open(db::parseConnectionString(
-                                   shared_->connectionString() + QStringLiteral(";options=-csearch_path=") +
-                                   server().currentSchema() + QStringLiteral(",public")),
-                               {}, QStringLiteral("victim"));
+        victim_ = db::Database::open(db::parseConnectionString(shared_->connectionString()), {},
+                                     QStringLiteral("victim"));
     }
     void TearDown() override {
         if (victim_) db::setStatementObserver(*victim_, {});

@@ -86,7 +86,10 @@ TestDb::~TestDb() {
 SharedTestDb::SharedTestDb(bool withSchema) : dir_(std::make_unique<QTemporaryDir>()) {
     if (usingPostgres()) {
         t_ = std::make_unique<TestDb>(withSchema);
-        conn_ = postgresConnectionString();
+        // The schema goes with the connection string: a connection the server
+        // lost is made again into the same schema, as a program's into its one database.
+        conn_ = postgresConnectionString() + QStringLiteral(";options=-csearch_path=") + t_->where() +
+                QStringLiteral(",public");
         searchPath_ = t_->searchPathSql();
     } else {
         const QString file = dir_->filePath(QStringLiteral("shared.db"));

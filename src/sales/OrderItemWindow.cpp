@@ -127,7 +127,7 @@ void OrderItemWindow::build() {
     g->addWidget(ChkRetur, 4, 3);
     g->addWidget(CmdDetail, 6, 1);
     g->addWidget(Command1, 6, 3);
-    g->addWidget(Frame1, 7, 0, 1, 4);
+    g->addWidget(Frame1, 7, 0, 1, 5);
 
     // The window keeps one width in both states and whatever a label shows: the
     // customer's name and the total wrap or cut, they do not widen the window.
@@ -139,7 +139,9 @@ void OrderItemWindow::build() {
         l->setMinimumWidth(platform::twipsToPixels(2400));
     }
     DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 8);
-    g->setColumnStretch(3, 1);
+    // The room a wide window has beside the boxes goes to the right of the rows, not between
+    // the labels and their boxes; the list below takes the whole width.
+    g->setColumnStretch(4, 1);
 
     model_ = new ResultModel(this);
 

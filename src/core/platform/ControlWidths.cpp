@@ -1,7 +1,7 @@
 #include "platform/ControlWidths.h"
 
 #include "platform/GridColumns.h"
-#include "platform/TextRoom.h"
+#include "platform/WindowShape.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -28,7 +28,6 @@ void FrmDyeingIns_Masalah::onLoad() {
     Txt_Ket = new QLineEdit(this);
     Txt_Ket->setObjectName(QStringLiteral("Txt_Ket"));
     Txt_Ket->setMaxLength(20);
-    Txt_Ket->setMaximumWidth(80);
     Txt_ProductID = new QLineEdit(this);
     Txt_ProductID->setObjectName(QStringLiteral("Txt_ProductID"));
     Txt_ProductID->setMaxLength(20);

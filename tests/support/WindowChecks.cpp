@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowShape.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -395,19 +397,16 @@ public:
         const QRect seen = seenRect(*v.viewport(), window_);
         const auto [first, last] = rowsInSight(v);
         const int margin = v.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        // Columns out of sight past the right edge, while the window could still grow to show them.
+        // Columns out of sight past the right edge with no scroll bar to reach them.
         if (const int beyond =
                 header->length() - header->offset() - std::min(seen.right() + 1, v.viewport()->width());
-            beyond > 0 && header->orientation() == Qt::Horizontal) {
-            const int could = screenArea(window_).width() - window_.frameGeometry().width();
-            if (could > 0)
-                out_ << QStringLiteral(
-                            "%1: %2 hides %3 px of its columns past its right edge, while the window "
-                            "could grow by %4 px")
-                            .arg(nameOf(window_), controlName(v))
-                            .arg(beyond)
-                            .arg(could);
-        }
+            beyond > 0 && header->orientation() == Qt::Horizontal &&
+            v.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            out_ << QStringLiteral(
+                        "%1: %2 hides %3 px of its columns past its right edge, with no scroll bar to "
+                        "reach them")
+                        .arg(nameOf(window_), controlName(v))
+                        .arg(beyond);
         for (int c = 0; c < m->columnCount(); ++c) {
             const int width = header->sectionSize(c);
             if (header->isSectionHidden(c) || width <= 0) continue;
@@ -593,10 +592,22 @@ QStringList textFaults(QWidget& window) {
 namespace {
 
 // A control a window of the program placed by hand (its place and width
-// come from the window's design), or gave the spare room of its row.
+// come from the window's design), gave a width of its own or the spare room
+// of its row.
+bool inLayout(const QLayout& layout, const QWidget* w) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == w) return true;
+        if (const QLayout* inner = item->layout(); inner && inLayout(*inner, w)) return true;
+    }
+    return false;
+}
+
 bool madeWideByItsWindow(const QWidget& w) {
     const QWidget* p = w.parentWidget();
-    if (p && !p->layout() && qobject_cast<const platform::Form*>(w.window())) return true;
+    const bool byHand = p && !(p->layout() && inLayout(*p->layout(), &w));
+    if (byHand && qobject_cast<const platform::Form*>(w.window())) return true;
+    if (platform::designedWidth(w) >= w.width()) return true;
     return w.sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
 }
 
@@ -689,6 +700,16 @@ QStringList sizeFaults(QWidget& window) {
             const int length = int(std::ceil(e->maxLength() * QFontMetricsF(e->font()).averageCharWidth()));
             const int text = textWidth(e->displayText(), e->font());
             const int need = e->width() - area.width() + std::max(length, text);
+            // And at least as wide as its greatest length: a value the
+            // program puts in shows whole.
+            const int least = e->width() - area.width() + length;
+            if (e->maxLength() <= kLongestShown && e->width() < least && e->parentWidget() &&
+                e->parentWidget()->layout())
+                out << QStringLiteral("%1: box %2 is %3 px wide for values of %4 characters, which need %5")
+                           .arg(nameOf(window), controlName(*e))
+                           .arg(e->width())
+                           .arg(e->maxLength())
+                           .arg(least);
             if (e->width() > 2 * need && !madeWideByItsWindow(*e))
                 out << QStringLiteral(
                            "%1: box %2 is %3 px wide for \"%4\" of at most %5 characters, which need %6")

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTextDocument>
@@ -39,8 +40,9 @@ namespace platform {
 
 namespace {
 
-const char* const kLength = "rurozi_valueLength"; // holdsValuesOf
-const char* const kShown = "rurozi_showsStart";   // the box shows a program's value from its start
+const char* const kLength = "rurozi_valueLength";     // holdsValuesOf
+const char* const kShown = "rurozi_showsStart";       // the box shows a program's value from its start
+const char* const kDesigned = "rurozi_designedWidth"; // a width its window gave it beyond its job
 
 // Where the frame of a window is not known yet (not shown, or a platform that
 // draws none), a title bar is assumed above it.
@@ -76,6 +78,17 @@ QBoxLayout* rowOf(const QLayout& layout, const QWidget* w, int* index) {
         }
         if (QLayout* inner = item->layout())
             if (QBoxLayout* found = rowOf(*inner, w, index)) return found;
+    }
+    return nullptr;
+}
+
+// The layout that holds the widget directly.
+QLayout* layoutOf(QLayout& layout, const QWidget* w) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == w) return &layout;
+        if (QLayout* inner = item->layout())
+            if (QLayout* found = layoutOf(*inner, w)) return found;
     }
     return nullptr;
 }
@@ -119,11 +132,12 @@ int charactersWide(const QWidget& w, int length) {
 // Fixes the control's width to its job: a control that takes the spare room
 // of its row keeps it, at least its job's width, and no longer asks for more
 // as its text changes (its size hint is ignored); any other is that wide.
-void fixWidth(QWidget& w, int job) {
+void fixWidth(QWidget& w, int job, bool grows) {
+    if (w.minimumWidth() > job) w.setProperty(kDesigned, w.minimumWidth());
     job = std::max(job, w.minimumWidth());
     if (w.maximumWidth() < job) job = w.maximumWidth(); // the window's own greatest width
     QSizePolicy policy = w.sizePolicy();
-    if (takesRoom(w)) {
+    if (grows) {
         w.setMinimumWidth(job);
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
         policy.setHorizontalStretch(std::max<int>(policy.horizontalStretch(), 1));
@@ -132,7 +146,18 @@ void fixWidth(QWidget& w, int job) {
         w.setFixedWidth(job);
         policy.setHorizontalPolicy(QSizePolicy::Fixed);
         w.setSizePolicy(policy);
+        // In a grid of rows and columns it stands at the left of its cell, so
+        // that its fixed width does not hold its column back from the room the
+        // column is given.
+        QWidget* p = w.parentWidget();
+        if (auto* grid = qobject_cast<QGridLayout*>(p && p->layout() ? layoutOf(*p->layout(), &w) : nullptr);
+            grid && !(grid->itemAt(grid->indexOf(&w))->alignment() & Qt::AlignHorizontal_Mask))
+            grid->setAlignment(&w, grid->itemAt(grid->indexOf(&w))->alignment() | Qt::AlignLeft);
     }
+}
+
+void fixWidth(QWidget& w, int job) {
+    fixWidth(w, job, takesRoom(w));
 }
 
 // The text a plain label shows on one line, or nothing where it shows
@@ -218,6 +243,15 @@ LabelElider* elider() {
     return one;
 }
 
+// The width the drop-down needs to show a text of `text` px beside its arrow.
+int comboAround(const QComboBox& c, int text) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(&c);
+    opt.editable = c.isEditable();
+    const QSize content(text, c.fontMetrics().height());
+    return c.style()->sizeFromContents(QStyle::CT_ComboBox, &opt, content, &c).width();
+}
+
 // The width the drop-down needs for its longest entry, beside its arrow.
 int comboNeed(const QComboBox& c) {
     int text = 0;
@@ -225,8 +259,7 @@ int comboNeed(const QComboBox& c) {
     for (int i = 0; i < c.count(); ++i)
         text = std::max(text, fm.horizontalAdvance(c.itemText(i)));
     if (c.isEditable()) text = std::max(text, fm.horizontalAdvance(c.currentText()));
-    return std::max(c.sizeHint().width(), text + c.sizeHint().width() - c.minimumSizeHint().width() +
-                                              fm.horizontalAdvance(QLatin1Char('x')));
+    return std::max(c.sizeHint().width(), comboAround(c, text + fm.horizontalAdvance(QLatin1Char('x'))));
 }
 
 // A row whose controls take no spare room gives it to a stretch at its end,
@@ -248,12 +281,25 @@ void stretchRows(QWidget& window) {
         bool taken = false;
         for (int c = 0; c < grid->columnCount() && !taken; ++c)
             taken = grid->columnStretch(c) > 0;
+        // A control of one column that takes room takes its column's; one
+        // spanning several (a grid under a row of captions) takes the room in
+        // the first of them, so that its captions stay beside their values.
+        int spanned = -1;
         for (int i = 0; i < grid->count() && !taken; ++i) {
             QLayoutItem* item = grid->itemAt(i);
-            taken = (item->expandingDirections() & Qt::Horizontal) ||
-                    (item->widget() && item->widget()->sizePolicy().horizontalStretch() > 0);
+            const bool grows = (item->expandingDirections() & Qt::Horizontal) ||
+                               (item->widget() && item->widget()->sizePolicy().horizontalStretch() > 0);
+            if (!grows) continue;
+            int r = 0, c = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &r, &c, &rows, &columns);
+            if (columns == 1)
+                taken = true;
+            else if (spanned < 0)
+                spanned = c;
         }
-        if (!taken) grid->setColumnStretch(grid->columnCount(), 1); // an empty column at the end takes it
+        if (taken) continue;
+        // Else an empty column at the end takes it.
+        grid->setColumnStretch(spanned >= 0 ? spanned : grid->columnCount(), 1);
     }
 }
 
@@ -265,19 +311,27 @@ void fitControls(QWidget& window) {
         if (auto* l = qobject_cast<QLabel*>(w)) {
             l->installEventFilter(elider());
             if (!laidOut(*l) || l->wordWrap() || !l->pixmap().isNull()) continue;
-            int job = l->minimumSizeHint().width();
-            if (const int length = l->property(kLength).toInt(); length > 0)
-                job = std::max(job, charactersWide(*l, std::min(length, kLongestCode)));
-            else if (l->text().isEmpty() && l->frameShape() != QFrame::NoFrame)
-                job = std::max(job, charactersWide(*l, kValueLabel));
-            fixWidth(*l, job);
+            const int length = l->property(kLength).toInt();
+            if (length > 0) {
+                fixWidth(*l, std::max(l->minimumSizeHint().width(),
+                                      charactersWide(*l, std::min(length, kLongestCode))));
+            } else if (l->text().isEmpty()) {
+                // A label the program fills later: room for a value, and the
+                // spare room of its place where there is any.
+                fixWidth(*l, charactersWide(*l, kValueLabel), true);
+            } else {
+                fixWidth(*l, l->minimumSizeHint().width()); // a caption
+            }
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (!laidOut(*b)) continue;
             const bool captioned = !b->text().isEmpty() && !qobject_cast<QCheckBox*>(b) &&
                                    !qobject_cast<QRadioButton*>(b) && !qobject_cast<QToolButton*>(b);
             fixWidth(*b, captioned ? captionNeed(*b) : b->sizeHint().width());
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            if (laidOut(*c)) fixWidth(*c, comboNeed(*c));
+            int job = comboNeed(*c);
+            if (const int length = c->property(kLength).toInt(); length > 0)
+                job = std::max(job, comboAround(*c, charactersWide(*c, std::min(length, kLongestCode))));
+            if (laidOut(*c)) fixWidth(*c, job);
         } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
             if (laidOut(*s)) fixWidth(*s, s->sizeHint().width());
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -297,7 +351,9 @@ void fitControls(QWidget& window) {
                 e->setProperty(kShown, true);
                 QPointer<QLineEdit> box(e);
                 QObject::connect(e, &QLineEdit::textChanged, e, [box] {
-                    if (box && !box->hasFocus() && box->cursorPosition() != 0) box->setCursorPosition(0);
+                    // Typing marks the box modified, a value set by the program does not.
+                    if (box && !box->isModified() && !box->hasFocus() && box->cursorPosition() != 0)
+                        box->setCursorPosition(0);
                 });
                 if (!e->hasFocus()) e->setCursorPosition(0);
             }
@@ -371,6 +427,10 @@ void keepWhollyOnScreen(QWidget& window) {
     placeOnScreen(window, true);
 }
 
+int designedWidth(const QWidget& control) {
+    return control.property(kDesigned).toInt();
+}
+
 void holdsValuesOf(QWidget& control, int length) {
     control.setProperty(kLength, length);
 }
@@ -418,8 +478,10 @@ void shapeAtOpen(QWidget& window) {
         window.resize(size);
     } else if (!fixed && window.width() < titleNeed(window)) {
         window.resize(std::min(titleNeed(window), room.width()), window.height());
-    } else if (fixed && window.width() > room.width()) {
-        window.setFixedSize(window.size().boundedTo(room.size()));
+    } else if (fixed) {
+        // A window of a fixed size as wide as its title needs, and no larger than the screen.
+        const int wide = std::max(window.width(), std::min(titleNeed(window), room.width()));
+        window.setFixedSize(QSize(wide, window.height()).boundedTo(room.size()));
     }
     placeOnScreen(window, placedByCode);
 }

@@ -32,6 +32,10 @@ void keepWhollyOnScreen(QWidget& window);
 // it opens that wide (at most a line of 50 characters), whatever it holds then.
 void holdsValuesOf(QWidget& control, int length);
 
+// The width the control's window gave it beyond its job (a button of a
+// standard width, a column of buttons as wide as its widest), 0 where none.
+int designedWidth(const QWidget& control);
+
 // The room the window's client area may take: the available area of the
 // screen it stands on, less its frame (a title bar where the frame is not
 // known yet).

@@ -93,9 +93,10 @@ TEST(WindowCheck, ReportsEachKindOfFault) {
     auto* tight = place<QPushButton>(window, "TightButton", QRect(420, 285, 10, 28));
     tight->setText(QStringLiteral("Cancel Order"));
     tight->resize(QFontMetrics(tight->font()).horizontalAdvance(tight->text()) + 4, 28);
-    // A grid hiding columns past its right edge in a window that could grow.
+    // A grid hiding columns past its right edge with no scroll bar to reach them.
     auto* hiding = new QStandardItemModel(1, 6, &window);
     auto* narrowGrid = place<QTableView>(window, "HidingGrid", QRect(420, 320, 200, 100));
+    narrowGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     narrowGrid->setModel(hiding);
     shown(window);
 

@@ -180,7 +180,7 @@ std::vector<TemplateSelection> commandSelections(db::Database& db, const Selecti
         using invoicing::InvoicePrint;
         bool first = true;
         for (const char* valuta : {"1", "2"})
-            for (bool simplified : {false, true}) {
+            for (bool simplified : {true, false}) {
                 const db::Result latest = db.query(
                     QStringLiteral("SELECT NoFaktur, CustID, NoSuratJln FROM SalesInvoice WHERE Valuta = ? "
                                    "AND SUBSTR(NoFaktur, 3, 1) %1 'S' ORDER BY NoFaktur DESC LIMIT 1")

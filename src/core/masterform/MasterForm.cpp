@@ -268,25 +268,8 @@ void MasterForm::setVisible(bool visible) {
             boxColumns_->addSpacing(platform::twipsToPixels(240));
             boxColumns_->addLayout(second);
         }
-        putEntryFirstInTabOrder();
     }
     platform::Form::setVisible(visible);
-}
-
-// The entry frame stands above the navigation and command buttons, but the
-// windows add its boxes (and the buttons beside them) after the pattern made
-// those buttons: Tab takes the frame's controls first, in the order they were made.
-void MasterForm::putEntryFirstInTabOrder() {
-    if (navButtons_.empty() || !entry_) return;
-    QWidget* nav = navButtons_.front();
-    QList<QWidget*> late;
-    for (QWidget* w = nav->nextInFocusChain(); w && w != nav; w = w->nextInFocusChain())
-        if (entry_->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && !w->focusProxy()) late << w;
-    QWidget* before = nav->previousInFocusChain();
-    for (QWidget* w : late) {
-        QWidget::setTabOrder(before, w);
-        before = w;
-    }
 }
 
 void MasterForm::addBeside(QWidget* w) {

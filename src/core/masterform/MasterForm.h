@@ -179,7 +179,6 @@ private:
     QGroupBox* bar_ = nullptr;
     QFormLayout* boxes_ = nullptr;
     QHBoxLayout* boxColumns_ = nullptr;
-    void putEntryFirstInTabOrder();
     bool columnsSplit_ = false;
     QWidget* lastRowHost_ = nullptr;
     QTableView* grid_ = nullptr;

@@ -40,12 +40,17 @@ bool leavesForAnotherControl(const QWidget& box, const QFocusEvent& e) {
 
 void whenLeft(QLineEdit* box, QObject* context, std::function<void()> check, bool onEnter) {
     auto shared = std::make_shared<std::function<void()>>(std::move(check));
-    box->installEventFilter(new FunctionFilter(context, [box, shared](QObject* o, QEvent* e) {
-        if (o == box && e->type() == QEvent::FocusOut &&
+    // The line of a drop-down box hears of the focus from the box around it,
+    // which hands the event on without the line's filters: both are watched.
+    QWidget* own = const_cast<QWidget*>(controlOf(*box));
+    auto* filter = new FunctionFilter(context, [box, own, shared](QObject* o, QEvent* e) {
+        if ((o == box || o == own) && e->type() == QEvent::FocusOut &&
             leavesForAnotherControl(*box, *static_cast<QFocusEvent*>(e)))
             (*shared)();
         return false;
-    }));
+    });
+    box->installEventFilter(filter);
+    if (own != box) own->installEventFilter(filter);
     if (onEnter) connectGuarded(box, &QLineEdit::returnPressed, context, [shared] { (*shared)(); });
 }
 

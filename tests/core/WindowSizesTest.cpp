@@ -1,7 +1,7 @@
 // Every window of the program, opened by name and shown on a small generated
 // year (so that its lists have rows): it fits a 1366x768 screen and reads right
-// (see windowFaults), keeps its shape while the clerk types (typingFaults) and at the clerk's other
-// gestures (gestureFaults), Tab walks it in order (tabFaults), its grids show several rows, none
+// (see windowFaults), keeps the shape it opened in whatever the clerk and the program do
+// (shapeFaults), Tab walks it in order (tabFaults), its grids show several rows, none
 // of its push buttons is a default one; and on the server its grids carry the headings they carry on SQLite.
 #include "AppTest.h"
 #include "Generator.h"
@@ -128,7 +128,7 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
             QStringList found =
                 shapeChangedBy(QStringLiteral("moving to ") + record, opened, f, timers(app()));
             found << windowFaults(f);
-            found << tabFaults(f);
+            found << typedDateFaults(f) << tabFaults(f);
             if (!f.isUnloaded()) found << shapeFaults(f, timers(app()));
             for (const QString& fault : found)
                 faults << fault + QStringLiteral(" (on ") + record + QLatin1Char(')');
@@ -148,7 +148,7 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
             EXPECT_TRUE(t->tabChangesFocus()) << name << " memo " << t->objectName().toStdString();
         headings[f.formName()] = gridHeadings(f);
         // The keyboard reaches every control, in the window's order.
-        faults << tabFaults(f);
+        faults << typedDateFaults(f) << tabFaults(f);
         // Nothing the clerk or the program does reshapes it.
         if (!f.isUnloaded()) faults << shapeFaults(f, timers(app()));
         if (!f.isUnloaded()) opened = shapeOf(f, timers(app()));

@@ -215,8 +215,7 @@ TEST_F(InvoicingWindows, SecondScreenLooksUpOrdersAndFlagsUsedPos) {
     EXPECT_EQ(text(w, "TxtDivisi"), "A1");
     EXPECT_EQ(label(w, "LblTotal"), "0");
     // Its own PO is not "in use" for the order itself.
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(control(w, "TxtPO"), &out);
+    leaveByTab(w, "TxtPO");
     EXPECT_TRUE(control(w, "CmdDetail")->isEnabled());
 
     click(w, "CmdBrowseOrder");

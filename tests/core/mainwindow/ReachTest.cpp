@@ -176,7 +176,7 @@ public:
     std::function<void(platform::Form&)> onWindow;
     // The year's database: each window is also looked at on its records.
     db::Database* year = nullptr;
-    // Runs the windows' timers for the given milliseconds (gestureFaults).
+    // Runs the windows' timers for the given milliseconds (shapeFaults).
     std::function<void(int)> runTimers;
 
 private:
@@ -206,7 +206,9 @@ private:
     // message, and leaving a box runs its checks, which may ask too.
     QStringList typing(platform::Form& f) {
         answerNo(60);
-        QStringList found = tabFaults(f);
+        QStringList found = typedDateFaults(f);
+        if (f.isUnloaded()) return found;
+        found << tabFaults(f);
         if (f.isUnloaded()) return found;
         answerNo(6 * kLongTyping.size());
         return found << shapeFaults(f, runTimers);

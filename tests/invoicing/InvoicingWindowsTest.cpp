@@ -222,7 +222,7 @@ TEST_F(InvoicingWindows, SecondScreenLooksUpOrdersAndFlagsUsedPos) {
     EXPECT_EQ(text(w, "TxtOrderID"), "SB/260305-001");
     EXPECT_EQ(grid(w)->model()->rowCount(), 0);
     type(w, "TxtPO", kPo);
-    QCoreApplication::sendEvent(control(w, "TxtPO"), &out);
+    leaveByTab(w, "TxtPO");
     EXPECT_EQ(lastBox().text, "Po Number Is Already Exists");
     EXPECT_FALSE(control(w, "CmdDetail")->isEnabled());
 

@@ -5,6 +5,7 @@
 #include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
 #include "sales/ResultGrid.h"
+#include "sales/TmpDb.h"
 #include "util/Numbers.h"
 
 #include "platform/Leaving.h"
@@ -497,8 +498,14 @@ void FrmSOrderItemInvoice::functionKey(QObject* from, int key) {
         featureList();
         break;
     case Qt::Key_F9: {
-        // Nothing depends on the print.
-        (void)ctx_.reports.runReport(f9Print(fromGrid, from == CmdDetail, TxtOrderID->text(), TxtPO->text()));
+        // Nothing depends on the print. The order form reads its own print job.
+        const report::ReportRequest r =
+            f9Print(fromGrid, from == CmdDetail, TxtOrderID->text(), TxtPO->text());
+        if (fromGrid)
+            (void)ctx_.reports.runReport(r);
+        else
+            (void)sales::printSalesOrderForm(ctx_.db, ctx_.folder, ctx_.runKey, ctx_.ui, ctx_.reports,
+                                             TxtOrderID->text(), r);
         break;
     }
     default:

@@ -444,8 +444,9 @@ void OrderItemWindow::detail() {
             recount();
             return;
         } catch (const db::Error& e) {
-            ctx_.ui.message(QStringLiteral("The order has not been saved.\n") + e.message(),
-                            QStringLiteral("Error"), platform::Icon::Stop);
+            ctx_.ui.message(
+                db::clerkMessage(e, QStringLiteral("The order has not been saved.\n") + e.message()),
+                QStringLiteral("Error"), platform::Icon::Stop);
             recount();
             return;
         }
@@ -537,7 +538,7 @@ void OrderItemWindow::removeLine() {
     } catch (const PostingRefused&) {
         removalRefused(*key);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line has not been removed.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been removed.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
     }
     if (source_) lookUp(source_->first, source_->second);
@@ -573,8 +574,9 @@ void OrderItemWindow::cancelOrder() {
         ctx_.ui.message(setup_.nothingToCancel, {}, platform::Icon::Information);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The order has not been cancelled.\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The order has not been cancelled.\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }
     kosong();

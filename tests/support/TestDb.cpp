@@ -57,7 +57,6 @@ TestDb::TestDb(bool withSchema, const QString& file, bool postgres) : postgres_(
         spec.options += QStringLiteral("options=-csearch_path=%1,public").arg(where_);
         db_ = db::Database::open(spec, {}, conn);
         db_->execScript(QStringLiteral("CREATE SCHEMA %1").arg(where_));
-        db_->execScript(searchPathSql());
     } else {
         db::ConnectionSpec spec;
         spec.engine = db::Engine::SQLite;

@@ -166,20 +166,22 @@ TEST_F(LostConnection, AChangeOutsideATransactionMayHaveBeenSavedAReadNot) {
 // connection's own options and a role's settings stay.
 TEST_F(LostConnection, TheSessionKeepsTheSitesOwnSettings) {
     const auto show = [](db::Database& d, const char* name) {
-        return d.value(QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(name)}).toString();
+        return d.value(QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(name)})
+            .toString()
+            .toStdString();
     };
     const QString base = testsupport::postgresConnectionString();
     {
         auto d = db::Database::open(db::parseConnectionString(base), {}, QStringLiteral("plain"));
-        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), QStringLiteral("30"));
-        EXPECT_EQ(show(*d, "client_min_messages"), QStringLiteral("warning"));
+        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "30");
+        EXPECT_EQ(show(*d, "client_min_messages"), "warning");
     }
     {
         auto d = db::Database::open(
             db::parseConnectionString(base + QStringLiteral(";options=-ctcp_keepalives_idle=77")), {},
             QStringLiteral("own"));
-        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), QStringLiteral("77"));
-        EXPECT_EQ(show(*d, "tcp_keepalives_interval"), QStringLiteral("10"));
+        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "77");
+        EXPECT_EQ(show(*d, "tcp_keepalives_interval"), "10");
     }
     const QString role = QStringLiteral("lc_role_%1").arg(QCoreApplication::applicationPid());
     server().execScript(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
@@ -190,9 +192,9 @@ TEST_F(LostConnection, TheSessionKeepsTheSitesOwnSettings) {
         spec.user = role;
         spec.password.clear();
         auto d = db::Database::open(spec, {}, QStringLiteral("role"));
-        EXPECT_EQ(show(*d, "tcp_keepalives_count"), QStringLiteral("7"));
-        EXPECT_EQ(show(*d, "client_min_messages"), QStringLiteral("notice"));
-        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), QStringLiteral("30"));
+        EXPECT_EQ(show(*d, "tcp_keepalives_count"), "7");
+        EXPECT_EQ(show(*d, "client_min_messages"), "notice");
+        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "30");
     }
     server().execScript(QStringLiteral("DROP ROLE %1").arg(role));
 }
@@ -255,3 +257,28 @@ TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
 }
 
 } // namespace
+
+// MariaDB's words for a session another one killed: a lost connection, and
+// the next step connects again.
+TEST(LostMySqlConnection, AKilledSessionIsLostAndTheNextStepConnectsAgain) {
+    const QString conn = qEnvironmentVariable("RUROZI_TEST_MARIADB");
+    if (conn.isEmpty())
+        GTEST_SKIP() << "RUROZI_TEST_MARIADB is not set (script/test starts a MariaDB server)";
+    const db::ConnectionSpec spec = db::parseConnectionString(conn);
+    auto killer = db::Database::open(spec, {}, QStringLiteral("my_killer"));
+    auto victim = db::Database::open(spec, {}, QStringLiteral("my_victim"));
+    const auto id = [&] { return victim->value(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(); };
+    for (const char* how : {"KILL CONNECTION %1", "KILL %1"}) {
+        const qint64 before = id();
+        killer->exec(QString::fromLatin1(how).arg(before));
+        try {
+            victim->value(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << how << ": ran over a killed session";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << how << ": " << e.what();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+                << e.what();
+        }
+        EXPECT_NE(id(), before) << how << ": the next step connects again";
+    }
+}

@@ -89,7 +89,6 @@ SharedTestDb::SharedTestDb(bool withSchema) : dir_(std::make_unique<QTemporaryDi
         // lost is made again into the same schema, as a program's into its one database.
         conn_ = postgresConnectionString() + QStringLiteral(";options=-csearch_path=") + t_->where() +
                 QStringLiteral(",public");
-        searchPath_ = t_->searchPathSql();
     } else {
         const QString file = dir_->filePath(QStringLiteral("shared.db"));
         t_ = TestDb::onFile(file, withSchema);

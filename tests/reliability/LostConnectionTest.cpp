@@ -4,6 +4,7 @@
 #include "Postings.h"
 #include "TestDb.h"
 
+#include "db/ConnectionLoss.h"
 #include "db/StatementObserver.h"
 
 #include <QCoreApplication>
@@ -175,6 +176,8 @@ TEST_F(LostConnection, TheSessionKeepsTheSitesOwnSettings) {
         auto d = db::Database::open(db::parseConnectionString(base), {}, QStringLiteral("plain"));
         EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "30");
         EXPECT_EQ(show(*d, "client_min_messages"), "warning");
+        // The driver's libpq (15 on Debian 12) takes the client's user timeout.
+        EXPECT_TRUE(db::clientSettings({}).tcpUserTimeout);
     }
     {
         auto d = db::Database::open(

@@ -7,6 +7,7 @@
 #include "sales/ResultGrid.h"
 #include "util/Numbers.h"
 
+#include "platform/Leaving.h"
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -176,6 +177,8 @@ void FrmSOrderItemInvoice::onLoad() {
     for (QObject* o : {static_cast<QObject*>(TxtOrderID), static_cast<QObject*>(TxtPO),
                        static_cast<QObject*>(CmdDetail), static_cast<QObject*>(DataGrid1)})
         o->installEventFilter(this);
+    // The PO check runs as the clerk leaves the box, also when the window moves the focus on.
+    platform::whenLeft(TxtPO, this, [this] { poInUseCheck(); });
 
     objNav(true);
     opening();
@@ -514,7 +517,6 @@ bool FrmSOrderItemInvoice::filterEvent(QObject* o, QEvent* e) {
             }
         }
     }
-    if (o == TxtPO && e->type() == QEvent::FocusOut) poInUseCheck();
     return platform::Form::filterEvent(o, e);
 }
 

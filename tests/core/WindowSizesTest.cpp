@@ -126,7 +126,7 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         if (!record.isEmpty()) {
             QStringList found = windowFaults(f);
             found << typingFaults(f); // after the look: typing moves the focus
-            found << tabFaults(f);
+            found << typedDateFaults(f) << tabFaults(f);
             if (!f.isUnloaded()) found << gestureFaults(f, timers(app()));
             for (const QString& fault : found)
                 faults << fault + QStringLiteral(" (on ") + record + QLatin1Char(')');
@@ -148,7 +148,7 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         // What the clerk types, and the clerk's other gestures, move nothing.
         faults << typingFaults(f);
         // The keyboard reaches every control, in the window's order.
-        faults << tabFaults(f);
+        faults << typedDateFaults(f) << tabFaults(f);
         if (!f.isUnloaded()) faults << gestureFaults(f, timers(app()));
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

@@ -49,10 +49,7 @@ protected:
         windows().showModeless(f);
         return f;
     }
-    static void leave(QObject* f, const char* box) {
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(control(f, box), &out);
-    }
+    static void leave(QObject* f, const char* box) { leaveByTab(static_cast<QWidget*>(f), box); }
     void expectLineEditor(const QString& product, const QString& qty) {
         windows().onShow("FrmSOrderItemDetailsEXP", [product, qty](platform::Form& e) {
             EXPECT_EQ(e.windowTitle(), "Order Item Detail EXPORT");

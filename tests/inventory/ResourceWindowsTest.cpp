@@ -94,9 +94,7 @@ TEST_F(ResourceWindows, PartTypeShowsItsDescription) {
     EXPECT_EQ(messages(), QStringList{"Code Not Found"});
     EXPECT_EQ(text(w, "LblType"), "Raw Material");
     type(w, "Text1", "X");
-    auto* box = control<QComboBox>(w, "Text1")->lineEdit();
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(box, &out);
+    leaveByTab(w, "Text1");
     EXPECT_EQ(lastBox().text, "Type Not Found");
     type(w, "Text1", "4");
     EXPECT_EQ(text(w, "LblType"), "Reject Product");

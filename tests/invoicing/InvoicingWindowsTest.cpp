@@ -214,15 +214,14 @@ TEST_F(InvoicingWindows, SecondScreenLooksUpOrdersAndFlagsUsedPos) {
     EXPECT_EQ(text(w, "TxtDivisi"), "A1");
     EXPECT_EQ(label(w, "LblTotal"), "0");
     // Its own PO is not "in use" for the order itself.
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(control(w, "TxtPO"), &out);
+    leaveByTab(w, "TxtPO");
     EXPECT_TRUE(control(w, "CmdDetail")->isEnabled());
 
     click(w, "CmdBrowseOrder");
     EXPECT_EQ(text(w, "TxtOrderID"), "SB/260305-001");
     EXPECT_EQ(grid(w)->model()->rowCount(), 0);
     type(w, "TxtPO", kPo);
-    QCoreApplication::sendEvent(control(w, "TxtPO"), &out);
+    leaveByTab(w, "TxtPO");
     EXPECT_EQ(lastBox().text, "Po Number Is Already Exists");
     EXPECT_FALSE(control(w, "CmdDetail")->isEnabled());
 

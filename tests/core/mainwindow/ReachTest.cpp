@@ -208,7 +208,7 @@ private:
         QStringList found = typingFaults(f);
         // Leaving a box by Tab runs its checks, which may ask too.
         answerNo(60);
-        return found << tabFaults(f);
+        return found << typedDateFaults(f) << tabFaults(f);
     }
 
     // The gestures check; leaving a box may run its handlers, and so ask.

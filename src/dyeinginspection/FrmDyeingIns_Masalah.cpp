@@ -31,7 +31,6 @@ void FrmDyeingIns_Masalah::onLoad() {
             Txt_Ket = new QLineEdit(this);
             Txt_Ket->setObjectName(QStringLiteral("Txt_Ket"));
             Txt_Ket->setMaxLength(20);
-            Txt_Ket->setMaximumWidth(80);
             g->addWidget(Cmb_Pilih, row, 2, 1, 2);
             g->addWidget(Txt_Ket, row, 4);
         },

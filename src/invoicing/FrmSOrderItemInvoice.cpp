@@ -372,8 +372,8 @@ void FrmSOrderItemInvoice::detail() {
             ctx_.ui.message(refusalText(r.reason()), kSecurity, platform::Icon::Exclamation);
             return;
         } catch (const db::Error& e) {
-            ctx_.ui.message(QStringLiteral("The order was not saved: ") + e.message(), kSecurity,
-                            platform::Icon::Exclamation);
+            ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The order was not saved: ") + e.message()),
+                            kSecurity, platform::Icon::Exclamation);
             return;
         }
         if (saved.orderId != in.orderId) {
@@ -748,7 +748,7 @@ void FrmSOrderItemDetailsInv::ok() {
         ctx_.ui.message(refusalText(r.reason()), {}, platform::Icon::Exclamation);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line was not saved: ") + e.message(), {},
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line was not saved: ") + e.message()), {},
                         platform::Icon::Exclamation);
         return;
     }

@@ -234,7 +234,7 @@ void Generator::writeMasterData() {
                      QStringLiteral("Mesin celup %1").arg(m)});
         for (Customer& c : customers_) {
             const Group& g = groups_[size_t(c.group)];
-            c.personId = db_.insertReturningId(
+            db_.exec(
                 "INSERT INTO SPartyDetail (PartyID, Type, NPWP, Perusahaan, ContactPerson, Alamat, Kota, "
                 "KodePos, Telpon, KD_Cust, AR, Kd_Wil, Kd_Grup, NPWPGrup, Status) "
                 "VALUES ('8', 2, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
@@ -245,8 +245,7 @@ void Generator::writeMasterData() {
                      .arg(rng_.between(1, 200)),
                  c.city, QString::number(rng_.between(10000, 99999)),
                  QStringLiteral("021-%1").arg(rng_.between(1000000, 9999999)), c.kdCust, c.area, g.code,
-                 g.npwp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y"), c.status},
-                "PersonID");
+                 g.npwp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y"), c.status});
             ++made_.made.customers;
         }
         writeExportBuyers(db_, QLatin1String(kExportArea.code));

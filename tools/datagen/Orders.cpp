@@ -127,56 +127,32 @@ void Generator::postOrder(int oi) {
     Order& o = orders_[size_t(oi)];
     const Customer& cu = customers_[size_t(o.customer)];
     const QDateTime when = at(o.day, o.time);
-    if (o.exportDivision) {
-        // The export division's clerk in the order window: its header and line postings.
-        posting([&] {
-            sales::HeaderInput h;
-            h.orderId = sales::proposedSalesOrderNumber(db_, kExportLevel, date(o.day));
-            h.proposal = true;
-            h.po = o.po;
-            h.orderDate = when;
-            h.kdCust = cu.kdCust;
-            h.divisi = o.divisi;
-            const QString orderId = sales::saveOrderHeader(db_, h, {o.user, when}).orderId;
-            for (int li = o.firstLine; li < o.firstLine + o.lineCount; ++li) {
-                Line& l = lines_[size_t(li)];
-                sales::LineInput in;
-                in.orderId = orderId;
-                in.productId = products_[size_t(l.product)].id;
-                in.quantity = l.qty;
-                in.estDeliveryDate = date(o.day).addDays(l.estDays);
-                in.comment = o.divisi;
-                in.po = o.po;
-                l.seqId = sales::addOrderLine(db_, in).orderItemSeqId;
-            }
-        });
-        ++made_.made.orders;
-        ++made_.exportDivisionOrders;
-        made_.made.orderLines += o.lineCount;
-        return;
-    }
+    // The clerk in the order window (the export division's clerk too, numbered
+    // from its own level's series): the header's and the lines' postings.
     posting([&] {
-        const QString orderId = sales::nextSalesOrderNumber(db_, kSalesLevel, date(o.day));
-        const qint64 orgId = sales::nextOrgId(db_);
-        db_.exec("INSERT INTO SOrganization (OrgID, PersonID, Type) VALUES (?, ?, 1)", {orgId, cu.personId});
-        db_.exec("INSERT INTO SOrder (OrderID, PO, OrderDate, EntryDate, OrgID, DivisiCode, UserEntry) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {orderId, o.po, when, when, orgId, o.divisi, o.user});
+        sales::HeaderInput h;
+        h.orderId =
+            sales::proposedSalesOrderNumber(db_, o.exportDivision ? kExportLevel : kSalesLevel, date(o.day));
+        h.proposal = true;
+        h.po = o.po;
+        h.orderDate = when;
+        h.kdCust = cu.kdCust;
+        h.divisi = o.divisi;
+        const QString orderId = sales::saveOrderHeader(db_, h, {o.user, when}).orderId;
         for (int li = o.firstLine; li < o.firstLine + o.lineCount; ++li) {
             Line& l = lines_[size_t(li)];
-            const Product& p = products_[size_t(l.product)];
-            const qint64 lineNo = sales::nextOrderLineNumber(db_);
-            l.seqId = db_.insertReturningId(
-                "INSERT INTO SOrderItem (OrderID, Type, ProductID, ProductFeatureId, PartId, Quantity, "
-                "EstDeliveryDate, ShippingInstructions, CorespondingPoid, ItemDescription, Comment, Protect) "
-                "VALUES (?, 1, ?, ?, '', ?, ?, '', ?, '', ?, 1)",
-                {orderId, p.id, lineNo, l.qty, QDateTime(date(o.day).addDays(l.estDays), QTime(12, 0)), o.po,
-                 o.divisi},
-                "OrderItemSeqID");
-            stock_.orderLineAdded(p.id, l.qty);
+            sales::LineInput in;
+            in.orderId = orderId;
+            in.productId = products_[size_t(l.product)].id;
+            in.quantity = l.qty;
+            in.estDeliveryDate = date(o.day).addDays(l.estDays);
+            in.comment = o.divisi;
+            in.po = o.po;
+            l.seqId = sales::addOrderLine(db_, in).orderItemSeqId;
         }
     });
     ++made_.made.orders;
+    if (o.exportDivision) ++made_.exportDivisionOrders;
     made_.made.orderLines += o.lineCount;
 }
 

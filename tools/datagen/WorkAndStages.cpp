@@ -129,6 +129,8 @@ void Generator::planWorkEfforts() {
         w.line = from.line;
         w.day = from.stageDay[2] + 1;
         start(w, from.product, r.rewind);
+        // Rewound where the lot was dyed: its work effort's machine.
+        w.machine = from.machine;
         w.kelas = from.kelas;
         planStages(w, 1);
         workEfforts_.push_back(w);

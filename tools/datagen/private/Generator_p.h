@@ -119,7 +119,6 @@ struct Customer {
     int group = 0;
     int status = 1;
     bool usd = false;
-    qint64 personId = 0;
     int poCount = 0;
 };
 struct Product {

@@ -195,78 +195,108 @@ void Generator::postDeliveryBack(int di) {
     });
 }
 
-// After the main road: the second order screen's orders delivered by "S" D.O,
-// comparisons of some invoiced D.O, and a budget for every month, each made
-// through the rules of its window.
-void Generator::invoicingSideRecords() {
+// Beside the main road, each through the rules of its window: a month's order
+// of the second order screen delivered by an "S" D.O three days later, every
+// twentieth invoiced D.O compared the day after its invoice (the odd ones
+// questioned by PC), and each month's budget on its last day.
+void Generator::planInvoicingSideRecords() {
     if (customers_.empty() || products_.empty()) return;
-    db_.transact(
-        [&] {
-            const int months = std::max(1, int(o_.from.daysTo(o_.to) / 30));
-            for (int m = 0; m < months; ++m) {
-                const int day = std::min(days_ - 1, m * 30 + rng_.between(0, 27));
-                const Customer& cu = customers_[rng_.index(customers_.size())];
-                const QDateTime now = at(day, rng_.workingTime());
-                const QString po = QStringLiteral("SB-%1-%2").arg(cu.kdCust).arg(m + 1);
-                invoicing::SbHeaderInput h;
-                h.orderId = invoicing::proposedSbOrderNumber(db_, now.date());
-                h.proposal = true;
-                h.po = po;
-                h.orderDate = now.date();
-                h.kdCust = cu.kdCust;
-                h.divisi = QStringLiteral("INV");
-                const QString orderId =
-                    invoicing::saveSbOrderHeader(db_, h, {QLatin1String(kSalesUsers[0]), now}).orderId;
-                invoicing::SDeliveryInput d;
-                // Two lines of two products: an order names a product once.
-                std::vector<size_t> picked{rng_.index(products_.size())};
-                if (products_.size() > 1)
-                    picked.push_back((picked[0] + 1 + rng_.index(products_.size() - 1)) % products_.size());
-                for (size_t product : picked) {
-                    invoicing::SbLineInput line;
-                    line.orderId = orderId;
-                    line.productId = products_[product].id;
-                    line.quantity = 12.0 * rng_.between(1, 20);
-                    line.estDeliveryDate = now.date().addDays(14);
-                    line.po = po;
-                    const auto added = invoicing::addSbLine(db_, line);
-                    d.lines.push_back({added.orderItemSeqId, line.quantity});
-                }
-                d.number = invoicing::proposedSDeliveryNumber(db_);
-                if (d.number.isEmpty()) continue;
-                d.po = po;
-                d.kdCust = cu.kdCust;
-                d.deliveryDate = util::dayStart(now.date().addDays(3));
-                d.now = now.addDays(3);
-                invoicing::postSDeliveryOrder(db_, d);
-            }
-            // Every twentieth invoiced D.O compared, the odd ones questioned by PC.
-            int n = 0;
-            for (const DeliveryOrder& dl : deliveries_) {
-                if (dl.invoiceDay < 0 || dl.number.isEmpty() || ++n % 20 != 0) continue;
-                const auto d = invoicing::compareDeliveryOrder(db_, dl.number);
-                const auto inv = invoicing::invoiceOfDeliveryOrder(db_, dl.number);
-                invoicing::ComparisonRecord r{d.customerName,
-                                              dl.number,
-                                              d.date,
-                                              inv.noFaktur,
-                                              inv.tglFaktur,
-                                              inv.total,
-                                              (n / 20) % 2 ? QStringLiteral("1") : QStringLiteral("2"),
-                                              std::nullopt};
-                invoicing::saveComparison(db_, r, at(dl.invoiceDay, dl.invoiceTime).addDays(1));
-            }
-            // A budget for every month, near what was invoiced in USD.
-            for (QDate m(o_.from.year(), o_.from.month(), 1); m <= o_.to; m = m.addMonths(1)) {
-                const auto a = invoicing::monthActuals(db_, m.year(), m.month());
-                const double days = 25;
-                db_.exec("INSERT INTO Budget (DateCode, HariKerja, Amount, kg) VALUES (?, ?, ?, ?)",
-                         {invoicing::budgetDateCode(m.year(), m.month()), days,
-                          a.amount.times(rng_.real(0.8, 1.2) / days).toVariant(),
-                          std::round(a.kg * rng_.real(0.8, 1.2) / days)});
-            }
-        },
-        1);
+    const int months = std::max(1, int(o_.from.daysTo(o_.to) / 30));
+    for (int m = 0; m < months; ++m) {
+        SbOrder o;
+        o.day = std::min(days_ - 1, m * 30 + rng_.between(0, 27));
+        o.customer = int(rng_.index(customers_.size()));
+        o.time = rng_.workingTime();
+        o.po = QStringLiteral("SB-%1-%2").arg(customers_[size_t(o.customer)].kdCust).arg(m + 1);
+        // Two lines of two products: an order names a product once.
+        o.products.push_back(int(rng_.index(products_.size())));
+        if (products_.size() > 1)
+            o.products.push_back(
+                int((size_t(o.products[0]) + 1 + rng_.index(products_.size() - 1)) % products_.size()));
+        for (size_t k = 0; k < o.products.size(); ++k)
+            o.quantities.push_back(12.0 * rng_.between(1, 20));
+        sbOrders_.push_back(o);
+    }
+    int n = 0;
+    for (size_t i = 0; i < deliveries_.size(); ++i)
+        if (deliveries_[i].invoiceDay >= 0 && ++n % 20 == 0 && deliveries_[i].invoiceDay + 1 < days_)
+            comparisons_.push_back(int(i));
+    for (int d = 0; d < days_; ++d)
+        if (d + 1 == days_ || date(d + 1).day() == 1) budgetDays_.push_back(d);
+}
+
+void Generator::postSbOrder(int oi) {
+    SbOrder& o = sbOrders_[size_t(oi)];
+    const Customer& cu = customers_[size_t(o.customer)];
+    const QDateTime now = at(o.day, o.time);
+    posting([&] {
+        invoicing::SbHeaderInput h;
+        h.orderId = invoicing::proposedSbOrderNumber(db_, now.date());
+        h.proposal = true;
+        h.po = o.po;
+        h.orderDate = now.date();
+        h.kdCust = cu.kdCust;
+        h.divisi = QStringLiteral("INV");
+        const QString orderId =
+            invoicing::saveSbOrderHeader(db_, h, {QLatin1String(kSalesUsers[0]), now}).orderId;
+        for (size_t k = 0; k < o.products.size(); ++k) {
+            invoicing::SbLineInput line;
+            line.orderId = orderId;
+            line.productId = products_[size_t(o.products[k])].id;
+            line.quantity = o.quantities[k];
+            line.estDeliveryDate = now.date().addDays(14);
+            line.po = o.po;
+            o.seqIds.push_back(invoicing::addSbLine(db_, line).orderItemSeqId);
+        }
+    });
+}
+
+void Generator::postSbDelivery(int oi) {
+    const SbOrder& o = sbOrders_[size_t(oi)];
+    const QDateTime now = at(o.day, o.time).addDays(3);
+    posting([&] {
+        invoicing::SDeliveryInput d;
+        d.number = invoicing::proposedSDeliveryNumber(db_);
+        if (d.number.isEmpty()) return;
+        for (size_t k = 0; k < o.seqIds.size(); ++k)
+            d.lines.push_back({o.seqIds[k], o.quantities[k]});
+        d.po = o.po;
+        d.kdCust = customers_[size_t(o.customer)].kdCust;
+        d.deliveryDate = util::dayStart(now.date());
+        d.now = now;
+        invoicing::postSDeliveryOrder(db_, d);
+    });
+}
+
+void Generator::postComparison(int di) {
+    const DeliveryOrder& dl = deliveries_[size_t(di)];
+    const int n = int(std::find(comparisons_.begin(), comparisons_.end(), di) - comparisons_.begin()) + 1;
+    posting([&] {
+        const auto d = invoicing::compareDeliveryOrder(db_, dl.number);
+        const auto inv = invoicing::invoiceOfDeliveryOrder(db_, dl.number);
+        invoicing::ComparisonRecord r{d.customerName,
+                                      dl.number,
+                                      d.date,
+                                      inv.noFaktur,
+                                      inv.tglFaktur,
+                                      inv.total,
+                                      n % 2 ? QStringLiteral("1") : QStringLiteral("2"),
+                                      std::nullopt};
+        invoicing::saveComparison(db_, r, at(dl.invoiceDay, dl.invoiceTime).addDays(1));
+    });
+}
+
+// A month's budget, near what it invoiced in USD.
+void Generator::postBudget(int day) {
+    const QDate m = date(day);
+    posting([&] {
+        const auto a = invoicing::monthActuals(db_, m.year(), m.month());
+        const double days = 25;
+        db_.exec("INSERT INTO Budget (DateCode, HariKerja, Amount, kg) VALUES (?, ?, ?, ?)",
+                 {invoicing::budgetDateCode(m.year(), m.month()), days,
+                  a.amount.times(rng_.real(0.8, 1.2) / days).toVariant(),
+                  std::round(a.kg * rng_.real(0.8, 1.2) / days)});
+    });
 }
 
 } // namespace datagen::detail

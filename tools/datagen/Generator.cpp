@@ -23,8 +23,12 @@ void Generator::post(const Event& e) {
         return postWorkEffort(e.ref);
     case Kind::LotOut:
         return postLotOut(e.ref);
+    case Kind::MaterialRequest:
+        return postMaterialRequest(e.ref);
     case Kind::Dyeing:
         return postStage(e.ref, 0);
+    case Kind::Intake:
+        return postIntake(e.ref);
     case Kind::Winding:
         return postStage(e.ref, 1);
     case Kind::Inspection:
@@ -37,7 +41,59 @@ void Generator::post(const Event& e) {
         return postInvoice(e.ref);
     case Kind::DeliveryBack:
         return postDeliveryBack(e.ref);
+    case Kind::SbOrder:
+        return postSbOrder(e.ref);
+    case Kind::SbDelivery:
+        return postSbDelivery(e.ref);
+    case Kind::Comparison:
+        return postComparison(e.ref);
+    case Kind::RequestListPrinted:
+        return postRequestListPrinted(e.ref);
+    case Kind::Budget:
+        return postBudget(e.ref);
     }
+}
+
+// Every planned posting on its day, the days in order and a day's kinds in
+// the order of Kind.
+std::vector<Event> Generator::events() const {
+    std::vector<Event> events;
+    for (size_t i = 0; i < orders_.size(); ++i)
+        events.push_back({orders_[i].day, Kind::Order, int(i)});
+    for (size_t i = 0; i < workEfforts_.size(); ++i) {
+        const WorkEffort& w = workEfforts_[i];
+        events.push_back({w.day, Kind::WorkEffort, int(i)});
+        if (w.cancelDay >= 0) events.push_back({w.cancelDay, Kind::LotOut, int(i)});
+        const Kind stages[] = {Kind::Dyeing, Kind::Winding, Kind::Inspection, Kind::Warehouse};
+        for (int s = 0; s < 4; ++s)
+            if (w.stageDay[s] >= 0) events.push_back({w.stageDay[s], stages[s], int(i)});
+    }
+    const auto dayOf = [&](const QDateTime& t) { return int(o_.from.daysTo(t.date())); };
+    for (size_t i = 0; i < materialAsks_.size(); ++i)
+        events.push_back({dayOf(materialAsks_[i].at), Kind::MaterialRequest, int(i)});
+    for (size_t i = 0; i < intakes_.size(); ++i)
+        events.push_back({dayOf(intakes_[i].at), Kind::Intake, int(i)});
+    for (int day : printedDays_)
+        events.push_back({day, Kind::RequestListPrinted, day});
+    for (size_t i = 0; i < deliveries_.size(); ++i) {
+        events.push_back({deliveries_[i].day, Kind::Delivery, int(i)});
+        if (deliveries_[i].invoiceDay >= 0)
+            events.push_back({deliveries_[i].invoiceDay, Kind::Invoice, int(i)});
+        if (deliveries_[i].backDay >= 0)
+            events.push_back({deliveries_[i].backDay, Kind::DeliveryBack, int(i)});
+    }
+    for (size_t i = 0; i < sbOrders_.size(); ++i) {
+        events.push_back({sbOrders_[i].day, Kind::SbOrder, int(i)});
+        if (sbOrders_[i].day + 3 < days_) events.push_back({sbOrders_[i].day + 3, Kind::SbDelivery, int(i)});
+    }
+    for (int d : comparisons_)
+        events.push_back({deliveries_[size_t(d)].invoiceDay + 1, Kind::Comparison, d});
+    for (int day : budgetDays_)
+        events.push_back({day, Kind::Budget, day});
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.day != b.day ? a.day < b.day : a.kind < b.kind;
+    });
+    return events;
 }
 
 Made Generator::run() {
@@ -76,8 +132,10 @@ Made Generator::run() {
     planOrders();
     planWorkEfforts();
     holdWorkInProgress();
+    planDyeingInspection();
     planDeliveries();
     planInvoices();
+    planInvoicingSideRecords();
     say(planning, 1, 1);
 
     writeMasterData();
@@ -88,59 +146,59 @@ Made Generator::run() {
     const db::Result groups = db_.query(QStringLiteral("SELECT Grps FROM Grp ORDER BY Grps"));
     for (int i = 0; i < groups.size(); ++i)
         lotGroups_.push_back(groups.at(i, 0).toString());
+    db_.transact([&] { writeDyeingInspectors(); });
 
-    std::vector<Event> events;
-    for (size_t i = 0; i < orders_.size(); ++i)
-        events.push_back({orders_[i].day, Kind::Order, int(i)});
-    for (size_t i = 0; i < workEfforts_.size(); ++i) {
-        const WorkEffort& w = workEfforts_[i];
-        events.push_back({w.day, Kind::WorkEffort, int(i)});
-        if (w.cancelDay >= 0) events.push_back({w.cancelDay, Kind::LotOut, int(i)});
-        const Kind stages[] = {Kind::Dyeing, Kind::Winding, Kind::Inspection, Kind::Warehouse};
-        for (int s = 0; s < 4; ++s)
-            if (w.stageDay[s] >= 0) events.push_back({w.stageDay[s], stages[s], int(i)});
+    const std::vector<Event> events = this->events();
+    // The products the export buyers order: those the warehouse receives.
+    std::vector<ExportProduct> received;
+    {
+        QSet<int> seen;
+        for (const WorkEffort& w : workEfforts_)
+            if (w.stageDay[3] >= 0 && !seen.contains(w.product) && products_[size_t(w.product)].perBoxB > 0) {
+                seen.insert(w.product);
+                received.push_back({products_[size_t(w.product)].id, products_[size_t(w.product)].perBoxB});
+            }
     }
-    for (size_t i = 0; i < deliveries_.size(); ++i) {
-        events.push_back({deliveries_[i].day, Kind::Delivery, int(i)});
-        if (deliveries_[i].invoiceDay >= 0)
-            events.push_back({deliveries_[i].invoiceDay, Kind::Invoice, int(i)});
-        if (deliveries_[i].backDay >= 0)
-            events.push_back({deliveries_[i].backDay, Kind::DeliveryBack, int(i)});
-    }
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        return a.day != b.day ? a.day < b.day : a.kind < b.kind;
-    });
+    ExportYear exports(db_, o_, std::move(received));
 
-    // A month's postings share one transaction (a batch): the file is written
-    // once a month instead of once a posting, and a failure rolls the month back.
-    // The rules' own transactions inside it take no savepoints (a round trip
-    // each way on a server): nothing here goes on after a refused posting.
+    // The year is posted in the order of its days. A stretch of days within a
+    // month shares one transaction (a batch): the file is written once for it
+    // instead of once a posting, and a failure rolls it back. The rules' own
+    // transactions inside it take no savepoints (a round trip each way on a
+    // server): nothing here goes on after a refused posting. A day with export
+    // work ends its stretch, and the export postings follow in a transaction
+    // of their own that keeps its savepoints (a refused ready row is left out).
     std::optional<db::Batch> batch(std::in_place, db_);
     size_t i = 0;
-    while (i < events.size()) {
-        const QDate month = date(events[i].day);
+    for (int day = 0; day < days_;) {
+        int last = day;
+        while (!exports.worksOn(date(last)) && last + 1 < days_ && date(last + 1).day() != 1)
+            ++last;
         size_t end = i;
-        while (end < events.size() && date(events[end].day).month() == month.month() &&
-               date(events[end].day).year() == month.year())
+        while (end < events.size() && events[end].day <= last)
             ++end;
-        db_.transact(
-            [&] {
-                for (size_t k = i; k < end; ++k)
-                    post(events[k]);
-            },
-            1);
+        if (end > i)
+            db_.transact(
+                [&] {
+                    for (size_t k = i; k < end; ++k)
+                        post(events[k]);
+                },
+                1);
         i = end;
-        say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
+        if (exports.worksOn(date(last))) {
+            batch.reset();
+            exports.postDay(date(last));
+            batch.emplace(db_);
+        }
+        day = last + 1;
+        if (day == days_ || date(day).day() == 1)
+            say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
     }
+    batch.reset();
+    made_.exports = exports.finish();
+    batch.emplace(db_);
     made_.purchasing = generatePurchasing(
         db_, o_, [&](qint64 done, qint64 of) { say(QStringLiteral("Purchasing"), done, of); });
-    invoicingSideRecords();
-    made_.dyeing = addDyeingInspection(
-        db_, o_.seed, [&](qint64 done, qint64 of) { say(QStringLiteral("Dyeing inspection"), done, of); });
-    // The export year goes on after a refused ready row: its postings keep their savepoints.
-    batch.reset();
-    made_.exports = generateExportYear(db_, o_);
-    batch.emplace(db_);
     addLabWork();
     batch.reset();
     if (exclusive_) {

@@ -42,7 +42,7 @@ void Generator::holdWorkInProgress() {
                 w->kelas = QStringLiteral("A");
                 break;
             }
-    QSet<int> held;
+    QSet<int>& held = held_;
     for (size_t k = 0; k < kinds.size(); ++k) {
         const bool sub = k == 4;
         for (int s = sub ? 1 : 0; s < 3; ++s) {

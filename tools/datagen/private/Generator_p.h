@@ -19,6 +19,7 @@
 #include "masterdata/StockBook.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -182,18 +183,55 @@ struct DeliveryOrder {
     QDateTime posted;
     std::vector<qint64> lineNos;
 };
+// The dyeing division's material request of a lot: before its dyeing, with
+// the processes the dye house records; or for a lot still waiting for the dye
+// house at the range's end, with none.
+struct MaterialAsk {
+    int workEffort = 0;
+    QDateTime at;
+    int processes = 0;
+};
+// A dyed lot taken in from the drying room by the dyeing inspection, which may
+// send it back to production whole.
+struct Intake {
+    int workEffort = 0;
+    QDateTime at;
+    bool returned = false;
+};
+// An order of the invoicing division's second order screen, delivered by an
+// "S" D.O three days later.
+struct SbOrder {
+    int day = 0;
+    QTime time;
+    int customer = 0;
+    std::vector<int> products;
+    std::vector<double> quantities;
+    std::vector<qint64> seqIds; // given by the posting
+    QString po;
+};
 
+// Within a day the kinds are posted in this order: a work effort is saved
+// before its material is requested, a lot is dyed before it is taken in, the
+// day's requests before their list is printed, and a month's budget after its
+// last invoice.
 enum class Kind {
     Order,
     WorkEffort,
     LotOut,
+    MaterialRequest,
     Dyeing,
+    Intake,
     Winding,
     Inspection,
     Warehouse,
     Delivery,
     Invoice,
-    DeliveryBack
+    DeliveryBack,
+    SbOrder,
+    SbDelivery,
+    Comparison,
+    RequestListPrinted,
+    Budget
 };
 struct Event {
     int day;
@@ -204,8 +242,8 @@ struct Event {
 class Generator {
 public:
     Generator(db::Database& db, const Options& o, const Progress& progress)
-        : db_(db), o_(o), progress_(progress), rng_(o.seed), days_(int(o.from.daysTo(o.to)) + 1), stock_(db) {
-    }
+        : db_(db), o_(o), progress_(progress), rng_(o.seed), days_(int(o.from.daysTo(o.to)) + 1), stock_(db),
+          dyeRng_(o.seed ^ 0x5deece66dULL) {}
 
     Made run();
 
@@ -242,8 +280,11 @@ private:
     void planWorkEfforts();
     void planStages(WorkEffort& w, int fromStage);
     void holdWorkInProgress();
+    void planDyeingInspection();
     void planDeliveries();
     void planInvoices();
+    void planInvoicingSideRecords();
+    std::vector<Event> events() const;
     void writeMasterData();
     void post(const Event& e);
     void postOrder(int o);
@@ -255,7 +296,14 @@ private:
     void postDeliveryBack(int d);
     void postReject(const WorkEffort& w, int stage, const QDateTime& now);
     void postLotCard(const WorkEffort& w, const QDateTime& now);
-    void invoicingSideRecords();
+    void postMaterialRequest(int ask);
+    void postIntake(int intake);
+    void postRequestListPrinted(int day);
+    void writeDyeingInspectors();
+    void postSbOrder(int order);
+    void postSbDelivery(int order);
+    void postComparison(int delivery);
+    void postBudget(int day);
     // The PO, customer and SpecialTerms a work effort's boxes show.
     struct Purpose {
         QString po, company, terms;
@@ -282,6 +330,16 @@ private:
     std::vector<Line> lines_;
     std::vector<WorkEffort> workEfforts_;
     std::vector<DeliveryOrder> deliveries_;
+    QSet<int> held_; // work efforts held at a stage at the range's end
+    // The dyeing inspection's own random series (its plan, then its postings).
+    std::mt19937_64 dyeRng_;
+    QStringList dyeingBClassCodes_, dyeingWasteCodes_;
+    std::vector<MaterialAsk> materialAsks_;
+    std::vector<Intake> intakes_;
+    std::vector<int> printedDays_; // the days whose request list went to the dye kitchen
+    std::vector<SbOrder> sbOrders_;
+    std::vector<int> comparisons_; // invoiced D.O compared the day after
+    std::vector<int> budgetDays_;  // the last day of each month in the range
 };
 
 } // namespace datagen::detail

@@ -35,6 +35,8 @@ void Generator::post(const Event& e) {
         return postStage(e.ref, 2);
     case Kind::Warehouse:
         return postStage(e.ref, 3);
+    case Kind::Lab:
+        return postLab(e.ref);
     case Kind::Delivery:
         return postDelivery(e.ref);
     case Kind::Invoice:
@@ -90,6 +92,8 @@ std::vector<Event> Generator::events() const {
         events.push_back({deliveries_[size_t(d)].invoiceDay + 1, Kind::Comparison, d});
     for (int day : budgetDays_)
         events.push_back({day, Kind::Budget, day});
+    for (size_t i = 0; i < labEvents_.size(); ++i)
+        events.push_back({dayOf(labEvents_[i].at), Kind::Lab, int(i)});
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         return a.day != b.day ? a.day < b.day : a.kind < b.kind;
     });
@@ -136,6 +140,7 @@ Made Generator::run() {
     planDeliveries();
     planInvoices();
     planInvoicingSideRecords();
+    planLabWork();
     say(planning, 1, 1);
 
     writeMasterData();
@@ -146,7 +151,12 @@ Made Generator::run() {
     const db::Result groups = db_.query(QStringLiteral("SELECT Grps FROM Grp ORDER BY Grps"));
     for (int i = 0; i < groups.size(); ++i)
         lotGroups_.push_back(groups.at(i, 0).toString());
-    db_.transact([&] { writeDyeingInspectors(); });
+    PurchasingYear purchasing(db_, o_);
+    db_.transact([&] {
+        writeDyeingInspectors();
+        writeLabTypes();
+        purchasing.writeMasters();
+    });
 
     const std::vector<Event> events = this->events();
     // The products the export buyers order: those the warehouse receives.
@@ -177,14 +187,15 @@ Made Generator::run() {
         size_t end = i;
         while (end < events.size() && events[end].day <= last)
             ++end;
-        if (end > i)
-            db_.transact(
-                [&] {
-                    for (size_t k = i; k < end; ++k)
-                        post(events[k]);
-                },
-                1);
-        i = end;
+        db_.transact(
+            [&] {
+                for (int d = day; d <= last; ++d) {
+                    for (; i < end && events[i].day == d; ++i)
+                        post(events[i]);
+                    purchasing.postDay(d);
+                }
+            },
+            1);
         if (exports.worksOn(date(last))) {
             batch.reset();
             exports.postDay(date(last));
@@ -194,13 +205,10 @@ Made Generator::run() {
         if (day == days_ || date(day).day() == 1)
             say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
     }
+    if (i != events.size()) throw std::logic_error("A posting planned past the range's last day");
     batch.reset();
     made_.exports = exports.finish();
-    batch.emplace(db_);
-    made_.purchasing = generatePurchasing(
-        db_, o_, [&](qint64 done, qint64 of) { say(QStringLiteral("Purchasing"), done, of); });
-    addLabWork();
-    batch.reset();
+    made_.purchasing = purchasing.made();
     if (exclusive_) {
         // The database is made: other connections may come in (the lock goes at
         // the next read), and it goes back to the write-ahead log.

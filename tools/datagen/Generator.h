@@ -59,8 +59,8 @@ struct Made {
 // data are made again).
 inline constexpr int kVersion = 15;
 
-// Told the phase ("Planning", "Customers and products", "Postings", "Purchasing",
-// "Laboratory") and how far it is, 0 to 100 percent; each phase ends at 100.
+// Told the phase ("Planning", "Customers and products", "Postings") and how far
+// it is, 0 to 100 percent; each phase ends at 100.
 using Progress = std::function<void(const QString& phase, int percent)>;
 
 // Refuses (std::runtime_error) a database that already holds products or orders:

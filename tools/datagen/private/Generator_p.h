@@ -210,6 +210,20 @@ struct SbOrder {
     QString po;
 };
 
+// The laboratory's work: a matching request of a customer, and its postings
+// (0 request, 1 number ahead, 2 result, 3 fastness, 4 oil, 5 fastness done, 6
+// oil done).
+struct LabAsk {
+    int customer;
+    QString colour, jenis, sales, noRq;
+    QDate asked;
+};
+struct LabEvent {
+    QDateTime at;
+    int kind;
+    int ref; // a LabAsk, or for a check the work effort
+};
+
 // Within a day the kinds are posted in this order: a work effort is saved
 // before its material is requested, a lot is dyed before it is taken in, the
 // day's requests before their list is printed, and a month's budget after its
@@ -224,6 +238,7 @@ enum class Kind {
     Winding,
     Inspection,
     Warehouse,
+    Lab,
     Delivery,
     Invoice,
     DeliveryBack,
@@ -309,7 +324,10 @@ private:
         QString po, company, terms;
     };
     Purpose purposeOf(const WorkEffort& w) const;
-    void addLabWork();
+    void writeLabTypes();
+    void planLabWork();
+    void giveLabPrefix(int customer);
+    void postLab(int event);
 
     db::Database& db_;
     bool exclusive_ = false; // the database was taken for this connection alone
@@ -340,6 +358,11 @@ private:
     std::vector<SbOrder> sbOrders_;
     std::vector<int> comparisons_; // invoiced D.O compared the day after
     std::vector<int> budgetDays_;  // the last day of each month in the range
+    std::vector<LabAsk> labAsks_;
+    std::vector<LabEvent> labEvents_;
+    QSet<int> labPrefixed_;
+    QSet<QString> labCodes_;
+    std::map<int, QString> labFastIds_, labOilIds_;
 };
 
 } // namespace datagen::detail

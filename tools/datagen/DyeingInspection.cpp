@@ -48,9 +48,8 @@ QString dyeingStage(const WorkEffort& w) {
 // rewinds a sub work effort takes, and those held at a stage at the range's end,
 // go on as planned.
 void Generator::planDyeingInspection() {
-    auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(dyeRng_); };
-    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(dyeRng_); };
-    auto chance = [&](double p) { return real(0, 1) < p; };
+    const auto between = [&](int lo, int hi) { return dyeRng_.between(lo, hi); };
+    const auto chance = [&](double p) { return dyeRng_.chance(p); };
     QSet<int> sources;
     for (const WorkEffort& w : workEfforts_)
         if (w.source >= 0) sources.insert(w.source);
@@ -101,7 +100,7 @@ void Generator::postMaterialRequest(int ask) {
         dyeing::postRequest(db_, stage, a.at);
         ++made_.dyeing.requests;
         for (int p = 0; p < a.processes; ++p) {
-            const int late = std::uniform_int_distribution<int>(0, 1800)(dyeRng_);
+            const int late = dyeRng_.between(0, 1800);
             dyeing::postProcess(db_, stage, a.at.addSecs(3600 * (p + 1) + late));
             ++made_.dyeing.processes;
         }
@@ -111,9 +110,9 @@ void Generator::postMaterialRequest(int ask) {
 void Generator::postIntake(int intake) {
     const Intake& t = intakes_[size_t(intake)];
     const WorkEffort& w = workEfforts_[size_t(t.workEffort)];
-    auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(dyeRng_); };
-    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(dyeRng_); };
-    auto chance = [&](double p) { return real(0, 1) < p; };
+    const auto real = [&](double lo, double hi) { return dyeRng_.real(lo, hi); };
+    const auto between = [&](int lo, int hi) { return dyeRng_.between(lo, hi); };
+    const auto chance = [&](double p) { return dyeRng_.chance(p); };
     const QString stage = dyeingStage(w);
     posting([&] {
         const dyeing::IntakeGateResult gate = dyeing::intakeGate(db_, stage, QStringLiteral("2"));
@@ -149,10 +148,10 @@ void Generator::postIntake(int intake) {
         }
         if (!chance(0.12)) return;
         const std::vector<dyeing::DefectKind>& kinds = dyeing::defectKinds();
-        std::discrete_distribution<size_t> kindOf(std::begin(kKindWeights), std::end(kKindWeights));
+        static const Weighted kindOf(std::vector<double>(std::begin(kKindWeights), std::end(kKindWeights)));
         const int findings = between(1, 3);
         for (int f = 0; f < findings; ++f) {
-            const dyeing::DefectKind& kind = kinds[kindOf(dyeRng_)];
+            const dyeing::DefectKind& kind = kinds[kindOf.pick(dyeRng_)];
             const QString value = kind.check ? (chance(0.15) ? QStringLiteral("NO") : QStringLiteral("OK"))
                                              : number(std::max(1.0, std::round(w.cones * real(0.002, 0.02))));
             dyeing::recordDefect(

@@ -8,8 +8,9 @@
 // plan of a year (what each order, work effort and D.O will be, and on which
 // day) and the generator that plans the year and posts it day by day. Each job
 // is in a source of its own: Masters.cpp, Orders.cpp, WorkAndStages.cpp,
-// WorkInProgress.cpp, DeliveryAndInvoices.cpp, Laboratory.cpp; Generator.cpp
-// runs them.
+// WorkInProgress.cpp, DyeingInspection.cpp, DeliveryAndInvoices.cpp and
+// Laboratory.cpp (purchasing and the export year keep their own random series
+// in Purchasing.cpp and ExportYear.cpp); Generator.cpp runs them.
 #include "DyeingInspection.h"
 #include "ExportYear.h"
 #include "Generator.h"
@@ -350,7 +351,7 @@ private:
     std::vector<DeliveryOrder> deliveries_;
     QSet<int> held_; // work efforts held at a stage at the range's end
     // The dyeing inspection's own random series (its plan, then its postings).
-    std::mt19937_64 dyeRng_;
+    Rng dyeRng_;
     QStringList dyeingBClassCodes_, dyeingWasteCodes_;
     std::vector<MaterialAsk> materialAsks_;
     std::vector<Intake> intakes_;

@@ -63,14 +63,6 @@ ExportYear::ExportYear(db::Database& db, const Options& o, std::vector<ExportPro
               [](const ExportProduct& a, const ExportProduct& b) { return a.productId < b.productId; });
 }
 
-bool ExportYear::worksOn(const QDate& day) {
-    if (products_.empty()) return false;
-    if (monthOf(day) != planned_) return true; // the month's plan and targets
-    if (weekDay(day)) return true;
-    return std::any_of(orders_.begin(), orders_.end(),
-                       [&](const PlannedOrder& p) { return p.when.date() == day; });
-}
-
 void ExportYear::planMonth(const QDate& month) {
     const auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
     planned_ = month;
@@ -173,12 +165,8 @@ void ExportYear::postWeek(const QDate& day) {
                           {l.productId, l.productId})
                     .toDouble();
             if (!(proposal.ready > 0) || proposal.ready > free) continue;
-            try {
-                exporting::makeReady(db_, kRunKey,
-                                     {l.seq, receipts.at(r, 0).toLongLong(), proposal.ready, pack});
-                ++made_.readyRows;
-            } catch (const exporting::ReadyRefused&) {
-            }
+            exporting::makeReady(db_, kRunKey, {l.seq, receipts.at(r, 0).toLongLong(), proposal.ready, pack});
+            ++made_.readyRows;
             line = exporting::readyLine(db_, l.seq);
         }
     }

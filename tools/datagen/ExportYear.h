@@ -36,14 +36,13 @@ struct ExportProduct {
 // The export year, posted day by day among the rest of the year's work: a
 // month's orders (planned on its first day, with the month's targets in kg a
 // week), and each week the warehouse receipts made ready for the lines soon
-// due, then the week's packing list. Each day's work is one transaction of its
-// own that keeps its savepoints: a refused ready row is left out and the day
-// goes on.
+// due, then the week's packing list. A ready row is proposed only where its
+// receipt, the line's remainder and the free stock allow it, so no posting is
+// refused: a refusal stops the run, as any other posting's does.
 class ExportYear {
 public:
     ExportYear(db::Database& db, const Options& o, std::vector<ExportProduct> products);
-    // Whether `day` has export work to post.
-    bool worksOn(const QDate& day);
+    // The postings of `day`, inside the caller's transaction.
     void postDay(const QDate& day);
     // Called after the range's last day.
     ExportMade finish();

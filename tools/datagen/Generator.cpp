@@ -171,43 +171,33 @@ Made Generator::run() {
     }
     ExportYear exports(db_, o_, std::move(received));
 
-    // The year is posted in the order of its days. A stretch of days within a
-    // month shares one transaction (a batch): the file is written once for it
-    // instead of once a posting, and a failure rolls it back. The rules' own
-    // transactions inside it take no savepoints (a round trip each way on a
-    // server): nothing here goes on after a refused posting. A day with export
-    // work ends its stretch, and the export postings follow in a transaction
-    // of their own that keeps its savepoints (a refused ready row is left out).
+    // The year is posted in the order of its days, a month's days in one
+    // transaction (a batch): the file is written once a month instead of once a
+    // posting, and a failure rolls the month back. The rules' own transactions
+    // inside it take no savepoints (a round trip each way on a server): nothing
+    // here goes on after a refused posting.
     std::optional<db::Batch> batch(std::in_place, db_);
     size_t i = 0;
     for (int day = 0; day < days_;) {
         int last = day;
-        while (!exports.worksOn(date(last)) && last + 1 < days_ && date(last + 1).day() != 1)
+        while (last + 1 < days_ && date(last + 1).day() != 1)
             ++last;
-        size_t end = i;
-        while (end < events.size() && events[end].day <= last)
-            ++end;
         db_.transact(
             [&] {
                 for (int d = day; d <= last; ++d) {
-                    for (; i < end && events[i].day == d; ++i)
+                    for (; i < events.size() && events[i].day == d; ++i)
                         post(events[i]);
                     purchasing.postDay(d);
+                    exports.postDay(date(d));
                 }
             },
             1);
-        if (exports.worksOn(date(last))) {
-            batch.reset();
-            exports.postDay(date(last));
-            batch.emplace(db_);
-        }
         day = last + 1;
-        if (day == days_ || date(day).day() == 1)
-            say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
+        say(QStringLiteral("Postings"), qint64(i), qint64(events.size()));
     }
     if (i != events.size()) throw std::logic_error("A posting planned past the range's last day");
-    batch.reset();
     made_.exports = exports.finish();
+    batch.reset();
     made_.purchasing = purchasing.made();
     if (exclusive_) {
         // The database is made: other connections may come in (the lock goes at

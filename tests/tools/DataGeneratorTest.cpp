@@ -311,12 +311,14 @@ TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {
         EXPECT_EQ(closed.at(i, 3).toInt(), 1) << id;
         EXPECT_DOUBLE_EQ(closed.at(i, 1).toDouble(), closed.at(i, 4).toDouble()) << id;
     }
-    // Every finished stage has its report row (but the dyeing of a sub work effort, which was the
-    // dyeing of the lot whose cones it rewinds); the ones handed on carry the hand-over time.
+    // Every finished stage has its report row (but the dyeing of a sub work effort rewinding an
+    // inspection's cones, which was the dyeing of their lot and has no start of its own: a lot dyed
+    // again is reported); the ones handed on carry the hand-over time.
     EXPECT_EQ(
         d().value("SELECT COUNT(*) FROM SWorkEffort s WHERE s.Finish = 1 AND s.PartOfWorkEffort IS NOT NULL "
-                  "AND s.Name IS NULL AND NOT (s.WorkEffortID LIKE 'A%' AND s.SubWE = 1) AND NOT EXISTS "
-                  "(SELECT 1 FROM WEForReportDiv r WHERE r.WorkEffortID = s.WorkEffortID)")
+                  "AND s.Name IS NULL AND NOT (s.WorkEffortID LIKE 'A%' AND s.SubWE = 1 AND s.SchedStartDate "
+                  "IS NULL) AND NOT EXISTS (SELECT 1 FROM WEForReportDiv r WHERE r.WorkEffortID = "
+                  "s.WorkEffortID)")
             .toInt(),
         0);
     EXPECT_EQ(d().value("SELECT COUNT(*) FROM WEForReportDiv WHERE Kirim IS NULL AND PartOfWorkEffort <> '0' "
@@ -378,6 +380,11 @@ TEST_F(GeneratedYear, PostsEveryKindOfWorkThroughItsPosting) {
          "NULL "
          "AND COALESCE(o.SubWE, 0) = 0 AND o.CorespondingPoid = w.CorespondingPoid AND op.ProductID = "
          "p.ProductID AND om.FixedAssetID = m.FixedAssetID)"},
+        // From the warehouse the lot is dyed again: its dyeing starts on the sub work effort's start.
+        {"sub work efforts dyed again", made_.subWorkEffortsDyedAgain,
+         "SELECT COUNT(*) FROM SWorkEffort w JOIN SWorkEffort a ON a.PartOfWorkEffort = w.WorkEffortID AND "
+         "a.WorkEffortID LIKE 'A%' WHERE w.PartOfWorkEffort IS NULL AND w.SubWE = 1 AND a.SchedStartDate = "
+         "w.SchedStartDate"},
         {"special work efforts", made_.specialWorkEfforts,
          "SELECT COUNT(*) FROM SWorkEffort w WHERE w.PartOfWorkEffort IS NULL AND w.Khusus = 1 AND NOT "
          "EXISTS (SELECT 1 FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID AND "
@@ -406,7 +413,8 @@ TEST_F(GeneratedYear, PostsEveryKindOfWorkThroughItsPosting) {
     for (const auto& k : kinds)
         EXPECT_EQ(d().value(QString::fromLatin1(k.sql)).toInt(), k.made) << k.what;
     for (int made : {made_.exportDivisionOrders, made_.stockWorkEfforts, made_.subWorkEfforts,
-                     made_.specialWorkEfforts, made_.rejects, made_.lotCards, made_.deliveriesBack})
+                     made_.subWorkEffortsDyedAgain, made_.specialWorkEfforts, made_.rejects, made_.lotCards,
+                     made_.deliveriesBack})
         EXPECT_GT(made, 0);
 }
 

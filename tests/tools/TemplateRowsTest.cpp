@@ -22,22 +22,7 @@ const QString kSource = QStringLiteral(RUROZI_SOURCE_DIR);
 
 // Print jobs a generated year leaves without a row ("template | command"), each with
 // its reason. A listed job that reads rows fails too, so the list holds only what is true.
-const std::map<QString, const char*> kEmptyOnTheYear = {
-    {QStringLiteral("report/MesinDyeing.rpt | PC Mesin (DDL Sub WE)"),
-     "the year makes sub work efforts from dyeing only; none from the warehouse is dyed again"},
-    {QStringLiteral("report/MesinRekap.rpt | PC Mesin (DDL Sub WE)"),
-     "the year makes sub work efforts from dyeing only; none from the warehouse is dyed again"},
-    {QStringLiteral("report/DYEING_Monitor_Export.rpt | Outstanding Dyeing (LATE)"),
-     "no export lot waits at dyeing more than four days at the year's end"},
-    {QStringLiteral("report/ProductFailed.rpt | Failed products: Warehouse"),
-     "the year records rejects at dyeing, winding and inspection only, none at the warehouse"},
-    {QStringLiteral("report/RekapProductFailed.rpt | Failed products: Warehouse"),
-     "the year records rejects at dyeing, winding and inspection only, none at the warehouse"},
-    {QStringLiteral("report/InvPajak.rpt | Invoice register: Faktur Standar"),
-     "a twentieth of a year has two customer groups, neither with a tax number: every invoice is simplified"},
-    {QStringLiteral("report/InvPajakUSD.rpt | Invoice register: Faktur Standar"),
-     "a twentieth of a year has two customer groups, neither with a tax number: every invoice is simplified"},
-};
+const std::map<QString, const char*> kEmptyOnTheYear = {};
 // Templates no command of the program prints, each with its reason; they are read
 // without a selection.
 const std::map<QString, const char*> kPrintedByNoCommand = {

@@ -43,13 +43,13 @@ void Generator::planDeliveries() {
     std::vector<double> ready(lines_.size());
     int early = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        ready[i] = orders_[size_t(lines_[i].order)].day + rng_.real(0, kReadyDays);
+        ready[i] = orders_[size_t(lines_[i].order)].day + deliveryRng_.real(0, kReadyDays);
         if (ready[i] <= last - kOpenDays) ++early;
     }
     const double held = early > 0 ? std::max(0.0, 1.0 - double(delivered) / double(early)) : 0.0;
     std::vector<std::pair<double, int>> byAge;
     for (size_t i = 0; i < lines_.size(); ++i)
-        byAge.push_back({ready[i] + (rng_.chance(held) ? 10.0 * days_ : 0.0), int(i)});
+        byAge.push_back({ready[i] + (deliveryRng_.chance(held) ? 10.0 * days_ : 0.0), int(i)});
     std::sort(byAge.begin(), byAge.end());
     std::vector<int> chosen;
     for (int i = 0; i < delivered; ++i)
@@ -58,7 +58,7 @@ void Generator::planDeliveries() {
     std::vector<int> splittable;
     for (int li : chosen)
         if (lines_[size_t(li)].qty >= 20) splittable.push_back(li);
-    rng_.shuffle(splittable);
+    deliveryRng_.shuffle(splittable);
     int split = std::max(0, std::min(wanted - delivered, int(splittable.size())));
     if (delivered + split < wanted)
         made_.notes << QStringLiteral("%1 D.O lines asked; %2 order lines give %3")
@@ -71,10 +71,10 @@ void Generator::planDeliveries() {
     for (int li : chosen) {
         Line& l = lines_[size_t(li)];
         if (twice.contains(li)) {
-            l.chunk[0] = std::min(l.qty - 10, tens(l.qty * rng_.real(0.3, 0.7)));
+            l.chunk[0] = std::min(l.qty - 10, tens(l.qty * deliveryRng_.real(0.3, 0.7)));
             l.chunk[1] = l.qty - l.chunk[0];
-        } else if (l.qty >= 20 && rng_.chance(kShortDeliveryShare)) {
-            l.chunk[0] = std::min(l.qty - 10, tens(l.qty * rng_.real(0.5, 0.9)));
+        } else if (l.qty >= 20 && deliveryRng_.chance(kShortDeliveryShare)) {
+            l.chunk[0] = std::min(l.qty - 10, tens(l.qty * deliveryRng_.real(0.5, 0.9)));
         } else {
             l.chunk[0] = l.qty;
         }
@@ -90,13 +90,13 @@ void Generator::planDeliveries() {
                 if (lines_[size_t(li)].chunk[wave] > 0) d.lines.push_back(li);
             if (d.lines.empty()) continue;
             const int after = wave == 0 ? o.day : o.waveDay[0];
-            int day = after + (wave == 0 ? rng_.between(5, 25) : rng_.between(7, 20));
-            if (day > last) day = rng_.between(std::min(after + 1, last), last);
+            int day = after + (wave == 0 ? deliveryRng_.between(5, 25) : deliveryRng_.between(7, 20));
+            if (day > last) day = deliveryRng_.between(std::min(after + 1, last), last);
             o.waveDay[wave] = day;
             d.day = day;
-            d.time = rng_.workingTime();
-            if (rng_.chance(kDeliveryBackShare) && day + 2 <= last)
-                d.backDay = std::min(last, day + rng_.between(2, 14));
+            d.time = deliveryRng_.workingTime();
+            if (deliveryRng_.chance(kDeliveryBackShare) && day + 2 <= last)
+                d.backDay = std::min(last, day + deliveryRng_.between(2, 14));
             deliveries_.push_back(d);
         }
     }
@@ -104,7 +104,7 @@ void Generator::planDeliveries() {
     for (const Line& l : lines_)
         products_[size_t(l.product)].opening += l.chunk[0] + l.chunk[1];
     for (Product& p : products_)
-        p.opening = std::ceil(p.opening * rng_.real(1.05, 1.4) / 10.0) * 10.0 + 10.0 * rng_.between(0, 30);
+        p.opening = std::ceil(p.opening * deliveryRng_.real(1.05, 1.4) / 10.0) * 10.0 + 10.0 * deliveryRng_.between(0, 30);
 }
 
 void Generator::planInvoices() {
@@ -112,7 +112,7 @@ void Generator::planInvoices() {
     std::vector<int> eligible;
     for (size_t i = 0; i < deliveries_.size(); ++i)
         if (deliveries_[i].day < last) eligible.push_back(int(i));
-    rng_.shuffle(eligible);
+    deliveryRng_.shuffle(eligible);
     if (int(eligible.size()) < v_.invoices)
         made_.notes << QStringLiteral("%1 invoices asked; %2 D.O can be invoiced within the dates")
                            .arg(v_.invoices)
@@ -120,8 +120,8 @@ void Generator::planInvoices() {
     eligible.resize(std::min(eligible.size(), size_t(v_.invoices)));
     for (int i : eligible) {
         DeliveryOrder& d = deliveries_[size_t(i)];
-        d.invoiceDay = std::min(last, d.day + rng_.between(1, 10));
-        d.invoiceTime = rng_.workingTime();
+        d.invoiceDay = std::min(last, d.day + deliveryRng_.between(1, 10));
+        d.invoiceTime = deliveryRng_.workingTime();
     }
 }
 

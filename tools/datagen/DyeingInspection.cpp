@@ -45,8 +45,8 @@ QString dyeingStage(const WorkEffort& w) {
 // morning of its dyeing, and is taken in from the drying room a few hours after
 // the dye house reported it. A lot sent back to production at its intake waits
 // at dyeing again: the stages planned after it are not reported. The lots whose
-// rewinds a sub work effort takes, and those held at a stage at the range's end,
-// go on as planned.
+// cones a sub work effort takes, the sub work efforts themselves and the lots
+// held at a stage at the range's end go on as planned.
 void Generator::planDyeingInspection() {
     const auto between = [&](int lo, int hi) { return dyeRng_.between(lo, hi); };
     const auto chance = [&](double p) { return dyeRng_.chance(p); };
@@ -56,7 +56,7 @@ void Generator::planDyeingInspection() {
     // The dyed lots in the order they were dyed.
     std::vector<int> dyed;
     for (size_t i = 0; i < workEfforts_.size(); ++i)
-        if (workEfforts_[i].source < 0 && workEfforts_[i].stageDay[0] >= 0) dyed.push_back(int(i));
+        if (workEfforts_[i].firstStage() == 0 && workEfforts_[i].stageDay[0] >= 0) dyed.push_back(int(i));
     const auto dyedAt = [&](int i) {
         const WorkEffort& w = workEfforts_[size_t(i)];
         return at(w.stageDay[0], w.report[0].time);
@@ -73,7 +73,8 @@ void Generator::planDyeingInspection() {
         materialAsks_.push_back({i, requested, processes});
         requestDays.insert(int(o_.from.daysTo(requested.date())));
         const QDateTime in = reported.addSecs(between(2 * 3600, 8 * 3600));
-        const bool returned = chance(kReturnShare) && !sources.contains(i) && !held_.contains(i);
+        const bool returned =
+            chance(kReturnShare) && w.source < 0 && !sources.contains(i) && !held_.contains(i);
         if (int(o_.from.daysTo(in.date())) >= days_) continue; // still drying at the range's end
         intakes_.push_back({i, in, returned});
         if (returned)
@@ -83,7 +84,7 @@ void Generator::planDyeingInspection() {
     // Lots not dyed yet: the material of most is requested, no process recorded.
     for (size_t i = 0; i < workEfforts_.size(); ++i) {
         const WorkEffort& w = workEfforts_[i];
-        if (w.source >= 0 || w.cancelDay >= 0 || w.stageDay[0] >= 0 || !chance(0.6)) continue;
+        if (w.firstStage() > 0 || w.cancelDay >= 0 || w.stageDay[0] >= 0 || !chance(0.6)) continue;
         const QDateTime when(date(w.day), QTime(between(8, 16), between(0, 59)));
         materialAsks_.push_back({int(i), when, 0});
         requestDays.insert(w.day);

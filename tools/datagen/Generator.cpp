@@ -263,6 +263,7 @@ QString describe(const Made& m) {
     out += line("  of them lots out", m.cancelledWorkEfforts, -1);
     out += line("  for stock", m.stockWorkEfforts, -1);
     out += line("  sub work efforts", m.subWorkEfforts, -1);
+    out += line("    dyed again", m.subWorkEffortsDyedAgain, -1);
     out += line("  special", m.specialWorkEfforts, -1);
     out += line("rejects", m.rejects, -1);
     out += line("lot cards", m.lotCards, -1);

@@ -2,8 +2,8 @@
 // Fills a new database with a year of the factory's work: customers and thread
 // products, domestic orders (some entered by the export division), work efforts
 // for orders and for stock through their four stages into the warehouse, with
-// special work, rewinds, rejects and lot cards, delivery orders and their signed
-// copies back, and invoices. Everything is posted the way the
+// special work, rewinds, lots dyed again, rejects and lot cards, delivery
+// orders and their signed copies back, and invoices. Everything is posted the way the
 // windows post it: numbers from their series inside the posting, stock through
 // the stock book, division report rows, D.O and invoice numbers; and the year's
 // work is posted in the order of its days, so what a posting reads is what the
@@ -36,14 +36,15 @@ Volumes volumesFor(double scale);
 struct Made {
     Volumes asked;
     Volumes made;
-    int exportDivisionOrders = 0; // of the orders: entered by the export division ("EXP/")
-    int cancelledWorkEfforts = 0; // of the work efforts made
-    int stockWorkEfforts = 0;     // of them for stock
-    int subWorkEfforts = 0;       // of them sub work efforts rewinding an inspection's cones
-    int specialWorkEfforts = 0;   // of them marked special
-    int rejects = 0;              // rejects recorded by the stages
-    int lotCards = 0;             // the dyeing machines' lot cards
-    int deliveriesBack = 0;       // D.O whose signed copy came back
+    int exportDivisionOrders = 0;    // of the orders: entered by the export division ("EXP/")
+    int cancelledWorkEfforts = 0;    // of the work efforts made
+    int stockWorkEfforts = 0;        // of them for stock
+    int subWorkEfforts = 0;          // of them sub work efforts (rewinds and lots dyed again)
+    int subWorkEffortsDyedAgain = 0; // of those made from the warehouse: dyed again
+    int specialWorkEfforts = 0;      // of them marked special
+    int rejects = 0;                 // rejects recorded by the stages
+    int lotCards = 0;                // the dyeing machines' lot cards
+    int deliveriesBack = 0;          // D.O whose signed copy came back
     int stageReports = 0;
     int warehouseReceipts = 0;
     int refusedStageReports = 0; // stage reports the stage gate did not admit: the warehouse of an
@@ -57,7 +58,7 @@ struct Made {
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 15;
+inline constexpr int kVersion = 16;
 
 // Told the phase ("Planning", "Customers and products", "Postings") and how far
 // it is, 0 to 100 percent; each phase ends at 100.

@@ -94,21 +94,28 @@ void Generator::readCodes() {
 
 void Generator::planMasterData() {
     const int groupCount = std::clamp(v_.customers / 20, 2, 999);
+    const auto taxNumber = [&] {
+        return QStringLiteral("0%1.%2.%3.%4-%5.000")
+            .arg(rng_.between(1, 9))
+            .arg(rng_.between(100, 999))
+            .arg(rng_.between(100, 999))
+            .arg(rng_.between(1, 9))
+            .arg(rng_.between(100, 999));
+    };
     for (int g = 0; g < groupCount; ++g) {
         Group gr;
         gr.code = QStringLiteral("G%1").arg(g + 1, 3, 10, QLatin1Char('0'));
         gr.name =
             QStringLiteral("GRUP %1 %2").arg(QLatin1String(kWords[rng_.index(std::size(kWords))])).arg(g + 1);
         // Groups without a tax number get simplified invoices.
-        if (!rng_.chance(0.2))
-            gr.npwp = QStringLiteral("0%1.%2.%3.%4-%5.000")
-                          .arg(rng_.between(1, 9))
-                          .arg(rng_.between(100, 999))
-                          .arg(rng_.between(100, 999))
-                          .arg(rng_.between(1, 9))
-                          .arg(rng_.between(100, 999));
+        if (!rng_.chance(0.2)) gr.npwp = taxNumber();
         groups_.push_back(gr);
     }
+    // Most groups have a tax number; a small sample still has groups with and without one.
+    if (std::all_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.npwp.isEmpty(); }))
+        groups_.front().npwp = taxNumber();
+    else if (std::none_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.npwp.isEmpty(); }))
+        groups_.back().npwp.clear();
     for (int c = 0; c < v_.customers; ++c) {
         Customer cu;
         const QString w1 = QLatin1String(kWords[rng_.index(std::size(kWords))]);
@@ -120,17 +127,26 @@ void Generator::planMasterData() {
         cu.area = QLatin1String(a.code);
         cu.city = QLatin1String(a.city);
         cu.group = int(rng_.index(groups_.size()));
-        cu.npwp = groups_[size_t(cu.group)].npwp.isEmpty() ? QString()
-                                                           : QStringLiteral("0%1.%2.%3.%4-%5.000")
-                                                                 .arg(rng_.between(1, 9))
-                                                                 .arg(rng_.between(100, 999))
-                                                                 .arg(rng_.between(100, 999))
-                                                                 .arg(rng_.between(1, 9))
-                                                                 .arg(rng_.between(100, 999));
+        cu.npwp = groups_[size_t(cu.group)].npwp.isEmpty() ? QString() : taxNumber();
         // A few customers are retired: they stay in the master but order nothing.
         cu.status = c > 0 && rng_.chance(0.05) ? 0 : rng_.between(1, 3);
         cu.usd = rng_.chance(0.1);
         customers_.push_back(cu);
+    }
+    // Groups with a tax number and groups without have customers billed in US
+    // dollars; in a small sample where chance gave a kind none, its first
+    // customer who orders is.
+    for (bool taxed : {true, false}) {
+        const auto ofKind = [&](const Customer& c) {
+            return c.status > 0 && groups_[size_t(c.group)].npwp.isEmpty() != taxed;
+        };
+        if (std::none_of(customers_.begin(), customers_.end(),
+                         [&](const Customer& c) { return ofKind(c) && c.usd; }))
+            for (Customer& c : customers_)
+                if (ofKind(c)) {
+                    c.usd = true;
+                    break;
+                }
     }
 
     std::vector<double> conWeights;

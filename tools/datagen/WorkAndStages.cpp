@@ -23,12 +23,17 @@ constexpr double kLotOutShare = 0.015;
 // rewind what an inspection sent back.
 constexpr double kStockShare = 0.05;
 constexpr double kSubShare = 0.01;
+// Sub work efforts from the warehouse: part of a received lot found off shade
+// is dyed again.
+constexpr double kRedyeShare = 0.003;
+// A stage that loses cones records them as a reject now and then; the
+// warehouse finds a few failed cones in some of the lots it receives.
+constexpr double kRejectShare = 0.05;
+constexpr double kWarehouseRejectShare = 0.01;
 // Work marked special ("Khusus"): most lots of a colour matched for one
 // customer, and some of the export division's.
 constexpr double kSpecialColourWorkShare = 0.6;
 constexpr double kSpecialExportWorkShare = 0.3;
-// A stage that loses cones records them as a reject now and then.
-constexpr double kRejectShare = 0.05;
 // The dyeing division writes a lot card for some of its lots.
 constexpr double kLotCardShare = 0.1;
 const QString kStockPo = QStringLiteral("STOCK");
@@ -51,12 +56,15 @@ void Generator::planWorkEfforts() {
     const int months = int(o_.from.daysTo(o_.to) / 30) + 1;
     const int subs =
         std::max(int(std::lround(v_.workEfforts * kSubShare)), std::min(months, v_.workEfforts / 20));
+    // Lots dyed again from the warehouse: a small sample still has one in each of its last months.
+    const int redyes = std::min(v_.workEfforts / 4, std::max(int(std::lround(v_.workEfforts * kRedyeShare)),
+                                                             std::min(4, v_.workEfforts / 50)));
     int stock = int(std::lround(v_.workEfforts * kStockShare));
     std::vector<int> pick(lines_.size());
     for (size_t i = 0; i < pick.size(); ++i)
         pick[i] = int(i);
     rng_.shuffle(pick);
-    pick.resize(size_t(v_.workEfforts - subs - stock));
+    pick.resize(size_t(std::max(0, v_.workEfforts - subs - redyes - stock)));
     std::sort(pick.begin(), pick.end()); // lines are in order-date order, so creation is too
     const int last = days_ - 1;
     const auto start = [&](WorkEffort& w, int product, double cones) {
@@ -91,32 +99,56 @@ void Generator::planWorkEfforts() {
             planStages(w, 0);
         workEfforts_.push_back(w);
     }
+    // `count` of the candidates (each with the day its sub work effort would be
+    // made), taken month by month from the last so that the latest months have
+    // some, in the order of the work efforts.
+    const auto monthByMonth = [&](const std::vector<std::pair<int, int>>& candidates, int count) {
+        std::map<int, std::vector<int>, std::greater<int>> byMonth;
+        for (const auto& [i, day] : candidates)
+            byMonth[date(day).year() * 12 + date(day).month()].push_back(i);
+        for (auto& [month, inMonth] : byMonth)
+            rng_.shuffle(inMonth);
+        std::vector<int> taken;
+        for (size_t round = 0; int(taken.size()) < count; ++round) {
+            bool any = false;
+            for (auto& [month, inMonth] : byMonth)
+                if (round < inMonth.size() && int(taken.size()) < count) {
+                    taken.push_back(inMonth[round]);
+                    any = true;
+                }
+            if (!any) break;
+        }
+        std::sort(taken.begin(), taken.end());
+        return taken;
+    };
     // Rewinds: the next day the planner takes what an inspection sent back into
     // a sub work effort, which starts at winding (its dyeing was the lot's own).
-    // They are taken month by month from the last, so that every month has some.
-    std::map<int, std::vector<int>, std::greater<int>> byMonth;
+    std::vector<std::pair<int, int>> rewound;
     for (size_t i = 0; i < workEfforts_.size(); ++i) {
         const WorkEffort& w = workEfforts_[i];
         if (w.stageDay[2] >= 0 && w.stageDay[2] < last && !rewindCodes_.empty() &&
-            !windingSkipped(products_[size_t(w.product)].conId)) {
-            const QDate d = date(w.stageDay[2] + 1);
-            byMonth[d.year() * 12 + d.month()].push_back(int(i));
+            !windingSkipped(products_[size_t(w.product)].conId))
+            rewound.push_back({int(i), w.stageDay[2] + 1});
+    }
+    const std::vector<int> inspected = monthByMonth(rewound, subs);
+    stock += subs - int(inspected.size());
+    // Lots dyed again: a few days after the warehouse received a lot, part of it
+    // found off shade goes back through the four stages in a sub work effort
+    // made from the warehouse.
+    std::vector<std::pair<int, int>> received;
+    {
+        const QSet<int> rewinding(inspected.begin(), inspected.end());
+        for (size_t i = 0; i < workEfforts_.size(); ++i) {
+            const WorkEffort& w = workEfforts_[i];
+            if (w.stageDay[3] >= 0 && w.stageDay[3] < last && !rewinding.contains(int(i)))
+                received.push_back({int(i), std::min(last, w.stageDay[3] + rng_.between(1, 5))});
         }
     }
-    for (auto& [month, candidates] : byMonth)
-        rng_.shuffle(candidates);
-    std::vector<int> inspected;
-    for (size_t round = 0; int(inspected.size()) < subs; ++round) {
-        bool any = false;
-        for (auto& [month, candidates] : byMonth)
-            if (round < candidates.size() && int(inspected.size()) < subs) {
-                inspected.push_back(candidates[round]);
-                any = true;
-            }
-        if (!any) break;
-    }
-    std::sort(inspected.begin(), inspected.end());
-    stock += subs - int(inspected.size());
+    std::map<int, int> redyeDay;
+    for (const auto& [i, day] : received)
+        redyeDay[i] = day;
+    const std::vector<int> redyed = monthByMonth(received, redyes);
+    stock += redyes - int(redyed.size());
     for (int src : inspected) {
         WorkEffort& from = workEfforts_[size_t(src)];
         StageReport& r = from.report[2];
@@ -133,6 +165,20 @@ void Generator::planWorkEfforts() {
         w.machine = from.machine;
         w.kelas = from.kelas;
         planStages(w, 1);
+        workEfforts_.push_back(w);
+    }
+    for (int src : redyed) {
+        const WorkEffort& from = workEfforts_[size_t(src)];
+        WorkEffort w;
+        w.source = src;
+        w.redyed = true;
+        w.line = from.line;
+        w.day = redyeDay[src];
+        start(w, from.product, tens(from.report[3].produced * rng_.real(0.1, 0.4)));
+        // Dyed again on the machine that dyed the lot.
+        w.machine = from.machine;
+        w.kelas = from.kelas;
+        planStages(w, 0);
         workEfforts_.push_back(w);
     }
     // Lots for stock, of the products ordered most, on working days.
@@ -163,7 +209,10 @@ void Generator::planStages(WorkEffort& w, int fromStage) {
         StageReport& r = w.report[s];
         r.time = rng_.workingTime();
         const double before = produced;
-        produced = std::round(produced * (s == 3 ? 1.0 : rng_.real(0.97, 1.0)));
+        if (s < 3)
+            produced = std::round(produced * rng_.real(0.97, 1.0));
+        else if (produced >= 20 && rng_.chance(kWarehouseRejectShare))
+            produced -= std::max(1.0, std::round(produced * rng_.real(0.002, 0.01)));
         r.produced = std::max(1.0, produced);
         if (rng_.chance(0.08) && !bClassCodes_.empty()) {
             r.bClass = std::max(1.0, std::round(w.cones * rng_.real(0.005, 0.02)));
@@ -177,7 +226,8 @@ void Generator::planStages(WorkEffort& w, int fromStage) {
             r.waste = std::max(1.0, std::round(w.cones * rng_.real(0.002, 0.01)));
             r.wasteCode = rng_.pick(wasteCodes_);
         }
-        if (s < 3 && before - r.produced >= 1 && rng_.chance(kRejectShare)) {
+        // The warehouse records every failed cone it finds.
+        if (before - r.produced >= 1 && (s == 3 || rng_.chance(kRejectShare))) {
             r.reject = before - r.produced;
             r.rejectReason = rng_.between(0, 99);
         }
@@ -222,12 +272,15 @@ void Generator::postWorkEffort(int wi) {
     const planning::PlanningUser planner{w.planner, at(w.day, w.time)};
     posting([&] {
         if (w.source >= 0) {
-            // The sub work-effort window, from the dyeing of the lot whose cones came back.
             planning::SubWorkEffortInput sub;
             sub.workEffort = in;
-            sub.mode = planning::SubWorkEffortMode::FromDyeing;
+            // The sub work-effort window: from the dyeing of the lot whose cones came
+            // back, or from the warehouse for cones dyed again.
+            sub.mode = w.redyed ? planning::SubWorkEffortMode::FromWarehouse
+                                : planning::SubWorkEffortMode::FromDyeing;
             w.id = planning::createSubWorkEffort(db_, sub, planner).workEffortId;
             ++made_.subWorkEfforts;
+            if (w.redyed) ++made_.subWorkEffortsDyedAgain;
         } else {
             w.id = planning::createWorkEffort(db_, in, planner).workEffortId;
         }

@@ -6,6 +6,14 @@
 
 namespace datagen::detail {
 
+namespace {
+
+// The days a lot held at dyeing has waited at the range's end, at least: more
+// than the four the outstanding dyeing list counts as late.
+constexpr int kLongWait = 5;
+
+} // namespace
+
 // The work in the factory at the range's end holds lots of every kind waiting
 // at each stage (for a machine, for dyestuff, for the customer's approval of a
 // colour), as a full year's always does; a small sample would leave a rare kind
@@ -23,14 +31,18 @@ void Generator::holdWorkInProgress() {
         [&](const WorkEffort& w) { return exportWork(w) && !w.kelas.isEmpty(); },
         [&](const WorkEffort& w) { return !exportWork(w) && !w.kelas.isEmpty(); },
         [&](const WorkEffort& w) { return w.line < 0; },
-        [&](const WorkEffort& w) { return w.source >= 0; },
+        [&](const WorkEffort& w) { return w.firstStage() == 1; },
     };
     // Waiting at stage s: the stages before it reported (or passed over), s and the rest not.
+    // A lot waiting at dyeing has waited there for days (for a machine, for dyestuff, for the
+    // customer's approval of a colour), long enough for the late lists.
+    const int last = days_ - 1;
+    const auto waitedLong = [&](const WorkEffort& w, int s) { return s > 0 || w.day <= last - kLongWait; };
     const auto waitsAt = [&](const WorkEffort& w, int s) {
-        if (w.cancelDay >= 0) return false;
+        if (w.cancelDay >= 0 || s < w.firstStage() || !waitedLong(w, s)) return false;
         for (int t = s; t < 4; ++t)
             if (w.stageDay[t] >= 0) return false;
-        for (int t = w.source >= 0 ? 1 : 0; t < s; ++t)
+        for (int t = w.firstStage(); t < s; ++t)
             if (w.stageDay[t] < 0 && !(t == 1 && windingSkipped(products_[size_t(w.product)].conId)))
                 return false;
         return true;
@@ -55,7 +67,8 @@ void Generator::holdWorkInProgress() {
             for (int i = int(workEfforts_.size()) - 1; i >= 0; --i) {
                 const WorkEffort& w = workEfforts_[size_t(i)];
                 if (!kinds[k](w) || held.contains(i) || sources.contains(i) || w.cancelDay >= 0 ||
-                    w.stageDay[s] < 0 || (s > 0 && windingSkipped(products_[size_t(w.product)].conId)))
+                    w.stageDay[s] < 0 || (s > 0 && windingSkipped(products_[size_t(w.product)].conId)) ||
+                    !waitedLong(w, s))
                     continue;
                 if (pick < 0 || w.day > workEfforts_[size_t(pick)].day) pick = i;
             }

@@ -157,8 +157,9 @@ struct StageReport {
 struct WorkEffort {
     int line = -1; // the order line it is for; -1 for stock
     int product = 0;
-    int source = -1; // a sub work effort: the work effort whose rewinds it takes
-    QString kelas;   // the class of special work; empty for ordinary work
+    int source = -1;     // a sub work effort: the work effort whose cones it takes
+    bool redyed = false; // a sub work effort from the warehouse: its cones are dyed again
+    QString kelas;       // the class of special work; empty for ordinary work
     bool lotCard = false;
     int day = 0;
     QTime time;
@@ -169,6 +170,9 @@ struct WorkEffort {
     QString machine, material, oil, planner;
     StageReport report[4];
     QString id; // given by the posting
+    // The first stage it reports: a sub work effort rewinding an inspection's
+    // cones starts at winding, its dyeing being the lot's own.
+    int firstStage() const { return source >= 0 && !redyed ? 1 : 0; }
 };
 struct DeliveryOrder {
     int order = 0;
@@ -259,7 +263,7 @@ class Generator {
 public:
     Generator(db::Database& db, const Options& o, const Progress& progress)
         : db_(db), o_(o), progress_(progress), rng_(o.seed), days_(int(o.from.daysTo(o.to)) + 1), stock_(db),
-          dyeRng_(o.seed ^ 0x5deece66dULL) {}
+          dyeRng_(o.seed ^ 0x5deece66dULL), deliveryRng_(o.seed ^ 0x2545f4914f6cdd1dULL) {}
 
     Made run();
 
@@ -353,6 +357,9 @@ private:
     // The dyeing inspection's own random series (its plan, then its postings).
     Rng dyeRng_;
     QStringList dyeingBClassCodes_, dyeingWasteCodes_;
+    // The delivery and invoice plan's own random series: it is made of the order
+    // lines alone, and a change in the work planned does not move it.
+    Rng deliveryRng_;
     std::vector<MaterialAsk> materialAsks_;
     std::vector<Intake> intakes_;
     std::vector<int> printedDays_; // the days whose request list went to the dye kitchen

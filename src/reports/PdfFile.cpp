@@ -409,15 +409,23 @@ int PdfFile::faceOf(const QRawFont& font) {
 
 void PdfFile::glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions,
                      QPointF at) {
-    if (ids.isEmpty()) return;
+    putGlyphs(font, ids.constData(), std::min(ids.size(), positions.size()),
+              [&](qsizetype i) { return at + positions[i]; });
+}
+
+void PdfFile::glyphs(const QRawFont& font, const quint32* ids, const double* xs, qsizetype n, QPointF at) {
+    putGlyphs(font, ids, n, [&](qsizetype i) { return QPointF(at.x() + xs[i], at.y()); });
+}
+
+template <class Pos> void PdfFile::putGlyphs(const QRawFont& font, const quint32* ids, qsizetype n, Pos pos) {
+    if (n <= 0) return;
     const int f = faceOf(font);
     UsedFace& u = faces_[size_t(f)];
     const Face& face = *u.face;
-    const qsizetype n = std::min(ids.size(), positions.size());
     if (!face.outlines) { // a font that cannot be embedded: its glyphs as shapes
         closeText();
         for (qsizetype i = 0; i < n; ++i)
-            outline(font, ids[i], at + positions[i]);
+            outline(font, ids[i], pos(i));
         return;
     }
     const double size = font.pixelSize();
@@ -436,12 +444,15 @@ void PdfFile::glyphs(const QRawFont& font, const QList<quint32>& ids, const QLis
     }
     // One array per line of glyphs; a glyph stands where the font's own advance
     // takes the one before it, unless it is moved (kerning, hinted advances).
+    static const char digits[] = "0123456789ABCDEF";
     double penX = 0, penY = 0;
     bool open = false;
+    const double perUnit = size / 1000;
     for (qsizetype i = 0; i < n; ++i) {
         quint32 g = ids[i];
         if (g >= quint32(face.glyphCount)) g = 0;
-        const double x = at.x() + positions[i].x(), y = at.y() + positions[i].y();
+        const QPointF p = pos(i);
+        const double x = p.x(), y = p.y();
         const double off = x - penX;
         if (!open || std::abs(y - penY) > 0.05 || std::abs(off) > size) {
             if (open) page_ += ">] TJ\n";
@@ -456,11 +467,13 @@ void PdfFile::glyphs(const QRawFont& font, const QList<quint32>& ids, const QLis
                 page_ += '>';
                 putInt(move);
                 page_ += '<';
-                penX -= double(move) * size / 1000;
+                penX -= double(move) * perUnit;
             }
         }
-        putHex4(page_, g);
-        penX += face.widths[g] * size / 1000;
+        const char hex[4] = {digits[(g >> 12) & 0xf], digits[(g >> 8) & 0xf], digits[(g >> 4) & 0xf],
+                             digits[g & 0xf]};
+        page_.append(hex, 4);
+        penX += face.widths[g] * perUnit;
         u.used[g] = true;
     }
     page_ += ">] TJ\n";

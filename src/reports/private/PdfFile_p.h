@@ -40,6 +40,9 @@ public:
     void beginPage(QSizeF mm);
     // Glyphs of one font at `at` plus each one's position (its baseline's left end).
     void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF at);
+    // n glyphs of one font on one baseline: `at` is the baseline's left end, xs each glyph's
+    // distance from it.
+    void glyphs(const QRawFont& font, const quint32* ids, const double* xs, qsizetype n, QPointF at);
     void line(QPointF from, QPointF to, double width);
     void box(const QRectF& r, double width);
     void fill(const QRectF& r, const QColor& c);
@@ -64,6 +67,8 @@ private:
         QRawFont raw;           // last seen with this face, for the quick match
     };
     int faceOf(const QRawFont& font);
+    // The glyphs ids[0..n) of font, glyph i at pos(i).
+    template <class Pos> void putGlyphs(const QRawFont& font, const quint32* ids, qsizetype n, Pos pos);
     void closeText();
     void setPen(double width);
     void putNumber(double v);

@@ -34,26 +34,29 @@ struct PagePainter::LatinFont {
     static constexpr int kCount = kEnd - kFirst, kAsciiCount = kAscii - kFirst;
     QRawFont raw;
     double ascent = 0, height = 0;
-    std::vector<quint32> glyph;     // per character; 0 where the font has none
+    std::vector<quint32> glyph;     // per character, read when first met: 0 where the font has none
     std::vector<double> advance;    // per character, unkerned
     std::vector<float> asciiKern;   // per pair of ASCII characters; NaN until first met
     QHash<quint64, double> kerning; // the other pairs, by their glyphs
+    static constexpr quint32 kUnread = 0xFFFFFFFF;
 
     explicit LatinFont(const QFont& font) : raw(QRawFont::fromFont(font)) {
         if (!raw.isValid()) return;
-        QString all;
-        for (char16_t c = kFirst; c < kEnd; ++c)
-            all += QChar(c);
-        const QList<quint32> ids = raw.glyphIndexesForString(all);
-        if (ids.size() != kCount) return;
-        glyph.assign(ids.begin(), ids.end());
-        const QList<QPointF> adv = raw.advancesForGlyphIndexes(ids, QRawFont::SeparateAdvances);
-        advance.resize(kCount);
-        for (int i = 0; i < kCount; ++i)
-            advance[size_t(i)] = adv[i].x();
+        glyph.assign(kCount, kUnread);
+        advance.assign(kCount, 0);
         asciiKern.assign(size_t(kAsciiCount) * kAsciiCount, std::numeric_limits<float>::quiet_NaN());
         ascent = raw.ascent();
         height = std::ceil(raw.ascent() + raw.descent());
+    }
+
+    // The glyph of character kFirst + c (its advance with it); 0 when the font has none.
+    quint32 glyphOf(int c) {
+        quint32& g = glyph[size_t(c)];
+        if (g != kUnread) return g;
+        const QList<quint32> ids = raw.glyphIndexesForString(QString(QChar(char16_t(kFirst + c))));
+        g = ids.size() == 1 ? ids[0] : 0;
+        if (g != 0) advance[size_t(c)] = raw.advancesForGlyphIndexes(ids, QRawFont::SeparateAdvances)[0].x();
+        return g;
     }
 
     // How far kerning moves the glyph after `a` when `b` follows it, as the font's
@@ -91,9 +94,10 @@ struct PagePainter::LatinFont {
             const char16_t u = text[i].unicode();
             if (u < kFirst || u >= kEnd) return false;
             const int c = u - kFirst;
-            if (glyph[size_t(c)] == 0) return false;
+            const quint32 g = glyphOf(c);
+            if (g == 0) return false;
             if (prev >= 0) x += advance[size_t(prev)] + kern(prev, c);
-            out.glyphs[size_t(i)] = glyph[size_t(c)];
+            out.glyphs[size_t(i)] = g;
             out.xs[size_t(i)] = x;
             prev = c;
         }

@@ -432,6 +432,7 @@ template <class Pos> void PdfFile::putGlyphs(const QRawFont& font, const quint32
     if (!inText_) {
         page_ += "BT\n";
         inText_ = true;
+        lineSet_ = false;
     }
     if (f != textFace_ || size != textSize_) {
         page_ += "/F";
@@ -443,11 +444,31 @@ template <class Pos> void PdfFile::putGlyphs(const QRawFont& font, const quint32
         textSize_ = size;
     }
     // One array per line of glyphs; a glyph stands where the font's own advance
-    // takes the one before it, unless it is moved (kerning, hinted advances).
-    static const char digits[] = "0123456789ABCDEF";
+    // takes the one before it, unless it is moved (kerning, hinted advances). The
+    // first line of a text object sets the text matrix (y downwards, as laid out),
+    // each later one moves from the line before. Each glyph is its two bytes in a
+    // string, the three the string syntax gives meaning to and the line ends escaped.
     double penX = 0, penY = 0;
     bool open = false;
     const double perUnit = size / 1000;
+    auto putByte = [this](quint32 b) {
+        switch (b) {
+        case '(':
+        case ')':
+        case '\\':
+            page_ += '\\';
+            page_ += char(b);
+            break;
+        case '\r':
+            page_ += "\\r";
+            break;
+        case '\n':
+            page_ += "\\n";
+            break;
+        default:
+            page_ += char(b);
+        }
+    };
     for (qsizetype i = 0; i < n; ++i) {
         quint32 g = ids[i];
         if (g >= quint32(face.glyphCount)) g = 0;
@@ -455,28 +476,40 @@ template <class Pos> void PdfFile::putGlyphs(const QRawFont& font, const quint32
         const double x = p.x(), y = p.y();
         const double off = x - penX;
         if (!open || std::abs(y - penY) > 0.05 || std::abs(off) > size) {
-            if (open) page_ += ">] TJ\n";
-            page_ += "1 0 0 -1 ";
-            putNumbers({x, y}, "Tm [<");
+            if (open) page_ += ")] TJ\n";
+            // Where the line starts as the file reads it: numbers are written to a tenth,
+            // and each move adds to the start before it.
+            auto tenths = [](double v) { return double(std::llround(v * 10)) / 10; };
+            if (lineSet_) {
+                const double dx = tenths(x - lineX_), dy = tenths(lineY_ - y);
+                putNumbers({dx, dy}, "Td [(");
+                lineX_ += dx;
+                lineY_ -= dy;
+            } else {
+                page_ += "1 0 0 -1 ";
+                putNumbers({x, y}, "Tm [(");
+                lineX_ = tenths(x);
+                lineY_ = tenths(y);
+                lineSet_ = true;
+            }
             penX = x;
             penY = y;
             open = true;
         } else if (std::abs(off) > 1.0) {
             const long long move = std::llround(-off * 1000 / size);
             if (move != 0) {
-                page_ += '>';
+                page_ += ')';
                 putInt(move);
-                page_ += '<';
+                page_ += '(';
                 penX -= double(move) * perUnit;
             }
         }
-        const char hex[4] = {digits[(g >> 12) & 0xf], digits[(g >> 8) & 0xf], digits[(g >> 4) & 0xf],
-                             digits[g & 0xf]};
-        page_.append(hex, 4);
+        putByte(g >> 8);
+        putByte(g & 0xff);
         penX += face.widths[g] * perUnit;
         u.used[g] = true;
     }
-    page_ += ">] TJ\n";
+    page_ += ")] TJ\n";
 }
 
 void PdfFile::outline(const QRawFont& font, quint32 glyph, QPointF at) {

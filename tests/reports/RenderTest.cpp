@@ -194,6 +194,10 @@ TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
                                 QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
                                 // The label's Japanese script: its lines and its colour marks.
                                 QStringLiteral("スパン糸 ポリエステル100% 黒 白 SR シロ"),
+                                // Every printable ASCII character: glyphs whose numbers the
+                                // file's strings must escape among them.
+                                QStringLiteral("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                               "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~ FE"),
                                 QStringLiteral("upper line\nlower line")};
     for (int i = 0; i < values.size(); ++i)
         addFixtureRow(i + 1, QDateTime(), values[i], 0, i);
@@ -202,12 +206,12 @@ TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
   "source": { "sql": "SELECT id, t FROM rpt_fx", "orderBy": "id" },
   "detail": { "height": 12, "elements": [
     { "type": "text", "x": 0, "y": 0, "w": 20, "h": 12, "text": "row{id}", "bold": true },
-    { "type": "field", "field": "t", "x": 20, "y": 0, "w": 100, "h": 12 } ] }
+    { "type": "field", "field": "t", "x": 20, "y": 0, "w": 170, "h": 12, "size": 7 } ] }
 })");
     ASSERT_TRUE(
         engine().runReport(pdfRequest(QStringLiteral("report/Scripts.rpt"), {}, QStringLiteral("s.pdf"))));
     const QString text = squeeze(pdfText(pdfPath(QStringLiteral("s.pdf"))));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("row%1 %2").arg(i + 1).arg(values[i])))
             << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("upper line"))) << text.toStdString();

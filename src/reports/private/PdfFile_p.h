@@ -106,6 +106,8 @@ private:
     std::string page_;
     QSizeF pageMm_;
     bool inText_ = false;
+    bool lineSet_ = false; // the text object's line matrix is set: lines move from lineX_, lineY_
+    double lineX_ = 0, lineY_ = 0;
     int textFace_ = -1;
     double textSize_ = 0;
     double penWidth_ = -1;

@@ -182,14 +182,16 @@ quint32 checksum(const std::string& t) {
 
 // A TrueType font holding only the glyphs a file uses (and the parts of composite
 // glyphs); the others are left empty so that glyph numbers stay as they are.
-std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
+// keep: per glyph, whether the file uses it; todo: the glyphs it uses.
+std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep, std::vector<quint32> todo) {
     keep[0] = true;
-    std::vector<quint32> todo;
-    for (quint32 g = 0; g < keep.size(); ++g)
-        if (keep[g]) todo.push_back(g);
+    todo.push_back(0);
+    quint32 glyphs = 1; // the font ends at the highest glyph kept
     while (!todo.empty()) {
-        const QByteArray glyph = f.glyph(todo.back());
+        const quint32 g = todo.back();
         todo.pop_back();
+        if (g < quint32(f.glyphCount)) glyphs = std::max(glyphs, g + 1);
+        const QByteArray glyph = f.glyph(g);
         if (glyph.size() < 10 || s16(glyph, 0) >= 0) continue;
         qsizetype at = 10;
         for (;;) {
@@ -213,9 +215,6 @@ std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
     // the first hundred of thousands, and the tables of every glyph (offsets,
     // metrics) would be most of what the file compresses. The glyphs left empty
     // get zero metrics, which cost the compressor next to nothing.
-    quint32 glyphs = 1;
-    for (quint32 g = 0; g < keep.size() && g < quint32(f.glyphCount); ++g)
-        if (keep[g]) glyphs = g + 1;
     std::string glyf, loca;
     loca.reserve(size_t(glyphs + 1) * 4);
     for (quint32 g = 0; g < glyphs; ++g) {
@@ -507,7 +506,10 @@ template <class Pos> void PdfFile::putGlyphs(const QRawFont& font, const quint32
         putByte(g >> 8);
         putByte(g & 0xff);
         penX += face.widths[g] * perUnit;
-        u.used[g] = true;
+        if (!u.used[g]) {
+            u.used[g] = true;
+            u.list.push_back(g);
+        }
     }
     page_ += ")] TJ\n";
 }
@@ -686,7 +688,9 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
     name += '+' + f.name;
 
     const int file = newObject(), descriptor = newObject(), cid = newObject(), toUnicode = newObject();
-    const std::string font = subsetFont(f, u.used);
+    std::vector<quint32> used = u.list; // the glyphs in their order
+    std::sort(used.begin(), used.end());
+    const std::string font = subsetFont(f, u.used, used);
     // Stored as it is: outlines shrink by less than a third, and compressing them
     // took longer than the rest of a short report.
     writeStream(file, " /Length1 " + std::to_string(font.size()),
@@ -702,11 +706,11 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
     writeRaw(buf, size_t(n));
 
     std::string widths = "[";
-    for (size_t g = 0; g < u.used.size(); ++g) {
-        if (!u.used[g]) continue;
-        widths += std::to_string(g) + " [";
-        for (; g < u.used.size() && u.used[g]; ++g)
-            widths += std::to_string(f.widths[g]) + ' ';
+    for (size_t i = 0; i < used.size();) {
+        widths += std::to_string(used[i]) + " [";
+        // A run of consecutive glyphs shares its first number.
+        for (quint32 next = used[i]; i < used.size() && used[i] == next; ++i, ++next)
+            widths += std::to_string(f.widths[used[i]]) + ' ';
         widths += "]\n";
     }
     widths += ']';
@@ -716,8 +720,8 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
              std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + widths + " >>\nendobj\n");
 
     std::vector<std::pair<quint32, char32_t>> chars;
-    for (size_t g = 0; g < u.used.size(); ++g)
-        if (u.used[g] && f.unicode[g]) chars.emplace_back(quint32(g), f.unicode[g]);
+    for (const quint32 g : used)
+        if (f.unicode[g]) chars.emplace_back(g, f.unicode[g]);
     std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"

@@ -63,8 +63,9 @@ public:
 private:
     struct UsedFace {
         std::shared_ptr<const Face> face;
-        std::vector<bool> used; // per glyph
-        QRawFont raw;           // last seen with this face, for the quick match
+        std::vector<bool> used;    // per glyph
+        std::vector<quint32> list; // the glyphs used, in the order first used
+        QRawFont raw;              // last seen with this face, for the quick match
     };
     int faceOf(const QRawFont& font);
     // The glyphs ids[0..n) of font, glyph i at pos(i).

@@ -83,6 +83,10 @@ QDateTime asDateTime(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
     const QString s = v.toString();
     if (QDateTime fast = isoDateTime(s); fast.isValid()) return fast;
+    // Every form Qt reads below has a mark after the year and after the month: a code,
+    // a name or a number is no date, found without Qt's parsers (a date format on a
+    // cell that also shows them asks this of every row).
+    if (s.size() < 10 || !s[4].isPunct() || !s[7].isPunct()) return {};
     QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
     if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
     if (!dt.isValid()) dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
@@ -234,6 +238,11 @@ std::optional<QString> formatDate(const QVariant& v, const QString& format) {
 } // namespace
 
 namespace detail {
+
+bool isIsoDateText(const QString& s) {
+    Civil c;
+    return s.size() <= 30 && isoParts(s, &c);
+}
 
 bool isNumberFormat(const QString& f) {
     for (const QChar c : f)

@@ -219,6 +219,31 @@ TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
     EXPECT_LT(text.indexOf(QStringLiteral("upper line")), text.indexOf(QStringLiteral("lower line")));
 }
 
+// A date column shown without a format is a day, or a day and its time, whatever the
+// row before it held; a date format on a cell that also shows codes leaves the codes as they are.
+TEST_F(RenderTest, DatesShowAsDaysAndTimesAndCodesBesideThemAsStored) {
+    makeFixtureTable();
+    addFixtureRow(1, QDateTime(QDate(2013, 12, 1), QTime(0, 0)), QStringLiteral("PO/0001"), 0, 1);
+    addFixtureRow(2, QDateTime(), QStringLiteral("2013-12-XX"), 0, 2);
+    addFixtureRow(3, QDateTime(QDate(2013, 12, 2), QTime(8, 30, 15)), QStringLiteral("Toko 12"), 0, 3);
+    writeFile(QStringLiteral("report/Dates.rpt"), R"({
+  "title": "Dates",
+  "source": { "sql": "SELECT id, d, t FROM rpt_fx", "orderBy": "id" },
+  "detail": { "height": 6, "elements": [
+    { "type": "text", "x": 0, "y": 0, "w": 20, "h": 6, "text": "row{id}" },
+    { "type": "field", "field": "d", "x": 20, "y": 0, "w": 40, "h": 6 },
+    { "type": "text", "x": 60, "y": 0, "w": 80, "h": 6, "text": "on {d} for {t}", "format": "dd-MM-yy" } ] }
+})");
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Dates.rpt"), {}, QStringLiteral("d.pdf"))));
+    const QString text = squeeze(pdfText(pdfPath(QStringLiteral("d.pdf"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("row1 01/12/2013 on 01-12-13 for PO/0001")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("row2 on for 2013-12-XX"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("row3 02/12/2013 08:30 on 02-12-13 for Toko 12")))
+        << text.toStdString();
+}
+
 TEST_F(RenderTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
     fixtureRows(3);
     writeFile(QStringLiteral("report/Fixture.rpt"), kGroupedFixture);

@@ -175,6 +175,27 @@ report::ReportRequest packingListReport() {
     return r;
 }
 
+report::ReportRequest deliveryOrderPrint(const QString& number, const QString& po, bool secondSite) {
+    QString f = QStringLiteral("{SOrderDeliverable.DeliverableID}=") + report::FormulaText(number);
+    if (secondSite)
+        f = QStringLiteral("{SOrderItem.CorespondingPoid}=") + report::FormulaText(po) +
+            QStringLiteral(" And ") + f;
+    return request(QStringLiteral("SuratJalan.rpt"), f, "CrystalReport1");
+}
+
+report::ReportRequest deliveryOrderReprint(const QString& number) {
+    return request(QStringLiteral("SuratJalan_Ulang.rpt"),
+                   QStringLiteral("{SOrderDeliveryDetail.DeliverableID}=") + report::FormulaText(number),
+                   "CrystalReport1");
+}
+
+report::ReportRequest returnedDeliveriesPrint(const QDate& from, const QDate& to) {
+    return request(QStringLiteral("SuratJalanBack.rpt"),
+                   QStringLiteral("{SOrderDeliveryBack.ShipDate}  In Date(") + report::FormulaDate(from) +
+                       QStringLiteral(") To Date(") + report::FormulaDate(to) + QStringLiteral(")"),
+                   "CrystalReport1");
+}
+
 QString monthlyFormula(const QDate& from, const QDate& to, const QString& kdCust) {
     const QString dates = QStringLiteral("{SOrderDeliveryDetail.TglCetak}In Date(") +
                           report::FormulaDate(from) + QStringLiteral(") To Date(") + report::FormulaDate(to) +

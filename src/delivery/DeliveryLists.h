@@ -51,6 +51,13 @@ std::vector<report::ReportRequest> deliveryListReports(const QDate& from, const 
                                                        const QString& kdCustContains);
 report::ReportRequest packingListReport();
 
+// The D.O just saved; the second site's selects its PO's lines too.
+report::ReportRequest deliveryOrderPrint(const QString& number, const QString& po, bool secondSite);
+// A D.O printed again.
+report::ReportRequest deliveryOrderReprint(const QString& number);
+// The D.O sent back in a period (the delivery control window).
+report::ReportRequest returnedDeliveriesPrint(const QDate& from, const QDate& to);
+
 // The monthly reports: the caption is the mode ("Surat Jalan Bulanan" lists
 // the period in one list, any other caption per customer), "ALL" every customer.
 inline const QString kMonthlyCaptionAll = QStringLiteral("Surat Jalan Bulanan");

@@ -1,6 +1,7 @@
 #include "delivery/FrmSOrderDelivery.h"
 
 #include "controls/ButtonEx.h"
+#include "delivery/DeliveryLists.h"
 #include "delivery/DeliveryOrders.h"
 #include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
@@ -384,14 +385,7 @@ void DeliveryOrderWindow::makeDeliveryOrder() {
 
     if (ctx_.ui.message(t_.printQuestion, {}, platform::Icon::Question, platform::Buttons::YesNo) ==
         platform::Answer::Yes) {
-        report::ReportRequest r;
-        r.templatePath = QStringLiteral("\\report\\SuratJalan.rpt");
-        r.selectionFormula =
-            QStringLiteral("{SOrderDeliverable.DeliverableID}=") + report::FormulaText(saved.number);
-        if (t_.site == StockSite::Second)
-            r.selectionFormula = QStringLiteral("{SOrderItem.CorespondingPoid}=") +
-                                 report::FormulaText(in.po) + QStringLiteral(" And ") + r.selectionFormula;
-        r.control = QStringLiteral("CrystalReport1");
+        const report::ReportRequest r = deliveryOrderPrint(saved.number, in.po, t_.site == StockSite::Second);
         (void)ctx_.reports.runReport(r); // the D.O stands whether or not it printed; it can be reprinted
     }
 }
@@ -416,11 +410,7 @@ void DeliveryOrderWindow::reprint() {
         ctx_.ui.message(e.message(), kWarning, platform::Icon::Exclamation);
         return;
     }
-    report::ReportRequest r;
-    r.templatePath = QStringLiteral("\\report\\SuratJalan_Ulang.rpt");
-    r.selectionFormula = QStringLiteral("{SOrderDeliveryDetail.DeliverableID}=") + report::FormulaText(no);
-    r.control = QStringLiteral("CrystalReport1");
-    if (!ctx_.reports.runReport(r)) return;
+    if (!ctx_.reports.runReport(deliveryOrderReprint(no))) return;
     if (t_.closesAfterReprint) unloadForm();
 }
 

@@ -1,6 +1,7 @@
 #include "delivery/FrmSOrderDeliveryBack.h"
 
 #include "controls/ButtonEx.h"
+#include "delivery/DeliveryLists.h"
 #include "sales/ResultGrid.h"
 
 #include <QDateTimeEdit>
@@ -115,13 +116,8 @@ void FrmSOrderDeliveryBack::recordReturnOfCurrent() {
 }
 
 void FrmSOrderDeliveryBack::print() {
-    report::ReportRequest r;
-    r.templatePath = QStringLiteral("\\report\\SuratJalanBack.rpt");
-    r.selectionFormula = QStringLiteral("{SOrderDeliveryBack.ShipDate}  In Date(") +
-                         report::FormulaDate(DTPicker1->date()) + QStringLiteral(") To Date(") +
-                         report::FormulaDate(DTPicker2->date()) + QStringLiteral(")");
-    r.control = QStringLiteral("CrystalReport1");
-    (void)ctx_.reports.runReport(r); // the print is the command's last step
+    // The print is the command's last step.
+    (void)ctx_.reports.runReport(returnedDeliveriesPrint(DTPicker1->date(), DTPicker2->date()));
 }
 
 } // namespace delivery

@@ -33,13 +33,14 @@ void FrmDyeingIns::onLoad() {
         e->setText(QStringLiteral("0"));
         return e;
     };
-    Cmb_Nama = list("Cmb_Nama");
-    Txt_BclassQty = quantity("Txt_BclassQty");
-    Cmb_BClass = list("Cmb_BClass");
-    Txt_WasteQty = quantity("Txt_WasteQty");
-    Cmb_Waste = list("Cmb_Waste");
+    // The window's rows are made as the frame reaches them, so Tab takes them in their place.
     buildSkeleton([](QGridLayout*, int) {},
                   [&](QGridLayout* g, int& row) {
+                      Cmb_Nama = list("Cmb_Nama");
+                      Txt_BclassQty = quantity("Txt_BclassQty");
+                      Cmb_BClass = list("Cmb_BClass");
+                      Txt_WasteQty = quantity("Txt_WasteQty");
+                      Cmb_Waste = list("Cmb_Waste");
                       g->addWidget(new QLabel(QStringLiteral("Name"), this), row, 0);
                       g->addWidget(Cmb_Nama, row, 1);
                       ++row;

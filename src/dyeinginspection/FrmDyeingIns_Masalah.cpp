@@ -18,26 +18,26 @@ FrmDyeingIns_Masalah::FrmDyeingIns_Masalah(core::AppContext& ctx) : InspectionFr
 }
 
 void FrmDyeingIns_Masalah::onLoad() {
-    Cmb_Pilih = new QComboBox(this);
-    Cmb_Pilih->setObjectName(QStringLiteral("Cmb_Pilih"));
-    Cmb_Pilih->setEditable(true);
-    Cmb_Pilih->setInsertPolicy(QComboBox::NoInsert);
-    Cmb_Pilih->addItems(defectKindNames());
-    Cmb_Pilih->setMinimumWidth(260);
-    Cmb_Pilih->setEditText(kKindPrompt);
-    Txt_Ket = new QLineEdit(this);
-    Txt_Ket->setObjectName(QStringLiteral("Txt_Ket"));
-    Txt_Ket->setMaxLength(20);
-    Txt_Ket->setMaximumWidth(80);
-    Txt_ProductID = new QLineEdit(this);
-    Txt_ProductID->setObjectName(QStringLiteral("Txt_ProductID"));
-    Txt_ProductID->setMaxLength(20);
+    // Each row's boxes are made as the frame reaches that row, so Tab takes them in their place.
     buildSkeleton(
         [&](QGridLayout* g, int row) {
+            Cmb_Pilih = new QComboBox(this);
+            Cmb_Pilih->setObjectName(QStringLiteral("Cmb_Pilih"));
+            Cmb_Pilih->setEditable(true);
+            Cmb_Pilih->setInsertPolicy(QComboBox::NoInsert);
+            Cmb_Pilih->addItems(defectKindNames());
+            Cmb_Pilih->setMinimumWidth(260);
+            Cmb_Pilih->setEditText(kKindPrompt);
+            Txt_Ket = new QLineEdit(this);
+            Txt_Ket->setObjectName(QStringLiteral("Txt_Ket"));
+            Txt_Ket->setMaxLength(20);
             g->addWidget(Cmb_Pilih, row, 2, 1, 2);
             g->addWidget(Txt_Ket, row, 4);
         },
         [&](QGridLayout* g, int& row) {
+            Txt_ProductID = new QLineEdit(this);
+            Txt_ProductID->setObjectName(QStringLiteral("Txt_ProductID"));
+            Txt_ProductID->setMaxLength(20);
             g->addWidget(Txt_ProductID, row, 1);
             ++row;
         });

@@ -56,12 +56,14 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     };
     auto picker = [&](const char* name) { return planning::datePicker(this, name); };
 
+    // Each row's controls are made in reading order, the window's own ones on the
+    // first row included, so that Tab takes them as they stand.
     TxtWorkEffortID = box("TxtWorkEffortID", 7);
-    TxtAssignTo = box("TxtAssignTo", 20);
-    CmdBrowseAssignTo = button("CmdBrowseAssignTo", "&Select");
     labelled("Work Effort ID", TxtWorkEffortID, 0);
     top(g, row);
     ++row;
+    TxtAssignTo = box("TxtAssignTo", 20);
+    CmdBrowseAssignTo = button("CmdBrowseAssignTo", "&Select");
     labelled("Asign To", TxtAssignTo, 0);
     g->addWidget(CmdBrowseAssignTo, row, 2);
     TxtFixedAss = box("TxtFixedAss", 20);

@@ -19,6 +19,12 @@ QString orderFormula(const QString& orderId) {
 
 } // namespace
 
+QString FrmSOrderItem_Exp::printFormula(const QString& orderId, const QString& po) {
+    if (po.isEmpty()) return orderFormula(orderId);
+    return orderFormula(orderId) + QStringLiteral(" And {SOrderItemEXP.CorespondingPoid}=") +
+           report::FormulaText(po);
+}
+
 FrmSOrderItem_Exp::FrmSOrderItem_Exp(core::AppContext& ctx)
     : OrderItemWindow(ctx, {.book = &exportBook(),
                             .poLabelName = "Label1",
@@ -72,9 +78,7 @@ void FrmSOrderItem_Exp::print(PrintFrom from) {
     } else if (TxtPO->text().isEmpty()) {
         ctx_.ui.message(QStringLiteral("PO Tidak Boleh Kosong"), {}, platform::Icon::Exclamation);
     } else {
-        printOrder(orderFormula(TxtOrderID->text()) +
-                   QStringLiteral(" And {SOrderItemEXP.CorespondingPoid}=") +
-                   report::FormulaText(TxtPO->text()));
+        printOrder(printFormula(TxtOrderID->text(), TxtPO->text()));
     }
 }
 

@@ -10,6 +10,9 @@ class FrmSOrderItem_Exp : public sales::OrderItemWindow {
 public:
     explicit FrmSOrderItem_Exp(core::AppContext& ctx);
 
+    // The selection of the order print: the whole order, or its lines of one PO.
+    static QString printFormula(const QString& orderId, const QString& po = {});
+
 protected:
     void addOwnHeaderBoxes(QGridLayout* g) override;
     QString proposedNumber() override;

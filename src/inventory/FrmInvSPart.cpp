@@ -1,5 +1,6 @@
 #include "inventory/FrmInvSPart.h"
 #include "db/BadValue.h"
+#include "platform/Leaving.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -30,7 +31,7 @@ void FrmInvSPart::afterBuild() {
     addBeside(LblType);
     connect(Text1, &QComboBox::editTextChanged, this, [this] { typeChanged(); });
     connect(Text1, &QComboBox::activated, this, [this] { typeChanged(); });
-    Text1->lineEdit()->installEventFilter(this);
+    platform::whenLeft(Text1->lineEdit(), this, [this] { typeLeft(); });
 }
 
 std::optional<QString> FrmInvSPart::typeDescription(const QString& text) {
@@ -56,22 +57,20 @@ void FrmInvSPart::typeChanged() {
     }
 }
 
-bool FrmInvSPart::filterEvent(QObject* o, QEvent* e) {
-    if (o == Text1->lineEdit() && e->type() == QEvent::FocusOut && editing()) {
-        std::optional<QString> d;
-        try {
-            d = typeDescription(Text1->currentText());
-        } catch (const db::Error& dbErr) {
-            if (!db::isBadValue(dbErr)) throw; // the guard tells the user
-        }
-        if (!d) {
-            ctx_.ui.message(kTypeNotFound, {}, platform::Icon::Stop);
-            Text1->setFocus();
-        } else {
-            LblType->setText(*d);
-        }
+void FrmInvSPart::typeLeft() {
+    if (!editing()) return;
+    std::optional<QString> d;
+    try {
+        d = typeDescription(Text1->currentText());
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
-    return ResourceMaster::filterEvent(o, e);
+    if (!d) {
+        ctx_.ui.message(kTypeNotFound, {}, platform::Icon::Stop);
+        Text1->setFocus();
+    } else {
+        LblType->setText(*d);
+    }
 }
 
 } // namespace inventory

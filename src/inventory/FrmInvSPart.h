@@ -17,10 +17,11 @@ public:
 
 protected:
     void afterBuild() override;
-    bool filterEvent(QObject* o, QEvent* e) override;
 
 private:
     void typeChanged();
+    // Leaving the type box: a type Dpart lacks is refused and the focus goes back.
+    void typeLeft();
     std::optional<QString> typeDescription(const QString& text);
     QComboBox* Text1 = nullptr;
     QLabel* LblType = nullptr;

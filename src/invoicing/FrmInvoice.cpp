@@ -4,6 +4,7 @@
 #include "controls/ButtonEx.h"
 #include "invoicing/FrmSOrderItemDetails2.h"
 #include "lookup/Lookup.h"
+#include "platform/WindowShape.h"
 #include "sales/ResultGrid.h"
 
 #include <QDateTimeEdit>
@@ -107,8 +108,10 @@ void FrmInvoice::onLoad() {
     LblHarVal = label(frame2, QStringLiteral("Rp"), "LblHarVal");
     LblHarVal2 = label(frame2, QStringLiteral("Rp"), "LblHarVal2");
     LblHarVal3 = label(frame2, QStringLiteral("Rp"), "LblHarVal3");
-    for (QLabel* l : {LblTotal, LblVat, LblTotalDue})
+    for (QLabel* l : {LblTotal, LblVat, LblTotalDue}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        platform::holdsValuesOf(*l, 20); // an amount of NUMERIC(19,4), grouped
+    }
     o->addWidget(DataGrid1, 0, 0, 1, 4);
     o->addWidget(label(frame2, QStringLiteral("F3 = Edit")), 1, 0);
     o->addWidget(CmdEdit, 1, 3);

@@ -7,6 +7,7 @@
 #include "sales/ResultGrid.h"
 #include "util/Numbers.h"
 
+#include "platform/Leaving.h"
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -176,6 +177,8 @@ void FrmSOrderItemInvoice::onLoad() {
     for (QObject* o : {static_cast<QObject*>(TxtOrderID), static_cast<QObject*>(TxtPO),
                        static_cast<QObject*>(CmdDetail), static_cast<QObject*>(DataGrid1)})
         o->installEventFilter(this);
+    // The PO check runs as the clerk leaves the box, also when the window moves the focus on.
+    platform::whenLeft(TxtPO, this, [this] { poInUseCheck(); });
 
     objNav(true);
     opening();
@@ -464,6 +467,19 @@ void FrmSOrderItemInvoice::featureList() {
     ctx_.windows.showModal(f);
 }
 
+report::ReportRequest FrmSOrderItemInvoice::f9Print(bool fromGrid, bool fromDetail, const QString& orderId,
+                                                    const QString& po) {
+    report::ReportRequest r;
+    const QString byOrder = QStringLiteral("{SOrder.OrderID}=") + report::FormulaText(orderId);
+    r.templatePath =
+        fromGrid ? QStringLiteral("\\report\\PurchaseOrder.rpt") : QStringLiteral("\\report\\SalesOrder.rpt");
+    r.selectionFormula =
+        fromDetail ? byOrder + QStringLiteral(" And {SOrderItem.CorespondingPoid}=") + report::FormulaText(po)
+                   : byOrder;
+    r.control = QStringLiteral("CrystalReport1");
+    return r;
+}
+
 void FrmSOrderItemInvoice::functionKey(QObject* from, int key) {
     const bool fromGrid = from == DataGrid1;
     if (fromGrid ? (!bound_ || model_->rowCount() == 0) : TxtOrderID->text().isEmpty()) return;
@@ -481,16 +497,8 @@ void FrmSOrderItemInvoice::functionKey(QObject* from, int key) {
         featureList();
         break;
     case Qt::Key_F9: {
-        report::ReportRequest r;
-        const QString byOrder = QStringLiteral("{SOrder.OrderID}=") + report::FormulaText(TxtOrderID->text());
-        r.templatePath = fromGrid ? QStringLiteral("\\report\\PurchaseOrder.rpt")
-                                  : QStringLiteral("\\report\\SalesOrder.rpt");
-        r.selectionFormula = from == CmdDetail
-                                 ? byOrder + QStringLiteral(" And {SOrderItem.CorespondingPoid}=") +
-                                       report::FormulaText(TxtPO->text())
-                                 : byOrder;
-        r.control = QStringLiteral("CrystalReport1");
-        (void)ctx_.reports.runReport(r); // nothing depends on the print
+        // Nothing depends on the print.
+        (void)ctx_.reports.runReport(f9Print(fromGrid, from == CmdDetail, TxtOrderID->text(), TxtPO->text()));
         break;
     }
     default:
@@ -509,7 +517,6 @@ bool FrmSOrderItemInvoice::filterEvent(QObject* o, QEvent* e) {
             }
         }
     }
-    if (o == TxtPO && e->type() == QEvent::FocusOut) poInUseCheck();
     return platform::Form::filterEvent(o, e);
 }
 

@@ -27,6 +27,11 @@ public:
 
     void lookupAnswer(const lookup::LookupAnswer& a) override;
 
+    // F9: the lines' form from the grid, the order's otherwise; from the detail
+    // button only the lines of the PO.
+    static report::ReportRequest f9Print(bool fromGrid, bool fromDetail, const QString& orderId,
+                                         const QString& po);
+
 protected:
     void onLoad() override;
     void onActivate() override;

@@ -1,4 +1,5 @@
 #include "invoicing/Frm_Compare_SJ_Inv.h"
+#include "platform/WindowShape.h"
 
 #include "invoicing/Comparison.h"
 #include "sales/ResultGrid.h"
@@ -51,6 +52,11 @@ void CompareWindow::onLoad() {
     Txt_InvNum = boxRow("Txt_InvNum", QStringLiteral("Invoice Number"), !admin_);
     Txt_InvDate = boxRow("Txt_InvDate", QStringLiteral("Invoice Date"), true);
     Txt_Dpp = boxRow("Txt_Dpp", QStringLiteral("DPP"), true);
+    // Each box as wide as its column's values: a customer's name, a PO, a date with its time, an amount.
+    for (auto [b, length] : {std::pair{Txt_Deliver, 8}, std::pair{Txt_Cust, 50}, std::pair{Txt_DoDate, 20},
+                             std::pair{Txt_PO, 50}, std::pair{Txt_InvNum, 10}, std::pair{Txt_InvDate, 20},
+                             std::pair{Txt_Dpp, 20}})
+        platform::holdsValuesOf(*b, length);
     auto* Label8 = sales::named(new QLabel(QStringLiteral("Remark"), this), "Label8");
     Combo1 = sales::named(new QComboBox(this), "Combo1");
     Combo1->addItems(
@@ -107,6 +113,8 @@ void CompareWindow::onLoad() {
               std::tuple{&Txt_Kurs, "Txt_Kurs", "Kurs"}, std::tuple{&Txt_CustID, "Txt_CustID", "CustID"}}) {
             *box = sales::named(new QLineEdit(panel), name);
             (*box)->setReadOnly(true);
+            platform::holdsValuesOf(**box,
+                                    r == 1 || r == 2 || r == 5 ? 20 : 8); // the dates and the rate, codes
             pl->addWidget(new QLabel(QLatin1String(caption), panel), r / 4, (r % 4) * 2);
             pl->addWidget(*box, r / 4, (r % 4) * 2 + 1);
             ++r;

@@ -1,6 +1,7 @@
 #include "lab/private/LabWidgets_p.h"
 
 #include "lab/LabNumbers.h"
+#include "platform/Leaving.h"
 
 #include <QFont>
 
@@ -18,12 +19,17 @@ void upperCaseWhileTyping(QLineEdit* box) {
 
 void numberBox(QLineEdit* box, int decimals) {
     box->setAlignment(Qt::AlignRight);
-    QObject::connect(box, &QLineEdit::editingFinished, box, [box, decimals] {
-        if (const std::optional<double> v = readNumber(box->text())) {
-            const QString shown = showNumber(*v, decimals);
-            if (shown != box->text()) box->setText(shown);
-        }
-    });
+    // Put in its form when the clerk leaves the box or presses Enter, never
+    // while the clerk is still in it (a popup menu, another program).
+    platform::whenLeft(
+        box, box,
+        [box, decimals] {
+            if (const std::optional<double> v = readNumber(box->text())) {
+                const QString shown = showNumber(*v, decimals);
+                if (shown != box->text()) box->setText(shown);
+            }
+        },
+        true);
 }
 
 void greyBox(QLineEdit* box) {

@@ -1,5 +1,6 @@
 #include "masterdata/FrmCheckSProduct.h"
 #include "db/BadValue.h"
+#include "platform/WindowShape.h"
 
 #include "lookup/Lookup.h"
 #include "masterdata/ProductCheck.h"
@@ -47,6 +48,7 @@ void FrmCheckSProduct::onLoad() {
     g->addWidget(browseButton, 0, 2);
     g->addWidget(new QLabel(QStringLiteral("F2=Browse"), this), 0, 3);
     TxtProductName = make("TxtProductName", this);
+    platform::holdsValuesOf(*TxtProductName, 50); // a product's name
     g->addWidget(new QLabel(QStringLiteral("Product Name"), this), 1, 0);
     g->addWidget(TxtProductName, 1, 1, 1, 3);
     auto* check = new QPushButton(QStringLiteral("&CHECK"), this);

@@ -1,4 +1,5 @@
 #include "masterdata/FrmSProduct_smr.h"
+#include "platform/WindowShape.h"
 
 #include "masterdata/ProductRules.h"
 #include "masterdata/Products.h"
@@ -53,7 +54,8 @@ void FrmSProduct_smr::onLoad() {
     key.readOnlyInEdit = true; // other tables store the code: it is typed only for a new product
     key.labelName = QStringLiteral("LblId");
     TxtProdID = addBox(QStringLiteral("TxtProdID"), QStringLiteral("Product ID"), 0, key);
-    addBox(QStringLiteral("TxtName"), QStringLiteral("Name"), 5);
+    platform::holdsValuesOf(*addBox(QStringLiteral("TxtName"), QStringLiteral("Name"), 5),
+                            50); // a product's name
     addBox(QStringLiteral("TxtGroup"), QStringLiteral("Group"), 12);
     addBox(QStringLiteral("TxtJenis"), QStringLiteral("Type"), 13);
     addBox(QStringLiteral("TxtPanjang"), QStringLiteral("Length"), 14);

@@ -74,6 +74,14 @@ void startAtWinding(db::Database& db, const WorkEffortCodes& codes, const WorkEf
             {now, codes.stages[1]});
 }
 
+// From the warehouse the lot is dyed again: its dyeing stage starts when the
+// sub work effort does, as a planned work effort's does, so the dyeing lists
+// and monitors find it. From dyeing and for a change of label nothing is dyed.
+void startAtDyeing(db::Database& db, const WorkEffortCodes& codes, const WorkEffortInput& in) {
+    db.exec(QStringLiteral("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?"),
+            {withTime(in.schedStart, QTime(0, 0)), codes.stages[0]});
+}
+
 } // namespace
 
 WorkEffortSaved createSubWorkEffort(db::Database& db, const SubWorkEffortInput& in,
@@ -101,6 +109,7 @@ WorkEffortSaved createSubWorkEffort(db::Database& db, const SubWorkEffortInput& 
         insertParties(db, codes, user.now);
         masterdata::StockBook(db).workEffortPlanned(w.productId, w.cones);
         if (in.mode == SubWorkEffortMode::FromDyeing) startAtWinding(db, codes, w, user.now);
+        if (in.mode == SubWorkEffortMode::FromWarehouse) startAtDyeing(db, codes, w);
         writeLinks(db, id, in);
         return WorkEffortSaved{id, id.compare(w.workEffortId.trimmed(), Qt::CaseInsensitive) != 0};
     });

@@ -3,8 +3,9 @@
 //
 // A sub work effort is a new parent with its four stages and five party rows,
 // every row marked SubWE 1, made from the dyeing stage (dyeing already done,
-// winding starts now), from the warehouse (all stages open) or for a change of
-// label (all stages created finished, the parent open). The same save changes a
+// winding starts now), from the warehouse (all stages open, dyeing starting on
+// the sub work effort's start) or for a change of label (all stages created
+// finished, the parent open). The same save changes a
 // stored work effort shown in the sub work-effort window. Each posting runs in
 // one transaction.
 #include "planning/PlanningPostings.h"

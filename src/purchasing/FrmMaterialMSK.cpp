@@ -1,5 +1,6 @@
 #include "purchasing/FrmMaterialMSK.h"
 #include "db/BadValue.h"
+#include "platform/WindowShape.h"
 
 #include "lookup/Lookup.h"
 #include "purchasing/MaterialReceipts.h"
@@ -28,6 +29,7 @@ void FrmMaterialMSK::onLoad() {
 
     TxtNomor = named(new QLineEdit(this), "TxtNomor");
     TxtNomor->setReadOnly(true);
+    platform::holdsValuesOf(*TxtNomor, 17); // a receipt's number, "MTR-IN/201225-001"
     auto* cmdNew = named(new QPushButton(QStringLiteral("New"), this), "CmdNew");
     cmdNew->setToolTip(QStringLiteral("Nomor Baru"));
     head->addWidget(new QLabel(QStringLiteral("Number"), this), 0, 0);

@@ -3,6 +3,7 @@
 #include "db/Money.h"
 #include "purchasing/GoodsReceipts.h"
 #include "purchasing/PurchaseNumbers.h"
+#include "purchasing/PurchasePrints.h"
 #include "purchasing/private/PurchaseGridView_p.h"
 
 #include <QCheckBox>
@@ -300,11 +301,7 @@ void FrmPurchaseMasuk::showFeatures() {
 }
 
 void FrmPurchaseMasuk::print() {
-    report::ReportRequest r;
-    r.templatePath = QStringLiteral("\\report\\FormPurchaseOrderMasuk.rpt");
-    r.selectionFormula = QStringLiteral("{PurchaseMasuk.Nomor}=") + report::FormulaText(LblNomor->text());
-    r.command = QStringLiteral("F9 = Print");
-    (void)ctx_.reports.runReport(r);
+    (void)ctx_.reports.runReport(goodsReceiptPrint(LblNomor->text()));
 }
 
 // The receipt-line dialog.

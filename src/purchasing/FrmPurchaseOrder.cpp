@@ -1,5 +1,6 @@
 #include "purchasing/FrmPurchaseOrder.h"
 #include "db/BadValue.h"
+#include "platform/WindowShape.h"
 
 #include "controls/DateBox.h"
 
@@ -70,6 +71,7 @@ void FrmPurchaseOrder::build() {
     Combo1 = named(new QComboBox(this), "Combo1");
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    platform::holdsValuesOf(*Combo1, 20); // a division's name, filled in after the window opens
     TxtPbb = named(new QLineEdit(this), "TxtPbb");
     TxtPay = named(new QLineEdit(this), "TxtPay");
     TxtPay->setMaxLength(10);

@@ -11,6 +11,14 @@ report::ReportRequest purchaseOrderPrint(const QString& orderId, const QString& 
     return r;
 }
 
+report::ReportRequest goodsReceiptPrint(const QString& nomor) {
+    report::ReportRequest r;
+    r.templatePath = QStringLiteral("\\report\\FormPurchaseOrderMasuk.rpt");
+    r.selectionFormula = QStringLiteral("{PurchaseMasuk.Nomor}=") + report::FormulaText(nomor);
+    r.command = QStringLiteral("F9 = Print");
+    return r;
+}
+
 std::optional<report::ReportRequest> purchaseRecapPrint(const QString& caption, const QDate& from,
                                                         const QDate& to) {
     report::ReportRequest r;

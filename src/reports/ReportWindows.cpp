@@ -194,7 +194,34 @@ const WipMode* wipMode(const QString& caption) {
     return nullptr;
 }
 
+QString dateRange(const char* field, const QDate& from, const QDate& to) {
+    return QLatin1String(field) + QStringLiteral(" In Date(") + FormulaDate(from) +
+           QStringLiteral(") To Date(") + FormulaDate(to) + QLatin1Char(')');
+}
+
 } // namespace
+
+QStringList wipCaptions() {
+    QStringList out;
+    for (const WipMode& m : kWipModes)
+        out << QLatin1String(m.caption);
+    return out;
+}
+
+std::optional<WindowPrint> wipSending(const QString& caption, const QDate& from, const QDate& to) {
+    const WipMode* m = wipMode(caption);
+    if (!m || !m->sending) return std::nullopt;
+    return WindowPrint{QLatin1String(m->templateName), dateRange(m->dateField, from, to), {}};
+}
+
+std::optional<WindowPrint> wipTransactions(const QString& caption, const QDate& from, const QDate& to,
+                                           const QString& count) {
+    const WipMode* m = wipMode(caption);
+    if (!m || m->sending) return std::nullopt;
+    QString f = dateRange("{WEForReportDiv.TGLMasuk}", from, to);
+    if (count != QLatin1String("ALL")) f += QStringLiteral(" AND {SProduct.ConID}=") + FormulaText(count);
+    return WindowPrint{QLatin1String(m->templateName), f, {}};
+}
 
 FrmWIPOpt::FrmWIPOpt(core::AppContext& ctx) : ctx_(ctx) {}
 
@@ -231,11 +258,8 @@ void FrmWIPOpt::onActivate() {
 }
 
 void FrmWIPOpt::sending() {
-    const WipMode* m = wipMode(windowTitle());
-    if (!m || !m->sending) return;
-    (void)run(ctx_, QLatin1String(m->templateName),
-              QLatin1String(m->dateField) + QStringLiteral(" In Date(") + FormulaDate(DTPicker1->date()) +
-                  QStringLiteral(") To Date(") + FormulaDate(DTPicker2->date()) + QLatin1Char(')'));
+    if (const auto p = wipSending(windowTitle(), DTPicker1->date(), DTPicker2->date()))
+        (void)run(ctx_, p->templateName, p->formula);
 }
 
 void FrmWIPOpt::transactions() {
@@ -247,10 +271,8 @@ void FrmWIPOpt::transactions() {
                         platform::Icon::Information);
         return;
     }
-    QString f = QStringLiteral("{WEForReportDiv.TGLMasuk} In Date(") + FormulaDate(DTPicker1->date()) +
-                QStringLiteral(") To Date(") + FormulaDate(DTPicker2->date()) + QLatin1Char(')');
-    if (count != QLatin1String("ALL")) f += QStringLiteral(" AND {SProduct.ConID}=") + FormulaText(count);
-    (void)run(ctx_, QLatin1String(m->templateName), f);
+    if (const auto p = wipTransactions(windowTitle(), DTPicker1->date(), DTPicker2->date(), count))
+        (void)run(ctx_, p->templateName, p->formula);
 }
 
 // ---- Frm_OSDiv ----------------------------------------------------------------
@@ -277,8 +299,7 @@ void Frm_OSDiv::onActivate() {
     Cmd_Terlambat->setEnabled(Cmd_Terlambat->isEnabled() && known);
 }
 
-void Frm_OSDiv::print(bool late) {
-    const QString caption = windowTitle();
+std::vector<WindowPrint> outstandingPrints(const QString& caption, bool late, const QDate& today) {
     QString division;
     if (caption == QLatin1String("Outstanding Dyeing"))
         division = QStringLiteral("DYEING");
@@ -287,14 +308,32 @@ void Frm_OSDiv::print(bool late) {
     else if (caption == QLatin1String("Outstanding Inspeksi"))
         division = QStringLiteral("INSPEKSI");
     else
-        return;
+        return {};
     const char* controls[] = {"CrystalReport1", "CrystalReport2", "CrystalReport3"};
     const QString suffixes[] = {QStringLiteral("_Monitor.rpt"), QStringLiteral("_Monitor_Export.rpt"),
                                 QStringLiteral("_Monitor_Rekap.rpt")};
-    for (int i = 0; i < 3; ++i) {
-        const QString f = late ? formulas::outstandingLate(caption, ctx_.clock.today()) : QString();
-        if (!run(ctx_, division + suffixes[i], f, controls[i])) return;
-    }
+    std::vector<WindowPrint> out;
+    for (int i = 0; i < 3; ++i)
+        out.push_back({division + suffixes[i], late ? formulas::outstandingLate(caption, today) : QString(),
+                       QLatin1String(controls[i])});
+    return out;
+}
+
+void Frm_OSDiv::print(bool late) {
+    for (const WindowPrint& p : outstandingPrints(windowTitle(), late, ctx_.clock.today()))
+        if (!run(ctx_, p.templateName, p.formula, p.control.toLatin1().constData())) return;
+}
+
+WindowPrint deliveryInterval(bool special, const QDate& from, const QDate& to) {
+    auto range = [&](const char* before) {
+        return QLatin1String(before) + FormulaDate(from) + QStringLiteral(") to Date(") + FormulaDate(to) +
+               QLatin1Char(')');
+    };
+    if (special)
+        return {QStringLiteral("SuratJalan_RatarataSpc.rpt"), range("{SOrder.OrderDate} in Date("), {}};
+    return {QStringLiteral("SuratJalan_RatarataStd.rpt"),
+            range("{SOrderDeliveryDetail.TglCetak} in Date(") + QLatin1Char(' '),
+            {}};
 }
 
 // ---- Frm_Ratarata -------------------------------------------------------------
@@ -317,17 +356,14 @@ void Frm_Ratarata::onLoad() {
     g->addWidget(std, 2, 0);
     g->addWidget(spc, 2, 1);
     g->addWidget(close, 2, 2);
-    auto range = [this](const char* before) {
-        return QLatin1String(before) + FormulaDate(DTPicker1->date()) + QStringLiteral(") to Date(") +
-               FormulaDate(DTPicker2->date()) + QLatin1Char(')');
+    auto print = [this](bool special) {
+        return [this, special] {
+            const WindowPrint p = deliveryInterval(special, DTPicker1->date(), DTPicker2->date());
+            (void)run(ctx_, p.templateName, p.formula);
+        };
     };
-    connect(std, &QPushButton::clicked, this, [this, range] {
-        (void)run(ctx_, QStringLiteral("SuratJalan_RatarataStd.rpt"),
-                  range("{SOrderDeliveryDetail.TglCetak} in Date(") + QLatin1Char(' '));
-    });
-    connect(spc, &QPushButton::clicked, this, [this, range] {
-        (void)run(ctx_, QStringLiteral("SuratJalan_RatarataSpc.rpt"), range("{SOrder.OrderDate} in Date("));
-    });
+    connect(std, &QPushButton::clicked, this, print(false));
+    connect(spc, &QPushButton::clicked, this, print(true));
     connect(close, &QPushButton::clicked, this, [this] { unloadForm(); });
 }
 

@@ -4,6 +4,10 @@
 #include "core/AppContext.h"
 #include "platform/Form.h"
 
+#include <QDate>
+#include <optional>
+#include <vector>
+
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
@@ -22,6 +26,28 @@ QString traceProduct(const QString& product, const QString& count, const QString
 // The late selection of a division's outstanding monitor, empty for no such caption.
 QString outstandingLate(const QString& caption, const QDate& today);
 } // namespace formulas
+
+// One report a window prints: the template in the report folder, its formula
+// and the control it goes through.
+struct WindowPrint {
+    QString templateName;
+    QString formula;
+    QString control;
+};
+// The captions (modes) of the "WIP" window.
+QStringList wipCaptions();
+// Its "Print" of the sending report (Command1), or of the transaction report
+// (Command2) for a count ("ALL": every count); nothing for another caption.
+std::optional<WindowPrint> wipSending(const QString& caption, const QDate& from, const QDate& to);
+std::optional<WindowPrint> wipTransactions(const QString& caption, const QDate& from, const QDate& to,
+                                           const QString& count);
+// The outstanding monitor's three reports for its caption, all or only the
+// late work on `today`; none for another caption.
+std::vector<WindowPrint> outstandingPrints(const QString& caption, bool late, const QDate& today);
+// "Delivery Interval": the standard colours' report, or the special colours'.
+WindowPrint deliveryInterval(bool special, const QDate& from, const QDate& to);
+// "View" of the colour control for a count, outside the stock control.
+WindowPrint dailyProductPrint(const QString& count);
 
 // "Trace Work Effort": the trace report for a work-effort range, a PO, a
 // completion-date range or a product, count or colour.

@@ -1,5 +1,7 @@
 #include "reports/SnapshotWindows.h"
 
+#include "reports/ReportWindows.h"
+
 #include "db/Error.h"
 #include "reports/ReportEngine.h"
 #include "reports/Snapshots.h"
@@ -295,11 +297,17 @@ void FrmPCColorControl::onActivate() {
     if (stockControl()) resize(std::max(width(), 900), std::max(height(), 560));
 }
 
+WindowPrint dailyProductPrint(const QString& count) {
+    return {QStringLiteral("LaporanProducHarian.rpt"),
+            QStringLiteral("{SProduct.ConID}=") + report::FormulaText(count),
+            QStringLiteral("CrystalReport2")};
+}
+
 void FrmPCColorControl::view() {
     const QString count = TxtConID->text();
     if (!stockControl()) {
-        (void)runTemplate(ctx_, QStringLiteral("LaporanProducHarian.rpt"),
-                          QStringLiteral("{SProduct.ConID}=") + report::FormulaText(count), "CrystalReport2");
+        const WindowPrint p = dailyProductPrint(count);
+        (void)runTemplate(ctx_, p.templateName, p.formula, "CrystalReport2");
         return;
     }
     ColourStock s;

@@ -4,6 +4,7 @@
 
 #include "lookup/Lookup.h"
 #include "platform/ControlWidths.h"
+#include "platform/Leaving.h"
 #include "sales/FrmBrowsePO.h"
 #include "sales/FrmSOrderItemDetails.h"
 #include "sales/ResultGrid.h"
@@ -172,7 +173,8 @@ void OrderItemWindow::build() {
     connect(CmdEdit, &QPushButton::clicked, this, [this] { editLine(); });
     connect(CmdRemove, &QPushButton::clicked, this, [this] { removeLine(); });
     connect(DataGrid1, &QTableView::doubleClicked, this, [this] { editLine(); });
-    TxtPO->installEventFilter(this);
+    // The PO check runs as the clerk leaves the box, also when the window moves the focus on.
+    platform::whenLeft(TxtPO, this, [this] { poCheck(); });
     TxtOrderID->installEventFilter(this);
     CmdDetail->installEventFilter(this);
     DataGrid1->installEventFilter(this);
@@ -619,10 +621,6 @@ bool OrderItemWindow::functionKey(int key) {
 }
 
 bool OrderItemWindow::filterEvent(QObject* o, QEvent* e) {
-    if (o == TxtPO && e->type() == QEvent::FocusOut) {
-        poCheck();
-        return false;
-    }
     if (e->type() != QEvent::KeyPress) return platform::Form::filterEvent(o, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (o == DataGrid1) {

@@ -172,6 +172,24 @@ TEST_F(TabKeys, ANewPurchaseOrderIsWrittenToItsSaveByTabAlone) {
 }
 
 // The walk itself, on small windows made here.
+
+// A box that sends Tab or Shift+Tab elsewhere than the window's order.
+class Steering : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QWidget* onTab = nullptr;
+    QWidget* onShiftTab = nullptr;
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        if (QWidget* to = next ? onTab : onShiftTab) {
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        return QLineEdit::focusNextPrevChild(next);
+    }
+};
+
 struct Built {
     const char* what;
     std::function<void(QDialog&)> build;
@@ -235,6 +253,31 @@ TEST(TabWalkCheck, ReportsTrapsJumpsAndUnreachedControlsOnly) {
              l->addWidget(box(d, "C"));
          },
          "Date keeps Tab"},
+        {"a box Tab goes past",
+         [&](QDialog& d) {
+             auto* l = new QVBoxLayout(&d);
+             auto* a = new Steering(&d);
+             a->setObjectName("A");
+             l->addWidget(a);
+             l->addWidget(box(d, "B"));
+             QLineEdit* c = box(d, "C");
+             l->addWidget(c);
+             a->onTab = c;
+         },
+         "Tab never reaches B"},
+        {"Shift+Tab that does not retrace the walk",
+         [&](QDialog& d) {
+             auto* l = new QVBoxLayout(&d);
+             QLineEdit* a = box(d, "A");
+             l->addWidget(a);
+             l->addWidget(box(d, "B"));
+             auto* c = new Steering(&d);
+             c->setObjectName("C");
+             l->addWidget(c);
+             l->addWidget(box(d, "D"));
+             c->onShiftTab = a;
+         },
+         "Shift+Tab goes A, D, C, not A, D, C, B"},
         {"a memo that takes Tab as a character",
          [&](QDialog& d) {
              auto* l = new QVBoxLayout(&d);

@@ -1,7 +1,7 @@
 // Every window of the program, opened by name and shown on a small generated
 // year (so that its lists have rows): it fits a 1366x768 screen and reads right
-// (see windowFaults), keeps its shape while the clerk types (typingFaults) and at the clerk's other
-// gestures (gestureFaults), Tab walks it in order (tabFaults), its grids show several rows, none
+// (see windowFaults), keeps the shape it opened in whatever the clerk and the program do
+// (shapeFaults), Tab walks it in order (tabFaults), its grids show several rows, none
 // of its push buttons is a default one; and on the server its grids carry the headings they carry on SQLite.
 #include "AppTest.h"
 #include "Generator.h"
@@ -122,12 +122,14 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
     generateYear(app());
     QStringList faults;
     Headings headings;
+    WindowShape opened; // the window's shape after its first look, for its records
     openEvery(app(), [&](platform::Form& f, const QString& record) {
         if (!record.isEmpty()) {
-            QStringList found = windowFaults(f);
-            found << typingFaults(f); // after the look: typing moves the focus
-            found << tabFaults(f);
-            if (!f.isUnloaded()) found << gestureFaults(f, timers(app()));
+            QStringList found =
+                shapeChangedBy(QStringLiteral("moving to ") + record, opened, f, timers(app()));
+            found << windowFaults(f);
+            found << typedDateFaults(f) << tabFaults(f);
+            if (!f.isUnloaded()) found << shapeFaults(f, timers(app()));
             for (const QString& fault : found)
                 faults << fault + QStringLiteral(" (on ") + record + QLatin1Char(')');
             return;
@@ -145,11 +147,11 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         for (auto* t : f.findChildren<QTextEdit*>())
             EXPECT_TRUE(t->tabChangesFocus()) << name << " memo " << t->objectName().toStdString();
         headings[f.formName()] = gridHeadings(f);
-        // What the clerk types, and the clerk's other gestures, move nothing.
-        faults << typingFaults(f);
         // The keyboard reaches every control, in the window's order.
-        faults << tabFaults(f);
-        if (!f.isUnloaded()) faults << gestureFaults(f, timers(app()));
+        faults << typedDateFaults(f) << tabFaults(f);
+        // Nothing the clerk or the program does reshapes it.
+        if (!f.isUnloaded()) faults << shapeFaults(f, timers(app()));
+        if (!f.isUnloaded()) opened = shapeOf(f, timers(app()));
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     if (!db().isPostgreSQL()) return;

@@ -13,9 +13,11 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace exporttest;
 using platform::Answer;
@@ -49,10 +51,7 @@ protected:
         windows().showModeless(f);
         return f;
     }
-    static void leave(QObject* f, const char* box) {
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(control(f, box), &out);
-    }
+    static void leave(QObject* f, const char* box) { leaveByTab(static_cast<QWidget*>(f), box); }
     void expectLineEditor(const QString& product, const QString& qty) {
         windows().onShow("FrmSOrderItemDetailsEXP", [product, qty](platform::Form& e) {
             EXPECT_EQ(e.windowTitle(), "Order Item Detail EXPORT");
@@ -284,6 +283,38 @@ TEST_F(ExportWindows, ShippingListKeysAndPrint) {
     EXPECT_TRUE(pdf.contains("EXPORT SHIPPING LIST")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("KW-2"));
     EXPECT_FALSE(pdf.contains("KW-1 "));
+}
+
+// The clerk finds a PO and double-clicks its row at a clerk's speed (the two
+// presses 90 ms apart): the window stands still between them, and the row's
+// ready window opens.
+TEST_F(ExportWindows, ADoubleClickOnAFoundPoOpensItsReadyWindow) {
+    receive("EXPT0001", 100, "LBL-A");
+    addOrder(db(), "KW-1", {{"EXPT0001", 60, kNow.date()}});
+    addOrder(db(), "KW-2", {{"EXPT0001", 60, kNow.date().addDays(1)}});
+    windows().showModeless(QStringLiteral("FrmShippExp"));
+    auto* s = windows().existing("FrmShippExp");
+    showOnScreen(s);
+    click(s, "Command2");
+    ASSERT_EQ(rows(s), 2);
+    auto* po = control<QLineEdit>(s, "TxtPO");
+    po->setFocus();
+    QTest::keyClicks(po, QStringLiteral("KW-2"));
+    QTest::keyClick(po, Qt::Key_Return);
+    QApplication::processEvents();
+    auto* table = control<QTableView>(s, "DataGrid1");
+    const int row = table->currentIndex().row();
+    ASSERT_GE(row, 0);
+    const QRect frame = s->frameGeometry();
+    const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+    const qsizetype before = windows().shownLog().size();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(s->frameGeometry(), frame) << "the first press moved the window";
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at, 90);
+    QApplication::processEvents();
+    EXPECT_TRUE(windows().shownLog().mid(before).contains(QStringLiteral("FrmShippEXPReady")))
+        << windows().shownLog().join(' ').toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using namespace testsupport;
 using platform::Answer;
@@ -94,10 +95,11 @@ TEST_F(ResourceWindows, PartTypeShowsItsDescription) {
     EXPECT_EQ(messages(), QStringList{"Code Not Found"});
     EXPECT_EQ(text(w, "LblType"), "Raw Material");
     type(w, "Text1", "X");
-    auto* box = control<QComboBox>(w, "Text1")->lineEdit();
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(box, &out);
+    // Left by Tab, the unknown type is refused and the focus goes back to it.
+    QTest::keyClick(tabInto(w, "Text1"), Qt::Key_Tab);
+    QCoreApplication::processEvents();
     EXPECT_EQ(lastBox().text, "Type Not Found");
+    EXPECT_TRUE(control(w, "Text1")->hasFocus());
     type(w, "Text1", "4");
     EXPECT_EQ(text(w, "LblType"), "Reject Product");
 }

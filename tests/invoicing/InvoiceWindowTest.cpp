@@ -3,15 +3,20 @@
 // read the PDF back; edit within a granted allowance; the prints' refusals.
 #include "AppTest.h"
 #include "InvoiceFixture.h"
+#include "WindowChecks.h"
 #include "invoicing/FrmSOrderItemDetails2.h"
 #include "invoicing/InvoicePostings.h"
 #include "reports/ReportEngine.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 
 using namespace invoicetest;
 using platform::Answer;
@@ -159,6 +164,52 @@ TEST_F(InvoiceWindows, MakesPricesSavesAndPrintsTheInvoiceOfADeliveryOrder) {
         EXPECT_EQ(lastBox().text, "Data not Found !");
         EXPECT_EQ(text(reg, "LblFak"), "2600000001");
     }
+}
+
+// The form keeps the shape it opened in while the clerk types the D.O number
+// again and leaves it with Tab (its lines filled into the grid), and while the
+// lines are priced; the figures at its foot, nine digits of them, show whole
+// where the labels draw them.
+TEST_F(InvoiceWindows, TheFormKeepsItsShapeAndShowsItsFiguresWhole) {
+    auto* reg = open("FrmInvPenjualan");
+    ASSERT_NE(reg, nullptr);
+    addInvoice(reg, "00000001", [&](platform::Form& f) {
+        f.show();
+        QApplication::processEvents();
+        const testsupport::WindowShape opened = testsupport::shapeOf(f);
+        auto* doNo = control<QLineEdit>(&f, "TxtNoSuratJln");
+        doNo->setFocus();
+        doNo->selectAll();
+        QTest::keyClicks(doNo, QStringLiteral("00000001"));
+        QTest::keyClick(doNo, Qt::Key_Tab);
+        ASSERT_EQ(grid(&f)->model()->rowCount(), 2);
+        type(&f, "TxtFaktur", "Y");
+        type(&f, "TxtValuta", "1");
+        type(&f, "TxtPajakBM", "Y");
+        const QStringList typed =
+            testsupport::shapeChangedBy(QStringLiteral("the D.O number typed"), opened, f);
+        EXPECT_TRUE(typed.isEmpty()) << typed.join('\n').toStdString();
+
+        pickRow(&f, "DataGrid1", 0);
+        priceWith("9000000");
+        click(&f, "CmdEdit");
+        pickRow(&f, "DataGrid1", 1);
+        priceWith("9000000");
+        click(&f, "CmdEdit");
+        f.activate();
+        EXPECT_EQ(text(&f, "LblTotal"), "135000000");
+        EXPECT_EQ(text(&f, "LblVat"), "13500000");
+        EXPECT_EQ(text(&f, "LblTotalDue"), "148500000");
+        for (const char* name : {"LblTotal", "LblVat", "LblTotalDue"}) {
+            auto* l = control<QLabel>(&f, name);
+            EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << name << " shows \"" << l->text().toStdString() << "\" in " << l->contentsRect().width()
+                << " px";
+        }
+        const QStringList priced = testsupport::shapeChangedBy(QStringLiteral("the lines priced"), opened, f);
+        EXPECT_TRUE(priced.isEmpty()) << priced.join('\n').toStdString();
+        f.forceUnload();
+    });
 }
 
 TEST_F(InvoiceWindows, AnEditWithinTheGrantedAllowanceKeepsTheStoredDatesAndLogsIt) {

@@ -3,6 +3,7 @@
 // D.O with its invoice, the budget, the check form and the start-date repair.
 #include "AppTest.h"
 #include "OrdersFixture.h"
+#include "WindowChecks.h"
 #include "invoicing/FrmInvoiceCek.h"
 #include "invoicing/SDeliveryOrders.h"
 
@@ -214,15 +215,14 @@ TEST_F(InvoicingWindows, SecondScreenLooksUpOrdersAndFlagsUsedPos) {
     EXPECT_EQ(text(w, "TxtDivisi"), "A1");
     EXPECT_EQ(label(w, "LblTotal"), "0");
     // Its own PO is not "in use" for the order itself.
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(control(w, "TxtPO"), &out);
+    leaveByTab(w, "TxtPO");
     EXPECT_TRUE(control(w, "CmdDetail")->isEnabled());
 
     click(w, "CmdBrowseOrder");
     EXPECT_EQ(text(w, "TxtOrderID"), "SB/260305-001");
     EXPECT_EQ(grid(w)->model()->rowCount(), 0);
     type(w, "TxtPO", kPo);
-    QCoreApplication::sendEvent(control(w, "TxtPO"), &out);
+    leaveByTab(w, "TxtPO");
     EXPECT_EQ(lastBox().text, "Po Number Is Already Exists");
     EXPECT_FALSE(control(w, "CmdDetail")->isEnabled());
 
@@ -330,6 +330,27 @@ TEST_F(CompareWindows, ComparesAndRecordsOnce) {
     ASSERT_EQ(reports().requests.size(), 1u);
     EXPECT_EQ(reports().requests[0].templatePath, "\\report\\Compare_SJ_INV.rpt");
     EXPECT_EQ(reports().requests[0].selectionFormula, "");
+}
+
+// Opened as the invoice screen's check, the window shows a long customer name,
+// the dates with their times and what the order was entered with whole.
+TEST_F(CompareWindows, TheCheckShowsTheCustomersNameAndTheDatesWhole) {
+    db().exec("UPDATE SPartyDetail SET Perusahaan = ?",
+              {QStringLiteral("PT ABADI PERKASA GARMINDO TEXTILE INDUSTRY")});
+    auto* w = open("Frm_Compare_SJ_Inv");
+    ASSERT_NE(w, nullptr);
+    w->presetCaption(QStringLiteral("Check Invoice ..."));
+    w->activate();
+    w->show();
+    QCoreApplication::processEvents();
+    type(w, "Txt_InvNum", "2600000001"); // the check looks the invoice up by its number
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(w, "Txt_Cust"), "PT ABADI PERKASA GARMINDO TEXTILE INDUSTRY");
+    EXPECT_FALSE(text(w, "Txt_DoDate").isEmpty());
+    EXPECT_TRUE(label(w, "Label10").contains("PT ABADI PERKASA GARMINDO"))
+        << label(w, "Label10").toStdString();
+    const QStringList cut = testsupport::textFaults(*w);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }
 
 TEST_F(CompareWindows, AdministratorFindsTheDeliveryOrderByInvoiceNumber) {

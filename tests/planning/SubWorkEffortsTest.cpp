@@ -104,6 +104,13 @@ TEST_F(SubWorkEfforts, EachModeWritesItsRows) {
             EXPECT_TRUE(rows.at(0, 6).isNull());
             EXPECT_TRUE(rows.at(1, 9).isNull());
         }
+        // Only a lot dyed again has a dyeing start: the dyeing lists go by it.
+        if (c.mode == SubWorkEffortMode::FromWarehouse)
+            EXPECT_EQ(rows.at(0, 9).toDateTime(), QDateTime(QDate(2026, 2, 12), QTime(0, 0)));
+        else
+            EXPECT_TRUE(rows.at(0, 9).isNull()) << "nothing is dyed";
+        for (int i = 2; i < 4; ++i)
+            EXPECT_TRUE(rows.at(i, 9).isNull());
 
         auto parties =
             d.query("SELECT WorkEffortID, PartyID FROM SWorkEffortPartyAssignment ORDER BY PartyID");

@@ -328,28 +328,34 @@ TEST_F(RenderTest, LabelsGoToThePrinterWithTheirCopyCount) {
         db::ConnectionSpec spec;
         spec.dataSource = programDir() + QStringLiteral("/Inside_Label/Label.db");
         auto label = db::Database::open(spec, programDir(), QStringLiteral("label_fixture"));
-        label->execScript(
-            QStringLiteral("CREATE TABLE Inside (Code TEXT, Panjang TEXT, Color TEXT, Lot TEXT, Ket1 TEXT, "
-                           "Ket2 TEXT, CodeLBL TEXT, Rec TEXT, Copy TEXT, Id TEXT)"));
-        label->exec(
-            QStringLiteral("INSERT INTO Inside VALUES ('50', '5,000 m', 'RED01', 'LA3K7', 'Polyester', "
-                           "'Made in Indonesia', 'TKT 50', '1', '3', '71')"));
-        label->exec(
-            QStringLiteral("INSERT INTO Inside VALUES ('50', '5,000 m', 'RED01', 'LA3K8', 'Polyester', "
-                           "'Made in Indonesia', 'TKT 50', '2', '3', '71')"));
+        // As many labels of a row as its job's Copy; the printer makes the copies. Another
+        // job's rows stay out.
+        label->execScript(QStringLiteral(
+            "CREATE TABLE Inside (Seq INTEGER PRIMARY KEY AUTOINCREMENT, Code TEXT, Panjang TEXT, "
+            "Color TEXT, Lot TEXT, Ket1 TEXT, Ket2 TEXT, CodeLBL TEXT, Rec TEXT, Copy INTEGER, "
+            "Id TEXT, JobKey TEXT)"));
+        for (const char* row : {"'LA3K7', '1', 1, '71', 'job'", "'LA3K8', '2', 2, '71', 'job'",
+                                "'LA3K9', '1', 4, '71', 'other'"})
+            label->exec(
+                QStringLiteral("INSERT INTO Inside (Code, Panjang, Color, Ket1, Ket2, CodeLBL, Lot, Rec, "
+                               "Copy, Id, JobKey) VALUES ('50', '5,000 m', 'RED01', 'Polyester', "
+                               "'Made in Indonesia', 'TKT 50', ") +
+                QLatin1String(row) + QLatin1Char(')'));
     }
     const QString out = pdfPath(QStringLiteral("labels.pdf"));
     engine().choosePrinter = printerInto(out);
     report::ReportRequest r;
     r.templatePath = QStringLiteral("\\Inside_Label\\LabelInside.rpt");
+    r.selectionFormula = QStringLiteral("{Inside.JobKey} = 'job'");
     r.destination = report::Destination::Printer;
     r.copies = 3;
     QDir().mkpath(programDir() + QStringLiteral("/out"));
     ASSERT_TRUE(engine().runReport(r)) << engine().lastError().toStdString();
-    EXPECT_EQ(pdfPages(out), 6); // two labels, three copies
+    EXPECT_EQ(pdfPages(out), 9); // three labels, three copies
     const QString text = squeeze(pdfText(out));
     EXPECT_TRUE(text.contains(QStringLiteral("TKT 50")));
-    EXPECT_EQ(text.count(QStringLiteral("LA3K8")), 3);
+    EXPECT_EQ(text.count(QStringLiteral("LA3K8")), 6);
+    EXPECT_FALSE(text.contains(QStringLiteral("LA3K9")));
 }
 
 TEST_F(RenderTest, TemplatesAreFoundWithoutRegardToCaseOrSlash) {

@@ -1,12 +1,15 @@
-// The work-effort lists that select by a date only the parent row carries: the
-// dyeing daily list by machine ("PC Mesin") by the day a work effort was entered,
-// its sub work efforts and the rewind list by their scheduled start, the late list
-// by the scheduled completion. Work efforts are planned and reported through the
-// program's own postings; each list is run with the formula its command sends.
+// The work-effort lists that select by a date only one of a work effort's rows
+// carries: the dyeing daily list by machine ("PC Mesin") by the day a work effort
+// was entered, the sub work efforts' dyeing and the rewind list by the dyeing
+// stage's own start, the late list by the work effort's scheduled completion.
+// Work efforts are planned and reported through the program's own postings; each
+// list is run with the formula its command sends.
 #include "ReportFixture.h"
 #include "StageFixture.h"
+#include "mainwindow/MainCommands.h"
 #include "planning/SubWorkEfforts.h"
 #include "reports/MonitorModes.h"
+#include "reports/ReportWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +26,8 @@ protected:
         stagetest::seedMachine(db());
         QDir().mkpath(programDir() + QStringLiteral("/report"));
         for (const char* name :
-             {"MesinDyeing.rpt", "MesinRekap.rpt", "MesinDyeingRewind_ins.rpt", "WELates.rpt"})
+             {"MesinDyeing.rpt", "MesinRekap.rpt", "MesinDyeingRewind_ins.rpt", "WELates.rpt",
+              "DYEING_Harian.rpt", "DYEING_TotalHarian.rpt", "DYEING_Monitor.rpt"})
             QFile::copy(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + QLatin1String(name),
                         programDir() + QStringLiteral("/report/") + QLatin1String(name));
     }
@@ -34,10 +38,13 @@ protected:
                                           {QStringLiteral("pc1"), QDateTime(entered, QTime(10, 0))})
             .workEffortId;
     }
-    // A sub work effort from the warehouse (all its stages open), starting on `start`.
-    QString planSub(const QDate& start) {
+    // A sub work effort starting on `start`: from the warehouse (all its stages open)
+    // unless another mode is given.
+    QString planSub(const QDate& start,
+                    planning::SubWorkEffortMode mode = planning::SubWorkEffortMode::FromWarehouse) {
         planning::SubWorkEffortInput in;
         in.workEffort = input(start, start.addDays(5));
+        in.mode = mode;
         return planning::createSubWorkEffort(db(), in,
                                              {QStringLiteral("pc1"), QDateTime(start, QTime(10, 0))})
             .workEffortId;
@@ -55,19 +62,26 @@ protected:
         return in;
     }
 
-    // The WorkEffortID of each row the template selects with `formula`, with the cones it
-    // shows, sorted (a recap keeps no order within its lines).
-    QStringList rows(const QString& templateName, const QString& formula) {
+    // Each row the template selects with `formula`, as its `columns` joined by ":",
+    // sorted (a recap keeps no order within its lines).
+    QStringList rows(const QString& templateName, const QString& formula,
+                     const QStringList& columns = {QStringLiteral("WorkEffortID"),
+                                                   QStringLiteral("QtyToProduce")}) {
         const reports::Template t = engine().loadTemplateFor(QStringLiteral("\\report\\") + templateName);
         const db::Result r = engine().selectRows(t, formula);
-        const int id = int(r.columns.indexOf(QStringLiteral("WorkEffortID")));
-        const int cones = int(r.columns.indexOf(QStringLiteral("QtyToProduce")));
         QStringList out;
-        for (int i = 0; i < r.size(); ++i)
-            out << r.at(i, id).toString() + QLatin1Char(':') + QString::number(r.at(i, cones).toDouble());
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList values;
+            for (const QString& c : columns) {
+                const QVariant v = r.at(i, int(r.columns.indexOf(c)));
+                values << (v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble()));
+            }
+            out << values.join(QLatin1Char(':'));
+        }
         out.sort();
         return out;
     }
+    static std::string joined(const QStringList& l) { return l.join(QLatin1Char(' ')).toStdString(); }
 };
 
 TEST_F(WorkEffortListsTest, PcMesinListsTheDyeingStagesOfTheWorkEffortsEnteredInThePeriod) {
@@ -96,39 +110,64 @@ TEST_F(WorkEffortListsTest, PcMesinListsTheDyeingStagesOfTheWorkEffortsEnteredIn
     }
 }
 
-// A sub work effort's stages are made without a start: its dyeing stage starts when the
-// sub work effort does.
+// A sub work effort from the warehouse is dyed again: its dyeing stage starts with it. One
+// made from dyeing starts at winding (its lot is dyed already), one for a change of label
+// is finished at every stage: neither is dyeing on any day.
 TEST_F(WorkEffortListsTest, TheSubWorkEffortListsShowTheDyeingStagesStartingInThePeriod) {
     const QDate from(2026, 3, 1), to(2026, 3, 31);
     const QString sub = planSub(QDate(2026, 3, 31));
     const QString later = planSub(QDate(2026, 4, 1));
+    const QString fromDyeing = planSub(QDate(2026, 3, 10), planning::SubWorkEffortMode::FromDyeing);
+    const QString relabelled = planSub(QDate(2026, 3, 11), planning::SubWorkEffortMode::ChangeLabel);
     const QString whole = plan(QDate(2026, 3, 2), QDate(2026, 3, 12));
+    const std::string notListed = "not " + later.toStdString() + ", " + fromDyeing.toStdString() + ", " +
+                                  relabelled.toStdString() + " nor " + whole.toStdString();
+    const QString subDyeing = stagetest::stage('A', sub) + QStringLiteral(":100");
     const reports::MonitorMode* mode =
         reports::secondButtonMode(QStringLiteral("DDL Sub WE"), QStringLiteral("PC Mesin"));
     ASSERT_NE(mode, nullptr);
     for (const reports::MonitorRun& run : mode->runs) {
         SCOPED_TRACE(run.templateName.toStdString());
-        EXPECT_EQ(rows(run.templateName, run.formula(from, to)).join(QLatin1Char(' ')).toStdString(),
-                  (stagetest::stage('A', sub) + QStringLiteral(":100")).toStdString())
-            << "not " << later.toStdString() << " nor " << whole.toStdString();
+        EXPECT_EQ(joined(rows(run.templateName, run.formula(from, to))), subDyeing.toStdString())
+            << notListed;
     }
-    // "Rewind Inspeksi All by Date": the dyeing stage by the same start, the later stages once
-    // they are handed on.
+    // "Rewind Inspeksi All by Date": the dyeing stage by the same start, with the planned cones
+    // the dyeing list shows for it; the one made from dyeing at winding, where it starts.
     const reports::MonitorMode* rewinds =
         reports::printModeFor(QStringLiteral("Rewind Inspeksi All by Date"), {});
     ASSERT_NE(rewinds, nullptr);
     ASSERT_EQ(rewinds->runs.size(), 1u);
-    EXPECT_EQ(rows(rewinds->runs[0].templateName, rewinds->runs[0].formula(from, to))
-                  .join(QLatin1Char(' '))
-                  .toStdString(),
-              (stagetest::stage('A', sub) + QStringLiteral(":0")).toStdString());
+    EXPECT_EQ(joined(rows(rewinds->runs[0].templateName, rewinds->runs[0].formula(from, to))),
+              subDyeing.toStdString() + " " + stagetest::stage('B', fromDyeing).toStdString() + ":100");
+    // The dyeing division's daily list and its outstanding monitor find it by the same start.
+    const QStringList ids{QStringLiteral("WorkEffortID")};
+    const reports::MonitorMode* daily =
+        reports::printModeFor(QStringLiteral("Dyeing"), QStringLiteral("dyeing"));
+    ASSERT_NE(daily, nullptr);
+    for (const reports::MonitorRun& run : daily->runs) {
+        SCOPED_TRACE(run.templateName.toStdString());
+        EXPECT_EQ(joined(rows(run.templateName, run.formula(from, to), ids)),
+                  stagetest::stage('A', sub).toStdString() + " " + stagetest::stage('A', whole).toStdString())
+            << notListed;
+    }
+    EXPECT_EQ(joined(rows(
+                  QStringLiteral("DYEING_Monitor.rpt"),
+                  reports::formulas::outstandingLate(QStringLiteral("Outstanding Dyeing"), QDate(2026, 4, 6)),
+                  ids)),
+              stagetest::stage('A', sub).toStdString() + " " + stagetest::stage('A', later).toStdString() +
+                  " " + stagetest::stage('A', whole).toStdString());
 }
 
-TEST_F(WorkEffortListsTest, TheLateListShowsTheOpenStagesOfTheWorkEffortsPastTheirCompletion) {
+// One line per late work effort, with the stages still open and where it waits: its planned
+// and remaining cones count once in the totals, however many of its stages are open.
+TEST_F(WorkEffortListsTest, TheLateListShowsEachWorkEffortPastItsCompletionOnce) {
     const QDate today(2026, 3, 20);
     const QString late = plan(QDate(2026, 3, 1), QDate(2026, 3, 19));
     const QString dyedLate = plan(QDate(2026, 3, 1), QDate(2026, 3, 10));
-    stagetest::report(db(), 'A', dyedLate, 100);
+    stagetest::report(db(), 'A', dyedLate, 96);
+    const QString atInspection = plan(QDate(2026, 3, 1), QDate(2026, 3, 11));
+    stagetest::report(db(), 'A', atInspection, 100);
+    stagetest::report(db(), 'B', atInspection, 98);
     const QString finished = plan(QDate(2026, 3, 1), QDate(2026, 3, 10));
     for (QChar stage : QStringLiteral("ABCD"))
         stagetest::report(db(), stage, finished, 100);
@@ -137,18 +176,32 @@ TEST_F(WorkEffortListsTest, TheLateListShowsTheOpenStagesOfTheWorkEffortsPastThe
     planning::lotOut(db(), cancelled, {QStringLiteral("pc1"), QDateTime(today, QTime(8, 0))});
 
     // As "Check WorkEffort Lates" sends it.
+    QString formula;
+    for (const core::CommandPrint& p : core::commandPrints(today))
+        if (p.key == QLatin1String("MnuWELates")) formula = p.formula;
+    ASSERT_EQ(formula.toStdString(), "{SWorkEffort.SchedCompDate} < Date(2026,03,20)");
     const QStringList listed =
-        rows(QStringLiteral("WELates.rpt"), QStringLiteral("{SWorkEffort.SchedCompDate} < Date(") +
-                                                report::FormulaDate(today) + QLatin1Char(')'));
-    QStringList expected;
-    for (QChar stage : QStringLiteral("BCD"))
-        expected << stagetest::stage(stage, dyedLate) + QStringLiteral(":100");
-    for (QChar stage : QStringLiteral("ABCD"))
-        expected << stagetest::stage(stage, late) + QStringLiteral(":100");
+        rows(QStringLiteral("WELates.rpt"), formula,
+             {QStringLiteral("WorkEffortID"), QStringLiteral("WaitingAt"), QStringLiteral("OpenStages"),
+              QStringLiteral("QtyToProduce"), QStringLiteral("QtyProduced"), QStringLiteral("Sisa")});
+    QStringList expected{late + QStringLiteral(":Dyeing:A B C D:100:0:100"),
+                         dyedLate + QStringLiteral(":Winding:B C D:100:96:100"),
+                         atInspection + QStringLiteral(":Inspection:C D:100:98:100")};
     expected.sort();
-    EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString())
+    EXPECT_EQ(joined(listed), joined(expected))
         << "not " << finished.toStdString() << ", " << dueToday.toStdString() << " nor "
         << cancelled.toStdString();
+
+    // The footer's totals: each work effort's cones once.
+    const reports::Template t = engine().loadTemplateFor(QStringLiteral("\\report\\WELates.rpt"));
+    const db::Result r = engine().selectRows(t, formula);
+    double planned = 0, remaining = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        planned += r.at(i, int(r.columns.indexOf(QStringLiteral("QtyToProduce")))).toDouble();
+        remaining += r.at(i, int(r.columns.indexOf(QStringLiteral("Sisa")))).toDouble();
+    }
+    EXPECT_EQ(planned, 300.0);
+    EXPECT_EQ(remaining, 300.0);
 }
 
 } // namespace

@@ -41,10 +41,7 @@ protected:
         auto* v = control<QAbstractItemView>(f, "DataGrid1");
         return v->model() ? v->model()->rowCount() : 0;
     }
-    static void leave(QObject* f, const char* box) {
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(control(f, box), &out);
-    }
+    static void leave(QObject* f, const char* box) { leaveByTab(static_cast<QWidget*>(f), box); }
     // The line editor, answered as the user would.
     void expectLineEditor(const QString& product, const QString& qty) {
         windows().onShow("FrmSOrderItemDetails", [product, qty](platform::Form& e) {

@@ -3,6 +3,7 @@
 #include "Subsystems.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -71,6 +72,14 @@ QWidget* AppTest::tabInto(QWidget* form, const QString& name) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->hasFocus()) << name.toStdString() << " did not get the focus";
     return w;
+}
+
+void AppTest::leaveByTab(QWidget* form, const QString& name) {
+    if (!tabInto(form, name)) return;
+    QWidget* in = QApplication::focusWidget();
+    QTest::keyClick(in, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), in) << "Tab stays in " << name.toStdString();
 }
 
 std::shared_ptr<int> AppTest::countClicks(QObject* form) {

@@ -77,6 +77,9 @@ protected:
     // Shows the window and gives the named control the focus as the Tab key does
     // (a grid then gets its focus-in handling); returns the control.
     static QWidget* tabInto(QWidget* form, const QString& name);
+    // Leaves the box for the next control as the clerk does, by Tab (the window
+    // shown, the box given the focus first): the box's checks of leaving run.
+    static void leaveByTab(QWidget* form, const QString& name);
     // Counts the clicks of every button of the window from now on.
     static std::shared_ptr<int> countClicks(QObject* form);
 

@@ -1,5 +1,6 @@
 #include "TabWalk.h"
 
+#include "controls/DateBox.h"
 #include "platform/Form.h"
 
 #include <QAbstractScrollArea>
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -16,7 +18,6 @@ namespace testsupport {
 
 const std::vector<DesignedTabOrder> kDesignedTabOrders = {
     {"FrmPassword", {"TxtOld", "TxtNew", "TxtConfirm", "Command1", "Command2"}},
-    {"frmDefaultPrinter", {"lvwPrinter"}},
     {"FrmSCustomer",
      {"TxtKodeCust", "TxtName", "TxtNPWP", "TxtContact", "TxtAddress", "TxtAddress2", "TxtCity",
       "TxtPostCode", "TxtTelpon", "TxtTelpon2", "TxtFax", "TxtAr", "TxtComment", "TxtGroup"}},
@@ -31,14 +32,9 @@ const std::vector<DesignedTabOrder> kDesignedTabOrders = {
 };
 
 const std::vector<KeptTabStep> kKeptTabSteps = {
-    {"FrmDyeingIns", "Cmb_Waste", "TxtWorkEffortID",
-     "its own rows (name, B-class and waste) are made before the inspection frame they stand in, so Tab "
-     "takes them before the work effort at the top; setTabOrder inside the frame did not move them"},
-    {"FrmDyeingIns_Masalah", "Txt_ProductID", "TxtWorkEffortID",
-     "as FrmDyeingIns: its choice, remark and product rows are made before the inspection frame"},
     {"FrmMasterInv2field", "CmdCancel", "TxtID",
-     "it opens with its two boxes and all its record buttons usable at once; the pattern makes the buttons "
-     "before the window adds its boxes, and Tab goes round the buttons first"},
+     "not mended yet: the master pattern makes its navigation and record buttons before the window adds "
+     "its boxes, and the toolkit's setTabOrder did not move the buttons behind the boxes"},
     {"FrmSOrderItemDetailsInv", "txtCount", "CmdFeature",
      "the article frame stands on the right beside the quantity boxes and spans the rows below them: Tab "
      "finishes the frame, then goes on down the left column with FEATURE"},
@@ -259,6 +255,41 @@ TabWalk walkByTab(QWidget& window) {
 
 QStringList tabFaults(QWidget& window) {
     return walkByTab(window).faults;
+}
+
+QStringList typedDateFaults(QWidget& window) {
+    QStringList faults;
+    const QString name = nameOf(window);
+    for (QDateTimeEdit* found : window.findChildren<QDateTimeEdit*>()) {
+        const QPointer<QDateTimeEdit> d = found;
+        if (window.isHidden()) break;
+        if (!d || !d->isVisible() || !d->isEnabled() || d->isReadOnly() || !controls::showsBlank(*d) ||
+            (d->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        QDate day(2026, 12, 4);
+        if (day <= d->minimumDate() || day > d->maximumDate()) day = d->minimumDate().addDays(1);
+        const QString typed = day.toString(QStringLiteral("ddMMyyyy"));
+        d->setFocus(Qt::TabFocusReason);
+        if (controlOf(window.focusWidget(), window) != d.data()) {
+            faults << QStringLiteral("%1: the empty date box %2 takes no focus").arg(name, controlName(d));
+            continue;
+        }
+        QTest::keyClicks(window.focusWidget(), typed);
+        if (!d) break;
+        if (const QLineEdit* line = d->findChild<QLineEdit*>(); line && line->text() != typed)
+            faults << QStringLiteral("%1: %2 shows \"%3\" as \"%4\" is typed")
+                          .arg(name, controlName(d), line->text(), typed);
+        QTest::keyPress(window.focusWidget(), Qt::Key_Tab);
+        if (QWidget* to = window.focusWidget(); to && !window.isHidden()) QTest::keyRelease(to, Qt::Key_Tab);
+        if (!d) break;
+        const QString want = day.toString(d->displayFormat());
+        if (d->date() != day || d->text() != want)
+            faults << QStringLiteral("%1: %2 holds %3 (\"%4\") after \"%5\" and Tab")
+                          .arg(name, controlName(d), d->date().toString(Qt::ISODate), d->text(), typed);
+        else if (controlOf(window.focusWidget(), window) == d.data())
+            faults << QStringLiteral("%1: Tab stays in %2 after a typed date").arg(name, controlName(d));
+    }
+    return faults;
 }
 
 } // namespace testsupport

@@ -31,6 +31,12 @@ TabWalk walkByTab(QWidget& window);
 // The faults of walkByTab, each naming the window and its controls.
 QStringList tabFaults(QWidget& window);
 
+// Types a date, as eight digits without separators, into every empty date box
+// of the shown window that takes the focus, presses Tab, and reads the date back
+// from the box. The faults: a box that shows other than what is typed, holds
+// another date after Tab (or none), or keeps the focus.
+QStringList typedDateFaults(QWidget& window);
+
 // A window whose Tab order is designed rather than read off the screen: its
 // controls, by name, in the order Tab takes them (those not shown or disabled
 // are passed by).
@@ -40,7 +46,8 @@ struct DesignedTabOrder {
 };
 extern const std::vector<DesignedTabOrder> kDesignedTabOrders;
 
-// A step against reading order that stays, and why.
+// A step against reading order that stays for a reason of the window's layout,
+// and that reason.
 struct KeptTabStep {
     const char* window;
     const char* from;

@@ -2,7 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
-#include "platform/TextRoom.h"
+#include "platform/WindowShape.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
@@ -18,7 +18,9 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -34,11 +36,13 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <cmath>
 
@@ -53,6 +57,8 @@ constexpr int kTitleBar = 30;
 constexpr int kButtonRoom = 4;
 // The greatest length of a box that has none of its own.
 constexpr int kNoLength = 32767;
+// The longest value a box is expected to show whole.
+constexpr int kLongestShown = 50;
 
 QString nameOf(const QWidget& w) {
     if (auto* f = qobject_cast<const platform::Form*>(&w); f && !f->formName().isEmpty())
@@ -130,6 +136,17 @@ QSize textSize(const QString& text, const QFont& font, int flags) {
     return QFontMetrics(font).size(flags, text);
 }
 
+// Hovering over the label shows its whole text as a tooltip.
+bool elidesWithItsTooltip(QLabel& l, const QString& text) {
+    if (l.toolTip() == text) return true;
+    const QPoint at = l.rect().center();
+    QHelpEvent e(QEvent::ToolTip, at, l.mapToGlobal(at));
+    QApplication::sendEvent(&l, &e);
+    const bool whole = QToolTip::isVisible() && QToolTip::text() == text;
+    QToolTip::hideText();
+    return whole;
+}
+
 class TextCheck {
 public:
     TextCheck(QWidget& window, QStringList& out) : window_(window), out_(out) {}
@@ -184,11 +201,17 @@ public:
             else
                 need = textSize(text, l.font(), flags);
         }
+        // A label shorter than its text may end it with an ellipsis and show
+        // it whole as its tooltip; it must not be cut by the boxes around it.
+        if (!isRich(l) && !l.wordWrap() && need.width() > area.width() && elidesWithItsTooltip(l, text))
+            need.setWidth(area.width());
         fits(l, "label", text, need, area);
     }
 
     void box(QLineEdit& e) {
         if (e.echoMode() != QLineEdit::Normal || e.text().isEmpty()) return;
+        // A long text (a note, an address) scrolls in its box.
+        if (e.text().size() > kLongestShown) return;
         QStyleOptionFrame opt;
         styleOptionOf(e, &opt);
         QRect area = e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e);
@@ -374,19 +397,16 @@ public:
         const QRect seen = seenRect(*v.viewport(), window_);
         const auto [first, last] = rowsInSight(v);
         const int margin = v.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        // Columns out of sight past the right edge, while the window could still grow to show them.
+        // Columns out of sight past the right edge with no scroll bar to reach them.
         if (const int beyond =
                 header->length() - header->offset() - std::min(seen.right() + 1, v.viewport()->width());
-            beyond > 0 && header->orientation() == Qt::Horizontal) {
-            const int could = screenArea(window_).width() - window_.frameGeometry().width();
-            if (could > 0)
-                out_ << QStringLiteral(
-                            "%1: %2 hides %3 px of its columns past its right edge, while the window "
-                            "could grow by %4 px")
-                            .arg(nameOf(window_), controlName(v))
-                            .arg(beyond)
-                            .arg(could);
-        }
+            beyond > 0 && header->orientation() == Qt::Horizontal &&
+            v.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            out_ << QStringLiteral(
+                        "%1: %2 hides %3 px of its columns past its right edge, with no scroll bar to "
+                        "reach them")
+                        .arg(nameOf(window_), controlName(v))
+                        .arg(beyond);
         for (int c = 0; c < m->columnCount(); ++c) {
             const int width = header->sectionSize(c);
             if (header->isSectionHidden(c) || width <= 0) continue;
@@ -569,6 +589,30 @@ QStringList textFaults(QWidget& window) {
     return out;
 }
 
+namespace {
+
+// A control a window of the program placed by hand (its place and width
+// come from the window's design), gave a width of its own or the spare room
+// of its row.
+bool inLayout(const QLayout& layout, const QWidget* w) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == w) return true;
+        if (const QLayout* inner = item->layout(); inner && inLayout(*inner, w)) return true;
+    }
+    return false;
+}
+
+bool madeWideByItsWindow(const QWidget& w) {
+    const QWidget* p = w.parentWidget();
+    const bool byHand = p && !(p->layout() && inLayout(*p->layout(), &w));
+    if (byHand && qobject_cast<const platform::Form*>(w.window())) return true;
+    if (platform::designedWidth(w) >= w.width()) return true;
+    return w.sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+}
+
+} // namespace
+
 QStringList sizeFaults(QWidget& window) {
     QStringList out;
     // Boxes are measured in a window the screen holds: one larger than the
@@ -576,8 +620,7 @@ QStringList sizeFaults(QWidget& window) {
     const QRect frame = frameRect(window);
     const bool held = frame.width() <= kScreenWidth && frame.height() <= kScreenHeight + kTitleBar;
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
-        const int designed = platform::designedWidth(w); // as the window made it, recorded before any room
-        if (w.width() > 2 * need && w.width() > designed)
+        if (w.width() > 2 * need && !madeWideByItsWindow(w))
             out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
                        .arg(nameOf(window), QLatin1String(what), controlName(w))
                        .arg(w.width())
@@ -657,7 +700,17 @@ QStringList sizeFaults(QWidget& window) {
             const int length = int(std::ceil(e->maxLength() * QFontMetricsF(e->font()).averageCharWidth()));
             const int text = textWidth(e->displayText(), e->font());
             const int need = e->width() - area.width() + std::max(length, text);
-            if (e->width() > 2 * need && e->width() > platform::designedWidth(*e))
+            // And at least as wide as its greatest length: a value the
+            // program puts in shows whole.
+            const int least = e->width() - area.width() + length;
+            if (e->maxLength() <= kLongestShown && e->width() < least && e->parentWidget() &&
+                e->parentWidget()->layout())
+                out << QStringLiteral("%1: box %2 is %3 px wide for values of %4 characters, which need %5")
+                           .arg(nameOf(window), controlName(*e))
+                           .arg(e->width())
+                           .arg(e->maxLength())
+                           .arg(least);
+            if (e->width() > 2 * need && !madeWideByItsWindow(*e))
                 out << QStringLiteral(
                            "%1: box %2 is %3 px wide for \"%4\" of at most %5 characters, which need %6")
                            .arg(nameOf(window), controlName(*e))
@@ -763,27 +816,15 @@ QString completedEntry(const QLineEdit& e) {
 }
 
 // Lets the window's events run, and those they post in turn (a layout that
-// settles in two passes).
-void settle() {
+// settles in two passes), then 100 ms of its timers.
+void settle(const std::function<void(int ms)>& runTimers = {}) {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-}
-
-// Types the text one key at a time, letting the window's events run after
-// each; the controls that moved. (Nothing the room-making gives is taken
-// back, so what moved at one key still shows at the end.)
-QStringList typeKeys(QWidget& window, QLineEdit& e, const QString& text, const Places& before) {
-    // Key by key for as long as a box takes to fill, then the rest at once.
-    constexpr int kKeyByKey = 16;
-    for (const QChar ch : text.left(kKeyByKey)) {
-        if (window.isHidden()) return {};
-        QTest::keyClicks(&e, QString(ch));
-        QCoreApplication::processEvents();
+    if (runTimers) {
+        runTimers(100);
+        for (int i = 0; i < 2; ++i)
+            QCoreApplication::processEvents();
     }
-    if (text.size() > kKeyByKey && !window.isHidden()) QTest::keyClicks(&e, text.mid(kKeyByKey));
-    settle();
-    if (window.isHidden()) return {};
-    return movedSince(before, window);
 }
 
 void putBack(QLineEdit* e, const QString& was) {
@@ -791,55 +832,92 @@ void putBack(QLineEdit* e, const QString& was) {
         e->selectAll();
         e->setText(was);
     }
-    settle();
+    QCoreApplication::processEvents();
 }
 
-} // namespace
+// The focus to the next control of the window that Tab reaches, as Tab moves it.
+void focusNext(QWidget& window) {
+    QWidget* from = window.focusWidget() ? window.focusWidget() : &window;
+    for (QWidget* n = from->nextInFocusChain(); n && n != from; n = n->nextInFocusChain())
+        if (n->window() == &window && (n->focusPolicy() & Qt::TabFocus) && n->isVisible() && n->isEnabled()) {
+            n->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
 
-QStringList typingFaults(QWidget& window, const QString& typed) {
-    QStringList out;
+// One action after another, each compared with the shape the window opened in.
+class ShapeWalk {
+public:
+    ShapeWalk(QWidget& window, std::function<void(int ms)> runTimers)
+        : window_(window), runTimers_(std::move(runTimers)) {
+        settle(runTimers_);
+        before_ = placesOf(window_);
+    }
+    bool gone() const { return window_.isHidden(); }
+    // Settles after the action and tells what it moved; the shape it left is
+    // the one the next action is compared with.
+    void after(const QString& action) {
+        if (gone()) return;
+        settle(runTimers_);
+        if (gone()) return;
+        if (const QStringList moved = movedSince(before_, window_); !moved.isEmpty()) {
+            faults_ << QStringLiteral("%1: %2 moved or resized %3")
+                           .arg(nameOf(window_), action, moved.mid(0, 6).join(QStringLiteral("; ")));
+            before_ = placesOf(window_);
+        }
+    }
+    void rebase() {
+        settle(runTimers_);
+        before_ = placesOf(window_);
+    }
+    QStringList& faults() { return faults_; }
+
+private:
+    QWidget& window_;
+    std::function<void(int ms)> runTimers_;
+    Places before_;
+    QStringList faults_;
+};
+
+// Typing into each box key by key: what its completion fills in, then a long text.
+void typeIntoEachBox(QWidget& window, ShapeWalk& walk) {
+    constexpr int kKeyByKey = 16; // key by key for as long as a box takes to fill, then the rest at once
     for (const QPointer<QLineEdit>& e : typingBoxes(window)) {
-        if (!e || !e->isVisible() || !e->isEnabled() || window.isHidden()) continue;
+        if (!e || !e->isVisible() || !e->isEnabled() || walk.gone()) continue;
         const QString was = e->text();
-        const QString name = controlName(*e);
-        // What the box's completion fills in, then a text longer than the box.
         QStringList texts;
         if (const QString entry = completedEntry(*e); !entry.isEmpty()) texts << entry.left(2);
-        texts << typed;
+        texts << kLongTyping;
         for (const QString& text : texts) {
-            if (!e || window.isHidden()) break;
-            // Leaving the last box for this one is the clerk's too: what
-            // repeated the last box's typing gets its room now.
+            if (!e || walk.gone()) break;
             e->setFocus();
             e->selectAll();
-            settle();
-            if (!e || window.isHidden()) break;
-            const Places before = placesOf(window);
-            const QStringList moved = typeKeys(window, *e, text, before);
-            if (!moved.isEmpty()) {
-                out << QStringLiteral("%1: typing \"%2\" into %3 moved or resized %4")
-                           .arg(nameOf(window), text, name, moved.mid(0, 6).join(QStringLiteral("; ")));
-                break;
+            for (const QChar ch : text.left(kKeyByKey)) {
+                if (!e || walk.gone()) break;
+                QTest::keyClicks(e, QString(ch));
+                QCoreApplication::processEvents();
             }
+            if (e && !walk.gone() && text.size() > kKeyByKey) QTest::keyClicks(e, text.mid(kKeyByKey));
+            walk.after(QStringLiteral("typing \"%1\" into %2").arg(text, e ? controlName(*e) : QString()));
         }
-        if (window.isHidden()) break; // a key closed it
+        if (walk.gone()) return;
         putBack(e, was);
+        walk.after(QStringLiteral("putting back %1").arg(e ? controlName(*e) : QString()));
     }
-    return out;
 }
 
-QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& runTimers) {
-    QStringList out;
+// Leaving each box for another window and for the right-click menu keeps its
+// cursor and its selection; leaving it for the next control moves nothing.
+void leaveEachBox(QWidget& window, ShapeWalk& walk) {
     const QString w = nameOf(window);
-    // Leaving a box for another window or for the right-click menu, and coming back.
     for (const QPointer<QLineEdit>& e : typingBoxes(window)) {
-        if (!e || !e->isVisible() || !e->isEnabled() || window.isHidden()) continue;
+        if (!e || !e->isVisible() || !e->isEnabled() || walk.gone()) continue;
         const QString was = e->text();
         e->setFocus();
         e->selectAll();
-        e->insert(kLongTyping); // as typed, in one edit (the typing check types it key by key)
+        e->insert(kLongTyping); // as typed, in one edit
         QCoreApplication::processEvents();
-        if (window.isHidden()) return out;
+        if (walk.gone()) return;
         if (!e) continue;
         // A window that moves the focus on once a code is typed (to the next
         // box) has the clerk there: this box is left, not come back to.
@@ -850,7 +928,7 @@ QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& ru
         }
         e->setCursorPosition(e->text().size() / 2); // the clerk clicked into the middle
         for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
-            if (!e || window.isHidden()) break;
+            if (!e || walk.gone()) break;
             const QString text = e->text();
             const int cursor = e->cursorPosition();
             const int start = e->selectionStart();
@@ -861,78 +939,213 @@ QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& ru
             if (!e) break;
             QFocusEvent back(QEvent::FocusIn, reason);
             QApplication::sendEvent(e, &back);
-            QCoreApplication::processEvents();
+            const QString where = reason == Qt::ActiveWindowFocusReason ? QStringLiteral("another window")
+                                                                        : QStringLiteral("a menu");
+            walk.after(QStringLiteral("leaving %1 for %2").arg(controlName(*e), where));
             // A handler of the window that rewrote the text moved its cursor with it.
             if (!e || e->text() != text) break;
             if (e->cursorPosition() != cursor || e->selectionStart() != start ||
                 e->selectedText() != selected)
-                out << QStringLiteral("%1: leaving %2 for %3 and coming back moved its cursor from %4 to %5 "
-                                      "and its selection from \"%6\" to \"%7\"")
-                           .arg(w, controlName(*e),
-                                reason == Qt::ActiveWindowFocusReason ? QStringLiteral("another window")
-                                                                      : QStringLiteral("a menu"))
-                           .arg(cursor)
-                           .arg(e->cursorPosition())
-                           .arg(selected, e->selectedText());
+                walk.faults() << QStringLiteral(
+                                     "%1: leaving %2 for %3 and coming back moved its cursor from %4 to "
+                                     "%5 and its selection from \"%6\" to \"%7\"")
+                                     .arg(w, controlName(*e), where)
+                                     .arg(cursor)
+                                     .arg(e->cursorPosition())
+                                     .arg(selected, e->selectedText());
             e->selectAll(); // Ctrl+A before the right-click menu
         }
-        if (window.isHidden()) return out;
+        if (!e || walk.gone()) return;
+        // Left for the next control of the window, as Tab or a click leaves it.
+        const QString name = controlName(*e);
+        e->setFocus(Qt::OtherFocusReason);
+        focusNext(window);
+        walk.after(QStringLiteral("leaving %1 for the next control").arg(name));
         putBack(e, was);
+        walk.after(QStringLiteral("putting back %1").arg(name));
     }
-    // Scrolling each grid to its end and back, and widening one of its columns.
-    for (auto* g : window.findChildren<QTableView*>()) {
-        if (!seenIn(g, &window) || !g->isVisible() || !g->model() || window.isHidden()) continue;
-        Places before = placesOf(window, g);
+}
+
+// Tab once round the window.
+void tabRound(QWidget& window, ShapeWalk& walk) {
+    QWidget* first = window.focusWidget();
+    if (!first) {
+        focusNext(window);
+        first = window.focusWidget();
+    }
+    if (!first) return;
+    for (int step = 0; step < 200 && !walk.gone(); ++step) {
+        QWidget* at = window.focusWidget();
+        if (!at) break;
+        QTest::keyClick(at, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (window.focusWidget() == first || window.focusWidget() == at) break;
+    }
+    walk.after(QStringLiteral("Tab round the window"));
+}
+
+// Each drop-down's entries chosen by the keyboard, and its own put back.
+void chooseEachEntry(QWidget& window, ShapeWalk& walk) {
+    for (QPointer<QComboBox> c : window.findChildren<QComboBox*>()) {
+        if (!seenIn(c, &window) || !c->isVisible() || !c->isEnabled() || c->count() < 2 || walk.gone())
+            continue;
+        const int was = c->currentIndex();
+        c->setFocus();
+        for (int i = 0; i < std::min(c->count(), 12) && c && !walk.gone(); ++i) {
+            QTest::keyClick(c, Qt::Key_Down);
+            QCoreApplication::processEvents();
+        }
+        if (!c || walk.gone()) return;
+        walk.after(QStringLiteral("choosing the entries of %1 by keyboard").arg(controlName(*c)));
+        if (c) c->setCurrentIndex(was);
+        walk.after(QStringLiteral("putting back %1").arg(c ? controlName(*c) : QString()));
+    }
+}
+
+// Each date and number box stepped up and down with its arrows.
+void stepEachBox(QWidget& window, ShapeWalk& walk) {
+    for (QPointer<QAbstractSpinBox> b : window.findChildren<QAbstractSpinBox*>()) {
+        if (!seenIn(b, &window) || !b->isVisible() || !b->isEnabled() || b->isReadOnly() || walk.gone())
+            continue;
+        auto* d = qobject_cast<QDateTimeEdit*>(b.data());
+        const QDateTime was = d ? d->dateTime() : QDateTime();
+        const QString text = b->text();
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Up);
+        QCoreApplication::processEvents();
+        if (b && !walk.gone()) QTest::keyClick(b, Qt::Key_Down);
+        if (!b || walk.gone()) return;
+        walk.after(QStringLiteral("the arrows of %1").arg(controlName(*b)));
+        if (d && b && d->dateTime() != was) d->setDateTime(was);
+        Q_UNUSED(text);
+        walk.after(QStringLiteral("putting back %1").arg(b ? controlName(*b) : QString()));
+    }
+}
+
+// Each page of each tab box, and back.
+void visitEachPage(QWidget& window, ShapeWalk& walk) {
+    for (QPointer<QTabWidget> t : window.findChildren<QTabWidget*>()) {
+        if (!seenIn(t, &window) || !t->isVisible() || walk.gone()) continue;
+        const int was = t->currentIndex();
+        for (int i = 0; i < t->count() && t && !walk.gone(); ++i)
+            if (t->isTabEnabled(i)) {
+                t->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+            }
+        if (!t || walk.gone()) return;
+        t->setCurrentIndex(was);
+        walk.after(QStringLiteral("each page of %1 and back").arg(controlName(*t)));
+    }
+}
+
+// Each grid scrolled to its end and back, a column widened, a cell edited.
+void handleEachGrid(QWidget& window, ShapeWalk& walk) {
+    for (QPointer<QTableView> g : window.findChildren<QTableView*>()) {
+        if (!seenIn(g, &window) || !g->isVisible() || !g->model() || walk.gone()) continue;
+        const QString name = controlName(*g);
         g->scrollToBottom();
         QCoreApplication::processEvents();
         g->scrollToTop();
-        QCoreApplication::processEvents();
-        if (const QStringList moved = movedSince(before, window, g); !moved.isEmpty())
-            out << QStringLiteral("%1: scrolling %2 to its end and back moved or resized %3")
-                       .arg(w, controlName(*g), moved.mid(0, 6).join(QStringLiteral("; ")));
+        walk.after(QStringLiteral("scrolling %1 to its end and back").arg(name));
+        if (!g || walk.gone()) return;
         QHeaderView* h = g->horizontalHeader();
         for (int c = 0; c < h->count(); ++c) {
             if (h->isSectionHidden(c) || h->sectionSize(c) <= 0 ||
                 h->sectionResizeMode(c) != QHeaderView::Interactive)
                 continue;
-            before = placesOf(window, g);
             const int width = h->sectionSize(c);
             h->resizeSection(c, width + 100); // as dragging its edge does
-            QCoreApplication::processEvents();
-            if (const QStringList moved = movedSince(before, window, g); !moved.isEmpty())
-                out << QStringLiteral("%1: widening column %2 of %3 by 100 px moved or resized %4")
-                           .arg(w)
-                           .arg(c + 1)
-                           .arg(controlName(*g), moved.mid(0, 6).join(QStringLiteral("; ")));
+            walk.after(QStringLiteral("widening column %1 of %2 by 100 px").arg(c + 1).arg(name));
+            if (!g || walk.gone()) return;
             h->resizeSection(c, width);
-            QCoreApplication::processEvents();
+            walk.after(QStringLiteral("narrowing column %1 of %2 again").arg(c + 1).arg(name));
             break;
         }
+        if (!g || walk.gone()) return;
+        // A cell opened for editing and left with Escape.
+        if (g->editTriggers() != QAbstractItemView::NoEditTriggers && g->model()->rowCount() > 0) {
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                const QModelIndex ix = g->model()->index(0, c);
+                if (g->isColumnHidden(c) || !(g->model()->flags(ix) & Qt::ItemIsEditable)) continue;
+                g->setCurrentIndex(ix);
+                g->edit(ix);
+                QCoreApplication::processEvents();
+                if (QWidget* editor = g ? g->indexWidget(ix) : nullptr; editor || (g && g->focusWidget())) {
+                    QWidget* in = QApplication::focusWidget();
+                    if (in && g->isAncestorOf(in)) QTest::keyClick(in, Qt::Key_Escape);
+                }
+                walk.after(QStringLiteral("editing a cell of %1").arg(name));
+                break;
+            }
+        }
     }
+}
+
+// Minimised and restored, it stands where it stood.
+void minimiseAndRestore(QWidget& window, ShapeWalk& walk) {
+    if (!window.isWindow() || walk.gone()) return;
+    const Qt::WindowStates was = window.windowState();
+    window.setWindowState(was | Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    window.setWindowState(was);
+    window.show();
+    walk.after(QStringLiteral("minimising and restoring the window"));
+}
+
+} // namespace
+
+QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runTimers) {
+    ShapeWalk walk(window, runTimers);
+    if (walk.gone()) return {};
+    typeIntoEachBox(window, walk);
+    leaveEachBox(window, walk);
+    tabRound(window, walk);
+    chooseEachEntry(window, walk);
+    stepEachBox(window, walk);
+    visitEachPage(window, walk);
+    handleEachGrid(window, walk);
+    minimiseAndRestore(window, walk);
     // The window moved partly past its screen's right edge stays there while its timers run.
-    if (window.isWindow() && !window.isHidden() &&
+    if (window.isWindow() && !walk.gone() &&
         !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        settle(); // what the gestures before left to lay out
         const QRect area = screenArea(window);
         const QPoint home = window.pos();
         const int frameWidth = frameRect(window).width();
         window.move(area.right() + 1 - frameWidth * 6 / 10, window.y());
-        const Places before = placesOf(window); // where the clerk put it
-        settle();
-        for (int second = 0; second < 2 && !window.isHidden(); ++second) {
+        walk.rebase(); // the clerk's move: where it now stands is compared from here
+        const Places before = placesOf(window);
+        for (int second = 0; second < 2 && !walk.gone(); ++second) {
             if (runTimers && !timerDoesItsWork(window)) runTimers(1000);
             QCoreApplication::processEvents();
         }
-        if (window.isHidden()) return out; // a timer closed it
-        if (const QStringList moved = movedSince(before, window); !moved.isEmpty())
-            out << QStringLiteral(
-                       "%1: moved 40 % past the screen's right edge, after two seconds it moved or "
-                       "resized %2")
-                       .arg(w, moved.mid(0, 6).join(QStringLiteral("; ")));
-        window.move(home);
-        QCoreApplication::processEvents();
+        if (!walk.gone()) {
+            if (const QStringList moved = movedSince(before, window); !moved.isEmpty())
+                walk.faults() << QStringLiteral(
+                                     "%1: moved 40 % past the screen's right edge, after two seconds it "
+                                     "moved or resized %2")
+                                     .arg(nameOf(window), moved.mid(0, 6).join(QStringLiteral("; ")));
+            window.move(home);
+            QCoreApplication::processEvents();
+        }
     }
-    return out;
+    return walk.faults();
+}
+
+WindowShape shapeOf(QWidget& window, const std::function<void(int ms)>& runTimers) {
+    settle(runTimers);
+    WindowShape shape;
+    shape.places = placesOf(window);
+    return shape;
+}
+
+QStringList shapeChangedBy(const QString& action, const WindowShape& before, QWidget& window,
+                           const std::function<void(int ms)>& runTimers) {
+    settle(runTimers);
+    if (window.isHidden()) return {};
+    const QStringList moved = movedSince(before.places, window);
+    if (moved.isEmpty()) return {};
+    return {QStringLiteral("%1: %2 moved or resized %3")
+                .arg(nameOf(window), action, moved.mid(0, 6).join(QStringLiteral("; ")))};
 }
 
 QStringList glyphFaults(QWidget& window) {

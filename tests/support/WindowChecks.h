@@ -8,6 +8,8 @@
 // so a fault of that code shows here rather than being restated.
 #include "platform/Ui.h"
 
+#include <QHash>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,7 +40,9 @@ QStringList windowFaults(QWidget& window);
 // or value (of the rows in sight) wider or taller than the area it is drawn
 // in at its own font, that area clipped by the boxes around it and the
 // window's edge; a list whose entries are laid out in columns (by tabs or runs
-// of spaces) whose columns do not line up.
+// of spaces) whose columns do not line up. A label may end a longer text with
+// an ellipsis where it shows the whole as its tooltip, and a box may scroll a
+// text of more than 50 characters.
 QStringList textFaults(QWidget& window);
 
 // Controls wider than their job: a button, a date or number box or a
@@ -48,25 +52,35 @@ QStringList textFaults(QWidget& window);
 // the screen holds, and a button whose caption touches its edges.
 QStringList sizeFaults(QWidget& window);
 
-// Types into each enabled box of the shown window the clerk can type into,
-// one key at a time with the window's events run after each, and takes it
-// back: first what the box's completion (an editable drop-down's first entry,
-// a completer's first) fills in, then the text. One line for each box whose
-// typing moved or resized the window or any control shown in it.
-QStringList typingFaults(QWidget& window, const QString& typed = kLongTyping);
+// The window keeps the shape it opened in, whatever the clerk and the
+// program do; only the clerk's own move or resize changes it. The window's
+// frame and every control shown in it (the insides of lists, grids and memos
+// left out) are recorded once it has settled (its events run and 100 ms of
+// its timers), and again after each action:
+//  - typing into each enabled box, key by key with events between (what its
+//    completion fills in, then a text longer than the box);
+//  - leaving each box for another window, for the right-click menu (which
+//    also keep its cursor and its selection) and for the next control;
+//  - Tab once round the window;
+//  - every drop-down's entries chosen by keyboard; each date and number box's arrows;
+//  - each page of each tab box and back;
+//  - each grid scrolled to its end and back, a column widened by 100 px, a cell edited;
+//  - minimising and restoring the window;
+//  - the window moved 40 % past the screen's right edge, then two seconds of
+//    its timers (runTimers advances them by the given milliseconds; a window
+//    whose timer starts its work, a transfer or a print, is moved without them).
+// One line for each action that moved or resized anything, naming the
+// control with its old and new place.
+QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runTimers = {});
 
-// The clerk's other gestures change nothing the window shows:
-//  - each enabled box, typed into, left for another window and for the
-//    right-click menu and come back to, keeps its cursor and its selection;
-//  - each grid scrolled to its end and back, and one of its columns widened
-//    by 100 px, moves or resizes neither the window nor its other controls;
-//  - the window moved so that 40 % of it stands past the screen's right edge
-//    stays there while its timers run for two seconds (runTimers advances
-//    them by the given milliseconds; a window whose timer starts its work, a
-//    transfer or a print, is moved without them).
-// The controls compared leave out the insides of lists, grids and memos
-// (their headers, bars and viewports follow what they show).
-QStringList gestureFaults(QWidget& window, const std::function<void(int ms)>& runTimers = {});
+// Where the window and each control shown in it stand, once it has settled.
+struct WindowShape {
+    QHash<const QWidget*, QRect> places;
+};
+WindowShape shapeOf(QWidget& window, const std::function<void(int ms)>& runTimers = {});
+// What the action (a record moved to, a look-up) moved or resized since `before`.
+QStringList shapeChangedBy(const QString& action, const WindowShape& before, QWidget& window,
+                           const std::function<void(int ms)>& runTimers = {});
 
 // Texts the window shows with a character no font draws (an empty box where
 // a character should be), the fonts the toolkit falls back on included.

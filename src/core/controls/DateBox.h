@@ -1,12 +1,30 @@
 #pragma once
 // A date box the program may leave empty: its least date stands for "no date"
-// and shows as a blank. Tab and Shift+Tab go through its day, month and year
-// as in any date box, and on to the next control after them; while it shows
-// the blank they go on at once. (The toolkit's date box takes the blank for a
-// section it cannot leave, so Tab would stay in it for good.)
+// and shows as a blank.
+//
+// The clerk types a date into the blank as the box shows dates, day, month and
+// year, with or without the separators ("04/12/2026" or "04122026"); the box
+// shows it as it is typed. Leaving the box for another control of the window,
+// Enter, or a key that acts on the window (an access key, a function key)
+// makes it the box's date; a date that cannot be (31/02/2026) is refused with
+// a message and the focus stays in the box. A popup menu, another window or
+// the window closing leave the typed text as it is. Delete or Backspace over
+// the whole date empties the box again. A box that holds a date keeps the
+// toolkit's own editing of its day, month and year.
+//
+// Tab and Shift+Tab go through the day, month and year of a date as in any
+// date box, and on to the next control after them; from the blank, or from a
+// date just typed, they go on at once. (The toolkit's date box takes the blank
+// for a section it cannot leave, so Tab would stay in it for good.)
+#include <QDate>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace controls {
 
@@ -15,15 +33,78 @@ inline bool showsBlank(const QDateTimeEdit& d) {
     return !d.specialValueText().isEmpty() && d.dateTime() == d.minimumDateTime();
 }
 
+// A date as a clerk types it into a date box: day, month and a four-digit year,
+// either separated by "/", "-" or "." ("4/12/2026") or as eight digits
+// ("04122026"). Nothing when the text names no day of the calendar.
+std::optional<QDate> typedDate(const QString& text);
+
+// The typing of a date into a blank box; the box forwards its keys, focus and
+// Tab to it.
+class BlankDateTyping {
+public:
+    BlankDateTyping(QDateTimeEdit& box, QLineEdit& line) : box_(box), line_(line) {}
+
+    bool typing() const { return typing_; }
+    const QString& typed() const { return typed_; }
+
+    // A key press; true when it was the typing's (the box passes on the others).
+    bool keyPress(QKeyEvent* e);
+    // Before a key reaches the box: true when the box keeps it from the window's
+    // shortcuts (a key of the typing, or one refused with the typed date).
+    bool shortcutOverride(QKeyEvent* e);
+    // Focus is leaving: true when the box is to go on as a box does (the typed
+    // date is its date, or nothing was typed); false when the typed text stays
+    // (a popup, another window, the window closing, a refused date).
+    bool focusOut(QFocusEvent* e);
+    void focusIn();
+    // Makes the typed date the box's; false, with a message, when it names no
+    // date the box takes: the typed text stays and the focus is put back.
+    bool settle();
+
+private:
+    void show();
+    QDateTimeEdit& box_;
+    QLineEdit& line_;
+    QString typed_;
+    bool typing_ = false;
+};
+
 template <class Edit> class Blankable : public Edit {
 public:
-    using Edit::Edit;
+    explicit Blankable(QWidget* parent = nullptr) : Edit(parent), typing_(*this, *this->lineEdit()) {}
 
 protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride && typing_.shortcutOverride(static_cast<QKeyEvent*>(e))) {
+            e->accept();
+            return true;
+        }
+        return Edit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!typing_.keyPress(e)) Edit::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        Edit::focusInEvent(e);
+        typing_.focusIn();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        if (typing_.focusOut(e))
+            Edit::focusOutEvent(e);
+        else
+            QWidget::focusOutEvent(e); // the typed text stays as it is
+    }
     bool focusNextPrevChild(bool next) override {
+        if (typing_.typing()) {
+            if (!typing_.settle()) return true;
+            return QWidget::focusNextPrevChild(next);
+        }
         if (showsBlank(*this)) return QWidget::focusNextPrevChild(next);
         return Edit::focusNextPrevChild(next);
     }
+
+private:
+    BlankDateTyping typing_;
 };
 
 // A dd/MM/yyyy box with a calendar whose least date, `none`, shows as a blank.

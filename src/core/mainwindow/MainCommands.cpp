@@ -42,6 +42,67 @@ QString plainCaption(const QString& caption) {
     return plain;
 }
 
+std::vector<CommandPrint> commandPrints(const QDate& today) {
+    const QString day = util::formulaDate(today);
+    std::vector<CommandPrint> out;
+    auto add = [&](const char* key, std::vector<std::pair<int, const char*>> runs,
+                   const QString& formula = {}) {
+        for (const auto& [control, name] : runs)
+            out.push_back({QLatin1String(key), false, control, QLatin1String(name), formula});
+    };
+    // "&Product /Part /Bom"
+    add("MnuDailyOrderDelivery",
+        {{3, "SuratJalanHarian.rpt"}, {2, "SJHarianRekap.rpt"}, {1, "SJHarianRekap2.rpt"}},
+        QStringLiteral("{SOrderDeliveryDetail.TglCetak}= ") + day);
+    add("MnuWOS", {{1, "GudangOSNotDeliver.rpt"}});
+    add("MnuInvNotKurs", {{1, "SalesInvNotKurs.rpt"}});
+    add("MnuOSEXP", {{2, "OrderRekapEXP.rpt"}});
+    add("MnuCtrWE", {{1, "Control_We_Export.rpt"}});
+    // "Pro&cess PLan"
+    add("MnuWELates", {{1, "WELates.rpt"}}, QStringLiteral("{SWorkEffort.SchedCompDate} < ") + day);
+    add("MnuCekProduction", {{1, "CekProduction.rpt"}});
+    add("MnuPONotFinish", {{1, "POTraceNotFinish.rpt"}});
+    add("mnuOrdWEforAdmin", {{1, "Cek_Order_WE_forAdmin.rpt"}});
+    add("MnuDYMonTLB", {{1, "Dyeing_Monitor_LocTLB.rpt"},
+                        {2, "DYEING_Monitor_ExTLB.rpt"},
+                        {3, "DYEING_Monitor_RekTLB.rpt"}});
+    add("MnuDyMonAll",
+        {{1, "DYEING_Monitor.rpt"}, {2, "DYEING_Monitor_Export.rpt"}, {3, "DYEING_Monitor_Rekap.rpt"}});
+    add("MnuStkDyIns", {{1, "DyeIns_OS.rpt"}});
+    add("MnuWDMonTLB",
+        {{1, "WINDING_Monitor_LocTLB.rpt"},
+         {2, "WINDING_Monitor_ExpTLB.rpt"},
+         {2, "WINDING_Monitor_RekTLB.rpt"}},
+        day + QStringLiteral(" - {SWorkEffort.Startdate} > 6 "));
+    add("MnuWDMonAll",
+        {{1, "WINDING_Monitor.rpt"}, {2, "WINDING_Monitor_Export.rpt"}, {3, "WINDING_Monitor_Rekap.rpt"}});
+    add("MnuInsMonTLB", {{1, "INSPEKSI_Monitor_LocTLB.rpt"},
+                         {2, "INSPEKSI_Monitor_ExpTLB.rpt"},
+                         {3, "INSPEKSI_Monitor_RekTLB.rpt"}});
+    add("MnuInsMonAll",
+        {{1, "INSPEKSI_Monitor.rpt"}, {2, "INSPEKSI_Monitor_Export.rpt"}, {3, "INSPEKSI_Monitor_Rekap.rpt"}});
+    add("RewOS", {{2, "INSPEKSI_Monitor_Rewind.rpt"}});
+    add("MnuMonthlyProd", {{3, "PCHarian2.rpt"}});
+    add("MnuOSProdControlEks", {{1, "SalesOrderOSForPCEksport.rpt"}}, QStringLiteral("{@kurang} <0"));
+    add("MnuOSProdControlAll", {{1, "SalesOrderOSForPCAll.rpt"}},
+        QStringLiteral("{SOrder.OrderDate} <") + day);
+    const QString notDelivered =
+        QStringLiteral("{xvr_POnotDeliver.EstDeliveryDate}<= ") + day + QLatin1Char(' ');
+    for (const char* key : {"MnuOrdLtDayDate", "MnuOrdLtDayConID"}) {
+        add(key, {{1, "PCOSNotDeliver.rpt"}},
+            QStringLiteral("{SOrderItem.EstDeliveryDate}<= ") + day + QLatin1Char(' '));
+        add(key, {{2, "OrderRekap.rpt"}}, notDelivered);
+    }
+    add("MnuPrintTotal", {{1, "OrderRekap2.rpt"}});
+    add("MnuPrintTotal", {{2, "OrderRekap.rpt"}}, notDelivered);
+    // The toolbar.
+    out.push_back({QStringLiteral("OsMtrDy"), true, 2, QStringLiteral("Outs_DyeingMaterial.rpt"), {}});
+    const QString material = QStringLiteral("{DyeingMaterial.Tanggal} = ") + day;
+    out.push_back({QStringLiteral("PrMtr"), true, 2, QStringLiteral("DyeingMaterial.rpt"), material});
+    out.push_back({QStringLiteral("PrMtr"), true, 3, QStringLiteral("DyeingMaterial_Rkp.rpt"), material});
+    return out;
+}
+
 MainCommands::MainCommands(AppContext& ctx, FrmMain& main) : ctx_(ctx), main_(main) {
     for (int i = 0; i < 3; ++i)
         reports_[size_t(i)] =
@@ -114,8 +175,11 @@ void MainCommands::notAvailable(const QString& caption) {
                     {}, platform::Icon::Exclamation);
 }
 
-QString MainCommands::today() const {
-    return util::formulaDate(ctx_.clock.today());
+bool MainCommands::printAll(const QString& key, bool toolbar) {
+    for (const CommandPrint& p : commandPrints(ctx_.clock.today()))
+        if (p.key == key && p.toolbar == toolbar && !report(p.control).print(p.templateName, p.formula))
+            return false;
+    return true;
 }
 
 bool MainCommands::levelOne() const {
@@ -132,12 +196,9 @@ void MainCommands::buildMenuCommands() {
     };
     auto mode = [this](const char* key) { return [this, key] { show(launcher(QLatin1String(key))); }; };
     auto nothing = [] {};
-    auto prints = [this](std::vector<std::pair<int, const char*>> runs, std::function<QString()> formula) {
-        return [this, runs = std::move(runs), formula = std::move(formula)] {
-            // A report that did not go out ends the command: the next ones are not asked for.
-            for (const auto& [control, name] : runs)
-                if (!report(control).print(QLatin1String(name), formula ? formula() : QString())) return;
-        };
+    // A report that did not go out ends the command: the next ones are not asked for.
+    auto prints = [this](const char* key) {
+        return [this, key] { (void)printAll(QLatin1String(key), false); };
     };
     auto none = [this](const char* caption) {
         return [this, caption] { notAvailable(QLatin1String(caption)); };
@@ -186,14 +247,12 @@ void MainCommands::buildMenuCommands() {
     m["MnuCreatePart"] = opens("FrmInvSPart");
     m["MnuOrderDelCkr"] = gated("FrmSOrderDelivery");
     m["MnuOrderDelSmr"] = opens("FrmSOrderDelivery_smr");
-    m["MnuDailyOrderDelivery"] =
-        prints({{3, "SuratJalanHarian.rpt"}, {2, "SJHarianRekap.rpt"}, {1, "SJHarianRekap2.rpt"}},
-               [this] { return QStringLiteral("{SOrderDeliveryDetail.TglCetak}= ") + today(); });
+    m["MnuDailyOrderDelivery"] = prints("MnuDailyOrderDelivery");
     m["MnuSort1"] = withCaption("Frm_SjMonth", "Surat Jalan Bulanan");
     m["MnuSort2"] = withCaption("Frm_SjMonth", "Surat Jalan Bulanan Sort Per Customer");
     m["MnuOrderDelAll"] = opens("FrmSOrderDeliveryAll");
     m["MnuTRansVUR"] = opens("FrmWWIPTransfer");
-    m["MnuWOS"] = prints({{1, "GudangOSNotDeliver.rpt"}}, {});
+    m["MnuWOS"] = prints("MnuWOS");
     m["MnuWarehouseOS"] = mode("Warehouse");
     m["MnuOrderReport"] = nothing;
     m["MnuReportInventory"] = nothing;
@@ -225,7 +284,7 @@ void MainCommands::buildMenuCommands() {
     m["MnuCheckPurchaseOrder"] = nothing;
     m["MnuMatUpdate"] = opens("FrmSMaterial");
     m["MnuInvoice"] = opens("FrmInvPenjualan");
-    m["MnuInvNotKurs"] = prints({{1, "SalesInvNotKurs.rpt"}}, {});
+    m["MnuInvNotKurs"] = prints("MnuInvNotKurs");
     m["MnuOrderScreen2"] = opens("FrmSOrderItemInvoice");
     m["MnuOrderDeliveryForInv"] = opens("FrmSorderDeliveryInv");
     m["MnuInvCek"] = [this] {
@@ -271,9 +330,9 @@ void MainCommands::buildMenuCommands() {
         }
     };
     m["MnuRptExp"] = withVariable("FrmSOrderSalesOS", "judul", QStringLiteral("Exp"));
-    m["MnuOSEXP"] = prints({{2, "OrderRekapEXP.rpt"}}, {});
+    m["MnuOSEXP"] = prints("MnuOSEXP");
     m["MnuOSPCEXPALL"] = mode("Sales OutStanding EXPORT");
-    m["MnuCtrWE"] = prints({{1, "Control_We_Export.rpt"}}, {});
+    m["MnuCtrWE"] = prints("MnuCtrWE");
     m["MnuShippExp"] = [this] {
         emptyShippingScratch();
         open(QStringLiteral("FrmShippExp"));
@@ -335,11 +394,10 @@ void MainCommands::buildMenuCommands() {
     };
     m["MnuUpdateWE"] = opens("FrmProductionActivTrace");
     m["MnuDivisionOnDay"] = mode("we");
-    m["MnuWELates"] = prints({{1, "WELates.rpt"}},
-                             [this] { return QStringLiteral("{SWorkEffort.SchedCompDate} < ") + today(); });
-    m["MnuCekProduction"] = prints({{1, "CekProduction.rpt"}}, {});
-    m["MnuPONotFinish"] = prints({{1, "POTraceNotFinish.rpt"}}, {});
-    m["mnuOrdWEforAdmin"] = prints({{1, "Cek_Order_WE_forAdmin.rpt"}}, {});
+    m["MnuWELates"] = prints("MnuWELates");
+    m["MnuCekProduction"] = prints("MnuCekProduction");
+    m["MnuPONotFinish"] = prints("MnuPONotFinish");
+    m["mnuOrdWEforAdmin"] = prints("mnuOrdWEforAdmin");
     m["MnuActDye"] = mode("ActDye");
     m["MnuActWin"] = mode("ActWin");
     m["MnuActIns"] = mode("ActIns");
@@ -356,11 +414,8 @@ void MainCommands::buildMenuCommands() {
     // "Pro&cess PLan" > "&Production Report"
     m["MnuDYEINGDailyReport"] = mode("Dyeing");
     m["MnuDYEINGReportFor"] = mode("Dyeing For");
-    m["MnuDYMonTLB"] = prints(
-        {{1, "Dyeing_Monitor_LocTLB.rpt"}, {2, "DYEING_Monitor_ExTLB.rpt"}, {3, "DYEING_Monitor_RekTLB.rpt"}},
-        {});
-    m["MnuDyMonAll"] = prints(
-        {{1, "DYEING_Monitor.rpt"}, {2, "DYEING_Monitor_Export.rpt"}, {3, "DYEING_Monitor_Rekap.rpt"}}, {});
+    m["MnuDYMonTLB"] = prints("MnuDYMonTLB");
+    m["MnuDyMonAll"] = prints("MnuDyMonAll");
     m["MnuDyeInsInput"] = opens("FrmDyeingIns");
     m["MnuDescription"] = gated("FrmDyeingIns_Masalah");
     m["MnuDIM"] = [this] {
@@ -376,7 +431,7 @@ void MainCommands::buildMenuCommands() {
             show(f);
         }
     };
-    m["MnuStkDyIns"] = prints({{1, "DyeIns_OS.rpt"}}, {});
+    m["MnuStkDyIns"] = prints("MnuStkDyIns");
     m["MnuPrsDy"] = [this] {
         if (!gate(QStringLiteral("FrmMaterial"))) return;
         if (platform::Form* f = prepare(QStringLiteral("FrmMaterial"))) {
@@ -400,25 +455,15 @@ void MainCommands::buildMenuCommands() {
     };
     m["MnuWENDINGDailyReport"] = mode("Wending");
     m["MnuWENDINGDailyReportFor"] = mode("Wending For");
-    m["MnuWDMonTLB"] = prints({{1, "WINDING_Monitor_LocTLB.rpt"},
-                               {2, "WINDING_Monitor_ExpTLB.rpt"},
-                               {2, "WINDING_Monitor_RekTLB.rpt"}},
-                              [this] { return today() + QStringLiteral(" - {SWorkEffort.Startdate} > 6 "); });
-    m["MnuWDMonAll"] = prints(
-        {{1, "WINDING_Monitor.rpt"}, {2, "WINDING_Monitor_Export.rpt"}, {3, "WINDING_Monitor_Rekap.rpt"}},
-        {});
+    m["MnuWDMonTLB"] = prints("MnuWDMonTLB");
+    m["MnuWDMonAll"] = prints("MnuWDMonAll");
     m["MnuWEMskWin"] = mode("WEmskWin");
     m["MnuPencWin"] = mode("PencWin");
     m["MnuOSWin"] = withCaption("Frm_OSDiv", "Outstanding Winding");
     m["MnuInspeksiHarian"] = mode("Inspeksi");
     m["MnuInspeksiHarianFor"] = mode("Inspeksi For");
-    m["MnuInsMonTLB"] = prints({{1, "INSPEKSI_Monitor_LocTLB.rpt"},
-                                {2, "INSPEKSI_Monitor_ExpTLB.rpt"},
-                                {3, "INSPEKSI_Monitor_RekTLB.rpt"}},
-                               {});
-    m["MnuInsMonAll"] = prints(
-        {{1, "INSPEKSI_Monitor.rpt"}, {2, "INSPEKSI_Monitor_Export.rpt"}, {3, "INSPEKSI_Monitor_Rekap.rpt"}},
-        {});
+    m["MnuInsMonTLB"] = prints("MnuInsMonTLB");
+    m["MnuInsMonAll"] = prints("MnuInsMonAll");
     m["MnuCaseLbl"] = withVariable("Frm_PswdInside_Label", "secure", QStringLiteral("Inspeksi"));
     m["MnuWEmskInsLokal"] = mode("WEmskIns");
     m["MnuWEmskInsExport"] = mode("WEmskInsExp");
@@ -429,7 +474,7 @@ void MainCommands::buildMenuCommands() {
     m["MnuRekapBBermasalah"] = mode("Rekapan Benang Bermasalah Inspeksi");
     m["MnuSerah"] = mode("Serah Terima BClass Inspeksi");
     m["MnuLapRewndIns"] = mode("Laporan Rewind Inspeksi");
-    m["RewOS"] = prints({{2, "INSPEKSI_Monitor_Rewind.rpt"}}, {});
+    m["RewOS"] = prints("RewOS");
     m["RewAll"] = mode("Rewind Inspeksi All by Date");
     m["MnuLapWsteIns"] = mode("Laporan Waste Inspeksi");
 
@@ -451,31 +496,14 @@ void MainCommands::buildMenuCommands() {
         }
     };
     m["MnuDeliveryControl"] = opens("FrmSOrderDeliveryBack");
-    m["MnuMonthlyProd"] = prints({{3, "PCHarian2.rpt"}}, {});
-    m["MnuOSProdControlEks"] =
-        prints({{1, "SalesOrderOSForPCEksport.rpt"}}, [] { return QStringLiteral("{@kurang} <0"); });
-    m["MnuOSProdControlAll"] = prints({{1, "SalesOrderOSForPCAll.rpt"}},
-                                      [this] { return QStringLiteral("{SOrder.OrderDate} <") + today(); });
-    const Command lateByDay = [this] {
-        if (!report(1).print(QStringLiteral("PCOSNotDeliver.rpt"),
-                             QStringLiteral("{SOrderItem.EstDeliveryDate}<= ") + today() + QLatin1Char(' ')))
-            return;
-        // The last step: nothing follows a failure but its box.
-        (void)report(2).print(QStringLiteral("OrderRekap.rpt"),
-                              QStringLiteral("{xvr_POnotDeliver.EstDeliveryDate}<= ") + today() +
-                                  QLatin1Char(' '));
-    };
-    m["MnuOrdLtDayDate"] = lateByDay;
-    m["MnuOrdLtDayConID"] = lateByDay;
+    m["MnuMonthlyProd"] = prints("MnuMonthlyProd");
+    m["MnuOSProdControlEks"] = prints("MnuOSProdControlEks");
+    m["MnuOSProdControlAll"] = prints("MnuOSProdControlAll");
+    m["MnuOrdLtDayDate"] = prints("MnuOrdLtDayDate");
+    m["MnuOrdLtDayConID"] = prints("MnuOrdLtDayConID");
     m["MnuOrderLatesDate"] = mode("Order Lates Pertanggal");
     m["MnuOrderLatesConID"] = mode("Order Lates PerConID");
-    m["MnuPrintTotal"] = [this] {
-        if (!report(1).print(QStringLiteral("OrderRekap2.rpt"))) return;
-        // The last step: nothing follows a failure but its box.
-        (void)report(2).print(QStringLiteral("OrderRekap.rpt"),
-                              QStringLiteral("{xvr_POnotDeliver.EstDeliveryDate}<= ") + today() +
-                                  QLatin1Char(' '));
-    };
+    m["MnuPrintTotal"] = prints("MnuPrintTotal");
     m["MnuTotalDailySales"] = withVariable("FrmSOrderSalesOS", "judul", QStringLiteral("zizovudoPC"));
     m["MnuSOLates"] = withVariable("FrmSOrderSalesOS", "judul", QStringLiteral("OrderLatesPC"));
     m["MnuOrderMonthly"] = withVariable("FrmInvLaporan", "Proses", QStringLiteral("pcom"));
@@ -533,7 +561,7 @@ void MainCommands::buildToolbarCommands() {
     };
     t["PrMtr"] = [this] { printDyeingMaterial(); };
     // The whole command: nothing follows a failure but its box.
-    t["OsMtrDy"] = [this] { (void)report(2).print(QStringLiteral("Outs_DyeingMaterial.rpt")); };
+    t["OsMtrDy"] = [this] { (void)printAll(QStringLiteral("OsMtrDy"), true); };
     t["MtrIN"] = opens("FrmMaterialMSK");
     t["DivDeliverDye"] = wip("WIP [Kirim Dyeing]", {"Combo1", "Command2"});
     t["DivDeliverWin"] = wip("WIP [Kirim Winding]", {"Combo1", "Command2"});
@@ -605,9 +633,7 @@ void MainCommands::buildToolbarCommands() {
 // failure leaves none of them marked. Requests are marked only when both
 // lists went out.
 void MainCommands::printDyeingMaterial() {
-    const QString formula = QStringLiteral("{DyeingMaterial.Tanggal} = ") + today();
-    if (!report(2).print(QStringLiteral("DyeingMaterial.rpt"), formula)) return;
-    if (!report(3).print(QStringLiteral("DyeingMaterial_Rkp.rpt"), formula)) return;
+    if (!printAll(QStringLiteral("PrMtr"), true)) return;
     const QDate day = ctx_.clock.today();
     ctx_.db.exec(
         QStringLiteral(

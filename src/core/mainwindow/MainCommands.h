@@ -4,10 +4,12 @@
 // reads; some print through the main window's three report controls.
 #include "core/AppContext.h"
 
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace core {
 
@@ -34,6 +36,19 @@ private:
     report::ReportService& service_;
     QString command_;
 };
+
+// A command of the menus or the toolbar that prints at once: its reports in
+// order, each through its report control with the formula the command sends
+// when the workstation's date is `today`. A report that does not go out ends
+// the command.
+struct CommandPrint {
+    QString key; // the menu item's name ("MnuWELates") or the toolbar entry's key ("PrMtr")
+    bool toolbar = false;
+    int control = 1; // 1 to 3
+    QString templateName;
+    QString formula; // empty: the template's own rows
+};
+std::vector<CommandPrint> commandPrints(const QDate& today);
 
 class MainCommands {
 public:
@@ -65,8 +80,9 @@ private:
     platform::Form* launcher(const QString& modeKey);
     // A command with no window of this program behind it.
     void notAvailable(const QString& caption);
-    QString today() const; // Date(yyyy,mm,dd) of the workstation's date
     bool levelOne() const;
+    // The reports of one command (`commandPrints`), in order; false when one did not go out.
+    bool printAll(const QString& key, bool toolbar);
     void printDyeingMaterial();
     void emptyShippingScratch();
 

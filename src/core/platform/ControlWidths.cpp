@@ -1,7 +1,7 @@
 #include "platform/ControlWidths.h"
 
 #include "platform/GridColumns.h"
-#include "platform/TextRoom.h"
+#include "platform/WindowShape.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -38,8 +38,10 @@ int lengthNeed(const QLineEdit& box, int length) {
     // The box's size hint holds the width of 17 "x" for its text and its frame and margins around.
     const int around = box.sizeHint().width() - 17 * QFontMetrics(font).horizontalAdvance(u'x');
     // At least one of the widest capitals, so that a flag ("W") shows whole.
-    const qreal text = std::max(length * codeCharacter(font), QFontMetricsF(font).horizontalAdvance(u'W'));
-    return around + int(std::ceil(text)) + 1; // and the cursor
+    // A twentieth more than the average, for a code of wide letters ("MTR-IN/020126-001").
+    const qreal text =
+        std::max(length * codeCharacter(font) * 1.05, QFontMetricsF(font).horizontalAdvance(u'W'));
+    return around + int(std::ceil(text)) + 3; // and the cursor, and a text laid out at fractional widths
 }
 
 void fitBoxToItsLength(QLineEdit& box) {

@@ -4,8 +4,7 @@
 // A one-line box whose greatest length is short (a code, a flag, a number:
 // its maxLength) is as wide as that many characters of a code, and no wider:
 // the spare room of its row goes to the grid, to the boxes of long text
-// (names, comments) or to a stretch. A value the program puts in that needs
-// more still gets its room, as the box grows with its value.
+// (names, comments) or to a stretch. A longer value scrolls in the box.
 //
 // A grid that opens with no rows (a new order) is as wide as the columns it
 // will show need for their headings and for the values they take (a date, a

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/GridColumns.h"
-#include "platform/TextRoom.h"
+#include "platform/WindowShape.h"
 #include "platform/private/TitleBar_p.h"
 
 #include <QAbstractItemView>
@@ -39,19 +39,6 @@ int widthForTitle(const QString& title) {
     // The icon and its margins, and three system buttons of 46 px.
     constexpr int kRoom = 16 + 2 * 8 + 3 * 46;
     return QFontMetrics(QGuiApplication::font()).horizontalAdvance(title) + kRoom;
-}
-
-// A window as narrow as its description made it may cut its own title short;
-// it grows to show the title, as far as the screen allows.
-// The limit is the one room-making keeps to: the screen less the window's frame.
-static void fitTitle(Form& f) {
-    if (!f.isLoaded() || (f.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-    const int need = std::min(widthForTitle(f.windowTitle()), roomOnScreen(f).width());
-    if (f.width() >= need) return;
-    if (f.minimumWidth() == f.maximumWidth())
-        f.setFixedWidth(need);
-    else
-        f.resize(need, f.height());
 }
 
 QRect twipsRect(int left, int top, int width, int height) {
@@ -152,7 +139,6 @@ void Form::applyPresets() {
     if (posTwips_) move(twipsToPixels(posTwips_->x()), twipsToPixels(posTwips_->y()));
     for (const auto& c : controls_)
         applyControlPreset(c);
-    fitTitle(*this);
 }
 
 void Form::applyControlPreset(const ControlPreset& c) {
@@ -194,7 +180,12 @@ void Form::setVisible(bool visible) {
     // and before it takes its first size from its controls.
     if (visible) {
         applyKeyRules();
-        fitControlsToTheirJobsAndStretchRows(*this);
+        // The shape is set once, as the window first shows; a window shown
+        // again (restored, or shown after being hidden) keeps the clerk's.
+        if (!shaped_) {
+            shaped_ = true;
+            shapeAtOpen(*this);
+        }
     }
     QDialog::setVisible(visible);
 }
@@ -310,40 +301,16 @@ bool Form::event(QEvent* e) {
             c->ignore();
         return true;
     }
-    case QEvent::WindowTitleChange:
-        fitTitle(*this);
-        return QDialog::event(e);
     case QEvent::Show: {
-        // Laid out now: the title and the grids' values get the room they need.
         const bool done = QDialog::event(e);
-        fitTitle(*this);
-        for (auto* grid : findChildren<QTableView*>())
-            keepColumnsFitted(*grid);
-        watchForRoom(*this);
-        widenForValuesShowStartsKeepOnScreen(*this);
-        // Where the program placed it, all of it on the screen.
-        cutLabelsAndKeepGrowthOnScreen(*this, size());
-        return done;
-    }
-    case QEvent::LayoutRequest: {
-        // A control changed what the layout needs: a window its layout grew
-        // stays on its screen, and the control gets its room before it is painted.
-        const bool done = QDialog::event(e);
-        if (isVisible()) {
-            cutLabelsAndKeepGrowthOnScreen(*this);
-            requestRoom(*this);
+        // Its first showing: the frame the platform gave it is known now.
+        if (!placed_ && !e->spontaneous()) {
+            placed_ = true;
+            keepWhollyOnScreen(*this);
         }
         return done;
     }
     default:
-        if (e->type() == roomRequestEvent()) {
-            // The program put a value in: room for it; controls made since the
-            // window showed get their jobs' widths and are watched.
-            fitControlsToTheirJobsAndStretchRows(*this);
-            watchForRoom(*this);
-            widenForValuesShowStartsKeepOnScreen(*this);
-            return true;
-        }
         return QDialog::event(e);
     }
 }

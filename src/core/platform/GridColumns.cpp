@@ -1,7 +1,5 @@
 #include "platform/GridColumns.h"
 
-#include "platform/TextRoom.h"
-
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -27,9 +25,10 @@ bool editing(const QAbstractItemView& v) {
     return Open::isEditing((v.*Open::stateOf())());
 }
 
-// Watches one grid: refits after the program fills it, follows a new model.
-// What the clerk does with it (scrolling, widening a column, editing a cell,
-// sorting, the window resized) refits nothing and asks for no room.
+// Watches one grid: refits its columns inside it after the program fills it,
+// follows a new model. What the clerk does with it (scrolling, widening a
+// column, editing a cell, sorting, the window resized) refits nothing. The
+// grid itself keeps its size: a wider column scrolls.
 class ColumnFitter : public QObject {
 public:
     explicit ColumnFitter(QTableView& grid) : QObject(&grid), grid_(grid) {
@@ -73,9 +72,6 @@ private:
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
             fitColumns(grid_);
-            // Columns of new rows: the window makes room for them.
-            gridFilled(grid_);
-            if (grid_.isVisible()) requestRoom(grid_);
         });
     }
     QTableView& grid_;
@@ -139,7 +135,6 @@ void keepColumnsFitted(QTableView& grid) {
     grid.setProperty(kFitted, true);
     new ColumnFitter(grid);
     fitColumns(grid);
-    gridFilled(grid);
 }
 
 } // namespace platform

@@ -12,16 +12,16 @@ namespace {
 
 TEST(GridColumns, AColumnShowsItsHeadingAndValuesWholeAndIsNeverNarrowed) {
     QStandardItemModel model(2, 3);
-    model.setHorizontalHeaderLabels({QStringLiteral("OrderItemSeqID"), QStringLiteral("PO"),
-                                     QStringLiteral("Note")});
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("OrderItemSeqID"), QStringLiteral("PO"), QStringLiteral("Note")});
     model.setItem(0, 0, new QStandardItem(QStringLiteral("1")));
     model.setItem(0, 1, new QStandardItem(QStringLiteral("EXP-25-00001")));
     model.setItem(1, 2, new QStandardItem(QStringLiteral("x")));
     QTableView grid;
     grid.setModel(&model);
     grid.resize(900, 300);
-    grid.setColumnWidth(0, 20); // narrower than its heading
-    grid.setColumnWidth(1, 20); // narrower than a value
+    grid.setColumnWidth(0, 20);  // narrower than its heading
+    grid.setColumnWidth(1, 20);  // narrower than a value
     grid.setColumnWidth(2, 400); // wide enough: stays as the window set it
     platform::keepColumnsFitted(grid);
     grid.show();

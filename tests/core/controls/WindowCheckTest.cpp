@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -92,9 +93,10 @@ TEST(WindowCheck, ReportsEachKindOfFault) {
     auto* tight = place<QPushButton>(window, "TightButton", QRect(420, 285, 10, 28));
     tight->setText(QStringLiteral("Cancel Order"));
     tight->resize(QFontMetrics(tight->font()).horizontalAdvance(tight->text()) + 4, 28);
-    // A grid hiding columns past its right edge in a window that could grow.
+    // A grid hiding columns past its right edge with no scroll bar to reach them.
     auto* hiding = new QStandardItemModel(1, 6, &window);
     auto* narrowGrid = place<QTableView>(window, "HidingGrid", QRect(420, 320, 200, 100));
+    narrowGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     narrowGrid->setModel(hiding);
     shown(window);
 
@@ -192,7 +194,7 @@ struct TypedWindow {
     TypedWindow(const char* name) { window.setObjectName(QLatin1String(name)); }
 };
 
-// The typing check reports whatever the clerk's keys move: the window, a box
+// The shape check reports whatever the clerk's keys move: the window, a box
 // placed by hand, a drop-down widened by its completion, a label that takes
 // room from its neighbour.
 TEST(WindowCheck, ReportsWhatTheClerksTypingMoves) {
@@ -252,16 +254,16 @@ TEST(WindowCheck, ReportsWhatTheClerksTypingMoves) {
         c.build(t.window);
         t.window.resize(700, 60);
         shown(t.window);
-        const QStringList faults = testsupport::typingFaults(t.window);
-        EXPECT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
-        EXPECT_TRUE(faults.join('\n').contains(QLatin1String(c.moved))) << faults.join('\n').toStdString();
+        const QString faults = testsupport::shapeFaults(t.window).join('\n');
+        EXPECT_TRUE(faults.contains(QLatin1String("typing"))) << faults.toStdString();
+        EXPECT_TRUE(faults.contains(QLatin1String(c.moved))) << faults.toStdString();
     }
 }
 
-// The gestures check reports a box whose cursor is moved when the focus goes
-// to another window or a menu, a window that widens as its grid is scrolled or
-// a column widened, and a window moved back when its timer ticks; a window
-// that does none of these is not reported.
+// A window that changes nothing is not reported; one with each fault built
+// in is, for each gesture: a box whose cursor moves when the focus goes to
+// another window or a menu, a window that widens as its grid is scrolled or a
+// column widened, a window moved back when its timer ticks.
 TEST(WindowCheck, ReportsWhatTheClerksGesturesMove) {
     QWidget window;
     window.setObjectName(QStringLiteral("FrmGestures"));
@@ -276,14 +278,15 @@ TEST(WindowCheck, ReportsWhatTheClerksGesturesMove) {
     grid->setObjectName(QStringLiteral("DataGrid1"));
     grid->setModel(model);
     l->addWidget(grid);
+    auto* clock = new QLabel(&window);
+    clock->setFixedWidth(80);
+    l->addWidget(clock);
     window.resize(500, 400);
     shown(window);
-    auto* clock = new QLabel(&window);
-    l->addWidget(clock);
     int ticks = 0;
     const auto runTimers = [&](int) { clock->setText(QString::number(++ticks)); };
-    EXPECT_TRUE(testsupport::gestureFaults(window, runTimers).isEmpty())
-        << testsupport::gestureFaults(window, runTimers).join('\n').toStdString();
+    EXPECT_TRUE(testsupport::shapeFaults(window, runTimers).isEmpty())
+        << testsupport::shapeFaults(window, runTimers).join('\n').toStdString();
 
     // Now with each fault built in.
     struct StartOnLeaving : QObject {
@@ -297,14 +300,100 @@ TEST(WindowCheck, ReportsWhatTheClerksGesturesMove) {
                      [&] { window.resize(window.width() + 1, window.height()); });
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, &window,
                      [&] { grid->setMinimumWidth(grid->width() + 1); });
-    const auto movesBack = [&](int) { window.move(0, window.y()); };
-    const QStringList faults = testsupport::gestureFaults(window, movesBack);
+    bool moved = false;
+    const auto movesBack = [&](int ms) {
+        if (ms >= 1000 && !moved) window.move(0, window.y()), moved = true;
+    };
+    const QStringList faults = testsupport::shapeFaults(window, movesBack);
     const QString all = faults.join('\n');
     for (const char* says :
          {"leaving TxtAttn for another window", "leaving TxtAttn for a menu", "scrolling DataGrid1",
           "widening column 1 of DataGrid1", "past the screen's right edge"})
         EXPECT_TRUE(all.contains(QLatin1String(says))) << says << " is not reported in:\n"
                                                        << all.toStdString();
+}
+
+// The shape check sees each kind of reshaping the program may do after the
+// window opened: a window grown for a value its timer put in, a window moved
+// on restore, a control moved by a choice, a grid that widens its window
+// after a page switch, a change made only by a posted event.
+TEST(WindowCheck, ReportsEveryKindOfReshaping) {
+    const struct {
+        const char* window;
+        const char* says;
+        std::function<void(QWidget&, std::function<void(int)>&)> build;
+    } cases[] = {
+        {"FrmGrowsForAValue", "the window",
+         [](QWidget& w, std::function<void(int)>& timers) {
+             auto* l = new QLabel(QStringLiteral("0"), &w);
+             l->setObjectName(QStringLiteral("LblClock"));
+             w.layout()->addWidget(l);
+             timers = [l](int) { l->setText(l->text() + QStringLiteral(" PT ABADI PERKASA GARMINDO")); };
+         }},
+        {"FrmMovesOnRestore", "minimising and restoring",
+         [](QWidget& w, std::function<void(int)>&) {
+             w.layout()->addWidget(new QLineEdit(&w));
+             struct Back : QObject {
+                 using QObject::QObject;
+                 bool eventFilter(QObject* o, QEvent* e) override {
+                     if (e->type() == QEvent::WindowStateChange) {
+                         auto* win = static_cast<QWidget*>(o);
+                         if (!win->isMinimized()) win->move(win->x() + 30, win->y());
+                     }
+                     return false;
+                 }
+             };
+             w.installEventFilter(new Back(&w));
+         }},
+        {"FrmChoiceMovesItsNeighbour", "LblPick",
+         [](QWidget& w, std::function<void(int)>&) {
+             auto* c = new QComboBox(&w);
+             c->setObjectName(QStringLiteral("CboPick"));
+             c->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+             auto* l = new QLabel(QStringLiteral("A"), &w);
+             l->setObjectName(QStringLiteral("LblName"));
+             auto* after = new QLabel(QStringLiteral("end"), &w);
+             after->setObjectName(QStringLiteral("LblPick"));
+             w.layout()->addWidget(c);
+             w.layout()->addWidget(l);
+             w.layout()->addWidget(after);
+             static_cast<QBoxLayout*>(w.layout())->addStretch();
+             QObject::connect(c, &QComboBox::currentTextChanged, l,
+                              [l](const QString& t) { l->setText(t + QStringLiteral(" CHOSEN ENTRY")); });
+         }},
+        {"FrmPageWidensItsGrid", "the window",
+         [](QWidget& w, std::function<void(int)>&) {
+             auto* tabs = new QTabWidget(&w);
+             tabs->setObjectName(QStringLiteral("SSTab1"));
+             auto* grid = new QTableView;
+             grid->setObjectName(QStringLiteral("DataGrid1"));
+             tabs->addTab(grid, QStringLiteral("One"));
+             tabs->addTab(new QWidget, QStringLiteral("Two"));
+             w.layout()->addWidget(tabs);
+             QObject::connect(tabs, &QTabWidget::currentChanged, grid,
+                              [grid] { grid->setMinimumWidth(grid->width() + 120); });
+         }},
+        {"FrmRefitsLater", "the window",
+         [](QWidget& w, std::function<void(int)>&) {
+             auto* box = new QLineEdit(&w);
+             box->setObjectName(QStringLiteral("TxtPO"));
+             w.layout()->addWidget(box);
+             QObject::connect(box, &QLineEdit::editingFinished, &w, [&w] {
+                 QMetaObject::invokeMethod(
+                     &w, [&w] { w.resize(w.width() + 40, w.height()); }, Qt::QueuedConnection);
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        TypedWindow t(c.window);
+        std::function<void(int)> timers = [](int) {};
+        c.build(t.window, timers);
+        t.window.resize(400, 200);
+        shown(t.window);
+        const QString faults = testsupport::shapeFaults(t.window, timers).join('\n');
+        EXPECT_TRUE(faults.contains(QLatin1String(c.says))) << faults.toStdString();
+    }
 }
 
 } // namespace

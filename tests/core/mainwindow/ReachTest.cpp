@@ -176,7 +176,7 @@ public:
     std::function<void(platform::Form&)> onWindow;
     // The year's database: each window is also looked at on its records.
     db::Database* year = nullptr;
-    // Runs the windows' timers for the given milliseconds (gestureFaults).
+    // Runs the windows' timers for the given milliseconds (shapeFaults).
     std::function<void(int)> runTimers;
 
 private:
@@ -202,19 +202,16 @@ private:
         }
     }
 
-    // The typing check and the Tab walk; a box may answer each key with a message.
+    // The Tab walk and the shape check; a box may answer each key with a
+    // message, and leaving a box runs its checks, which may ask too.
     QStringList typing(platform::Form& f) {
-        answerNo(4 * kLongTyping.size());
-        QStringList found = typingFaults(f);
-        // Leaving a box by Tab runs its checks, which may ask too.
         answerNo(60);
-        return found << tabFaults(f);
-    }
-
-    // The gestures check; leaving a box may run its handlers, and so ask.
-    QStringList gestures(platform::Form& f) {
-        answerNo(20);
-        return gestureFaults(f, runTimers);
+        QStringList found = typedDateFaults(f);
+        if (f.isUnloaded()) return found;
+        found << tabFaults(f);
+        if (f.isUnloaded()) return found;
+        answerNo(6 * kLongTyping.size());
+        return found << shapeFaults(f, runTimers);
     }
 
     // Runs one user action; a window it leaves open (shown modeless) is walked and closed.
@@ -247,17 +244,19 @@ private:
             QCoreApplication::processEvents();
             QStringList found = windowFaults(f);
             found << typing(f); // after the look: typing moves the focus
-            if (!f.isUnloaded()) found << gestures(f);
             for (const QString& fault : found)
                 faults_.insert(fault);
-            if (year && !f.isUnloaded())
+            if (year && !f.isUnloaded()) {
+                const WindowShape opened = shapeOf(f, runTimers);
                 openOnRecords(f, *year, [&](const QString& record) {
-                    QStringList onRecord = windowFaults(f);
+                    QStringList onRecord =
+                        shapeChangedBy(QStringLiteral("moving to ") + record, opened, f, runTimers);
+                    onRecord << windowFaults(f);
                     onRecord << typing(f);
-                    if (!f.isUnloaded()) onRecord << gestures(f);
                     for (const QString& fault : onRecord)
                         faults_.insert(fault + QStringLiteral(" (on ") + record + QLatin1Char(')'));
                 });
+            }
         }
         if (f.isUnloaded()) return; // its own timer closed it
         if (!kAskEveryTime.count(name) && !walked_.insert(name).second) return;

@@ -1,0 +1,254 @@
+// A window's shape is set when it opens, from what its controls can hold;
+// afterwards nothing the program or the clerk does moves or resizes it. The
+// window check (which shares none of the sizing code) measures it.
+#include "platform/WindowShape.h"
+#include "WindowChecks.h"
+#include "platform/Form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kName = QStringLiteral("PT SEJAHTERA SEJAHTERA GARMINDO TEXTILE INDUSTRY");
+
+void shown(QWidget& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+}
+
+// A window as the program's windows are built: labels beside their boxes, a
+// value label, a drop-down, a date, a grid and a row of buttons.
+struct Window : platform::Form {
+    QLineEdit* TxtCustID = new QLineEdit(this);
+    QLineEdit* TxtName = new QLineEdit(this);
+    QLabel* LblTotal = new QLabel(this);
+    QLabel* LblCaption = new QLabel(QStringLiteral("Customer ID"), this);
+    QComboBox* Combo1 = new QComboBox(this);
+    QDateEdit* DtDate = new QDateEdit(this);
+    QTableView* DataGrid1 = new QTableView(this);
+    QStandardItemModel* model = new QStandardItemModel(0, 3, this);
+    QPushButton* CmdSave = new QPushButton(QStringLiteral("&Save"), this);
+
+    Window() {
+        setObjectName(QStringLiteral("FrmShape"));
+        setWindowTitle(QStringLiteral("Shape"));
+        TxtCustID->setObjectName(QStringLiteral("TxtCustID"));
+        TxtCustID->setMaxLength(6);
+        TxtName->setObjectName(QStringLiteral("TxtName"));
+        TxtName->setMaxLength(50);
+        LblTotal->setObjectName(QStringLiteral("LblTotal"));
+        platform::holdsValuesOf(*LblTotal, 16);
+        Combo1->setObjectName(QStringLiteral("Combo1"));
+        Combo1->addItems({QStringLiteral("A"), QStringLiteral("MACHINE JET DYEING")});
+        DtDate->setObjectName(QStringLiteral("DtDate"));
+        DtDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+        DataGrid1->setModel(model);
+        CmdSave->setObjectName(QStringLiteral("CmdSave"));
+        auto* g = new QGridLayout;
+        g->addWidget(LblCaption, 0, 0);
+        g->addWidget(TxtCustID, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Name"), this), 1, 0);
+        g->addWidget(TxtName, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Total"), this), 2, 0);
+        g->addWidget(LblTotal, 2, 1);
+        auto* row = new QHBoxLayout;
+        row->addWidget(Combo1);
+        row->addWidget(DtDate);
+        row->addWidget(CmdSave);
+        auto* top = new QVBoxLayout(this);
+        top->addLayout(g);
+        top->addLayout(row);
+        top->addWidget(DataGrid1);
+    }
+
+    void fill(int rows, const QString& value) {
+        model->setRowCount(0);
+        for (int r = 0; r < rows; ++r)
+            model->appendRow({new QStandardItem(value), new QStandardItem(QStringLiteral("12")),
+                              new QStandardItem(QStringLiteral("X"))});
+    }
+};
+
+// Everything the program may put in after the window opened moves nothing:
+// a record's values, a long name, a grid filled with wide rows, entries added
+// to a drop-down, a new title, a hidden box's text.
+TEST(WindowShape, NothingTheProgramPutsInMovesTheWindowOrItsControls) {
+    const struct {
+        const char* what;
+        std::function<void(Window&)> put;
+    } cases[] = {
+        {"a long name in a box", [](Window& w) { w.TxtName->setText(kName); }},
+        {"a long code in a box", [](Window& w) { w.TxtCustID->setText(QStringLiteral("ABCDEF")); }},
+        {"a figure longer than its label",
+         [](Window& w) { w.LblTotal->setText(QStringLiteral("137,500,000,000,000.00 IDR")); }},
+        {"a caption changed",
+         [](Window& w) { w.LblCaption->setText(QStringLiteral("Customer ID of the invoice")); }},
+        {"a grid filled with wide rows", [](Window& w) { w.fill(30, kName + kName); }},
+        {"entries added to a drop-down",
+         [](Window& w) { w.Combo1->addItem(QStringLiteral("MACHINE JET DYEING HIGH TEMPERATURE 1200 KG")); }},
+        {"a new title", [](Window& w) { w.setWindowTitle(kName + kName); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w;
+        shown(w);
+        const testsupport::WindowShape opened = testsupport::shapeOf(w);
+        c.put(w);
+        const QStringList moved = testsupport::shapeChangedBy(QString::fromLatin1(c.what), opened, w);
+        EXPECT_TRUE(moved.isEmpty()) << moved.join('\n').toStdString();
+    }
+}
+
+// Nothing the clerk does reshapes it either (the shape check's own walk),
+// with the grid filled and a value in every box.
+TEST(WindowShape, NothingTheClerkDoesMovesTheWindowOrItsControls) {
+    Window w;
+    w.fill(40, QStringLiteral("AB0276"));
+    w.TxtName->setText(kName);
+    shown(w);
+    const QStringList faults = testsupport::shapeFaults(w);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Each control opens as wide as its job: a code's box its greatest length, a
+// value label the length it holds, the drop-down its longest entry; the
+// spare room of a wider window goes to the grid and the long boxes, never
+// between a label and its box.
+TEST(WindowShape, EachControlOpensAsWideAsItsJobAndTheSpareRoomGoesToTheGrid) {
+    Window w;
+    shown(w);
+    const QFontMetrics fm(w.font());
+    EXPECT_GE(w.TxtCustID->width(), fm.horizontalAdvance(QStringLiteral("WWWWWW")) * 2 / 3);
+    EXPECT_LT(w.TxtCustID->width(), fm.horizontalAdvance(QStringLiteral("ABCDEF")) * 2 + 20);
+    EXPECT_GE(w.LblTotal->width(), fm.horizontalAdvance(QStringLiteral("137,500,000.00")));
+    EXPECT_GE(w.Combo1->width(), fm.horizontalAdvance(QStringLiteral("MACHINE JET DYEING")));
+    EXPECT_TRUE(testsupport::sizeFaults(w).isEmpty()) << testsupport::sizeFaults(w).join('\n').toStdString();
+
+    const int label = w.LblCaption->geometry().right();
+    const int box = w.TxtCustID->x();
+    const int code = w.TxtCustID->width();
+    const int grid = w.DataGrid1->width();
+    w.resize(w.width() + 200, w.height()); // the clerk widens it
+    QApplication::processEvents();
+    EXPECT_EQ(w.TxtCustID->x() - w.LblCaption->geometry().right(), box - label);
+    EXPECT_EQ(w.TxtCustID->width(), code);
+    EXPECT_GE(w.DataGrid1->width(), grid + 150);
+}
+
+// A longer value than its control: a box the program fills shows it from its
+// first character and scrolls, a label ends it with an ellipsis and shows it
+// whole as its tooltip. The clerk's own cursor is never moved.
+TEST(WindowShape, ALongerValueShowsItsStartInABoxAndElidesInALabel) {
+    Window w;
+    shown(w);
+    w.TxtName->setText(kName + kName);
+    EXPECT_EQ(w.TxtName->cursorPosition(), 0);
+    const QString figure = QStringLiteral("137,500,000,000,000,000,000.00");
+    w.LblTotal->setText(figure);
+    QApplication::processEvents();
+    ASSERT_LT(w.LblTotal->width(), w.LblTotal->fontMetrics().horizontalAdvance(figure));
+    const QPoint at = w.LblTotal->rect().center();
+    QHelpEvent tip(QEvent::ToolTip, at, w.LblTotal->mapToGlobal(at));
+    QApplication::sendEvent(w.LblTotal, &tip);
+    EXPECT_EQ(QToolTip::text(), figure);
+    QToolTip::hideText();
+    EXPECT_TRUE(testsupport::textFaults(w).filter(QStringLiteral("LblTotal")).isEmpty())
+        << testsupport::textFaults(w).join('\n').toStdString();
+
+    // The clerk in the box: the cursor stays where the clerk's typing puts it.
+    w.TxtName->setText(QStringLiteral("PT"));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.TxtName->setFocus();
+    w.TxtName->setCursorPosition(1);
+    QTest::keyClicks(w.TxtName, QStringLiteral("ZZ"));
+    EXPECT_EQ(w.TxtName->text(), QStringLiteral("PZZT"));
+    EXPECT_EQ(w.TxtName->cursorPosition(), 3);
+}
+
+// Restored from minimised, or shown again, the window stands where the clerk
+// put it, at the size the clerk gave it.
+TEST(WindowShape, AWindowRestoredStaysWhereTheClerkPutIt) {
+    Window w;
+    shown(w);
+    const QRect area = w.screen()->availableGeometry();
+    w.move(area.right() - w.width() / 3, area.top() + 50); // partly past the edge, the clerk's
+    w.resize(w.width() + 30, w.height() + 20);
+    QApplication::processEvents();
+    const QRect put = w.geometry();
+    w.showMinimized();
+    QApplication::processEvents();
+    w.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(w.geometry(), put);
+    w.hide();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.geometry(), put);
+}
+
+// A window opens wholly on the screen, clear of the main window's menu bar
+// and toolbar where the screen has the room; its own code's place holds.
+TEST(WindowShape, AWindowOpensOnTheScreenClearOfTheMainWindowsBars) {
+    QWidget main;
+    main.setObjectName(QStringLiteral("FrmMain"));
+    auto* bar = new QMenuBar(&main);
+    bar->addMenu(QStringLiteral("&Ordering"));
+    main.setGeometry(main.screen()->availableGeometry().adjusted(0, 30, 0, 0));
+    bar->setGeometry(0, 0, main.width(), 24);
+    shown(main);
+    const int below = bar->mapToGlobal(QPoint(0, bar->height())).y();
+
+    Window w;
+    shown(w);
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_GE(w.frameGeometry().top(), below);
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+
+    Window placed;
+    placed.move(area.left() + 7, area.top() + 40);
+    shown(placed);
+    EXPECT_EQ(placed.pos(), QPoint(area.left() + 7, area.top() + 40));
+
+    // Larger than the screen: as large as the screen, all of it on it.
+    Window large;
+    large.DataGrid1->setMinimumSize(area.width() + 400, area.height() + 400);
+    shown(large);
+    EXPECT_TRUE(area.contains(large.frameGeometry()))
+        << large.frameGeometry().x() << "," << large.frameGeometry().y() << " "
+        << large.frameGeometry().width() << "x" << large.frameGeometry().height() << " in " << area.width()
+        << "x" << area.height();
+}
+
+// A maximised window is the platform's: opened or restored, it stays maximised.
+TEST(WindowShape, AMaximisedWindowStaysMaximised) {
+    Window w;
+    w.showMaximized();
+    QApplication::processEvents();
+    const QRect at = w.geometry();
+    w.LblTotal->setText(kName);
+    w.fill(20, kName);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_EQ(w.geometry(), at);
+}
+
+} // namespace

@@ -138,6 +138,9 @@ std::unique_ptr<db::Database> openData(double scale) {
             // The same data as the other benchmarks': the kept SQLite file's rows copied over.
             std::fprintf(stderr, "Copying the scale-%g data to PostgreSQL (once)...\n", scale);
             benchsupport::copySqliteInto(benchsupport::generatedFile(scale), *d);
+            // The server plans from its statistics: without them a template's query over rows
+            // copied in a moment ago can take minutes on the server (both sides alike).
+            d->execScript(QStringLiteral("ANALYZE"));
         }
     } catch (const db::Error& e) {
         cannotRun(QStringLiteral("the PostgreSQL data: ") + e.message());

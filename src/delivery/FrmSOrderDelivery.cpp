@@ -366,8 +366,8 @@ void DeliveryOrderWindow::makeDeliveryOrder() {
         ctx_.ui.message(refusalText(r), kWarning, platform::Icon::Exclamation);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The D.O was not saved: ") + e.message(), kWarning,
-                        platform::Icon::Exclamation);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The D.O was not saved: ") + e.message()),
+                        kWarning, platform::Icon::Exclamation);
         return;
     }
     if (saved.number != proposed_)

@@ -71,9 +71,10 @@ void FrmDyeingIns::onLoad() {
             {QStringLiteral("dyeing"), QStringLiteral("1")});
         for (int i = 0; i < u.size(); ++i)
             Cmb_Nama->addItem(u.at(i, 0).toString());
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The code and inspector lists cannot be read."),
-                        QStringLiteral("Error"), platform::Icon::Exclamation);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(
+            db::clerkMessage(dbError, QStringLiteral("The code and inspector lists cannot be read.")),
+            QStringLiteral("Error"), platform::Icon::Exclamation);
     }
     CmdUpdate->setEnabled(false); // until the gate admits a lot
 }
@@ -87,11 +88,11 @@ void FrmDyeingIns::lookUp() {
     IntakeGateResult g;
     try {
         g = intakeGate(ctx_.db, TxtWorkEffortID->text(), ctx_.session.CurrentDivisionID);
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbError) {
         forget();
         clearLot();
-        ctx_.ui.message(QStringLiteral("The work effort cannot be read."), QStringLiteral("Error"),
-                        platform::Icon::Exclamation);
+        ctx_.ui.message(db::clerkMessage(dbError, QStringLiteral("The work effort cannot be read.")),
+                        QStringLiteral("Error"), platform::Icon::Exclamation);
         return;
     }
     switch (g.kind) {
@@ -141,11 +142,14 @@ bool FrmDyeingIns::saveIntake() {
     } catch (const Refused& r) {
         showRefusal(ctx_, r.refusal());
         return false;
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The intake of %1 was not saved: the database refused it. Nothing was "
-                                       "written.")
-                            .arg(admitted_),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(
+            db::clerkMessage(
+                dbError,
+                QStringLiteral("The intake of %1 was not saved: the database refused it. Nothing was "
+                               "written.")
+                    .arg(admitted_)),
+            QStringLiteral("Error"), platform::Icon::Stop);
         return false;
     }
     return true;
@@ -158,9 +162,9 @@ bool confirmReturn(core::AppContext& ctx, const QString& typedId) {
     } catch (const Refused& r) {
         showRefusal(ctx, r.refusal());
         return false;
-    } catch (const db::Error&) {
-        ctx.ui.message(QStringLiteral("The work effort cannot be read."), QStringLiteral("Error"),
-                       platform::Icon::Exclamation);
+    } catch (const db::Error& dbError) {
+        ctx.ui.message(db::clerkMessage(dbError, QStringLiteral("The work effort cannot be read.")),
+                       QStringLiteral("Error"), platform::Icon::Exclamation);
         return false;
     }
     const QString question =
@@ -182,11 +186,14 @@ bool returnLot(core::AppContext& ctx, const QString& typedId, const QDate& masal
     } catch (const Refused& r) {
         showRefusal(ctx, r.refusal());
         return false;
-    } catch (const db::Error&) {
-        ctx.ui.message(QStringLiteral("The return of %1 was not saved: the database refused it. Nothing was "
-                                      "written.")
-                           .arg(typedId.trimmed()),
-                       QStringLiteral("Error"), platform::Icon::Stop);
+    } catch (const db::Error& dbError) {
+        ctx.ui.message(
+            db::clerkMessage(
+                dbError,
+                QStringLiteral("The return of %1 was not saved: the database refused it. Nothing was "
+                               "written.")
+                    .arg(typedId.trimmed())),
+            QStringLiteral("Error"), platform::Icon::Stop);
         return false;
     }
     return true;

@@ -116,10 +116,10 @@ void FrmDyeingIns_Masalah::lookUp() {
             takeBackHandOver(ctx_.db, stored);
         else
             clearFinding();
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbError) {
         clearLot();
-        ctx_.ui.message(QStringLiteral("The work effort cannot be read."), QStringLiteral("Error"),
-                        platform::Icon::Exclamation);
+        ctx_.ui.message(db::clerkMessage(dbError, QStringLiteral("The work effort cannot be read.")),
+                        QStringLiteral("Error"), platform::Icon::Exclamation);
     }
 }
 
@@ -141,11 +141,13 @@ void FrmDyeingIns_Masalah::update() {
     } catch (const Refused& r) {
         showRefusal(ctx_, r.refusal());
         return;
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbError) {
         ctx_.ui.message(
-            QStringLiteral("The finding for %1 was not saved: the database refused it. Nothing was "
-                           "written.")
-                .arg(id.trimmed()),
+            db::clerkMessage(
+                dbError,
+                QStringLiteral("The finding for %1 was not saved: the database refused it. Nothing was "
+                               "written.")
+                    .arg(id.trimmed())),
             QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }

@@ -143,9 +143,9 @@ bool FrmMaterial::tampil(const QString& id) {
     const QString parent = lotParent(id);
     try {
         if (!parent.isEmpty()) v = materialView(ctx_.db, parent);
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The work effort cannot be read."), QStringLiteral("Error"),
-                        platform::Icon::Exclamation);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(db::clerkMessage(dbError, QStringLiteral("The work effort cannot be read.")),
+                        QStringLiteral("Error"), platform::Icon::Exclamation);
         return false;
     }
     if (!v) {
@@ -188,9 +188,9 @@ void FrmMaterial::lookUp() {
         // A longer id names the stage of its last five digits, as the save keeps it.
         const QString stage = dyeingStageOf(id);
         request = findRequest(ctx_.db, stage.isEmpty() ? id : stage);
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The material request cannot be read."), QStringLiteral("Error"),
-                        platform::Icon::Exclamation);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(db::clerkMessage(dbError, QStringLiteral("The material request cannot be read.")),
+                        QStringLiteral("Error"), platform::Icon::Exclamation);
         return;
     }
     if (m == Mode::Request) {
@@ -238,9 +238,11 @@ void FrmMaterial::simpan() {
         }
     } catch (const Refused& r) {
         ctx_.ui.message(r.refusal().text, r.refusal().title, iconOf(r.refusal()));
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbError) {
         ctx_.ui.message(
-            QStringLiteral("%1 was not saved: the database refused it. Nothing was written.").arg(id),
+            db::clerkMessage(
+                dbError,
+                QStringLiteral("%1 was not saved: the database refused it. Nothing was written.").arg(id)),
             QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }

@@ -167,7 +167,7 @@ void Frm_VUR::save() {
             ctx_.ui.message(QStringLiteral("The document was deleted meanwhile; nothing was saved."),
                             QStringLiteral("Input_VUR"), platform::Icon::Exclamation);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The document was not saved.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The document was not saved.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }
@@ -304,8 +304,8 @@ void Frm_ReconsKB::go() {
         applyTaxCode(ctx_.db, plan_, code);
     } catch (const db::Error& e) {
         Label2->setVisible(false);
-        ctx_.ui.message(QStringLiteral("Nothing was changed.\n") + e.message(), QStringLiteral("Error"),
-                        platform::Icon::Stop);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("Nothing was changed.\n") + e.message()),
+                        QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }
     for (const auto& m : plan_.missing)

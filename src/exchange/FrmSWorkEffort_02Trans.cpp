@@ -59,8 +59,9 @@ void FrmSWorkEffort_02Trans::copy() {
         ProgressBar1->setValue(std::max(1, added));
         ctx_.ui.message(QStringLiteral("Transfer WorkEffort is Finish"), QStringLiteral("Transfer Finish"));
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("Transfer failed, nothing was added.\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("Transfer failed, nothing was added.\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
     }
     unloadForm();
 }

@@ -88,8 +88,9 @@ void FrmTrans_MySQL::transfer(MySqlCopy copy) {
             ProgressBar[i]->setValue(done);
         });
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("Nothing was changed in the MySQL table.\n") + e.message(),
-                        QStringLiteral("Mirta Security"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("Nothing was changed in the MySQL table.\n") + e.message()),
+            QStringLiteral("Mirta Security"), platform::Icon::Stop);
         return;
     }
     if (!r.refused.isEmpty())

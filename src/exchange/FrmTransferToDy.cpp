@@ -93,8 +93,10 @@ void FrmTransferToDy::dyTra() {
         unloadForm();
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The lots were written but could not be recorded.\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The lots were written but could not be recorded.\n") +
+                                    e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
         unloadForm();
         return;
     }

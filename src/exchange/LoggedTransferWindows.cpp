@@ -83,8 +83,8 @@ void LoggedTransferWindow::run() {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
     } catch (const db::Error& e) {
         ok = false;
-        ctx_.ui.message(QStringLiteral("Nothing was transferred.\n") + e.message(), QStringLiteral("Error"),
-                        platform::Icon::Stop);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("Nothing was transferred.\n") + e.message()),
+                        QStringLiteral("Error"), platform::Icon::Stop);
     }
     running_ = false;
     Command1->setEnabled(true);

@@ -136,6 +136,8 @@ MySqlCopyResult copyToMySql(db::Database& main, db::Database& mysql, MySqlCopy c
                     mysql.transact([&] { mysql.exec(insert, valuesOf(r)); });
                     ++result.copied;
                 } catch (const db::Error& e) {
+                    // A lost connection is no refused row: the whole copy failed.
+                    if (e.kind() == db::Error::Kind::Connection) throw;
                     QStringList shown;
                     for (int c = 0; c < std::min(3, rows.columnCount()); ++c)
                         shown << rows.at(r, c).toString();

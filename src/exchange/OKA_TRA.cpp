@@ -130,8 +130,9 @@ void OKA_TRA::transfer() {
     try {
         storeLots(ctx_.db, ctx_.runKey, records_);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("Transfer failed, nothing was stored.\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("Transfer failed, nothing was stored.\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
         gridOKA();
         return;
     }

@@ -165,7 +165,7 @@ void FrmShippEXPReady::ok() {
         onActivate();
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("Nothing has been made ready.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("Nothing has been made ready.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }

@@ -97,9 +97,11 @@ void Frm_ExpReady::final() {
         });
     } catch (const db::Error& e) {
         ok = false;
-        ctx_.ui.message(QStringLiteral("The packing list has not been posted; nothing was changed.\n") +
-                            e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e,
+                             QStringLiteral("The packing list has not been posted; nothing was changed.\n") +
+                                 e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
     }
     if (ok) {
         mdpBar2->setVisible(true);

@@ -101,8 +101,9 @@ void FrmSInvItemVar::cmdOK() {
     try {
         rejectId_ = recordReject(ctx_.db, e);
     } catch (const db::Error& err) {
-        ctx_.ui.message(QStringLiteral("The reject could not be recorded:\n") + err.message(), {},
-                        platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(err, QStringLiteral("The reject could not be recorded:\n") + err.message()), {},
+            platform::Icon::Stop);
         return;
     }
     emit rejectRecorded(rejectId_);

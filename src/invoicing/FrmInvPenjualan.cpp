@@ -346,9 +346,11 @@ void FrmInvPenjualan::del() {
                         platform::Icon::Question, platform::Buttons::YesNo) == platform::Answer::Yes) {
         try {
             (void)deleteInvoice(ctx_.db, no); // gone already: nothing left to delete
-        } catch (const db::Error&) {
-            ctx_.ui.message(QStringLiteral("The invoice could not be deleted, please try again .."),
-                            QStringLiteral("Error"), platform::Icon::Stop);
+        } catch (const db::Error& dbError) {
+            ctx_.ui.message(
+                db::clerkMessage(dbError,
+                                 QStringLiteral("The invoice could not be deleted, please try again ..")),
+                QStringLiteral("Error"), platform::Icon::Stop);
         }
     }
     reload();
@@ -382,9 +384,10 @@ void FrmInvPenjualan::print(InvoicePrint what) {
     PrintPlan p;
     try {
         p = planPrint(ctx_.db, what, current());
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The invoice could not be read, please try again .."),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(
+            db::clerkMessage(dbError, QStringLiteral("The invoice could not be read, please try again ..")),
+            QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }
     if (p.refusal != PrintPlan::Refusal::None) {

@@ -373,9 +373,11 @@ bool FrmInvoice::save() {
                 invoiceBillingDeliveryOrder(ctx_.db, TxtNoSuratJln->text(), isNew ? QString() : NoFak))
             tellAlreadyInvoiced(*other);
         return false;
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbError) {
         ctx_.ui.message(
-            QStringLiteral("The invoice could not be saved, nothing was written. Please try again .."),
+            db::clerkMessage(
+                dbError,
+                QStringLiteral("The invoice could not be saved, nothing was written. Please try again ..")),
             QStringLiteral("Error"), Icon::Stop);
         return false;
     }

@@ -268,7 +268,7 @@ void CompareDataBase::proses() {
     try {
         moveStartDates(ctx_.db, ids, ctx_.clock.today(), [this](int n) { ProgressBar1->setValue(n); });
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("Nothing was changed: ") + e.message());
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("Nothing was changed: ") + e.message()));
         return;
     }
     ProgressBar1->setValue(ProgressBar1->maximum());

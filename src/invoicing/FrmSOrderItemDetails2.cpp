@@ -133,9 +133,10 @@ void FrmSOrderItemDetails2::ok() {
             unloadForm();
             return;
         }
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The price could not be saved, please try again .."),
-                        QStringLiteral("Order Item Detail"), platform::Icon::Stop);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(
+            db::clerkMessage(dbError, QStringLiteral("The price could not be saved, please try again ..")),
+            QStringLiteral("Order Item Detail"), platform::Icon::Stop);
         return;
     }
     saved_ = true;

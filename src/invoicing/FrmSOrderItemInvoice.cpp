@@ -5,6 +5,7 @@
 #include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
 #include "sales/ResultGrid.h"
+#include "sales/TmpDb.h"
 #include "util/Numbers.h"
 
 #include "platform/Leaving.h"
@@ -371,8 +372,8 @@ void FrmSOrderItemInvoice::detail() {
             ctx_.ui.message(refusalText(r.reason()), kSecurity, platform::Icon::Exclamation);
             return;
         } catch (const db::Error& e) {
-            ctx_.ui.message(QStringLiteral("The order was not saved: ") + e.message(), kSecurity,
-                            platform::Icon::Exclamation);
+            ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The order was not saved: ") + e.message()),
+                            kSecurity, platform::Icon::Exclamation);
             return;
         }
         if (saved.orderId != in.orderId) {
@@ -497,8 +498,14 @@ void FrmSOrderItemInvoice::functionKey(QObject* from, int key) {
         featureList();
         break;
     case Qt::Key_F9: {
-        // Nothing depends on the print.
-        (void)ctx_.reports.runReport(f9Print(fromGrid, from == CmdDetail, TxtOrderID->text(), TxtPO->text()));
+        // Nothing depends on the print. The order form reads its own print job.
+        const report::ReportRequest r =
+            f9Print(fromGrid, from == CmdDetail, TxtOrderID->text(), TxtPO->text());
+        if (fromGrid)
+            (void)ctx_.reports.runReport(r);
+        else
+            (void)sales::printSalesOrderForm(ctx_.db, ctx_.folder, ctx_.runKey, ctx_.ui, ctx_.reports,
+                                             TxtOrderID->text(), r);
         break;
     }
     default:
@@ -741,7 +748,7 @@ void FrmSOrderItemDetailsInv::ok() {
         ctx_.ui.message(refusalText(r.reason()), {}, platform::Icon::Exclamation);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line was not saved: ") + e.message(), {},
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line was not saved: ") + e.message()), {},
                         platform::Icon::Exclamation);
         return;
     }

@@ -252,8 +252,8 @@ void FrmSorderDeliveryInv::save() {
             selectNumber();
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The D.O was not saved: ") + e.message(), kSecurity,
-                        platform::Icon::Stop);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The D.O was not saved: ") + e.message()),
+                        kSecurity, platform::Icon::Stop);
         return;
     }
     TxtNomor->setText(proposedSDeliveryNumber(ctx_.db));

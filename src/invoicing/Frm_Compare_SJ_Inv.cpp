@@ -336,8 +336,8 @@ void CompareWindow::save() {
             return;
         }
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The comparison was not saved: ") + e.message(), kAttention,
-                        platform::Icon::Exclamation);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The comparison was not saved: ") + e.message()),
+                        kAttention, platform::Icon::Exclamation);
         return;
     }
     bersih();

@@ -51,8 +51,8 @@ void showRefusal(core::AppContext& ctx, const Refused& r, const QString& title) 
 }
 
 void showFailure(core::AppContext& ctx, const QString& what, const db::Error& e) {
-    ctx.ui.message(what + QStringLiteral("\nThe database said: ") + e.message(), QStringLiteral("Error"),
-                   platform::Icon::Stop);
+    ctx.ui.message(db::clerkMessage(e, what + QStringLiteral("\nThe database said: ") + e.message()),
+                   QStringLiteral("Error"), platform::Icon::Stop);
 }
 
 } // namespace lab

@@ -229,7 +229,8 @@ bool FrmSProduct_smr::saveStock() {
             const auto r = rec_.saveCurrent(values);
             if (!r.ok()) throw db::Error(db::Error::Kind::Constraint, r.detail);
         });
-    } catch (const db::Error&) {
+    } catch (const db::Error& dbError) {
+        if (dbError.kind() == db::Error::Kind::Connection) throw; // the guard tells the user
         showSaveRefused();
         return false;
     }

@@ -107,7 +107,7 @@ std::function<void(const db::Error&)> CatalogueWindow::failed() {
 }
 
 void CatalogueWindow::tell(const db::Error& e) {
-    ctx_.ui.message(QStringLiteral("There is an Error in Process\n%1").arg(e.message()),
+    ctx_.ui.message(db::clerkMessage(e, QStringLiteral("There is an Error in Process\n%1").arg(e.message())),
                     QStringLiteral("Error"), platform::Icon::Exclamation);
 }
 

@@ -324,8 +324,9 @@ void FrmProdctionControl::save() {
         refused(r);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The work effort was not saved: %1").arg(e.message()), {},
-                        platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The work effort was not saved: %1").arg(e.message())), {},
+            platform::Icon::Stop);
         return;
     }
     nextTerms_ = TxtSpecTerms->text();
@@ -364,8 +365,9 @@ void FrmProdctionControl::lotOut() {
         refused(r);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The work effort was not cancelled: %1").arg(e.message()), {},
-                        platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The work effort was not cancelled: %1").arg(e.message())), {},
+            platform::Icon::Stop);
         return;
     }
     clearBoxes();

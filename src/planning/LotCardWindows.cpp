@@ -279,8 +279,9 @@ void FrmLot::save() {
         ctx_.ui.message(kLotCardRefused, {}, platform::Icon::Stop);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The lot card was not saved: %1").arg(e.message()), {},
-                        platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The lot card was not saved: %1").arg(e.message())), {},
+            platform::Icon::Stop);
         return;
     }
     adding_ = false;
@@ -303,8 +304,9 @@ void FrmLot::remove() {
     try {
         deleteLotCard(ctx_.db, rows_[size_t(at)].lotId);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The lot card was not deleted: %1").arg(e.message()), {},
-                        platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The lot card was not deleted: %1").arg(e.message())), {},
+            platform::Icon::Stop);
         return;
     }
     reload({});
@@ -605,8 +607,9 @@ void FrmSlot::save() {
     try {
         saveLotsLeft(ctx_.db, entries, TxtGroup->text(), TxtDate->date());
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The lots left were not saved: %1").arg(e.message()), {},
-                        platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The lots left were not saved: %1").arg(e.message())), {},
+            platform::Icon::Stop);
         return;
     }
     unloadForm();

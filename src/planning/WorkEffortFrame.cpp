@@ -116,7 +116,8 @@ void WorkEffortFrame::lookupAnswer(const lookup::LookupAnswer& a) {
 }
 
 void WorkEffortFrame::databaseError(const db::Error& e, const QString& what) {
-    ctx_.ui.message(what.isEmpty() ? e.message() : what.arg(e.message()), {}, platform::Icon::Stop);
+    ctx_.ui.message(db::clerkMessage(e, what.isEmpty() ? e.message() : what.arg(e.message())), {},
+                    platform::Icon::Stop);
 }
 
 void WorkEffortFrame::notFound() {

@@ -275,8 +275,9 @@ void FrmProdctionActivUPdate::kodeCombo() {
         QStringList codes;
         try {
             codes = reportCodes(ctx_.db, QString::fromLatin1(group), division);
-        } catch (const db::Error&) {
-            ctx_.ui.message(QStringLiteral("The code list cannot be read."), {}, platform::Icon::Exclamation);
+        } catch (const db::Error& dbError) {
+            ctx_.ui.message(db::clerkMessage(dbError, QStringLiteral("The code list cannot be read.")), {},
+                            platform::Icon::Exclamation);
             return;
         }
         combo->addItems(codes);
@@ -325,8 +326,9 @@ void FrmProdctionActivUPdate::stageGate() {
     GateResult g;
     try {
         g = production::stageGate(ctx_.db, TxtWorkEffortID->text(), ctx_.session.CurrentDivisionID);
-    } catch (const db::Error&) {
-        refuse({QStringLiteral("The work effort cannot be read."), QStringLiteral("Error"), false});
+    } catch (const db::Error& dbError) {
+        refuse({db::clerkMessage(dbError, QStringLiteral("The work effort cannot be read.")),
+                QStringLiteral("Error"), false});
         return;
     }
     switch (g.kind) {
@@ -470,11 +472,14 @@ bool FrmProdctionActivUPdate::saveReport() {
     } catch (const StageRefused& r) {
         refuse(r.refusal());
         return false;
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The report of %1 was not saved: the database refused it. Nothing was "
-                                       "written.")
-                            .arg(admitted_),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(
+            db::clerkMessage(
+                dbError,
+                QStringLiteral("The report of %1 was not saved: the database refused it. Nothing was "
+                               "written.")
+                    .arg(admitted_)),
+            QStringLiteral("Error"), platform::Icon::Stop);
         return false;
     }
     nextTermsMemo_ = TxtSpecTerms->toPlainText();
@@ -492,9 +497,9 @@ bool FrmProdctionActivUPdate::saveReturn() {
     ReturnPlan plan;
     try {
         plan = planReturn(ctx_.db, admitted_);
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The work effort cannot be read."), QStringLiteral("Error"),
-                        platform::Icon::Exclamation);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(db::clerkMessage(dbError, QStringLiteral("The work effort cannot be read.")),
+                        QStringLiteral("Error"), platform::Icon::Exclamation);
         return false;
     }
     QString question =
@@ -515,11 +520,14 @@ bool FrmProdctionActivUPdate::saveReturn() {
     } catch (const StageRefused& r) {
         refuse(r.refusal());
         return false;
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The return of %1 was not saved: the database refused it. Nothing was "
-                                       "written.")
-                            .arg(plan.parent),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(
+            db::clerkMessage(
+                dbError,
+                QStringLiteral("The return of %1 was not saved: the database refused it. Nothing was "
+                               "written.")
+                    .arg(plan.parent)),
+            QStringLiteral("Error"), platform::Icon::Stop);
         return false;
     }
     bersih();

@@ -50,9 +50,10 @@ void FrmProdutionList::onLoad() {
     }
     try {
         model_->setStringList(openWorkEfforts(ctx_.db, ctx_.session.CurrentDivisionID));
-    } catch (const db::Error&) {
-        ctx_.ui.message(QStringLiteral("The list of open work efforts cannot be read."), {},
-                        platform::Icon::Exclamation);
+    } catch (const db::Error& dbError) {
+        ctx_.ui.message(
+            db::clerkMessage(dbError, QStringLiteral("The list of open work efforts cannot be read.")), {},
+            platform::Icon::Exclamation);
     }
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("WorkEffortID"));
 

@@ -65,8 +65,9 @@ void FrmBrowsePOPurchase::show(const std::function<db::Result()>& list) {
         model_->setResult(list());
     } catch (const db::Error& e) {
         model_->clear();
-        ctx_.ui.message(QStringLiteral("The purchase orders cannot be listed.\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The purchase orders cannot be listed.\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
     }
 }
 

@@ -242,7 +242,7 @@ void FrmMaterialDetail::save() {
     try {
         out = saveMaterialLine(ctx_.db, line);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line has not been saved.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been saved.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }

@@ -100,8 +100,8 @@ void FrmPurchaseDetail::onLoad() {
             (line->ppn ? Opt_ppn : Opt_Nonppn)->setChecked(true);
         }
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line cannot be read.\n") + e.message(), QStringLiteral("Error"),
-                        platform::Icon::Stop);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line cannot be read.\n") + e.message()),
+                        QStringLiteral("Error"), platform::Icon::Stop);
     }
     objekNav(false);
 }
@@ -119,7 +119,7 @@ void FrmPurchaseDetail::fillList(int filter, const QString& text) {
         for (int i = 0; i < r.size(); ++i)
             List1->addItem(r.at(i, 0).toString() + QLatin1Char('\t') + r.at(i, 1).toString());
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The items cannot be listed.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The items cannot be listed.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
     }
 }
@@ -133,8 +133,8 @@ void FrmPurchaseDetail::showItem(const QString& code) {
             TxtUnitPrice->setText(item->price.toString(2));
         }
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The item cannot be read.\n") + e.message(), QStringLiteral("Error"),
-                        platform::Icon::Stop);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The item cannot be read.\n") + e.message()),
+                        QStringLiteral("Error"), platform::Icon::Stop);
     }
 }
 
@@ -162,7 +162,7 @@ void FrmPurchaseDetail::ok() {
         ctx_.ui.message(refusalMessage(r), QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line has not been saved.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been saved.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }

@@ -108,8 +108,9 @@ void FrmPurchaseItemUpdate::ok() {
     try {
         r = postVariance(ctx_.db, v);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The variance has not been saved.\n") + e.message(), title,
-                        platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The variance has not been saved.\n") + e.message()), title,
+            platform::Icon::Stop);
         return;
     }
     switch (r) {

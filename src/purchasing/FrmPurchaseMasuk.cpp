@@ -285,7 +285,7 @@ void FrmPurchaseMasuk::deleteLine() {
             break;
         }
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line has not been deleted.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been deleted.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
     }
     requery();
@@ -403,8 +403,9 @@ void FrmPurchaseMasukDetail::ok() {
     try {
         out = receiveGoods(ctx_.db, line);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The receipt has not been saved.\n") + e.message(),
-                        QStringLiteral("Error.."), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The receipt has not been saved.\n") + e.message()),
+            QStringLiteral("Error.."), platform::Icon::Stop);
         return;
     }
     switch (out.result) {

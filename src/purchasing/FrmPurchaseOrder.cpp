@@ -42,7 +42,8 @@ QDateTimeEdit* dateBox(QWidget* parent, const char* name) {
 }
 
 void errorBox(core::AppContext& ctx, const QString& what, const db::Error& e) {
-    ctx.ui.message(what + QLatin1Char('\n') + e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+    ctx.ui.message(db::clerkMessage(e, what + QLatin1Char('\n') + e.message()), QStringLiteral("Error"),
+                   platform::Icon::Stop);
 }
 
 } // namespace

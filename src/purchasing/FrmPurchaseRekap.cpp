@@ -43,8 +43,9 @@ void FrmPurchaseRekap::onLoad() {
     try {
         clearRecapSums(ctx_.db);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The recap sums cannot be cleared.\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The recap sums cannot be cleared.\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
     }
     ProgressBar1->setValue(0);
 }
@@ -57,7 +58,7 @@ void FrmPurchaseRekap::print() {
             ProgressBar1->setValue(done);
         });
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The recap has not been made.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The recap has not been made.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }

@@ -112,8 +112,9 @@ void FrmSupplierDelivDetail::ok() {
                                typedNumber(TxtQuanOrder->text()).value_or(0)};
         b = bookDelivery(ctx_.db, inventoryItemOf(CboItem->currentText()), TxtQuanOnHand->text(), line);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The quantity has not been booked.\n") + e.message(), title,
-                        platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The quantity has not been booked.\n") + e.message()), title,
+            platform::Icon::Stop);
         return;
     }
     switch (b) {

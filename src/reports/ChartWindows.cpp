@@ -147,8 +147,8 @@ void FrmGrafik::view() {
         else
             return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The chart data cannot be read:\n") + e.message(), kReportBoxTitle,
-                        platform::Icon::Stop);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The chart data cannot be read:\n") + e.message()),
+                        kReportBoxTitle, platform::Icon::Stop);
         return;
     } catch (const FormulaError& e) {
         ctx_.ui.message(QString::fromUtf8(e.what()), kReportBoxTitle, platform::Icon::Stop);
@@ -249,8 +249,8 @@ void Frm_Grafik::select() {
     try {
         shown_ = achievementChart(ctx_.db, year);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The chart data cannot be read:\n") + e.message(), kReportBoxTitle,
-                        platform::Icon::Stop);
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The chart data cannot be read:\n") + e.message()),
+                        kReportBoxTitle, platform::Icon::Stop);
         return;
     }
     if (Label16) Label16->setText(QString::number(year));

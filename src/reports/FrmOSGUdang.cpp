@@ -135,8 +135,9 @@ void FrmOSGUdang::run(const MonitorMode& mode, const QDate& from, const QDate& t
     try {
         runFinishRegister(ctx_.db, mode.finish, from, to, ctx_.clock.today());
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The reported work could not be registered:\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The reported work could not be registered:\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
     }
 }
 

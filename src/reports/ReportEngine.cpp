@@ -132,7 +132,8 @@ db::Result ReportEngine::selectRows(const Template& t, const QString& formula) {
         throw ReportFailure(
             QStringLiteral("The selection formula cannot be used, %1:\n%2").arg(e.text(), formula));
     } catch (const db::Error& e) {
-        throw ReportFailure(QStringLiteral("The report data cannot be read:\n%1").arg(e.message()));
+        throw ReportFailure(
+            db::clerkMessage(e, QStringLiteral("The report data cannot be read:\n%1").arg(e.message())));
     }
 }
 
@@ -147,7 +148,8 @@ OpenRows ReportEngine::rowsOf(const Template& t, const QString& formula) {
         throw ReportFailure(
             QStringLiteral("The selection formula cannot be used, %1:\n%2").arg(e.text(), formula));
     } catch (const db::Error& e) {
-        throw ReportFailure(QStringLiteral("The report data cannot be read:\n%1").arg(e.message()));
+        throw ReportFailure(
+            db::clerkMessage(e, QStringLiteral("The report data cannot be read:\n%1").arg(e.message())));
     }
 }
 
@@ -165,7 +167,8 @@ template <class F> auto ReportEngine::guarded(const QString& templatePath, F&& f
         throw ReportFailure(
             QStringLiteral("Report template cannot be read:\n%1\n%2").arg(templatePath, e.message()));
     } catch (const db::Error& e) {
-        throw ReportFailure(QStringLiteral("The report data cannot be read:\n%1").arg(e.message()));
+        throw ReportFailure(
+            db::clerkMessage(e, QStringLiteral("The report data cannot be read:\n%1").arg(e.message())));
     }
 }
 

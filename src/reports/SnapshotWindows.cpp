@@ -137,7 +137,7 @@ void FrmSOrderItem_02Trans::check() {
                    ? takeDyeingControl(ctx_.db, ctx_.runKey, DTPicker1->date(), DTPicker2->date(), progress)
                    : takeOpenOrderLines(ctx_.db, ctx_.runKey, progress);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The check could not be made:\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The check could not be made:\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }
@@ -162,8 +162,9 @@ void FrmSOrderItem_02Trans::print(bool second) {
                 ctx_.db, m == Mode::DyeingControl ? Snapshot::DyeingControl : Snapshot::OpenOrderLines,
                 ctx_.runKey);
         } catch (const db::Error& e) {
-            ctx_.ui.message(QStringLiteral("The last check could not be read:\n") + e.message(),
-                            QStringLiteral("Error"), platform::Icon::Stop);
+            ctx_.ui.message(
+                db::clerkMessage(e, QStringLiteral("The last check could not be read:\n") + e.message()),
+                QStringLiteral("Error"), platform::Icon::Stop);
             return;
         }
     }
@@ -218,8 +219,9 @@ void FrmReady::handOverCurrent() {
         // Already handed over by someone else: the list is simply read again.
         (void)handOver(ctx_.db, we, ctx_.clock.now());
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The work effort could not be handed over:\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The work effort could not be handed over:\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
     }
     fill(current.row());
 }

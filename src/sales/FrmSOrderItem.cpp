@@ -75,24 +75,8 @@ void FrmSOrderItem::printOrder(bool fromDetail) {
     }
     const QString id = TxtOrderID->text();
     const QString formula = fromDetail ? salesOrderFormula(id, TxtPO->text()) : salesOrderFormula(id);
-    // The form reads the order from its own print job in the scratch database.
-    std::unique_ptr<db::Database> tmp;
-    try {
-        tmp = openTmpDb(ctx_.folder);
-        emptySalesOrderJob(*tmp, ctx_.runKey);
-        queueSalesOrder(ctx_.db, *tmp, ctx_.runKey, id);
-    } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The report scratch database cannot be used.\n") + e.message(),
-                        QStringLiteral("Report"), platform::Icon::Stop);
-        return;
-    }
-    // The print job is emptied whether or not it went out; a failure has been shown.
-    (void)ctx_.reports.runReport(reportRequest(QStringLiteral("SalesOrder.rpt"), formula));
-    try {
-        emptySalesOrderJob(*tmp, ctx_.runKey);
-    } catch (const db::Error& dbErr) {
-        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
-    }
+    (void)printSalesOrderForm(ctx_.db, ctx_.folder, ctx_.runKey, ctx_.ui, ctx_.reports, id,
+                              reportRequest(QStringLiteral("SalesOrder.rpt"), formula)); // nothing follows
 }
 
 } // namespace sales

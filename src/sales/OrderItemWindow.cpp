@@ -446,8 +446,9 @@ void OrderItemWindow::detail() {
             recount();
             return;
         } catch (const db::Error& e) {
-            ctx_.ui.message(QStringLiteral("The order has not been saved.\n") + e.message(),
-                            QStringLiteral("Error"), platform::Icon::Stop);
+            ctx_.ui.message(
+                db::clerkMessage(e, QStringLiteral("The order has not been saved.\n") + e.message()),
+                QStringLiteral("Error"), platform::Icon::Stop);
             recount();
             return;
         }
@@ -539,7 +540,7 @@ void OrderItemWindow::removeLine() {
     } catch (const PostingRefused&) {
         removalRefused(*key);
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line has not been removed.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been removed.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
     }
     if (source_) lookUp(source_->first, source_->second);
@@ -575,8 +576,9 @@ void OrderItemWindow::cancelOrder() {
         ctx_.ui.message(setup_.nothingToCancel, {}, platform::Icon::Information);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The order has not been cancelled.\n") + e.message(),
-                        QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The order has not been cancelled.\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }
     kosong();

@@ -287,7 +287,7 @@ void OrderLineEditor::ok() {
         }
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(QStringLiteral("The line has not been saved.\n") + e.message(),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been saved.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }

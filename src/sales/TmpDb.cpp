@@ -1,5 +1,6 @@
 #include "sales/TmpDb.h"
 
+#include "db/BadValue.h"
 #include "db/Schema.h"
 
 #include <QDir>
@@ -111,6 +112,30 @@ int queueSalesOrder(db::Database& main, db::Database& tmp, const QString& runKey
 
 int emptySalesOrderJob(db::Database& tmp, const QString& runKey) {
     return tmp.exec(QStringLiteral("DELETE FROM SalesOrder WHERE RunKey = ?"), {runKey});
+}
+
+bool printSalesOrderForm(db::Database& main, const platform::ProgramFolder& folder, const QString& runKey,
+                         platform::Ui& ui, report::ReportService& reports, const QString& orderId,
+                         const report::ReportRequest& request) {
+    // The form reads the order from its own print job in the scratch database.
+    std::unique_ptr<db::Database> tmp;
+    try {
+        tmp = openTmpDb(folder);
+        emptySalesOrderJob(*tmp, runKey);
+        queueSalesOrder(main, *tmp, runKey, orderId);
+    } catch (const db::Error& e) {
+        ui.message(QStringLiteral("The report scratch database cannot be used.\n") + e.message(),
+                   QStringLiteral("Report"), platform::Icon::Stop);
+        return false;
+    }
+    // The print job is emptied whether or not it went out; a failure has been shown.
+    const bool out = reports.runReport(request);
+    try {
+        emptySalesOrderJob(*tmp, runKey);
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
+    }
+    return out;
 }
 
 } // namespace sales

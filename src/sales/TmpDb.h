@@ -5,6 +5,8 @@
 // it, so each run prints and empties only its own job.
 #include "db/Database.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Ui.h"
+#include "report/ReportService.h"
 
 #include <memory>
 
@@ -23,5 +25,13 @@ void ensureTmpDbSchema(db::Database& tmp);
 int queueSalesOrder(db::Database& main, db::Database& tmp, const QString& runKey, const QString& orderId);
 // Empties this run's job rows; other runs' rows stay. Returns the rows removed.
 int emptySalesOrderJob(db::Database& tmp, const QString& runKey);
+
+// Prints the order form of the request (SalesOrder.rpt): this run's job filled
+// with the order, the request sent, the job emptied again whether or not the
+// request went out. False when the scratch database cannot be used (the clerk
+// has been told) or the print did not go out.
+bool printSalesOrderForm(db::Database& main, const platform::ProgramFolder& folder, const QString& runKey,
+                         platform::Ui& ui, report::ReportService& reports, const QString& orderId,
+                         const report::ReportRequest& request);
 
 } // namespace sales

@@ -155,6 +155,9 @@ struct Command {
     const char* button;
     const char* table;  // what the command writes
     const char* action; // what the message names
+    // The window tells a failure itself, in its own words, and a lost
+    // connection in the database layer's alone (whether anything was saved).
+    bool windowTells = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Command& c) {
@@ -165,8 +168,8 @@ const Command kCommands[] = {
     {"FrmMasterWilayah", "CmdSave", "Wilayah", "Save"},
     {"FrmInvItem", "CmdSave", "SInventoryItem", "Save"},
     {"FrmUserMan", "CmdAdd", "SParty", "Add"},
-    {"FrmSOrderItem_02Trans", "Command1", "DyeingControl", "check"},
-    {"FrmSWorkEffort_02Trans", "Command1", "SWorkEffort_02Trans", "Transfer"},
+    {"FrmSOrderItem_02Trans", "Command1", "DyeingControl", "check", true},
+    {"FrmSWorkEffort_02Trans", "Command1", "SWorkEffort_02Trans", "Transfer", true},
 };
 
 class BrokenConnection : public AppTest, public ::testing::WithParamInterface<Command> {
@@ -240,11 +243,17 @@ TEST_P(BrokenConnection, TheCommandTellsTheErrorWritesNothingAndTheProgramGoesOn
     click(w, QLatin1String(c.button)); // an error that escaped would end the test here
     ASSERT_FALSE(ui().boxes().empty());
     const auto& box = lastBox();
-    EXPECT_TRUE(box.text.contains(QLatin1String(c.action), Qt::CaseInsensitive)) << box.text.toStdString();
+    if (db().isSQLite() || !c.windowTells) {
+        EXPECT_TRUE(box.text.contains(QLatin1String(c.action), Qt::CaseInsensitive))
+            << box.text.toStdString();
+    }
     EXPECT_TRUE(box.icon == Icon::Stop || box.icon == Icon::Exclamation) << box.text.toStdString();
     EXPECT_EQ(count(QLatin1String(c.table)), before);
     if (!db().isSQLite()) {
         // The clerk is told what happened, and the next step connects again, to the same data.
+        EXPECT_EQ(box.text.startsWith(QLatin1String("The connection to the database server was lost")),
+                  c.windowTells)
+            << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QLatin1String("The connection to the database server was lost")))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QLatin1String("connects again at the next step")))

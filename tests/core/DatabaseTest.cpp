@@ -1,9 +1,17 @@
 #include "TestDb.h"
 #include "db/ColumnNames.h"
+#include "db/ConnectionLoss.h"
 #include "db/Money.h"
 #include "db/Schema.h"
 #include "db/StatementObserver.h"
 
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testsupport::TestDb;
@@ -263,8 +271,6 @@ TEST(Database, AHashIndexMatchesCaseInsensitivelyLikeItsColumn) {
     if (d.isPostgreSQL()) d.execScript(QStringLiteral("RESET enable_seqscan;\nRESET enable_bitmapscan"));
 }
 
-} // namespace
-
 // Grids head their columns with a result's column names: every engine names
 // them as SQLite does, as the statement spells them (the server folds them).
 TEST(Database, ColumnsKeepTheSpellingOfTheStatement) {
@@ -351,3 +357,236 @@ TEST(Database, EveryColumnIsFoundByItsOwnName) {
         }
     }
 }
+
+// The codes each engine gives a lost connection, and the ones the layer acts on
+// besides: PostgreSQL's and ODBC's SQLSTATE, MySQL's and MariaDB's numbers.
+TEST(Database, DriverCodesNameTheirKind) {
+    using K = db::Error::Kind;
+    using E = db::Engine;
+    const struct {
+        E engine;
+        const char* code;
+        K kind;
+    } cases[] = {
+        {E::PostgreSQL, "57P01", K::Connection}, // terminated by an administrator
+        {E::PostgreSQL, "57P02", K::Connection}, // a crash of another backend
+        {E::PostgreSQL, "57P05", K::Connection}, // an idle session's timeout
+        {E::PostgreSQL, "08006", K::Connection},
+        {E::PostgreSQL, "23505", K::UniqueViolation},
+        {E::PostgreSQL, "23503", K::Constraint},
+        {E::PostgreSQL, "40P01", K::Busy},
+        {E::PostgreSQL, "22P02", K::Other},
+        {E::PostgreSQL, "", K::Other},
+        {E::MySQL, "2006", K::Connection}, // gone away
+        {E::MySQL, "2013", K::Connection}, // lost during the statement
+        {E::MySQL, "2055", K::Connection}, // lost, with the system's reason
+        {E::MySQL, "4031", K::Connection}, // MySQL 8: idle too long
+        {E::MySQL, "1053", K::Connection}, // the server shutting down
+        {E::MySQL, "1927", K::Connection}, // MariaDB: the connection killed
+        {E::MySQL, "1062", K::UniqueViolation},
+        {E::MySQL, "1213", K::Busy},
+        {E::MySQL, "1205", K::Busy},
+        {E::MySQL, "1064", K::Other},
+        {E::MySQL, "08S01", K::Other},
+        {E::ODBC, "08S01", K::Connection}, // communication link failure
+        {E::ODBC, "08003", K::Connection}, // not open
+        {E::ODBC, "08007", K::Connection}, // lost during a transaction
+        {E::ODBC, "HYT01", K::Connection},
+        {E::ODBC, "23000", K::Constraint},
+        {E::ODBC, "2013", K::Other}, // a driver's own number says nothing
+        {E::ODBC, "42S02", K::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(int(db::kindOfCode(c.engine, QString::fromLatin1(c.code))), int(c.kind))
+            << db::engineName(c.engine).toStdString() << " " << c.code;
+}
+
+// The bounds on a PostgreSQL client's waits are added only where nothing of
+// the site's sets them: the connection string, its service's entry, libpq's
+// environment; and tcp_user_timeout only for a libpq that knows it.
+TEST(Database, WaitBoundsLeaveTheSitesOwnValues) {
+    const auto keys = [](const QString& options) {
+        QMap<QString, QString> m;
+        for (const QString& o : options.split(';', Qt::SkipEmptyParts))
+            m.insert(o.section('=', 0, 0), o.section('=', 1));
+        return m;
+    };
+    db::ClientSettings none;
+    auto m = keys(db::withWaitBounds(QString(), none));
+    EXPECT_EQ(m.value("connect_timeout"), "10");
+    EXPECT_EQ(m.value("keepalives_idle"), "30");
+    EXPECT_EQ(m.value("tcp_user_timeout"), "60000");
+
+    m = keys(db::withWaitBounds("sslmode=require;Connect_Timeout=3", none));
+    EXPECT_EQ(m.value("Connect_Timeout"), "3");
+    EXPECT_FALSE(m.contains("connect_timeout"));
+    EXPECT_EQ(m.value("sslmode"), "require");
+
+    db::ClientSettings site;
+    site.connectTimeoutFromEnvironment = true;
+    site.fromService = {"keepalives_idle", "host"};
+    site.tcpUserTimeout = false;
+    m = keys(db::withWaitBounds("service=plant", site));
+    EXPECT_FALSE(m.contains("connect_timeout")) << "PGCONNECT_TIMEOUT is libpq's to read";
+    EXPECT_FALSE(m.contains("keepalives_idle")) << "the service sets it";
+    EXPECT_FALSE(m.contains("tcp_user_timeout")) << "an older libpq refuses it";
+    EXPECT_EQ(m.value("keepalives_interval"), "10");
+    EXPECT_EQ(m.value("service"), "plant");
+}
+
+// Where libpq would find them: a service named in the options or by
+// PGSERVICE, in PGSERVICEFILE; a connect timeout in PGCONNECT_TIMEOUT.
+TEST(Database, ClientSettingsAreReadAsLibpqReadsThem) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("services.conf");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# the plant's servers\n[office]\nhost=office\n\n[plant]\nhost=plant\n"
+                "keepalives_idle = 45\nconnect_timeout=20\n");
+    }
+    const QByteArray were[] = {qgetenv("PGSERVICEFILE"), qgetenv("PGSERVICE"), qgetenv("PGCONNECT_TIMEOUT")};
+    qputenv("PGSERVICEFILE", file.toLocal8Bit());
+    qunsetenv("PGSERVICE");
+    qunsetenv("PGCONNECT_TIMEOUT");
+    auto s = db::clientSettings("service=plant;sslmode=disable");
+    EXPECT_EQ(s.fromService, (QSet<QString>{"host", "keepalives_idle", "connect_timeout"}));
+    EXPECT_FALSE(s.connectTimeoutFromEnvironment);
+    s = db::clientSettings("sslmode=disable");
+    EXPECT_TRUE(s.fromService.isEmpty());
+    qputenv("PGSERVICE", "office");
+    qputenv("PGCONNECT_TIMEOUT", "7");
+    s = db::clientSettings({});
+    EXPECT_EQ(s.fromService, QSet<QString>{"host"});
+    EXPECT_TRUE(s.connectTimeoutFromEnvironment);
+    const char* names[] = {"PGSERVICEFILE", "PGSERVICE", "PGCONNECT_TIMEOUT"};
+    for (int i = 0; i < 3; ++i)
+        if (were[i].isNull())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], were[i]);
+}
+
+// A driver that fetches row by row, as ODBC's does, over a server whose link
+// fails after a given row: for what a cursor does when its rows are cut off.
+struct FakeLink {
+    int rows = 5;
+    int cutAfter = -1; // the link fails at the fetch of this row (-1: never)
+    bool down = false;
+};
+FakeLink gLink;
+
+class FakeResult : public QSqlResult {
+public:
+    explicit FakeResult(const QSqlDriver* d) : QSqlResult(d) {}
+
+protected:
+    QVariant data(int) override { return at() + 1; }
+    bool isNull(int) override { return false; }
+    bool reset(const QString& sql) override {
+        if (gLink.down) return fail();
+        rows_ = sql.contains(QLatin1String("FROM Numbers")) ? gLink.rows : 1;
+        setSelect(true);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+        return true;
+    }
+    bool fetch(int i) override {
+        if (gLink.down || i == gLink.cutAfter) {
+            gLink.down = true;
+            return fail();
+        }
+        if (i < 0 || i >= rows_) return false;
+        setAt(i);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(rows_ - 1); }
+    int size() override { return -1; }
+    int numRowsAffected() override { return 0; }
+    QSqlRecord record() const override {
+        QSqlRecord r;
+        r.append(QSqlField(QStringLiteral("n"), QMetaType(QMetaType::Int)));
+        return r;
+    }
+
+private:
+    bool fail() {
+        setLastError(QSqlError(QStringLiteral("Communication link failure"), QStringLiteral("link down"),
+                               QSqlError::ConnectionError));
+        return false;
+    }
+    int rows_ = 0;
+};
+
+class FakeDriver : public QSqlDriver {
+public:
+    bool hasFeature(DriverFeature f) const override { return f == Transactions; }
+    bool open(const QString&, const QString&, const QString&, const QString&, int, const QString&) override {
+        setOpen(true);
+        setOpenError(false);
+        return true;
+    }
+    void close() override { setOpen(false); }
+    QSqlResult* createResult() const override { return new FakeResult(this); }
+};
+
+TEST(Database, RowsCutOffUnderACursorAreAnErrorNeverAShorterList) {
+    // In this process the ODBC driver is the fake one.
+    QSqlDatabase::registerSqlDriver(QStringLiteral("QODBC"), new QSqlDriverCreator<FakeDriver>);
+    db::ConnectionSpec spec;
+    spec.engine = db::Engine::ODBC;
+    spec.dataSource = QStringLiteral("DSN=fake");
+    auto d = db::Database::open(spec, {}, QStringLiteral("fake_link"));
+    const QString sql = QStringLiteral("SELECT n FROM Numbers");
+    const auto expectLost = [](const db::Error& e) {
+        EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The connection to the database server was lost")))
+            << e.what();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+            << e.what();
+    };
+    {
+        SCOPED_TRACE("the cursor's own fetch");
+        gLink = {5, 3, false};
+        db::Cursor c = d->cursor(sql);
+        int rows = 0;
+        try {
+            while (c.next())
+                ++rows;
+            ADD_FAILURE() << "the cursor ended after " << rows << " rows as if at the end";
+        } catch (const db::Error& e) {
+            expectLost(e);
+        }
+        EXPECT_EQ(rows, 3);
+    }
+    {
+        SCOPED_TRACE("another statement reads the open cursor's rows ahead");
+        gLink = {5, 3, false};
+        db::Cursor c = d->cursor(sql);
+        ASSERT_TRUE(c.next());
+        try {
+            d->value(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "the statement ran over a link that failed";
+        } catch (const db::Error& e) {
+            expectLost(e);
+        }
+        int rows = 1;
+        try {
+            while (c.next())
+                ++rows;
+            ADD_FAILURE() << "the cursor ended after " << rows << " rows as if at the end";
+        } catch (const db::Error& e) {
+            expectLost(e);
+        }
+        EXPECT_EQ(rows, 3) << "the rows read ahead are handed over first";
+    }
+    gLink = {5, -1, false};
+    EXPECT_EQ(d->value(QStringLiteral("SELECT 1")).toInt(), 1) << "the next step connects again";
+    int rows = 0;
+    for (db::Cursor c = d->cursor(sql); c.next();)
+        ++rows;
+    EXPECT_EQ(rows, 5);
+}
+
+} // namespace

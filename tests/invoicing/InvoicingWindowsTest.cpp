@@ -6,6 +6,7 @@
 #include "WindowChecks.h"
 #include "invoicing/FrmInvoiceCek.h"
 #include "invoicing/SDeliveryOrders.h"
+#include "sales/TmpDb.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -204,6 +205,29 @@ TEST_F(InvoicingWindows, SecondScreenOrderWithALine) {
     click(w, "CmdDetail");
     EXPECT_FALSE(db().value("SELECT 1 FROM SOrder WHERE OrderID = 'SB/260305-002'").isValid());
     EXPECT_EQ(control<QAbstractButton>(w, "CmdDetail")->text(), "&DETAIL");
+}
+
+// F9 on the second screen prints the order form from this run's print job,
+// filled with the order's lines when the request goes out and emptied after.
+TEST_F(InvoicingWindows, SecondScreenF9PrintsTheOrderFormFromItsOwnJob) {
+    auto* w = open("FrmSOrderItemInvoice");
+    type(w, "TxtOrderID", "SO/260223-001");
+    ASSERT_EQ(grid(w)->model()->rowCount(), 3);
+    int queued = -1;
+    reports().failWhen = [&](const report::ReportRequest&) {
+        queued = sales::openTmpDb(ctx().folder)
+                     ->value("SELECT COUNT(*) FROM SalesOrder WHERE RunKey = ?", {ctx().runKey})
+                     .toInt();
+        return false;
+    };
+    pressKey(w, "TxtOrderID", Qt::Key_F9);
+    ASSERT_EQ(reports().requests.size(), 1u);
+    EXPECT_EQ(reports().requests[0].templatePath, "\\report\\SalesOrder.rpt");
+    EXPECT_EQ(queued, 3) << "the order's lines in the job as the form is printed";
+    EXPECT_EQ(sales::openTmpDb(ctx().folder)
+                  ->value("SELECT COUNT(*) FROM SalesOrder WHERE RunKey = ?", {ctx().runKey})
+                  .toInt(),
+              0);
 }
 
 TEST_F(InvoicingWindows, SecondScreenLooksUpOrdersAndFlagsUsedPos) {

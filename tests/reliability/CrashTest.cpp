@@ -29,6 +29,14 @@ constexpr int kChildTimeoutMs = 30000;
 // take a second, and 200 of them would pass ctest's limit. The run says how
 // many trials it made; script/stress-killed makes thousands.
 constexpr qint64 kBudgetMs = 150000;
+// However few trials a loaded machine leaves room for, a run proves something
+// only when at least this many kills landed inside a posting (PostgreSQL: the
+// backend inside a transaction or a posting's statement; SQLite: the child
+// killed before its round ended).
+constexpr int kLeastMidPosting = 20;
+// A child whose backend was ended learns it at its next read or write of the
+// socket: it ends within a few seconds, never after a keep-alive timeout.
+constexpr qint64 kEndBoundMs = 5000;
 
 using Check = QStringList (*)(db::Database&);
 
@@ -40,7 +48,6 @@ public:
         if (testsupport::usingPostgres()) {
             shared_ = std::make_unique<testsupport::SharedTestDb>(false);
             conn_ = shared_->connectionString();
-            searchPath_ = shared_->searchPath();
             reliability::seed(shared_->db());
             if (extraSeed) extraSeed(shared_->db());
         } else {
@@ -53,7 +60,6 @@ public:
     }
     bool postgres() const { return shared_ != nullptr; }
     const QString& conn() const { return conn_; }
-    const QString& searchPath() const { return searchPath_; }
 
     QStringList check(Check c) {
         if (shared_) return c(shared_->db());
@@ -65,7 +71,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QString file_, conn_, searchPath_ = QStringLiteral("-");
+    QString file_, conn_;
     std::unique_ptr<testsupport::SharedTestDb> shared_;
     int opened_ = 0;
 };
@@ -78,11 +84,10 @@ int onTrace(unsigned, void*, void*, void*) {
     return 0;
 }
 
+// The schema, on PostgreSQL, comes with the connection string.
 std::unique_ptr<db::Database> connect(const CrashDb& cdb) {
-    auto d = db::Database::open(db::parseConnectionString(cdb.conn()), {},
-                                QStringLiteral("child_%1").arg(getpid()));
-    if (cdb.searchPath() != QLatin1String("-")) d->execScript(cdb.searchPath());
-    return d;
+    return db::Database::open(db::parseConnectionString(cdb.conn()), {},
+                              QStringLiteral("child_%1").arg(getpid()));
 }
 
 void round(db::Database& d, const QString& posting, int trial, int n) {
@@ -143,7 +148,9 @@ reliability::Child sqliteChild(const CrashDb& cdb, const QString& posting, qint6
 // PostgreSQL: a child that reports its server backend and posts round after
 // round until that backend is ended. It then says why it stopped: exit code 3
 // and "lost <message>" when the database layer saw the connection lost, 4 and
-// "error <message>" for any other failure.
+// "error <message>" for any other failure, 5 when a round ended without an
+// error on a session other than the one it began on: something in it caught
+// the loss and went on, connected again.
 reliability::Child postgresChild(const CrashDb& cdb, const QString& posting, int trial, bool once) {
     return reliability::Child([&](reliability::Child& me) {
         // The driver's complaints about the ended connection are expected here.
@@ -164,11 +171,11 @@ reliability::Child postgresChild(const CrashDb& cdb, const QString& posting, int
         try {
             for (int n = 0; n < 1000; ++n) {
                 round(*d, posting, trial, n);
-                // Ended between two postings: nothing was half-way, and the next
-                // statement connected again, as the program's next step does.
+                // Ended between two postings, the check itself fails as lost;
+                // a new session here means the round swallowed the loss.
                 if (backend() != first) {
-                    me.send("lost between two postings, connected again");
-                    return 3;
+                    me.send("went on after its connection was lost, on a new session");
+                    return 5;
                 }
             }
         } catch (const db::Error& e) {
@@ -203,7 +210,7 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
     ASSERT_TRUE(cdb.postgres() || events > 0);
     ASSERT_TRUE(cdb.check(check).isEmpty()) << "after a whole round";
 
-    int trials = 0, killed = 0, completed = 0, midTransaction = 0;
+    int trials = 0, killed = 0, completed = 0, midPosting = 0;
     // Where the time goes, printed at the end: a run that nears its budget on
     // a busy machine tells which part grew.
     QElapsedTimer run;
@@ -224,9 +231,10 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
                        << ": the child did not end within " << kChildTimeoutMs / 1000 << " s\n"
                        << stack.toStdString();
             }
-            if (c.killed())
+            if (c.killed()) {
                 ++killed;
-            else
+                ++midPosting;
+            } else
                 ASSERT_EQ(c.exitCode(), 0) << where.toStdString();
             if (!c.exitCode()) ++completed;
         } else {
@@ -236,12 +244,15 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
                               << (c.timedOut() ? "did not connect in time" : "could not connect");
             const qint64 delay = std::uniform_int_distribution<qint64>(0, micros)(rng);
             QThread::usleep(quint64(delay));
-            const QString state =
-                cdb.server()
-                    .value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
-                    .toString();
-            if (state == QLatin1String("idle in transaction") || state == QLatin1String("active"))
-                ++midTransaction;
+            const db::Result activity = cdb.server().query(
+                QStringLiteral("SELECT state, query FROM pg_stat_activity WHERE pid = ?"), {pid});
+            const QString state = activity.empty() ? QString() : activity.at(0, 0).toString();
+            // Inside a transaction, or running a statement of a posting (not
+            // the child's own check between two postings).
+            if (state == QLatin1String("idle in transaction") ||
+                (state == QLatin1String("active") &&
+                 !activity.at(0, 1).toString().contains(QLatin1String("pg_backend_pid"))))
+                ++midPosting;
             // Signalled, not waited for: the child's end says that its session ended.
             const bool signalled =
                 cdb.server().value(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool();
@@ -289,9 +300,15 @@ void crashTrials(const char* posting, Check check, void (*extraSeed)(db::Databas
     if (cdb.postgres())
         std::printf(
             ", %d backends busy in a posting when killed; the slowest child ended %lld ms after its kill",
-            midTransaction, slowestEnd);
+            midPosting, slowestEnd);
     std::printf("; %.1f s, of which the checks %.1f s\n", double(run.elapsed()) / 1000,
                 double(checking) / 1000);
+    EXPECT_GE(midPosting, kLeastMidPosting)
+        << posting << ": too few kills landed inside a posting for the run to prove it whole";
+    if (cdb.postgres()) {
+        EXPECT_LE(slowestEnd, kEndBoundMs)
+            << posting << ": a child took " << slowestEnd << " ms to end after its backend was ended";
+    }
     // A program started after all that posts as usual.
     calibrate(cdb, name, kTrials + 1);
     EXPECT_TRUE(cdb.check(check).isEmpty());

@@ -4,8 +4,10 @@
 #include "Postings.h"
 #include "TestDb.h"
 
+#include "db/ConnectionLoss.h"
 #include "db/StatementObserver.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -99,8 +101,111 @@ TEST_F(LostConnection, APostingFailsWithTheClerksMessageKeepsNothingHalfAndTheNe
         3);
 }
 
-// Rows read one at a time from the server: a connection ended part-way through
-// is an error, never a shorter list taken for the whole.
+// A posting that catches a failed statement and goes on, as a look-up made
+// after any error does: the rest of it runs on no new session, so what it
+// wrote before the loss is not joined by what it writes after.
+TEST_F(LostConnection, APostingThatGoesOnAfterALostStatementKeepsNothing) {
+    server().execScript(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
+    const qint64 pid = backend();
+    const QString insert = QStringLiteral("INSERT INTO Kept (n) VALUES (?)");
+    bool wentOn = false;
+    try {
+        victim().transact([&] {
+            victim().exec(insert, {1});
+            terminate(pid);
+            try {
+                victim().exec(insert, {2});
+            } catch (const db::Error&) {
+            }
+            wentOn = true;
+            victim().exec(insert, {3});
+        });
+        ADD_FAILURE() << "the posting was committed after its connection was lost";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("The posting was not saved"))) << e.what();
+    }
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ(server().value(QStringLiteral("SELECT COUNT(*) FROM Kept")).toInt(), 0);
+    EXPECT_FALSE(victim().inTransaction());
+    EXPECT_NE(backend(), pid) << "the next step connects again";
+}
+
+// A change outside any transaction commits on its own: lost under it, it may
+// have been saved as a COMMIT may. A read changed nothing.
+TEST_F(LostConnection, AChangeOutsideATransactionMayHaveBeenSavedAReadNot) {
+    server().execScript(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
+    server().exec(QStringLiteral("INSERT INTO Kept (n) VALUES (1)"));
+    const struct {
+        const char* sql;
+        bool changes;
+    } cases[] = {{"UPDATE Kept SET n = n + 1", true},
+                 {"DELETE FROM Kept WHERE n < 0", true},
+                 {"INSERT INTO Kept (n) VALUES (5)", true},
+                 {"WITH x AS (DELETE FROM Kept WHERE n < 0 RETURNING n) SELECT COUNT(*) FROM x", true},
+                 {"SELECT n FROM Kept", false},
+                 {"WITH x AS (SELECT n FROM Kept) SELECT COUNT(*) FROM x", false}};
+    for (const auto& c : cases) {
+        terminate(backend());
+        try {
+            victim().exec(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << c.sql << ": ran over an ended connection";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << c.sql << ": " << e.what();
+            EXPECT_EQ(e.message().contains(QStringLiteral("may or may not have been saved: look it up before "
+                                                          "entering it again")),
+                      c.changes)
+                << c.sql << ": " << e.what();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+                << e.what();
+        }
+    }
+}
+
+// The server's keep-alives, user timeout and message level are set for a
+// session only where the site left them at the server's defaults: a
+// connection's own options and a role's settings stay.
+TEST_F(LostConnection, TheSessionKeepsTheSitesOwnSettings) {
+    const auto show = [](db::Database& d, const char* name) {
+        return d.value(QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(name)})
+            .toString()
+            .toStdString();
+    };
+    const QString base = testsupport::postgresConnectionString();
+    {
+        auto d = db::Database::open(db::parseConnectionString(base), {}, QStringLiteral("plain"));
+        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "30");
+        EXPECT_EQ(show(*d, "client_min_messages"), "warning");
+        // The driver's libpq (15 on Debian 12) takes the client's user timeout.
+        EXPECT_TRUE(db::clientSettings({}).tcpUserTimeout);
+    }
+    {
+        auto d = db::Database::open(
+            db::parseConnectionString(base + QStringLiteral(";options=-ctcp_keepalives_idle=77")), {},
+            QStringLiteral("own"));
+        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "77");
+        EXPECT_EQ(show(*d, "tcp_keepalives_interval"), "10");
+    }
+    const QString role = QStringLiteral("lc_role_%1").arg(QCoreApplication::applicationPid());
+    server().execScript(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    server().execScript(QStringLiteral("ALTER ROLE %1 SET tcp_keepalives_count = 7").arg(role));
+    server().execScript(QStringLiteral("ALTER ROLE %1 SET client_min_messages = 'notice'").arg(role));
+    {
+        db::ConnectionSpec spec = db::parseConnectionString(base);
+        spec.user = role;
+        spec.password.clear();
+        auto d = db::Database::open(spec, {}, QStringLiteral("role"));
+        EXPECT_EQ(show(*d, "tcp_keepalives_count"), "7");
+        EXPECT_EQ(show(*d, "client_min_messages"), "notice");
+        EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "30");
+    }
+    server().execScript(QStringLiteral("DROP ROLE %1").arg(role));
+}
+
+// Rows asked of the server: a connection ended while it sends them is an
+// error, never a shorter list taken for the whole. Qt's PostgreSQL driver
+// reads a result whole at its exec, so the loss fails the statement itself,
+// for a materialised result and a cursor alike.
 TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
     // The server sends the first rows, then waits at row 2000, where another
     // thread ends the connection.
@@ -130,6 +235,8 @@ TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
             rows = victim().query(sql).size();
         } catch (const db::Error& e) {
             EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+                << e.what();
         }
         t.join();
         EXPECT_EQ(rows, -1) << "a result of " << rows << " rows taken for the whole";
@@ -144,6 +251,8 @@ TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
             ADD_FAILURE() << "a cursor ended after " << rows << " rows as if at the end";
         } catch (const db::Error& e) {
             EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+                << e.what();
         }
         t.join();
     }
@@ -151,3 +260,28 @@ TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
 }
 
 } // namespace
+
+// MariaDB's words for a session another one killed: a lost connection, and
+// the next step connects again.
+TEST(LostMySqlConnection, AKilledSessionIsLostAndTheNextStepConnectsAgain) {
+    const QString conn = qEnvironmentVariable("RUROZI_TEST_MARIADB");
+    if (conn.isEmpty())
+        GTEST_SKIP() << "RUROZI_TEST_MARIADB is not set (script/test starts a MariaDB server)";
+    const db::ConnectionSpec spec = db::parseConnectionString(conn);
+    auto killer = db::Database::open(spec, {}, QStringLiteral("my_killer"));
+    auto victim = db::Database::open(spec, {}, QStringLiteral("my_victim"));
+    const auto id = [&] { return victim->value(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(); };
+    for (const char* how : {"KILL CONNECTION %1", "KILL %1"}) {
+        const qint64 before = id();
+        killer->exec(QString::fromLatin1(how).arg(before));
+        try {
+            victim->value(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << how << ": ran over a killed session";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << how << ": " << e.what();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+                << e.what();
+        }
+        EXPECT_NE(id(), before) << how << ": the next step connects again";
+    }
+}

@@ -18,9 +18,8 @@ TEST(ManyClients, EightProcessesSaveOrdersAndAdjustStock) {
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < kClients; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(RELIABILITY_WORKER),
-                 {QStringLiteral("clients"), shared.connectionString(), shared.searchPath(),
-                  QString::number(i), QString::number(kRounds)});
+        p->start(QStringLiteral(RELIABILITY_WORKER), {QStringLiteral("clients"), shared.connectionString(),
+                                                      QString::number(i), QString::number(kRounds)});
         procs.push_back(std::move(p));
     }
     int ok = 0, failed = 0, retries = 0;

@@ -1,6 +1,6 @@
 // One client program of the many-clients test.
 //
-//   worker clients <conn> <searchPath|-> <client> <rounds>
+//   worker clients <conn> <client> <rounds>
 //     Each round saves an order of a few lines and adjusts a stock; prints
 //     "ok <order>" or "fail <reason>" per round, then "retries <n>".
 #include "Postings.h"
@@ -10,17 +10,16 @@
 
 namespace {
 
-std::unique_ptr<db::Database> connect(const char* conn, const char* searchPath) {
-    auto d =
-        db::Database::open(db::parseConnectionString(QString::fromUtf8(conn)), {}, QStringLiteral("worker"));
-    if (QString::fromUtf8(searchPath) != QLatin1String("-")) d->execScript(QString::fromUtf8(searchPath));
-    return d;
+// The schema, on PostgreSQL, comes with the connection string.
+std::unique_ptr<db::Database> connect(const char* conn) {
+    return db::Database::open(db::parseConnectionString(QString::fromUtf8(conn)), {},
+                              QStringLiteral("worker"));
 }
 
 int clients(char** argv) {
-    auto d = connect(argv[2], argv[3]);
-    const int client = atoi(argv[4]);
-    const int rounds = atoi(argv[5]);
+    auto d = connect(argv[2]);
+    const int client = atoi(argv[3]);
+    const int rounds = atoi(argv[4]);
     for (int n = 0; n < rounds; ++n) {
         try {
             // Every client saves under the same day and adjusts the same products.
@@ -43,7 +42,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
         const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-        if (mode == "clients" && argc == 6) return clients(argv);
+        if (mode == "clients" && argc == 5) return clients(argv);
         std::fprintf(stderr, "usage: see the head of Worker.cpp\n");
         return 2;
     } catch (const db::Error& e) {

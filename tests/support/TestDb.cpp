@@ -57,7 +57,6 @@ TestDb::TestDb(bool withSchema, const QString& file, bool postgres) : postgres_(
         spec.options += QStringLiteral("options=-csearch_path=%1,public").arg(where_);
         db_ = db::Database::open(spec, {}, conn);
         db_->execScript(QStringLiteral("CREATE SCHEMA %1").arg(where_));
-        db_->execScript(searchPathSql());
     } else {
         db::ConnectionSpec spec;
         spec.engine = db::Engine::SQLite;
@@ -90,7 +89,6 @@ SharedTestDb::SharedTestDb(bool withSchema) : dir_(std::make_unique<QTemporaryDi
         // lost is made again into the same schema, as a program's into its one database.
         conn_ = postgresConnectionString() + QStringLiteral(";options=-csearch_path=") + t_->where() +
                 QStringLiteral(",public");
-        searchPath_ = t_->searchPathSql();
     } else {
         const QString file = dir_->filePath(QStringLiteral("shared.db"));
         t_ = TestDb::onFile(file, withSchema);

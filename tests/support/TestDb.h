@@ -46,7 +46,8 @@ public:
     db::Database& db() { return t_->db(); }
     // The connection string for other connections.
     const QString& connectionString() const { return conn_; }
-    // The statement another connection runs first ("-" when none is needed, for worker arguments).
+    // The statement another connection runs first, for worker arguments: "-", as
+    // the connection string carries the schema on every engine.
     const QString& searchPath() const { return searchPath_; }
 
 private:

@@ -329,44 +329,112 @@ TEST_F(GeneratedYear, WorkEffortsRunThroughTheirFourStages) {
         << "the last days leave work open";
 }
 
-// Each kind of work beside the main road is posted through its own window's
-// posting, as often as the generator says it made it.
+// Each kind of work is posted through its own window's posting: every one the
+// generator says it made carries what only that posting writes (the user it
+// names, the rows and figures it moves, the number of its series), so rows
+// written past the posting are not counted.
 TEST_F(GeneratedYear, PostsEveryKindOfWorkThroughItsPosting) {
     const struct {
         const char* what;
         int made;
         const char* sql;
     } kinds[] = {
+        // The header posting numbers the order from its clerk's level, names the clerk, links the
+        // customer in a fresh link row; the line posting numbers each line.
+        {"sales division's orders", made_.made.orders - made_.exportDivisionOrders,
+         "SELECT COUNT(*) FROM SOrder o JOIN TblUser u ON u.UserID = o.UserEntry AND u.divisi = 'sales' JOIN "
+         "SOrganization g ON g.OrgID = o.OrgID JOIN SPartyDetail c ON c.PersonID = g.PersonID AND c.PartyID "
+         "= "
+         "'8' WHERE o.OrderID LIKE 'SO/%' AND EXISTS (SELECT 1 FROM SOrderItem i WHERE i.OrderID = "
+         "o.OrderID) "
+         "AND NOT EXISTS (SELECT 1 FROM SOrderItem i WHERE i.OrderID = o.OrderID AND (i.ProductFeatureId IS "
+         "NULL OR i.CorespondingPoid <> o.PO))"},
         {"export division's orders", made_.exportDivisionOrders,
-         "SELECT COUNT(*) FROM SOrder o WHERE o.OrderID LIKE 'EXP/%' AND o.UserEntry = 'EKO' AND EXISTS "
-         "(SELECT 1 FROM SOrderItem i WHERE i.OrderID = o.OrderID)"},
+         "SELECT COUNT(*) FROM SOrder o JOIN TblUser u ON u.UserID = o.UserEntry AND u.divisi = 'PC' JOIN "
+         "SOrganization g ON g.OrgID = o.OrgID JOIN SPartyDetail c ON c.PersonID = g.PersonID AND c.PartyID "
+         "= "
+         "'8' WHERE o.OrderID LIKE 'EXP/%' AND o.UserEntry = 'EKO' AND EXISTS (SELECT 1 FROM SOrderItem i "
+         "WHERE i.OrderID = o.OrderID) AND NOT EXISTS (SELECT 1 FROM SOrderItem i WHERE i.OrderID = "
+         "o.OrderID "
+         "AND i.ProductFeatureId IS NULL)"},
+        // Planning writes the four stages, the five party rows, the product and the machine.
         {"work efforts for stock", made_.stockWorkEfforts,
-         "SELECT COUNT(*) FROM SWorkEffort WHERE PartOfWorkEffort IS NULL AND CorespondingPoid = 'STOCK'"},
+         "SELECT COUNT(*) FROM SWorkEffort w JOIN SWorkEffortInventoryProduced p ON p.WorkEffortID = "
+         "w.WorkEffortID JOIN SWorkEffortFixedAssetAssignment m ON m.WorkEffortID = w.WorkEffortID WHERE "
+         "w.PartOfWorkEffort IS NULL AND w.CorespondingPoid = 'STOCK' AND w.InputDate IS NOT NULL AND "
+         "(SELECT "
+         "COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID) = 4 AND (SELECT COUNT(*) "
+         "FROM "
+         "SWorkEffortPartyAssignment a WHERE substr(a.WorkEffortID, 2) = substr(w.WorkEffortID, 2)) = 5"},
+        // A sub work effort rewinds on the machine that dyed the lot: a work effort of its PO and
+        // product that is no sub work effort.
         {"sub work efforts", made_.subWorkEfforts,
-         "SELECT COUNT(*) FROM SWorkEffort w WHERE w.PartOfWorkEffort IS NULL AND w.SubWE = 1 AND (SELECT "
-         "COUNT(*) FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID AND s.SubWE = 1) = 4"},
+         "SELECT COUNT(*) FROM SWorkEffort w JOIN SWorkEffortFixedAssetAssignment m ON m.WorkEffortID = "
+         "w.WorkEffortID JOIN SWorkEffortInventoryProduced p ON p.WorkEffortID = w.WorkEffortID WHERE "
+         "w.PartOfWorkEffort IS NULL AND w.SubWE = 1 AND (SELECT COUNT(*) FROM SWorkEffort s WHERE "
+         "s.PartOfWorkEffort = w.WorkEffortID AND s.SubWE = 1) = 4 AND EXISTS (SELECT 1 FROM SWorkEffort o "
+         "JOIN SWorkEffortFixedAssetAssignment om ON om.WorkEffortID = o.WorkEffortID JOIN "
+         "SWorkEffortInventoryProduced op ON op.WorkEffortID = o.WorkEffortID WHERE o.PartOfWorkEffort IS "
+         "NULL "
+         "AND COALESCE(o.SubWE, 0) = 0 AND o.CorespondingPoid = w.CorespondingPoid AND op.ProductID = "
+         "p.ProductID AND om.FixedAssetID = m.FixedAssetID)"},
         {"special work efforts", made_.specialWorkEfforts,
          "SELECT COUNT(*) FROM SWorkEffort w WHERE w.PartOfWorkEffort IS NULL AND w.Khusus = 1 AND NOT "
          "EXISTS (SELECT 1 FROM SWorkEffort s WHERE s.PartOfWorkEffort = w.WorkEffortID AND "
          "COALESCE(s.Khusus, 0) <> 1)"},
+        // The reject product is numbered in its division's series, in its division's unit, holding
+        // the quantity of its variance row.
         {"rejects", made_.rejects,
          "SELECT COUNT(*) FROM SInventoryItemVariance v JOIN SProduct p ON p.ProductID = v.ForProductID "
-         "WHERE "
-         "p.Type = 4 AND p.PartID = v.ProductID AND v.FromWE IS NOT NULL"},
+         "WHERE p.Type = 4 AND p.PartID = v.ProductID AND p.Quantity = v.Quantity AND p.ProductID LIKE "
+         "substr(v.FromWE, 1, 1) || 'R_____' AND p.Satuan = CASE WHEN v.FromWE LIKE 'A%' THEN 'CHIS' ELSE "
+         "'Cones' END"},
         {"lot cards", made_.lotCards, "SELECT COUNT(*) FROM LOT"},
         {"D.O copies back", made_.deliveriesBack,
          "SELECT COUNT(*) FROM SOrderDeliveryBack b JOIN SOrderDeliverable h ON h.DeliverableID = "
          "b.DeliverableID WHERE b.ShipDate > h.DeliveryDate"},
+        // A return marks the lot's rows, dates them and deletes its stage reports.
         {"lots returned", made_.dyeing.returns,
-         "SELECT COUNT(*) FROM SWorkEffort WHERE PartOfWorkEffort IS NULL AND Name = 'Masalah' AND Finish = "
-         "0"},
-        {"ready rows unpacked", made_.exports.readyUnpacked, "SELECT COUNT(*) FROM SOrderItemEXPReady"},
+         "SELECT COUNT(*) FROM SWorkEffort w WHERE w.PartOfWorkEffort IS NULL AND w.Name = 'Masalah' AND "
+         "w.Finish = 0 AND w.MasalahDate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM WEForReportDiv r WHERE "
+         "substr(r.WorkEffortID, 2) = substr(w.WorkEffortID, 2))"},
+        // Making a row ready takes its warehouse receipt.
+        {"ready rows unpacked", made_.exports.readyUnpacked,
+         "SELECT COUNT(*) FROM SOrderItemEXPReady y JOIN WEForReportDiv r ON r.ID = y.ReceiptID WHERE "
+         "r.Flag = 1"},
     };
     for (const auto& k : kinds)
         EXPECT_EQ(d().value(QString::fromLatin1(k.sql)).toInt(), k.made) << k.what;
     for (int made : {made_.exportDivisionOrders, made_.stockWorkEfforts, made_.subWorkEfforts,
                      made_.specialWorkEfforts, made_.rejects, made_.lotCards, made_.deliveriesBack})
         EXPECT_GT(made, 0);
+}
+
+// The year is posted in the order of its days, every kind of work among the
+// rest: the one order-line series numbers the lines of every order screen in
+// the order of their days, a lot's material is requested after its work effort
+// was saved and before it is dyed, and it is taken in after its dyeing.
+TEST_F(GeneratedYear, PostsTheYearInTheOrderOfItsDays) {
+    const db::Result lines = d().query(
+        "SELECT i.ProductFeatureId, o.OrderDate, o.OrderID FROM SOrderItem i JOIN SOrder o ON o.OrderID = "
+        "i.OrderID ORDER BY i.ProductFeatureId");
+    ASSERT_GT(lines.size(), 0);
+    EXPECT_GT(d().value("SELECT COUNT(*) FROM SOrder WHERE OrderID LIKE 'SB/%'").toInt(), 0);
+    QDate latest;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QDate day = lines.at(i, 1).toDateTime().date();
+        ASSERT_GE(day, latest) << "line " << lines.at(i, 0).toLongLong() << " of "
+                               << lines.at(i, 2).toString().toStdString();
+        latest = day;
+    }
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM DyeingMaterial m JOIN SWorkEffort w ON w.WorkEffortID = 'W' || "
+                        "substr(m.WorkEffortID, 2) WHERE m.Jam < w.InputDate")
+                  .toInt(),
+              0);
+    EXPECT_EQ(d().value("SELECT COUNT(*) FROM Lapinsdye l JOIN WEForReportDiv r ON r.WorkEffortID = 'A' || "
+                        "substr(l.PartOfWorkEffort, 2) WHERE l.TglMasukNow < r.TglMasuk")
+                  .toInt(),
+              0);
 }
 
 TEST_F(GeneratedYear, EveryUserThePostingsNameCanSignInInItsDivision) {
@@ -651,6 +719,37 @@ TEST(GeneratedYears, EachYearDeliversAndInvoicesItsShareUpToItsLastWeeks) {
             EXPECT_LE(n, w.most * w.weeks * meanWeek) << k.what << " of the last " << w.weeks << " weeks";
         }
     }
+}
+
+// A lot the dyeing inspection sends back at its intake waits at dyeing again:
+// nothing after its return was reported of it, so no stage of it received,
+// handed over or rejected anything.
+TEST(GeneratedYears, ALotReturnedAtItsIntakeIsWorkedOnNoMore) {
+    datagen::Options o;
+    o.scale = 0.05;
+    o.seed = 1;
+    o.from = QDate(2025, 1, 1);
+    o.to = QDate(2025, 12, 31);
+    TestDb db;
+    const datagen::Made made = datagen::generate(db.db(), o);
+    ASSERT_GT(made.dyeing.returns, 0);
+    const db::Result returned = db.db().query(
+        "SELECT w.WorkEffortID, w.MasalahDate, (SELECT MAX(l.TglMasukNow) FROM Lapinsdye l WHERE "
+        "l.PartOfWorkEffort = w.WorkEffortID), (SELECT COUNT(*) FROM WEforWIPdiv r WHERE r.PartOfWorkEffort "
+        "= "
+        "w.WorkEffortID), (SELECT COUNT(*) FROM SWorkEffortFinish f WHERE substr(f.WorkEffortID, 2) = "
+        "substr(w.WorkEffortID, 2)), (SELECT COUNT(*) FROM SInventoryItemVariance v WHERE "
+        "substr(v.FromWE, 2) = substr(w.WorkEffortID, 2) AND v.FromWE NOT LIKE 'A%') FROM SWorkEffort w "
+        "WHERE w.PartOfWorkEffort IS NULL AND w.Name = 'Masalah'");
+    ASSERT_EQ(returned.size(), made.dyeing.returns);
+    for (int i = 0; i < returned.size(); ++i) {
+        const std::string id = returned.at(i, 0).toString().toStdString();
+        EXPECT_EQ(returned.at(i, 2).toDateTime().date(), returned.at(i, 1).toDateTime().date()) << id;
+        EXPECT_EQ(returned.at(i, 3).toInt(), 0) << id << " received";
+        EXPECT_EQ(returned.at(i, 4).toInt(), 0) << id << " handed over";
+        EXPECT_EQ(returned.at(i, 5).toInt(), 0) << id << " rejected after dyeing";
+    }
+    EXPECT_TRUE(datagen::checkConsistency(db.db()).empty());
 }
 
 TEST(DataGeneratorCommandLine, ReadsTheTargetAndTheDates) {

@@ -39,7 +39,8 @@ struct FigureRule {
     "LEFT JOIN (SELECT " key " AS k, SUM(" expr ") AS s FROM " from " GROUP BY " key ")"
 
 const FigureRule kFigures[] = {
-    // A reject product (Type 4) holds the quantity rejected, moved by no posting.
+    // A reject product (Type 4) is made by the reject posting holding the quantity rejected;
+    // no opening stock, receipt or D.O makes that figure, so the rule leaves it out.
     {"SProduct.Quantity = StokAwal + Masuk - Keluar + the signed adjustments (but a reject product's)",
      "SELECT p.ProductID, COALESCE(p.Quantity, 0), COALESCE(p.StokAwal, 0) + COALESCE(p.Masuk, 0) - "
      "COALESCE(p.Keluar, 0) + COALESCE(a.s, 0) FROM SProduct p " SUM_BY(

@@ -5,8 +5,9 @@
 // special work, rewinds, rejects and lot cards, delivery orders and their signed
 // copies back, and invoices. Everything is posted the way the
 // windows post it: numbers from their series inside the posting, stock through
-// the stock book, division report rows, D.O and invoice numbers. The same seed,
-// scale and dates give the same data.
+// the stock book, division report rows, D.O and invoice numbers; and the year's
+// work is posted in the order of its days, so what a posting reads is what the
+// day before left. The same seed, scale and dates give the same data.
 #include "DyeingInspection.h"
 #include "ExportYear.h"
 #include "Options.h"
@@ -56,10 +57,9 @@ struct Made {
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 14;
+inline constexpr int kVersion = 15;
 
-// Told the phase ("Planning", "Customers and products", "Postings", "Purchasing",
-// "Dyeing inspection") and how far
+// Told the phase ("Planning", "Customers and products", "Postings") and how far
 // it is, 0 to 100 percent; each phase ends at 100.
 using Progress = std::function<void(const QString& phase, int percent)>;
 

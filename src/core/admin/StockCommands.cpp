@@ -26,8 +26,8 @@ void report(const Progress& progress, qint64 done, qint64 total) {
 }
 
 void showFailure(AppContext& ctx, const QString& what, const db::Error& e) {
-    ctx.ui.message(what + QStringLiteral("\r\n") + e.message() +
-                       QStringLiteral("\r\nNo product was changed."),
+    ctx.ui.message(db::clerkMessage(e, what + QStringLiteral("\r\n") + e.message() +
+                                           QStringLiteral("\r\nNo product was changed.")),
                    QStringLiteral("Failed"), platform::Icon::Stop);
 }
 

@@ -94,42 +94,55 @@ bool isPunct(const Token& t, char16_t c) {
 bool isName(const Token& t) {
     return t.kind == Token::Word || t.kind == Token::Quoted;
 }
-bool inSet(const Token& t, const QSet<QString>& words) {
-    return t.kind == Token::Word && words.contains(t.word.toLower());
+
+// The keywords the reader acts on, each with the parts it plays, in one table.
+enum Role : unsigned {
+    Joining = 1,   // joins an expression's parts or begins a clause: no operand's end, no alias
+    Closing = 2,   // ends an operand (a value, the end of a CASE, a test): an alias may follow
+    EndsList = 4,  // ends a select list at its own level
+    EndsFrom = 8,  // ends a FROM clause
+    JoinKind = 16, // a kind of join before JOIN (NATURAL, LEFT, OUTER, ...)
+    Join = 32,     // JOIN itself
+    Typing = 64,   // makes a typed literal of the text after it (DATE '2026-01-31')
+};
+unsigned roles(const Token& t) {
+    if (t.kind != Token::Word) return 0;
+    static const QHash<QString, unsigned> words = [] {
+        QHash<QString, unsigned> w;
+        const auto add = [&w](std::initializer_list<const char*> names, unsigned r) {
+            for (const char* n : names)
+                w[QString::fromLatin1(n)] |= r;
+        };
+        add({"and",    "or",     "not",     "is",      "in",       "like",    "ilike", "glob",
+             "regexp", "match",  "similar", "between", "escape",   "collate", "case",  "when",
+             "then",   "else",   "over",    "filter",  "distinct", "all",     "as",    "exists",
+             "select", "values", "with",    "on",      "using",    "indexed"},
+            Joining);
+        add({"from", "where", "group", "having", "window", "order", "limit", "offset", "fetch", "union",
+             "except", "intersect", "into", "for"},
+            Joining | EndsList);
+        add({"where", "group", "having", "window", "order", "limit", "offset", "fetch", "union", "except",
+             "intersect", "for", "returning"},
+            Joining | EndsFrom);
+        add({"natural", "inner", "cross", "left", "right", "full", "outer"}, Joining | JoinKind);
+        add({"join"}, Joining | Join);
+        add({"null", "true", "false", "end", "isnull", "notnull", "current_date", "current_time",
+             "current_timestamp"},
+            Closing);
+        add({"date", "time", "timestamp", "interval", "zone"}, Typing);
+        return w;
+    }();
+    return words.value(t.word.toLower());
+}
+bool plays(const Token& t, unsigned role) {
+    return (roles(t) & role) != 0;
 }
 
-// Words that join the parts of an expression or begin a clause: neither the end
-// of an operand nor an alias.
 bool isJoining(const Token& t) {
-    static const QSet<QString> words = {
-        QStringLiteral("and"),       QStringLiteral("or"),      QStringLiteral("not"),
-        QStringLiteral("is"),        QStringLiteral("in"),      QStringLiteral("like"),
-        QStringLiteral("ilike"),     QStringLiteral("glob"),    QStringLiteral("regexp"),
-        QStringLiteral("match"),     QStringLiteral("similar"), QStringLiteral("between"),
-        QStringLiteral("escape"),    QStringLiteral("collate"), QStringLiteral("case"),
-        QStringLiteral("when"),      QStringLiteral("then"),    QStringLiteral("else"),
-        QStringLiteral("over"),      QStringLiteral("filter"),  QStringLiteral("distinct"),
-        QStringLiteral("all"),       QStringLiteral("as"),      QStringLiteral("exists"),
-        QStringLiteral("select"),    QStringLiteral("from"),    QStringLiteral("where"),
-        QStringLiteral("group"),     QStringLiteral("order"),   QStringLiteral("having"),
-        QStringLiteral("window"),    QStringLiteral("limit"),   QStringLiteral("offset"),
-        QStringLiteral("fetch"),     QStringLiteral("union"),   QStringLiteral("except"),
-        QStringLiteral("intersect"), QStringLiteral("values"),  QStringLiteral("with"),
-        QStringLiteral("into"),      QStringLiteral("for"),     QStringLiteral("returning"),
-        QStringLiteral("on"),        QStringLiteral("using"),   QStringLiteral("join"),
-        QStringLiteral("inner"),     QStringLiteral("left"),    QStringLiteral("right"),
-        QStringLiteral("full"),      QStringLiteral("outer"),   QStringLiteral("cross"),
-        QStringLiteral("natural"),   QStringLiteral("indexed")};
-    return inSet(t, words);
+    return plays(t, Joining);
 }
-
-// Keywords that end an operand (a value, the end of a CASE, a test): an alias may follow them.
 bool isClosingKeyword(const Token& t) {
-    static const QSet<QString> words = {
-        QStringLiteral("null"),         QStringLiteral("true"),         QStringLiteral("false"),
-        QStringLiteral("end"),          QStringLiteral("isnull"),       QStringLiteral("notnull"),
-        QStringLiteral("current_date"), QStringLiteral("current_time"), QStringLiteral("current_timestamp")};
-    return inSet(t, words);
+    return plays(t, Closing);
 }
 
 bool isKeyword(const Token& t) {
@@ -146,10 +159,7 @@ bool endsOperand(const Token& t) {
 }
 // A word that makes a typed literal of the text after it (DATE '2026-01-31').
 bool typesLiteral(const Token& t) {
-    static const QSet<QString> words = {QStringLiteral("date"), QStringLiteral("time"),
-                                        QStringLiteral("timestamp"), QStringLiteral("interval"),
-                                        QStringLiteral("zone")};
-    return inSet(t, words);
+    return plays(t, Typing);
 }
 
 // One column of a select list, named as SQLite names it.
@@ -303,12 +313,6 @@ private:
         if (i < e && (isWord(t_[i], "distinct") || isWord(t_[i], "all"))) ++i;
 
         // The select list: its items end at a comma or a clause at its own level.
-        static const QSet<QString> listEnds = {
-            QStringLiteral("from"),   QStringLiteral("where"),  QStringLiteral("group"),
-            QStringLiteral("having"), QStringLiteral("window"), QStringLiteral("order"),
-            QStringLiteral("limit"),  QStringLiteral("offset"), QStringLiteral("fetch"),
-            QStringLiteral("union"),  QStringLiteral("except"), QStringLiteral("intersect"),
-            QStringLiteral("into"),   QStringLiteral("for")};
         std::vector<std::pair<size_t, size_t>> items;
         size_t from = i;
         for (; i < e; ++i) {
@@ -316,7 +320,7 @@ private:
             if (k.depth < depth || isPunct(k, u';')) break;
             if (k.depth > depth) continue;
             // IS [NOT] DISTINCT FROM compares; it does not end the list.
-            if (inSet(k, listEnds) && !(isWord(k, "from") && i > 0 && isWord(t_[i - 1], "distinct"))) break;
+            if (plays(k, EndsList) && !(isWord(k, "from") && i > 0 && isWord(t_[i - 1], "distinct"))) break;
             if (isPunct(k, u',')) {
                 items.push_back({from, i});
                 from = i + 1;
@@ -327,15 +331,9 @@ private:
         std::vector<Source> sources;
         bool fromWhole = true; // read whole: its "*" is known
         if (i < e && isWord(t_[i], "from") && t_[i].depth == depth) {
-            static const QSet<QString> fromEnds = {
-                QStringLiteral("where"),    QStringLiteral("group"),     QStringLiteral("having"),
-                QStringLiteral("window"),   QStringLiteral("order"),     QStringLiteral("limit"),
-                QStringLiteral("offset"),   QStringLiteral("fetch"),     QStringLiteral("union"),
-                QStringLiteral("except"),   QStringLiteral("intersect"), QStringLiteral("for"),
-                QStringLiteral("returning")};
             size_t f = i + 1;
             while (f < e && !(t_[f].depth <= depth &&
-                              (isPunct(t_[f], u';') || t_[f].depth < depth || inSet(t_[f], fromEnds))))
+                              (isPunct(t_[f], u';') || t_[f].depth < depth || plays(t_[f], EndsFrom))))
                 ++f;
             fromWhole = readFrom(i + 1, f, scope, sources);
         }
@@ -409,15 +407,11 @@ private:
                 i += 2;
 
             if (i < e && isWord(t_[i], "on")) {
-                static const QSet<QString> joins = {QStringLiteral("join"),  QStringLiteral("natural"),
-                                                    QStringLiteral("inner"), QStringLiteral("cross"),
-                                                    QStringLiteral("left"),  QStringLiteral("right"),
-                                                    QStringLiteral("full")};
                 ++i;
                 // LEFT( and RIGHT( are functions of the condition.
                 while (i < e && !(t_[i].depth == depth &&
-                                  (isPunct(t_[i], u',') ||
-                                   (inSet(t_[i], joins) && !(i + 1 < e && isPunct(t_[i + 1], u'('))))))
+                                  (isPunct(t_[i], u',') || (plays(t_[i], JoinKind | Join) &&
+                                                            !(i + 1 < e && isPunct(t_[i + 1], u'('))))))
                     ++i;
             } else if (i < e && isWord(t_[i], "using")) {
                 if (i + 1 >= e || !isPunct(t_[i + 1], u'(')) return false;
@@ -445,11 +439,7 @@ private:
                 ++i;
                 continue;
             }
-            static const QSet<QString> kinds = {QStringLiteral("natural"), QStringLiteral("inner"),
-                                                QStringLiteral("cross"),   QStringLiteral("left"),
-                                                QStringLiteral("right"),   QStringLiteral("full"),
-                                                QStringLiteral("outer")};
-            for (; i < e && inSet(t_[i], kinds); ++i)
+            for (; i < e && plays(t_[i], JoinKind); ++i)
                 natural = natural || isWord(t_[i], "natural");
             if (i >= e || !isWord(t_[i], "join")) return false;
             ++i;

@@ -22,7 +22,13 @@ int Cursor::column(const QString& name) const {
     return -1;
 }
 bool Cursor::next() {
-    return impl_ && impl_->next();
+    if (!impl_) return false;
+    try {
+        return impl_->next();
+    } catch (const Error& e) {
+        if (e.kind() != Error::Kind::Connection || !impl_->explainLoss) throw;
+        throw impl_->explainLoss(e);
+    }
 }
 QVariant Cursor::value(int c) const {
     return impl_->value(c);

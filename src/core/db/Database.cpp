@@ -3,12 +3,14 @@
 
 #include "db/BadValue.h"
 #include "db/ColumnNames.h"
+#include "db/ConnectionLoss.h"
 #include "db/private/Backend_p.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
@@ -17,36 +19,10 @@ namespace db {
 
 namespace {
 
-// Bounds on what a lost server or a failed network leaves waiting. Connecting
-// gives up after 10 s; keep-alive probes after 30 s of silence, and data left
-// unacknowledged for 60 s, end the connection, where the system's defaults
-// would leave a clerk's window waiting for hours. A connection string's own
-// values win.
-QString withTimeouts(const QString& options) {
-    static const char* const defaults[][2] = {{"connect_timeout", "10"}, {"keepalives", "1"},
-                                              {"keepalives_idle", "30"}, {"keepalives_interval", "10"},
-                                              {"keepalives_count", "3"}, {"tcp_user_timeout", "60000"}};
-    QStringList out = options.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    QStringList given;
-    for (const QString& o : out)
-        given << o.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-    for (const auto& d : defaults)
-        if (!given.contains(QLatin1String(d[0])))
-            out << QLatin1String(d[0]) + QLatin1Char('=') + QLatin1String(d[1]);
-    return out.join(QLatin1Char(';'));
-}
-
-// What every session on a server starts with, again after a reconnect. The
-// server probes a silent client as the client probes the server, so the
-// backend of a program that vanished mid-posting ends within a minute or two
-// and releases the rows and numbers it held, which other clerks' postings wait
-// for. Settings an older server lacks are left out.
+// What every session on a server starts with, again after a reconnect.
 void startSession(Backend& b, Engine e) {
     if (e != Engine::PostgreSQL) return;
-    b.execRaw(QStringLiteral(
-        "SELECT set_config(s.name, s.setting, false) FROM (VALUES ('client_min_messages', 'warning'), "
-        "('tcp_keepalives_idle', '30'), ('tcp_keepalives_interval', '10'), ('tcp_keepalives_count', '3'), "
-        "('tcp_user_timeout', '60000')) AS s(name, setting) WHERE s.name IN (SELECT name FROM pg_settings)"));
+    b.execRaw(detail::sessionSettingsSql());
 }
 
 } // namespace
@@ -123,8 +99,9 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
             q.setDatabaseName(spec.database);
             q.setUserName(spec.user);
             q.setPassword(spec.password);
-            const QString options =
-                spec.engine == Engine::PostgreSQL ? withTimeouts(spec.options) : spec.options;
+            const QString options = spec.engine == Engine::PostgreSQL
+                                        ? withWaitBounds(spec.options, clientSettings(spec.options))
+                                        : spec.options;
             if (!options.isEmpty()) q.setConnectOptions(options);
         }
         if (!q.open())
@@ -168,28 +145,53 @@ void observe(const Database* d, const QString& sql, const Params& params = {}) {
     if (it != observers().constEnd()) (*it)(sql, params);
 }
 
-QString notSaved() {
-    return QStringLiteral("The posting was not saved: nothing of it was kept. The program connects again at "
-                          "the next step.");
-}
-
 // Before a statement: a connection known lost is made again, unless a
 // transaction was open on it. A transaction dies with its session, and what is
 // left of it may not run on a new one, or half a posting would be saved.
 void ensureConnected(Backend& b, Engine e, int depth) {
     if (!b.connectionLost()) return;
     if (depth > 0)
-        throw Error(Error::Kind::Connection,
-                    QStringLiteral("The connection to the database server was lost.\n") + notSaved());
+        throw Error(Error::Kind::Connection, lost::serverWords({}) + QLatin1Char('\n') + lost::notSaved());
     b.reconnect();
     startSession(b, e);
 }
 
 enum class Step { Statement, Begin, Commit };
 
+// Whether a statement may change data: outside a transaction it commits on its
+// own, so a loss under it leaves its fate as unknown as a COMMIT's.
+bool changesData(const QString& sql) {
+    static const QRegularExpression first(QStringLiteral("^\\s*(\\w+)"));
+    const QString word = first.match(sql).captured(1).toLower();
+    static const QSet<QString> reads = {QStringLiteral("select"),  QStringLiteral("show"),
+                                        QStringLiteral("values"),  QStringLiteral("table"),
+                                        QStringLiteral("explain"), QStringLiteral("set"),
+                                        QStringLiteral("begin"),   QStringLiteral("savepoint"),
+                                        QStringLiteral("release"), QStringLiteral("rollback")};
+    if (word == QLatin1String("with")) {
+        static const QRegularExpression writes(QStringLiteral("\\b(insert|update|delete|merge)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return writes.match(sql).hasMatch();
+    }
+    return !word.isEmpty() && !reads.contains(word);
+}
+
+// The error of a lost connection as the clerk reads it: the server's words,
+// whether the posting was saved, and that the next step connects again.
+Error explained(const Error& err, int depth, Step step) {
+    QString next;
+    if (step == Step::Commit || (depth == 0 && step == Step::Statement && changesData(err.sql())))
+        // The server may have committed before the connection went: only a look tells.
+        next = lost::mayBeSaved();
+    else if (depth > 0 || step == Step::Begin)
+        next = lost::notSaved();
+    else
+        next = lost::nextStep();
+    return Error(Error::Kind::Connection, err.message() + QLatin1Char('\n') + next, err.sql());
+}
+
 // Runs a statement; the Error of a lost connection leaves with the message the
-// clerk is shown: whether the posting was saved, and that the next step
-// connects again.
+// clerk is shown.
 template <class F>
 auto guarded(Backend& b, Engine e, int depth, F&& f, Step step = Step::Statement) -> decltype(f()) {
     ensureConnected(b, e, depth);
@@ -197,16 +199,7 @@ auto guarded(Backend& b, Engine e, int depth, F&& f, Step step = Step::Statement
         return f();
     } catch (const Error& err) {
         if (err.kind() != Error::Kind::Connection) throw;
-        QString next;
-        if (step == Step::Commit)
-            // The server may have committed before the connection went: only a look tells.
-            next = QStringLiteral("The posting may or may not have been saved: look it up before entering it "
-                                  "again. The program connects again at the next step.");
-        else if (depth > 0 || step == Step::Begin)
-            next = notSaved();
-        else
-            next = QStringLiteral("The program connects again at the next step.");
-        throw Error(Error::Kind::Connection, err.message() + QLatin1Char('\n') + next, err.sql());
+        throw explained(err, depth, step);
     }
 }
 
@@ -253,6 +246,8 @@ Cursor Database::cursor(const QString& sql, const Params& params) {
     observe(this, sql, params);
     auto impl = guarded(*b_, engine_, depth_, [&] { return b_->cursor(sql, params); });
     if (engine_ == Engine::PostgreSQL) impl->columns = spelledAsWritten(sql, impl->columns);
+    // Rows read later, perhaps inside a transaction begun meanwhile.
+    impl->explainLoss = [this](const Error& e) { return explained(e, depth_, Step::Statement); };
     return Cursor(std::move(impl));
 }
 QVariant Database::value(const QString& sql, const Params& params) {

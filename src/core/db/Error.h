@@ -25,4 +25,11 @@ private:
     QString sql_;
 };
 
+// What the clerk reads of a failed step. A lost connection speaks for itself,
+// whatever the window: only its own sentences say whether the posting may have
+// been saved and what to do. Any other error keeps the window's own words.
+inline QString clerkMessage(const Error& e, const QString& windowWords) {
+    return e.kind() == Error::Kind::Connection ? e.message() : windowWords;
+}
+
 } // namespace db

@@ -2,22 +2,41 @@
 #include "db/private/Backend_p.h"
 
 #include "db/BadValue.h"
+#include "db/ConnectionLoss.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <deque>
+#include <dlfcn.h>
+#include <exception>
 
 namespace db {
 
 namespace {
 
-// What a clerk is told first when the server is gone; the driver's own words follow.
-QString lostMessage(const QString& detail) {
-    const QString d = detail.section(QLatin1Char('\n'), 0, 0).simplified();
-    return d.isEmpty() ? QStringLiteral("The connection to the database server was lost.")
-                       : QStringLiteral("The connection to the database server was lost (%1).").arg(d);
+// The SQLSTATE of the last error on an ODBC handle (a statement's or the
+// connection's). Qt's driver reports only the driver's own number, which says
+// nothing across drivers; the driver manager still holds the record.
+QString odbcState(const QVariant& handle, short type) {
+    if (!handle.isValid() || !handle.data()) return {};
+    void* h = *static_cast<void* const*>(handle.constData());
+    if (!h) return {};
+    using GetDiagRec = short (*)(short, void*, short, unsigned char*, int*, unsigned char*, short, short*);
+    static const GetDiagRec get = [] {
+        void* lib = dlopen("libodbc.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<GetDiagRec>(dlsym(lib, "SQLGetDiagRec")) : nullptr;
+    }();
+    if (!get) return {};
+    unsigned char state[6] = {};
+    int native = 0;
+    short len = 0;
+    const short r = get(type, h, 1, state, &native, nullptr, 0, &len);
+    if (r != 0 && r != 1) return {}; // SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
+    return QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
 }
 
 class QtBackend : public Backend {
@@ -40,38 +59,21 @@ public:
         if (streaming_) streaming_->abandon();
         QSqlDatabase q = qdb();
         q.close();
-        if (!q.open())
-            throw Error(Error::Kind::Connection,
-                        QStringLiteral("The connection to the database server was lost and could not be made "
-                                       "again: %1")
-                            .arg(q.lastError().text().simplified()));
+        if (!q.open()) throw Error(Error::Kind::Connection, lost::notMadeAgain(q.lastError().text()));
         lost_ = false;
     }
 
-    [[noreturn]] void fail(const QSqlError& err, const QString& sql) {
-        const QString code = err.nativeErrorCode();
-        Error::Kind k = Error::Kind::Other;
-        if (engine_ == Engine::PostgreSQL) {
-            if (code == QLatin1String("23505"))
-                k = Error::Kind::UniqueViolation;
-            else if (code.startsWith(QLatin1String("23")))
-                k = Error::Kind::Constraint;
-            else if (code == QLatin1String("40P01") || code == QLatin1String("40001") ||
-                     code == QLatin1String("55P03"))
-                k = Error::Kind::Busy;
-            // Class 08, and the server ending the session: an administrator's
-            // command, a crash of another backend, a shutdown.
-            else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
-                k = Error::Kind::Connection;
-            // An error without a code from a connection libpq has marked bad:
-            // the socket closed or failed under the statement.
-            if (connectionLost()) k = Error::Kind::Connection;
-        } else if (engine_ == Engine::MySQL) {
-            if (code == QLatin1String("1062")) k = Error::Kind::UniqueViolation;
-            if (code == QLatin1String("1213") || code == QLatin1String("1205")) k = Error::Kind::Busy;
-            // The server has gone away, or the connection was lost during the statement.
-            if (code == QLatin1String("2006") || code == QLatin1String("2013")) k = Error::Kind::Connection;
+    // The query (when there is one) lets ODBC's SQLSTATE be read.
+    [[noreturn]] void fail(const QSqlError& err, const QString& sql, const QSqlQuery* query = nullptr) {
+        QString code = err.nativeErrorCode();
+        if (engine_ == Engine::ODBC) {
+            code = query && query->result() ? odbcState(query->result()->handle(), 3) : QString();
+            if (code.isEmpty()) code = odbcState(qdb().driver()->handle(), 2);
         }
+        Error::Kind k = kindOfCode(engine_, code);
+        // An error without a code from a connection libpq has marked bad:
+        // the socket closed or failed under the statement.
+        if (engine_ == Engine::PostgreSQL && connectionLost()) k = Error::Kind::Connection;
         if (err.type() == QSqlError::ConnectionError) k = Error::Kind::Connection;
         QString text = err.text();
         if (engine_ == Engine::PostgreSQL && !err.databaseText().isEmpty()) {
@@ -87,18 +89,19 @@ public:
             throw BadValue(k, text, sql);
         if (k == Error::Kind::Connection) {
             lost_ = true;
-            text = lostMessage(text);
+            text = lost::serverWords(text);
         }
         throw Error(k, text, sql);
     }
 
-    // A statement whose rows were read one by one fails on the fetch that
-    // met the error, not at its exec: a result cut short is an error too.
+    // A driver that fetches row by row fails on the fetch that met the error,
+    // not at its exec: a result cut short is an error too.
     void failIfFetchFailed(QSqlQuery& q, const QString& sql) {
         const QSqlError e = q.lastError();
         if (e.isValid()) {
+            const auto keep = cache_.value(sql);
             cache_.remove(sql);
-            fail(e, sql);
+            fail(e, sql, keep.get());
         }
     }
 
@@ -108,7 +111,7 @@ public:
         if (it == cache_.end()) {
             auto q = std::make_shared<QSqlQuery>(qdb());
             q->setForwardOnly(true);
-            if (!q->prepare(sql)) fail(q->lastError(), sql);
+            if (!q->prepare(sql)) fail(q->lastError(), sql, q.get());
             it = cache_.insert(sql, q);
         }
         QSqlQuery& q = **it;
@@ -116,9 +119,11 @@ public:
             q.bindValue(int(i), toDbValue(p[i], engine_));
         if (!q.exec()) {
             const QSqlError e = q.lastError();
-            // A statement that failed may have left the driver's prepared copy unusable.
+            // A statement that failed may have left the driver's prepared copy unusable,
+            // but it is read for the error's code first.
+            const auto keep = *it;
             cache_.remove(sql);
-            fail(e, sql);
+            fail(e, sql, keep.get());
         }
         return q;
     }
@@ -167,22 +172,23 @@ public:
     void execRaw(const QString& sql) override {
         drainStreaming();
         QSqlQuery q(qdb());
-        if (!q.exec(sql)) fail(q.lastError(), sql);
+        if (!q.exec(sql)) fail(q.lastError(), sql, &q);
     }
 
-    // Forward-only, so the drivers that can (PostgreSQL's single-row mode,
-    // MySQL's unbuffered result) hand the rows over as they come. Such a
-    // connection runs nothing else while rows are still coming, so before
-    // another statement runs the open cursor reads the rest of its rows ahead.
+    // Forward-only, taking the rows as the driver hands them over. Qt 6.4's
+    // PostgreSQL and MySQL drivers read a result whole at its exec (a loss
+    // while the server sends it fails the exec); ODBC's fetches row by row,
+    // and its connection runs nothing else while rows are still coming, so
+    // before another statement runs the open cursor reads the rest ahead.
     class QtCursor : public CursorImpl {
     public:
         QtCursor(QtBackend& b, const QString& sql, const Params& p) : b_(b), q_(b.qdb()), sql_(sql) {
             b_.drainStreaming();
             q_.setForwardOnly(true);
-            if (!q_.prepare(sql)) b.fail(q_.lastError(), sql);
+            if (!q_.prepare(sql)) b.fail(q_.lastError(), sql, &q_);
             for (size_t i = 0; i < p.size(); ++i)
                 q_.bindValue(int(i), toDbValue(p[i], b.engine_));
-            if (!q_.exec()) b.fail(q_.lastError(), sql);
+            if (!q_.exec()) b.fail(q_.lastError(), sql, &q_);
             const QSqlRecord rec = q_.record();
             for (int c = 0; c < rec.count(); ++c)
                 columns << rec.fieldName(c);
@@ -195,6 +201,8 @@ public:
                 ahead_.pop_front();
                 return true;
             }
+            // The rows read ahead were not all: the rest was cut off.
+            if (cut_) std::rethrow_exception(cut_);
             if (b_.streaming_ != this) return false;
             if (q_.next()) {
                 readRow(row_);
@@ -202,7 +210,7 @@ public:
             }
             const QSqlError e = q_.lastError();
             close();
-            if (e.isValid()) b_.fail(e, sql_);
+            if (e.isValid()) b_.fail(e, sql_, nullptr);
             return false;
         }
         QVariant value(int c) const override { return row_.at(size_t(c)); }
@@ -215,12 +223,21 @@ public:
             }
             const QSqlError e = q_.lastError();
             finish();
-            if (e.isValid()) b_.fail(e, sql_);
+            if (!e.isValid()) return;
+            // The statement that made it read ahead fails; the cursor itself
+            // fails once its rows read so far are taken.
+            try {
+                b_.fail(e, sql_, nullptr);
+            } catch (...) {
+                cut_ = std::current_exception();
+                throw;
+            }
         }
-        // The session it read from is gone: no row more.
+        // The session it read from is gone: it hands over the rows it holds
+        // and then fails, since its rows were not all read.
         void abandon() {
-            ahead_.clear();
             finish();
+            cut_ = std::make_exception_ptr(Error(Error::Kind::Connection, lost::serverWords({}), sql_));
         }
         void close() override {
             ahead_.clear();
@@ -247,6 +264,7 @@ public:
         QString sql_;
         std::vector<QVariant> row_;
         std::deque<std::vector<QVariant>> ahead_;
+        std::exception_ptr cut_; // the rows ended by an error, thrown after the rows read ahead
     };
 
     void drainStreaming() {

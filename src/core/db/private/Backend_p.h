@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -34,6 +35,9 @@ public:
     virtual QDateTime dateTime(int c) const { return value(c).toDateTime(); }
     virtual void close() = 0;
     QStringList columns;
+    // Completes the error of a connection lost while the rows are read with
+    // what the clerk is told (set by Database::cursor).
+    std::function<Error(const Error&)> explainLoss;
     mutable QList<QByteArray> scratch; // utf8() of the current row, per column
 };
 
@@ -54,7 +58,22 @@ public:
     virtual void reconnect() {}
 };
 
+// The sentences of a lost connection, the only place they are written.
+namespace lost {
+// The first: the connection went, in the server's or the driver's words.
+QString serverWords(const QString& detail);
+// Connecting again at a later step failed.
+QString notMadeAgain(const QString& detail);
+// What became of the posting, and that the next step connects again.
+QString notSaved();
+QString mayBeSaved();
+QString nextStep();
+} // namespace lost
+
 namespace detail {
+
+// What every PostgreSQL session starts with, again after a reconnect.
+QString sessionSettingsSql();
 
 // SQLite on the handle Qt's SQLite driver opened for the connection connName.
 std::unique_ptr<Backend> makeSqliteBackend(sqlite3* h, QString connName);

@@ -26,9 +26,13 @@
 // what is true. A template whose report or floor stops with an error (its file,
 // its formula, its data) is a FAIL with its name and the error.
 //
-// Each template's figure is the one it has alone: the allocator keeps its starting values,
-// each side is warmed up before it is timed, the previews and their buttons (whose printing
-// changes the allocator) run after every template, and the jobs are this run's own.
+// Each template's figure is the one it has alone, with the allocator as the program runs
+// with it (glibc's own thresholds, which rise as larger blocks are freed): each side is
+// warmed up before it is timed, so that what the first pages of a process or of a side set
+// up (fonts, the PDF engines, the allocator's thresholds) is not counted for either side;
+// the previews and their buttons (whose printing sets the allocator's slack) run after
+// every template, and the jobs are this run's own. A run that measures nothing (a
+// --benchmark_filter that matches no template) fails.
 //
 // RUROZI_BENCH_SCALES (default "1,10"): the scales, N years of data; any scale
 // the generator makes is supported. RUROZI_BENCH_ENGINE: "sqlite" (default) or
@@ -68,9 +72,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -137,6 +138,9 @@ std::unique_ptr<db::Database> openData(double scale) {
             // The same data as the other benchmarks': the kept SQLite file's rows copied over.
             std::fprintf(stderr, "Copying the scale-%g data to PostgreSQL (once)...\n", scale);
             benchsupport::copySqliteInto(benchsupport::generatedFile(scale), *d);
+            // The server plans from its statistics: without them a template's query over rows
+            // copied in a moment ago can take minutes on the server (both sides alike).
+            d->execScript(QStringLiteral("ANALYZE"));
         }
     } catch (const db::Error& e) {
         cannotRun(QStringLiteral("the PostgreSQL data: ") + e.message());
@@ -367,19 +371,6 @@ std::string tagOf(double scale) {
     return "/scale:" + QString::number(scale).toStdString();
 }
 
-// The allocator as a program has it when it starts, for every template. By default glibc
-// raises its thresholds as larger blocks are freed and keeps them raised: a report's or a
-// floor's pages then fault their buffers in again or not, depending on what the templates
-// before it freed (a floor's PDF engine takes and frees a large buffer every page). Its
-// starting values, set explicitly, stay as they are whatever runs first.
-void steadyAllocator() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    mallopt(M_TOP_PAD, 128 * 1024);
-#endif
-}
-
 // An error as one line: the engine's messages put the file and the reason on lines of their own.
 std::string oneLine(const std::string& error) {
     return QString::fromStdString(error).simplified().toStdString();
@@ -392,7 +383,6 @@ std::string nameOf(const QString& templ) {
 } // namespace
 
 int main(int argc, char** argv) {
-    steadyAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString engine = qEnvironmentVariable("RUROZI_BENCH_ENGINE", QStringLiteral("sqlite"));
@@ -469,6 +459,7 @@ int main(int argc, char** argv) {
     benchsupport::RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     std::printf("\n");
+    int measured = 0; // templates and previews whose figures were checked
     for (double s : scales) {
         const std::string tag = tagOf(s);
         for (const Selection& sel : data(s).selections) {
@@ -484,6 +475,7 @@ int main(int argc, char** argv) {
             }
             const double report = rep.time("Report/" + name + tag), floor = rep.time("Floor/" + name + tag);
             if (report <= 0 && floor <= 0) continue; // left out by --benchmark_filter
+            ++measured;
             // A floor over no rows compares fixed costs: the template is not measured.
             const double rows = rep.counter("Floor/" + name + tag, "rows");
             const std::string read =
@@ -504,14 +496,14 @@ int main(int argc, char** argv) {
                 rep.fail(name + tag + ": its floor reads no rows, so the template is not measured");
         }
         const std::string preview = "Preview/" + nameOf(kSales) + tag;
-        if (rep.time(preview) > 0)
+        if (rep.time(preview) > 0 && ++measured)
             rep.check(preview + ", CPU time until page 1 shows", rep.seconds(preview), kTargetPreviewS, " s");
         for (const QString& t : kPreviewed) {
             const std::string name = nameOf(t) + tag;
             for (auto [shown, own, what] : {std::tuple{"PreviewPdf/", "EnginePdf/", "Save as PDF"},
                                             {"PreviewPrint/", "EnginePrint/", "Print"}}) {
                 const double a = rep.time(shown + name), b = rep.time(own + name);
-                if (a > 0 || b > 0)
+                if ((a > 0 || b > 0) && ++measured)
                     rep.check(name + ", the preview's " + what + " / the engine's own (CPU time)",
                               b > 0 ? a / b : 0, kTargetPreviewPath);
             }
@@ -521,6 +513,8 @@ int main(int argc, char** argv) {
     for (const auto& [bench, e] : rep.errors())
         if (bench.rfind("Report/", 0) != 0 && bench.rfind("Floor/", 0) != 0)
             rep.fail(bench + ": stops with an error: " + oneLine(e));
+    // Nothing measured is no target met: a filter that matches no template says so.
+    if (measured == 0) rep.fail("no template was measured: the --benchmark_filter matches none of them");
     for (double s : scales)
         datagen::emptyJobs(*data(s).jobs);
     dataSets().clear();

@@ -4,12 +4,14 @@
 #include "reports/private/PdfFile_p.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace reports {
 
@@ -26,7 +28,99 @@ QRectF scaled(const QRectF& r) {
 }
 } // namespace
 
-PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pageMm_(pageMm), shaped_(4096) {
+// Characters [kFirst, kEnd) are "plain": Latin letters, digits, marks and their accented forms.
+struct PagePainter::LatinFont {
+    static constexpr char16_t kFirst = 0x20, kEnd = 0x300, kAscii = 0x80;
+    static constexpr int kCount = kEnd - kFirst, kAsciiCount = kAscii - kFirst;
+    QRawFont raw;
+    double ascent = 0, height = 0;
+    std::vector<quint32> glyph;     // per character, read when first met: 0 where the font has none
+    std::vector<double> advance;    // per character, unkerned
+    std::vector<float> asciiKern;   // per pair of ASCII characters; NaN until first met
+    QHash<quint64, double> kerning; // the other pairs, by their glyphs
+    static constexpr quint32 kUnread = 0xFFFFFFFF;
+
+    explicit LatinFont(const QFont& font) : raw(QRawFont::fromFont(font)) {
+        if (!raw.isValid()) return;
+        glyph.assign(kCount, kUnread);
+        advance.assign(kCount, 0);
+        asciiKern.assign(size_t(kAsciiCount) * kAsciiCount, std::numeric_limits<float>::quiet_NaN());
+        ascent = raw.ascent();
+        height = std::ceil(raw.ascent() + raw.descent());
+    }
+
+    // The glyph of character kFirst + c (its advance with it); 0 when the font has none.
+    quint32 glyphOf(int c) {
+        quint32& g = glyph[size_t(c)];
+        if (g != kUnread) return g;
+        const QList<quint32> ids = raw.glyphIndexesForString(QString(QChar(char16_t(kFirst + c))));
+        g = ids.size() == 1 ? ids[0] : 0;
+        if (g != 0) advance[size_t(c)] = raw.advancesForGlyphIndexes(ids, QRawFont::SeparateAdvances)[0].x();
+        return g;
+    }
+
+    // How far kerning moves the glyph after `a` when `b` follows it, as the font's
+    // kerned advances give it (a pair at a time).
+    double pairKerning(quint32 a, quint32 b, double advanceOfA) const {
+        const quint32 pair[2] = {a, b};
+        QPointF kerned[2];
+        raw.advancesForGlyphIndexes(pair, kerned, 2, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+        return kerned[0].x() - advanceOfA;
+    }
+
+    double kern(int ca, int cb) {
+        const quint32 a = glyph[size_t(ca)], b = glyph[size_t(cb)];
+        if (ca < kAsciiCount && cb < kAsciiCount) {
+            float& k = asciiKern[size_t(ca) * kAsciiCount + size_t(cb)];
+            if (std::isnan(k)) k = float(pairKerning(a, b, advance[size_t(ca)]));
+            return k;
+        }
+        const quint64 key = (quint64(a) << 32) | b;
+        const auto it = kerning.constFind(key);
+        if (it != kerning.constEnd()) return *it;
+        return kerning[key] = pairKerning(a, b, advance[size_t(ca)]);
+    }
+
+    // The text's glyphs and their places into out; false when it is not plain text
+    // this font has every glyph of.
+    bool shape(const QString& text, Shaped& out) {
+        if (glyph.empty()) return false;
+        const qsizetype n = text.size();
+        out.glyphs.resize(size_t(n));
+        out.xs.resize(size_t(n));
+        int prev = -1;
+        double x = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = text[i].unicode();
+            if (u < kFirst || u >= kEnd) return false;
+            const int c = u - kFirst;
+            const quint32 g = glyphOf(c);
+            if (g == 0) return false;
+            if (prev >= 0) x += advance[size_t(prev)] + kern(prev, c);
+            out.glyphs[size_t(i)] = g;
+            out.xs[size_t(i)] = x;
+            prev = c;
+        }
+        if (prev >= 0) x += advance[size_t(prev)];
+        out.plain = true;
+        out.width = out.advance = x;
+        out.height = height;
+        out.baseline = ascent;
+        out.runs.clear();
+        return true;
+    }
+};
+
+// A font's glyph table for the session: reading it takes longer than a short report.
+std::shared_ptr<PagePainter::LatinFont> PagePainter::latinFont(const QFont& font) {
+    thread_local QHash<QString, std::shared_ptr<LatinFont>> fonts;
+    auto& slot = fonts[font.key()];
+    if (!slot) slot = std::make_shared<LatinFont>(font);
+    return slot;
+}
+
+PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts)
+    : pageMm_(pageMm), shaped_(4096), elided_(1024) {
     for (const FontSpec& f : fonts) {
         QFont font(f.family);
         font.setPixelSize(std::max(1, int(std::lround(f.size * 25.4 / 72.0 * kUnits))));
@@ -34,12 +128,16 @@ PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts) : pa
         font.setItalic(f.italic);
         fonts_.push_back(font);
         metrics_.emplace_back(font);
-        rawFonts_.push_back(QRawFont::fromFont(font));
+        latin_.push_back(latinFont(font));
+        rawFonts_.push_back(latin_.back()->raw);
     }
     pending_.resize(fonts_.size());
 }
 
 PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDevice* device) {
+    // Plain Latin text in a font that has all its glyphs: the font's own glyphs and
+    // kerned advances, placed anew each time (cheaper than keeping them).
+    if (latin_[size_t(font)]->shape(text, line_)) return line_;
     if (device != shapedFor_) { // glyphs are shaped for the device they are drawn on
         shaped_.clear();
         shapedFor_ = device;
@@ -49,60 +147,45 @@ PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDe
     key += QChar(char16_t(font + 1));
     key += text;
     if (Shaped* s = shaped_.object(key)) return *s;
+    // Anything else (other scripts, marks, a fallback font) is shaped in full.
     auto* s = new Shaped;
-    // Plain Latin text in a font that has all its glyphs: the font's own glyphs and
-    // kerned advances. Anything else (other scripts, marks, a fallback font) is
-    // shaped in full.
-    const QRawFont& raw = rawFonts_[size_t(font)];
-    bool plain = raw.isValid() && std::all_of(text.begin(), text.end(), [](QChar c) {
-                     return c.unicode() >= 0x20 && c.unicode() < 0x300;
-                 });
-    QList<quint32> glyphs;
-    if (plain) {
-        glyphs = raw.glyphIndexesForString(text);
-        plain = glyphs.size() == text.size() && !glyphs.contains(0u);
+    s->width = metrics_[size_t(font)].horizontalAdvance(text);
+    // One line, laid out the way QPainter lays out the text of a rectangle.
+    QTextLayout layout(text, fonts_[size_t(font)], device);
+    QTextOption o;
+    o.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF(0, 0));
     }
-    if (plain) {
-        const QList<QPointF> advances =
-            raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
-        QList<QPointF> positions;
-        positions.reserve(glyphs.size());
-        double x = 0;
-        const double baseline = raw.ascent();
-        for (const QPointF& a : advances) {
-            positions.append(QPointF(x, baseline));
-            x += a.x();
-        }
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        s->runs = {run};
-        s->plain = true;
-        s->width = s->advance = x;
-        s->height = std::ceil(raw.ascent() + raw.descent());
-    } else {
-        s->width = metrics_[size_t(font)].horizontalAdvance(text);
-        // One line, laid out the way QPainter lays out the text of a rectangle.
-        QTextLayout layout(text, fonts_[size_t(font)], device);
-        QTextOption o;
-        o.setWrapMode(QTextOption::ManualWrap);
-        layout.setTextOption(o);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(1e9);
-            line.setPosition(QPointF(0, 0));
-        }
-        layout.endLayout();
-        if (line.isValid()) {
-            s->advance = line.horizontalAdvance();
-            s->height = line.height();
-            s->runs = layout.glyphRuns();
-        }
+    layout.endLayout();
+    if (line.isValid()) {
+        s->advance = line.horizontalAdvance();
+        s->height = line.height();
+        s->runs = layout.glyphRuns();
     }
     shaped_.insert(key, s);
     return *s;
+}
+
+const QString& PagePainter::elided(int font, const QString& text, double width) {
+    QString key;
+    key.reserve(text.size() + 1);
+    key += QChar(char16_t(font + 1));
+    key += text;
+    Shaped* s = elided_.object(key);
+    if (!s) {
+        s = new Shaped;
+        elided_.insert(key, s);
+    }
+    if (s->elidedFor != width) {
+        s->elided = metrics_[size_t(font)].elidedText(text, Qt::ElideRight, width);
+        s->elidedFor = width;
+    }
+    return s->elided;
 }
 
 namespace {
@@ -120,11 +203,7 @@ PagePainter::Shaped* PagePainter::place(int font, int align, const QRectF& cell,
     const bool wide = s->width > cell.width();
     if (cut) *cut = wide;
     if (wide) {
-        if (s->elidedFor != cell.width()) {
-            s->elided = metrics_[size_t(font)].elidedText(text, Qt::ElideRight, cell.width());
-            s->elidedFor = cell.width();
-        }
-        const QString shown = s->elided; // the next look-up may drop s from the cache
+        const QString shown = elided(font, text, cell.width()); // a copy: the next look-up may drop it
         if (shown.isEmpty()) return nullptr;
         s = &shaped(font, shown, device);
         align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
@@ -164,10 +243,11 @@ void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
         // Whole hundredths of a millimetre: far below what shows, and a PDF writes
         // whole numbers much shorter than fractions.
         Pending& out = pending_[size_t(op.font)];
-        const QGlyphRun& run = s->runs.front();
-        out.glyphs.append(run.glyphIndexes());
-        for (const QPointF& pos : run.positions())
-            out.positions.append(QPointF(std::round(at.x() + pos.x()), std::round(at.y() + pos.y())));
+        const double y = std::round(at.y() + s->baseline);
+        for (size_t i = 0; i < s->glyphs.size(); ++i) {
+            out.glyphs.append(s->glyphs[i]);
+            out.positions.append(QPointF(std::round(at.x() + s->xs[i]), y));
+        }
         return;
     }
     flush(p); // drawn in order with what went before
@@ -178,6 +258,13 @@ void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
 template <class F> void PagePainter::eachLine(const DrawOp& op, const QString& text, F&& f) {
     if (text.isEmpty()) return;
     const QRectF cell = textCell(op);
+    if (!text.contains(QLatin1Char('\n'))) { // one line, the most of cells
+        QPointF at;
+        bool cut = false;
+        const Shaped* s = place(op.font, op.align, cell, text, nullptr, &at, &cut);
+        f(s, at, cut);
+        return;
+    }
     // Lines of their own, the block placed in the cell as a whole, each line aligned in it.
     const QStringList lines = text.split(QLatin1Char('\n'));
     const double height = lines.size() > 1 ? metrics_[op.font].height() : 0;
@@ -202,8 +289,13 @@ template <class F> void PagePainter::eachLine(const DrawOp& op, const QString& t
 }
 
 void PagePainter::drawText(PdfFile& pdf, const DrawOp& op, const QString& text) {
-    eachLine(op, text, [&pdf](const Shaped* s, QPointF at, bool) {
+    eachLine(op, text, [&pdf, this, &op](const Shaped* s, QPointF at, bool) {
         if (!s) return;
+        if (s->plain) {
+            pdf.glyphs(rawFonts_[size_t(op.font)], s->glyphs.data(), s->xs.data(),
+                       qsizetype(s->glyphs.size()), QPointF(at.x(), at.y() + s->baseline));
+            return;
+        }
         for (const QGlyphRun& run : s->runs)
             pdf.glyphs(run.rawFont(), run.glyphIndexes(), run.positions(), at);
     });

@@ -182,14 +182,16 @@ quint32 checksum(const std::string& t) {
 
 // A TrueType font holding only the glyphs a file uses (and the parts of composite
 // glyphs); the others are left empty so that glyph numbers stay as they are.
-std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
+// keep: per glyph, whether the file uses it; todo: the glyphs it uses.
+std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep, std::vector<quint32> todo) {
     keep[0] = true;
-    std::vector<quint32> todo;
-    for (quint32 g = 0; g < keep.size(); ++g)
-        if (keep[g]) todo.push_back(g);
+    todo.push_back(0);
+    quint32 glyphs = 1; // the font ends at the highest glyph kept
     while (!todo.empty()) {
-        const QByteArray glyph = f.glyph(todo.back());
+        const quint32 g = todo.back();
         todo.pop_back();
+        if (g < quint32(f.glyphCount)) glyphs = std::max(glyphs, g + 1);
+        const QByteArray glyph = f.glyph(g);
         if (glyph.size() < 10 || s16(glyph, 0) >= 0) continue;
         qsizetype at = 10;
         for (;;) {
@@ -213,9 +215,6 @@ std::string subsetFont(const PdfFile::Face& f, std::vector<bool> keep) {
     // the first hundred of thousands, and the tables of every glyph (offsets,
     // metrics) would be most of what the file compresses. The glyphs left empty
     // get zero metrics, which cost the compressor next to nothing.
-    quint32 glyphs = 1;
-    for (quint32 g = 0; g < keep.size() && g < quint32(f.glyphCount); ++g)
-        if (keep[g]) glyphs = g + 1;
     std::string glyf, loca;
     loca.reserve(size_t(glyphs + 1) * 4);
     for (quint32 g = 0; g < glyphs; ++g) {
@@ -409,21 +408,30 @@ int PdfFile::faceOf(const QRawFont& font) {
 
 void PdfFile::glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions,
                      QPointF at) {
-    if (ids.isEmpty()) return;
+    putGlyphs(font, ids.constData(), std::min(ids.size(), positions.size()),
+              [&](qsizetype i) { return at + positions[i]; });
+}
+
+void PdfFile::glyphs(const QRawFont& font, const quint32* ids, const double* xs, qsizetype n, QPointF at) {
+    putGlyphs(font, ids, n, [&](qsizetype i) { return QPointF(at.x() + xs[i], at.y()); });
+}
+
+template <class Pos> void PdfFile::putGlyphs(const QRawFont& font, const quint32* ids, qsizetype n, Pos pos) {
+    if (n <= 0) return;
     const int f = faceOf(font);
     UsedFace& u = faces_[size_t(f)];
     const Face& face = *u.face;
-    const qsizetype n = std::min(ids.size(), positions.size());
     if (!face.outlines) { // a font that cannot be embedded: its glyphs as shapes
         closeText();
         for (qsizetype i = 0; i < n; ++i)
-            outline(font, ids[i], at + positions[i]);
+            outline(font, ids[i], pos(i));
         return;
     }
     const double size = font.pixelSize();
     if (!inText_) {
         page_ += "BT\n";
         inText_ = true;
+        lineSet_ = false;
     }
     if (f != textFace_ || size != textSize_) {
         page_ += "/F";
@@ -435,35 +443,75 @@ void PdfFile::glyphs(const QRawFont& font, const QList<quint32>& ids, const QLis
         textSize_ = size;
     }
     // One array per line of glyphs; a glyph stands where the font's own advance
-    // takes the one before it, unless it is moved (kerning, hinted advances).
+    // takes the one before it, unless it is moved (kerning, hinted advances). The
+    // first line of a text object sets the text matrix (y downwards, as laid out),
+    // each later one moves from the line before. Each glyph is its two bytes in a
+    // string, the three the string syntax gives meaning to and the line ends escaped.
     double penX = 0, penY = 0;
     bool open = false;
+    const double perUnit = size / 1000;
+    auto putByte = [this](quint32 b) {
+        switch (b) {
+        case '(':
+        case ')':
+        case '\\':
+            page_ += '\\';
+            page_ += char(b);
+            break;
+        case '\r':
+            page_ += "\\r";
+            break;
+        case '\n':
+            page_ += "\\n";
+            break;
+        default:
+            page_ += char(b);
+        }
+    };
     for (qsizetype i = 0; i < n; ++i) {
         quint32 g = ids[i];
         if (g >= quint32(face.glyphCount)) g = 0;
-        const double x = at.x() + positions[i].x(), y = at.y() + positions[i].y();
+        const QPointF p = pos(i);
+        const double x = p.x(), y = p.y();
         const double off = x - penX;
         if (!open || std::abs(y - penY) > 0.05 || std::abs(off) > size) {
-            if (open) page_ += ">] TJ\n";
-            page_ += "1 0 0 -1 ";
-            putNumbers({x, y}, "Tm [<");
+            if (open) page_ += ")] TJ\n";
+            // Where the line starts as the file reads it: numbers are written to a tenth,
+            // and each move adds to the start before it.
+            auto tenths = [](double v) { return double(std::llround(v * 10)) / 10; };
+            if (lineSet_) {
+                const double dx = tenths(x - lineX_), dy = tenths(lineY_ - y);
+                putNumbers({dx, dy}, "Td [(");
+                lineX_ += dx;
+                lineY_ -= dy;
+            } else {
+                page_ += "1 0 0 -1 ";
+                putNumbers({x, y}, "Tm [(");
+                lineX_ = tenths(x);
+                lineY_ = tenths(y);
+                lineSet_ = true;
+            }
             penX = x;
             penY = y;
             open = true;
         } else if (std::abs(off) > 1.0) {
             const long long move = std::llround(-off * 1000 / size);
             if (move != 0) {
-                page_ += '>';
+                page_ += ')';
                 putInt(move);
-                page_ += '<';
-                penX -= double(move) * size / 1000;
+                page_ += '(';
+                penX -= double(move) * perUnit;
             }
         }
-        putHex4(page_, g);
-        penX += face.widths[g] * size / 1000;
-        u.used[g] = true;
+        putByte(g >> 8);
+        putByte(g & 0xff);
+        penX += face.widths[g] * perUnit;
+        if (!u.used[g]) {
+            u.used[g] = true;
+            u.list.push_back(g);
+        }
     }
-    page_ += ">] TJ\n";
+    page_ += ")] TJ\n";
 }
 
 void PdfFile::outline(const QRawFont& font, quint32 glyph, QPointF at) {
@@ -640,7 +688,9 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
     name += '+' + f.name;
 
     const int file = newObject(), descriptor = newObject(), cid = newObject(), toUnicode = newObject();
-    const std::string font = subsetFont(f, u.used);
+    std::vector<quint32> used = u.list; // the glyphs in their order
+    std::sort(used.begin(), used.end());
+    const std::string font = subsetFont(f, u.used, used);
     // Stored as it is: outlines shrink by less than a third, and compressing them
     // took longer than the rest of a short report.
     writeStream(file, " /Length1 " + std::to_string(font.size()),
@@ -656,11 +706,11 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
     writeRaw(buf, size_t(n));
 
     std::string widths = "[";
-    for (size_t g = 0; g < u.used.size(); ++g) {
-        if (!u.used[g]) continue;
-        widths += std::to_string(g) + " [";
-        for (; g < u.used.size() && u.used[g]; ++g)
-            widths += std::to_string(f.widths[g]) + ' ';
+    for (size_t i = 0; i < used.size();) {
+        widths += std::to_string(used[i]) + " [";
+        // A run of consecutive glyphs shares its first number.
+        for (quint32 next = used[i]; i < used.size() && used[i] == next; ++i, ++next)
+            widths += std::to_string(f.widths[used[i]]) + ' ';
         widths += "]\n";
     }
     widths += ']';
@@ -670,8 +720,8 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
              std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + widths + " >>\nendobj\n");
 
     std::vector<std::pair<quint32, char32_t>> chars;
-    for (size_t g = 0; g < u.used.size(); ++g)
-        if (u.used[g] && f.unicode[g]) chars.emplace_back(quint32(g), f.unicode[g]);
+    for (const quint32 g : used)
+        if (f.unicode[g]) chars.emplace_back(g, f.unicode[g]);
     std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"

@@ -60,6 +60,7 @@ public:
         bottom_ = t.pageSizeMm().height() - t.margins.bottom() - t.pageFooter.height;
         const int n = rows_.columnCount();
         mode_.assign(size_t(n), Mode::Unused);
+        dateColumn_.assign(size_t(n), 0);
         reportHeader_ = compile(t.reportHeader);
         pageHeader_ = compile(t.pageHeader);
         detail_ = compile(t.detail);
@@ -102,8 +103,13 @@ public:
 
 private:
     // How a column is read: a key or a summed value as the engine's value; a
-    // column shown only as a date as its text (parsed once per new value).
-    enum class Mode : quint8 { Unused, Text, Value, Key };
+    // column shown only as a date as its text (parsed once per new value); a column
+    // shown only without a format as its value, but a date column's dates as their
+    // text, which formatValue writes as it writes the date (without Qt's parser).
+    enum class Mode : quint8 { Unused, Text, Value, Key, Shown };
+    static Mode shownWith(const QString& format) {
+        return format.isEmpty() ? Mode::Shown : isDateFormat(format) ? Mode::Text : Mode::Value;
+    }
 
     void use(int c, Mode m) {
         Mode& cur = mode_[size_t(c)];
@@ -158,7 +164,7 @@ private:
                 out.push_back({Piece::Kind::PrintTime, {}, -1});
             else {
                 const int c = column(name, QStringLiteral("text \"%1\"").arg(text));
-                use(c, isDateFormat(e.format) ? Mode::Text : Mode::Value);
+                use(c, shownWith(e.format));
                 out.push_back({Piece::Kind::Column, {}, c});
             }
             i = close + 1;
@@ -179,7 +185,7 @@ private:
                 break;
             case Element::Type::Field:
                 ce.column = column(e.field, QStringLiteral("field"));
-                use(ce.column, isDateFormat(e.format) ? Mode::Text : Mode::Value);
+                use(ce.column, shownWith(e.format));
                 ce.cache.resize(1);
                 break;
             case Element::Type::Sum:
@@ -229,9 +235,25 @@ private:
             case Mode::Text:
                 if (all) row[c] = rows_.isNull(int(c)) ? QVariant() : QVariant(rows_.text(int(c)));
                 break;
+            case Mode::Shown:
+                if (all) row[c] = shown(int(c));
+                break;
             }
         }
         return true;
+    }
+
+    // A column shown without a format: once its first value turns out a date, its
+    // rows are read as their text while that is a date as the database writes it.
+    QVariant shown(int c) {
+        quint8& kind = dateColumn_[size_t(c)];
+        if (kind == 1 && !rows_.isNull(c)) {
+            QString text = rows_.text(c);
+            if (detail::isIsoDateText(text)) return text;
+        }
+        QVariant v = rows_.value(c);
+        if (kind == 0 && !v.isNull()) kind = v.typeId() == QMetaType::QDateTime ? 1 : 2;
+        return v;
     }
 
     void accumulate(ScopeTotals& s, const Row& row) {
@@ -518,6 +540,7 @@ private:
     bool recording_ = false;
     Totals recorded_;
     std::vector<Mode> mode_;
+    std::vector<quint8> dateColumn_; // per column shown without a format: 0 not known yet, 1 dates, 2 not
     std::vector<int> sumColumns_;
     std::vector<Chart> charts_;
     CSection reportHeader_, pageHeader_, detail_, reportFooter_, pageFooter_;

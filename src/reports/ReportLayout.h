@@ -184,9 +184,10 @@ private:
 // A value as the template's format writes it: "#,##0.00", "0", "dd/MM/yyyy".
 QString formatValue(const QVariant& v, const QString& format);
 
-// Draws pages; keeps the fonts made for the report and the values it met shaped
-// into glyphs (a list repeats its codes, dates and names over and over, and
-// shaping text costs far more than drawing its glyphs).
+// Draws pages. Plain Latin text is placed straight from each font's glyphs and
+// advances, read once for the session; any other text is shaped in full once per
+// value and kept (a list repeats its codes and names, and shaping costs far more
+// than drawing the glyphs).
 class PagePainter {
 public:
     PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts);
@@ -212,17 +213,25 @@ public:
     std::optional<Placed> placed(const DrawOp& op);
 
 private:
-    // A value shaped once in one font: its width, and its glyphs as they stand
-    // on one line from the line's top left corner.
+    // A value shaped in one font: its width, and its glyphs as they stand on one
+    // line from the line's top left corner.
     struct Shaped {
         double width = 0;   // as the font's metrics measure it: does it fit its cell
         double advance = 0; // as laid out on the device: where it stands in its cell
         double height = 0;
-        bool plain = false; // one run in the report's own font (rawFonts_)
-        QList<QGlyphRun> runs;
+        // Plain Latin text in the report's own font (rawFonts_): its glyphs and where
+        // each starts, on the baseline.
+        bool plain = false;
+        std::vector<quint32> glyphs;
+        std::vector<double> xs;
+        double baseline = 0;
+        QList<QGlyphRun> runs; // any other text, shaped in full
         double elidedFor = -1; // the cell width `elided` was cut for
         QString elided;
     };
+    // The glyphs of plain Latin text in one font, kept for the session.
+    struct LatinFont;
+    static std::shared_ptr<LatinFont> latinFont(const QFont& font);
     // Glyphs of one font waiting to be drawn: a page's text goes out in a few
     // runs instead of one per cell, each run costing the PDF a good deal.
     struct Pending {
@@ -241,13 +250,18 @@ private:
     void drawText(PdfFile& pdf, const DrawOp& op, const QString& text);
     void flush(QPainter& p);
     Shaped& shaped(int font, const QString& text, QPaintDevice* device);
+    // A cell too wide for its text: the text cut short with an ellipsis, kept per value.
+    const QString& elided(int font, const QString& text, double width);
     QSizeF pageMm_;
     std::vector<QFont> fonts_;
     std::vector<QFontMetricsF> metrics_;
     std::vector<QRawFont> rawFonts_;
     std::vector<Pending> pending_; // per font
     QString total_ = QStringLiteral("?");
-    QCache<QString, Shaped> shaped_;
+    std::vector<std::shared_ptr<LatinFont>> latin_; // per font
+    Shaped line_;                                   // the plain line placed last: shaped anew, not kept
+    QCache<QString, Shaped> shaped_;                // any other text, shaped once per value
+    QCache<QString, Shaped> elided_;                // plain text cut short, per value
     QPaintDevice* shapedFor_ = nullptr;
     std::optional<std::vector<std::pair<int, DrawOp>>> later_; // the file's part, the cell
 };

@@ -5,8 +5,13 @@
 #include "reports/private/ValueFormat_p.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace reports {
 
@@ -23,48 +28,54 @@ QString groupThousands(const QString& digits) {
     return out;
 }
 
+// A moment as its parts, as the database stores it: no time zone, no conversion.
+struct Civil {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+    bool valid() const { return QDate::isValid(y, mo, d) && QTime::isValid(h, mi, sec, ms); }
+    QDateTime toDateTime() const { return QDateTime(QDate(y, mo, d), QTime(h, mi, sec, ms)); }
+};
+
 // "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss[.zzz]]" (or with a T): the way the
 // database writes dates as text, read without Qt's general parser.
-QDateTime isoDateTime(const QString& s) {
-    auto num = [&s](int at, int len, int* out) {
-        int v = 0;
+bool isoParts(const QString& s, Civil* out) {
+    auto num = [&s](int at, int len, int* v) {
+        int n = 0;
         for (int i = at; i < at + len; ++i) {
             const char16_t c = s[i].unicode();
             if (c < u'0' || c > u'9') return false;
-            v = v * 10 + (c - u'0');
+            n = n * 10 + (c - u'0');
         }
-        *out = v;
+        *v = n;
         return true;
     };
     const int n = int(s.size());
-    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
-    if (n < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || !num(0, 4, &y) || !num(5, 2, &mo) ||
-        !num(8, 2, &d))
-        return {};
+    Civil c;
+    if (n < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || !num(0, 4, &c.y) ||
+        !num(5, 2, &c.mo) || !num(8, 2, &c.d))
+        return false;
     if (n > 10) {
         if ((s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || n < 16 || s[13] != QLatin1Char(':') ||
-            !num(11, 2, &h) || !num(14, 2, &mi))
-            return {};
-        if (n > 16 && (n < 19 || s[16] != QLatin1Char(':') || !num(17, 2, &sec))) return {};
+            !num(11, 2, &c.h) || !num(14, 2, &c.mi))
+            return false;
+        if (n > 16 && (n < 19 || s[16] != QLatin1Char(':') || !num(17, 2, &c.sec))) return false;
         if (n > 19) {
-            if (s[19] != QLatin1Char('.') || n < 21) return {};
+            if (s[19] != QLatin1Char('.') || n < 21) return false;
             const int len = std::min(n - 20, 3);
-            if (!num(20, len, &ms)) return {};
+            if (!num(20, len, &c.ms)) return false;
             for (int i = len; i < 3; ++i)
-                ms *= 10;
+                c.ms *= 10;
             for (int i = 23; i < n; ++i) // finer than milliseconds, or a zone: leave it to Qt
-                if (!s[i].isDigit()) return {};
+                if (!s[i].isDigit()) return false;
         }
     }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec, ms);
-    if (!date.isValid() || !time.isValid()) return {};
-    return QDateTime(date, time);
+    if (!c.valid()) return false;
+    *out = c;
+    return true;
 }
 
-bool looksLikeIsoDate(const QString& s) {
-    return s.size() >= 10 && s.size() <= 30 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-') &&
-           isoDateTime(s).isValid();
+QDateTime isoDateTime(const QString& s) {
+    Civil c;
+    return isoParts(s, &c) ? c.toDateTime() : QDateTime();
 }
 
 QDateTime asDateTime(const QVariant& v) {
@@ -72,6 +83,10 @@ QDateTime asDateTime(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
     const QString s = v.toString();
     if (QDateTime fast = isoDateTime(s); fast.isValid()) return fast;
+    // Every form Qt reads below has a mark after the year and after the month: a code,
+    // a name or a number is no date, found without Qt's parsers (a date format on a
+    // cell that also shows them asks this of every row).
+    if (s.size() < 10 || !s[4].isPunct() || !s[7].isPunct()) return {};
     QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
     if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
     if (!dt.isValid()) dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
@@ -83,9 +98,151 @@ QDateTime asDateTime(const QVariant& v) {
     return dt;
 }
 
+// A date format made of days, months, four- or two-digit years, hours, minutes and
+// seconds as numbers, and marks between them ("dd/MM/yyyy HH:mm"), written straight
+// from a moment's parts as Qt writes them. Any other format (names of days or
+// months, AM/PM, zones, quoted text) is left to Qt.
+class DatePattern {
+public:
+    explicit DatePattern(const QString& f) {
+        for (qsizetype i = 0; i < f.size();) {
+            const char16_t c = f[i].unicode();
+            qsizetype run = 1;
+            while (i + run < f.size() && f[i + run].unicode() == c)
+                ++run;
+            Part p;
+            switch (c) {
+            case u'y':
+                if (run == 1) {
+                    p.literal = QLatin1Char('y'); // a lone y is text
+                } else {
+                    p.what = 'y';
+                    p.width = run >= 4 ? 4 : 2;
+                }
+                run = p.what ? p.width : 1;
+                break;
+            case u'd':
+            case u'M':
+                if (run >= 3) return; // names: Qt's
+                p.what = char(c);
+                p.width = int(run);
+                break;
+            case u'h':
+            case u'H':
+            case u'm':
+            case u's':
+                p.what = char(c == u'h' ? u'H' : c); // no AM/PM here: the hour of the day
+                p.width = int(std::min<qsizetype>(run, 2));
+                run = p.width;
+                break;
+            default:
+                if (c == u'\'' || (c < 0x80 && std::isalpha(int(c)))) return;
+                p.literal = QString(run, QChar(c));
+                break;
+            }
+            parts_.push_back(std::move(p));
+            i += run;
+        }
+        ok_ = true;
+    }
+    bool ok() const { return ok_; }
+    QString write(const Civil& c) const {
+        QString out;
+        out.reserve(20);
+        for (const Part& p : parts_) {
+            if (!p.what) {
+                out += p.literal;
+                continue;
+            }
+            int v = 0;
+            switch (p.what) {
+            case 'y':
+                v = p.width == 4 ? c.y : c.y % 100;
+                break;
+            case 'M':
+                v = c.mo;
+                break;
+            case 'd':
+                v = c.d;
+                break;
+            case 'H':
+                v = c.h;
+                break;
+            case 'm':
+                v = c.mi;
+                break;
+            case 's':
+                v = c.sec;
+                break;
+            }
+            char buf[8];
+            int n = 0;
+            do {
+                buf[n++] = char('0' + v % 10);
+                v /= 10;
+            } while (v > 0 && n < 8);
+            while (n < p.width)
+                buf[n++] = '0';
+            while (n > 0)
+                out += QLatin1Char(buf[--n]);
+        }
+        return out;
+    }
+
+private:
+    struct Part {
+        char what = 0; // 0: literal text
+        int width = 0;
+        QString literal;
+    };
+    std::vector<Part> parts_;
+    bool ok_ = false;
+};
+
+// The pattern of a format, made once: a report applies a few formats to every row.
+const DatePattern& patternOf(const QString& format) {
+    thread_local QHash<QString, std::shared_ptr<const DatePattern>> patterns;
+    auto& slot = patterns[format];
+    if (!slot) slot = std::make_shared<const DatePattern>(format);
+    return *slot;
+}
+
+// The moment a value holds, as its parts; false when it holds none.
+bool partsOf(const QVariant& v, Civil* c) {
+    if (v.typeId() == QMetaType::QString) {
+        if (isoParts(v.toString(), c)) return true;
+    } else if (v.typeId() == QMetaType::QDate) {
+        const QDate d = v.toDate();
+        if (!d.isValid()) return false;
+        *c = Civil{d.year(), d.month(), d.day()};
+        return true;
+    }
+    const QDateTime dt = asDateTime(v);
+    if (!dt.isValid()) return false;
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    *c = Civil{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
+    return true;
+}
+
+// v in a date format; an empty optional when v holds no moment.
+std::optional<QString> formatDate(const QVariant& v, const QString& format) {
+    const DatePattern& p = patternOf(format);
+    Civil c;
+    if (p.ok() && partsOf(v, &c) && c.y >= 1000 && c.y <= 9999) return p.write(c);
+    const QDateTime dt = asDateTime(v);
+    if (!dt.isValid()) return std::nullopt;
+    return dt.toString(format);
+}
+
 } // namespace
 
 namespace detail {
+
+bool isIsoDateText(const QString& s) {
+    Civil c;
+    return s.size() <= 30 && isoParts(s, &c);
+}
 
 bool isNumberFormat(const QString& f) {
     for (const QChar c : f)
@@ -95,6 +252,25 @@ bool isNumberFormat(const QString& f) {
 }
 
 QString formatNumber(double v, const QString& f) {
+    // Whole numbers (counts of cones, most quantities) without Qt's general conversion.
+    if (std::isfinite(v) && std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        const qsizetype dot = f.indexOf(QLatin1Char('.'));
+        const int required = dot < 0 ? 0 : int(f.mid(dot + 1).count(QLatin1Char('0')));
+        const bool group = f.contains(QLatin1Char(','));
+        char digits[24];
+        int n = 0;
+        for (long long i = std::llabs(static_cast<long long>(v)); n == 0 || i > 0; i /= 10)
+            digits[n++] = char('0' + i % 10);
+        QString out;
+        out.reserve(n + n / 3 + required + 2);
+        if (v < 0) out += QLatin1Char('-');
+        for (int i = n; i-- > 0;) {
+            out += QLatin1Char(digits[i]);
+            if (group && i > 0 && i % 3 == 0) out += QLatin1Char(',');
+        }
+        if (required > 0) out += QLatin1Char('.') + QString(required, QLatin1Char('0'));
+        return out;
+    }
     const int dot = int(f.indexOf(QLatin1Char('.')));
     const QString frac = dot < 0 ? QString() : f.mid(dot + 1);
     const int places = int(frac.size());
@@ -123,8 +299,8 @@ QString formatValue(const QVariant& v, const QString& format) {
         return ok ? detail::formatNumber(d, format) : v.toString();
     }
     if (!format.isEmpty()) {
-        const QDateTime dt = asDateTime(v);
-        return dt.isValid() ? dt.toString(format) : v.toString();
+        if (std::optional<QString> s = formatDate(v, format)) return *s;
+        return v.toString();
     }
     switch (v.typeId()) {
     case QMetaType::QDateTime: {
@@ -137,10 +313,11 @@ QString formatValue(const QVariant& v, const QString& format) {
     case QMetaType::QString: {
         // A date kept as text (a computed column) is written like every other date.
         const QString s = v.toString();
-        if (!looksLikeIsoDate(s)) return s;
-        const QDateTime dt = isoDateTime(s);
-        return s.size() == 10 || dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                                          : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        Civil c;
+        if (s.size() > 30 || !isoParts(s, &c)) return s;
+        return *formatDate(v, s.size() == 10 || (c.h == 0 && c.mi == 0 && c.sec == 0 && c.ms == 0)
+                                  ? QStringLiteral("dd/MM/yyyy")
+                                  : QStringLiteral("dd/MM/yyyy HH:mm"));
     }
     case QMetaType::Double:
     case QMetaType::Float:

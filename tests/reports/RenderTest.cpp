@@ -194,6 +194,10 @@ TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
                                 QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
                                 // The label's Japanese script: its lines and its colour marks.
                                 QStringLiteral("スパン糸 ポリエステル100% 黒 白 SR シロ"),
+                                // Every printable ASCII character: glyphs whose numbers the
+                                // file's strings must escape among them.
+                                QStringLiteral("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                               "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~ FE"),
                                 QStringLiteral("upper line\nlower line")};
     for (int i = 0; i < values.size(); ++i)
         addFixtureRow(i + 1, QDateTime(), values[i], 0, i);
@@ -202,17 +206,42 @@ TEST_F(RenderTest, TextOfAnyScriptAndOfSeveralLinesReadsBackAsStored) {
   "source": { "sql": "SELECT id, t FROM rpt_fx", "orderBy": "id" },
   "detail": { "height": 12, "elements": [
     { "type": "text", "x": 0, "y": 0, "w": 20, "h": 12, "text": "row{id}", "bold": true },
-    { "type": "field", "field": "t", "x": 20, "y": 0, "w": 100, "h": 12 } ] }
+    { "type": "field", "field": "t", "x": 20, "y": 0, "w": 170, "h": 12, "size": 7 } ] }
 })");
     ASSERT_TRUE(
         engine().runReport(pdfRequest(QStringLiteral("report/Scripts.rpt"), {}, QStringLiteral("s.pdf"))));
     const QString text = squeeze(pdfText(pdfPath(QStringLiteral("s.pdf"))));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("row%1 %2").arg(i + 1).arg(values[i])))
             << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("upper line"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("lower line"))) << text.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("upper line")), text.indexOf(QStringLiteral("lower line")));
+}
+
+// A date column shown without a format is a day, or a day and its time, whatever the
+// row before it held; a date format on a cell that also shows codes leaves the codes as they are.
+TEST_F(RenderTest, DatesShowAsDaysAndTimesAndCodesBesideThemAsStored) {
+    makeFixtureTable();
+    addFixtureRow(1, QDateTime(QDate(2013, 12, 1), QTime(0, 0)), QStringLiteral("PO/0001"), 0, 1);
+    addFixtureRow(2, QDateTime(), QStringLiteral("2013-12-XX"), 0, 2);
+    addFixtureRow(3, QDateTime(QDate(2013, 12, 2), QTime(8, 30, 15)), QStringLiteral("Toko 12"), 0, 3);
+    writeFile(QStringLiteral("report/Dates.rpt"), R"({
+  "title": "Dates",
+  "source": { "sql": "SELECT id, d, t FROM rpt_fx", "orderBy": "id" },
+  "detail": { "height": 6, "elements": [
+    { "type": "text", "x": 0, "y": 0, "w": 20, "h": 6, "text": "row{id}" },
+    { "type": "field", "field": "d", "x": 20, "y": 0, "w": 40, "h": 6 },
+    { "type": "text", "x": 60, "y": 0, "w": 80, "h": 6, "text": "on {d} for {t}", "format": "dd-MM-yy" } ] }
+})");
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Dates.rpt"), {}, QStringLiteral("d.pdf"))));
+    const QString text = squeeze(pdfText(pdfPath(QStringLiteral("d.pdf"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("row1 01/12/2013 on 01-12-13 for PO/0001")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("row2 on for 2013-12-XX"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("row3 02/12/2013 08:30 on 02-12-13 for Toko 12")))
+        << text.toStdString();
 }
 
 TEST_F(RenderTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {

@@ -40,6 +40,9 @@ public:
     void beginPage(QSizeF mm);
     // Glyphs of one font at `at` plus each one's position (its baseline's left end).
     void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF at);
+    // n glyphs of one font on one baseline: `at` is the baseline's left end, xs each glyph's
+    // distance from it.
+    void glyphs(const QRawFont& font, const quint32* ids, const double* xs, qsizetype n, QPointF at);
     void line(QPointF from, QPointF to, double width);
     void box(const QRectF& r, double width);
     void fill(const QRectF& r, const QColor& c);
@@ -60,10 +63,13 @@ public:
 private:
     struct UsedFace {
         std::shared_ptr<const Face> face;
-        std::vector<bool> used; // per glyph
-        QRawFont raw;           // last seen with this face, for the quick match
+        std::vector<bool> used;    // per glyph
+        std::vector<quint32> list; // the glyphs used, in the order first used
+        QRawFont raw;              // last seen with this face, for the quick match
     };
     int faceOf(const QRawFont& font);
+    // The glyphs ids[0..n) of font, glyph i at pos(i).
+    template <class Pos> void putGlyphs(const QRawFont& font, const quint32* ids, qsizetype n, Pos pos);
     void closeText();
     void setPen(double width);
     void putNumber(double v);
@@ -101,6 +107,8 @@ private:
     std::string page_;
     QSizeF pageMm_;
     bool inText_ = false;
+    bool lineSet_ = false; // the text object's line matrix is set: lines move from lineX_, lineY_
+    double lineX_ = 0, lineY_ = 0;
     int textFace_ = -1;
     double textSize_ = 0;
     double penWidth_ = -1;

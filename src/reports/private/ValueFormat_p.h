@@ -16,5 +16,8 @@ bool isNumberFormat(const QString& f);
 // trailing zeros dropped where it has '#' rather than '0', thousands grouped when
 // it has a ',', and no minus sign on a value that shows as zero.
 QString formatNumber(double v, const QString& f);
+// A date or a date and time as the database writes it as text ("2026-12-31",
+// "2026-12-31 08:05:00", ...), which formatValue writes as it writes the date.
+bool isIsoDateText(const QString& s);
 
 } // namespace reports::detail

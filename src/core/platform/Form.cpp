@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -60,6 +61,19 @@ Form::Form(QWidget* parent) : QDialog(parent) {
 // the events that sends to its children must not reach a form that is half gone.
 Form::~Form() {
     delete keyFilter_;
+    // The window's own part is gone by now: a control that still signals or
+    // hears of the focus as the window is taken down (an editable drop-down
+    // commits its text when its window deactivates) must reach none of the
+    // window's handlers.
+    std::vector<FunctionFilter*> filters; // a plain QObject to the meta-object system: found by its C++ type
+    for (QObject* o : findChildren<QObject*>()) {
+        if (auto* f = dynamic_cast<FunctionFilter*>(o))
+            filters.push_back(f);
+        else
+            o->blockSignals(true);
+    }
+    for (FunctionFilter* f : filters)
+        delete f;
 }
 
 void Form::ensureLoaded() {

@@ -6,6 +6,7 @@
 #include "AppTest.h"
 #include "PurchaseFixture.h"
 #include "SalesFixture.h"
+#include "TabWalk.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -21,15 +22,6 @@ using namespace testsupport;
 
 namespace {
 
-QString focusName(QWidget* window) {
-    QWidget* f = window->focusWidget();
-    while (
-        f && f->parentWidget() != window &&
-        (qobject_cast<QAbstractSpinBox*>(f->parentWidget()) || qobject_cast<QComboBox*>(f->parentWidget())))
-        f = f->parentWidget();
-    return f ? f->objectName() : QStringLiteral("(nothing)");
-}
-
 void pressTab(QWidget* window) {
     QTest::keyPress(window->focusWidget(), Qt::Key_Tab);
     if (QWidget* to = window->focusWidget()) QTest::keyRelease(to, Qt::Key_Tab);
@@ -37,9 +29,9 @@ void pressTab(QWidget* window) {
 
 // Tab on to the control (at most a few presses), then type into it.
 void tabTo(QWidget* window, const char* name, const QString& typed = {}) {
-    for (int i = 0; i < 6 && focusName(window) != QLatin1String(name); ++i)
+    for (int i = 0; i < 6 && focusedControl(window) != QLatin1String(name); ++i)
         pressTab(window);
-    ASSERT_EQ(focusName(window).toStdString(), name);
+    ASSERT_EQ(focusedControl(window).toStdString(), name);
     if (!typed.isEmpty()) QTest::keyClicks(window->focusWidget(), typed);
 }
 

@@ -22,16 +22,6 @@ using namespace testsupport;
 
 namespace {
 
-QString focusName(QWidget* window) {
-    QWidget* f = window->focusWidget();
-    // A date or drop-down box's line answers for the box.
-    while (
-        f && f->parentWidget() != window &&
-        (qobject_cast<QAbstractSpinBox*>(f->parentWidget()) || qobject_cast<QComboBox*>(f->parentWidget())))
-        f = f->parentWidget();
-    return f ? f->objectName() : QStringLiteral("(nothing)");
-}
-
 // Presses Tab (Shift+Tab when back) in the window as a keyboard does: the
 // release lands where the press took the focus.
 void pressTab(QWidget* window, bool back = false) {
@@ -46,7 +36,7 @@ std::string tabs(QWidget* window, int presses, bool back = false) {
     QStringList out;
     for (int i = 0; i < presses; ++i) {
         pressTab(window, back);
-        out << focusName(window);
+        out << focusedControl(window);
     }
     return out.join(", ").toStdString();
 }
@@ -102,11 +92,11 @@ TEST_F(TabKeys, AnEmptyDateBoxHandsTabOn) {
         ASSERT_EQ(box->text(), " ");
         ASSERT_TRUE(tabInto(f, QLatin1String(c.box)));
         pressTab(f);
-        EXPECT_NE(focusName(f).toStdString(), c.box) << "Tab stays in the empty box";
+        EXPECT_NE(focusedControl(f).toStdString(), c.box) << "Tab stays in the empty box";
         pressTab(f, true);
-        EXPECT_EQ(focusName(f).toStdString(), c.box);
+        EXPECT_EQ(focusedControl(f).toStdString(), c.box);
         pressTab(f, true);
-        EXPECT_NE(focusName(f).toStdString(), c.box) << "Shift+Tab stays in the empty box";
+        EXPECT_NE(focusedControl(f).toStdString(), c.box) << "Shift+Tab stays in the empty box";
         f->forceUnload();
     }
 }
@@ -151,9 +141,9 @@ TEST_F(TabKeys, ANewPurchaseOrderIsWrittenToItsSaveByTabAlone) {
     ASSERT_TRUE(tabInto(f, "TxtOrderID"));
     // Tab until the control, at most `presses` times; then type into it.
     auto tabTo = [&](const char* name, const QString& typed = {}) {
-        for (int i = 0; i < 4 && focusName(f) != QLatin1String(name); ++i)
+        for (int i = 0; i < 4 && focusedControl(f) != QLatin1String(name); ++i)
             pressTab(f);
-        EXPECT_EQ(focusName(f).toStdString(), name);
+        EXPECT_EQ(focusedControl(f).toStdString(), name);
         if (!typed.isEmpty()) QTest::keyClicks(f->focusWidget(), typed);
     };
     tabTo("TxtSupplier", purchasetest::kSupp);

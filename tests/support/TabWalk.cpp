@@ -253,6 +253,16 @@ TabWalk walkByTab(QWidget& window) {
     return out;
 }
 
+QString focusedControl(QWidget* window) {
+    QWidget* f = window->focusWidget();
+    // A date or drop-down box's line answers for the box.
+    while (
+        f && f->parentWidget() != window &&
+        (qobject_cast<QAbstractSpinBox*>(f->parentWidget()) || qobject_cast<QComboBox*>(f->parentWidget())))
+        f = f->parentWidget();
+    return f ? f->objectName() : QStringLiteral("(nothing)");
+}
+
 QStringList tabFaults(QWidget& window) {
     return walkByTab(window).faults;
 }

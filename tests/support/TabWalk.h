@@ -29,6 +29,10 @@ struct TabWalk {
 TabWalk walkByTab(QWidget& window);
 
 // The faults of walkByTab, each naming the window and its controls.
+// The name of the control that has the window's focus (a date or drop-down
+// box for its inner line), "(nothing)" where none has it.
+QString focusedControl(QWidget* window);
+
 QStringList tabFaults(QWidget& window);
 
 // Types a date, as eight digits without separators, into every empty date box

@@ -22,16 +22,15 @@ namespace {
 
 const QString kCodeCharacters = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-// The width of one character of a code, on average, in the font.
-qreal codeCharacter(const QFont& font) {
-    return QFontMetricsF(font).horizontalAdvance(kCodeCharacters) / qreal(kCodeCharacters.size());
-}
-
 // The least room either side of the grid's columns a window leaves: its own
 // margins and those of the frames around the grid.
 constexpr int kAroundGrid = 60;
 
 } // namespace
+
+qreal codeCharacter(const QFont& font) {
+    return QFontMetricsF(font).horizontalAdvance(kCodeCharacters) / qreal(kCodeCharacters.size());
+}
 
 int lengthNeed(const QLineEdit& box, int length) {
     const QFont& font = box.font();

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+class QFont;
 class QLineEdit;
 class QTableView;
 
@@ -21,6 +22,9 @@ namespace platform {
 // The most characters a box may take and still be a box of a code; a box
 // that takes more holds long text and shares the spare room of its row.
 constexpr int kLongestCode = 50;
+
+// The width of one character of a code (capitals and digits), on average, in the font.
+qreal codeCharacter(const QFont& font);
 
 // The width a one-line box needs to show `length` characters of a code
 // (capitals and digits) with its frame and margins.

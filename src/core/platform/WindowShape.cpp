@@ -53,54 +53,33 @@ constexpr int kValueLabel = 20;
 // The least room either side of a grid's columns a window leaves.
 constexpr int kAroundGrid = 60;
 
-bool holds(const QLayout& layout, const QWidget* w) {
+// The layout that holds the widget directly, searched from the layout of its
+// parent; nothing for a control placed by hand.
+QLayout* layoutOf(const QLayout& layout, const QWidget* w) {
     for (int i = 0; i < layout.count(); ++i) {
         QLayoutItem* item = layout.itemAt(i);
-        if (item->widget() == w) return true;
-        if (QLayout* inner = item->layout(); inner && holds(*inner, w)) return true;
-    }
-    return false;
-}
-
-bool laidOut(const QWidget& w) {
-    const QWidget* p = w.parentWidget();
-    return p && p->layout() && holds(*p->layout(), &w);
-}
-
-// The box layout that holds the widget directly, and its place there.
-QBoxLayout* rowOf(const QLayout& layout, const QWidget* w, int* index) {
-    for (int i = 0; i < layout.count(); ++i) {
-        QLayoutItem* item = layout.itemAt(i);
-        if (item->widget() == w) {
-            auto* box = qobject_cast<QBoxLayout*>(const_cast<QLayout*>(&layout));
-            if (box) *index = i;
-            return box;
-        }
-        if (QLayout* inner = item->layout())
-            if (QBoxLayout* found = rowOf(*inner, w, index)) return found;
-    }
-    return nullptr;
-}
-
-// The layout that holds the widget directly.
-QLayout* layoutOf(QLayout& layout, const QWidget* w) {
-    for (int i = 0; i < layout.count(); ++i) {
-        QLayoutItem* item = layout.itemAt(i);
-        if (item->widget() == w) return &layout;
-        if (QLayout* inner = item->layout())
+        if (item->widget() == w) return const_cast<QLayout*>(&layout);
+        if (const QLayout* inner = item->layout())
             if (QLayout* found = layoutOf(*inner, w)) return found;
     }
     return nullptr;
+}
+
+QLayout* layoutOf(const QWidget& w) {
+    const QWidget* p = w.parentWidget();
+    return p && p->layout() ? layoutOf(*p->layout(), &w) : nullptr;
+}
+
+bool laidOut(const QWidget& w) {
+    return layoutOf(w) != nullptr;
 }
 
 // The window gave the control the spare room of its row: an expanding size
 // policy, or a stretch factor in its row.
 bool takesRoom(const QWidget& w) {
     if (w.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) return true;
-    const QWidget* p = w.parentWidget();
-    int index = -1;
-    QBoxLayout* row = p && p->layout() ? rowOf(*p->layout(), &w, &index) : nullptr;
-    return row && index >= 0 && row->stretch(index) > 0 &&
+    auto* row = qobject_cast<QBoxLayout*>(layoutOf(w));
+    return row && row->stretch(row->indexOf(&w)) > 0 &&
            (row->direction() == QBoxLayout::LeftToRight || row->direction() == QBoxLayout::RightToLeft);
 }
 
@@ -122,11 +101,10 @@ QRect screenArea(const QWidget& window) {
     return s ? s->availableGeometry() : QRect(0, 0, 1366, 768);
 }
 
-// The width of `length` average characters of the font, as a label shows them.
+// The width of `length` characters of a code in the control's font, with a
+// label's margins.
 int charactersWide(const QWidget& w, int length) {
-    const QFontMetricsF fm(w.font());
-    const QString sample = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return int(std::ceil(length * fm.horizontalAdvance(sample) / sample.size())) + 4;
+    return int(std::ceil(length * codeCharacter(w.font()))) + 4;
 }
 
 // Fixes the control's width to its job: a control that takes the spare room
@@ -149,8 +127,7 @@ void fixWidth(QWidget& w, int job, bool grows) {
         // In a grid of rows and columns it stands at the left of its cell, so
         // that its fixed width does not hold its column back from the room the
         // column is given.
-        QWidget* p = w.parentWidget();
-        if (auto* grid = qobject_cast<QGridLayout*>(p && p->layout() ? layoutOf(*p->layout(), &w) : nullptr);
+        if (auto* grid = qobject_cast<QGridLayout*>(layoutOf(w));
             grid && !(grid->itemAt(grid->indexOf(&w))->alignment() & Qt::AlignHorizontal_Mask))
             grid->setAlignment(&w, grid->itemAt(grid->indexOf(&w))->alignment() | Qt::AlignLeft);
     }

@@ -546,11 +546,8 @@ TEST(Database, RowsCutOffUnderACursorAreAnErrorNeverAShorterList) {
         EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
             << e.what();
     };
-    {
-        SCOPED_TRACE("the cursor's own fetch");
-        gLink = {5, 3, false};
-        db::Cursor c = d->cursor(sql);
-        int rows = 0;
+    // Reads the cursor on to the loss; the rows it handed over, counting from `rows`.
+    auto readToTheLoss = [&](db::Cursor& c, int rows) {
         try {
             while (c.next())
                 ++rows;
@@ -558,7 +555,13 @@ TEST(Database, RowsCutOffUnderACursorAreAnErrorNeverAShorterList) {
         } catch (const db::Error& e) {
             expectLost(e);
         }
-        EXPECT_EQ(rows, 3);
+        return rows;
+    };
+    {
+        SCOPED_TRACE("the cursor's own fetch");
+        gLink = {5, 3, false};
+        db::Cursor c = d->cursor(sql);
+        EXPECT_EQ(readToTheLoss(c, 0), 3);
     }
     {
         SCOPED_TRACE("another statement reads the open cursor's rows ahead");
@@ -571,15 +574,7 @@ TEST(Database, RowsCutOffUnderACursorAreAnErrorNeverAShorterList) {
         } catch (const db::Error& e) {
             expectLost(e);
         }
-        int rows = 1;
-        try {
-            while (c.next())
-                ++rows;
-            ADD_FAILURE() << "the cursor ended after " << rows << " rows as if at the end";
-        } catch (const db::Error& e) {
-            expectLost(e);
-        }
-        EXPECT_EQ(rows, 3) << "the rows read ahead are handed over first";
+        EXPECT_EQ(readToTheLoss(c, 1), 3) << "the rows read ahead are handed over first";
     }
     gLink = {5, -1, false};
     EXPECT_EQ(d->value(QStringLiteral("SELECT 1")).toInt(), 1) << "the next step connects again";

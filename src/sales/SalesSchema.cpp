@@ -43,11 +43,19 @@ void registerSchema_sales(db::SchemaRegistry& reg) {
         .integer("Status")
         .zero()
         .index({"OrderID"})
-        .index({"CorespondingPoid"})
+        // A line's check for the same product under its PO finds it on both
+        // columns: a server's plan kept for the prepared check cannot tell a
+        // busy product from a quiet one, and with the PO alone indexed it also
+        // stepped through every line of the product.
+        .index({"CorespondingPoid", "ProductID"})
         .index({"ProductID", "Status"})
         .index({"EstDeliveryDate"})
         .unique({"ProductFeatureId"}) // the line counter and the invoicing screen's series fill it
         .hashIndex("OrderID");        // the PO lists step through the orders newest first
+
+    reg.migration("sales", 2, [](db::Database& db) {
+        db.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_sorderitem_corespondingpoid"));
+    });
 
     // One link row per header save (also per purchase order and per order of the
     // invoicing screen): the first one is 0.

@@ -8,6 +8,7 @@
 #include "db/StatementObserver.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
 #include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -257,6 +258,171 @@ TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
         t.join();
     }
     EXPECT_EQ(victim().value(QStringLiteral("SELECT COUNT(*) FROM generate_series(1, 3000)")).toInt(), 3000);
+}
+
+// The same losses through Qt's ODBC driver and the PostgreSQL ODBC driver
+// (psqlODBC), on the same server: the driver's own codes are told apart from
+// the driver manager's record, not from what Qt passes on.
+class LostOdbcConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::usingPostgres())
+            GTEST_SKIP() << "RUROZI_TEST_PG is not set: no PostgreSQL server to reach through ODBC";
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+            GTEST_SKIP() << "Qt's ODBC driver is not installed";
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (!m.startsWith(QLatin1String("Unable to free statement")))
+                std::fprintf(stderr, "%s\n", qPrintable(m));
+        });
+        shared_ = std::make_unique<testsupport::SharedTestDb>(false);
+        server().execScript(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
+        const db::ConnectionSpec pg = db::parseConnectionString(testsupport::postgresConnectionString());
+        // A connection string without a data source name, as a site writes one;
+        // the driver's libpq options put the session in the test's schema, again
+        // on every connection made anew.
+        QString conn = QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;"
+                                      "Database=%3;Uid=%4;pqopt={options=-csearch_path=%5,public}")
+                           .arg(pg.host.isEmpty() ? QStringLiteral("localhost") : pg.host)
+                           .arg(pg.port ? pg.port : 5432)
+                           .arg(pg.database, pg.user, shared_->db().currentSchema());
+        if (!pg.password.isEmpty()) conn += QStringLiteral(";Pwd={%1}").arg(pg.password);
+        try {
+            victim_ = db::Database::open(db::parseConnectionString(conn), {}, QStringLiteral("odbc_victim"));
+        } catch (const db::Error& e) {
+            // The driver manager's own complaint: the PostgreSQL ODBC driver
+            // (Debian's odbc-postgresql) is not registered or cannot be loaded.
+            if (e.message().contains(QLatin1String("[Driver Manager]")))
+                GTEST_SKIP() << "the PostgreSQL ODBC driver is not installed: " << e.what();
+            throw;
+        }
+    }
+    void TearDown() override {
+        if (victim_) db::setStatementObserver(*victim_, {});
+        victim_.reset();
+        if (previous_) qInstallMessageHandler(previous_);
+    }
+    db::Database& server() { return shared_->db(); }
+    db::Database& victim() { return *victim_; }
+    qint64 backend() { return victim().value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong(); }
+    void terminate(qint64 pid) {
+        ASSERT_TRUE(server().value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+    }
+    int kept() { return server().value(QStringLiteral("SELECT COUNT(*) FROM Kept")).toInt(); }
+
+    std::unique_ptr<testsupport::SharedTestDb> shared_;
+    std::unique_ptr<db::Database> victim_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A statement outside any transaction whose session the server ended: a lost
+// connection in the layer's words, a change as uncertain as a COMMIT, and the
+// next step runs on a new session.
+TEST_F(LostOdbcConnection, AStatementOnAnEndedSessionIsLostAndTheNextStepConnectsAgain) {
+    server().exec(QStringLiteral("INSERT INTO Kept (n) VALUES (1)"));
+    const struct {
+        const char* sql;
+        bool changes;
+    } cases[] = {{"SELECT n FROM Kept", false}, {"UPDATE Kept SET n = n + 1", true}};
+    for (const auto& c : cases) {
+        const qint64 pid = backend();
+        terminate(pid);
+        try {
+            if (c.changes)
+                victim().exec(QString::fromLatin1(c.sql));
+            else
+                victim().query(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << c.sql << ": ran over an ended connection";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << c.sql << ": " << e.what();
+            const QString m = e.message();
+            EXPECT_TRUE(m.startsWith(QStringLiteral("The connection to the database server was lost")))
+                << c.sql << ": " << e.what();
+            EXPECT_EQ(m.contains(QStringLiteral("may or may not have been saved: look it up before entering "
+                                                "it again")),
+                      c.changes)
+                << c.sql << ": " << e.what();
+            EXPECT_TRUE(m.endsWith(QStringLiteral("The program connects again at the next step.")))
+                << c.sql << ": " << e.what();
+        }
+        EXPECT_NE(backend(), pid) << c.sql << ": the next step connects again";
+    }
+    EXPECT_EQ(victim().exec(QStringLiteral("UPDATE Kept SET n = 5")), 1);
+    EXPECT_EQ(server().value(QStringLiteral("SELECT n FROM Kept")).toInt(), 5);
+}
+
+// A posting of three rows whose session the server ends just before its
+// BEGIN, an insert inside it or its COMMIT: nothing of it is kept, the clerk
+// reads whether it was saved, and the next posting is saved whole.
+TEST_F(LostOdbcConnection, APostingLostAtAnyStepKeepsNothingAndTheNextIsSaved) {
+    const QString insert = QStringLiteral("INSERT INTO Kept (n) VALUES (?)");
+    const auto post = [&] {
+        victim().transact([&] {
+            for (int n = 1; n <= 3; ++n)
+                victim().exec(insert, {n});
+        });
+    };
+    const struct {
+        int before; // the statement killed before: BEGIN, three inserts, COMMIT
+        const char* words;
+    } cases[] = {{0, "The posting was not saved: nothing of it was kept."},
+                 {2, "The posting was not saved: nothing of it was kept."},
+                 {4, "may or may not have been saved: look it up before entering it again."}};
+    for (const auto& c : cases) {
+        const qint64 pid = backend();
+        int seen = 0;
+        db::setStatementObserver(victim(), [&](const QString&, const db::Params&) {
+            if (seen++ == c.before) terminate(pid);
+        });
+        try {
+            post();
+            ADD_FAILURE() << "killed before statement " << c.before << ": saved over an ended connection";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << c.before << ": " << e.what();
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("The connection to the database server was lost")))
+                << c.before << ": " << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.words))) << c.before << ": " << e.what();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+                << c.before << ": " << e.what();
+        }
+        db::setStatementObserver(victim(), {});
+        EXPECT_FALSE(victim().inTransaction()) << c.before;
+        EXPECT_EQ(kept(), 0) << "killed before statement " << c.before;
+        EXPECT_NE(backend(), pid) << c.before << ": the next step connects again";
+    }
+    post();
+    EXPECT_EQ(kept(), 3);
+}
+
+// A posting that catches the lost statement and goes on: nothing after it
+// runs on a new session, so nothing of the posting is kept.
+TEST_F(LostOdbcConnection, APostingThatGoesOnAfterALostStatementKeepsNothing) {
+    const qint64 pid = backend();
+    const QString insert = QStringLiteral("INSERT INTO Kept (n) VALUES (?)");
+    bool wentOn = false;
+    try {
+        victim().transact([&] {
+            victim().exec(insert, {1});
+            terminate(pid);
+            try {
+                victim().exec(insert, {2});
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+            }
+            wentOn = true;
+            victim().exec(insert, {3});
+        });
+        ADD_FAILURE() << "the posting was committed after its connection was lost";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("The posting was not saved: nothing of it was kept.")))
+            << e.what();
+    }
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ(kept(), 0);
+    EXPECT_FALSE(victim().inTransaction());
+    EXPECT_NE(backend(), pid) << "the next step connects again";
 }
 
 } // namespace

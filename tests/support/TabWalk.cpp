@@ -32,9 +32,6 @@ const std::vector<DesignedTabOrder> kDesignedTabOrders = {
 };
 
 const std::vector<KeptTabStep> kKeptTabSteps = {
-    {"FrmMasterInv2field", "CmdCancel", "TxtID",
-     "not mended yet: the master pattern makes its navigation and record buttons before the window adds "
-     "its boxes, and the toolkit's setTabOrder did not move the buttons behind the boxes"},
     {"FrmSOrderItemDetailsInv", "txtCount", "CmdFeature",
      "the article frame stands on the right beside the quantity boxes and spans the rows below them: Tab "
      "finishes the frame, then goes on down the left column with FEATURE"},

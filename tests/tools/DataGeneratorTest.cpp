@@ -727,6 +727,19 @@ TEST(GeneratedYears, EachYearDeliversAndInvoicesItsShareUpToItsLastWeeks) {
             EXPECT_LE(n, w.most * w.weeks * meanWeek) << k.what << " of the last " << w.weeks << " weeks";
         }
     }
+    // The export division's targets are of the size of what it packs: the
+    // shipping list's month bar (the month's packed kg beside its four weekly
+    // targets) reads tens of percent to a few hundred, not thousands.
+    const double packed =
+        db.db()
+            .value(
+                "SELECT SUM(x.Jumlah * p.Berat) / 1000.0 FROM SOrderDeliveryDetailEXP x JOIN SProduct p ON "
+                "p.ProductID = x.ProductID")
+            .toDouble();
+    const double targets = db.db().value("SELECT SUM(Mg1 + Mg2 + Mg3 + Mg4) FROM TargetEXP").toDouble();
+    ASSERT_GT(targets, 0);
+    EXPECT_GT(packed / targets, 0.25);
+    EXPECT_LT(packed / targets, 4.0);
 }
 
 // A lot the dyeing inspection sends back at its intake waits at dyeing again:

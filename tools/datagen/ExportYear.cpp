@@ -67,12 +67,14 @@ void ExportYear::planMonth(const QDate& month) {
     const auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
     planned_ = month;
     orders_.clear();
-    // The month's targets, in kg a week.
+    // The month's targets, in kg a week: about what a week's packing lists
+    // weigh (a year at scale 1 packs 10 to 27 tonnes a month), so the shipping
+    // list's bars read round 100 %.
     const QString bulan = month.toString(QStringLiteral("yyMM"));
     if (!db_.value(QStringLiteral("SELECT 1 FROM TargetEXP WHERE Bulan = ?"), {bulan}).isValid())
         db_.exec(QStringLiteral("INSERT INTO TargetEXP (Bulan, Mg1, Mg2, Mg3, Mg4) VALUES (?, ?, ?, ?, ?)"),
-                 {bulan, 50.0 * between(8, 16) * o_.scale, 50.0 * between(8, 16) * o_.scale,
-                  50.0 * between(8, 16) * o_.scale, 50.0 * between(8, 16) * o_.scale});
+                 {bulan, 500.0 * between(8, 16) * o_.scale, 500.0 * between(8, 16) * o_.scale,
+                  500.0 * between(8, 16) * o_.scale, 500.0 * between(8, 16) * o_.scale});
     const int perMonth = std::max(1, int(std::lround(50 * o_.scale)));
     for (int k = 0; k < perMonth; ++k) {
         const QDate day = std::clamp(month.addDays(between(0, month.daysInMonth() - 1)), o_.from, o_.to);

@@ -39,6 +39,28 @@ QString odbcState(const QVariant& handle, short type) {
     return QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
 }
 
+// Whether the ODBC driver holds its connection for ended (the standard
+// SQL_ATTR_CONNECTION_DEAD, answered without a round trip to the server). A
+// driver reports a loss under the words of whatever it was doing, a general
+// error (psqlODBC: SQLSTATE S1000 for "server closed the connection
+// unexpectedly", or for the savepoint it sets before a statement in a
+// transaction), or the server's own SQLSTATE for ending the session (57P01).
+bool odbcDead(const QVariant& handle) {
+    if (!handle.isValid() || !handle.data()) return false;
+    void* h = *static_cast<void* const*>(handle.constData());
+    if (!h) return false;
+    using GetConnectAttr = short (*)(void*, int, void*, int, int*);
+    static const GetConnectAttr get = [] {
+        void* lib = dlopen("libodbc.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<GetConnectAttr>(dlsym(lib, "SQLGetConnectAttr")) : nullptr;
+    }();
+    if (!get) return false;
+    // SQLUINTEGER by the standard; room for a driver that writes SQLULEN.
+    quint64 dead = 0;
+    const short r = get(h, 1209 /* SQL_ATTR_CONNECTION_DEAD */, &dead, 0, nullptr);
+    return (r == 0 || r == 1) && (dead & 0xffffffffu) == 1 /* SQL_CD_TRUE */;
+}
+
 class QtBackend : public Backend {
 public:
     QtBackend(Engine e, QString connName) : engine_(e), connName_(std::move(connName)) {}
@@ -74,6 +96,7 @@ public:
         // An error without a code from a connection libpq has marked bad:
         // the socket closed or failed under the statement.
         if (engine_ == Engine::PostgreSQL && connectionLost()) k = Error::Kind::Connection;
+        if (engine_ == Engine::ODBC && odbcDead(qdb().driver()->handle())) k = Error::Kind::Connection;
         if (err.type() == QSqlError::ConnectionError) k = Error::Kind::Connection;
         QString text = err.text();
         if (engine_ == Engine::PostgreSQL && !err.databaseText().isEmpty()) {

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 namespace masterform {
 
@@ -268,8 +269,36 @@ void MasterForm::setVisible(bool visible) {
             boxColumns_->addSpacing(platform::twipsToPixels(240));
             boxColumns_->addLayout(second);
         }
+        tabThroughBoxesFirst();
     }
     platform::Form::setVisible(visible);
+}
+
+// The pattern made its buttons before the window added its boxes, so the
+// buttons came first in the focus chain: a window that opens with its boxes
+// enabled gave the focus to "<<", and Tab went from the last command up to the
+// first box. The boxes go first now, in their own order, then the navigation
+// buttons and the command bar below them. The toolkit keeps the chain a ring
+// and moves a control only behind one that takes focus, so the frame takes
+// focus for the moves: it stands first in the chain, ahead of every button.
+void MasterForm::tabThroughBoxesFirst() {
+    std::vector<QWidget*> controls;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!entry_->isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus) continue;
+        // A box made of parts (a drop-down's line, a date's line) moves with its box.
+        QWidget* outer = w;
+        for (QWidget* p = w->parentWidget(); p && p != entry_; p = p->parentWidget())
+            if (p->focusPolicy() != Qt::NoFocus) outer = p;
+        if (std::find(controls.begin(), controls.end(), outer) == controls.end()) controls.push_back(outer);
+    }
+    const Qt::FocusPolicy framePolicy = entry_->focusPolicy();
+    entry_->setFocusPolicy(Qt::TabFocus);
+    QWidget* before = entry_;
+    for (QWidget* w : controls) {
+        setTabOrder(before, w);
+        before = w;
+    }
+    entry_->setFocusPolicy(framePolicy);
 }
 
 void MasterForm::addBeside(QWidget* w) {

@@ -170,6 +170,7 @@ private:
     void bindBox(QWidget* box, const QString& label, int position, const BoxOptions& o);
     void applyReadOnly();
     QAbstractButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
+    void tabThroughBoxesFirst();
 
     bool editing_ = false;
     bool ownerDrawn_ = false;

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "db/BadValue.h"
 #include "db/ColumnNames.h"
 #include "db/ConnectionLoss.h"
 #include "db/Money.h"
@@ -530,6 +531,108 @@ public:
     void close() override { setOpen(false); }
     QSqlResult* createResult() const override { return new FakeResult(this); }
 };
+
+// On PostgreSQL a statement without rows sends its values on its own; every
+// kind of value must reach the server as the one a query's statement gives it.
+TEST(Database, WritesStoreEveryKindOfValueAsAQueryDoes) {
+    if (!testsupport::usingPostgres()) GTEST_SKIP() << "PostgreSQL only";
+    TestDb t(false);
+    auto& d = t.db();
+    struct Case {
+        const char* name;
+        const char* type;
+        QVariant value;
+        const char* stored; // the value as SQL, compared on the server
+    };
+    const QByteArray bytes("\x00\xff'\\\x01", 5);
+    const std::vector<Case> cases = {
+        {"text", "TEXT", QStringLiteral("Zoë's \\ \"quoted\" ?"), "E'Zo\\u00EB''s \\\\ \"quoted\" ?'"},
+        {"empty text", "TEXT", QStringLiteral(""), "''"},
+        {"null text", "TEXT", QVariant(QString()), "NULL"},
+        {"code", "citext", QStringLiteral("ab-1"), "'AB-1'"},
+        {"integer", "INTEGER", -42, "-42"},
+        {"big integer", "BIGINT", qlonglong(9007199254740993LL), "9007199254740993"},
+        {"integer as text", "TEXT", 7, "'7'"},
+        {"true", "INTEGER", true, "1"},
+        {"false", "INTEGER", false, "0"},
+        {"a tenth", "DOUBLE PRECISION", 0.1, "0.1::float8"},
+        {"a third", "DOUBLE PRECISION", 1.0 / 3.0, "(1::float8 / 3)"},
+        {"tiny", "DOUBLE PRECISION", 1e-300, "1e-300::float8"},
+        {"huge", "DOUBLE PRECISION", 1.7976931348623157e308, "1.7976931348623157e308::float8"},
+        {"double as money", "NUMERIC(19,4)", -2.5, "-2.5"},
+        {"money", "NUMERIC(19,4)", db::Money::parse("1234567.8912")->toVariant(), "1234567.8912"},
+        {"date-time", "TIMESTAMP(3)", QDateTime(QDate(2026, 3, 31), QTime(23, 59, 58, 125)),
+         "TIMESTAMP '2026-03-31 23:59:58.125'"},
+        {"date", "TIMESTAMP(3)", QDate(2024, 2, 29), "TIMESTAMP '2024-02-29 00:00:00'"},
+        {"time", "TIME(3)", QTime(13, 45, 7, 250), "TIME '13:45:07.25'"},
+        {"bytes", "BYTEA", bytes, "'\\x00ff275c01'::bytea"},
+        {"no bytes", "BYTEA", QByteArray(""), "''::bytea"},
+        {"null", "INTEGER", QVariant(), "NULL"},
+        {"null bytes", "BYTEA", QByteArray(), "NULL"},
+        {"null date", "TIMESTAMP(3)", QDate(), "NULL"},
+    };
+    QStringList columns, marks;
+    db::Params values;
+    QString create = QStringLiteral("CREATE TABLE Kinds (k INTEGER");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        columns << QStringLiteral("c%1").arg(i);
+        marks << QStringLiteral("?");
+        create += QStringLiteral(", c%1 %2").arg(i).arg(QLatin1String(cases[i].type));
+        values.push_back(cases[i].value);
+    }
+    d.execScript(create + QLatin1Char(')'));
+    const QString insert =
+        QStringLiteral("INSERT INTO Kinds (k, %1) VALUES (?, %2)").arg(columns.join(", "), marks.join(", "));
+    db::Params first = values, second = values;
+    first.insert(first.begin(), 1);
+    second.insert(second.begin(), 2);
+    EXPECT_EQ(d.exec(insert, first), 1);
+    // The same values through a statement that returns a row.
+    EXPECT_EQ(d.value(insert + QStringLiteral(" RETURNING k"), second).toInt(), 2);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto r =
+            d.query(QStringLiteral("SELECT a.c%1 IS NOT DISTINCT FROM b.c%1, a.c%1 IS NOT DISTINCT FROM "
+                                   "%2, a.c%1::text, b.c%1::text FROM Kinds a, Kinds b "
+                                   "WHERE a.k = 1 AND b.k = 2")
+                        .arg(i)
+                        .arg(QLatin1String(cases[i].stored)));
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_TRUE(r.at(0, 0).toBool()) << "written " << r.at(0, 2).toString().toStdString() << ", queried "
+                                         << r.at(0, 3).toString().toStdString();
+        EXPECT_TRUE(r.at(0, 1).toBool())
+            << "written " << r.at(0, 2).toString().toStdString() << ", wanted " << cases[i].stored;
+    }
+    // A text with a zero byte is refused whole, never cut short at it.
+    EXPECT_THROW(d.exec("INSERT INTO Kinds (k, c0) VALUES (?, ?)", {3, QStringLiteral("a") + QChar(0) + "b"}),
+                 db::BadValue);
+    EXPECT_FALSE(d.value("SELECT 1 FROM Kinds WHERE k = 3").isValid());
+}
+
+// A write that fails inside a transaction leaves its statement ready for the
+// next one; a value the server refuses as data is told apart.
+TEST(Database, AFailedWriteCanRunAgainAfterItsTransaction) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    const QString insert = QStringLiteral("INSERT INTO Sample (Code, Status) VALUES (?, ?)");
+    d.exec(insert, {"A", 1});
+    d.begin();
+    EXPECT_THROW(d.exec(insert, {"a", 2}), db::Error);
+    d.rollback();
+    EXPECT_EQ(d.exec(insert, {"B", 2}), 1);
+    EXPECT_EQ(d.exec("UPDATE Sample SET Status = Status + ? WHERE Code IN (?, ?)", {10, "a", "b"}), 2);
+    EXPECT_EQ(d.value("SELECT sum(Status) FROM Sample").toInt(), 23);
+    if (testsupport::usingPostgres()) {
+        try {
+            d.exec("UPDATE Sample SET Status = ? WHERE Code = ?", {"many", "A"});
+            FAIL() << "text stored as a number";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(db::isBadValue(e)) << e.what();
+            EXPECT_FALSE(e.message().contains('\n')) << e.what();
+        }
+    }
+}
 
 TEST(Database, RowsCutOffUnderACursorAreAnErrorNeverAShorterList) {
     // In this process the ODBC driver is the fake one.

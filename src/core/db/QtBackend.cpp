@@ -4,15 +4,19 @@
 #include "db/BadValue.h"
 #include "db/ConnectionLoss.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
+#include <cmath>
 #include <deque>
 #include <dlfcn.h>
 #include <exception>
+#include <libpq-fe.h>
 
 namespace db {
 
@@ -61,23 +65,108 @@ bool odbcDead(const QVariant& handle) {
     return (r == 0 || r == 1) && (dead & 0xffffffffu) == 1 /* SQL_CD_TRUE */;
 }
 
+// The layer's ? placeholders as PostgreSQL's $1, $2, ..., outside quoted
+// literals, quoted names and comments; n is set to their number.
+QByteArray numberedPlaceholders(const QString& sql, int& n) {
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    n = 0;
+    const qsizetype len = in.size();
+    for (qsizetype i = 0; i < len; ++i) {
+        const char c = in[i];
+        if (c == '\'' || c == '"') {
+            // A doubled quote inside reads as the quote closing and opening again.
+            const qsizetype end = in.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? len : end + 1;
+            out.append(in.constData() + i, stop - i);
+            i = stop - 1;
+        } else if (c == '-' && i + 1 < len && in[i + 1] == '-') {
+            const qsizetype end = in.indexOf('\n', i);
+            const qsizetype stop = end < 0 ? len : end + 1;
+            out.append(in.constData() + i, stop - i);
+            i = stop - 1;
+        } else if (c == '/' && i + 1 < len && in[i + 1] == '*') {
+            const qsizetype end = in.indexOf("*/", i + 2);
+            const qsizetype stop = end < 0 ? len : end + 2;
+            out.append(in.constData() + i, stop - i);
+            i = stop - 1;
+        } else if (c == '?') {
+            out += '$';
+            out += QByteArray::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A value as the text PostgreSQL reads for a parameter, the same value the Qt
+// driver writes into its statement: numbers in their shortest exact form, byte
+// arrays in bytea's hex form (also what a text column got from the driver).
+// The value comes through toDbValue, so dates and times are text already.
+// Returns false for a null.
+bool pgText(const QVariant& v, QByteArray& out) {
+    if (!v.isValid() || v.isNull()) return false;
+    switch (v.typeId()) {
+    // A null string or byte array is a null, as the driver reads them.
+    case QMetaType::QString: {
+        const QString t = v.toString();
+        if (t.isNull()) return false;
+        out = t.toUtf8();
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        if (b.isNull()) return false;
+        out = QByteArrayLiteral("\\x") + b.toHex();
+        break;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            out = QByteArrayLiteral("NaN");
+        else if (std::isinf(d))
+            out = d < 0 ? QByteArrayLiteral("-Infinity") : QByteArrayLiteral("Infinity");
+        else
+            out = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        break;
+    }
+    case QMetaType::Bool:
+        out = v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+        break;
+    default:
+        out = v.toString().toUtf8();
+    }
+    return true;
+}
+
 class QtBackend : public Backend {
 public:
     QtBackend(Engine e, QString connName) : engine_(e), connName_(std::move(connName)) {}
     ~QtBackend() override { close(); }
-    void close() override { cache_.clear(); }
+    void close() override {
+        cache_.clear();
+        forgetSession();
+    }
 
     QSqlDatabase qdb() const { return QSqlDatabase::database(connName_, false); }
 
     // PostgreSQL's driver reads the connection's state from libpq, which marks
     // it bad once the server ended it or the network failed; the other drivers
     // keep the flag of their last open, so for them only the error codes tell.
-    bool connectionLost() override { return lost_ || (engine_ == Engine::PostgreSQL && !qdb().isOpen()); }
+    bool connectionLost() override {
+        if (lost_) return true;
+        if (engine_ != Engine::PostgreSQL) return false;
+        return pg_ ? PQstatus(pg_) != CONNECTION_OK : !qdb().isOpen();
+    }
 
     void reconnect() override {
         // The prepared statements belong to the old session: dropped first,
         // while that session is still the driver's.
         cache_.clear();
+        forgetSession();
         if (streaming_) streaming_->abandon();
         QSqlDatabase q = qdb();
         q.close();
@@ -92,18 +181,25 @@ public:
             code = query && query->result() ? odbcState(query->result()->handle(), 3) : QString();
             if (code.isEmpty()) code = odbcState(qdb().driver()->handle(), 2);
         }
+        failWith(code, err.databaseText(), err.text(), err.type() == QSqlError::ConnectionError, sql);
+    }
+
+    // The one mapping of an error to what is thrown: code is the SQLSTATE (or
+    // the driver's number), serverText the server's words, text the driver's
+    // whole message, connectionError whether the driver said the connection failed.
+    [[noreturn]] void failWith(const QString& code, const QString& serverText, QString text,
+                               bool connectionError, const QString& sql) {
         Error::Kind k = kindOfCode(engine_, code);
         // An error without a code from a connection libpq has marked bad:
         // the socket closed or failed under the statement.
         if (engine_ == Engine::PostgreSQL && connectionLost()) k = Error::Kind::Connection;
         if (engine_ == Engine::ODBC && odbcDead(qdb().driver()->handle())) k = Error::Kind::Connection;
-        if (err.type() == QSqlError::ConnectionError) k = Error::Kind::Connection;
-        QString text = err.text();
-        if (engine_ == Engine::PostgreSQL && !err.databaseText().isEmpty()) {
+        if (connectionError) k = Error::Kind::Connection;
+        if (engine_ == Engine::PostgreSQL && !serverText.isEmpty()) {
             // The server's first line says what went wrong; its DETAIL lines
             // repeat the refused row (passwords included), which no message
             // shown to a user may carry.
-            text = err.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
+            text = serverText.section(QLatin1Char('\n'), 0, 0).trimmed();
             if (text.startsWith(QLatin1String("ERROR:")) || text.startsWith(QLatin1String("FATAL:")))
                 text = text.mid(6).trimmed();
         }
@@ -154,6 +250,7 @@ public:
     static QVariant clean(const QVariant& v) { return v.isNull() ? QVariant() : v; }
 
     int exec(const QString& sql, const Params& p) override {
+        if (engine_ == Engine::PostgreSQL) return pgExec(sql, p);
         QSqlQuery& q = run(sql, p);
         const int n = q.numRowsAffected();
         q.finish();
@@ -299,11 +396,104 @@ public:
     }
 
 private:
+    // PostgreSQL's statements that return no rows, straight through libpq on
+    // the connection Qt's driver opened: each SQL text prepared once a session,
+    // its values sent as text (the driver would spell them into an EXECUTE).
+    struct PgStatement {
+        QByteArray name;
+        int params = 0;
+    };
+
+    PGconn* pgConn() {
+        if (!pg_) {
+            const QVariant h = qdb().driver()->handle();
+            // The driver's type registers under libpq's own name of the struct.
+            if (h.isValid() &&
+                (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
+                pg_ = *static_cast<PGconn* const*>(h.data());
+            if (!pg_) throw Error(Error::Kind::Connection, lost::serverWords({}));
+        }
+        return pg_;
+    }
+
+    // The session's prepared statements die with it: nothing is released on a
+    // session that is gone or about to be closed.
+    void forgetSession() {
+        pgPrepared_.clear();
+        pg_ = nullptr;
+    }
+
+    [[noreturn]] void failPg(PGconn* c, PGresult* res, const QString& sql) {
+        const QString code = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
+        const QString words = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(c));
+        PQclear(res);
+        try {
+            failWith(code, words, words, false, sql);
+        } catch (const Error& e) {
+            if (e.kind() == Error::Kind::Connection) pgPrepared_.clear();
+            throw;
+        }
+    }
+
+    int pgExec(const QString& sql, const Params& p) {
+        drainStreaming();
+        PGconn* c = pgConn();
+        auto it = pgPrepared_.find(sql);
+        if (it == pgPrepared_.end()) {
+            PgStatement st;
+            const QByteArray text = numberedPlaceholders(sql, st.params);
+            st.name = QByteArrayLiteral("rz_") + QByteArray::number(++pgNames_);
+            PGresult* res = PQprepare(c, st.name.constData(), text.constData(), 0, nullptr);
+            if (PQresultStatus(res) != PGRES_COMMAND_OK) failPg(c, res, sql);
+            PQclear(res);
+            it = pgPrepared_.insert(sql, st);
+        }
+        const PgStatement& st = *it;
+        // A count the statement does not take is refused here: the server
+        // would answer it as a fault of the protocol, which reads as a lost
+        // connection.
+        const int n = st.params;
+        if (int(p.size()) != n)
+            failWith(
+                QStringLiteral("42601"),
+                QStringLiteral("wrong number of parameters for prepared statement: %1 expected, %2 given")
+                    .arg(n)
+                    .arg(p.size()),
+                {}, false, sql);
+        QVarLengthArray<QByteArray, 16> texts(n);
+        QVarLengthArray<const char*, 16> values(n);
+        for (int i = 0; i < n; ++i) {
+            values[i] = nullptr;
+            if (pgText(toDbValue(p[size_t(i)], engine_), texts[i])) {
+                // Text parameters end at their first zero byte: a value with one
+                // is refused whole, never cut short.
+                if (texts[i].contains('\0'))
+                    failWith(QStringLiteral("22021"),
+                             QStringLiteral("invalid byte sequence for encoding \"UTF8\": 0x00"), {}, false,
+                             sql);
+                values[i] = texts[i].constData();
+            }
+        }
+        PGresult* res = PQexecPrepared(c, st.name.constData(), n, values.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+            // The statement stays prepared on a live session, even in a
+            // transaction the error aborted; a lost one takes it along.
+            failPg(c, res, sql);
+        }
+        const int rows = atoi(PQcmdTuples(res));
+        PQclear(res);
+        return rows;
+    }
+
     Engine engine_;
     QString connName_;
     QHash<QString, std::shared_ptr<QSqlQuery>> cache_;
     QtCursor* streaming_ = nullptr;
-    bool lost_ = false; // an error said the connection went
+    bool lost_ = false;    // an error said the connection went
+    PGconn* pg_ = nullptr; // the driver's connection, while its session lasts
+    QHash<QString, PgStatement> pgPrepared_;
+    quint64 pgNames_ = 0;
 };
 
 } // namespace

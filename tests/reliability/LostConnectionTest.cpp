@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -104,32 +105,43 @@ TEST_F(LostConnection, APostingFailsWithTheClerksMessageKeepsNothingHalfAndTheNe
 
 // A posting that catches a failed statement and goes on, as a look-up made
 // after any error does: the rest of it runs on no new session, so what it
-// wrote before the loss is not joined by what it writes after.
-TEST_F(LostConnection, APostingThatGoesOnAfterALostStatementKeepsNothing) {
-    server().execScript(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
+// wrote before the loss is not joined by what it writes after. The server's
+// table Kept is empty before.
+void goOnAfterALostStatement(db::Database& victim, db::Database& server,
+                             const std::function<qint64()>& backend,
+                             const std::function<void(qint64)>& terminate) {
     const qint64 pid = backend();
     const QString insert = QStringLiteral("INSERT INTO Kept (n) VALUES (?)");
     bool wentOn = false;
     try {
-        victim().transact([&] {
-            victim().exec(insert, {1});
+        victim.transact([&] {
+            victim.exec(insert, {1});
             terminate(pid);
             try {
-                victim().exec(insert, {2});
-            } catch (const db::Error&) {
+                victim.exec(insert, {2});
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
             }
             wentOn = true;
-            victim().exec(insert, {3});
+            victim.exec(insert, {3});
         });
         ADD_FAILURE() << "the posting was committed after its connection was lost";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("The posting was not saved"))) << e.what();
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("The posting was not saved: nothing of it was kept.")))
+            << e.what();
     }
     EXPECT_TRUE(wentOn);
-    EXPECT_EQ(server().value(QStringLiteral("SELECT COUNT(*) FROM Kept")).toInt(), 0);
-    EXPECT_FALSE(victim().inTransaction());
+    EXPECT_EQ(server.value(QStringLiteral("SELECT COUNT(*) FROM Kept")).toInt(), 0);
+    EXPECT_FALSE(victim.inTransaction());
     EXPECT_NE(backend(), pid) << "the next step connects again";
+}
+
+TEST_F(LostConnection, APostingThatGoesOnAfterALostStatementKeepsNothing) {
+    server().execScript(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
+    goOnAfterALostStatement(
+        victim(), server(), [&] { return backend(); }, [&](qint64 pid) { terminate(pid); });
 }
 
 // A change outside any transaction commits on its own: lost under it, it may
@@ -394,35 +406,9 @@ TEST_F(LostOdbcConnection, APostingLostAtAnyStepKeepsNothingAndTheNextIsSaved) {
     EXPECT_EQ(kept(), 3);
 }
 
-// A posting that catches the lost statement and goes on: nothing after it
-// runs on a new session, so nothing of the posting is kept.
 TEST_F(LostOdbcConnection, APostingThatGoesOnAfterALostStatementKeepsNothing) {
-    const qint64 pid = backend();
-    const QString insert = QStringLiteral("INSERT INTO Kept (n) VALUES (?)");
-    bool wentOn = false;
-    try {
-        victim().transact([&] {
-            victim().exec(insert, {1});
-            terminate(pid);
-            try {
-                victim().exec(insert, {2});
-            } catch (const db::Error& e) {
-                EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
-            }
-            wentOn = true;
-            victim().exec(insert, {3});
-        });
-        ADD_FAILURE() << "the posting was committed after its connection was lost";
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
-        EXPECT_TRUE(
-            e.message().contains(QStringLiteral("The posting was not saved: nothing of it was kept.")))
-            << e.what();
-    }
-    EXPECT_TRUE(wentOn);
-    EXPECT_EQ(kept(), 0);
-    EXPECT_FALSE(victim().inTransaction());
-    EXPECT_NE(backend(), pid) << "the next step connects again";
+    goOnAfterALostStatement(
+        victim(), server(), [&] { return backend(); }, [&](qint64 pid) { terminate(pid); });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // when the clerk leaves it for another control of the window, never on a popup
 // menu, another window or the window closing.
 #include "AppTest.h"
+#include "Gestures.h"
 #include "PurchaseFixture.h"
 #include "SalesFixture.h"
 #include "TabWalk.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -154,27 +154,8 @@ const Away kAways[] = {
          ADD_FAILURE() << "no other box";
      },
      true},
-    {"a popup menu",
-     [](QWidget* w, QWidget* box) {
-         QMenu menu(w);
-         menu.addAction("Copy");
-         menu.popup(box->mapToGlobal(QPoint(2, 2)));
-         QApplication::processEvents();
-         menu.close();
-         QApplication::processEvents();
-     },
-     false},
-    {"another window",
-     [](QWidget* w, QWidget*) {
-         QWidget other;
-         other.show();
-         other.activateWindow();
-         EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
-         other.hide();
-         w->activateWindow();
-         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-     },
-     false},
+    {"a popup menu", [](QWidget* w, QWidget* box) { testsupport::popupMenuOver(*w, *box); }, false},
+    {"another window", [](QWidget* w, QWidget*) { testsupport::anotherWindowAndBack(*w); }, false},
     {"the window closing", [](QWidget* w, QWidget*) { static_cast<platform::Form*>(w)->forceUnload(); },
      false},
 };

@@ -1,13 +1,13 @@
 // A date box the program may leave empty takes a date typed by the keyboard,
 // keeps what it shows, and refuses a date that cannot be at the box.
 #include "controls/DateBox.h"
+#include "Gestures.h"
 #include "platform/Guard.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -148,8 +148,6 @@ TEST_F(DateBox, ADateThatCannotBeIsRefusedAtTheBoxAndTheFocusStays) {
 // Leaving for another control of the window, Enter, or an access key settle the
 // typed date; a popup menu or another window leave it as typed.
 TEST_F(DateBox, TheTypedDateIsSettledOnlyWhenTheBoxIsLeftOrEnterOrAnAccessKey) {
-    QWidget other;
-    other.setObjectName("Other");
     const struct {
         const char* how;
         std::function<void()> act;
@@ -167,26 +165,8 @@ TEST_F(DateBox, TheTypedDateIsSettledOnlyWhenTheBoxIsLeftOrEnterOrAnAccessKey) {
              EXPECT_EQ(saved.back().date(), QDate(2026, 12, 4)) << "the button saw another date";
          },
          true, true},
-        {"popup menu",
-         [&] {
-             QMenu menu(&window);
-             menu.addAction("Copy");
-             menu.popup(date->mapToGlobal(QPoint(2, 2)));
-             QApplication::processEvents();
-             menu.close();
-             QApplication::processEvents();
-         },
-         false, true},
-        {"another window",
-         [&] {
-             other.show();
-             other.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
-             other.hide();
-             window.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-         },
-         false, true},
+        {"popup menu", [&] { testsupport::popupMenuOver(window, *date); }, false, true},
+        {"another window", [&] { testsupport::anotherWindowAndBack(window); }, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

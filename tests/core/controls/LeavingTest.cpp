@@ -2,11 +2,11 @@
 // another control of its window (or, where asked, presses Enter), never on a
 // popup menu, a switch to another window, or the window closing.
 #include "platform/Leaving.h"
+#include "Gestures.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -37,26 +37,9 @@ TEST(Leaving, TheCheckRunsWhenTheBoxIsLeftForAnotherControlOnly) {
         {"Enter", [](QDialog&, QLineEdit& box, QLineEdit&) { QTest::keyClick(&box, Qt::Key_Return); }, 0, 1},
         {"typing", [](QDialog&, QLineEdit& box, QLineEdit&) { QTest::keyClicks(&box, "1500"); }, 0, 0},
         {"popup menu",
-         [](QDialog& window, QLineEdit& box, QLineEdit&) {
-             QMenu menu(&window);
-             menu.addAction("Copy");
-             menu.popup(box.mapToGlobal(QPoint(2, 2)));
-             QApplication::processEvents();
-             menu.close();
-             QApplication::processEvents();
-         },
-         0, 0},
+         [](QDialog& window, QLineEdit& box, QLineEdit&) { testsupport::popupMenuOver(window, box); }, 0, 0},
         {"another window",
-         [](QDialog& window, QLineEdit&, QLineEdit&) {
-             QWidget other;
-             other.show();
-             other.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
-             other.hide();
-             window.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-         },
-         0, 0},
+         [](QDialog& window, QLineEdit&, QLineEdit&) { testsupport::anotherWindowAndBack(window); }, 0, 0},
         {"the window closes", [](QDialog& window, QLineEdit&, QLineEdit&) { window.close(); }, 0, 0},
     };
     for (const Reason& r : reasons)

@@ -1,9 +1,11 @@
 // Suppliers, customer groups and sales areas: the checks each window adds to
 // the master-data pattern.
 #include "AppTest.h"
+#include "WindowChecks.h"
 #include "masterdata/PartyCodeRules.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace testsupport;
 using platform::Icon;
@@ -117,6 +119,18 @@ TEST_F(PartyWindows, AreaCodeNeedsTwoCharactersAndTheTableKeepsItUnique) {
 
     click(w, "CmdEdit"); // the code is stored by customers: not typed over in an edit
     EXPECT_TRUE(control<QLineEdit>(w, "TxtID")->isReadOnly());
+}
+
+// Add hides the record and navigation buttons and shows Save and Cancel: the
+// grid and the boxes stay where they are.
+TEST_F(PartyWindows, AddMovesNothingInTheWindow) {
+    db().exec("INSERT INTO Wilayah (KdWil, Wilayah) VALUES ('JK', 'Jakarta')");
+    auto* w = show("FrmMasterWilayah");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const WindowShape opened = shapeOf(*w);
+    click(w, "CmdAdd");
+    EXPECT_EQ(shapeChangedBy(QStringLiteral("Add"), opened, *w).join('\n').toStdString(), "");
 }
 
 } // namespace

@@ -136,6 +136,11 @@ void MasterForm::buildPattern(const PatternLayout& l) {
         auto* p = new QPushButton(QString::fromLatin1(caption), this);
         p->setAutoDefault(false);
         p->setObjectName(QString::fromLatin1(name));
+        // Hidden while a row is edited (where they follow the state), they
+        // keep their room: the grid and the boxes above them stay where they are.
+        QSizePolicy sp = p->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        p->setSizePolicy(sp);
         nav->addWidget(p);
         navButtons_.push_back(p);
     }

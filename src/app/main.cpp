@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
 
     db::SchemaRegistry schema;
     app::registerAllSchemas(schema);
+    db::SchemaRegistry::setCatalogue(&schema);
     core::MainConnection mc;
     try {
         mc = core::openMainConnection(folder, schema);

@@ -33,6 +33,7 @@ const db::SchemaRegistry& fullSchema() {
         app::registerAllSchemas(r);
         return r;
     }();
+    db::SchemaRegistry::setCatalogue(&reg);
     return reg;
 }
 

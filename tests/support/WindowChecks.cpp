@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowShape.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -12,7 +13,9 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QDeadlineTimer>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -41,6 +44,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
@@ -203,7 +207,10 @@ public:
         }
         // A label shorter than its text may end it with an ellipsis and show
         // it whole as its tooltip; it must not be cut by the boxes around it.
-        if (!isRich(l) && !l.wordWrap() && need.width() > area.width() && elidesWithItsTooltip(l, text))
+        // A value no longer than the label was declared to hold shows whole.
+        const int declared = platform::declaredLength(l);
+        if (!isRich(l) && !l.wordWrap() && need.width() > area.width() &&
+            (declared <= 0 || text.size() > declared) && elidesWithItsTooltip(l, text))
             need.setWidth(area.width());
         fits(l, "label", text, need, area);
     }
@@ -603,14 +610,158 @@ bool inLayout(const QLayout& layout, const QWidget* w) {
     return false;
 }
 
+bool partOfAView(const QWidget* c, const QWidget& window);
+
+// The layout that holds the widget directly, searched from `layout`.
+QLayout* holderOf(QLayout& layout, const QWidget* w) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == w) return &layout;
+        if (QLayout* inner = item->layout())
+            if (QLayout* found = holderOf(*inner, w)) return found;
+    }
+    return nullptr;
+}
+
+// Whether the item takes more width than it needs when its row has room.
+bool growing(QLayoutItem* item, int stretch) {
+    if (item->isEmpty()) return false;
+    if (QSpacerItem* spacer = item->spacerItem())
+        return (spacer->expandingDirections() & Qt::Horizontal) || stretch > 0;
+    if (QWidget* w = item->widget()) {
+        if (w->maximumWidth() <= w->minimumWidth()) return false;
+        const QSizePolicy::Policy p = w->sizePolicy().horizontalPolicy();
+        return p == QSizePolicy::Ignored || (p & QSizePolicy::ExpandFlag) || stretch > 0 ||
+               w->sizePolicy().horizontalStretch() > 0;
+    }
+    return stretch > 0 || (item->expandingDirections() & Qt::Horizontal);
+}
+
+// The control takes the spare room of its row and nothing else in that row
+// does: it alone grows with the window.
+bool onlyOneToTakeItsRowsRoom(const QWidget& w) {
+    const QWidget* p = w.parentWidget();
+    QLayout* holder = p && p->layout() ? holderOf(*p->layout(), &w) : nullptr;
+    if (!holder) return false;
+    const int at = holder->indexOf(&w);
+    auto* row = qobject_cast<QBoxLayout*>(holder);
+    if (!growing(holder->itemAt(at), row ? row->stretch(at) : 0)) return false;
+    if (row) {
+        if (row->direction() == QBoxLayout::TopToBottom || row->direction() == QBoxLayout::BottomToTop)
+            return true; // a row of its own
+        for (int i = 0; i < row->count(); ++i)
+            if (i != at && growing(row->itemAt(i), row->stretch(i))) return false;
+        return true;
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(holder)) {
+        int r = 0, c = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &r, &c, &rows, &columns);
+        for (int i = 0; i < grid->count(); ++i) {
+            int r2 = 0, c2 = 0, rows2 = 0, columns2 = 0;
+            grid->getItemPosition(i, &r2, &c2, &rows2, &columns2);
+            if (i == at || r2 + rows2 <= r || r2 >= r + rows) continue; // another row
+            if (growing(grid->itemAt(i), 0)) return false;
+        }
+        return true;
+    }
+    return true; // a form's field: a row of its own
+}
+
+// A control placed by hand in a window of the program (its place and width
+// come from the window's design), one its window gave a width of its own, or
+// the one control of its row that takes the row's spare room.
 bool madeWideByItsWindow(const QWidget& w) {
     const QWidget* p = w.parentWidget();
     const bool byHand = p && !(p->layout() && inLayout(*p->layout(), &w));
     if (byHand && qobject_cast<const platform::Form*>(w.window())) return true;
     if (platform::designedWidth(w) >= w.width()) return true;
-    return w.sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+    return onlyOneToTakeItsRowsRoom(w);
 }
 
+// The window's own layouts of rows and columns, and of rows.
+template <class L> QList<L*> ownLayouts(QWidget& window) {
+    QList<L*> out;
+    for (L* l : window.findChildren<L*>()) {
+        QWidget* owner = l->parentWidget();
+        if (owner && owner->window() == &window && seenIn(owner, &window) && !partOfAView(owner, window)) out << l;
+    }
+    return out;
+}
+
+// Where the room of each column and between each two controls of a row
+// stands: a grid's columns of controls fixed at their jobs (with a control
+// after them in a row), a row's gaps between two controls.
+QHash<QString, int> roomsOf(QWidget& window) {
+    QHash<QString, int> rooms;
+    for (QGridLayout* grid : ownLayouts<QGridLayout>(window)) {
+        for (int c = 0; c + 1 < grid->columnCount(); ++c) {
+            QString named;
+            bool fixedOnly = true, later = false;
+            for (int i = 0; i < grid->count() && fixedOnly; ++i) {
+                int r = 0, c2 = 0, rows = 0, columns = 0;
+                grid->getItemPosition(i, &r, &c2, &rows, &columns);
+                QLayoutItem* item = grid->itemAt(i);
+                if (item->isEmpty() || c2 > c || c2 + columns <= c) continue;
+                const QWidget* w = item->widget();
+                if (columns != 1 || !w || w->maximumWidth() > w->minimumWidth()) {
+                    fixedOnly = false; // a control that grows with its column
+                    break;
+                }
+                if (item->widget() && named.isEmpty()) named = controlName(*item->widget());
+                for (int j = 0; j < grid->count() && !later; ++j) {
+                    int r3 = 0, c3 = 0, rows3 = 0, columns3 = 0;
+                    grid->getItemPosition(j, &r3, &c3, &rows3, &columns3);
+                    later = r3 <= r && r < r3 + rows3 && c3 > c && !grid->itemAt(j)->isEmpty();
+                }
+            }
+            if (fixedOnly && later && !named.isEmpty())
+                rooms.insert(QStringLiteral("the column of %1").arg(named), grid->cellRect(0, c).width());
+        }
+    }
+    for (QBoxLayout* row : ownLayouts<QBoxLayout>(window)) {
+        if (row->direction() != QBoxLayout::LeftToRight) continue;
+        QLayoutItem* previous = nullptr;
+        for (int i = 0; i < row->count(); ++i) {
+            QLayoutItem* item = row->itemAt(i);
+            if (item->isEmpty()) continue;
+            if (item->spacerItem()) {
+                previous = nullptr; // a stretch or a space the window placed
+                continue;
+            }
+            if (previous && previous->widget() && item->widget())
+                rooms.insert(QStringLiteral("the room between %1 and %2")
+                                 .arg(controlName(*previous->widget()), controlName(*item->widget())),
+                             item->geometry().left() - previous->geometry().right() - 1);
+            previous = item;
+        }
+    }
+    return rooms;
+}
+
+// The spare room of a wider window goes to the grids, the boxes of long text
+// and the ends of the rows: the window is made 200 px wider for a moment, and
+// a column of fixed controls that grows with it, or the room between two
+// controls of a row, is the room opening between a label and its box.
+void roomInsideRows(QWidget& window, QStringList& out) {
+    if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+        window.maximumWidth() <= window.width() + 200)
+        return;
+    const QHash<QString, int> before = roomsOf(window);
+    const QSize was = window.size();
+    window.resize(was.width() + 200, was.height());
+    QCoreApplication::processEvents();
+    const QHash<QString, int> wider = roomsOf(window);
+    window.resize(was);
+    QCoreApplication::processEvents();
+    for (auto it = wider.constBegin(); it != wider.constEnd(); ++it) {
+        const auto old = before.constFind(it.key());
+        if (old != before.constEnd() && *it > *old + 8)
+            out << QStringLiteral("%1: 200 px more of the window widen %2 from %3 to %4 px")
+                       .arg(nameOf(window), it.key())
+                       .arg(*old)
+                       .arg(*it);
+    }
+}
 } // namespace
 
 QStringList sizeFaults(QWidget& window) {
@@ -685,25 +836,40 @@ QStringList sizeFaults(QWidget& window) {
             const QRect field =
                 c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
             tooWide(*c, "drop-down", longest, c->width() - field.width() + widest + 2 * kButtonRoom);
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && held && platform::declaredLength(*l) > 0) {
+            // A label of values: as wide as what it was declared to hold.
+            const int declared = platform::declaredLength(*l);
+            const int around = l->width() - l->contentsRect().width() + 2 * l->margin();
+            const int need = around + int(std::ceil(std::min(declared, kLongestShown) *
+                                                    QFontMetricsF(l->font()).averageCharWidth()));
+            if (l->width() > 2 * need && !madeWideByItsWindow(*l))
+                out << QStringLiteral("%1: label %2 is %3 px wide for values of %4 characters, which need %5")
+                           .arg(nameOf(window), controlName(*l))
+                           .arg(l->width())
+                           .arg(declared)
+                           .arg(need);
         } else if (auto* e = qobject_cast<QLineEdit*>(w);
-                   e && held && e->maxLength() < kNoLength &&
+                   e && held && (e->maxLength() < kNoLength || platform::declaredLength(*e) > 0) &&
                    !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
                    !qobject_cast<QComboBox*>(e->parentWidget())) {
             // A box of a code, a flag or a number: as wide as its greatest length
-            // in the font's average characters, or as its value where that is more.
+            // (or what it was declared to hold) in the font's average characters,
+            // or as its value where that is more.
             QStyleOptionFrame opt;
             styleOptionOf(*e, &opt);
             const QRect area = e->style()
                                    ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
                                    .marginsRemoved(e->textMargins())
                                    .adjusted(2, 0, -2, 0);
-            const int length = int(std::ceil(e->maxLength() * QFontMetricsF(e->font()).averageCharWidth()));
+            const int declared = platform::declaredLength(*e);
+            const int characters = std::min(declared > 0 ? declared : e->maxLength(), kNoLength);
+            const int length = int(std::ceil(characters * QFontMetricsF(e->font()).averageCharWidth()));
             const int text = textWidth(e->displayText(), e->font());
             const int need = e->width() - area.width() + std::max(length, text);
             // And at least as wide as its greatest length: a value the
             // program puts in shows whole.
             const int least = e->width() - area.width() + length;
-            if (e->maxLength() <= kLongestShown && e->width() < least && e->parentWidget() &&
+            if (declared <= 0 && e->maxLength() <= kLongestShown && e->width() < least && e->parentWidget() &&
                 e->parentWidget()->layout())
                 out << QStringLiteral("%1: box %2 is %3 px wide for values of %4 characters, which need %5")
                            .arg(nameOf(window), controlName(*e))
@@ -716,19 +882,24 @@ QStringList sizeFaults(QWidget& window) {
                            .arg(nameOf(window), controlName(*e))
                            .arg(e->width())
                            .arg(e->displayText())
-                           .arg(e->maxLength())
+                           .arg(characters)
                            .arg(need);
         }
     }
+    roomInsideRows(window, out);
     return out;
 }
 
 namespace {
 
-// Where the window and each control shown in it stand, by control: what a
-// clerk's gesture must leave as it was. The controls inside `except` (a grid's
-// own bars and header) are left out.
+// Where the window and each control shown in it stand, by control, and what
+// its labels and boxes show: what a clerk's gesture must leave as it was.
 using Places = QHash<const QWidget*, QRect>;
+using Texts = QHash<const QWidget*, QString>;
+struct Snapshot {
+    Places places;
+    Texts texts;
+};
 
 // Inside a list, a grid or a memo: its header, bars and viewport, which follow
 // what it shows.
@@ -738,14 +909,37 @@ bool partOfAView(const QWidget* c, const QWidget& window) {
     return false;
 }
 
-Places placesOf(QWidget& window, const QWidget* except = nullptr) {
-    Places p;
-    p.insert(&window, window.frameGeometry());
-    for (auto* c : window.findChildren<QWidget*>())
-        if (c->window() == &window && c->isVisible() && !(except && except->isAncestorOf(c)) &&
-            !partOfAView(c, window))
-            p.insert(c, c->geometry());
-    return p;
+// A part of a control made of several (a spin box's or a drop-down's line, a
+// tab bar's arrows), which its control places.
+bool partOfAControl(const QWidget* c, const QWidget& window) {
+    for (const QWidget* p = c->parentWidget(); p && p != &window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QTabBar*>(p))
+            return true;
+    return partOfAView(c, window);
+}
+
+// The window's label or box that shows text: a plain label, a one-line box.
+bool showsText(const QWidget* c) {
+    if (auto* l = qobject_cast<const QLabel*>(c)) return l->pixmap().isNull();
+    return qobject_cast<const QLineEdit*>(c) != nullptr;
+}
+
+QString textOf(const QWidget* c) {
+    if (auto* l = qobject_cast<const QLabel*>(c)) return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->text();
+    return {};
+}
+
+Snapshot snapshotOf(QWidget& window) {
+    Snapshot s;
+    s.places.insert(&window, window.frameGeometry());
+    for (auto* c : window.findChildren<QWidget*>()) {
+        if (c->window() != &window || partOfAControl(c, window)) continue;
+        if (c->isVisible()) s.places.insert(c, c->geometry());
+        if (showsText(c)) s.texts.insert(c, textOf(c));
+    }
+    return s;
 }
 
 // Windows whose timer starts the work they are opened for: a transfer that
@@ -776,9 +970,8 @@ QString placeName(const QWidget& c, const QWidget& window) {
 }
 
 // What moved or changed its size since `before`, the window first.
-QStringList movedSince(const Places& before, QWidget& window, const QWidget* except = nullptr) {
+QStringList movedSince(const Places& before, const Places& now, QWidget& window) {
     QStringList moved;
-    const Places now = placesOf(window, except);
     auto tell = [&](const QWidget* c) {
         const auto was = before.constFind(c);
         const auto is = now.constFind(c);
@@ -790,6 +983,119 @@ QStringList movedSince(const Places& before, QWidget& window, const QWidget* exc
     for (auto it = now.constBegin(); it != now.constEnd(); ++it)
         if (it.key() != &window) tell(it.key());
     return moved;
+}
+
+bool laidOutControl(const QWidget& w) {
+    const QWidget* p = w.parentWidget();
+    return p && p->layout() && inLayout(*p->layout(), &w);
+}
+
+// The controls that show now and did not before: each inside the window, and
+// one its layout places over no other control shown.
+QStringList placedBadly(const Places& before, const Places& now, QWidget& window) {
+    QStringList out;
+    const QRect inside = window.rect();
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+        const QWidget* c = it.key();
+        if (c == &window || before.contains(c)) continue;
+        const QRect r(c->mapTo(&window, QPoint(0, 0)), c->size());
+        if (!inside.contains(r)) {
+            out << QStringLiteral("%1 shows at %2, outside the window's %3 x %4")
+                       .arg(placeName(*c, window), placeText(r))
+                       .arg(inside.width())
+                       .arg(inside.height());
+            continue;
+        }
+        if (!laidOutControl(*c)) continue; // placed by its window's design
+        for (auto o = now.constBegin(); o != now.constEnd(); ++o) {
+            const QWidget* other = o.key();
+            if (other == &window || other == c || other->isAncestorOf(c) || c->isAncestorOf(other) ||
+                !laidOutControl(*other))
+                continue;
+            const QRect r2(other->mapTo(&window, QPoint(0, 0)), other->size());
+            if (r.intersects(r2)) {
+                out << QStringLiteral("%1 shows at %2 over %3 at %4")
+                           .arg(placeName(*c, window), placeText(r), placeName(*other, window), placeText(r2));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// The labels, and the boxes of more than a line of a code, whose text the
+// action changed without their window having declared what they hold; each
+// control told once (`told`).
+QStringList undeclaredValues(const Texts& before, const Texts& now, QWidget& window, bool boxes,
+                             const QWidget* acted, QSet<const QWidget*>* told) {
+    QStringList out;
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+        const QWidget* c = it.key();
+        if (c == acted || (acted && acted->isAncestorOf(c)) || platform::declaredLength(*c) > 0) continue;
+        if (told && told->contains(c)) continue;
+        const auto was = before.constFind(c);
+        if (was == before.constEnd() || *was == *it) continue;
+        if (auto* e = qobject_cast<const QLineEdit*>(c)) {
+            // A box of a code is as wide as its greatest length already.
+            if (!boxes || e->maxLength() <= kLongestShown || e->echoMode() != QLineEdit::Normal) continue;
+        }
+        if (told) told->insert(c);
+        out << QStringLiteral("%1 %2 shows values (\"%3\", then \"%4\") and was not declared with what it holds")
+                   .arg(QLatin1String(qobject_cast<const QLabel*>(c) ? "label" : "box"), placeName(*c, window),
+                        was->left(40), it->left(40));
+    }
+    return out;
+}
+
+// The program's own timers on the wall clock (single-shot ones included)
+// that fall due within `ms` run, the window's events with them. Only they are
+// waited for: a control's own timers (a cursor blinking) are left alone.
+void runWallClock(QWidget* window, int ms) {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d) return;
+    QElapsedTimer since;
+    since.start();
+    auto isProgramTimer = [](const QObject* o) {
+        return qobject_cast<const QTimer*>(o) ||
+               qstrcmp(o->metaObject()->className(), "QSingleShotTimer") == 0;
+    };
+    for (;;) {
+        QCoreApplication::processEvents();
+        int next = -1;
+        auto consider = [&](QObject* o) {
+            if (!isProgramTimer(o)) return;
+            for (const QAbstractEventDispatcher::TimerInfo& t : d->registeredTimers(o)) {
+                const int left = d->remainingTime(t.timerId);
+                if (left >= 0 && (next < 0 || left < next)) next = left;
+            }
+        };
+        if (window)
+            for (QObject* o : window->findChildren<QObject*>())
+                consider(o);
+        for (QObject* o : d->children())
+            consider(o);
+        for (QObject* o : QCoreApplication::instance()->children())
+            consider(o);
+        const qint64 left = ms - since.elapsed();
+        if (next < 0 || next > left) return;
+        QDeadlineTimer due(next + 1);
+        while (!due.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(std::max<qint64>(1, due.remainingTime())));
+    }
+}
+
+// Lets the window's events run, and those they post in turn (a layout that
+// settles in two passes), then 100 ms of the wall clock's timers and 100 ms
+// of the test clock's.
+void settle(QWidget* window, const std::function<void(int ms)>& runTimers = {}) {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    runWallClock(window, 100);
+    if (runTimers) {
+        runTimers(100);
+        for (int i = 0; i < 2; ++i)
+            QCoreApplication::processEvents();
+    }
 }
 
 // The boxes of the shown window the clerk can type into.
@@ -815,18 +1121,6 @@ QString completedEntry(const QLineEdit& e) {
     return c->model()->index(0, c->completionColumn()).data(c->completionRole()).toString();
 }
 
-// Lets the window's events run, and those they post in turn (a layout that
-// settles in two passes), then 100 ms of its timers.
-void settle(const std::function<void(int ms)>& runTimers = {}) {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    if (runTimers) {
-        runTimers(100);
-        for (int i = 0; i < 2; ++i)
-            QCoreApplication::processEvents();
-    }
-}
-
 void putBack(QLineEdit* e, const QString& was) {
     if (e && e->text() != was) {
         e->selectAll();
@@ -845,39 +1139,63 @@ void focusNext(QWidget& window) {
         }
 }
 
+// What the action changed since `before`: the controls it moved or resized,
+// those it showed outside the window or over another, and the values shown
+// in labels (and, where asked, boxes) not declared with what they hold.
+QStringList changesSince(const QString& action, const Snapshot& before, const Snapshot& now, QWidget& window,
+                         bool boxes, const QWidget* acted, QSet<const QWidget*>* told = nullptr) {
+    QStringList out;
+    const QString w = nameOf(window);
+    if (const QStringList moved = movedSince(before.places, now.places, window); !moved.isEmpty())
+        out << QStringLiteral("%1: %2 moved or resized %3")
+                   .arg(w, action, moved.mid(0, 6).join(QStringLiteral("; ")));
+    for (const QString& bad : placedBadly(before.places, now.places, window))
+        out << QStringLiteral("%1: after %2, %3").arg(w, action, bad);
+    for (const QString& value : undeclaredValues(before.texts, now.texts, window, boxes, acted, told))
+        out << QStringLiteral("%1: after %2, %3").arg(w, action, value);
+    return out;
+}
+
 // One action after another, each compared with the shape the window opened in.
 class ShapeWalk {
 public:
     ShapeWalk(QWidget& window, std::function<void(int ms)> runTimers)
         : window_(window), runTimers_(std::move(runTimers)) {
-        settle(runTimers_);
-        before_ = placesOf(window_);
+        settle(&window_, runTimers_);
+        before_ = snapshotOf(window_);
     }
     bool gone() const { return window_.isHidden(); }
-    // Settles after the action and tells what it moved; the shape it left is
-    // the one the next action is compared with.
-    void after(const QString& action) {
+    // Settles after the action and tells what it changed; the shape it left is
+    // the one the next action is compared with. `acted` is the control the
+    // clerk typed into (its own text is the clerk's).
+    void after(const QString& action, const QWidget* acted = nullptr, bool boxes = false) {
         if (gone()) return;
-        settle(runTimers_);
+        settle(&window_, runTimers_);
         if (gone()) return;
-        if (const QStringList moved = movedSince(before_, window_); !moved.isEmpty()) {
-            faults_ << QStringLiteral("%1: %2 moved or resized %3")
-                           .arg(nameOf(window_), action, moved.mid(0, 6).join(QStringLiteral("; ")));
-            before_ = placesOf(window_);
-        }
+        const Snapshot now = snapshotOf(window_);
+        faults_ << changesSince(action, before_, now, window_, boxes, acted, &told_);
+        before_ = now;
     }
-    void rebase() {
-        settle(runTimers_);
-        before_ = placesOf(window_);
-    }
+    // The clerk's own move: where the window stands now, before anything of
+    // the program's runs, is what the rest is compared with.
+    void clerkMoved() { before_ = snapshotOf(window_); }
     QStringList& faults() { return faults_; }
+    QWidget& window() { return window_; }
+    const std::function<void(int ms)>& runTimers() const { return runTimers_; }
 
 private:
     QWidget& window_;
     std::function<void(int ms)> runTimers_;
-    Places before_;
+    Snapshot before_;
     QStringList faults_;
+    QSet<const QWidget*> told_;
 };
+
+// The control the clerk types into: the box, or the drop-down it is the line of.
+const QWidget* typingTarget(const QLineEdit& e) {
+    if (auto* c = qobject_cast<const QComboBox*>(e.parentWidget())) return c;
+    return &e;
+}
 
 // Typing into each box key by key: what its completion fills in, then a long text.
 void typeIntoEachBox(QWidget& window, ShapeWalk& walk) {
@@ -898,11 +1216,13 @@ void typeIntoEachBox(QWidget& window, ShapeWalk& walk) {
                 QCoreApplication::processEvents();
             }
             if (e && !walk.gone() && text.size() > kKeyByKey) QTest::keyClicks(e, text.mid(kKeyByKey));
-            walk.after(QStringLiteral("typing \"%1\" into %2").arg(text, e ? controlName(*e) : QString()));
+            walk.after(QStringLiteral("typing \"%1\" into %2").arg(text, e ? controlName(*e) : QString()),
+                       e ? typingTarget(*e) : nullptr);
         }
         if (walk.gone()) return;
         putBack(e, was);
-        walk.after(QStringLiteral("putting back %1").arg(e ? controlName(*e) : QString()));
+        walk.after(QStringLiteral("putting back %1").arg(e ? controlName(*e) : QString()),
+                   e ? typingTarget(*e) : nullptr);
     }
 }
 
@@ -941,7 +1261,7 @@ void leaveEachBox(QWidget& window, ShapeWalk& walk) {
             QApplication::sendEvent(e, &back);
             const QString where = reason == Qt::ActiveWindowFocusReason ? QStringLiteral("another window")
                                                                         : QStringLiteral("a menu");
-            walk.after(QStringLiteral("leaving %1 for %2").arg(controlName(*e), where));
+            walk.after(QStringLiteral("leaving %1 for %2").arg(controlName(*e), where), typingTarget(*e));
             // A handler of the window that rewrote the text moved its cursor with it.
             if (!e || e->text() != text) break;
             if (e->cursorPosition() != cursor || e->selectionStart() != start ||
@@ -960,9 +1280,9 @@ void leaveEachBox(QWidget& window, ShapeWalk& walk) {
         const QString name = controlName(*e);
         e->setFocus(Qt::OtherFocusReason);
         focusNext(window);
-        walk.after(QStringLiteral("leaving %1 for the next control").arg(name));
+        walk.after(QStringLiteral("leaving %1 for the next control").arg(name), typingTarget(*e));
         putBack(e, was);
-        walk.after(QStringLiteral("putting back %1").arg(name));
+        walk.after(QStringLiteral("putting back %1").arg(name), e ? typingTarget(*e) : nullptr);
     }
 }
 
@@ -1092,9 +1412,42 @@ void minimiseAndRestore(QWidget& window, ShapeWalk& walk) {
     walk.after(QStringLiteral("minimising and restoring the window"));
 }
 
+// Whether pressing the button ends the window's work: those are pressed
+// last, a cancel before a close, so that the others are pressed in the
+// window's own states (Add, then Save or Cancel).
+int pressOrder(const QAbstractButton& b) {
+    static const QRegularExpression kCancel(QStringLiteral("^\\s*(cancel|batal)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kClose(QStringLiteral("^\\s*(e?xit|close|keluar|tutup|quit|selesai|ok)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString caption = QString(b.text()).remove(QLatin1Char('&'));
+    if (kClose.match(caption).hasMatch()) return 2;
+    if (kCancel.match(caption).hasMatch()) return 1;
+    return 0;
+}
+
+// Each button the window shows, pressed through `press`, its shape compared after each.
+void pressEachButton(QWidget& window, ShapeWalk& walk, const Presser& press) {
+    QList<QPointer<QAbstractButton>> buttons;
+    for (auto* b : window.findChildren<QAbstractButton*>())
+        if (!b->isCheckable() && !partOfAControl(b, window) && b->window() == &window) buttons << b;
+    std::stable_sort(buttons.begin(), buttons.end(), [](const auto& x, const auto& y) {
+        return pressOrder(*x) < pressOrder(*y);
+    });
+    for (const QPointer<QAbstractButton>& b : buttons) {
+        if (walk.gone()) return;
+        if (!b || !b->isEnabled() || !seenIn(b, &window)) continue;
+        const QString name = controlName(*b);
+        press([b] {
+            if (b) b->click();
+        });
+        walk.after(QStringLiteral("pressing %1").arg(name), nullptr, true);
+    }
+}
+
 } // namespace
 
-QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runTimers) {
+QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runTimers, const Presser& press) {
     ShapeWalk walk(window, runTimers);
     if (walk.gone()) return {};
     typeIntoEachBox(window, walk);
@@ -1105,47 +1458,42 @@ QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runT
     visitEachPage(window, walk);
     handleEachGrid(window, walk);
     minimiseAndRestore(window, walk);
-    // The window moved partly past its screen's right edge stays there while its timers run.
+    // The window moved partly past its screen's right edge stays there while
+    // its timers run: compared from the moment the clerk put it there.
     if (window.isWindow() && !walk.gone() &&
         !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const QRect area = screenArea(window);
         const QPoint home = window.pos();
         const int frameWidth = frameRect(window).width();
         window.move(area.right() + 1 - frameWidth * 6 / 10, window.y());
-        walk.rebase(); // the clerk's move: where it now stands is compared from here
-        const Places before = placesOf(window);
+        walk.clerkMoved();
         for (int second = 0; second < 2 && !walk.gone(); ++second) {
+            runWallClock(&window, 1000);
             if (runTimers && !timerDoesItsWork(window)) runTimers(1000);
             QCoreApplication::processEvents();
         }
+        walk.after(QStringLiteral("moving it 40 % past the screen's right edge, then two seconds"));
         if (!walk.gone()) {
-            if (const QStringList moved = movedSince(before, window); !moved.isEmpty())
-                walk.faults() << QStringLiteral(
-                                     "%1: moved 40 % past the screen's right edge, after two seconds it "
-                                     "moved or resized %2")
-                                     .arg(nameOf(window), moved.mid(0, 6).join(QStringLiteral("; ")));
             window.move(home);
             QCoreApplication::processEvents();
+            walk.clerkMoved();
         }
     }
+    if (press) pressEachButton(window, walk, press);
     return walk.faults();
 }
 
 WindowShape shapeOf(QWidget& window, const std::function<void(int ms)>& runTimers) {
-    settle(runTimers);
-    WindowShape shape;
-    shape.places = placesOf(window);
-    return shape;
+    settle(&window, runTimers);
+    const Snapshot s = snapshotOf(window);
+    return {s.places, s.texts};
 }
 
 QStringList shapeChangedBy(const QString& action, const WindowShape& before, QWidget& window,
                            const std::function<void(int ms)>& runTimers) {
-    settle(runTimers);
+    settle(&window, runTimers);
     if (window.isHidden()) return {};
-    const QStringList moved = movedSince(before.places, window);
-    if (moved.isEmpty()) return {};
-    return {QStringLiteral("%1: %2 moved or resized %3")
-                .arg(nameOf(window), action, moved.mid(0, 6).join(QStringLiteral("; ")))};
+    return changesSince(action, {before.places, before.texts}, snapshotOf(window), window, true, nullptr);
 }
 
 QStringList glyphFaults(QWidget& window) {

@@ -22,7 +22,7 @@ class QWidget;
 namespace testsupport {
 
 constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768 - 30; // a title bar
+constexpr int kScreenHeight = 768 - 40 - 30; // the taskbar and a title bar
 
 // What a clerk may type into a box: 60 characters.
 inline const QString kLongTyping =
@@ -55,8 +55,11 @@ QStringList sizeFaults(QWidget& window);
 // The window keeps the shape it opened in, whatever the clerk and the
 // program do; only the clerk's own move or resize changes it. The window's
 // frame and every control shown in it (the insides of lists, grids and memos
-// left out) are recorded once it has settled (its events run and 100 ms of
-// its timers), and again after each action:
+// left out) are recorded once it has settled (its events run, then 100 ms of
+// the wall clock's timers and of the test clock's), and again after each
+// action; a control that shows after an action must lie inside the window
+// over no other control, and a label that shows values the program changes
+// must have been declared with what it holds. The actions:
 //  - typing into each enabled box, key by key with events between (what its
 //    completion fills in, then a text longer than the box);
 //  - leaving each box for another window, for the right-click menu (which
@@ -66,19 +69,29 @@ QStringList sizeFaults(QWidget& window);
 //  - each page of each tab box and back;
 //  - each grid scrolled to its end and back, a column widened by 100 px, a cell edited;
 //  - minimising and restoring the window;
-//  - the window moved 40 % past the screen's right edge, then two seconds of
-//    its timers (runTimers advances them by the given milliseconds; a window
-//    whose timer starts its work, a transfer or a print, is moved without them).
+//  - the window moved 40 % past the screen's right edge, compared from the
+//    moment it stands there, through two seconds of its timers (runTimers
+//    advances them by the given milliseconds; a window whose timer starts its
+//    work, a transfer or a print, is moved without them);
+//  - where `press` is given, each button it can press, in the window's order
+//    (those that close the window last), each press run through `press`.
 // One line for each action that moved or resized anything, naming the
 // control with its old and new place.
-QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runTimers = {});
+using Presser = std::function<void(const std::function<void()>& action)>;
+QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runTimers = {},
+                        const Presser& press = {});
 
-// Where the window and each control shown in it stand, once it has settled.
+// Where the window and each control shown in it stand, once it has settled,
+// and what its labels and boxes show.
 struct WindowShape {
     QHash<const QWidget*, QRect> places;
+    QHash<const QWidget*, QString> texts;
 };
 WindowShape shapeOf(QWidget& window, const std::function<void(int ms)>& runTimers = {});
-// What the action (a record moved to, a look-up) moved or resized since `before`.
+// What the action (a record moved to, a look-up) moved or resized since
+// `before`, the controls it showed that lie outside the window or over
+// another, and the labels and boxes whose text it changed that were not
+// declared with what they hold.
 QStringList shapeChangedBy(const QString& action, const WindowShape& before, QWidget& window,
                            const std::function<void(int ms)>& runTimers = {});
 

@@ -32,6 +32,18 @@ void SchemaRegistry::migration(const QString& owner, int version, Seed s) {
     migrations_.emplace_back(owner, version, std::move(s));
 }
 
+namespace {
+const SchemaRegistry* g_catalogue = nullptr;
+}
+
+void SchemaRegistry::setCatalogue(const SchemaRegistry* schema) {
+    g_catalogue = schema;
+}
+
+const SchemaRegistry* SchemaRegistry::catalogue() {
+    return g_catalogue;
+}
+
 const TableDef* SchemaRegistry::findTable(const QString& name) const {
     for (const auto& t : tables_)
         if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;

@@ -144,6 +144,11 @@ public:
     void migration(const QString& owner, int version, Seed s);
 
     const TableDef* findTable(const QString& name) const;
+    // The schema the running program works on, for what its windows show of
+    // its columns: set once by whoever builds it (start-up, the tests), who
+    // keeps it alive; nullptr until then.
+    static void setCatalogue(const SchemaRegistry* schema);
+    static const SchemaRegistry* catalogue();
     const std::vector<TableDef>& tables() const { return tables_; }
     const std::vector<ViewDef>& views() const { return views_; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/GridColumns.h"
 #include "platform/WindowShape.h"
+#include "platform/private/ShapeMarks_p.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -22,39 +23,25 @@ namespace {
 
 const QString kCodeCharacters = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-// The least room either side of the grid's columns a window leaves: its own
-// margins and those of the frames around the grid.
-constexpr int kAroundGrid = 60;
-
 } // namespace
 
 qreal codeCharacter(const QFont& font) {
     return QFontMetricsF(font).horizontalAdvance(kCodeCharacters) / qreal(kCodeCharacters.size());
 }
 
+int boxNeed(const QLineEdit& box, int text) {
+    // The box's size hint holds the width of 17 "x" for its text and its frame and margins around.
+    const int around = box.sizeHint().width() - 17 * QFontMetrics(box.font()).horizontalAdvance(u'x');
+    return around + text + 3; // and the cursor, and a text laid out at fractional widths
+}
+
 int lengthNeed(const QLineEdit& box, int length) {
     const QFont& font = box.font();
-    // The box's size hint holds the width of 17 "x" for its text and its frame and margins around.
-    const int around = box.sizeHint().width() - 17 * QFontMetrics(font).horizontalAdvance(u'x');
     // At least one of the widest capitals, so that a flag ("W") shows whole.
     // A twentieth more than the average, for a code of wide letters ("MTR-IN/020126-001").
     const qreal text =
         std::max(length * codeCharacter(font) * 1.05, QFontMetricsF(font).horizontalAdvance(u'W'));
-    return around + int(std::ceil(text)) + 3; // and the cursor, and a text laid out at fractional widths
-}
-
-void fitBoxToItsLength(QLineEdit& box) {
-    // The text part of a spin box or drop-down is sized with its owner.
-    const QWidget* owner = box.parentWidget();
-    if (qobject_cast<const QAbstractSpinBox*>(owner) || qobject_cast<const QComboBox*>(owner)) return;
-    if (box.maxLength() > kLongestCode) return; // long text: it shares the room of its row
-    const int width = std::max(lengthNeed(box, box.maxLength()), box.minimumWidth());
-    // A greatest width the window gave is the window's own choice.
-    if (box.maximumWidth() < width) return;
-    box.setFixedWidth(width);
-    QSizePolicy policy = box.sizePolicy();
-    policy.setHorizontalPolicy(QSizePolicy::Fixed);
-    box.setSizePolicy(policy);
+    return boxNeed(box, int(std::ceil(text)));
 }
 
 QString sampleValue(ValueKind kind, int length) {
@@ -115,9 +102,9 @@ int columnsNeed(const QTableView& grid, const QList<ColumnShape>& columns) {
 }
 
 void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns) {
-    const int most = roomOnScreen(*grid.window()).width() - kAroundGrid;
-    const int need = std::min(columnsNeed(grid, columns), most);
-    if (need > grid.minimumWidth()) grid.setMinimumWidth(need);
+    // Taken in as the grid's preferred width when its window opens; its least
+    // width stays a few columns.
+    grid.setProperty(marks::kReservedColumns, columnsNeed(grid, columns));
 }
 
 } // namespace platform

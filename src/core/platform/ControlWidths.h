@@ -29,10 +29,9 @@ qreal codeCharacter(const QFont& font);
 // The width a one-line box needs to show `length` characters of a code
 // (capitals and digits) with its frame and margins.
 int lengthNeed(const QLineEdit& box, int length);
+// The width a one-line box needs to show a text `text` px wide.
+int boxNeed(const QLineEdit& box, int text);
 
-// A laid-out box of a code (maxLength at most kLongestCode) gets the width
-// of its greatest length, fixed; where its window gave it more, that width.
-void fitBoxToItsLength(QLineEdit& box);
 
 // The kinds of value a grid's column takes.
 enum class ValueKind {
@@ -56,9 +55,9 @@ struct ColumnShape {
 // its row headings, its frame and a scroll bar for a long list.
 int columnsNeed(const QTableView& grid, const QList<ColumnShape>& columns);
 
-// A grid whose rows come later: it takes the width of columnsNeed as its
-// least width (up to the room of the screen), so its window opens as wide as
-// the first rows will need.
+// A grid whose rows come later: it opens as wide as columnsNeed (up to the
+// room of the screen), so its window opens as wide as the first rows will
+// need; its least width stays a few columns, as every grid's.
 void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns);
 
 } // namespace platform

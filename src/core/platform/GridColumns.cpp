@@ -92,7 +92,9 @@ int columnNeed(const QTableView& grid, int column, QString* widest) {
     }
     if (m->rowCount() == 0) return std::min(need, kMostFittedWidth);
     const int first = std::max(0, grid.rowAt(0));
-    int last = grid.rowAt(grid.viewport()->height() - 1);
+    // A grid not shown yet (its window opening) has no rows in sight: its
+    // first rows, as many as a grid shows, are measured.
+    int last = grid.isVisible() ? grid.rowAt(grid.viewport()->height() - 1) : -1;
     if (last < 0) last = m->rowCount() - 1;
     last = std::min({last, first + kRowsMeasured - 1, m->rowCount() - 1});
     // The item's own margins, as the style draws its text.

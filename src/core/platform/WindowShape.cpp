@@ -2,12 +2,14 @@
 
 #include "platform/ControlWidths.h"
 #include "platform/GridColumns.h"
+#include "platform/private/ShapeMarks_p.h"
 #include "platform/private/TitleBar_p.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -24,10 +26,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStackedLayout>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
@@ -40,18 +45,58 @@ namespace platform {
 
 namespace {
 
-const char* const kLength = "rurozi_valueLength";     // holdsValuesOf
+const char* const kLength = "rurozi_valueLength";     // holdsValuesOf: characters
+const char* const kFigure = "rurozi_valueFigure";     // holdsFigure: its widest value
 const char* const kShown = "rurozi_showsStart";       // the box shows a program's value from its start
 const char* const kDesigned = "rurozi_designedWidth"; // a width its window gave it beyond its job
+const char* const kLeastWidth = "rurozi_leastWidth";  // a grid's least width, once its window opened
 
 // Where the frame of a window is not known yet (not shown, or a platform that
 // draws none), a title bar is assumed above it.
 constexpr int kTitleBar = 30;
-// A value label that was given no length and opens empty holds a figure or a
-// short name: this many characters.
+// A value label that was declared nothing and opens empty: this many characters.
 constexpr int kValueLabel = 20;
 // The least room either side of a grid's columns a window leaves.
 constexpr int kAroundGrid = 60;
+// A grid's least width: this many columns of the header's default width; a
+// narrower window scrolls it.
+constexpr int kFewColumns = 3;
+
+// A part of a control made of several (a grid's bars, header and corner, a
+// spin box's or a drop-down's line, a tab bar's arrows, a calendar): sized
+// with its control, never on its own. What a scroll area holds is the
+// window's own.
+bool partOfAControl(const QWidget& w, const QWidget& window) {
+    for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
+            if (qobject_cast<const QScrollArea*>(area) && area->viewport()->isAncestorOf(&w)) continue;
+            return true;
+        }
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QTabBar*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
+            qobject_cast<const QToolBar*>(p) || qobject_cast<const QMenuBar*>(p))
+            return true;
+    }
+    return false;
+}
+
+// The window's own controls: those of its design, not the parts of one.
+QList<QWidget*> controlsOf(QWidget& window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (!w->isWindow() && !partOfAControl(*w, window)) out << w;
+    return out;
+}
+
+// The window's own layouts: its own and those of its own controls.
+template <class L> QList<L*> layoutsOf(QWidget& window) {
+    QList<L*> out;
+    for (L* l : window.findChildren<L*>()) {
+        const QWidget* owner = l->parentWidget();
+        if (owner && (owner == &window || (!owner->isWindow() && !partOfAControl(*owner, window)))) out << l;
+    }
+    return out;
+}
 
 // The layout that holds the widget directly, searched from the layout of its
 // parent; nothing for a control placed by hand.
@@ -101,10 +146,15 @@ QRect screenArea(const QWidget& window) {
     return s ? s->availableGeometry() : QRect(0, 0, 1366, 768);
 }
 
-// The width of `length` characters of a code in the control's font, with a
-// label's margins.
-int charactersWide(const QWidget& w, int length) {
-    return int(std::ceil(length * codeCharacter(w.font()))) + 4;
+// The width of what the control was declared to hold, as text in its font:
+// its figure's widest value, or `length` characters of a code; 0 where
+// nothing was declared.
+int declaredTextWidth(const QWidget& w, int length) {
+    if (const QString figure = w.property(kFigure).toString(); !figure.isEmpty())
+        return int(std::ceil(QFontMetricsF(w.font()).horizontalAdvance(figure))) + 2;
+    if (length <= 0) return 0;
+    // A twentieth more than the average, for a value of wide letters, as a box of a code has.
+    return int(std::ceil(std::min(length, kLongestCode) * codeCharacter(w.font()) * 1.05));
 }
 
 // Fixes the control's width to its job: a control that takes the spare room
@@ -239,63 +289,120 @@ int comboNeed(const QComboBox& c) {
     return std::max(c.sizeHint().width(), comboAround(c, text + fm.horizontalAdvance(QLatin1Char('x'))));
 }
 
-// A row whose controls take no spare room gives it to a stretch at its end,
-// so that nothing opens between a label and its box.
+bool holdsWhatGrows(const QLayout& layout);
+
+// Whether the control takes more width than its job when its row has room: a
+// control the window lets grow (an expanding one, or one given a stretch)
+// that is not fixed at its job, or a frame holding one (a grid in a box).
+bool widgetGrows(const QWidget& w, int stretch) {
+    if (w.isHidden() && !w.sizePolicy().retainSizeWhenHidden()) return false;
+    if (w.maximumWidth() <= w.minimumWidth()) return false; // fixed at its job
+    const QSizePolicy p = w.sizePolicy();
+    if ((p.horizontalPolicy() & QSizePolicy::ExpandFlag) || stretch > 0 || p.horizontalStretch() > 0) return true;
+    return w.layout() && (p.horizontalPolicy() & QSizePolicy::GrowFlag) && holdsWhatGrows(*w.layout());
+}
+
+// Whether the item of a row takes its spare room: a stretch, a control that
+// grows, or a layout given a stretch or holding one.
+bool growsAcross(QLayoutItem* item, int stretch) {
+    if (QSpacerItem* spacer = item->spacerItem())
+        return (spacer->expandingDirections() & Qt::Horizontal) || stretch > 0;
+    if (QWidget* w = item->widget()) return widgetGrows(*w, stretch);
+    if (QLayout* l = item->layout()) return stretch > 0 || holdsWhatGrows(*l);
+    return false;
+}
+
+// Whether a layout holds a control that grows (its own stretches, which only
+// place its controls, left aside).
+bool holdsWhatGrows(const QLayout& layout) {
+    auto* row = qobject_cast<const QBoxLayout*>(&layout);
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (QWidget* w = item->widget()) {
+            if (widgetGrows(*w, row ? row->stretch(i) : 0)) return true;
+        } else if (const QLayout* inner = item->layout()) {
+            if (holdsWhatGrows(*inner)) return true;
+        }
+    }
+    return false;
+}
+
+// The spare room of a row goes to what takes it (a grid, a box of long text)
+// or to a stretch at its end, so that it never opens between a label and its
+// box: a row of controls fixed at their jobs gets a stretch at its end, and
+// so does a grid of rows and columns in an empty column after its last. A
+// column given a stretch that holds nothing that grows gives it up, as its
+// room would open between its controls and the next column's.
 void stretchRows(QWidget& window) {
-    for (QBoxLayout* row : window.findChildren<QBoxLayout*>()) {
+    for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
         if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
             continue;
         bool taken = false;
-        for (int i = 0; i < row->count() && !taken; ++i) {
-            QLayoutItem* item = row->itemAt(i);
-            taken = item->spacerItem() || (item->expandingDirections() & Qt::Horizontal) ||
-                    row->stretch(i) > 0 ||
-                    (item->widget() && item->widget()->sizePolicy().horizontalStretch() > 0);
-        }
+        for (int i = 0; i < row->count() && !taken; ++i)
+            taken = growsAcross(row->itemAt(i), row->stretch(i));
         if (!taken) row->addStretch();
     }
-    for (QGridLayout* grid : window.findChildren<QGridLayout*>()) {
-        bool taken = false;
-        for (int c = 0; c < grid->columnCount() && !taken; ++c)
-            taken = grid->columnStretch(c) > 0;
-        // A control of one column that takes room takes its column's; one
-        // spanning several (a grid under a row of captions) takes the room in
-        // the first of them, so that its captions stay beside their values.
-        int spanned = -1;
-        for (int i = 0; i < grid->count() && !taken; ++i) {
+    for (QGridLayout* grid : layoutsOf<QGridLayout>(window)) {
+        const int columns = grid->columnCount();
+        std::vector<bool> grows(columns, false);
+        int spanning = -1; // the last column of a spanning control that grows
+        for (int i = 0; i < grid->count(); ++i) {
             QLayoutItem* item = grid->itemAt(i);
-            const bool grows = (item->expandingDirections() & Qt::Horizontal) ||
-                               (item->widget() && item->widget()->sizePolicy().horizontalStretch() > 0);
-            if (!grows) continue;
-            int r = 0, c = 0, rows = 0, columns = 0;
-            grid->getItemPosition(i, &r, &c, &rows, &columns);
-            if (columns == 1)
+            if (!growsAcross(item, 0)) continue;
+            int r = 0, c = 0, rows = 0, span = 0;
+            grid->getItemPosition(i, &r, &c, &rows, &span);
+            if (span == 1)
+                grows[c] = true;
+            else
+                spanning = std::max(spanning, std::min(columns, c + std::max(span, 1)) - 1);
+        }
+        bool taken = false;
+        for (int c = 0; c < columns; ++c) {
+            if (grid->columnStretch(c) <= 0) continue;
+            if (grows[c])
                 taken = true;
-            else if (spanned < 0)
-                spanned = c;
+            else if (c != spanning)
+                grid->setColumnStretch(c, 0);
+            else
+                taken = true;
         }
         if (taken) continue;
-        // Else an empty column at the end takes it.
-        grid->setColumnStretch(spanned >= 0 ? spanned : grid->columnCount(), 1);
+        if (const auto it = std::find(grows.begin(), grows.end(), true); it != grows.end())
+            grid->setColumnStretch(int(it - grows.begin()), 1);
+        else if (spanning >= 0)
+            grid->setColumnStretch(spanning, 1); // a grid under its captions: the room at the rows' ends
+        else
+            grid->setColumnStretch(columns, 1); // an empty column after the last
     }
 }
 
-// Each control the width of its job, fixed.
+// A long text (a name of more than 50 characters, a comment): its box takes
+// the spare room of its row.
+bool longText(int length) {
+    return length > kLongestCode;
+}
+
+// The width a label needs to show text of `text` px: its frame, margin and
+// indent around it.
+int labelAround(const QLabel& l, int text) {
+    return text + std::max(0, l.width() - textRect(l).width());
+}
+
+// Each control the width of its job, fixed; the grids at the width of the
+// columns they show, for the window's preferred size.
 void fitControls(QWidget& window) {
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->isWindow()) continue;
+    for (QWidget* w : controlsOf(window)) {
         w->ensurePolished();
+        const int declared = declaredLength(*w);
         if (auto* l = qobject_cast<QLabel*>(w)) {
             l->installEventFilter(elider());
             if (!laidOut(*l) || l->wordWrap() || !l->pixmap().isNull()) continue;
-            const int length = l->property(kLength).toInt();
-            if (length > 0) {
-                fixWidth(*l, std::max(l->minimumSizeHint().width(),
-                                      charactersWide(*l, std::min(length, kLongestCode))));
+            if (declared > 0) {
+                // A label of values: as wide as what it holds, whatever it holds now.
+                const int job = labelAround(*l, declaredTextWidth(*l, declared));
+                fixWidth(*l, job, longText(declared));
             } else if (l->text().isEmpty()) {
-                // A label the program fills later: room for a value, and the
-                // spare room of its place where there is any.
-                fixWidth(*l, charactersWide(*l, kValueLabel), true);
+                fixWidth(*l, labelAround(*l, declaredTextWidth(*l, kValueLabel)), false);
             } else {
                 fixWidth(*l, l->minimumSizeHint().width()); // a caption
             }
@@ -305,22 +412,26 @@ void fitControls(QWidget& window) {
                                    !qobject_cast<QRadioButton*>(b) && !qobject_cast<QToolButton*>(b);
             fixWidth(*b, captioned ? captionNeed(*b) : b->sizeHint().width());
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            int job = comboNeed(*c);
-            if (const int length = c->property(kLength).toInt(); length > 0)
-                job = std::max(job, comboAround(*c, charactersWide(*c, std::min(length, kLongestCode))));
-            if (laidOut(*c)) fixWidth(*c, job);
+            // Values declared: what it holds; else its entries, as its design lists them.
+            const int job = declared > 0 ? std::max(c->minimumSizeHint().width(),
+                                                    comboAround(*c, declaredTextWidth(*c, declared)))
+                                         : comboNeed(*c);
+            if (laidOut(*c)) fixWidth(*c, job, declared > 0 ? longText(declared) : takesRoom(*c));
         } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
-            if (laidOut(*s)) fixWidth(*s, s->sizeHint().width());
+            if (laidOut(*s)) fixWidth(*s, s->sizeHint().width(), false);
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const QWidget* owner = e->parentWidget();
-            if (qobject_cast<const QAbstractSpinBox*>(owner) || qobject_cast<const QComboBox*>(owner))
-                continue;
             if (laidOut(*e)) {
-                fitBoxToItsLength(*e); // a code's box as wide as its greatest length
-                if (const int length = e->property(kLength).toInt();
-                    length > 0 && e->maxLength() > kLongestCode)
-                    e->setMinimumWidth(
-                        std::max(e->minimumWidth(), lengthNeed(*e, std::min(length, kLongestCode))));
+                const int length = declared > 0 ? declared : e->maxLength();
+                if (!longText(length)) {
+                    // A code, a flag, a figure: as wide as what it takes, fixed.
+                    const QString figure = e->property(kFigure).toString();
+                    const int job = figure.isEmpty() ? lengthNeed(*e, length)
+                                                     : boxNeed(*e, declaredTextWidth(*e, declared));
+                    fixWidth(*e, job, false);
+                } else if (declared > 0) {
+                    // Long text: the spare room of its row, at least a line of a code.
+                    fixWidth(*e, lengthNeed(*e, kLongestCode), true);
+                }
             }
             // A value the program puts in shows from its first character; the
             // clerk's own typing and cursor are left alone.
@@ -338,16 +449,55 @@ void fitControls(QWidget& window) {
             // Cells keep one line; a longer value scrolls with its column.
             g->setWordWrap(false);
             keepColumnsFitted(*g);
-            if (!laidOut(*g) || !g->model()) continue;
-            const int columns = g->horizontalHeader()->length();
-            if (columns <= 0) continue;
-            int need = columns + 2 * g->frameWidth();
-            if (!g->verticalHeader()->isHidden()) need += g->verticalHeader()->sizeHint().width();
+            if (!laidOut(*g)) continue;
+            int around = 2 * g->frameWidth();
+            if (!g->verticalHeader()->isHidden()) around += g->verticalHeader()->sizeHint().width();
             if (g->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-                need += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+                around += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+            // Every column in sight, as fitted to the rows it opens with or as
+            // its window reserved them for rows to come.
+            int need = g->model() && g->horizontalHeader()->length() > 0 ? g->horizontalHeader()->length() + around
+                                                                         : 0;
+            need = std::max(need, g->property(marks::kReservedColumns).toInt());
             need = std::min(need, roomOnScreen(window).width() - kAroundGrid);
+            // Its least: a few columns, never more than it needs; or what its
+            // window made its least.
+            const int few = kFewColumns * g->horizontalHeader()->defaultSectionSize() + around;
+            const int least = std::max(g->minimumWidth(), need > 0 ? std::min(few, need) : few);
+            g->setProperty(kLeastWidth, least);
             if (need > g->minimumWidth() && g->maximumWidth() >= need) g->setMinimumWidth(need);
         }
+    }
+}
+
+// The sizes each layout keeps of its controls measured anew: a frame's are
+// those of what it holds, which a layout of a window not shown yet does not
+// take in by itself.
+void measureAnew(QWidget& window) {
+    QList<QWidget*> controls = controlsOf(window);
+    // The innermost first, so each frame is measured from its controls' new sizes.
+    std::reverse(controls.begin(), controls.end());
+    for (QWidget* w : controls)
+        w->updateGeometry();
+    for (QLayout* l : layoutsOf<QLayout>(window))
+        l->invalidate();
+}
+
+// The grids down to their least widths, once the window's preferred size is known.
+void gridsToTheirLeast(QWidget& window) {
+    for (QWidget* w : controlsOf(window))
+        if (const QVariant least = w->property(kLeastWidth); least.isValid() && qobject_cast<QTableView*>(w))
+            w->setMinimumWidth(std::min(least.toInt(), w->maximumWidth()));
+    measureAnew(window);
+}
+
+// Every control shown as the window opens keeps its room while hidden: one
+// its window hides as it works leaves the others where they stand. The pages
+// of a stack come and go with it.
+void keepRooms(QWidget& window) {
+    for (QWidget* w : controlsOf(window)) {
+        if (w->isHidden() || !laidOut(*w) || qobject_cast<QStackedLayout*>(layoutOf(*w))) continue;
+        keepsRoomWhileHidden(*w);
     }
 }
 
@@ -404,12 +554,50 @@ void keepWhollyOnScreen(QWidget& window) {
     placeOnScreen(window, true);
 }
 
+void holdsFigure(QWidget& control, Figure figure) {
+    control.setProperty(kFigure, widestFigure(figure));
+    control.setProperty(kLength, QVariant());
+}
+
+QString widestFigure(Figure figure) {
+    switch (figure) {
+    case Figure::Amount:
+        return QStringLiteral("Rp 9,999,999,999,999");
+    case Figure::Quantity:
+        return QStringLiteral("99,999,999.99");
+    case Figure::Count:
+        return QStringLiteral("9,999,999,999");
+    case Figure::Percent:
+        return QStringLiteral("99,999.99 %");
+    case Figure::Date:
+        return QStringLiteral("28/12/2026");
+    case Figure::DateTime:
+        return QStringLiteral("28/12/2026 23:59:59");
+    case Figure::Time:
+        return QStringLiteral("23:59:59");
+    }
+    return {};
+}
+
+int declaredLength(const QWidget& control) {
+    if (const QString figure = control.property(kFigure).toString(); !figure.isEmpty()) return int(figure.size());
+    return control.property(kLength).toInt();
+}
+
+void keepsRoomWhileHidden(QWidget& control) {
+    QSizePolicy policy = control.sizePolicy();
+    if (policy.retainSizeWhenHidden()) return;
+    policy.setRetainSizeWhenHidden(true);
+    control.setSizePolicy(policy);
+}
+
 int designedWidth(const QWidget& control) {
     return control.property(kDesigned).toInt();
 }
 
 void holdsValuesOf(QWidget& control, int length) {
     control.setProperty(kLength, length);
+    control.setProperty(kFigure, QVariant());
 }
 
 QRect roomOnScreen(const QWidget& window) {
@@ -440,25 +628,40 @@ void shapeAtOpen(QWidget& window) {
     window.ensurePolished();
     fitControls(window);
     stretchRows(window);
-    if (!window.isWindow() || maximised(window)) return;
+    keepRooms(window);
+    if (!window.isWindow() || maximised(window)) {
+        gridsToTheirLeast(window);
+        return;
+    }
     const QRect room = roomOnScreen(window);
     const bool fixed = window.minimumSize() == window.maximumSize() && window.minimumWidth() > 0;
     if (QLayout* l = window.layout(); l && !fixed) {
+        // Its preferred size: every grid's columns in sight.
+        measureAnew(window);
         l->activate();
-        const QSize least = l->totalMinimumSize();
-        QSize size = sizedByCode ? window.size().expandedTo(least) : l->totalSizeHint().expandedTo(least);
+        QSize size = sizedByCode ? window.size().expandedTo(l->totalMinimumSize())
+                                 : l->totalSizeHint().expandedTo(l->totalMinimumSize());
         size.setWidth(std::max(size.width(), titleNeed(window)));
         size = size.boundedTo(room.size());
-        // Fixed from now on: a control that later asks for more room does not
-        // grow the window; only the clerk sizes it.
-        window.setMinimumSize(least.boundedTo(room.size()));
-        window.resize(size);
-    } else if (!fixed && window.width() < titleNeed(window)) {
-        window.resize(std::min(titleNeed(window), room.width()), window.height());
-    } else if (fixed) {
-        // A window of a fixed size as wide as its title needs, and no larger than the screen.
-        const int wide = std::max(window.width(), std::min(titleNeed(window), room.width()));
-        window.setFixedSize(QSize(wide, window.height()).boundedTo(room.size()));
+        // Its least size: the grids a few columns wide, scrolling the rest.
+        gridsToTheirLeast(window);
+        l->activate();
+        const QSize least = l->totalMinimumSize().boundedTo(room.size());
+        // The window's own from now on: its layout places the controls inside
+        // the frame it has and no longer sets its least size, so a control
+        // shown, hidden or asking for more room later moves no frame.
+        l->setSizeConstraint(QLayout::SetNoConstraint);
+        window.setMinimumSize(least);
+        window.resize(size.expandedTo(least));
+    } else {
+        gridsToTheirLeast(window);
+        if (!fixed && window.width() < titleNeed(window)) {
+            window.resize(std::min(titleNeed(window), room.width()), window.height());
+        } else if (fixed) {
+            // A window of a fixed size as wide as its title needs, and no larger than the screen.
+            const int wide = std::max(window.width(), std::min(titleNeed(window), room.width()));
+            window.setFixedSize(QSize(wide, window.height()).boundedTo(room.size()));
+        }
     }
     placeOnScreen(window, placedByCode);
 }

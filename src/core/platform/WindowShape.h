@@ -3,14 +3,21 @@
 //
 // Its layout gives each control the room of its job: a box the width of its
 // greatest length, a date or number box its format, a drop-down its longest
-// entry, a button or a caption label its text, a value label the length it
-// was declared to hold, a grid the columns it shows. The spare room of a row
-// goes to its grids, its boxes of long text or a stretch at its end, never
-// between a label and its box. Each width is then fixed: a value the program
-// puts in later moves nothing. A longer value scrolls in its box (shown from
-// its first character), elides in its label (whole in the tooltip) or
-// scrolls in its grid. Afterwards only the clerk moves or sizes the window.
+// entry, a button or a caption label its text, a label or box that shows
+// values what it was declared to hold (a column's length, a figure's format),
+// a grid the columns it shows. The spare room of a row goes to its grids, its
+// boxes of long text or a stretch at its end, never between a label and its
+// box. Each width is then fixed: a value the program puts in later moves
+// nothing. A longer value scrolls in its box (shown from its first
+// character), elides in its label (whole in the tooltip) or scrolls in its
+// grid.
+//
+// The window owns its least size from then on: its layout no longer sets it,
+// so showing or hiding a control, swapping buttons or refilling a grid never
+// changes its frame, and a control that hides keeps its room. Afterwards only
+// the clerk moves or sizes the window.
 #include <QRect>
+#include <QString>
 
 class QAbstractButton;
 class QWidget;
@@ -18,19 +25,45 @@ class QWidget;
 namespace platform {
 
 // Shapes the window as it first shows (called once, before it is mapped):
-// the controls' widths fixed to their jobs, the window at its layout's size
-// (or at the size its code gave it) capped at the screen, and placed wholly
-// on the screen, where its code put it or else clear of the main window's
-// menu bar and toolbar where the screen has the room.
+// the controls' widths fixed to their jobs, the window at its layout's
+// preferred size (or at the size its code gave it) capped at the screen, its
+// least size its own, and placed wholly on the screen, where its code put it
+// or else clear of the main window's menu bar and toolbar where the screen
+// has the room.
 void shapeAtOpen(QWidget& window);
 
 // The window as it first shows, its frame now known: no larger than the
 // screen and wholly on it.
 void keepWhollyOnScreen(QWidget& window);
 
-// The control shows values of up to `length` characters (a name, a total):
-// it opens that wide (at most a line of 50 characters), whatever it holds then.
+// What a label, box or drop-down that shows values holds, declared beside its
+// creation: it opens that wide (a line of at most 50 characters), whatever it
+// holds then. A length above 50 is long text: the box takes the spare room
+// of its row.
 void holdsValuesOf(QWidget& control, int length);
+
+// The formats of the figures a control may be declared to hold.
+enum class Figure {
+    Amount,   // money, NUMERIC(19,4) grouped, with its currency: "Rp 9,999,999,999,999"
+    Quantity, // a quantity with its decimals, grouped: "99,999,999.99"
+    Count,    // a whole number, grouped: "9,999,999,999"
+    Percent,  // "99,999.99 %"
+    Date,     // "28/12/2026"
+    DateTime, // "28/12/2026 23:59:59"
+    Time,     // "23:59:59"
+};
+void holdsFigure(QWidget& control, Figure figure);
+// The widest value of the figure, as the control is measured for it.
+QString widestFigure(Figure figure);
+
+// What the control was declared to hold, in characters (a figure: its
+// widest value's); 0 where nothing was declared.
+int declaredLength(const QWidget& control);
+
+// The control hides and shows as its window works: it keeps its room while
+// hidden (every control shown when the window opens does so anyway), so the
+// controls around it stay where they are.
+void keepsRoomWhileHidden(QWidget& control);
 
 // The width the control's window gave it beyond its job (a button of a
 // standard width, a column of buttons as wide as its widest), 0 where none.

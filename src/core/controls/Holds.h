@@ -1,0 +1,19 @@
+#pragma once
+// What a label, box or drop-down that shows a column's values holds, declared
+// beside the control's creation: it opens as wide as the column's greatest
+// length (a code, a name: at most a line of 50 characters; a longer text
+// takes the spare room of its row) or as its figure's format (an amount, a
+// quantity, a count, a date), whatever it holds when its window opens.
+#include "platform/WindowShape.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace core {
+
+// The column as the program's schema defines it ("SParty", "Name"). A column
+// the schema does not have is a fault of the window's code: it throws.
+void holdsColumn(QWidget& control, const QString& table, const QString& column);
+
+} // namespace core

@@ -4,6 +4,9 @@
 #include "controls/ButtonEx.h"
 #include "exchange/private/WidgetHelp_p.h"
 
+#include "platform/SharedPlace.h"
+#include "platform/WindowShape.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -59,7 +62,12 @@ void Frm_VUR::onLoad() {
     top->addWidget(Frame1);
 
     auto* frame2 = named(new QGroupBox(this), "Frame2");
-    auto* row = new QHBoxLayout(frame2);
+    // The browsing buttons and the editing ones take turns in one place.
+    auto* place = new platform::SharedPlace(frame2);
+    auto* row = new QHBoxLayout;
+    auto* editRow = new QHBoxLayout;
+    place->addRow(row);
+    place->addRow(editRow);
     auto button = [&](QWidget* parent, QBoxLayout* l, const char* name, const char* caption) {
         auto* b = named(new QPushButton(QString::fromLatin1(caption), parent), name);
         l->addWidget(b);
@@ -70,8 +78,8 @@ void Frm_VUR::onLoad() {
     QPushButton* edit = button(frame2, row, "CmdEdit", "Edit");
     QPushButton* del = button(frame2, row, "CmdDel", "Delete");
     QPushButton* exit = button(frame2, row, "CmdExit", "Quit");
-    CmdSave = button(frame2, row, "CmdSave", "Save");
-    CmdCancel = button(frame2, row, "CmdCancel", "Cancel");
+    CmdSave = button(frame2, editRow, "CmdSave", "Save");
+    CmdCancel = button(frame2, editRow, "CmdCancel", "Cancel");
     top->addWidget(frame2);
     auto* nav = new QHBoxLayout;
     QPushButton* first = button(this, nav, "CmdFirst", "<<");
@@ -266,9 +274,12 @@ void Frm_ReconsKB::onLoad() {
     g->addWidget(Label2, 3, 0);
     g->addWidget(ProgressBar1, 3, 1);
     g->addWidget(TarveloButton1, 3, 2);
+    // The progress row shows once a period is loaded: its room is kept till then.
     for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(ProgressBar1),
-                       static_cast<QWidget*>(TarveloButton1)})
+                       static_cast<QWidget*>(TarveloButton1)}) {
+        platform::keepsRoomWhileHidden(*w);
         w->setVisible(false);
+    }
     setFixedClientTwips(5400, 2600);
     connect(Command1, &QPushButton::clicked, this, [this] { load(); });
     connect(TarveloButton1, &QAbstractButton::clicked, this, [this] { go(); });

@@ -97,9 +97,17 @@ void FrmShippExp::onLoad() {
     side->addWidget(new QLabel(QStringLiteral("Cn"), this), 2, 1);
     side->addWidget(Txt_ReadyKG, 3, 0);
     side->addWidget(new QLabel(QStringLiteral("Kg"), this), 3, 1);
-    Shape2 = named(new QFrame(this), "Shape2");
+    // Each bar grows inside a track as long as its longest (250 % of a
+    // target), so that a figure moves nothing around it.
+    auto track = [this](QFrame*& bar, const char* name) {
+        auto* t = new QWidget(this);
+        t->setFixedSize(platform::twipsToPixels(int(2.5 * kBarTwips)), 12);
+        bar = named(new QFrame(t), name);
+        return t;
+    };
+    QWidget* track2 = track(Shape2, "Shape2");
     LblPersen2 = named(new QLabel(this), "LblPersen2");
-    side->addWidget(Shape2, 4, 0, 1, 2);
+    side->addWidget(track2, 4, 0, 1, 2);
     side->addWidget(LblPersen2, 4, 2);
     side->addWidget(named(new QLabel(QStringLiteral("Actual on this month"), this), "PendapatanBln"), 5, 0, 1,
                     3);
@@ -107,9 +115,9 @@ void FrmShippExp::onLoad() {
     side->addWidget(new QLabel(QStringLiteral("Cn"), this), 6, 1);
     side->addWidget(Txt_BlnKg, 7, 0);
     side->addWidget(new QLabel(QStringLiteral("Kg"), this), 7, 1);
-    Shape1 = named(new QFrame(this), "Shape1");
+    QWidget* track1 = track(Shape1, "Shape1");
     Lbl_Persen1 = named(new QLabel(this), "Lbl_Persen1");
-    side->addWidget(Shape1, 8, 0, 1, 2);
+    side->addWidget(track1, 8, 0, 1, 2);
     side->addWidget(Lbl_Persen1, 8, 2);
     auto* scale = new QHBoxLayout;
     for (const char* s : {"100%", "200%", "250%"})

@@ -2,6 +2,8 @@
 
 #include "planning/WorkEffortBoxes.h"
 
+#include "platform/SharedPlace.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -109,7 +111,12 @@ void FrmLot::onLoad() {
     view->addWidget(Command1);
     g->addLayout(view, 1, 1);
 
-    auto* actions = new QHBoxLayout;
+    // The browsing buttons and the editing ones take turns in one place.
+    auto* actions = new platform::SharedPlace;
+    auto* browseRow = new QHBoxLayout;
+    auto* editRow = new QHBoxLayout;
+    actions->addRow(browseRow);
+    actions->addRow(editRow);
     auto* CmdAdd = pushButton(this, "CmdAdd", "&ADD");
     auto* CmdEdit = pushButton(this, "CmdEdit", "&EDIT");
     auto* CmdSave = pushButton(this, "CmdSave", "&SAVE");
@@ -117,8 +124,10 @@ void FrmLot::onLoad() {
     auto* CmdDelete = pushButton(this, "CmdDelete", "&DELETE");
     auto* CmdFind = pushButton(this, "CmdFind", "&FIND");
     auto* CmdExit = pushButton(this, "CmdExit", "E&XIT");
-    for (QPushButton* b : {CmdAdd, CmdEdit, CmdSave, CmdCancel, CmdDelete, CmdFind, CmdExit})
-        actions->addWidget(b);
+    for (QPushButton* b : {CmdAdd, CmdEdit, CmdDelete, CmdFind, CmdExit})
+        browseRow->addWidget(b);
+    for (QPushButton* b : {CmdSave, CmdCancel})
+        editRow->addWidget(b);
     g->addLayout(actions, 2, 0, 1, 2);
     browseButtons_ = {CmdAdd, CmdEdit, CmdDelete, CmdFind, CmdExit, CmdFirst, CmdPrev, CmdNext, CmdLast};
     editButtons_ = {CmdSave, CmdCancel};

@@ -8,6 +8,8 @@
 #include "Records.h"
 #include "TabWalk.h"
 #include "WindowChecks.h"
+#include "desktop/ColorModule.h"
+#include "exchange/Shell.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -73,10 +75,31 @@ void generateYear(TestApp& app) {
     app.ui().onUnexpected = [](const QString&) {};
 }
 
+// Presses a button of a window as a clerk who says No to every question and
+// cancels every input: nothing a press asks about is posted or deleted. A
+// window the press leaves open beside it is closed.
+Presser presser(TestApp& app, platform::Form& pressed) {
+    return [&app, &pressed](const std::function<void()>& act) {
+        while (app.ui().pendingAnswers() < 40) {
+            app.ui().expectMessage(platform::Answer::No);
+            app.ui().expectInput(std::nullopt);
+        }
+        const qsizetype before = app.windows().shownLog().size();
+        act();
+        const QStringList log = app.windows().shownLog();
+        for (qsizetype i = before; i < log.size(); ++i)
+            if (platform::Form* other = app.windows().existing(log[i]);
+                other && other != &pressed && !other->isUnloaded())
+                other->forceUnload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+}
+
 // Opens every window of the program by name, shows it and hands it to look;
-// then, where it has records to show, on each of them (record names it).
+// then, where it has records to show, on each of them (record names it); then
+// to press, on the last record it was opened on.
 void openEvery(TestApp& app, const std::function<void(platform::Form&, const QString& record)>& look,
-               bool onRecords = true) {
+               bool onRecords = true, const std::function<void(platform::Form&)>& press = {}) {
     QStringList names = app.windows().registeredNames();
     names.sort();
     // RUROZI_WINDOWS=FrmA,FrmB looks at those windows only (while mending them).
@@ -99,6 +122,8 @@ void openEvery(TestApp& app, const std::function<void(platform::Form&, const QSt
             QCoreApplication::processEvents();
             look(*f, {});
             if (onRecords) openOnRecords(*f, app.db(), [&](const QString& record) { look(*f, record); });
+            if (press && !f->isUnloaded() && !f->isHidden()) press(*f);
+            app.ui().forgetAnswers();
         }
         if (!f->isUnloaded()) f->forceUnload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -116,7 +141,24 @@ std::function<void(int)> timers(TestApp& app) {
 
 using Headings = std::map<QString, std::map<QString, QStringList>>; // window -> grid -> headings
 
-class AllWindows : public AppTest {};
+// Nothing a press starts waits for a person: no colour is chosen, no program started.
+class NoColour : public desktop::ColourChooser {
+public:
+    std::optional<QColor> choose(std::array<QColor, 16>&) override { return std::nullopt; }
+};
+
+class AllWindows : public AppTest {
+protected:
+    AllWindows() {
+        desktop::setColourChooser(&noColour_);
+        exchange::setShellOpen([](const QString&) { return true; });
+    }
+    ~AllWindows() override {
+        desktop::setColourChooser(nullptr);
+        exchange::setShellOpen({});
+    }
+    NoColour noColour_;
+};
 
 TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
     generateYear(app());
@@ -152,6 +194,9 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         // Nothing the clerk or the program does reshapes it.
         if (!f.isUnloaded()) faults << shapeFaults(f, timers(app()));
         if (!f.isUnloaded()) opened = shapeOf(f, timers(app()));
+    }, true, [&](platform::Form& f) {
+        // Each button pressed, the window's shape compared after each.
+        faults << pressFaults(f, presser(app(), f), timers(app()));
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     if (!db().isPostgreSQL()) return;

@@ -611,6 +611,7 @@ bool inLayout(const QLayout& layout, const QWidget* w) {
 }
 
 bool partOfAView(const QWidget* c, const QWidget& window);
+bool laidOutControl(const QWidget& w);
 
 // The layout that holds the widget directly, searched from `layout`.
 QLayout* holderOf(QLayout& layout, const QWidget* w) {
@@ -675,7 +676,11 @@ bool madeWideByItsWindow(const QWidget& w) {
     const bool byHand = p && !(p->layout() && inLayout(*p->layout(), &w));
     if (byHand && qobject_cast<const platform::Form*>(w.window())) return true;
     if (platform::designedWidth(w) >= w.width()) return true;
-    return onlyOneToTakeItsRowsRoom(w);
+    // Only a control of long text takes spare room: never one of a few characters.
+    const int declared = platform::declaredLength(w);
+    const auto* e = qobject_cast<const QLineEdit*>(&w);
+    const bool longText = declared > kLongestShown || (declared <= 0 && e && e->maxLength() > kLongestShown);
+    return longText && onlyOneToTakeItsRowsRoom(w);
 }
 
 // The window's own layouts of rows and columns, and of rows.
@@ -885,6 +890,20 @@ QStringList sizeFaults(QWidget& window) {
                            .arg(characters)
                            .arg(need);
         }
+    }
+    // A grid's least width is a few of its columns: the window's least width
+    // never depends on the columns it shows, and a narrower window scrolls them.
+    for (auto* g : window.findChildren<QTableView*>()) {
+        if (!seenIn(g, &window) || !laidOutControl(*g)) continue;
+        int few = 3 * g->horizontalHeader()->defaultSectionSize() + 2 * g->frameWidth() +
+                  g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g) + 8;
+        if (!g->verticalHeader()->isHidden()) few += g->verticalHeader()->width();
+        const int least = std::max(g->minimumWidth(), g->minimumSizeHint().width());
+        if (least > few)
+            out << QStringLiteral("%1: grid %2 cannot be narrowed below %3 px, more than a few of its columns (%4)")
+                       .arg(nameOf(window), controlName(*g))
+                       .arg(least)
+                       .arg(few);
     }
     roomInsideRows(window, out);
     return out;
@@ -1412,17 +1431,20 @@ void minimiseAndRestore(QWidget& window, ShapeWalk& walk) {
     walk.after(QStringLiteral("minimising and restoring the window"));
 }
 
-// Whether pressing the button ends the window's work: those are pressed
-// last, a cancel before a close, so that the others are pressed in the
-// window's own states (Add, then Save or Cancel).
+// Whether pressing the button may end the window's work: those are pressed
+// last, an OK before a cancel before a close, so that the others are pressed
+// in the window's own states (Add, then Save or Cancel).
 int pressOrder(const QAbstractButton& b) {
+    static const QRegularExpression kOk(QStringLiteral("^\\s*(ok|yes|ya)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression kCancel(QStringLiteral("^\\s*(cancel|batal)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression kClose(QStringLiteral("^\\s*(e?xit|close|keluar|tutup|quit|selesai|ok)\\b"),
+    static const QRegularExpression kClose(QStringLiteral("^\\s*(e?xit|close|keluar|tutup|quit|selesai)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QString caption = QString(b.text()).remove(QLatin1Char('&'));
-    if (kClose.match(caption).hasMatch()) return 2;
-    if (kCancel.match(caption).hasMatch()) return 1;
+    if (kClose.match(caption).hasMatch()) return 3;
+    if (kCancel.match(caption).hasMatch()) return 2;
+    if (kOk.match(caption).hasMatch()) return 1;
     return 0;
 }
 
@@ -1480,6 +1502,13 @@ QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runT
         }
     }
     if (press) pressEachButton(window, walk, press);
+    return walk.faults();
+}
+
+QStringList pressFaults(QWidget& window, const Presser& press, const std::function<void(int ms)>& runTimers) {
+    ShapeWalk walk(window, runTimers);
+    if (walk.gone()) return {};
+    pressEachButton(window, walk, press);
     return walk.faults();
 }
 

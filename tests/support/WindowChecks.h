@@ -81,6 +81,12 @@ using Presser = std::function<void(const std::function<void()>& action)>;
 QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runTimers = {},
                         const Presser& press = {});
 
+// Each button the window shows pressed through `press`, in the window's
+// order (those that close the window last, a cancel before a close), the
+// window's shape compared after each press as shapeFaults compares it.
+QStringList pressFaults(QWidget& window, const Presser& press,
+                        const std::function<void(int ms)>& runTimers = {});
+
 // Where the window and each control shown in it stand, once it has settled,
 // and what its labels and boxes show.
 struct WindowShape {

@@ -1,6 +1,10 @@
 #include "masterform/MasterForm.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
+#include "db/Schema.h"
+#include "platform/SharedPlace.h"
+#include "platform/WindowShape.h"
 
 #include "platform/Guard.h"
 
@@ -149,7 +153,13 @@ void MasterForm::buildPattern(const PatternLayout& l) {
 
     bar_ = new QGroupBox(l.commandCaption, this);
     bar_->setObjectName(l.commandBar);
-    auto* barLayout = new QHBoxLayout(bar_);
+    // The browsing buttons and the editing ones take turns in one place: the
+    // bar keeps its width, and the boxes and the grid theirs, in both states.
+    auto* barLayout = new platform::SharedPlace(bar_);
+    auto* browseRow = new QHBoxLayout;
+    auto* editRow = new QHBoxLayout;
+    barLayout->addRow(browseRow);
+    barLayout->addRow(editRow);
     auto* add = makeButton(QStringLiteral("CmdAdd"), l.addCaption, bar_);
     auto* edit = makeButton(QStringLiteral("CmdEdit"), l.editCaption, bar_);
     auto* del = makeButton(QStringLiteral("CmdDel"), l.deleteCaption, bar_);
@@ -157,8 +167,10 @@ void MasterForm::buildPattern(const PatternLayout& l) {
     auto* exit = makeButton(QStringLiteral("CmdExit"), l.exitCaption, bar_);
     auto* save = makeButton(QStringLiteral("CmdSave"), l.saveCaption, bar_);
     auto* cancel = makeButton(QStringLiteral("CmdCancel"), l.cancelCaption, bar_);
-    for (QAbstractButton* b : {add, edit, del, find, exit, save, cancel})
-        barLayout->addWidget(b);
+    for (QAbstractButton* b : {add, edit, del, find, exit})
+        browseRow->addWidget(b);
+    for (QAbstractButton* b : {save, cancel})
+        editRow->addWidget(b);
     main_->addWidget(bar_);
     browseButtons_ = {add, edit, del, find, exit};
     if (l.navigationFollowsState)
@@ -246,6 +258,7 @@ constexpr int kRowsInOneColumn = 10;
 // shown boxes on, the second half goes into a column of its own.
 void MasterForm::setVisible(bool visible) {
     if (visible && !columnsSplit_ && boxes_) {
+        declareBoxes();
         columnsSplit_ = true;
         auto shownRow = [this](int r) {
             QLayoutItem* f = boxes_->itemAt(r, QFormLayout::FieldRole);
@@ -277,6 +290,23 @@ void MasterForm::setVisible(bool visible) {
         tabThroughBoxesFirst();
     }
     platform::Form::setVisible(visible);
+}
+
+// Each bound box shows its column of the table the window keeps, by its
+// position there: it opens as wide as the column's values, unless the window
+// declared what it holds itself.
+void MasterForm::declareBoxes() {
+    const db::SchemaRegistry* schema = db::SchemaRegistry::catalogue();
+    const db::TableDef* table = schema && !rec_.table().isEmpty() ? schema->findTable(rec_.table()) : nullptr;
+    if (!table) return;
+    for (const Binding& b : bindings_) {
+        if (platform::declaredLength(*b.box) > 0 || b.position < 0) continue;
+        // The column the record set has there, else the table's own at that place.
+        QString column = rec_.columnName(b.position);
+        if (column.isEmpty() && b.position < int(table->columns.size()))
+            column = table->columns[size_t(b.position)].name;
+        if (!column.isEmpty() && table->column(column)) core::holdsColumn(*b.box, table->name, column);
+    }
 }
 
 // The pattern made its buttons before the window added its boxes, so the

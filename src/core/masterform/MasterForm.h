@@ -171,6 +171,7 @@ private:
     void applyReadOnly();
     QAbstractButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
     void tabThroughBoxesFirst();
+    void declareBoxes();
 
     bool editing_ = false;
     bool ownerDrawn_ = false;

@@ -69,6 +69,10 @@ public:
     const std::vector<RecordedBox>& boxes() const { return boxes_; }
     void clearBoxes() { boxes_.clear(); }
     size_t pendingAnswers() const { return messageAnswers_.size() + inputAnswers_.size(); }
+    void forgetAnswers() {
+        messageAnswers_.clear();
+        inputAnswers_.clear();
+    }
 
     std::function<void(const QString&)> onUnexpected;
 

@@ -3,6 +3,7 @@
 // each is named in what the check says. (The windows here are plain widgets:
 // nothing of the program makes room in them.)
 #include "WindowChecks.h"
+#include "platform/WindowShape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -280,6 +282,7 @@ TEST(WindowCheck, ReportsWhatTheClerksGesturesMove) {
     l->addWidget(grid);
     auto* clock = new QLabel(&window);
     clock->setFixedWidth(80);
+    platform::holdsValuesOf(*clock, 8);
     l->addWidget(clock);
     window.resize(500, 400);
     shown(window);
@@ -392,6 +395,115 @@ TEST(WindowCheck, ReportsEveryKindOfReshaping) {
         t.window.resize(400, 200);
         shown(t.window);
         const QString faults = testsupport::shapeFaults(t.window, timers).join('\n');
+        EXPECT_TRUE(faults.contains(QLatin1String(c.says))) << faults.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The shape check sees what the program does after the window opened that a
+// settled look would miss: a window grown by a control its button shows, a
+// box reshaped 150 ms after each key on a real timer, a window moving itself
+// back after the clerk moved it, a value label fixed to its first value then
+// given a longer one, and a grid whose columns are the window's least width.
+TEST(WindowCheck, ReportsWhatTheProgramDoesAfterTheWindowOpened) {
+    const QString longer = QStringLiteral("Rp 12,345,678,900");
+    const struct {
+        const char* window;
+        const char* says;
+        std::function<void(QWidget&)> build;
+        std::function<QStringList(QWidget&)> check;
+    } cases[] = {
+        {"FrmShowsAControl", "pressing CmdMore moved or resized the window",
+         [](QWidget& w) {
+             auto* more = new QPushButton(QStringLiteral("More"), &w);
+             more->setObjectName(QStringLiteral("CmdMore"));
+             auto* detail = new QLabel(QStringLiteral("PT SEJAHTERA SEJAHTERA GARMINDO TEXTILE INDUSTRY"), &w);
+             detail->setObjectName(QStringLiteral("LblDetail"));
+             detail->setVisible(false);
+             w.layout()->addWidget(more);
+             w.layout()->addWidget(detail);
+             QObject::connect(more, &QPushButton::clicked, detail, [detail] { detail->setVisible(true); });
+         },
+         [](QWidget& w) { return testsupport::pressFaults(w, [](const std::function<void()>& a) { a(); }); }},
+        {"FrmReshapesLater", "TxtAttn",
+         [](QWidget& w) {
+             auto* box = new QLineEdit(&w);
+             box->setObjectName(QStringLiteral("TxtAttn"));
+             box->setFixedWidth(120);
+             w.layout()->addWidget(box);
+             auto* timer = new QTimer(box);
+             timer->setSingleShot(true);
+             timer->setInterval(150);
+             QObject::connect(box, &QLineEdit::textEdited, timer, qOverload<>(&QTimer::start));
+             QObject::connect(timer, &QTimer::timeout, box, [box] { box->setFixedWidth(box->width() + 30); });
+         },
+         [](QWidget& w) { return testsupport::shapeFaults(w); }},
+        {"FrmMovesBack", "past the screen's right edge",
+         [](QWidget& w) {
+             struct Back : QObject {
+                 using QObject::QObject;
+                 bool eventFilter(QObject* o, QEvent* e) override {
+                     auto* win = static_cast<QWidget*>(o);
+                     const QRect area = win->screen()->availableGeometry();
+                     if (e->type() == QEvent::Move && win->frameGeometry().right() > area.right())
+                         QTimer::singleShot(50, win, [win, area] {
+                             win->move(area.right() + 1 - win->frameGeometry().width(), win->y());
+                         });
+                     return false;
+                 }
+             };
+             w.layout()->addWidget(new QLineEdit(&w));
+             w.installEventFilter(new Back(&w));
+         },
+         [](QWidget& w) { return testsupport::shapeFaults(w); }},
+        {"FrmFixesItsFirstValue", "LblTotal shows values",
+         [](QWidget& w) {
+             auto* total = new QLabel(QStringLiteral("Rp 1,200"), &w);
+             total->setObjectName(QStringLiteral("LblTotal"));
+             total->setFixedWidth(total->sizeHint().width());
+             w.layout()->addWidget(total);
+         },
+         [longer](QWidget& w) {
+             const testsupport::WindowShape opened = testsupport::shapeOf(w);
+             w.findChild<QLabel*>(QStringLiteral("LblTotal"))->setText(longer);
+             return testsupport::shapeChangedBy(QStringLiteral("the next invoice"), opened, w);
+         }},
+        {"FrmFixesItsFirstValueDeclared", "LblTotal shows \"" ,
+         [](QWidget& w) {
+             auto* total = new QLabel(QStringLiteral("Rp 1,200"), &w);
+             total->setObjectName(QStringLiteral("LblTotal"));
+             platform::holdsFigure(*total, platform::Figure::Amount);
+             total->setFixedWidth(total->sizeHint().width());
+             w.layout()->addWidget(total);
+         },
+         [longer](QWidget& w) {
+             w.findChild<QLabel*>(QStringLiteral("LblTotal"))->setText(longer);
+             QApplication::processEvents();
+             return testsupport::textFaults(w);
+         }},
+        {"FrmGridIsItsLeast", "grid DataGrid1 cannot be narrowed",
+         [](QWidget& w) {
+             auto* model = new QStandardItemModel(3, 8, &w);
+             auto* grid = new QTableView(&w);
+             grid->setObjectName(QStringLiteral("DataGrid1"));
+             grid->setModel(model);
+             for (int c = 0; c < 8; ++c)
+                 grid->setColumnWidth(c, 160);
+             grid->setMinimumWidth(grid->horizontalHeader()->length() + 40);
+             w.layout()->addWidget(grid);
+         },
+         [](QWidget& w) { return testsupport::sizeFaults(w); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        TypedWindow t(c.window);
+        c.build(t.window);
+        t.window.resize(400, 200);
+        shown(t.window);
+        const QString faults = c.check(t.window).join('\n');
         EXPECT_TRUE(faults.contains(QLatin1String(c.says))) << faults.toStdString();
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/WindowShape.h"
 #include "WindowChecks.h"
 #include "platform/Form.h"
+#include "platform/SharedPlace.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -45,6 +47,12 @@ struct Window : platform::Form {
     QTableView* DataGrid1 = new QTableView(this);
     QStandardItemModel* model = new QStandardItemModel(0, 3, this);
     QPushButton* CmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    // Shown by the window's code later: its room is kept till then.
+    QLineEdit* TxtHidden = new QLineEdit(this);
+    // A command bar whose browsing and editing buttons take turns.
+    QPushButton* CmdAdd = new QPushButton(QStringLiteral("&ADD"), this);
+    QPushButton* CmdExit = new QPushButton(QStringLiteral("E&XIT"), this);
+    QPushButton* CmdCancel = new QPushButton(QStringLiteral("&CANCEL"), this);
 
     Window() {
         setObjectName(QStringLiteral("FrmShape"));
@@ -62,6 +70,22 @@ struct Window : platform::Form {
         DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
         DataGrid1->setModel(model);
         CmdSave->setObjectName(QStringLiteral("CmdSave"));
+        TxtHidden->setObjectName(QStringLiteral("TxtHidden"));
+        TxtHidden->setMaxLength(30);
+        platform::keepsRoomWhileHidden(*TxtHidden);
+        TxtHidden->setVisible(false);
+        CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
+        CmdExit->setObjectName(QStringLiteral("CmdExit"));
+        CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+        CmdCancel->setVisible(false);
+        auto* bar = new platform::SharedPlace;
+        auto* browse = new QHBoxLayout;
+        browse->addWidget(CmdAdd);
+        browse->addWidget(CmdExit);
+        auto* edit = new QHBoxLayout;
+        edit->addWidget(CmdCancel);
+        bar->addRow(browse);
+        bar->addRow(edit);
         auto* g = new QGridLayout;
         g->addWidget(LblCaption, 0, 0);
         g->addWidget(TxtCustID, 0, 1);
@@ -69,6 +93,7 @@ struct Window : platform::Form {
         g->addWidget(TxtName, 1, 1);
         g->addWidget(new QLabel(QStringLiteral("Total"), this), 2, 0);
         g->addWidget(LblTotal, 2, 1);
+        g->addWidget(TxtHidden, 3, 1);
         auto* row = new QHBoxLayout;
         row->addWidget(Combo1);
         row->addWidget(DtDate);
@@ -77,6 +102,7 @@ struct Window : platform::Form {
         top->addLayout(g);
         top->addLayout(row);
         top->addWidget(DataGrid1);
+        top->addLayout(bar);
     }
 
     void fill(int rows, const QString& value) {
@@ -89,7 +115,7 @@ struct Window : platform::Form {
 
 // Everything the program may put in after the window opened moves nothing:
 // a record's values, a long name, a grid filled with wide rows, entries added
-// to a drop-down, a new title, a hidden box's text.
+// to a drop-down, a new title, a box shown or hidden, buttons swapped.
 TEST(WindowShape, NothingTheProgramPutsInMovesTheWindowOrItsControls) {
     const struct {
         const char* what;
@@ -99,8 +125,14 @@ TEST(WindowShape, NothingTheProgramPutsInMovesTheWindowOrItsControls) {
         {"a long code in a box", [](Window& w) { w.TxtCustID->setText(QStringLiteral("ABCDEF")); }},
         {"a figure longer than its label",
          [](Window& w) { w.LblTotal->setText(QStringLiteral("137,500,000,000,000.00 IDR")); }},
-        {"a caption changed",
-         [](Window& w) { w.LblCaption->setText(QStringLiteral("Customer ID of the invoice")); }},
+        {"a hidden box shown", [](Window& w) { w.TxtHidden->setVisible(true); }},
+        {"a shown box hidden", [](Window& w) { w.TxtName->setVisible(false); }},
+        {"the browsing buttons swapped for the editing ones",
+         [](Window& w) {
+             w.CmdAdd->setVisible(false);
+             w.CmdExit->setVisible(false);
+             w.CmdCancel->setVisible(true);
+         }},
         {"a grid filled with wide rows", [](Window& w) { w.fill(30, kName + kName); }},
         {"entries added to a drop-down",
          [](Window& w) { w.Combo1->addItem(QStringLiteral("MACHINE JET DYEING HIGH TEMPERATURE 1200 KG")); }},
@@ -236,6 +268,82 @@ TEST(WindowShape, AWindowOpensOnTheScreenClearOfTheMainWindowsBars) {
         << large.frameGeometry().x() << "," << large.frameGeometry().y() << " "
         << large.frameGeometry().width() << "x" << large.frameGeometry().height() << " in " << area.width()
         << "x" << area.height();
+}
+
+// The window owns its least size from the moment it opens: a control its
+// code shows later (one whose room was not kept) grows neither its frame nor
+// its least size; the layout places it inside the frame the window has.
+TEST(WindowShape, TheWindowOwnsItsLeastSizeFromTheMomentItOpens) {
+    Window w;
+    auto* wide = new QLabel(kName + kName, &w);
+    wide->setObjectName(QStringLiteral("LblWide"));
+    wide->setVisible(false);
+    static_cast<QVBoxLayout*>(w.layout())->addWidget(wide);
+    shown(w);
+    const QRect frame = w.frameGeometry();
+    const QSize least = w.minimumSize();
+    wide->setVisible(true);
+    w.LblTotal->setMinimumWidth(900); // a control asking for more room
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry(), frame);
+    EXPECT_EQ(w.minimumSize(), least);
+}
+
+// A value label declared to hold an amount opens as wide as a grouped
+// amount of 13 digits with its currency, whatever small figure it opened
+// with, and shows such an amount whole later.
+TEST(WindowShape, AnAmountLabelShowsAThirteenDigitTotalWholeAfterASmallOne) {
+    Window w;
+    platform::holdsFigure(*w.LblTotal, platform::Figure::Amount);
+    w.LblTotal->setText(QStringLiteral("Rp 1,200"));
+    shown(w);
+    const testsupport::WindowShape opened = testsupport::shapeOf(w);
+    const QString total = QStringLiteral("Rp 1,234,567,890,123");
+    w.LblTotal->setText(total);
+    const QStringList moved = testsupport::shapeChangedBy(QStringLiteral("the next invoice"), opened, w);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join('\n').toStdString();
+    EXPECT_GE(w.LblTotal->contentsRect().width(), w.LblTotal->fontMetrics().horizontalAdvance(total));
+    EXPECT_TRUE(testsupport::textFaults(w).isEmpty()) << testsupport::textFaults(w).join('\n').toStdString();
+}
+
+// A grid of wide columns: the window opens with every column in sight (up to
+// the screen), and its least width does not depend on the rows it opened
+// with: the clerk narrows it to a few of the grid's columns, and the grid
+// scrolls, its scroll bar spanning it.
+TEST(WindowShape, AWideGridOpensWithItsColumnsInSightAndTheClerkCanNarrowIt) {
+    const QString value = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+    auto withRows = [&](Window& w, int rows) {
+        w.model->setColumnCount(8);
+        for (int r = 0; r < rows; ++r) {
+            QList<QStandardItem*> items;
+            for (int c = 0; c < 8; ++c)
+                items << new QStandardItem(value);
+            w.model->appendRow(items);
+        }
+    };
+    Window empty;
+    withRows(empty, 0);
+    shown(empty);
+    Window full;
+    withRows(full, 20);
+    shown(full);
+    // Every column in sight as it opens, as far as the screen holds them.
+    const int columns = full.DataGrid1->horizontalHeader()->length();
+    EXPECT_GE(full.DataGrid1->viewport()->width(),
+              std::min(columns, full.screen()->availableGeometry().width() - 120));
+    EXPECT_LE(full.frameGeometry().width(), full.screen()->availableGeometry().width());
+    // The least size is the window's, whatever rows it opened with.
+    EXPECT_EQ(full.minimumWidth(), empty.minimumWidth());
+    EXPECT_LT(full.minimumWidth(), full.width());
+    EXPECT_LT(full.minimumWidth(), 700);
+    // The clerk narrows it to its least: the grid scrolls, its bar spans it.
+    full.resize(full.minimumWidth(), full.height());
+    QApplication::processEvents();
+    EXPECT_EQ(full.width(), full.minimumWidth());
+    QScrollBar* bar = full.DataGrid1->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->width(), full.DataGrid1->viewport()->width() - 2);
+    EXPECT_TRUE(testsupport::textFaults(full).filter(QStringLiteral("DataGrid1")).isEmpty());
 }
 
 // A maximised window is the platform's: opened or restored, it stays maximised.

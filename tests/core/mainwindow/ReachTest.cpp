@@ -268,6 +268,11 @@ private:
     }
 
     void walkForm(platform::Form& f) {
+        // Pressed as a clerk presses: in the window shown.
+        if (f.isHidden()) {
+            f.show();
+            QCoreApplication::processEvents();
+        }
         // The access dialog: a user of the division types their own password.
         if (f.formName() == QLatin1String("Frm_PswdInside_Label")) {
             const QString secure = f.property("secure").toString();
@@ -276,14 +281,6 @@ private:
             if (auto* u = f.findChild<QLineEdit*>(QStringLiteral("Txt_User"))) u->setText(user);
             if (auto* p = f.findChild<QLineEdit*>(QStringLiteral("Txt_Pass"))) p->setText(user.toLower());
         }
-        QList<QPointer<QAbstractButton>> buttons;
-        for (auto* b : f.findChildren<QAbstractButton*>())
-            if (!b->isCheckable()) buttons << b; // a tick or an option changes no window
-        for (const auto& b : buttons)
-            if (b && b->isEnabled() && seenIn(b, &f))
-                press([b] {
-                    if (b) b->click();
-                });
         QList<QPointer<QAction>> actions;
         for (QAction* a : f.findChildren<QAction*>())
             for (QObject* o : a->associatedObjects())
@@ -307,6 +304,12 @@ private:
                     v->setCurrentIndex(first);
                     emit v->doubleClicked(first);
                 });
+        if (f.isUnloaded() || f.isHidden()) return;
+        // Each button (a tick or an option changes no window), the window's
+        // shape compared after each press.
+        for (const QString& fault : pressFaults(
+                 f, [this](const std::function<void()>& act) { press(act); }, runTimers))
+            faults_.insert(fault);
     }
 
     // Windows whose way on depends on who uses them: walked every time, their ways on not kept.

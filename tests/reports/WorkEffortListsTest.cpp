@@ -159,6 +159,34 @@ TEST_F(WorkEffortListsTest, TheSubWorkEffortListsShowTheDyeingStagesStartingInTh
                   " " + stagetest::stage('A', whole).toStdString());
 }
 
+// A sub work effort's start changed in its window moves its dyeing with it: the lists of the
+// month it now starts in find it, those of the month it left no longer do.
+TEST_F(WorkEffortListsTest, TheSubWorkEffortListsFollowAChangedStart) {
+    const QString sub = planSub(QDate(2026, 4, 1));
+    planning::SubWorkEffortInput in;
+    in.workEffort = input(QDate(2026, 3, 20), QDate(2026, 3, 25));
+    in.workEffort.workEffortId = sub;
+    in.workEffort.proposal = false;
+    planning::changeSubWorkEffort(db(), in);
+
+    const std::string dyeing = stagetest::stage('A', sub).toStdString();
+    const QStringList ids{QStringLiteral("WorkEffortID")};
+    const reports::MonitorMode* subLists =
+        reports::secondButtonMode(QStringLiteral("DDL Sub WE"), QStringLiteral("PC Mesin"));
+    const reports::MonitorMode* daily =
+        reports::printModeFor(QStringLiteral("Dyeing"), QStringLiteral("dyeing"));
+    ASSERT_NE(subLists, nullptr);
+    ASSERT_NE(daily, nullptr);
+    for (const reports::MonitorMode* mode : {subLists, daily})
+        for (const reports::MonitorRun& run : mode->runs) {
+            SCOPED_TRACE(run.templateName.toStdString());
+            EXPECT_EQ(joined(rows(run.templateName, run.formula(QDate(2026, 3, 1), QDate(2026, 3, 31)), ids)),
+                      dyeing);
+            EXPECT_EQ(joined(rows(run.templateName, run.formula(QDate(2026, 4, 1), QDate(2026, 4, 30)), ids)),
+                      "");
+        }
+}
+
 // One line per late work effort, with the stages still open and where it waits: its planned
 // and remaining cones count once in the totals, however many of its stages are open. What it
 // has produced is what its last stage that worked on it put out: a cone type whose dyeing

@@ -82,6 +82,23 @@ void startAtDyeing(db::Database& db, const WorkEffortCodes& codes, const WorkEff
             {withTime(in.schedStart, QTime(0, 0)), codes.stages[0]});
 }
 
+// A changed start moves a dyeing stage that waits for it: the dyeing lists read
+// the stage's own start. Its time of day stays (a planned work effort's dyeing
+// starts at its hour). A stage that has no start (nothing is dyed: from dyeing,
+// a change of label) or is dyed already keeps what it has, and so does every
+// stage when the start box is empty.
+void moveDyeingStart(db::Database& db, const QString& parent, const QDate& start) {
+    if (!start.isValid()) return;
+    const QString dyeing = stageId(QLatin1Char('A'), parent);
+    const QVariant stored =
+        db.value(QStringLiteral("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = ? AND "
+                                "COALESCE(Finish, 0) = 0 AND SchedStartDate IS NOT NULL"),
+                 {dyeing});
+    if (!stored.isValid() || stored.isNull()) return;
+    db.exec(QStringLiteral("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?"),
+            {QDateTime(start, stored.toDateTime().time()), dyeing});
+}
+
 } // namespace
 
 WorkEffortSaved createSubWorkEffort(db::Database& db, const SubWorkEffortInput& in,
@@ -142,6 +159,7 @@ void changeSubWorkEffort(db::Database& db, const SubWorkEffortInput& in) {
         }
         p.push_back(id);
         db.exec(QStringLiteral("UPDATE SWorkEffort SET %1SubWE = 1 WHERE WorkEffortID = ?").arg(sets), p);
+        moveDyeingStart(db, id, w.schedStart);
         writeLinks(db, id, in);
     });
 }

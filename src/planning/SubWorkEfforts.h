@@ -34,6 +34,7 @@ WorkEffortSaved createSubWorkEffort(db::Database& db, const SubWorkEffortInput& 
 // the boxes and SubWE 1; the stored product gives back its stored cones and the
 // product saved takes the new cones (nothing moves for a closed one); no stage
 // or party rows are added. Without product links the stored product stays.
+// A dyeing stage that is still to dye moves to the new start with its parent.
 // Refused: no id or product, an unknown product, a stage id, no stored row.
 void changeSubWorkEffort(db::Database& db, const SubWorkEffortInput& in);
 

@@ -5,6 +5,7 @@
 #include "TestDb.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace planningtest;
 using planning::PlanningRefused;
@@ -215,6 +216,57 @@ TEST_F(SubWorkEfforts, AChangeMovesTheStoredPlan) {
         EXPECT_EQ(value("SELECT ProductID FROM SWorkEffortInventoryProduced").toString(), c.product);
         EXPECT_EQ(value("SELECT QtyToProduce FROM SWorkEffort WHERE WorkEffortID = 'W00123'").toDouble(),
                   c.cones);
+    }
+}
+
+// The dyeing lists read the dyeing stage's own start: a changed start moves a
+// dyeing stage still to dye with its parent, at the hour it had.
+TEST_F(SubWorkEfforts, AChangedStartMovesTheDyeingStageStillToDye) {
+    const QDate moved(2026, 2, 20);
+    const QDateTime planned(QDate(2026, 2, 12), QTime(0, 0));
+    struct Case {
+        const char* what;
+        std::optional<SubWorkEffortMode> mode; // none: planned by the planning window
+        bool dyed;                             // the dyeing stage reported before the change
+        QDate start;                           // in the start box at the change
+        QVariant dyeingStart;                  // afterwards
+    };
+    const Case cases[] = {
+        {"from the warehouse", SubWorkEffortMode::FromWarehouse, false, moved, QDateTime(moved, QTime(0, 0))},
+        {"planned, at its dyeing hour", std::nullopt, false, moved, QDateTime(moved, QTime(9, 0))},
+        {"dyed already", SubWorkEffortMode::FromWarehouse, true, moved, planned},
+        {"start box emptied", SubWorkEffortMode::FromWarehouse, false, QDate(), planned},
+        {"from dyeing: nothing to dye", SubWorkEffortMode::FromDyeing, false, moved, QVariant()},
+        {"change of label: nothing to dye", SubWorkEffortMode::ChangeLabel, false, moved, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* t : {"SWorkEffort", "SWorkEffortPartyAssignment", "SWorkEffortFinish",
+                              "SWorkEffortInventoryProduced"})
+            d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        auto in = subInput(c.mode.value_or(SubWorkEffortMode::FromWarehouse));
+        if (c.mode) {
+            planning::createSubWorkEffort(d, in, kUser);
+        } else {
+            auto w = fixtureInput(QStringLiteral("W00123"), false);
+            planning::createWorkEffort(d, w, kUser);
+        }
+        if (c.dyed) d.exec("UPDATE SWorkEffort SET Finish = 1 WHERE WorkEffortID = 'A00123'");
+        const QVariant windingStart = value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = "
+                                            "'B00123'");
+        in.workEffort.schedStart = c.start;
+        planning::changeSubWorkEffort(d, in);
+
+        const QVariant parent = value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'W00123'");
+        if (c.start.isValid())
+            EXPECT_EQ(parent.toDateTime(), QDateTime(c.start, QTime(0, 0)));
+        else
+            EXPECT_TRUE(parent.isNull());
+        const QVariant dyeing = value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'A00123'");
+        EXPECT_EQ(dyeing.toDateTime().toString(Qt::ISODate).toStdString(),
+                  c.dyeingStart.toDateTime().toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'B00123'"), windingStart)
+            << "the later stages start when they are handed over";
     }
 }
 

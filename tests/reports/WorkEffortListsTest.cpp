@@ -32,10 +32,11 @@ protected:
                         programDir() + QStringLiteral("/report/") + QLatin1String(name));
     }
 
-    // A work effort of 100 cones entered on `entered`, due on `due`; its parent id.
-    QString plan(const QDate& entered, const QDate& due) {
-        return planning::createWorkEffort(db(), input(entered, due),
-                                          {QStringLiteral("pc1"), QDateTime(entered, QTime(10, 0))})
+    // A work effort of 100 cones of `product` entered on `entered`, due on `due`; its parent id.
+    QString plan(const QDate& entered, const QDate& due, const QString& product = QStringLiteral("P1")) {
+        planning::WorkEffortInput in = input(entered, due);
+        in.productId = product;
+        return planning::createWorkEffort(db(), in, {QStringLiteral("pc1"), QDateTime(entered, QTime(10, 0))})
             .workEffortId;
     }
     // A sub work effort starting on `start`: from the warehouse (all its stages open)
@@ -158,8 +159,38 @@ TEST_F(WorkEffortListsTest, TheSubWorkEffortListsShowTheDyeingStagesStartingInTh
                   " " + stagetest::stage('A', whole).toStdString());
 }
 
+// A sub work effort's start changed in its window moves its dyeing with it: the lists of the
+// month it now starts in find it, those of the month it left no longer do.
+TEST_F(WorkEffortListsTest, TheSubWorkEffortListsFollowAChangedStart) {
+    const QString sub = planSub(QDate(2026, 4, 1));
+    planning::SubWorkEffortInput in;
+    in.workEffort = input(QDate(2026, 3, 20), QDate(2026, 3, 25));
+    in.workEffort.workEffortId = sub;
+    in.workEffort.proposal = false;
+    planning::changeSubWorkEffort(db(), in);
+
+    const std::string dyeing = stagetest::stage('A', sub).toStdString();
+    const QStringList ids{QStringLiteral("WorkEffortID")};
+    const reports::MonitorMode* subLists =
+        reports::secondButtonMode(QStringLiteral("DDL Sub WE"), QStringLiteral("PC Mesin"));
+    const reports::MonitorMode* daily =
+        reports::printModeFor(QStringLiteral("Dyeing"), QStringLiteral("dyeing"));
+    ASSERT_NE(subLists, nullptr);
+    ASSERT_NE(daily, nullptr);
+    for (const reports::MonitorMode* mode : {subLists, daily})
+        for (const reports::MonitorRun& run : mode->runs) {
+            SCOPED_TRACE(run.templateName.toStdString());
+            EXPECT_EQ(joined(rows(run.templateName, run.formula(QDate(2026, 3, 1), QDate(2026, 3, 31)), ids)),
+                      dyeing);
+            EXPECT_EQ(joined(rows(run.templateName, run.formula(QDate(2026, 4, 1), QDate(2026, 4, 30)), ids)),
+                      "");
+        }
+}
+
 // One line per late work effort, with the stages still open and where it waits: its planned
-// and remaining cones count once in the totals, however many of its stages are open.
+// and remaining cones count once in the totals, however many of its stages are open. What it
+// has produced is what its last stage that worked on it put out: a cone type whose dyeing
+// report passes winding over waits at inspection with its dyed cones.
 TEST_F(WorkEffortListsTest, TheLateListShowsEachWorkEffortPastItsCompletionOnce) {
     const QDate today(2026, 3, 20);
     const QString late = plan(QDate(2026, 3, 1), QDate(2026, 3, 19));
@@ -168,6 +199,15 @@ TEST_F(WorkEffortListsTest, TheLateListShowsEachWorkEffortPastItsCompletionOnce)
     const QString atInspection = plan(QDate(2026, 3, 1), QDate(2026, 3, 11));
     stagetest::report(db(), 'A', atInspection, 100);
     stagetest::report(db(), 'B', atInspection, 98);
+    stagetest::addProduct(db(), QStringLiteral("P34"), QStringLiteral("34"));
+    const QString windingSkipped = plan(QDate(2026, 3, 1), QDate(2026, 3, 12), QStringLiteral("P34"));
+    stagetest::report(db(), 'A', windingSkipped, 96,
+                      [](production::StageReportInput& in) { in.conId = QStringLiteral("34"); });
+    ASSERT_EQ(stagetest::col(db(), QStringLiteral("SWorkEffort"), QStringLiteral("QtyProduced"),
+                             stagetest::stage('B', windingSkipped))
+                  .toDouble(),
+              1.0)
+        << "winding was passed over";
     const QString finished = plan(QDate(2026, 3, 1), QDate(2026, 3, 10));
     for (QChar stage : QStringLiteral("ABCD"))
         stagetest::report(db(), stage, finished, 100);
@@ -186,22 +226,22 @@ TEST_F(WorkEffortListsTest, TheLateListShowsEachWorkEffortPastItsCompletionOnce)
               QStringLiteral("QtyToProduce"), QStringLiteral("QtyProduced"), QStringLiteral("Sisa")});
     QStringList expected{late + QStringLiteral(":Dyeing:A B C D:100:0:100"),
                          dyedLate + QStringLiteral(":Winding:B C D:100:96:100"),
-                         atInspection + QStringLiteral(":Inspection:C D:100:98:100")};
+                         atInspection + QStringLiteral(":Inspection:C D:100:98:100"),
+                         windingSkipped + QStringLiteral(":Inspection:C D:100:96:100")};
     expected.sort();
     EXPECT_EQ(joined(listed), joined(expected))
         << "not " << finished.toStdString() << ", " << dueToday.toStdString() << " nor "
         << cancelled.toStdString();
 
-    // The footer's totals: each work effort's cones once.
-    const reports::Template t = engine().loadTemplateFor(QStringLiteral("\\report\\WELates.rpt"));
-    const db::Result r = engine().selectRows(t, formula);
-    double planned = 0, remaining = 0;
-    for (int i = 0; i < r.size(); ++i) {
-        planned += r.at(i, int(r.columns.indexOf(QStringLiteral("QtyToProduce")))).toDouble();
-        remaining += r.at(i, int(r.columns.indexOf(QStringLiteral("Sisa")))).toDouble();
-    }
-    EXPECT_EQ(planned, 300.0);
-    EXPECT_EQ(remaining, 300.0);
+    // The footer's totals as printed: each work effort's cones once, produced 0 + 96 + 98 + 96.
+    ASSERT_TRUE(engine().runReport(
+        pdfRequest(QStringLiteral("\\report\\WELates.rpt"), formula, QStringLiteral("lates.pdf"))))
+        << engine().lastError().toStdString();
+    const QString text = pdfText(pdfPath(QStringLiteral("lates.pdf")));
+    const qsizetype footer = text.indexOf(QStringLiteral("Grand total"));
+    ASSERT_GE(footer, 0) << text.toStdString();
+    EXPECT_EQ(text.mid(footer).section(QLatin1Char('\n'), 0, 0).simplified().toStdString(),
+              "Grand total 4 work efforts 400 290 400");
 }
 
 } // namespace

@@ -10,11 +10,13 @@
 #include "inventory/RejectRecorder.h"
 #include "invoicing/SalesInvoices.h"
 #include "lookup/RequestCodes.h"
+#include "masterdata/ProductRules.h"
 #include "sales/OrderPostings.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -628,6 +630,29 @@ TEST_F(GeneratedYear, TheChoicesOfWindowsOpenedOnARecordListSomething) {
         ASSERT_TRUE(q.valid) << l.request;
         EXPECT_GT(d().query(q.sql, q.params).size(), 0) << "request " << l.request;
     }
+}
+
+// The products are the ones the product master would have saved: the item code
+// its save looks up by the thread count (and the two FINE-U counts of their own),
+// from a code list whose first row of a count is the same whatever order the
+// engine reads equal rows in.
+TEST_F(GeneratedYear, ItsProductsCarryTheItemCodeTheProductMasterGives) {
+    const db::Result p = d().query("SELECT ProductID, jenis, Grup, KodeVUR FROM SProduct WHERE Type = 1");
+    ASSERT_GT(p.size(), 0);
+    QSet<QString> codes;
+    for (int i = 0; i < p.size(); ++i) {
+        const QString jenis = p.at(i, 1).toString(), grup = p.at(i, 2).toString();
+        const std::optional<QString> expected = masterdata::kodeVur(d(), jenis, grup);
+        ASSERT_TRUE(expected) << p.at(i, 0).toString().toStdString();
+        EXPECT_EQ(p.at(i, 3).toString().toStdString(), expected->toStdString())
+            << p.at(i, 0).toString().toStdString() << " " << jenis.toStdString() << " " << grup.toStdString();
+        codes.insert(p.at(i, 3).toString());
+    }
+    EXPECT_GT(codes.size(), 2) << "each count its code, FINE-U's 50/3 and 60/2 theirs";
+    const db::Result ties = d().query(
+        "SELECT c.Kode FROM Code c WHERE c.PC = 1 AND c.Kode <> 'PRD' AND c.Idx = (SELECT MIN(m.Idx) FROM "
+        "Code m WHERE m.PC = 1 AND m.Kode = c.Kode) GROUP BY c.Kode HAVING COUNT(DISTINCT c.Keterangan) > 1");
+    EXPECT_EQ(ties.size(), 0) << ties.at(0, 0).toString().toStdString();
 }
 
 TEST_F(GeneratedYear, HoldsEveryConsistencyRule) {

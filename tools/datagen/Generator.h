@@ -58,7 +58,7 @@ struct Made {
 
 // Raised whenever the same options give other data (kept copies of generated
 // data are made again).
-inline constexpr int kVersion = 17;
+inline constexpr int kVersion = 18;
 
 // Told the phase ("Planning", "Customers and products", "Postings") and how far
 // it is, 0 to 100 percent; each phase ends at 100.

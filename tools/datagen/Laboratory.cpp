@@ -17,8 +17,8 @@ const std::vector<QString> kDivisions = {"DYEING", "WINDING", "INSPEKSI", "GUDAN
 std::vector<QString> threadTypes() {
     std::vector<QString> out;
     for (const ThreadKind& k : kThreadKinds)
-        for (const char* count : kCounts)
-            out.push_back(QLatin1String(k.name) + QLatin1Char(' ') + QLatin1String(count));
+        for (const ThreadCount& c : kCounts)
+            out.push_back(QLatin1String(k.name) + QLatin1Char(' ') + QLatin1String(c.count));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "SiteCodes.h"
 #include "admin/Users.h"
 #include "exchange/DyeingLotFile.h"
+#include "masterdata/ProductRules.h"
 #include "masterdata/Products.h"
 
 #include <QSet>
@@ -185,8 +186,7 @@ void Generator::planMasterData() {
         } while (ids.contains(pr.id));
         ids.insert(pr.id);
         pr.kind = QLatin1String(kind->name);
-        pr.count = QLatin1String(kCounts[rng_.index(std::size(kCounts))]);
-        pr.itemCode = QLatin1String(kind->itemCode);
+        pr.count = QLatin1String(kCounts[rng_.index(std::size(kCounts))].count);
         pr.name = QLatin1String(kind->productName);
         pr.panjang = QLatin1String(len->panjang);
         const int shade = pr.color == kSpecialColour ? int(rng_.index(std::size(kWarna))) : pr.color.toInt();
@@ -221,17 +221,17 @@ void Generator::writeMasterData() {
         addArea(kAllAreas);
         addArea(kExportArea);
         // The product master's thread types: each kind is a group, its counts the
-        // types in it, with the kind's item code; and the product names its look-up offers.
+        // types in it, each count with its item code; and the product names its look-up offers.
         for (size_t i = 0; i < std::size(kThreadKinds); ++i) {
             const ThreadKind& k = kThreadKinds[i];
             const QString kind = QLatin1String(k.name), name = QLatin1String(k.productName);
-            int idx = 0;
-            for (const char* count : kCounts)
-                if (!db_.value("SELECT 1 FROM Code WHERE Grup = ? AND Kode = ? AND PC = 1",
-                               {kind, QLatin1String(count)})
+            for (size_t c = 0; c < std::size(kCounts); ++c) {
+                const QString count = QLatin1String(kCounts[c].count);
+                if (!db_.value("SELECT 1 FROM Code WHERE Grup = ? AND Kode = ? AND PC = 1", {kind, count})
                          .isValid())
                     db_.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC) VALUES (?, ?, ?, ?, 1)",
-                             {kind, QLatin1String(count), QLatin1String(k.itemCode), ++idx});
+                             {kind, count, QLatin1String(kCounts[c].itemCode), int(c) + 1});
+            }
             if (!db_.value("SELECT 1 FROM Code WHERE Kode = 'PRD' AND PC = 1 AND Keterangan = ?", {name})
                      .isValid())
                 db_.exec("INSERT INTO Code (Grup, Kode, Keterangan, Idx, PC) VALUES ('PRD', 'PRD', ?, ?, 1)",
@@ -272,6 +272,10 @@ void Generator::writeMasterData() {
         say(masterPhase, made_.made.customers, total);
         const QDateTime entered(o_.from.addDays(-30), QTime(9, 0));
         for (const Product& p : products_) {
+            // What the product master gives a new product from its count and group.
+            const std::optional<QString> kodeVur = masterdata::kodeVur(db_, p.count, p.kind);
+            if (!kodeVur)
+                throw std::runtime_error(("the code list holds no thread type " + p.count).toStdString());
             const qint64 feature = masterdata::nextProductFeatureId(db_);
             db_.exec(
                 "INSERT INTO SProduct (ProductID, Type, ProductFeatureID, BahanBarang, Name, Satuan, Coun, "
@@ -280,11 +284,11 @@ void Generator::writeMasterData() {
                 "VALUES (?, 1, ?, 'POLYESTER', ?, 'Cones', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADMIN', 0, "
                 "?, "
                 "?, ?, ?, ?, '-')",
-                {p.id,       feature, p.name,  p.count.section(QLatin1Char('/'), 0, 0),
-                 p.fastNes,  entered, p.kind,  p.count,
-                 p.panjang,  p.chis,  p.berat, p.perBoxB,
-                 p.itemCode, p.conId, p.color, p.safety,
-                 p.warna,    p.boxK,  p.boxB,  p.color});
+                {p.id,      feature, p.name,  p.count.section(QLatin1Char('/'), 0, 0),
+                 p.fastNes, entered, p.kind,  p.count,
+                 p.panjang, p.chis,  p.berat, p.perBoxB,
+                 *kodeVur,  p.conId, p.color, p.safety,
+                 p.warna,   p.boxK,  p.boxB,  masterdata::labelColour(QString(), p.color)});
             // The stock counted at the start of the period.
             stock_.setStock(p.id, p.opening);
             stock_.move(p.id, {{masterdata::StockColumn::StokAwal, p.opening}});

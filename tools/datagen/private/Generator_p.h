@@ -89,25 +89,31 @@ inline bool windingSkipped(const QString& conId) {
 
 // The thread kinds the dyeing-machine system knows (its lot file carries each as
 // a digit), with their share of the products: most of the work is spun
-// polyester and FINE-U. The product master's groups are named after the kinds,
-// and each kind is a thread type of its own with its bonded-zone item code.
+// polyester and FINE-U. The product master's groups are named after the kinds.
 struct ThreadKind {
     const char* name;
     double weight;
-    const char* itemCode;
     const char* productName;
 };
-inline const ThreadKind kThreadKinds[] = {{"TSP", 30, "101024", "SPUN POLYESTER 100%"},
-                                          {"FINE-U", 24, "101020", "FINE-U POLYESTER THREAD"},
-                                          {"POLY-POLY", 12, "101029", "POLY-POLY CORE SPUN THREAD"},
-                                          {"TWST", 9, "101030", "TWISTED POLYESTER THREAD"},
-                                          {"LOFTY", 9, "101028", "LOFTY TEXTURIZED THREAD"},
-                                          {"TST", 6, "101031", "TST POLYESTER THREAD"},
-                                          {"MTY", 5, "101032", "MTY TEXTURED THREAD"},
-                                          {"NST", 5, "101033", "NST NYLON THREAD"}};
-// The counts the kinds are spun in: a product's Coun, and with its kind the
-// thread types the laboratory's requests name.
-inline const char* const kCounts[] = {"20/2", "30/2", "40/2", "50/3", "60/2"};
+inline const ThreadKind kThreadKinds[] = {{"TSP", 30, "SPUN POLYESTER 100%"},
+                                          {"FINE-U", 24, "FINE-U POLYESTER THREAD"},
+                                          {"POLY-POLY", 12, "POLY-POLY CORE SPUN THREAD"},
+                                          {"TWST", 9, "TWISTED POLYESTER THREAD"},
+                                          {"LOFTY", 9, "LOFTY TEXTURIZED THREAD"},
+                                          {"TST", 6, "TST POLYESTER THREAD"},
+                                          {"MTY", 5, "MTY TEXTURED THREAD"},
+                                          {"NST", 5, "NST NYLON THREAD"}};
+// The counts the kinds are spun in: a product's Coun and jenis, and with its
+// kind the thread types the laboratory's requests name. The product master
+// looks a new product's bonded-zone item code up by its count, so each count
+// has one item code in every kind's group (the codes the program's own code
+// list gives them).
+struct ThreadCount {
+    const char* count;
+    const char* itemCode;
+};
+inline const ThreadCount kCounts[] = {
+    {"20/2", "101023"}, {"30/2", "101024"}, {"40/2", "101022"}, {"50/3", "101020"}, {"60/2", "101021"}};
 
 // Colours matched for one customer, past the colour card: the product's colour
 // is "996" (special) and its id holds the colour's own number.
@@ -124,7 +130,7 @@ struct Customer {
     int poCount = 0;
 };
 struct Product {
-    QString id, kind, count, itemCode, name, panjang, conId, color, warna, fastNes;
+    QString id, kind, count, name, panjang, conId, color, warna, fastNes;
     double berat = 0, chis = 0, boxK = 0, boxB = 0, perBoxB = 0, safety = 0;
     double price = 0; // Rupiah a cone
     double opening = 0;

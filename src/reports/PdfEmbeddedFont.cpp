@@ -33,6 +33,17 @@ quint32 checksum(const std::string& t) {
     return sum;
 }
 
+// What a reader copies for a glyph, in UTF-16: its character, or the letters of a ligature
+// that the font maps to its presentation form (the font's "fi" glyph, U+FB01, copies as
+// "fi"), so that a word reads back the same whether its letters were joined or not.
+void putCopied(std::string& cmap, char32_t c) {
+    const QString text = c >= 0xFB00 && c <= 0xFB4F && QChar::decompositionTag(c) == QChar::Compat
+                             ? QChar::decomposition(c)
+                             : QString::fromUcs4(&c, 1);
+    for (const QChar u : text)
+        putHex4(cmap, u.unicode());
+}
+
 } // namespace
 
 std::string subsetFont(const FontFace& f, std::vector<bool> keep, std::vector<quint32> todo) {
@@ -197,13 +208,7 @@ void PdfFile::writeFace(const UsedFace& u, int index, int type0Id) {
             cmap += '<';
             putHex4(cmap, chars[k].first);
             cmap += "> <";
-            const char32_t c = chars[k].second;
-            if (c > 0xFFFF) {
-                putHex4(cmap, 0xD800 + ((c - 0x10000) >> 10));
-                putHex4(cmap, 0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                putHex4(cmap, c);
-            }
+            putCopied(cmap, chars[k].second);
             cmap += ">\n";
         }
         cmap += "endbfchar\n";

@@ -101,7 +101,7 @@ struct PagePainter::LatinFont {
     }
 
     // How far the glyph of `a` takes the pen when `b` follows it, as Qt lays the pair out;
-    // kJoined when Qt draws the pair otherwise than as the characters' own glyphs.
+    // kJoined when Qt draws the pair otherwise than as the characters' own glyphs side by side.
     double pairAdvance(int a, int b) {
         QString pair;
         pair += QChar(char16_t(kFirst + a));
@@ -110,7 +110,9 @@ struct PagePainter::LatinFont {
         const auto run = layOut(pair, &unused);
         if (!run || run->glyphIndexes()[0] != glyph[size_t(a)] || run->glyphIndexes()[1] != glyph[size_t(b)])
             return kJoined;
-        return run->positions()[1].x() - run->positions()[0].x();
+        const QList<QPointF> at = run->positions();
+        if (at[1].y() != at[0].y()) return kJoined; // one raised or lowered against the other
+        return at[1].x() - at[0].x();
     }
 
     // The pen's move from `a` to `b` that follows it (kJoined: not plain), asked once a pair.

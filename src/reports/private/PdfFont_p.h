@@ -26,6 +26,7 @@ inline quint32 u32(const QByteArray& b, qsizetype at) {
     return (quint32(u16(b, at)) << 16) | u16(b, at + 2);
 }
 
+// The tables of one TrueType face that a file embeds, and what the writer reads from them.
 struct FontFace {
     bool outlines = false; // TrueType outlines (a glyf table), which can be embedded
     int upem = 1000;

@@ -4,6 +4,7 @@
 #include "reports/private/PdfFile_p.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace reports {
 
@@ -26,63 +28,107 @@ constexpr double kCellInset = 40.0;
 QRectF scaled(const QRectF& r) {
     return QRectF(r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits);
 }
+
+// The layout's text as one line, laid out as QPainter::drawText lays out the text of a rectangle.
+QTextLine layOutLine(QTextLayout& layout) {
+    QTextOption o;
+    o.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    return line;
+}
 } // namespace
 
-// Characters [kFirst, kEnd) are "plain": Latin letters, digits, marks and their accented forms.
+// Characters [kFirst, kEnd) may be "plain": Latin letters, digits, marks and their accented
+// forms, drawn straight from this table. What the table holds is what Qt's own layout (the
+// one QPainter::drawText and QFontMetricsF use) makes of each character alone and of each
+// pair of characters, asked once: a character Qt draws as its one glyph of this font, and a
+// pair Qt draws as the two glyphs of its characters, the first moved by the pair's kerning.
+// Anything else is not plain and goes through Qt's layout whole: a character Qt draws
+// otherwise or not at all (a soft hyphen), a pair it joins into one glyph (the ligatures fi,
+// fl, ff), a character of another font. Qt's layout kerns pair by pair, so a plain text's
+// glyphs stand exactly where Qt's layout puts them and it measures what Qt measures.
 struct PagePainter::LatinFont {
     static constexpr char16_t kFirst = 0x20, kEnd = 0x300, kAscii = 0x80;
     static constexpr int kCount = kEnd - kFirst, kAsciiCount = kAscii - kFirst;
+    static constexpr quint32 kUnread = 0xFFFFFFFF;
+    QFont font;
     QRawFont raw;
     double ascent = 0, height = 0;
-    std::vector<quint32> glyph;     // per character, read when first met: 0 where the font has none
-    std::vector<double> advance;    // per character, unkerned
-    std::vector<float> asciiKern;   // per pair of ASCII characters; NaN until first met
-    QHash<quint64, double> kerning; // the other pairs, by their glyphs
-    static constexpr quint32 kUnread = 0xFFFFFFFF;
+    std::vector<quint32> glyph;   // per character, asked when first met: 0 where it is not plain
+    std::vector<double> advance;  // per character, alone
+    std::vector<float> asciiPair; // per pair of ASCII characters; NaN until asked
+    QHash<quint32, double> pairs; // the other pairs, by their characters
+    static constexpr double kJoined = std::numeric_limits<double>::infinity(); // a pair that is not plain
 
-    explicit LatinFont(const QFont& font) : raw(QRawFont::fromFont(font)) {
+    explicit LatinFont(const QFont& f) : font(f), raw(QRawFont::fromFont(f)) {
         if (!raw.isValid()) return;
         glyph.assign(kCount, kUnread);
         advance.assign(kCount, 0);
-        asciiKern.assign(size_t(kAsciiCount) * kAsciiCount, std::numeric_limits<float>::quiet_NaN());
+        asciiPair.assign(size_t(kAsciiCount) * kAsciiCount, std::numeric_limits<float>::quiet_NaN());
         ascent = raw.ascent();
         height = std::ceil(raw.ascent() + raw.descent());
     }
 
-    // The glyph of character kFirst + c (its advance with it); 0 when the font has none.
+    // The glyphs Qt's layout draws for `text` and where each starts, when it draws one glyph of
+    // this font per character; the line's advance. Nothing otherwise.
+    std::optional<QGlyphRun> layOut(const QString& text, double* lineAdvance) {
+        QTextLayout layout(text, font);
+        const QTextLine line = layOutLine(layout);
+        if (!line.isValid()) return std::nullopt;
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1 || runs[0].glyphIndexes().size() != text.size() || runs[0].rawFont() != raw)
+            return std::nullopt;
+        *lineAdvance = line.horizontalAdvance();
+        return runs[0];
+    }
+
+    // The glyph of character kFirst + c (its advance with it); 0 when it is not plain.
     quint32 glyphOf(int c) {
         quint32& g = glyph[size_t(c)];
         if (g != kUnread) return g;
-        const QList<quint32> ids = raw.glyphIndexesForString(QString(QChar(char16_t(kFirst + c))));
-        g = ids.size() == 1 ? ids[0] : 0;
-        if (g != 0) advance[size_t(c)] = raw.advancesForGlyphIndexes(ids, QRawFont::SeparateAdvances)[0].x();
+        double a = 0;
+        const auto run = layOut(QString(QChar(char16_t(kFirst + c))), &a);
+        g = run ? run->glyphIndexes()[0] : 0;
+        if (g != 0) advance[size_t(c)] = a;
         return g;
     }
 
-    // How far kerning moves the glyph after `a` when `b` follows it, as the font's
-    // kerned advances give it (a pair at a time).
-    double pairKerning(quint32 a, quint32 b, double advanceOfA) const {
-        const quint32 pair[2] = {a, b};
-        QPointF kerned[2];
-        raw.advancesForGlyphIndexes(pair, kerned, 2, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
-        return kerned[0].x() - advanceOfA;
+    // How far the glyph of `a` takes the pen when `b` follows it, as Qt lays the pair out;
+    // kJoined when Qt draws the pair otherwise than as the characters' own glyphs side by side.
+    double pairAdvance(int a, int b) {
+        QString pair;
+        pair += QChar(char16_t(kFirst + a));
+        pair += QChar(char16_t(kFirst + b));
+        double unused = 0;
+        const auto run = layOut(pair, &unused);
+        if (!run || run->glyphIndexes()[0] != glyph[size_t(a)] || run->glyphIndexes()[1] != glyph[size_t(b)])
+            return kJoined;
+        const QList<QPointF> at = run->positions();
+        if (at[1].y() != at[0].y()) return kJoined; // one raised or lowered against the other
+        return at[1].x() - at[0].x();
     }
 
-    double kern(int ca, int cb) {
-        const quint32 a = glyph[size_t(ca)], b = glyph[size_t(cb)];
-        if (ca < kAsciiCount && cb < kAsciiCount) {
-            float& k = asciiKern[size_t(ca) * kAsciiCount + size_t(cb)];
-            if (std::isnan(k)) k = float(pairKerning(a, b, advance[size_t(ca)]));
+    // The pen's move from `a` to `b` that follows it (kJoined: not plain), asked once a pair.
+    double advanceBefore(int a, int b) {
+        if (a < kAsciiCount && b < kAsciiCount) {
+            float& k = asciiPair[size_t(a) * kAsciiCount + size_t(b)];
+            if (std::isnan(k)) k = float(pairAdvance(a, b)); // whole 64ths of a pixel: exact
             return k;
         }
-        const quint64 key = (quint64(a) << 32) | b;
-        const auto it = kerning.constFind(key);
-        if (it != kerning.constEnd()) return *it;
-        return kerning[key] = pairKerning(a, b, advance[size_t(ca)]);
+        const quint32 key = (quint32(a) << 16) | quint32(b);
+        const auto it = pairs.constFind(key);
+        if (it != pairs.constEnd()) return *it;
+        return pairs[key] = pairAdvance(a, b);
     }
 
-    // The text's glyphs and their places into out; false when it is not plain text
-    // this font has every glyph of.
+    // The text's glyphs and their places into out; false when it is not plain text.
     bool shape(const QString& text, Shaped& out) {
         if (glyph.empty()) return false;
         const qsizetype n = text.size();
@@ -96,7 +142,11 @@ struct PagePainter::LatinFont {
             const int c = u - kFirst;
             const quint32 g = glyphOf(c);
             if (g == 0) return false;
-            if (prev >= 0) x += advance[size_t(prev)] + kern(prev, c);
+            if (prev >= 0) {
+                const double a = advanceBefore(prev, c);
+                if (a == kJoined) return false;
+                x += a;
+            }
             out.glyphs[size_t(i)] = g;
             out.xs[size_t(i)] = x;
             prev = c;
@@ -150,18 +200,8 @@ PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDe
     // Anything else (other scripts, marks, a fallback font) is shaped in full.
     auto* s = new Shaped;
     s->width = metrics_[size_t(font)].horizontalAdvance(text);
-    // One line, laid out the way QPainter lays out the text of a rectangle.
     QTextLayout layout(text, fonts_[size_t(font)], device);
-    QTextOption o;
-    o.setWrapMode(QTextOption::ManualWrap);
-    layout.setTextOption(o);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(1e9);
-        line.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
+    const QTextLine line = layOutLine(layout);
     if (line.isValid()) {
         s->advance = line.horizontalAdvance();
         s->height = line.height();

@@ -185,9 +185,10 @@ private:
 QString formatValue(const QVariant& v, const QString& format);
 
 // Draws pages. Plain Latin text is placed straight from each font's glyphs and
-// advances, read once for the session; any other text is shaped in full once per
-// value and kept (a list repeats its codes and names, and shaping costs far more
-// than drawing the glyphs).
+// advances as Qt's own layout gives them, asked once a character and once a pair of
+// characters for the session; any other text is shaped in full once per value and kept
+// (a list repeats its codes and names, and shaping costs far more than drawing the
+// glyphs). Either way a text is measured, placed and drawn as Qt lays it out.
 class PagePainter {
 public:
     PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts);
@@ -220,7 +221,7 @@ private:
         double advance = 0; // as laid out on the device: where it stands in its cell
         double height = 0;
         // Plain Latin text in the report's own font (rawFonts_): its glyphs and where
-        // each starts, on the baseline.
+        // each starts, on the baseline, as Qt's layout has them.
         bool plain = false;
         std::vector<quint32> glyphs;
         std::vector<double> xs;

@@ -558,7 +558,8 @@ TEST_F(AllTemplatesTest, EveryTemplateReadingAJobSavesFromItsPreviewWhatItShows)
         EXPECT_GT(QString::fromStdString(expected).simplified().size(), 40)
             << "the job has rows: " << expected;
         EXPECT_EQ(pdfText(saved).toStdString(), expected);
-        EXPECT_EQ(pdfText(printed).toStdString(), expected);
+        EXPECT_EQ(linesOf(pdfText(printed)).toStdString(),
+                  linesOf(QString::fromStdString(expected)).toStdString());
         w->close();
     }
 }

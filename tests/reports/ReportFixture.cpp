@@ -38,6 +38,18 @@ QString ReportTest::pdfText(const QString& file) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QString ReportTest::linesOf(QString pdfText) {
+    for (char16_t c = 0xFB00; c <= 0xFB06; ++c)
+        pdfText.replace(QChar(c), QChar::decomposition(c));
+    QStringList lines = pdfText.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        const bool newPage = line.startsWith(QLatin1Char('\f')); // pdftotext's page break
+        line = line.simplified();
+        if (newPage) line.prepend(QLatin1Char('\f'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 int ReportTest::pdfPages(const QString& file) {
     const QString text = pdfText(file);
     // pdftotext ends every page with a form feed.

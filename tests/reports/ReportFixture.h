@@ -21,6 +21,12 @@ protected:
     // The PDF's text, pages separated by form feeds; empty when it cannot be read.
     static QString pdfText(const QString& file);
     static int pdfPages(const QString& file);
+    // A PDF's text (pdfText) line by line, the blanks around words squeezed, for comparing the
+    // files of two PDF writers (the printer's of printerInto, the program's): where pdftotext
+    // sets a word depends on the characters a writer gives each glyph. Qt's printer gives a
+    // ligature's glyph its presentation form ("\uFB01"), the program's files its letters
+    // ("fi"): both read as letters.
+    static QString linesOf(QString pdfText);
 
     // rpt_fx: id, d (date and time), t (code), n (integer), q1..q4 (quantities).
     void makeFixtureTable();

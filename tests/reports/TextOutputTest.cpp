@@ -1,9 +1,13 @@
-// What a cell shows: values written in their formats exactly as Qt writes them, and
-// plain text placed with the font's own kerned advances.
+// What a cell shows: values written in their formats exactly as Qt writes them, and text
+// measured, placed and drawn as Qt's own layout does it.
+#include "ReportFixture.h"
 #include "reports/ReportLayout.h"
 
 #include <QFont>
-#include <QRawFont>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QTextLayout>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,33 +63,114 @@ TEST(TextOutputTest, WholeNumbersInTheirFormats) {
             << v << " " << f;
 }
 
-TEST(TextOutputTest, PlainTextStandsWhereTheFontsKernedAdvancesPutIt) {
-    reports::PagePainter painter(QSizeF(210, 297), {reports::FontSpec{QStringLiteral("DejaVu Sans"), 8}});
+// Texts the painter places straight from its glyph table and texts it hands to Qt's layout
+// whole: kerning, ligatures, a soft hyphen, another script beside Latin letters.
+const std::vector<std::pair<const char*, QString>> kTexts = {
+    {"kerned pairs", QStringLiteral("AVAVA Tower, Yoyo LTA")},
+    {"a date", QStringLiteral("31/12/2026 08:05")},
+    {"accents and quotes", QStringLiteral("\u00c5g\u00e9 \u00c7\u00e0 \u00ff W00424 \"T.\" r.y,")},
+    {"one letter", QStringLiteral("x")},
+    {"ligatures", QStringLiteral("office fifty flow")},
+    {"ligatures of three letters", QStringLiteral("Waffle ffl ffi")},
+    {"soft hyphens", QStringLiteral("Ko\u00adde Pro\u00adduk")},
+    {"another script and a ligature", QStringLiteral("office \u3042 Kode")},
+    {"Cyrillic beside kerned Latin", QStringLiteral("AVA \u041f\u0440\u0438\u0432\u0435\u0442")},
+};
+
+QFont reportFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(int(std::lround(8 * 25.4 / 72.0 * 100)));
-    const QRawFont raw = QRawFont::fromFont(font);
-    ASSERT_TRUE(raw.isValid());
-    // The font kerns: "AV" is narrower than its two advances.
-    const QList<quint32> av = raw.glyphIndexesForString(QStringLiteral("AV"));
-    EXPECT_LT(raw.advancesForGlyphIndexes(av, QRawFont::KernedAdvances)[0].x(),
-              raw.advancesForGlyphIndexes(av, QRawFont::SeparateAdvances)[0].x());
-    for (const QString& text : {QStringLiteral("AVAVA Tower, Yoyo LTA"), QStringLiteral("31/12/2026 08:05"),
-                                QStringLiteral("Ågé Çà ÿ W00424 \"T.\" r.y,"), QStringLiteral("x")}) {
-        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-        double width = 0;
-        for (const QPointF& a :
-             raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances))
-            width += a.x();
-        reports::DrawOp op;
-        op.text = text;
-        op.rect = QRectF(0, 0, 200, 6);
-        op.align = Qt::AlignLeft | Qt::AlignVCenter;
-        const auto placed = painter.placed(op);
-        ASSERT_TRUE(placed.has_value());
-        EXPECT_FALSE(placed->cut);
-        EXPECT_NEAR(placed->ink.width(), width / 100, 1e-9) << qPrintable(text);
-        // Twice in a row: nothing of one line stays behind for the next.
-        EXPECT_NEAR(painter.placed(op)->ink.width(), width / 100, 1e-9) << qPrintable(text);
+    font.setPixelSize(int(std::lround(8 * 25.4 / 72.0 * 100))); // 8 points in hundredths of a millimetre
+    return font;
+}
+
+// A cell whose text has `room` (hundredths of a millimetre) once the cell's insets are taken off.
+reports::DrawOp cellFor(const QString& text, double room) {
+    reports::DrawOp op;
+    op.text = text;
+    op.rect = QRectF(0, 0, (room + 80) / 100, 6);
+    op.align = Qt::AlignLeft | Qt::AlignVCenter;
+    return op;
+}
+
+// Whatever path a text takes, it is as wide as Qt's own layout measures it, it stands as high,
+// and it is cut short exactly when Qt's measure says it does not fit.
+TEST(TextOutputTest, TextIsMeasuredAndPlacedAsQtLaysItOut) {
+    reports::PagePainter painter(QSizeF(210, 297), {reports::FontSpec{QStringLiteral("DejaVu Sans"), 8}});
+    const QFont font = reportFont();
+    const QFontMetricsF metrics(font);
+    for (const auto& [what, text] : kTexts) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e9);
+        layout.endLayout();
+        const double width = metrics.horizontalAdvance(text);
+        ASSERT_DOUBLE_EQ(line.horizontalAdvance(), width) << what;
+        for (const double room : {20000.0, width + 0.01}) {
+            const auto placed = painter.placed(cellFor(text, room));
+            ASSERT_TRUE(placed.has_value()) << what;
+            EXPECT_FALSE(placed->cut) << what << ", room " << room;
+            EXPECT_NEAR(placed->ink.width(), width / 100, 1e-9) << what << ", room " << room;
+            EXPECT_NEAR(placed->ink.height(), line.height() / 100, 1e-9) << what;
+        }
+        const auto cut = painter.placed(cellFor(text, width - 0.01));
+        ASSERT_TRUE(cut.has_value()) << what;
+        EXPECT_TRUE(cut->cut) << what;
+    }
+}
+
+// The same text drawn into a PDF: each word copies out as it is stored, whatever else its cell
+// holds and whether or not its letters were joined, and stands as wide as Qt lays it out.
+class PdfTextTest : public reportstest::ReportTest {
+protected:
+    // Each word pdftotext reads and its width in points.
+    static std::vector<std::pair<QString, double>> words(const QString& file) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+            ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << file.toStdString();
+            return {};
+        }
+        std::vector<std::pair<QString, double>> out;
+        QXmlStreamReader xml(p.readAllStandardOutput());
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("word")) {
+                const double x0 = xml.attributes().value(QLatin1String("xMin")).toDouble();
+                const double x1 = xml.attributes().value(QLatin1String("xMax")).toDouble();
+                out.emplace_back(xml.readElementText(), x1 - x0);
+            }
+        return out;
+    }
+};
+
+TEST_F(PdfTextTest, WordsCopyOutAsStoredAndStandAsWideAsQtLaysThemOut) {
+    makeFixtureTable();
+    const QStringList values = {QStringLiteral("office Waffle"), QStringLiteral("office \u3042 Waffle"),
+                                QStringLiteral("Ko\u00adde"), QStringLiteral("fifty flow AVA")};
+    for (int i = 0; i < values.size(); ++i)
+        addFixtureRow(i + 1, QDateTime(), values[i], 0, i);
+    writeFile(QStringLiteral("report/Words.rpt"), R"({
+  "title": "Words",
+  "source": { "sql": "SELECT id, t FROM rpt_fx", "orderBy": "id" },
+  "detail": { "height": 8, "elements": [
+    { "type": "text", "x": 0, "y": 0, "w": 20, "h": 8, "text": "row{id}" },
+    { "type": "field", "field": "t", "x": 20, "y": 0, "w": 170, "h": 8, "size": 8 } ] }
+})");
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Words.rpt"), {}, QStringLiteral("w.pdf"))));
+    const auto read = words(pdfPath(QStringLiteral("w.pdf")));
+    QStringList copied;
+    for (const auto& [word, width] : read)
+        copied << word;
+    EXPECT_EQ(copied.join(QLatin1Char(' ')).toStdString(),
+              "row1 office Waffle row2 office \u3042 Waffle row3 Kode row4 fifty flow AVA");
+    // Widths as the file places the glyphs: its widths are whole thousandths of the em and a
+    // glyph is moved only when it strays more than a hundredth of a millimetre.
+    const QFontMetricsF metrics(reportFont());
+    for (const auto& [word, width] : read) {
+        if (word.startsWith(QLatin1String("row")) || word == QStringLiteral("\u3042")) continue;
+        const QString stored = word == QLatin1String("Kode") ? values[2] : word;
+        EXPECT_NEAR(width, metrics.horizontalAdvance(stored) / 100 * 72 / 25.4, 0.04) << word.toStdString();
     }
 }
 

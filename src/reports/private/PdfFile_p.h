@@ -26,6 +26,17 @@
 
 namespace reports {
 
+namespace detail {
+struct FontFace; // a font's tables (PdfFont_p.h)
+
+// PDF syntax shared by the file's parts: a number with a fixed count of decimals,
+// whatever the user's locale (a PDF always writes a point); four hex digits.
+std::string pdfFixed(double v, int decimals);
+void putHex4(std::string& s, quint32 v);
+} // namespace detail
+
+// The file's objects and streams are written in PdfFile.cpp, its pages in PdfPage.cpp,
+// its fonts in PdfEmbeddedFont.cpp (from the tables PdfFont.cpp reads).
 class PdfFile {
 public:
     explicit PdfFile(QString path);
@@ -59,10 +70,9 @@ public:
     // reason) when the file could not be written, and the file is removed.
     bool finish(QString* error);
 
-    struct Face; // a font's tables, read once per process
 private:
     struct UsedFace {
-        std::shared_ptr<const Face> face;
+        std::shared_ptr<const detail::FontFace> face;
         std::vector<bool> used;    // per glyph
         std::vector<quint32> list; // the glyphs used, in the order first used
         QRawFont raw;              // last seen with this face, for the quick match

@@ -1,6 +1,7 @@
 #include "dyeinginspection/InspectionFrame.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/DateBox.h"
 #include "dyeinginspection/MaterialRequests.h"
 #include "planning/WorkEffortBoxes.h"
 #include "util/Numbers.h"
@@ -17,8 +18,6 @@
 
 namespace dyeing {
 
-using planning::kNoDate;
-
 void showRefusal(core::AppContext& ctx, const Refusal& r) {
     platform::Icon icon = platform::Icon::Exclamation;
     if (r.icon == Refusal::Icon::Critical) icon = platform::Icon::Stop;
@@ -33,7 +32,7 @@ int InspectionFrame::levelOf() const {
 }
 
 QDate InspectionFrame::startDate() const {
-    return TxtSchedStart->date() == kNoDate ? QDate() : TxtSchedStart->date();
+    return controls::dateOf(*TxtSchedStart);
 }
 
 void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>& top,
@@ -54,7 +53,7 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     auto button = [&](const char* name, const char* caption) {
         return planning::pushButton(this, name, caption);
     };
-    auto picker = [&](const char* name) { return planning::datePicker(this, name); };
+    auto picker = [&](const char* name) { return planning::datePicker(this, name, ctx_.clock); };
 
     // Each row's controls are made in reading order, the window's own ones on the
     // first row included, so that Tab takes them as they stand.

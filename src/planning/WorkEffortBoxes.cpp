@@ -7,7 +7,6 @@
 #include "platform/Form.h"
 #include "util/Numbers.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -35,8 +34,8 @@ QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) 
     return b;
 }
 
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-    return controls::blankableDate<QDateEdit>(parent, name, QDateTime(kNoDate, QTime(0, 0)));
+QDateEdit* datePicker(QWidget* parent, const char* name, const platform::Clock& clock) {
+    return controls::blankableDate<QDateEdit>(parent, name, QDateTime(kNoDate, QTime(0, 0)), clock);
 }
 
 QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height) {
@@ -136,16 +135,17 @@ double numberOf(const QLineEdit* e) {
 void setDate(QDateEdit* e, const QVariant& v) {
     // The picker keeps the day only.
     const QDateTime dt = v.toDateTime();
-    e->setDate(dt.isValid() ? dt.date() : kNoDate);
+    controls::setDate(*e, dt.isValid() ? dt.date() : QDate());
 }
 
 } // namespace
 
-QDate PlannedBoxes::dateOf(const QDateEdit* e) {
-    return e->date() == kNoDate ? QDate() : e->date();
+QDate PlannedBoxes::dateOf(QDateEdit* e) {
+    return controls::dateOf(*e);
 }
 
 void PlannedBoxes::fillEmptyDates(const QDate& today) {
+    // A picker the clerk is typing into holds no date yet: it takes today too.
     for (QDateEdit* d : {TxtSchedStart, TxtSchedComp})
         if (d->date() == kNoDate) d->setDate(today);
 }
@@ -220,31 +220,9 @@ void PlannedBoxes::addQuantityRow(QWidget* parent, QGridLayout* g, int& row) {
                TxtQuanToProdCH);
 }
 
-namespace {
-// An empty picker holds the lowest date; its calendar would open in 1900.
-class CalendarAtToday : public QObject {
-public:
-    CalendarAtToday(QDateEdit* picker, const platform::Clock& clock)
-        : QObject(picker), picker_(picker), clock_(clock) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show && picker_->date() == kNoDate) {
-            const QDate today = clock_.today();
-            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
-        }
-        return false;
-    }
-
-private:
-    QDateEdit* picker_;
-    const platform::Clock& clock_;
-};
-} // namespace
-
 void PlannedBoxes::addDateRow(QWidget* parent, QGridLayout* g, int& row, const platform::Clock& clock) {
-    TxtSchedStart = datePicker(parent, "TxtSchedStart");
-    TxtSchedComp = datePicker(parent, "TxtSchedComp");
-    for (QDateEdit* d : {TxtSchedStart, TxtSchedComp})
-        d->calendarWidget()->installEventFilter(new CalendarAtToday(d, clock));
+    TxtSchedStart = datePicker(parent, "TxtSchedStart", clock);
+    TxtSchedComp = datePicker(parent, "TxtSchedComp", clock);
     addPairRow(g, row, "Sched Start Date", TxtSchedStart, "Sched Comp Date", TxtSchedComp);
 }
 
@@ -333,8 +311,8 @@ void PlannedBoxes::clearBoxes() {
     shownDescription_.reset();
     shownSchedComp_.reset();
     TxtDesc->clear();
-    TxtSchedStart->setDate(kNoDate);
-    TxtSchedComp->setDate(kNoDate);
+    controls::setDate(*TxtSchedStart, {});
+    controls::setDate(*TxtSchedComp, {});
 }
 
 } // namespace planning

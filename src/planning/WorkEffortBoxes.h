@@ -38,7 +38,8 @@ inline const QDate kNoDate(1900, 1, 1);
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0);
 // A push button that is never the window's default button.
 QPushButton* pushButton(QWidget* parent, const char* name, const char* caption);
-QDateEdit* datePicker(QWidget* parent, const char* name);
+// A picker that may be left empty (controls/DateBox.h): read it through dateOf().
+QDateEdit* datePicker(QWidget* parent, const char* name, const platform::Clock& clock);
 // A multi-line box that holds at most `limit` characters, as its column does.
 QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height);
 controls::ButtonEx* commandButton(QWidget* parent, const char* name, const char* caption);
@@ -92,14 +93,14 @@ protected:
     // the inventory and the machine are the window's own.
     void fillColumns(const StoredWorkEffort& w);
     void clearBoxes(); // bersih
-    static QDate dateOf(const QDateEdit* e);
+    // The picker's date, invalid for none; a date typed into it is settled first.
+    static QDate dateOf(QDateEdit* e);
     // An empty schedule picker takes `today`; a date the user picked stays.
     void fillEmptyDates(const QDate& today);
 
     // The rows both windows have, each placed at `row`, which it moves on.
     void addIdRow(QWidget* parent, QGridLayout* g, int& row);
     void addQuantityRow(QWidget* parent, QGridLayout* g, int& row);
-    // An empty picker's calendar opens at the clock's month.
     void addDateRow(QWidget* parent, QGridLayout* g, int& row, const platform::Clock& clock);
     void addPoRow(QWidget* parent, QGridLayout* g, int& row);
     void addQtyOrderRow(QWidget* parent, QGridLayout* g, int& row, bool editableUnit);

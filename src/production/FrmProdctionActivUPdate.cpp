@@ -2,6 +2,7 @@
 #include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/DateBox.h"
 #include "planning/WorkEffortBoxes.h"
 #include "util/Numbers.h"
 
@@ -21,7 +22,6 @@ namespace production {
 
 namespace {
 
-using planning::kNoDate;
 using planning::lineEdit;
 using planning::shownNumber;
 using planning::shownText;
@@ -76,7 +76,7 @@ void FrmProdctionActivUPdate::buildControls() {
         c->setMinimumWidth(110);
         return c;
     };
-    auto picker = [&](const char* name) { return planning::datePicker(this, name); };
+    auto picker = [&](const char* name) { return planning::datePicker(this, name, ctx_.clock); };
 
     Txt_Jam = display("Txt_Jam");
     Txt_Jam->setAlignment(Qt::AlignCenter);
@@ -357,7 +357,7 @@ void FrmProdctionActivUPdate::stageGate() {
 void FrmProdctionActivUPdate::fillText(const StageView& s) {
     fillStageColumns(s);
     TxtFixedAsset->setText(shownText(s.fixedAssetRepaired));
-    TxtSchedComp->setDate(s.schedComp.toDateTime().isValid() ? s.schedComp.toDateTime().date() : kNoDate);
+    controls::setDate(*TxtSchedComp, s.schedComp.toDateTime().date());
     TxtQuanProd->setText(shownNumber(s.parentFound ? s.parentCones : s.cones));
     TxtQuanReject->setText(shownNumber(s.rejectedCones));
     TxtQuanProdCH->setText(shownNumber(s.parentFound ? s.parentCheeses : s.cheeses));
@@ -458,7 +458,7 @@ std::optional<StageReportInput> FrmProdctionActivUPdate::reportInput() {
     in.bClassCode = Cmb_BClass->currentText();
     in.rewindCode = rewindOffered ? Cmb_Rewind->currentText() : QString();
     in.wasteCode = Cmb_Waste->currentText();
-    in.schedComp = TxtSchedComp->date() == kNoDate ? QDate() : TxtSchedComp->date();
+    in.schedComp = controls::dateOf(*TxtSchedComp);
     in.proposedReceipt = shownReceipt_;
     return in;
 }
@@ -494,6 +494,8 @@ bool FrmProdctionActivUPdate::saveReport() {
 }
 
 bool FrmProdctionActivUPdate::saveReturn() {
+    // A date still being typed is settled, or refused, before the question.
+    const QDate start = controls::dateOf(*TxtSchedStart);
     ReturnPlan plan;
     try {
         plan = planReturn(ctx_.db, admitted_);
@@ -515,8 +517,7 @@ bool FrmProdctionActivUPdate::saveReturn() {
                         platform::Buttons::YesNo, 2) != platform::Answer::Yes)
         return false;
     try {
-        postReturn(ctx_.db, admitted_, TxtSchedStart->date() == kNoDate ? QDate() : TxtSchedStart->date(),
-                   ctx_.clock.now());
+        postReturn(ctx_.db, admitted_, start, ctx_.clock.now());
     } catch (const StageRefused& r) {
         refuse(r.refusal());
         return false;

@@ -30,15 +30,11 @@ namespace {
 const QString kMirta = QStringLiteral("Mirta Security");
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
 
-QDate dateOf(const QDateTimeEdit* d) {
-    return d->dateTime() == kNoDate ? QDate() : d->date();
+QDate dateOf(QDateTimeEdit* d) {
+    return controls::dateOf(*d);
 }
 void setDate(QDateTimeEdit* d, const QDate& day) {
-    d->setDateTime(day.isValid() ? QDateTime(day, QTime(0, 0)) : kNoDate);
-}
-
-QDateTimeEdit* dateBox(QWidget* parent, const char* name) {
-    return controls::blankableDate(parent, name, kNoDate);
+    controls::setDate(*d, day);
 }
 
 void errorBox(core::AppContext& ctx, const QString& what, const db::Error& e) {
@@ -67,8 +63,8 @@ void FrmPurchaseOrder::build() {
     TxtCurrency = named(new QLineEdit(this), "TxtCurrency");
     TxtCurrency->setMaxLength(1);
     LCurrency = named(new QLabel(this), "LCurrency");
-    TxtOrderDate = dateBox(this, "TxtOrderDate");
-    ShippDate = dateBox(this, "ShippDate");
+    TxtOrderDate = controls::blankableDate(this, "TxtOrderDate", kNoDate, ctx_.clock);
+    ShippDate = controls::blankableDate(this, "ShippDate", kNoDate, ctx_.clock);
     Combo1 = named(new QComboBox(this), "Combo1");
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);

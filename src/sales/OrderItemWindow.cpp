@@ -32,14 +32,6 @@ const QString kMirta = QStringLiteral("Mirta Security");
 const QString kMustFill = QStringLiteral("You must fill Order ID and Supplier ID And PO Number");
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
 
-// The order date picker is cleared when an order cannot be shown.
-void clearDate(QDateTimeEdit* d) {
-    d->setDateTime(kNoDate);
-}
-bool dateIsEmpty(const QDateTimeEdit* d) {
-    return d->dateTime() == kNoDate;
-}
-
 } // namespace
 
 OrderItemWindow::OrderItemWindow(core::AppContext& ctx, Setup setup)
@@ -62,7 +54,7 @@ void OrderItemWindow::build() {
     CmdBrowseSupp = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseSupp");
     LblKet = named(new QLabel(this), "LblKet");
     auto* lblDate = named(new QLabel(QStringLiteral("&Order Date"), this), "Label8");
-    TxtOrderDate = controls::blankableDate(this, "TxtOrderDate", kNoDate);
+    TxtOrderDate = controls::blankableDate(this, "TxtOrderDate", kNoDate, ctx_.clock);
     lblDate->setBuddy(TxtOrderDate);
     auto* lblDivisi = named(new QLabel(setup_.divisiCaption, this), "Label9");
     TxtDivisi = named(new QLineEdit(this), "TxtDivisi");
@@ -307,7 +299,7 @@ void OrderItemWindow::clearHeaderAndDate() {
     if (!setup_.keepsCustomerAndDate) TxtSupplier->clear();
     TxtDivisi->clear();
     TxtPbb->clear();
-    if (!setup_.keepsCustomerAndDate) clearDate(TxtOrderDate);
+    if (!setup_.keepsCustomerAndDate) controls::setDate(*TxtOrderDate, {});
     TxtPO->setFocus();
 }
 
@@ -316,7 +308,7 @@ void OrderItemWindow::showHeader(const OrderHeader& h) {
     // The PO of the order's first line, which is what the lines are found by.
     TxtPO->setText(model_->cell(0, kLinePoColumn).toString());
     if (!kd.isEmpty() || !setup_.keepsCustomerAndDate) TxtSupplier->setText(kd);
-    TxtOrderDate->setDateTime(h.orderDate.isValid() ? h.orderDate : kNoDate);
+    controls::setDateTime(*TxtOrderDate, h.orderDate);
     TxtDivisi->setText(h.divisiCode);
     TxtPbb->setText(h.pbb);
     CmdDetail->setFocus();
@@ -431,8 +423,8 @@ void OrderItemWindow::detail() {
         in.orderId = TxtOrderID->text();
         in.proposal = !proposal_.isEmpty() && in.orderId == proposal_;
         in.po = TxtPO->text();
-        in.orderDate =
-            dateIsEmpty(TxtOrderDate) ? QDateTime(ctx_.clock.today(), QTime(0, 0)) : TxtOrderDate->dateTime();
+        in.orderDate = controls::dateTimeOf(*TxtOrderDate);
+        if (!in.orderDate.isValid()) in.orderDate = QDateTime(ctx_.clock.today(), QTime(0, 0));
         in.kdCust = TxtSupplier->text();
         in.divisi = TxtDivisi->text();
         in.pbb = TxtPbb->text();
@@ -561,12 +553,14 @@ void OrderItemWindow::cancelOrder() {
                         QStringLiteral("ATTENTION"), platform::Icon::Stop);
         return;
     }
+    // A date still being typed is settled, or refused, before the question.
+    const QDateTime orderDate = controls::dateTimeOf(*TxtOrderDate);
     if (ctx_.ui.message(QStringLiteral("Are You Sure"), {}, platform::Icon::Question,
                         platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     CancelInput in;
     in.orderId = TxtOrderID->text();
-    in.orderDate = dateIsEmpty(TxtOrderDate) ? QDateTime() : TxtOrderDate->dateTime();
+    in.orderDate = orderDate;
     in.po = TxtPO->text();
     in.kdCust = TxtSupplier->text();
     try {

@@ -2,7 +2,8 @@
 // whole new sales order, typed from the first box to the save with a date typed
 // into each date box, are saved as typed; and the checks of leaving a box run
 // when the clerk leaves it for another control of the window, never on a popup
-// menu, another window or the window closing.
+// menu, another window or the window closing. The calendar of an empty date
+// box opens at today.
 #include "AppTest.h"
 #include "Gestures.h"
 #include "PurchaseFixture.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -51,6 +53,42 @@ protected:
         return f;
     }
 };
+
+// The calendar of an empty date box opens at today's month, not at the least
+// date that stands for the blank.
+TEST_F(KeyboardEntry, AnEmptyDateBoxsCalendarOpensAtToday) {
+    salestest::seed(db());
+    purchasetest::seed(db());
+    clock().setNow(QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+    const struct {
+        const char* window;
+        const char* user;
+        const char* division;
+        const char* level;
+        const char* box;
+    } boxes[] = {
+        {"FrmPurchaseOrder", "PURWANTO", "purchasing", "11", "TxtOrderDate"},
+        {"FrmPurchaseOrder", "PURWANTO", "purchasing", "11", "ShippDate"},
+        {"FrmSOrderItem", "sales1", "sales", "6", "TxtOrderDate"},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(std::string(b.window) + " " + b.box);
+        signInAs(b.user, b.division, b.level);
+        platform::Form* f = shown(QLatin1String(b.window));
+        ASSERT_TRUE(f);
+        auto* d = control<QDateTimeEdit>(f, QLatin1String(b.box));
+        d->setDateTime(d->minimumDateTime());
+        QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(d->width() - 6, d->height() / 2));
+        QCalendarWidget* calendar = d->calendarWidget();
+        EXPECT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->yearShown(), 2026);
+        EXPECT_EQ(calendar->monthShown(), 12);
+        calendar->window()->hide();
+        EXPECT_EQ(d->dateTime(), d->minimumDateTime()) << "opening the calendar picks no day";
+        f->forceUnload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(KeyboardEntry, ANewPurchaseOrderIsSavedAsTypedWithItsTypedDates) {
     purchasetest::seed(db());

@@ -255,6 +255,26 @@ TEST_F(PlanningWindow, EmptiedDatesAreFilledAgainAndASaveNeedsBoth) {
         << "dyeing control lists the job";
 }
 
+// An activation fills a picker the clerk is typing into with today, as it
+// fills an empty one: the typed text goes with it, and Tab keeps today.
+TEST_F(PlanningWindow, AnActivationReplacesADateBeingTyped) {
+    auto* f = openPlanning();
+    showOnScreen(f);
+    auto* start = control<QDateEdit>(f, "TxtSchedStart");
+    type(f, "TxtWorkEffortID", "W00001");
+    ASSERT_EQ(start->date(), planning::kNoDate);
+    ASSERT_TRUE(tabInto(f, "TxtSchedStart"));
+    QTest::keyClicks(f->focusWidget(), "0412");
+    f->activate();
+    EXPECT_EQ(start->date(), kNow.date());
+    EXPECT_EQ(start->text(), kNow.date().toString("dd/MM/yyyy"));
+    auto inStart = [&] { return f->focusWidget() == start || start->isAncestorOf(f->focusWidget()); };
+    for (int i = 0; i < 4 && inStart(); ++i)
+        QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(inStart());
+    EXPECT_EQ(start->date(), kNow.date());
+}
+
 TEST_F(PlanningWindow, AChangeKeepsWhatTheStagesAndOthersWroteSinceItWasShown) {
     planning::createWorkEffort(db(), fixtureInput(), kUser);
     auto* f = openPlanning();

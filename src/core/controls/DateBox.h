@@ -7,10 +7,22 @@
 // shows it as it is typed. Leaving the box for another control of the window,
 // Enter, or a key that acts on the window (an access key, a function key)
 // makes it the box's date; a date that cannot be (31/02/2026) is refused with
-// a message and the focus stays in the box. A popup menu, another window or
-// the window closing leave the typed text as it is. Delete or Backspace over
-// the whole date empties the box again. A box that holds a date keeps the
-// toolkit's own editing of its day, month and year.
+// a message and the focus stays in the box (the click that would have left it
+// acts on nothing). A popup menu, another window or the window closing leave
+// the typed text as it is. Delete or Backspace over the whole date empties the
+// box again. A box that holds a date keeps the toolkit's own editing of its
+// day, month and year.
+//
+// The typed text is the box's only until its date is set another way: a day
+// picked in the calendar, the window's code, the wheel. The box then shows and
+// holds that date and the typed text is gone.
+//
+// The program reads the box through dateOf() or dateTimeOf(), never through the
+// toolkit's date(): the read settles a typed text first, wherever it comes from
+// (a tool button or a menu entry that takes no focus, a timer), so the program
+// never reads the blank while the box shows a date.
+//
+// The calendar of a blank box opens at today's month.
 //
 // Tab and Shift+Tab go through the day, month and year of a date as in any
 // date box, and on to the next control after them; from the blank, or from a
@@ -25,6 +37,11 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <stdexcept>
+
+namespace platform {
+class Clock;
+}
 
 namespace controls {
 
@@ -38,11 +55,30 @@ inline bool showsBlank(const QDateTimeEdit& d) {
 // ("04122026"). Nothing when the text names no day of the calendar.
 std::optional<QDate> typedDate(const QString& text);
 
+// A read of a date box met a typed text that names no date the box takes. Its
+// text is the box's refusal; the action that read stops there and the guard
+// shows it.
+class NotADate : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The date of a box made by blankableDate, for the program to use: invalid for
+// the blank. A typed text not yet settled is settled first; one that names no
+// date the box takes puts the focus back in the box and throws NotADate. Other
+// date boxes are read as they stand.
+QDate dateOf(QDateTimeEdit& box);
+QDateTime dateTimeOf(QDateTimeEdit& box);
+// Sets the box's date, the blank for an invalid one. A typed text goes with it,
+// the blank set over the blank too (the toolkit tells of no change then).
+void setDate(QDateTimeEdit& box, const QDate& day);
+void setDateTime(QDateTimeEdit& box, const QDateTime& when);
+
 // The typing of a date into a blank box; the box forwards its keys, focus and
 // Tab to it.
 class BlankDateTyping {
 public:
-    BlankDateTyping(QDateTimeEdit& box, QLineEdit& line) : box_(box), line_(line) {}
+    BlankDateTyping(QDateTimeEdit& box, QLineEdit& line);
 
     bool typing() const { return typing_; }
     const QString& typed() const { return typed_; }
@@ -60,8 +96,17 @@ public:
     // Makes the typed date the box's; false, with a message, when it names no
     // date the box takes: the typed text stays and the focus is put back.
     bool settle();
+    // settle() for a read: the refusal is thrown as NotADate, not shown.
+    void settleForRead();
+    // The box's date was set another way: the typed text goes.
+    void drop();
 
 private:
+    // Whether text is typed and the box shows it.
+    bool stillShown();
+    // Why the typed text is no date the box takes; empty when it is one.
+    QString refusal(const std::optional<QDate>& d) const;
+    void refuse();
     void show();
     QDateTimeEdit& box_;
     QLineEdit& line_;
@@ -69,9 +114,17 @@ private:
     bool typing_ = false;
 };
 
-template <class Edit> class Blankable : public Edit {
+// What dateOf() and setDate() find in every box made by blankableDate.
+class TypedDateBox {
+public:
+    virtual ~TypedDateBox() = default;
+    virtual BlankDateTyping& typing() = 0;
+};
+
+template <class Edit> class Blankable : public Edit, public TypedDateBox {
 public:
     explicit Blankable(QWidget* parent = nullptr) : Edit(parent), typing_(*this, *this->lineEdit()) {}
+    BlankDateTyping& typing() override { return typing_; }
 
 protected:
     bool event(QEvent* e) override {
@@ -107,16 +160,20 @@ private:
     BlankDateTyping typing_;
 };
 
+// The calendar of a blank box opens at the clock's month, not at the least date.
+void openCalendarAtToday(QDateTimeEdit& box, const platform::Clock& clock);
+
 // A dd/MM/yyyy box with a calendar whose least date, `none`, shows as a blank.
 // Edit is QDateTimeEdit or QDateEdit.
 template <class Edit = QDateTimeEdit>
-Edit* blankableDate(QWidget* parent, const char* name, const QDateTime& none) {
+Edit* blankableDate(QWidget* parent, const char* name, const QDateTime& none, const platform::Clock& clock) {
     auto* d = new Blankable<Edit>(parent);
     d->setObjectName(QLatin1String(name));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setMinimumDateTime(none);
     d->setSpecialValueText(QStringLiteral(" "));
     d->setCalendarPopup(true);
+    openCalendarAtToday(*d, clock);
     return d;
 }
 

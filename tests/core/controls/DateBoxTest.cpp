@@ -1,16 +1,27 @@
 // A date box the program may leave empty takes a date typed by the keyboard,
-// keeps what it shows, and refuses a date that cannot be at the box.
+// keeps what it shows, and refuses a date that cannot be at the box. A date
+// set another way (the calendar, the program) replaces the typed text; a read
+// settles it, whatever control the read comes from.
 #include "controls/DateBox.h"
 #include "Gestures.h"
+#include "platform/Clock.h"
 #include "platform/Guard.h"
 #include "platform/Ui.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +57,8 @@ TEST(TypedDate, ReadsDayMonthAndYearWithOrWithoutSeparators) {
     }
 }
 
-// A window with a box before, the date box, a box after and a button with an access key.
+// A window with a box before, the date box, a box after, a button with an access
+// key and a tool button that takes no focus; the clock stands in December 2026.
 class DateBox : public ::testing::Test {
 protected:
     DateBox() {
@@ -57,16 +69,22 @@ protected:
         auto* l = new QVBoxLayout(&window);
         before = new QLineEdit(&window);
         before->setObjectName("Before");
-        date = controls::blankableDate(&window, "Date", kNone);
+        date = controls::blankableDate(&window, "Date", kNone, clock);
         date->setDateTime(kNone);
         after = new QLineEdit(&window);
         after->setObjectName("After");
         save = new QPushButton("&Save", &window);
         save->setObjectName("Save");
-        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(date),
-                           static_cast<QWidget*>(after), static_cast<QWidget*>(save)})
+        print = new QToolButton(&window);
+        print->setText("Print");
+        print->setFocusPolicy(Qt::NoFocus);
+        for (QWidget* w :
+             {static_cast<QWidget*>(before), static_cast<QWidget*>(date), static_cast<QWidget*>(after),
+              static_cast<QWidget*>(save), static_cast<QWidget*>(print)})
             l->addWidget(w);
         QObject::connect(save, &QPushButton::clicked, [this] { saved << date->dateTime(); });
+        platform::connectGuarded(print, &QToolButton::clicked, &window,
+                                 [this] { read << controls::dateOf(*date); });
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -95,13 +113,47 @@ protected:
         return out;
     }
 
+    // The calendar of the date box, opened by a click on its arrow.
+    QCalendarWidget* openCalendar() {
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        QCalendarWidget* c = date->calendarWidget();
+        EXPECT_TRUE(c->isVisible());
+        return c;
+    }
+    // Picks the day of the month the calendar shows, by a click on it.
+    static void clickDay(QCalendarWidget* c, int day) {
+        auto* view = c->findChild<QTableView*>();
+        ASSERT_TRUE(view);
+        const QAbstractItemModel* m = view->model();
+        // Past the row of weekday names and the column of week numbers; the first
+        // such day is this month's, the days of the months around it come before
+        // (the last of the month before) and after.
+        const int firstRow = c->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+        const int firstColumn = c->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+        bool seenFirst = false;
+        for (int r = firstRow; r < m->rowCount(); ++r)
+            for (int col = firstColumn; col < m->columnCount(); ++col) {
+                const int shown = m->index(r, col).data().toInt();
+                seenFirst = seenFirst || shown == 1;
+                if (seenFirst && shown == day) {
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                      view->visualRect(m->index(r, col)).center());
+                    return;
+                }
+            }
+        FAIL() << "no day " << day << " in the calendar";
+    }
+
     platform::ScriptedUi ui;
+    platform::ScriptedClock clock{QDateTime(QDate(2026, 12, 1), QTime(9, 0))};
     QDialog window;
     QLineEdit* before = nullptr;
     QDateTimeEdit* date = nullptr;
     QLineEdit* after = nullptr;
     QPushButton* save = nullptr;
+    QToolButton* print = nullptr;
     QList<QDateTime> saved;
+    QList<QDate> read;
 };
 
 TEST_F(DateBox, ShowsTheDateAsTypedAndTabKeepsItAndMovesOn) {
@@ -190,7 +242,8 @@ TEST_F(DateBox, TheTypedDateIsSettledOnlyWhenTheBoxIsLeftOrEnterOrAnAccessKey) {
 }
 
 // A date that cannot be is refused before an access key acts, and when the
-// clerk clicks another box; the focus comes back to the date.
+// clerk clicks another box or a button; the focus comes back to the date and
+// the click acts on nothing.
 TEST_F(DateBox, ARefusedDateStopsTheAccessKeyAndTheClick) {
     typeIntoDate("31/02/2026");
     QTest::keyClick(focus(), Qt::Key_S, Qt::AltModifier);
@@ -201,8 +254,49 @@ TEST_F(DateBox, ARefusedDateStopsTheAccessKeyAndTheClick) {
     QTest::mouseClick(after, Qt::LeftButton);
     EXPECT_EQ(ui.boxes().size(), 2u);
     EXPECT_TRUE(inDate());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(ui.boxes().size(), 3u);
+    EXPECT_TRUE(saved.isEmpty()) << "the button acted on a date not shown";
+    EXPECT_FALSE(save->isDown());
+    EXPECT_TRUE(inDate());
     EXPECT_EQ(shown(), "31/02/2026");
     EXPECT_TRUE(controls::showsBlank(*date));
+    // The next click is the clerk's own again.
+    QTest::mouseClick(after, Qt::LeftButton);
+    EXPECT_EQ(ui.boxes().size(), 4u);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(focus(), Qt::Key_Backspace);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(saved.size(), 1);
+}
+
+// With the message on the screen, the clerk lets go of the mouse button while
+// the message is up: the button pressed to leave the box is not left drawn
+// pressed, and does not act.
+TEST_F(DateBox, ARealMessageLeavesNoButtonPressed) {
+    platform::setActionErrorUi(nullptr); // the boxes on the screen
+    typeIntoDate("0412");
+    QString told;
+    QTimer answer;
+    answer.callOnTimeout([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        answer.stop();
+        told = box->text();
+        QTest::mouseRelease(save, Qt::LeftButton);
+        box->buttons().front()->click();
+    });
+    answer.start(10);
+    QTest::mousePress(save, Qt::LeftButton);
+    EXPECT_TRUE(told.contains("\"0412\" is not a date")) << told.toStdString();
+    EXPECT_FALSE(save->isDown()) << "the button is drawn pressed";
+    EXPECT_TRUE(saved.isEmpty());
+    // The window, active again, has its focus in the box.
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(inDate());
+    EXPECT_EQ(shown(), "0412");
+    EXPECT_FALSE(save->isDown());
 }
 
 TEST_F(DateBox, DeleteOrBackspaceOverTheWholeDateEmptiesTheBox) {
@@ -234,6 +328,134 @@ TEST_F(DateBox, ABoxThatHoldsADateKeepsItsSectionEditing) {
         tab();
     EXPECT_EQ(focus(), after);
     EXPECT_EQ(date->date(), QDate(2026, 1, 20));
+}
+
+// A day picked in the calendar after typing, all of a date or a part, is the
+// box's: the typed text goes, and Tab keeps the day picked. The calendar of the
+// blank opens at the clock's month.
+TEST_F(DateBox, ADayPickedInTheCalendarReplacesTheTypedText) {
+    for (const char* typed : {"04122026", "0412"}) {
+        SCOPED_TRACE(typed);
+        date->setDateTime(kNone);
+        typeIntoDate(QLatin1String(typed));
+        QCalendarWidget* calendar = openCalendar();
+        EXPECT_EQ(calendar->yearShown(), 2026);
+        EXPECT_EQ(calendar->monthShown(), 12);
+        clickDay(calendar, 10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !calendar->isVisible(); }, 1000));
+        EXPECT_EQ(date->date(), QDate(2026, 12, 10));
+        EXPECT_EQ(shown(), "10/12/2026");
+        for (int i = 0; i < 4 && inDate(); ++i)
+            tab();
+        EXPECT_EQ(focus(), after);
+        EXPECT_EQ(date->date(), QDate(2026, 12, 10));
+    }
+    // Closed without a pick, the calendar leaves the typed text as it was.
+    date->setDateTime(kNone);
+    typeIntoDate("0412");
+    openCalendar()->window()->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inDate(); }, 1000));
+    EXPECT_EQ(shown(), "0412");
+    QTest::keyClicks(focus(), "2026");
+    tab();
+    EXPECT_EQ(date->date(), QDate(2026, 12, 4));
+    EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+}
+
+// A date the window's code sets while text is typed is the box's, the blank
+// too: the typed text goes, and what the clerk types next starts afresh.
+TEST_F(DateBox, ADateTheProgramSetsReplacesTheTypedText) {
+    const QDate day(2026, 1, 15);
+    const struct {
+        const char* how;
+        std::function<void()> set;
+        QDate date; // invalid: the blank
+    } sets[] = {
+        {"a date", [&] { date->setDate(day); }, day},
+        // The toolkit tells of no change when the blank is set over the blank.
+        {"the blank", [&] { date->setDateTime(kNone); }, {}},
+        {"the blank while a popup menu is up",
+         [&] {
+             QMenu menu(&window);
+             menu.addAction("Clear");
+             menu.popup(date->mapToGlobal(QPoint(2, 2)));
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
+             controls::setDate(*date, {});
+             menu.close();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return inDate(); }, 1000));
+         },
+         {}},
+    };
+    for (const auto& set : sets)
+        for (const char* typed : {"04122026", "0412"}) {
+            SCOPED_TRACE(std::string(set.how) + ", " + typed);
+            controls::setDate(*date, {});
+            typeIntoDate(QLatin1String(typed));
+            set.set();
+            if (set.date.isValid()) {
+                EXPECT_EQ(shown(), "15/01/2026");
+                for (int i = 0; i < 4 && inDate(); ++i)
+                    tab();
+            } else {
+                EXPECT_EQ(shown(), " ");
+                QTest::keyClicks(focus(), "05012027");
+                EXPECT_EQ(shown(), "05012027");
+                tab();
+            }
+            EXPECT_EQ(focus(), after);
+            EXPECT_EQ(date->date(), set.date.isValid() ? set.date : QDate(2027, 1, 5));
+        }
+    EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+}
+
+// A read that no focus change came before, from a tool button or a menu entry,
+// settles the typed date, or stops its action with the refusal.
+TEST_F(DateBox, AReadFromAControlThatTakesNoFocusSettlesTheTypedDate) {
+    QMenu menu(&window);
+    QAction* entry = menu.addAction("Print");
+    platform::connectGuarded(entry, &QAction::triggered, &window,
+                             [this] { read << controls::dateOf(*date); });
+    const struct {
+        const char* how;
+        std::function<void()> act;
+    } reads[] = {
+        {"tool button", [&] { QTest::mouseClick(print, Qt::LeftButton); }},
+        {"menu entry",
+         [&] {
+             menu.popup(window.mapToGlobal(QPoint(4, 4)));
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+             QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(entry).center());
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }, 1000));
+         }},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.how);
+        read.clear();
+        ui.clearBoxes();
+        date->setDateTime(kNone);
+        typeIntoDate("04122026");
+        r.act();
+        EXPECT_EQ(read, QList<QDate>{QDate(2026, 12, 4)});
+        EXPECT_EQ(shown(), "04/12/2026");
+        EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+
+        read.clear();
+        date->setDateTime(kNone);
+        typeIntoDate("0412");
+        r.act();
+        EXPECT_TRUE(read.isEmpty()) << "the action went on with the blank";
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_TRUE(ui.boxes()[0].text.contains("\"0412\" is not a date"))
+            << ui.boxes()[0].text.toStdString();
+        EXPECT_TRUE(inDate());
+        EXPECT_EQ(shown(), "0412");
+        EXPECT_TRUE(controls::showsBlank(*date));
+    }
+    // Read as it stands: the blank and a date.
+    date->setDateTime(kNone);
+    EXPECT_EQ(controls::dateOf(*date), QDate());
+    date->setDate(QDate(2026, 3, 1));
+    EXPECT_EQ(controls::dateOf(*date), QDate(2026, 3, 1));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "exchange/CustomsWindows.h"
-#include "db/ColumnNames.h"
 
 #include "controls/ButtonEx.h"
 #include "exchange/private/WidgetHelp_p.h"
@@ -7,6 +6,7 @@
 #include "platform/SharedPlace.h"
 #include "platform/WindowShape.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -17,10 +17,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace exchange {
 
@@ -204,6 +205,79 @@ void Frm_VUR::add() {
 
 // ---- FrmInputVUR -------------------------------------------------------------
 
+namespace {
+
+// The rows of a cursor, read through the database layer a batch at a time as
+// the grid scrolls, whatever their number. A read that fails (a lost
+// connection among others) ends the list where it stands and is handed to
+// onError; the rows read before it stay.
+class CursorRowsModel : public QAbstractTableModel {
+public:
+    static constexpr int kBatch = 256;
+
+    CursorRowsModel(db::Cursor cursor, std::function<void(const db::Error&)> onError, QObject* parent)
+        : QAbstractTableModel(parent), cursor_(std::move(cursor)), onError_(std::move(onError)),
+          columns_(cursor_.columns()) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(columns_.size());
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+        return rows_[size_t(index.row())][size_t(index.column())];
+    }
+    // Headed by the names the layer gives, spelt as on every engine.
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, o, role);
+        return columns_.value(section);
+    }
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && open_; }
+    void fetchMore(const QModelIndex& parent) override {
+        if (parent.isValid() || !open_) return;
+        std::vector<std::vector<QVariant>> batch;
+        std::optional<db::Error> failed;
+        try {
+            while (int(batch.size()) < kBatch) {
+                if (!cursor_.next()) {
+                    stop();
+                    break;
+                }
+                std::vector<QVariant> row(columns_.size());
+                for (int c = 0; c < int(row.size()); ++c)
+                    row[size_t(c)] = cursor_.value(c);
+                batch.push_back(std::move(row));
+            }
+        } catch (const db::Error& e) {
+            stop();
+            failed = e;
+        }
+        if (!batch.empty()) {
+            beginInsertRows({}, int(rows_.size()), int(rows_.size() + batch.size()) - 1);
+            for (auto& r : batch)
+                rows_.push_back(std::move(r));
+            endInsertRows();
+        }
+        if (failed && onError_) onError_(*failed);
+    }
+
+private:
+    void stop() {
+        cursor_ = db::Cursor();
+        open_ = false;
+    }
+    db::Cursor cursor_;
+    std::function<void(const db::Error&)> onError_;
+    QStringList columns_;
+    std::vector<std::vector<QVariant>> rows_;
+    bool open_ = true;
+};
+
+} // namespace
+
 FrmInputVUR::FrmInputVUR(core::AppContext& ctx) : ctx_(ctx) {
     setObjectName(QStringLiteral("FrmInputVUR"));
 }
@@ -212,19 +286,22 @@ void FrmInputVUR::onLoad() {
     setWindowTitle(QStringLiteral("InputInvoice"));
     auto* g = new QGridLayout(this);
     DataGrid1 = named(new QTableView(this), "DataGrid1");
-    auto* model = new QSqlQueryModel(DataGrid1);
-    // The grid reads the invoices as it scrolls, whatever their number.
-    const QString list = QStringLiteral("SELECT * FROM SalesInvoice ORDER BY NoFaktur");
-    model->setQuery(QSqlQuery(list, ctx_.db.qt()));
-    // Headed as on every engine, not as the server folds the names.
-    if (ctx_.db.isPostgreSQL()) {
-        QStringList names;
-        for (int c = 0; c < model->columnCount(); ++c)
-            names << model->headerData(c, Qt::Horizontal).toString();
-        names = db::spelledAsWritten(list, names);
-        for (int c = 0; c < model->columnCount(); ++c)
-            model->setHeaderData(c, Qt::Horizontal, names[c]);
+    // The grid reads the invoices through the database layer as it scrolls,
+    // whatever their number: a read that fails, a lost connection among
+    // others, is told to the clerk, and the next step connects again.
+    const auto failed = [this](const db::Error& e) {
+        ctx_.ui.message(
+            db::clerkMessage(e, QStringLiteral("The invoices could not be read.\n") + e.message()),
+            QStringLiteral("Error"), platform::Icon::Stop);
+    };
+    db::Cursor invoices;
+    try {
+        invoices = ctx_.db.cursor(QStringLiteral("SELECT * FROM SalesInvoice ORDER BY NoFaktur"));
+    } catch (const db::Error& e) {
+        failed(e);
     }
+    auto* model = new CursorRowsModel(std::move(invoices), failed, DataGrid1);
+    model->fetchMore({});
     DataGrid1->setModel(model);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

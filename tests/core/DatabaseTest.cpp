@@ -13,7 +13,9 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using testsupport::TestDb;
 
@@ -474,6 +476,7 @@ struct FakeLink {
     int rows = 5;
     int cutAfter = -1; // the link fails at the fetch of this row (-1: never)
     bool down = false;
+    QStringList log; // what reached the driver: statements, and its transaction calls
 };
 FakeLink gLink;
 
@@ -485,6 +488,7 @@ protected:
     QVariant data(int) override { return at() + 1; }
     bool isNull(int) override { return false; }
     bool reset(const QString& sql) override {
+        gLink.log << sql;
         if (gLink.down) return fail();
         rows_ = sql.contains(QLatin1String("FROM Numbers")) ? gLink.rows : 1;
         setSelect(true);
@@ -530,7 +534,33 @@ public:
     }
     void close() override { setOpen(false); }
     QSqlResult* createResult() const override { return new FakeResult(this); }
+    bool beginTransaction() override { return logged("begin"); }
+    bool commitTransaction() override { return logged("commit"); }
+    bool rollbackTransaction() override { return logged("rollback"); }
+
+private:
+    bool logged(const char* call) {
+        gLink.log << QString::fromLatin1(call);
+        return !gLink.down;
+    }
 };
+
+// A connection through the fake driver, which in this process stands for ODBC's.
+std::unique_ptr<db::Database> openFakeOdbc(const QString& name) {
+    QSqlDatabase::registerSqlDriver(QStringLiteral("QODBC"), new QSqlDriverCreator<FakeDriver>);
+    db::ConnectionSpec spec;
+    spec.engine = db::Engine::ODBC;
+    spec.dataSource = QStringLiteral("DSN=fake");
+    return db::Database::open(spec, {}, name);
+}
+
+void expectLost(const db::Error& e) {
+    EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("The connection to the database server was lost")))
+        << e.what();
+    EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+        << e.what();
+}
 
 // On PostgreSQL a statement without rows sends its values on its own; every
 // kind of value must reach the server as the one a query's statement gives it.
@@ -554,6 +584,9 @@ TEST(Database, WritesStoreEveryKindOfValueAsAQueryDoes) {
         {"big integer", "BIGINT", qlonglong(9007199254740993LL), "9007199254740993"},
         {"integer as text", "TEXT", 7, "'7'"},
         {"true", "INTEGER", true, "1"},
+        {"decimal into an integer", "INTEGER", 100000.0, "100000"},
+        {"decimal into a text", "TEXT", 100000.0, "'100000'"},
+        {"small decimal into a text", "TEXT", 1.5e-7, "'0.00000015'"},
         {"false", "INTEGER", false, "0"},
         {"a tenth", "DOUBLE PRECISION", 0.1, "0.1::float8"},
         {"a third", "DOUBLE PRECISION", 1.0 / 3.0, "(1::float8 / 3)"},
@@ -635,20 +668,8 @@ TEST(Database, AFailedWriteCanRunAgainAfterItsTransaction) {
 }
 
 TEST(Database, RowsCutOffUnderACursorAreAnErrorNeverAShorterList) {
-    // In this process the ODBC driver is the fake one.
-    QSqlDatabase::registerSqlDriver(QStringLiteral("QODBC"), new QSqlDriverCreator<FakeDriver>);
-    db::ConnectionSpec spec;
-    spec.engine = db::Engine::ODBC;
-    spec.dataSource = QStringLiteral("DSN=fake");
-    auto d = db::Database::open(spec, {}, QStringLiteral("fake_link"));
+    auto d = openFakeOdbc(QStringLiteral("fake_link"));
     const QString sql = QStringLiteral("SELECT n FROM Numbers");
-    const auto expectLost = [](const db::Error& e) {
-        EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The connection to the database server was lost")))
-            << e.what();
-        EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
-            << e.what();
-    };
     // Reads the cursor on to the loss; the rows it handed over, counting from `rows`.
     auto readToTheLoss = [&](db::Cursor& c, int rows) {
         try {
@@ -662,13 +683,13 @@ TEST(Database, RowsCutOffUnderACursorAreAnErrorNeverAShorterList) {
     };
     {
         SCOPED_TRACE("the cursor's own fetch");
-        gLink = {5, 3, false};
+        gLink = {5, 3, false, {}};
         db::Cursor c = d->cursor(sql);
         EXPECT_EQ(readToTheLoss(c, 0), 3);
     }
     {
         SCOPED_TRACE("another statement reads the open cursor's rows ahead");
-        gLink = {5, 3, false};
+        gLink = {5, 3, false, {}};
         db::Cursor c = d->cursor(sql);
         ASSERT_TRUE(c.next());
         try {
@@ -679,12 +700,87 @@ TEST(Database, RowsCutOffUnderACursorAreAnErrorNeverAShorterList) {
         }
         EXPECT_EQ(readToTheLoss(c, 1), 3) << "the rows read ahead are handed over first";
     }
-    gLink = {5, -1, false};
+    gLink = {5, -1, false, {}};
     EXPECT_EQ(d->value(QStringLiteral("SELECT 1")).toInt(), 1) << "the next step connects again";
     int rows = 0;
     for (db::Cursor c = d->cursor(sql); c.next();)
         ++rows;
     EXPECT_EQ(rows, 5);
+}
+
+// A fetch that fails is a lost connection, never the end of the rows: not at
+// the first row either, where a look-up would read "not there" and a posting
+// go on from it.
+TEST(Database, AFirstFetchThatFailsIsALostConnectionNeverNoRow) {
+    auto d = openFakeOdbc(QStringLiteral("fake_first"));
+    const QString sql = QStringLiteral("SELECT n FROM Numbers");
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"value", [&] { d->value(sql); }},
+        {"query", [&] { d->query(sql); }},
+        {"cursor", [&] { d->cursor(sql).next(); }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        gLink = {5, 0, false, {}};
+        try {
+            read();
+            ADD_FAILURE() << "a failed first fetch read as no row";
+        } catch (const db::Error& e) {
+            expectLost(e);
+        }
+        gLink = {5, -1, false, {}};
+        EXPECT_EQ(d->value(sql).toInt(), 1) << "the next step connects again";
+    }
+}
+
+// ODBC reaches servers that take no "BEGIN" (Oracle, SQL Server): the driver's
+// own calls begin and end a transaction. Their savepoints share no syntax
+// either, so an inner level takes none: one that fails undoes the whole.
+TEST(Database, OdbcTransactionsRunThroughTheDriver) {
+    auto d = openFakeOdbc(QStringLiteral("fake_transactions"));
+    QStringList seen;
+    db::setStatementObserver(*d, [&](const QString& sql, const db::Params&) { seen << sql; });
+    const QString one = QStringLiteral("UPDATE Numbers SET n = 1"),
+                  two = QStringLiteral("UPDATE Numbers SET n = 2");
+    gLink = {};
+    d->transact([&] {
+        d->exec(one);
+        d->transact([&] { d->exec(two); });
+    });
+    EXPECT_EQ(gLink.log, QStringList({"begin", one, two, "commit"}));
+    EXPECT_EQ(seen, QStringList({"BEGIN", one, two, "COMMIT"})) << "the observer sees the steps all the same";
+
+    gLink = {};
+    EXPECT_THROW(d->transact([&] {
+        d->exec(one);
+        try {
+            d->transact([&] {
+                d->exec(two);
+                throw std::runtime_error("refused");
+            });
+        } catch (const std::runtime_error&) {
+        }
+    }),
+                 db::Error);
+    EXPECT_EQ(gLink.log, QStringList({"begin", one, two, "rollback"}));
+    EXPECT_FALSE(d->inTransaction());
+    db::setStatementObserver(*d, {});
+}
+
+// The client library would connect again on its own under a transaction, and
+// the rest of a posting would run on a new session: the option is left out.
+TEST(Database, AMySqlConnectionNeverReconnectsOnItsOwn) {
+    const struct {
+        const char* options;
+        const char* kept;
+    } cases[] = {{"MYSQL_OPT_RECONNECT=1", ""},
+                 {"CLIENT_COMPRESS;MYSQL_OPT_RECONNECT=TRUE;MYSQL_OPT_CONNECT_TIMEOUT=5",
+                  "CLIENT_COMPRESS;MYSQL_OPT_CONNECT_TIMEOUT=5"},
+                 {" mysql_opt_reconnect ", ""},
+                 {"MYSQL_OPT_READ_TIMEOUT=30", "MYSQL_OPT_READ_TIMEOUT=30"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(db::withoutReconnect(QString::fromLatin1(c.options)), QString::fromLatin1(c.kept))
+            << c.options;
 }
 
 } // namespace

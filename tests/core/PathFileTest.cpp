@@ -1,5 +1,6 @@
 #include "db/PathFile.h"
 #include "db/ConnectionString.h"
+#include "db/Database.h"
 #include "db/Error.h"
 
 #include <QFile>
@@ -120,6 +121,52 @@ TEST(ConnectionString, WrittenBackReadsTheSame) {
         EXPECT_EQ(again.password, s.password) << written.toStdString();
         EXPECT_EQ(again.options, s.options) << written.toStdString();
     }
+}
+
+// No message may carry a password, whatever the engine or the key's spelling:
+// a connection that fails to open names its data source without it, and the
+// driver's words are cleared of any they repeat.
+TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
+    const char* const failing[] = {
+        "Provider=ODBC;DSN=NoSuchOrders;UID=clerk;PWD=s3cret",
+        "Provider=ODBC;DSN=NoSuchOrders;pwd=s3cret;UID=clerk",
+        "Provider=MSDASQL;DSN=NoSuchOrders;Password='s3cret;x'",
+        "Provider=ODBC;DSN=NoSuchOrders;Pwd={s3cret}};x}",
+        "Provider=ODBC;DSN=NoSuchOrders;Pass Word=s3cret",
+        "Provider=ODBC;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=d;Uid=u;PWD=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=s3cret",
+        "Provider=MySQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;PWD=s3cret",
+        // a password key without its "=" does not show what follows it
+        "Provider=ODBC;DSN=NoSuchOrders;PWD s3cret",
+    };
+    int n = 0;
+    for (const char* text : failing) {
+        try {
+            db::Database::open(db::parseConnectionString(QString::fromLatin1(text)), {},
+                               QStringLiteral("secret_%1").arg(++n));
+            ADD_FAILURE() << text << ": opened";
+        } catch (const db::Error& e) {
+            EXPECT_FALSE(e.message().contains(QLatin1String("s3cret"), Qt::CaseInsensitive))
+                << text << ": " << e.what();
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String("s3cret"))) << text;
+        }
+    }
+
+    // What the driver's words may repeat of a connection string.
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"DSN=Orders;UID=clerk;PWD=s3cret", "DSN=Orders;UID=clerk;PWD=***"},
+        {"pwd = 's3;cret' ;UID=x", "pwd = *** ;UID=x"},
+        {"Password={s3}};cret};UID=x", "Password=***;UID=x"},
+        {"SSLPassword=s3cret;PASSWORD2=\"s3\"\"cret\"", "SSLPassword=***;PASSWORD2=***"},
+        {"[unixODBC]Connect failed: PWD=s3cret\nnext line", "[unixODBC]Connect failed: PWD=***\nnext line"},
+        {"password authentication failed for user \"u\"", "password authentication failed for user \"u\""},
+        {"DSN=Orders;UID=clerk", "DSN=Orders;UID=clerk"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::withoutPasswords(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown)) << c.text;
 }
 
 } // namespace

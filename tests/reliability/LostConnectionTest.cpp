@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QThread>
 #include <cstdio>
+#include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -216,60 +218,120 @@ TEST_F(LostConnection, TheSessionKeepsTheSitesOwnSettings) {
 }
 
 // Rows asked of the server: a connection ended while it sends them is an
-// error, never a shorter list taken for the whole. Qt's PostgreSQL driver
-// reads a result whole at its exec, so the loss fails the statement itself,
-// for a materialised result and a cursor alike.
+// error, never a shorter list taken for the whole, nor "no row". Qt's
+// PostgreSQL driver streams a forward-only result (the exec returns with the
+// first row, each later one comes at its fetch); the server sends a prepared
+// statement's rows once it has them all, so the session is ended while the
+// server waits for the client to take them: the loss meets a fetch in the
+// middle of the rows. A value whose row the server has not made yet fails too.
 TEST_F(LostConnection, RowsCutShortAreAnErrorNotAShortResult) {
-    // The server sends the first rows, then waits at row 2000, where another
-    // thread ends the connection.
-    const QString sql = QStringLiteral(
-        "SELECT g, repeat('x', 100) AS pad, CASE WHEN g = 2000 THEN pg_sleep(60) END AS w FROM "
-        "generate_series(1, 3000) AS g");
+    // Far more than the sockets between the two hold.
+    const QString sql =
+        QStringLiteral("SELECT g, repeat('x', 100) AS pad FROM generate_series(1, 300000) AS g");
     const db::ConnectionSpec spec = db::parseConnectionString(shared_->connectionString());
-    auto endSoon = [&](qint64 pid) {
-        return std::thread([spec, pid] {
+    // Ends the session once it waits for the client (within 30 s): the server
+    // writing rows the client has not taken yet, or sleeping in pg_sleep.
+    auto endWhen = [&](qint64 pid, const char* waitEvent) {
+        return std::thread([spec, pid, waitEvent] {
             auto killer = db::Database::open(spec, {}, QStringLiteral("killer"));
-            // Once the server waits at row 2000 (within 30 s).
-            for (int i = 0; i < 1500; ++i) {
+            for (int i = 0; i < 15000; ++i) {
                 if (killer
                         ->value(QStringLiteral("SELECT wait_event FROM pg_stat_activity WHERE pid = ?"),
                                 {pid})
-                        .toString() == QLatin1String("PgSleep"))
+                        .toString() == QLatin1String(waitEvent))
                     break;
-                QThread::msleep(20);
+                QThread::msleep(2);
             }
             killer->value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid});
         });
     };
+    const auto expectLost = [](const db::Error& e) {
+        EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
+            << e.what();
+    };
     {
-        std::thread t = endSoon(backend());
+        SCOPED_TRACE("a cursor");
+        const qint64 pid = backend();
+        db::Cursor c = victim().cursor(sql);
+        ASSERT_TRUE(c.next());
+        // The client takes no row while the server fills the sockets and waits.
+        std::thread t = endWhen(pid, "ClientWrite");
+        t.join();
+        int rows = 1;
+        try {
+            while (c.next())
+                ++rows;
+            ADD_FAILURE() << "a cursor ended after " << rows << " rows as if at the end";
+        } catch (const db::Error& e) {
+            expectLost(e);
+        }
+        // The rows on their way came after the end of the session: it cut the stream.
+        EXPECT_GT(rows, 1);
+        EXPECT_LT(rows, 300000);
+    }
+    {
+        SCOPED_TRACE("a materialised result");
+        std::thread t = endWhen(backend(), "ClientWrite");
         int rows = -1;
         try {
             rows = victim().query(sql).size();
         } catch (const db::Error& e) {
-            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
-            EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
-                << e.what();
+            expectLost(e);
         }
         t.join();
         EXPECT_EQ(rows, -1) << "a result of " << rows << " rows taken for the whole";
     }
     {
-        std::thread t = endSoon(backend());
-        int rows = 0;
+        SCOPED_TRACE("a value");
+        std::thread t = endWhen(backend(), "PgSleep");
+        QVariant v;
         try {
-            db::Cursor c = victim().cursor(sql);
-            while (c.next())
-                ++rows;
-            ADD_FAILURE() << "a cursor ended after " << rows << " rows as if at the end";
+            v = victim().value(QStringLiteral("SELECT 1 AS one FROM (SELECT pg_sleep(60)) AS w"));
+            ADD_FAILURE() << "a value read as " << (v.isValid() ? "a row" : "no row")
+                          << " over an ended connection";
         } catch (const db::Error& e) {
-            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
-            EXPECT_TRUE(e.message().endsWith(QStringLiteral("The program connects again at the next step.")))
-                << e.what();
+            expectLost(e);
         }
         t.join();
     }
     EXPECT_EQ(victim().value(QStringLiteral("SELECT COUNT(*) FROM generate_series(1, 3000)")).toInt(), 3000);
+}
+
+// A connection that cannot be made again says so, and that nothing of the
+// step was saved; once the server takes it again, the next step goes on. Its
+// password is in no message.
+TEST_F(LostConnection, AFailedReconnectSaysNothingOfTheStepWasSaved) {
+    const QString role = QStringLiteral("lc_again_%1").arg(QCoreApplication::applicationPid());
+    server().execScript(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'S3cretWord'").arg(role));
+    {
+        db::ConnectionSpec spec = db::parseConnectionString(shared_->connectionString());
+        spec.user = role;
+        spec.password = QStringLiteral("S3cretWord");
+        auto d = db::Database::open(spec, {}, QStringLiteral("again"));
+        const qint64 pid = d->value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        server().execScript(QStringLiteral("ALTER ROLE %1 NOLOGIN").arg(role));
+        terminate(pid);
+        EXPECT_THROW(d->value(QStringLiteral("SELECT 1")), db::Error) << "the loss itself";
+        try {
+            d->exec(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "connected as a role that may not log in";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::Error::Kind::Connection) << e.what();
+            const QString m = e.message();
+            EXPECT_TRUE(m.startsWith(QStringLiteral(
+                "The connection to the database server was lost and could not be made again: ")))
+                << e.what();
+            EXPECT_TRUE(
+                m.contains(QStringLiteral("\nNothing of this step was saved. The program connects again "
+                                          "at the next step.")))
+                << e.what();
+            EXPECT_FALSE(m.contains(QStringLiteral("S3cretWord"))) << e.what();
+        }
+        server().execScript(QStringLiteral("ALTER ROLE %1 LOGIN").arg(role));
+        EXPECT_EQ(d->value(QStringLiteral("SELECT 2")).toInt(), 2);
+    }
+    server().execScript(QStringLiteral("DROP ROLE %1").arg(role));
 }
 
 // The same losses through Qt's ODBC driver and the PostgreSQL ODBC driver
@@ -436,4 +498,25 @@ TEST(LostMySqlConnection, AKilledSessionIsLostAndTheNextStepConnectsAgain) {
         }
         EXPECT_NE(id(), before) << how << ": the next step connects again";
     }
+}
+
+// A connection string that asks the client library to connect again on its
+// own: the library would run a statement after a loss, even a posting's
+// COMMIT, on a new session. The connection is made without it.
+TEST(LostMySqlConnection, TheClientLibraryNeverConnectsAgainOnItsOwn) {
+    const QString conn = qEnvironmentVariable("RUROZI_TEST_MARIADB");
+    if (conn.isEmpty())
+        GTEST_SKIP() << "RUROZI_TEST_MARIADB is not set (script/test starts a MariaDB server)";
+    auto d = db::Database::open(db::parseConnectionString(conn + QStringLiteral(";MYSQL_OPT_RECONNECT=1")),
+                                {}, QStringLiteral("my_reconnect"));
+    // The option as the client library the driver loaded holds it.
+    using GetOption = int (*)(void*, int, void*);
+    void* lib = dlopen("libmariadb.so.3", RTLD_LAZY | RTLD_NOLOAD);
+    const auto get = lib ? reinterpret_cast<GetOption>(dlsym(lib, "mysql_get_option")) : nullptr;
+    const QVariant h = d->qt().driver()->handle();
+    if (!get || !h.isValid()) GTEST_SKIP() << "the MySQL client library is not MariaDB's";
+    char reconnect = 1; // my_bool
+    ASSERT_EQ(get(*static_cast<void* const*>(h.constData()), 20 /* MYSQL_OPT_RECONNECT */, &reconnect), 0);
+    EXPECT_EQ(reconnect, 0);
+    dlclose(lib);
 }

@@ -10,6 +10,7 @@
 #include "db/StatementObserver.h"
 
 #include <QPointer>
+#include <QTableView>
 
 using namespace testsupport;
 
@@ -66,6 +67,48 @@ TEST_F(LostConnectionWindows, TheWorkEffortTransferSaysOnlyWhatALostCommitLeaves
     clock().advance(2000);
     EXPECT_EQ(lastBox().text.toStdString(), kLostAtCommit.toStdString());
     EXPECT_EQ(lastBox().title, "Error");
+}
+
+// The customs window's invoice list is read through the database layer: a
+// read the loss cut is told in the layer's words, never shown as an empty
+// list, and the next opening connects again. On a server the session itself
+// is ended; everywhere the loss is also made as an error of its kind.
+TEST_F(LostConnectionWindows, TheCustomsInvoiceListSaysTheConnectionWasLost) {
+    db().exec("INSERT INTO SalesInvoice (NoFaktur, NoSuratJln) VALUES ('FK/0001', 'SJ000001')");
+    const auto listed = [this] {
+        platform::Form* f = open(QStringLiteral("FrmInputVUR"));
+        const int rows = control<QTableView>(f, "DataGrid1")->model()->rowCount();
+        f->close();
+        return rows;
+    };
+    const QString lost =
+        QStringLiteral("The connection to the database server was lost (server closed the "
+                       "connection unexpectedly).\nThe program connects again at the next step.");
+    db::setStatementObserver(db(), [lost](const QString& sql, const db::Params&) {
+        if (sql.contains(QLatin1String("FROM SalesInvoice")))
+            throw db::Error(db::Error::Kind::Connection, lost, sql);
+    });
+    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(messages(), QStringList{lost});
+    db::setStatementObserver(db(), {});
+    ui().clearBoxes();
+    EXPECT_EQ(listed(), 1);
+    EXPECT_TRUE(messages().isEmpty());
+
+    if (!testsupport::usingPostgres()) return;
+    auto killer = db::Database::open(db::parseConnectionString(testsupport::postgresConnectionString()), {},
+                                     QStringLiteral("customs_killer"));
+    killer->value(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"),
+                  {db().value(QStringLiteral("SELECT pg_backend_pid()"))});
+    EXPECT_EQ(listed(), 0);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("The connection to the database server was lost")))
+        << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].endsWith(QStringLiteral("The program connects again at the next step.")))
+        << messages()[0].toStdString();
+    ui().clearBoxes();
+    EXPECT_EQ(listed(), 1) << "the next opening connects again";
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 } // namespace

@@ -324,7 +324,11 @@ inline void deliveryRound(db::Database& d) {
 }
 
 // A goods receipt of two lines (the first takes the number, the second keeps
-// it) and a material receipt line.
+// it) and a material receipt line, each on a day of the round's own: a day has
+// 999 material receipt numbers, which a run would use up, and every round after
+// would be refused instead of posted. A refused line fails the round: each is
+// meant to be saved, and a refusal that hid a lost connection would pass for
+// a posting.
 inline void receiptRound(db::Database& d, int round) {
     // The order the receipts answer: saved as the order window saves it, with a line that has
     // room for every receipt the trials post (the other postings' checks never see it).
@@ -336,25 +340,34 @@ inline void receiptRound(db::Database& d, int round) {
             d,
             {po, QStringLiteral("0000001"), QStringLiteral("100"), QStringLiteral("1000000000"), {}, false});
     }
+    const auto refused = [](const char* what, int why) {
+        throw db::Error(db::Error::Kind::Other,
+                        QStringLiteral("the %1 was refused (outcome %2)").arg(QLatin1String(what)).arg(why));
+    };
+    const QDateTime now(kNow.date().addDays(round), kNow.time());
     purchasing::GoodsLine g;
-    g.day = kNow.date();
-    g.now = kNow;
+    g.day = now.date();
+    g.now = now;
     g.orderId = po;
     g.productId = QStringLiteral("0000001");
     g.quantity = QString::number(1 + round % 5);
     g.receiver = QStringLiteral("Budi");
-    g.keptReceipt = purchasing::receiveGoods(d, g).receipt;
-    purchasing::receiveGoods(d, g);
+    for (int line = 0; line < 2; ++line) {
+        const purchasing::GoodsOutcome o = purchasing::receiveGoods(d, g);
+        if (o.result != purchasing::GoodsSave::Saved) refused("goods receipt", int(o.result));
+        g.keptReceipt = o.receipt;
+    }
     purchasing::MaterialLine m;
-    m.day = kNow.date();
-    m.now = kNow;
+    m.day = now.date();
+    m.now = now;
     m.supplier = QStringLiteral("S0001");
     m.orderId = g.orderId;
     m.productId = g.productId;
     m.material = QStringLiteral("200001");
     m.pieces = QStringLiteral("2");
     m.weight = QStringLiteral("3");
-    purchasing::saveMaterialLine(d, m);
+    const purchasing::MaterialOutcome o = purchasing::saveMaterialLine(d, m);
+    if (o.result != purchasing::MaterialSave::Saved) refused("material receipt", int(o.result));
 }
 
 // ---- invariants: each returns the faults it found, empty when all hold.

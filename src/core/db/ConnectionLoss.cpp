@@ -22,8 +22,11 @@ QString lost::serverWords(const QString& detail) {
 }
 
 QString lost::notMadeAgain(const QString& detail) {
-    return QStringLiteral("The connection to the database server was lost and could not be made again: %1")
-        .arg(detail.simplified());
+    // Made again before the step's first statement: none of it reached the server.
+    return QStringLiteral("The connection to the database server was lost and could not be made again: %1\n"
+                          "Nothing of this step was saved. ")
+               .arg(detail.simplified()) +
+           nextStep();
 }
 
 QString lost::notSaved() {
@@ -177,6 +180,16 @@ QString withWaitBounds(const QString& options, const ClientSettings& site) {
     for (const auto& b : bounds)
         if (!given.contains(QLatin1String(b[0])))
             out << QLatin1String(b[0]) + QLatin1Char('=') + QLatin1String(b[1]);
+    return out.join(QLatin1Char(';'));
+}
+
+QString withoutReconnect(const QString& options) {
+    QStringList out;
+    for (const QString& o : options.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (o.section(QLatin1Char('='), 0, 0)
+                .trimmed()
+                .compare(QLatin1String("MYSQL_OPT_RECONNECT"), Qt::CaseInsensitive) != 0)
+            out << o;
     return out.join(QLatin1Char(';'));
 }
 

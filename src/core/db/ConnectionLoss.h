@@ -31,4 +31,10 @@ ClientSettings clientSettings(const QString& options);
 // neither they, the service file nor libpq's environment set.
 QString withWaitBounds(const QString& options, const ClientSettings& site);
 
+// The driver options of a MySQL connection without MYSQL_OPT_RECONNECT, whatever
+// its value: the client library would connect again on its own when a statement
+// finds the connection gone, and the rest of a posting would run, committed
+// statement by statement, on a new session.
+QString withoutReconnect(const QString& options);
+
 } // namespace db

@@ -2,9 +2,16 @@
 
 #include "db/Error.h"
 
+#include <QRegularExpression>
+
 namespace db {
 
 namespace {
+
+// The word that makes a key a password's, however it is written: "Password",
+// "PWD", "pwd", "Pass Word" (the blanks in a key are not read); withoutPasswords
+// also takes the drivers' own keys around it ("SSLPassword", "PASSWORD2").
+constexpr char kPasswordWord[] = R"((?:p\s*a\s*s\s*s\s*w\s*o\s*r\s*d|p\s*w\s*d))";
 
 struct Pair {
     QString key, value;
@@ -22,9 +29,15 @@ QList<Pair> splitPairs(const QString& s) {
         if (i >= n) break;
         const int eq = s.indexOf(QLatin1Char('='), i);
         const int semi = s.indexOf(QLatin1Char(';'), i);
-        if (eq < 0 || (semi >= 0 && semi < eq))
-            throw Error(Error::Kind::Connection, QStringLiteral("Connection string: \"%1\" has no value")
-                                                     .arg(s.mid(i, semi < 0 ? -1 : semi - i).trimmed()));
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            // A password key written without its "=" is named, not what follows it.
+            QString stray = s.mid(i, semi < 0 ? -1 : semi - i).trimmed();
+            static const QRegularExpression password(QLatin1String(R"(^\w*?)") + QLatin1String(kPasswordWord),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = password.match(stray); m.hasMatch()) stray = m.captured(0);
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("Connection string: \"%1\" has no value").arg(stray));
+        }
         Pair p;
         p.key = s.mid(i, eq - i).trimmed();
         i = eq + 1;
@@ -119,6 +132,17 @@ QString driverOptions(const QList<Pair>& extra) {
 }
 
 } // namespace
+
+QString withoutPasswords(const QString& text) {
+    // The value as splitPairs reads it: between braces ("}}" inside), between
+    // quotes (doubled inside), or up to the next ";" or line end.
+    static const QRegularExpression pair(
+        QLatin1String(R"((?<!\w)(\w*)") + QLatin1String(kPasswordWord) +
+            QLatin1String(R"(\w*\s*=\s*)(\{(?:\}\}|[^}])*\}?|"(?:""|[^"])*"?|'(?:''|[^'])*'?|[^;\r\n]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    return out.replace(pair, QStringLiteral("\\1***"));
+}
 
 QString engineName(Engine e) {
     switch (e) {

@@ -28,5 +28,9 @@ ConnectionSpec parseConnectionString(const QString& text);
 // The connection string that reads back as `spec`; values are quoted where they need it.
 QString writeConnectionString(const ConnectionSpec& spec);
 QString engineName(Engine e);
+// The text with the value of every password pair in it ("Password=…", "PWD=…",
+// whatever the case or quoting) replaced by "***": for any message, log line or
+// title that names a connection string or repeats a driver's words about one.
+QString withoutPasswords(const QString& text);
 
 } // namespace db

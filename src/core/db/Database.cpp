@@ -101,14 +101,16 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
             q.setPassword(spec.password);
             const QString options = spec.engine == Engine::PostgreSQL
                                         ? withWaitBounds(spec.options, clientSettings(spec.options))
-                                        : spec.options;
+                                        : withoutReconnect(spec.options);
             if (!options.isEmpty()) q.setConnectOptions(options);
         }
+        // The ODBC string is named without its password, which the clerk may
+        // not read; the driver's words are cleared of any it repeats.
         if (!q.open())
             failOpen(QStringLiteral("Cannot connect to the %1 database %2: %3")
                          .arg(engineName(spec.engine),
-                              spec.database.isEmpty() ? spec.dataSource : spec.database,
-                              q.lastError().text()));
+                              spec.database.isEmpty() ? withoutPasswords(spec.dataSource) : spec.database,
+                              withoutPasswords(q.lastError().text())));
         d->b_ = detail::makeQtBackend(spec.engine, connectionName);
         startSession(*d->b_, spec.engine);
         break;
@@ -121,7 +123,7 @@ Database::~Database() {
     setStatementObserver(*this, {});
     if (b_) {
         if (depth_ > 0 && !b_->connectionLost()) try {
-                b_->execRaw(QStringLiteral("ROLLBACK"));
+                b_->rollbackTransaction();
             } catch (...) {
             }
         b_->close();
@@ -209,6 +211,14 @@ void rawStatement(const Database& d, Backend& b, int depth, const QString& sql, 
         b, d.engine(), depth, [&] { b.execRaw(sql); }, step);
 }
 
+// An end of the outermost transaction, seen by the observer under the
+// statement's own word whether the engine runs it as one or as a driver call.
+template <class F>
+void transactionStep(const Database& d, Backend& b, int depth, const QString& word, Step step, F&& f) {
+    observe(&d, word);
+    guarded(b, d.engine(), depth, std::forward<F>(f), step);
+}
+
 } // namespace
 
 void setStatementObserver(const Database& db, StatementObserver f) {
@@ -272,13 +282,20 @@ void Database::execScript(const QString& sql) {
         }
 }
 
+// ODBC reaches servers that share no savepoint syntax (SQL Server has none
+// by that name, Oracle releases none): inner levels there only count, as in a
+// Batch.
+bool Database::savepoints() const {
+    return innerSavepoints_ && engine_ != Engine::ODBC;
+}
+
 void Database::begin() {
     if (depth_ == 0) {
-        rawStatement(*this, *b_, depth_,
-                     engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
-                     Step::Begin);
+        const QString sql =
+            engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+        transactionStep(*this, *b_, depth_, sql, Step::Begin, [&] { b_->beginTransaction(sql); });
         innerFailed_ = false;
-    } else if (innerSavepoints_) {
+    } else if (savepoints()) {
         rawStatement(*this, *b_, depth_, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     }
     ++depth_;
@@ -293,8 +310,9 @@ void Database::commit() {
             throw Error(Error::Kind::Other,
                         QStringLiteral("A step inside the transaction failed; all of it was rolled back"));
         }
-        rawStatement(*this, *b_, depth_, QStringLiteral("COMMIT"), Step::Commit);
-    } else if (innerSavepoints_) {
+        transactionStep(*this, *b_, depth_, QStringLiteral("COMMIT"), Step::Commit,
+                        [&] { b_->commitTransaction(); });
+    } else if (savepoints()) {
         rawStatement(*this, *b_, depth_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
     }
     --depth_;
@@ -309,8 +327,9 @@ void Database::rollback() {
     }
     if (depth_ == 0) {
         innerFailed_ = false;
-        rawStatement(*this, *b_, depth_, QStringLiteral("ROLLBACK"));
-    } else if (!innerSavepoints_) {
+        transactionStep(*this, *b_, depth_, QStringLiteral("ROLLBACK"), Step::Statement,
+                        [&] { b_->rollbackTransaction(); });
+    } else if (!savepoints()) {
         innerFailed_ = true;
     } else {
         rawStatement(*this, *b_, depth_, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));

@@ -110,7 +110,9 @@ public:
     void execScript(const QString& sql);
 
     // Transactions: the outermost begin takes the writer's lock (BEGIN IMMEDIATE
-    // on SQLite); inner ones are savepoints. Use db::Transaction, not these.
+    // on SQLite; on ODBC the driver's own calls begin and end it); inner ones
+    // are savepoints, except on ODBC, where an inner level only counts and its
+    // rollback fails the whole, as in a Batch. Use db::Transaction, not these.
     void begin();
     void commit();
     void rollback();
@@ -137,6 +139,8 @@ public:
 
 private:
     Database() = default;
+    // Whether an inner level takes a savepoint (not inside a Batch, not on ODBC).
+    bool savepoints() const;
     friend class Transaction;
     friend class Batch;
     Engine engine_ = Engine::SQLite;

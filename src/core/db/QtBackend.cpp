@@ -102,10 +102,13 @@ QByteArray numberedPlaceholders(const QString& sql, int& n) {
 }
 
 // A value as the text PostgreSQL reads for a parameter, the same value the Qt
-// driver writes into its statement: numbers in their shortest exact form, byte
-// arrays in bytea's hex form (also what a text column got from the driver).
-// The value comes through toDbValue, so dates and times are text already.
-// Returns false for a null.
+// driver writes into its statement: byte arrays in bytea's hex form (also what
+// a text column got from the driver). A decimal goes in its shortest exact
+// digits without an exponent, a whole one as an integer: the driver writes it
+// as a numeric literal, which an integer column takes and a text column keeps
+// in that form, where the text "1e+05" would be refused by the one and kept
+// as it stands by the other. The value comes through toDbValue, so dates and
+// times are text already. Returns false for a null.
 bool pgText(const QVariant& v, QByteArray& out) {
     if (!v.isValid() || v.isNull()) return false;
     switch (v.typeId()) {
@@ -130,7 +133,7 @@ bool pgText(const QVariant& v, QByteArray& out) {
         else if (std::isinf(d))
             out = d < 0 ? QByteArrayLiteral("-Infinity") : QByteArrayLiteral("Infinity");
         else
-            out = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            out = QByteArray::number(d, 'f', QLocale::FloatingPointShortest);
         break;
     }
     case QMetaType::Bool:
@@ -170,8 +173,33 @@ public:
         if (streaming_) streaming_->abandon();
         QSqlDatabase q = qdb();
         q.close();
-        if (!q.open()) throw Error(Error::Kind::Connection, lost::notMadeAgain(q.lastError().text()));
+        if (!q.open())
+            throw Error(Error::Kind::Connection, lost::notMadeAgain(withoutPasswords(q.lastError().text())));
         lost_ = false;
+    }
+
+    // ODBC begins and ends a transaction through the driver (autocommit off,
+    // then SQLEndTran): not every server behind it takes "BEGIN" (Oracle and
+    // SQL Server refuse it), and the driver keeps its own state in step.
+    void beginTransaction(const QString& sql) override {
+        if (engine_ != Engine::ODBC) return Backend::beginTransaction(sql);
+        driverTransaction(sql, [](QSqlDatabase& q) { return q.transaction(); });
+    }
+    void commitTransaction() override {
+        if (engine_ != Engine::ODBC) return Backend::commitTransaction();
+        driverTransaction(QStringLiteral("COMMIT"), [](QSqlDatabase& q) { return q.commit(); });
+    }
+    void rollbackTransaction() override {
+        if (engine_ != Engine::ODBC) return Backend::rollbackTransaction();
+        driverTransaction(QStringLiteral("ROLLBACK"), [](QSqlDatabase& q) { return q.rollback(); });
+    }
+    template <class F> void driverTransaction(const QString& word, F&& call) {
+        drainStreaming();
+        QSqlDatabase q = qdb();
+        if (!q.driver()->hasFeature(QSqlDriver::Transactions))
+            throw Error(Error::Kind::Other, QStringLiteral("The ODBC database does not support transactions"),
+                        word);
+        if (!call(q)) fail(q.lastError(), word);
     }
 
     // The query (when there is one) lets ODBC's SQLSTATE be read.
@@ -275,7 +303,12 @@ public:
     QVariant value(const QString& sql, const Params& p) override {
         QSqlQuery& q = run(sql, p);
         QVariant v;
-        if (q.next()) v = clean(q.value(0));
+        // No row is an answer only when the fetch did not fail: a loss met at
+        // the first fetch is no "not there".
+        if (q.next())
+            v = clean(q.value(0));
+        else
+            failIfFetchFailed(q, sql);
         q.finish();
         return v;
     }
@@ -296,10 +329,13 @@ public:
     }
 
     // Forward-only, taking the rows as the driver hands them over. Qt 6.4's
-    // PostgreSQL and MySQL drivers read a result whole at its exec (a loss
-    // while the server sends it fails the exec); ODBC's fetches row by row,
-    // and its connection runs nothing else while rows are still coming, so
-    // before another statement runs the open cursor reads the rest ahead.
+    // PostgreSQL driver streams such a result (libpq's single-row mode: the
+    // exec returns with the first row, each later one comes at its fetch) and
+    // ODBC's fetches row by row, so a loss while the server sends the rows
+    // fails a fetch, not the exec; only MySQL's driver reads a result whole at
+    // its exec. A connection whose rows are still coming runs nothing else (a
+    // new statement would throw the rest away), so before another statement
+    // runs the open cursor reads the rest ahead.
     class QtCursor : public CursorImpl {
     public:
         QtCursor(QtBackend& b, const QString& sql, const Params& p) : b_(b), q_(b.qdb()), sql_(sql) {

@@ -50,6 +50,11 @@ public:
     virtual QVariant value(const QString& sql, const Params& p) = 0;
     virtual qint64 insertReturningId(const QString& sql, const Params& p, const QString& idColumn) = 0;
     virtual void execRaw(const QString& sql) = 0;
+    // The ends of the outermost transaction: the engine's own statements, or
+    // the driver's own calls where the server behind it may not know them.
+    virtual void beginTransaction(const QString& sql) { execRaw(sql); }
+    virtual void commitTransaction() { execRaw(QStringLiteral("COMMIT")); }
+    virtual void rollbackTransaction() { execRaw(QStringLiteral("ROLLBACK")); }
     virtual void close() = 0;
     // True once the connection is known to be gone (ended by the server, a
     // failed network). An embedded engine has none to lose.
@@ -62,7 +67,7 @@ public:
 namespace lost {
 // The first: the connection went, in the server's or the driver's words.
 QString serverWords(const QString& detail);
-// Connecting again at a later step failed.
+// Connecting again at a later step failed: nothing of that step was saved.
 QString notMadeAgain(const QString& detail);
 // What became of the posting, and that the next step connects again.
 QString notSaved();

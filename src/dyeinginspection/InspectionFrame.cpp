@@ -1,6 +1,7 @@
 #include "dyeinginspection/InspectionFrame.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "dyeinginspection/MaterialRequests.h"
 #include "planning/WorkEffortBoxes.h"
 #include "util/Numbers.h"
@@ -18,6 +19,11 @@
 namespace dyeing {
 
 using planning::kNoDate;
+
+namespace {
+// A number as the stage shows it: up to 15 digits, its point and its sign.
+constexpr int kShownNumber = 17;
+} // namespace
 
 void showRefusal(core::AppContext& ctx, const Refusal& r) {
     platform::Icon icon = platform::Icon::Exclamation;
@@ -71,8 +77,11 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     labelled("Fixed Asset", TxtFixedAss, 3);
     g->addWidget(CmdBrowseFixedAss, row, 5);
     ++row;
+    const QString workEffort = QStringLiteral("SWorkEffort"), product = QStringLiteral("SProduct");
     TxtPartOfWorkEffort = display("TxtPartOfWorkEffort");
+    core::holdsColumn(*TxtPartOfWorkEffort, workEffort, QStringLiteral("PartOfWorkEffort"));
     TxtName = display("TxtName", true);
+    core::holdsColumn(*TxtName, workEffort, QStringLiteral("Name"));
     labelled("Part Of Work Effort", TxtPartOfWorkEffort, 0);
     labelled("Name", TxtName, 3);
     ++row;
@@ -83,6 +92,8 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     TxtProductID->setMaxLength(20);
     labelled("For Product ID", TxtProductID, 0);
     TxtInvAss = display("TxtInvAss", true);
+    core::holdsColumn(*TxtInvAss, QStringLiteral("SWorkEffortInventoryAssignment"),
+                      QStringLiteral("InventoryItemID"));
     labelled("Inventory Assignment", TxtInvAss, 3);
     ++row;
     TxtProGrps = display("TxtProGrps");
@@ -90,6 +101,10 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     TxtProLenght = display("TxtProLenght");
     TxtProColor = display("TxtProColor");
     TxtConID = display("TxtConID");
+    for (const auto& [shown, column] :
+         {std::pair{TxtProGrps, "Grup"}, std::pair{TxtProCount, "jenis"}, std::pair{TxtProLenght, "Panjang"},
+          std::pair{TxtProColor, "Color"}, std::pair{TxtConID, "ConID"}})
+        core::holdsColumn(*shown, product, QLatin1String(column));
     labelled("Grps", TxtProGrps, 0);
     labelled("Count", TxtProCount, 3);
     ++row;
@@ -103,6 +118,8 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     ++row;
     TxtQuanToProd = display("TxtQuanToProd");
     TxtQuanToProdCH = display("TxtQuanToProdCH");
+    platform::holdsValuesOf(*TxtQuanToProd, kShownNumber);
+    platform::holdsValuesOf(*TxtQuanToProdCH, kShownNumber);
     labelled("Quantiy To Produced(Cones)", TxtQuanToProd, 0);
     labelled("Quantiy To Produced (CH)", TxtQuanToProdCH, 3);
     ++row;

@@ -1,4 +1,5 @@
 #include "purchasing/FrmMaterialMSK.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 #include "platform/WindowShape.h"
 
@@ -37,15 +38,18 @@ void FrmMaterialMSK::onLoad() {
     head->addWidget(cmdNew, 0, 2);
 
     TxtSupp = named(new QLineEdit(this), "TxtSupp");
+    core::holdsColumn(*TxtSupp, QStringLiteral("Material_TRANS"), QStringLiteral("SuppID"));
     auto* cmdBrowse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowse");
     cmdBrowse->setToolTip(QStringLiteral("Cari Supplier"));
     LblSupp = named(new QLabel(this), "LblSupp");
+    core::holdsColumn(*LblSupp, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
     head->addWidget(new QLabel(QStringLiteral("Supplier / Vendor"), this), 1, 0);
     head->addWidget(TxtSupp, 1, 1);
     head->addWidget(cmdBrowse, 1, 2);
     head->addWidget(LblSupp, 1, 3);
 
     TxtPO = named(new QLineEdit(this), "TxtPO");
+    core::holdsColumn(*TxtPO, QStringLiteral("Material_TRANS"), QStringLiteral("PO"));
     auto* cmdBrowsePO = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowsePO");
     auto* cmdInput = named(new QPushButton(QStringLiteral("INPUT"), this), "CmdInput");
     head->addWidget(new QLabel(QStringLiteral("Purchase Order"), this), 2, 0);
@@ -54,6 +58,8 @@ void FrmMaterialMSK::onLoad() {
     head->addWidget(cmdInput, 2, 3, Qt::AlignLeft);
 
     TxtSJ = named(new QLineEdit(this), "TxtSJ");
+    core::holdsColumn(*TxtSJ, QStringLiteral("PurchaseMasuk"),
+                      QStringLiteral("NoSJ")); // a supplier's D.O number
     head->addWidget(new QLabel(QStringLiteral("D.O Supplier"), this), 3, 0);
     head->addWidget(TxtSJ, 3, 1);
     head->setColumnStretch(3, 1);
@@ -184,20 +190,25 @@ void FrmMaterialDetail::onLoad() {
     auto* g = new QGridLayout;
     main->addLayout(g);
     auto* lblSupp = named(new QLabel(this), "LblSupp");
+    core::holdsColumn(*lblSupp, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
     g->addWidget(lblSupp, 0, 0, 1, 4);
     TxtKDProduk = named(new QLineEdit(this), "TxtKDProduk");
+    core::holdsColumn(*TxtKDProduk, QStringLiteral("Material_INV"), QStringLiteral("Kode"));
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowse");
     LblProduk = named(new QLabel(this), "LblProduk");
+    core::holdsColumn(*LblProduk, QStringLiteral("Material_INV"), QStringLiteral("Nama"));
     g->addWidget(new QLabel(QStringLiteral("Product"), this), 1, 0);
     g->addWidget(TxtKDProduk, 1, 1);
     g->addWidget(browse, 1, 2);
     g->addWidget(LblProduk, 1, 3);
     TxtQty = named(new QLineEdit(QStringLiteral("0"), this), "TxtQty");
+    core::holdsColumn(*TxtQty, QStringLiteral("Material_TRANS"), QStringLiteral("Qty"));
     g->addWidget(new QLabel(QStringLiteral("Qty"), this), 2, 0);
     g->addWidget(TxtQty, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Pcs"), this), 2, 2);
     // Set once when the dialog opens, so a look-up does not wipe a typed weight.
     TxtKg = named(new QLineEdit(QStringLiteral("0"), this), "TxtKg");
+    core::holdsColumn(*TxtKg, QStringLiteral("Material_TRANS"), QStringLiteral("Berat"));
     g->addWidget(TxtKg, 3, 1);
     g->addWidget(new QLabel(QStringLiteral("Gr/Kg/L"), this), 3, 2);
     g->setColumnStretch(3, 1);

@@ -3,6 +3,7 @@
 #include "platform/WindowShape.h"
 
 #include "controls/DateBox.h"
+#include "controls/Holds.h"
 
 #include "lookup/Lookup.h"
 #include "purchasing/PurchaseGrid.h"
@@ -64,9 +65,11 @@ void FrmPurchaseOrder::build() {
     TxtSupplier->setMaxLength(6);
     CmdBrowseSupp = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseSupp");
     LblKet = named(new QLabel(this), "LblKet");
+    core::holdsColumn(*LblKet, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
     TxtCurrency = named(new QLineEdit(this), "TxtCurrency");
     TxtCurrency->setMaxLength(1);
     LCurrency = named(new QLabel(this), "LCurrency");
+    platform::holdsValuesOf(*LCurrency, 6); // "Rupiah"
     TxtOrderDate = dateBox(this, "TxtOrderDate");
     ShippDate = dateBox(this, "ShippDate");
     Combo1 = named(new QComboBox(this), "Combo1");
@@ -74,6 +77,7 @@ void FrmPurchaseOrder::build() {
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     platform::holdsValuesOf(*Combo1, 20); // a division's name, filled in after the window opens
     TxtPbb = named(new QLineEdit(this), "TxtPbb");
+    core::holdsColumn(*TxtPbb, QStringLiteral("Purchase"), QStringLiteral("Pbb"));
     TxtPay = named(new QLineEdit(this), "TxtPay");
     TxtPay->setMaxLength(10);
     Check1 = named(new QCheckBox(QStringLiteral("Immediatly"), this), "Check1");
@@ -91,7 +95,9 @@ void FrmPurchaseOrder::build() {
     DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 8);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
     Lblharga = named(new QLabel(QStringLiteral("Total : Rp."), Frame1), "Lblharga");
+    platform::holdsValuesOf(*Lblharga, 11); // "Total : Rp.", "Total : $.", "Total : Y."
     LblTotal = named(new QLabel(Frame1), "LblTotal");
+    platform::holdsFigure(*LblTotal, platform::Figure::Amount);
     f->addWidget(CmdAdd, 0, 0);
     f->addWidget(CmdEdit, 0, 1);
     f->addWidget(CmdDelete, 0, 2);

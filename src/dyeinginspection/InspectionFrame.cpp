@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,8 +75,12 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     g->addWidget(CmdBrowseAssignTo, row, 2);
     TxtFixedAss = box("TxtFixedAss", 20);
     CmdBrowseFixedAss = button("CmdBrowseFixedAss", "...");
-    labelled("Fixed Asset", TxtFixedAss, 3);
-    g->addWidget(CmdBrowseFixedAss, row, 5);
+    // The machine's "..." right beside its box.
+    auto* machine = new QHBoxLayout;
+    machine->addWidget(TxtFixedAss);
+    machine->addWidget(CmdBrowseFixedAss);
+    g->addWidget(new QLabel(QStringLiteral("Fixed Asset"), this), row, 3);
+    g->addLayout(machine, row, 4);
     ++row;
     const QString workEffort = QStringLiteral("SWorkEffort"), product = QStringLiteral("SProduct");
     TxtPartOfWorkEffort = display("TxtPartOfWorkEffort");

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +56,10 @@ void FrmCheckSProduct2::onLoad() {
     TxtProductID->setMaxLength(8);
     TxtProductID->installEventFilter(this);
     g->addWidget(new QLabel(QStringLiteral("Product ID"), this), 0, 0);
-    g->addWidget(TxtProductID, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("F2=Browse"), this), 0, 2);
+    auto* id = new QHBoxLayout; // the key's hint right beside the box
+    id->addWidget(TxtProductID);
+    id->addWidget(new QLabel(QStringLiteral("F2=Browse"), this));
+    g->addLayout(id, 0, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Product Name"), this), 1, 0);
     QLineEdit* name = make("TxtProductName", this);
     const QString product = QStringLiteral("SProduct");

@@ -16,6 +16,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -111,12 +112,17 @@ void FrmPurchaseOrder::build() {
     f->addWidget(Lblharga, 3, 2);
     f->addWidget(LblTotal, 3, 3);
 
+    // A box and what stands beside it (its "..." button, its unit) in one row of their own.
+    auto beside = [](QWidget* box, QWidget* next) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(next);
+        return row;
+    };
     g->addWidget(label(QStringLiteral("Order ID"), "Label1", TxtOrderID), 0, 0);
-    g->addWidget(TxtOrderID, 0, 1);
-    g->addWidget(CmdBrowseOrder, 0, 2);
+    g->addLayout(beside(TxtOrderID, CmdBrowseOrder), 0, 1, 1, 2);
     g->addWidget(label(QStringLiteral("&Supplier ID"), "Label2", TxtSupplier), 1, 0);
-    g->addWidget(TxtSupplier, 1, 1);
-    g->addWidget(CmdBrowseSupp, 1, 2);
+    g->addLayout(beside(TxtSupplier, CmdBrowseSupp), 1, 1, 1, 2);
     g->addWidget(LblKet, 1, 3, 1, 3);
     g->addWidget(label(QStringLiteral("Currency"), "Label3", TxtCurrency), 2, 0);
     g->addWidget(TxtCurrency, 2, 1);
@@ -130,8 +136,7 @@ void FrmPurchaseOrder::build() {
     g->addWidget(label(QStringLiteral("Request Nuber"), "Label7", TxtPbb), 4, 3);
     g->addWidget(TxtPbb, 4, 4);
     g->addWidget(label(QStringLiteral("Payment In"), "Label8", TxtPay), 5, 0);
-    g->addWidget(TxtPay, 5, 1);
-    g->addWidget(label(QStringLiteral("Day"), "Label9"), 5, 2);
+    g->addLayout(beside(TxtPay, label(QStringLiteral("Day"), "Label9")), 5, 1, 1, 2);
     g->addWidget(Check1, 5, 3);
     g->addWidget(CmdDetail, 6, 1);
     g->addWidget(Frame1, 7, 0, 1, 6);

@@ -155,6 +155,8 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     TxtHours->setObjectName(QStringLiteral("TxtHours"));
     TxtDollar = new QLineEdit(FrameProcessPlan);
     TxtDollar->setObjectName(QStringLiteral("TxtDollar"));
+    core::holdsColumn(*TxtHours, workEffort, QStringLiteral("TTLHoursAllowed"));
+    core::holdsColumn(*TxtDollar, workEffort, QStringLiteral("TTLDollarsAllowed"));
     pg->addWidget(TxtHours, 0, 0);
     pg->addWidget(TxtDollar, 0, 1);
     FrameProcessPlan->setVisible(false);

@@ -1,5 +1,6 @@
 #include "dyeinginspection/FrmMaterial.h"
 
+#include "controls/Holds.h"
 #include "dyeinginspection/LotIds.h"
 #include "dyeinginspection/MaterialRequests.h"
 
@@ -84,7 +85,9 @@ void FrmMaterial::onLoad() {
     g->addWidget(label(nullptr, "WE Number"), 2, 0);
     g->addWidget(TxtWorkEffortID, 2, 1);
     Label13 = label("Label13", "");
+    platform::holdsValuesOf(*Label13, 1); // the next process, 1 to 4
     Label12 = label("Label12", "");
+    platform::holdsValuesOf(*Label12, 10); // "st Process", "th Process"
     g->addWidget(Label13, 2, 2, Qt::AlignRight);
     g->addWidget(Label12, 2, 3);
 
@@ -93,7 +96,15 @@ void FrmMaterial::onLoad() {
     TxtMesin = display("TxtMesin");
     TxtQty = display("TxtQty");
     TxtMaterial = display("TxtMaterial");
+    const QString product = QStringLiteral("SProduct");
+    core::holdsColumn(*TxtJenis, product, QStringLiteral("jenis"));
+    core::holdsColumn(*TxtColor, product, QStringLiteral("Color"));
+    core::holdsColumn(*TxtMesin, QStringLiteral("SWorkEffortFixedAssetAssignment"),
+                      QStringLiteral("FixedAssetID"));
+    platform::holdsValuesOf(*TxtQty, 17); // the cheeses, up to 15 digits with the point and sign
+    core::holdsColumn(*TxtMaterial, QStringLiteral("SWorkEffort"), QStringLiteral("Material"));
     Label7 = label("Label7", "");
+    platform::holdsValuesOf(*Label7, 50); // "( group   ConID   length m )"
     g->addWidget(label(nullptr, "Type"), 3, 0);
     g->addWidget(TxtJenis, 3, 1);
     g->addWidget(Label7, 3, 2, 1, 3);

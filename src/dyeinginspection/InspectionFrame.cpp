@@ -2,6 +2,7 @@
 
 #include "controls/ButtonEx.h"
 #include "controls/DateBox.h"
+#include "controls/Holds.h"
 #include "dyeinginspection/MaterialRequests.h"
 #include "planning/WorkEffortBoxes.h"
 #include "util/Numbers.h"
@@ -9,6 +10,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +19,11 @@
 #include <QScopedValueRollback>
 
 namespace dyeing {
+
+namespace {
+// A number as the stage shows it: up to 15 digits, its point and its sign.
+constexpr int kShownNumber = 17;
+} // namespace
 
 void showRefusal(core::AppContext& ctx, const Refusal& r) {
     platform::Icon icon = platform::Icon::Exclamation;
@@ -67,11 +74,18 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     g->addWidget(CmdBrowseAssignTo, row, 2);
     TxtFixedAss = box("TxtFixedAss", 20);
     CmdBrowseFixedAss = button("CmdBrowseFixedAss", "...");
-    labelled("Fixed Asset", TxtFixedAss, 3);
-    g->addWidget(CmdBrowseFixedAss, row, 5);
+    // The machine's "..." right beside its box.
+    auto* machine = new QHBoxLayout;
+    machine->addWidget(TxtFixedAss);
+    machine->addWidget(CmdBrowseFixedAss);
+    g->addWidget(new QLabel(QStringLiteral("Fixed Asset"), this), row, 3);
+    g->addLayout(machine, row, 4);
     ++row;
+    const QString workEffort = QStringLiteral("SWorkEffort"), product = QStringLiteral("SProduct");
     TxtPartOfWorkEffort = display("TxtPartOfWorkEffort");
+    core::holdsColumn(*TxtPartOfWorkEffort, workEffort, QStringLiteral("PartOfWorkEffort"));
     TxtName = display("TxtName", true);
+    core::holdsColumn(*TxtName, workEffort, QStringLiteral("Name"));
     labelled("Part Of Work Effort", TxtPartOfWorkEffort, 0);
     labelled("Name", TxtName, 3);
     ++row;
@@ -82,6 +96,8 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     TxtProductID->setMaxLength(20);
     labelled("For Product ID", TxtProductID, 0);
     TxtInvAss = display("TxtInvAss", true);
+    core::holdsColumn(*TxtInvAss, QStringLiteral("SWorkEffortInventoryAssignment"),
+                      QStringLiteral("InventoryItemID"));
     labelled("Inventory Assignment", TxtInvAss, 3);
     ++row;
     TxtProGrps = display("TxtProGrps");
@@ -89,6 +105,10 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     TxtProLenght = display("TxtProLenght");
     TxtProColor = display("TxtProColor");
     TxtConID = display("TxtConID");
+    for (const auto& [shown, column] :
+         {std::pair{TxtProGrps, "Grup"}, std::pair{TxtProCount, "jenis"}, std::pair{TxtProLenght, "Panjang"},
+          std::pair{TxtProColor, "Color"}, std::pair{TxtConID, "ConID"}})
+        core::holdsColumn(*shown, product, QLatin1String(column));
     labelled("Grps", TxtProGrps, 0);
     labelled("Count", TxtProCount, 3);
     ++row;
@@ -102,6 +122,8 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     ++row;
     TxtQuanToProd = display("TxtQuanToProd");
     TxtQuanToProdCH = display("TxtQuanToProdCH");
+    platform::holdsValuesOf(*TxtQuanToProd, kShownNumber);
+    platform::holdsValuesOf(*TxtQuanToProdCH, kShownNumber);
     labelled("Quantiy To Produced(Cones)", TxtQuanToProd, 0);
     labelled("Quantiy To Produced (CH)", TxtQuanToProdCH, 3);
     ++row;
@@ -132,6 +154,8 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     TxtHours->setObjectName(QStringLiteral("TxtHours"));
     TxtDollar = new QLineEdit(FrameProcessPlan);
     TxtDollar->setObjectName(QStringLiteral("TxtDollar"));
+    core::holdsColumn(*TxtHours, workEffort, QStringLiteral("TTLHoursAllowed"));
+    core::holdsColumn(*TxtDollar, workEffort, QStringLiteral("TTLDollarsAllowed"));
     pg->addWidget(TxtHours, 0, 0);
     pg->addWidget(TxtDollar, 0, 1);
     FrameProcessPlan->setVisible(false);

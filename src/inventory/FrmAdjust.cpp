@@ -1,6 +1,7 @@
 #include "inventory/FrmAdjust.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "inventory/StockAdjust.h"
 #include "inventory/private/Quantities_p.h"
 #include "masterdata/StockBook.h"
@@ -39,6 +40,16 @@ void FrmAdjust::onLoad() {
     Txt_Color = box(this, "Txt_Color", true);
     Txt_Stok = box(this, "Txt_Stok", true);
     Txt_adjust = box(this, "Txt_adjust", false);
+    // The product's own columns, and the quantity it is adjusted by.
+    const QString product = QStringLiteral("SProduct");
+    core::holdsColumn(*Txt_ProductID, product, QStringLiteral("ProductID"));
+    platform::holdsValuesOf(*Txt_Status, 6); // "Lokal", "Ekspor"
+    core::holdsColumn(*Txt_Grup, product, QStringLiteral("Grup"));
+    core::holdsColumn(*Txt_Jenis, product, QStringLiteral("jenis"));
+    core::holdsColumn(*Txt_Panjang, product, QStringLiteral("Panjang"));
+    core::holdsColumn(*Txt_Color, product, QStringLiteral("Color"));
+    core::holdsColumn(*Txt_Stok, product, QStringLiteral("Quantity"));
+    core::holdsColumn(*Txt_adjust, product, QStringLiteral("Quantity"));
     Txt_Ket = new QTextEdit(this);
     Txt_Ket->setObjectName(QStringLiteral("Txt_Ket"));
     Txt_Ket->setAcceptRichText(false);

@@ -2,6 +2,7 @@
 
 #include "inventory/FrmCreatDbStokAwal.h"
 #include "inventory/StockBackup.h"
+#include "platform/WindowShape.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -17,6 +18,8 @@ void FrmCopyDbStokAwal::onLoad() {
     auto* main = new QVBoxLayout(this);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    // "BackUp Stok Awal '28 September 2026' Sudah Selesai"
+    platform::holdsValuesOf(*Label1, 50);
     main->addWidget(Label1);
     auto* finish = new QPushButton(QStringLiteral("FINISH .. !"), this);
     finish->setObjectName(QStringLiteral("Command1"));

@@ -1,4 +1,5 @@
 #include "inventory/FrmInvSPart.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 #include "platform/Leaving.h"
 
@@ -28,6 +29,7 @@ void FrmInvSPart::afterBuild() {
     Text1 = findChild<QComboBox*>(QStringLiteral("Text1"));
     LblType = new QLabel(this);
     LblType->setObjectName(QStringLiteral("LblType"));
+    core::holdsColumn(*LblType, QStringLiteral("Dpart"), QStringLiteral("Description"));
     addBeside(LblType);
     connect(Text1, &QComboBox::editTextChanged, this, [this] { typeChanged(); });
     connect(Text1, &QComboBox::activated, this, [this] { typeChanged(); });

@@ -1,5 +1,7 @@
 #include "inventory/FrmInvStatus.h"
 
+#include "controls/Holds.h"
+
 #include "inventory/InventoryItems.h"
 #include "lookup/Lookup.h"
 
@@ -26,6 +28,7 @@ void FrmInvStatus::onLoad() {
     TxtInvID = new QLineEdit(frame);
     TxtInvID->setObjectName(QStringLiteral("TxtInvID"));
     TxtInvID->setEnabled(false); // filled by the pick list only
+    core::holdsColumn(*TxtInvID, QStringLiteral("SInventoryItem"), QStringLiteral("InventoryItemID"));
     auto* browse = new QPushButton(QStringLiteral("..."), frame);
     browse->setObjectName(QStringLiteral("CmdBrowse"));
     item->addWidget(TxtInvID);

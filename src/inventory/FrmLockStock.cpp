@@ -2,6 +2,7 @@
 
 #include "controls/XP_ProgressBar.h"
 #include "inventory/StockLock.h"
+#include "platform/WindowShape.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -56,12 +57,15 @@ void FrmLockStock::onLoad() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
+    platform::holdsValuesOf(*Label2, 44); // "Data sedang dalam proses Penguncian / Locked"
     XP_ProgressBar1 = new controls::XP_ProgressBar(this);
     XP_ProgressBar1->setObjectName(QStringLiteral("XP_ProgressBar1"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    // Hidden until a run starts; their room is kept, so the scope and the buttons stay where they are.
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, XP_ProgressBar1, ProgressBar1}) {
         main->addWidget(w);
+        platform::keepsRoomWhileHidden(*w);
         w->hide();
     }
     connect(lock, &QAbstractButton::clicked, this, [this] { run(true); });

@@ -17,6 +17,8 @@ void FrmMasterInv2field::onLoad() {
     BoxOptions desc;
     desc.labelName = QStringLiteral("Label1");
     addBox(QStringLiteral("TxtDesc"), QStringLiteral("Description"), 1, desc);
+    // The browsing buttons until a table is opened: the two sets never show together.
+    ButtonEnable(true);
 }
 
 void FrmMasterInv2field::onActivate() {

@@ -1,5 +1,7 @@
 #include "inventory/FrmProsesBckp.h"
 
+#include "platform/WindowShape.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,7 @@ void FrmProsesBckp::onLoad() {
     for (int i = 0; i < 3; ++i) {
         active_[size_t(i)] = new QLabel(QStringLiteral("Active"), this);
         active_[size_t(i)]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        platform::keepsRoomWhileHidden(*active_[size_t(i)]); // shown while its step is open
         steps_[size_t(i)] = new QPushButton(QString::number(i + 1), this);
         steps_[size_t(i)]->setObjectName(QStringLiteral("Command%1").arg(i + 1));
         // Steps 2 and 3 are reached through step 1 only, so each run starts from a fresh table.

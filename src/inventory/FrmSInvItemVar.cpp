@@ -1,5 +1,7 @@
 #include "inventory/FrmSInvItemVar.h"
 
+#include "controls/Holds.h"
+
 #include "inventory/RejectRecorder.h"
 #include "inventory/private/Quantities_p.h"
 
@@ -26,6 +28,8 @@ void FrmSInvItemVar::onLoad() {
     TxtInvID = new QLineEdit(QStringLiteral("Text1"), frame);
     TxtInvID->setObjectName(QStringLiteral("TxtInvID"));
     TxtInvID->setReadOnly(true);
+    const QString reject = QStringLiteral("SInventoryItemVariance");
+    core::holdsColumn(*TxtInvID, reject, QStringLiteral("ProductID"));
     form->addRow(QStringLiteral("ProductID"), TxtInvID);
     TxtPhyInvDate = new QDateTimeEdit(frame);
     TxtPhyInvDate->setObjectName(QStringLiteral("TxtPhyInvDate"));
@@ -38,9 +42,11 @@ void FrmSInvItemVar::onLoad() {
     form->addRow(QStringLiteral("Reason"), CboReason);
     TxtQuantity = new QLineEdit(frame);
     TxtQuantity->setObjectName(QStringLiteral("TxtQuantity"));
+    core::holdsColumn(*TxtQuantity, reject, QStringLiteral("Quantity"));
     form->addRow(QStringLiteral("Quantity"), TxtQuantity);
     TxtComment = new QLineEdit(frame);
     TxtComment->setObjectName(QStringLiteral("TxtComment"));
+    core::holdsColumn(*TxtComment, reject, QStringLiteral("Comment"));
     form->addRow(QStringLiteral("Comment"), TxtComment);
     main->addWidget(frame);
 

@@ -1,6 +1,7 @@
 #include "inventory/FrmSProductFailed.h"
 
 #include "inventory/StockReports.h"
+#include "platform/ControlWidths.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -13,6 +14,30 @@
 #include <QVBoxLayout>
 
 namespace inventory {
+
+namespace {
+using platform::sampleValue;
+using platform::ValueKind;
+// The list's columns, with what each shows at its widest: the day, the
+// product's ConID and colour, the work effort, the reject's name ("Rejected
+// Product From INSPECTION"), the reason, a comment (hidden), the product it
+// came from and the quantity.
+const QList<platform::ColumnShape>& failedColumns() {
+    static const QList<platform::ColumnShape> columns = {
+        {QStringLiteral("PhysicalInventoryDate"), sampleValue(ValueKind::Date)},
+        {QStringLiteral("ConID"), sampleValue(ValueKind::Code, 6)},
+        {QStringLiteral("Color"), sampleValue(ValueKind::Code, 6)},
+        {QStringLiteral("FromWE"), sampleValue(ValueKind::Code, 10)},
+        {QStringLiteral("Name"), sampleValue(ValueKind::Code, 32)},
+        {QStringLiteral("Description"), sampleValue(ValueKind::Code, 20)},
+        {QStringLiteral("Comment"), QString()},
+        {QStringLiteral("ForProductID"), sampleValue(ValueKind::Code, 8)},
+        {QStringLiteral("Quantity"), sampleValue(ValueKind::Number)},
+    };
+    return columns;
+}
+constexpr int kCommentColumn = 6;
+} // namespace
 
 FrmSProductFailed::FrmSProductFailed(core::AppContext& ctx) : ctx_(ctx) {}
 
@@ -51,6 +76,10 @@ void FrmSProductFailed::onLoad() {
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     model_ = new QStandardItemModel(DataGrid1);
     DataGrid1->setModel(model_);
+    // Its rows come with OK: it opens as wide as they will need (the comment hidden).
+    QList<platform::ColumnShape> shown = failedColumns();
+    shown.removeAt(kCommentColumn);
+    platform::reserveColumns(*DataGrid1, shown);
     main->addWidget(DataGrid1);
     auto* print = new QPushButton(QStringLiteral("PRINT"), this);
     print->setObjectName(QStringLiteral("CmdPrint"));
@@ -70,10 +99,10 @@ void FrmSProductFailed::cmdOK() {
         return;
     }
     model_->clear();
-    model_->setHorizontalHeaderLabels(
-        {QStringLiteral("PhysicalInventoryDate"), QStringLiteral("ConID"), QStringLiteral("Color"),
-         QStringLiteral("FromWE"), QStringLiteral("Name"), QStringLiteral("Description"),
-         QStringLiteral("Comment"), QStringLiteral("ForProductID"), QStringLiteral("Quantity")});
+    QStringList headings;
+    for (const platform::ColumnShape& c : failedColumns())
+        headings << c.heading;
+    model_->setHorizontalHeaderLabels(headings);
     for (int i = 0; i < r.size(); ++i) {
         QList<QStandardItem*> row;
         for (int c = 0; c < r.columnCount(); ++c) {
@@ -83,7 +112,7 @@ void FrmSProductFailed::cmdOK() {
         }
         model_->appendRow(row);
     }
-    DataGrid1->setColumnHidden(6, true);
+    DataGrid1->setColumnHidden(kCommentColumn, true);
 }
 
 void FrmSProductFailed::cmdPrint() {

@@ -1,5 +1,6 @@
 #include "inventory/FrmStockOpname.h"
 
+#include "controls/Holds.h"
 #include "inventory/StockReports.h"
 
 #include <QGridLayout>
@@ -38,6 +39,7 @@ void FrmStockOpname::onLoad() {
         g->addWidget(new QLabel(QStringLiteral("ConID"), f), 0, 0);
         box = new QLineEdit(f);
         box->setObjectName(QLatin1String(boxName));
+        core::holdsColumn(*box, QStringLiteral("SProduct"), QStringLiteral("ConID"));
         g->addWidget(box, 0, 1);
         main->addWidget(f);
         return g;

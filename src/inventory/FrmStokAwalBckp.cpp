@@ -1,6 +1,7 @@
 #include "inventory/FrmStokAwalBckp.h"
 
 #include "inventory/StockBackup.h"
+#include "platform/WindowShape.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,10 @@
 
 namespace inventory {
 
+namespace {
+const QString kStepDone = QStringLiteral("Beginning Stock BackUp step 2 completed, Please goto next step..!");
+} // namespace
+
 FrmStokAwalBckp::FrmStokAwalBckp(core::AppContext& ctx) : ctx_(ctx) {}
 
 void FrmStokAwalBckp::onLoad() {
@@ -18,11 +23,15 @@ void FrmStokAwalBckp::onLoad() {
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setValue(0);
+    // Both labels show as the transfer runs and ends; their room is kept meanwhile.
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    platform::holdsValuesOf(*Label1, 17); // "Please Wait", "Transfer Complete"
+    platform::keepsRoomWhileHidden(*Label1);
     Label1->hide();
-    Label2 = new QLabel(this);
+    Label2 = new QLabel(kStepDone, this);
     Label2->setObjectName(QStringLiteral("Label2"));
+    platform::keepsRoomWhileHidden(*Label2);
     Label2->hide();
     main->addWidget(ProgressBar1);
     main->addWidget(Label1);
@@ -66,7 +75,7 @@ void FrmStokAwalBckp::start() {
     Command1->setEnabled(false);
     Command2->setEnabled(true);
     ProgressBar1->hide();
-    Label2->setText(QStringLiteral("Beginning Stock BackUp step 2 completed, Please goto next step..!"));
+    Label2->setText(kStepDone);
     Label2->show();
 }
 

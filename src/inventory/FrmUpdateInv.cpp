@@ -1,5 +1,7 @@
 #include "inventory/FrmUpdateInv.h"
 
+#include "controls/Holds.h"
+
 #include "inventory/FrmSInvItemVar.h"
 #include "inventory/InventoryItems.h"
 
@@ -51,6 +53,17 @@ void FrmUpdateInv::onLoad() {
     auto* sf = new QFormLayout(stock);
     TxtReorQuan = make("TxtReorQuan", true);
     TxtSavetyStock = make("TxtSavetyStock", true);
+    // The item's own columns, and its facility's description.
+    const QString item = QStringLiteral("SInventoryItem");
+    for (const auto& [box, column] : {std::pair{TxtInvItemID, "InventoryItemID"},
+                                      {TxtDesc, "Description"},
+                                      {TxtSerialNum, "SerialNumber"},
+                                      {TxtQuaOnHand, "QuantityOnhand"},
+                                      {TxtContID, "ContainerID"},
+                                      {TxtReorQuan, "ReorderQty"},
+                                      {TxtSavetyStock, "SafetyStock"}})
+        core::holdsColumn(*box, item, QLatin1String(column));
+    core::holdsColumn(*TxtFacility, QStringLiteral("SFacility"), QStringLiteral("Description"));
     sf->addRow(QStringLiteral("Reorder Quantity"), TxtReorQuan);
     sf->addRow(QStringLiteral("Safety Stock"), TxtSavetyStock);
     main->addWidget(stock);

@@ -2,6 +2,7 @@
 
 #include "controls/XP_ProgressBar.h"
 #include "masterdata/DuplicateProducts.h"
+#include "platform/WindowShape.h"
 
 #include <QDir>
 #include <QLabel>
@@ -17,6 +18,7 @@ void FrmCekDouble::onLoad() {
     auto* main = new QVBoxLayout(this);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    platform::holdsFigure(*Label1, platform::Figure::Count); // how many codes were read
     Label2 = new QLabel(QDir::toNativeSeparators(duplicateListFile(ctx_.settings, ctx_.folder)), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     mdpBar1 = new controls::XP_ProgressBar(this);

@@ -1,4 +1,5 @@
 #include "masterdata/FrmCheckSProduct.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 #include "platform/WindowShape.h"
 
@@ -23,6 +24,22 @@ const std::pair<const char*, int> kFilled[] = {
     {"TxtQuanOnHand", 5},  {"TxtSerNum", 6},
     {"TxtInvDate", 7},     {"TxtInvStatus", 8},
     {"TxtProductName", 9}, {"TxtQuantityInOrders", 10},
+};
+// The table and column each inventory box shows.
+const struct {
+    const char* box;
+    const char* table;
+    const char* column;
+} kHolds[] = {
+    {"TxtPartID", "SPart", "PartID"},
+    {"TxtName", "SPart", "Name"},
+    {"TxtType", "SPart", "Type"},
+    {"TxtInvItemID", "SInventoryItem", "InventoryItemID"},
+    {"TxtQuanOnHand", "SInventoryItem", "QuantityOnhand"},
+    {"TxtSerNum", "SInventoryItem", "SerialNumber"},
+    {"TxtInvDate", "SInventoryItemStatus", "DateTime"},
+    {"TxtInvStatus", "SInventoryItemStatusType", "Description"},
+    {"TxtQuantityInOrders", "SInventoryItem", "QuantityOrders"},
 };
 } // namespace
 
@@ -73,6 +90,9 @@ void FrmCheckSProduct::onLoad() {
     sf->addRow(QStringLiteral("Status :"), make("TxtInvStatus", status));
     form->addRow(status);
     g->addWidget(frame, 3, 0, 1, 4);
+    for (const auto& h : kHolds)
+        core::holdsColumn(*findChild<QLineEdit*>(QLatin1String(h.box)), QLatin1String(h.table),
+                          QLatin1String(h.column));
 
     connect(TxtProductID, &QLineEdit::textChanged, this, [this](const QString& t) { nameOf(t); });
     connect(browseButton, &QAbstractButton::clicked, this, [this] { browse(); });

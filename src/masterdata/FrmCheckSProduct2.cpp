@@ -1,4 +1,5 @@
 #include "masterdata/FrmCheckSProduct2.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
@@ -7,6 +8,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,17 +17,25 @@
 namespace masterdata {
 
 namespace {
-// The product boxes: name, label, the column of the look-up it shows.
+// The product boxes: name, label, the column of the look-up it shows and that
+// column of SProduct (the status shows "Lokal" or "Ekspor" instead).
 struct Shown {
     const char* box;
     const char* label;
     int column;
+    const char* holds;
 };
 const Shown kDetail[] = {
-    {"TxtJenis", "Type", 2},     {"TxtPanjang", "Length", 3},     {"TxtSatuan", "Unit", 4},
-    {"TxtConID", "ConID", 10},   {"TxtQuantity", "Quantity ", 7}, {"TxtColor", "Color", 5},
-    {"TxtCoun", "Coun", 6},      {"TxtComment", "Comment", 9},    {"TxtGroup", "Group", 11},
-    {"TxtStatus", "Status", 12},
+    {"TxtJenis", "Type", 2, "jenis"},
+    {"TxtPanjang", "Length", 3, "Panjang"},
+    {"TxtSatuan", "Unit", 4, "Satuan"},
+    {"TxtConID", "ConID", 10, "ConID"},
+    {"TxtQuantity", "Quantity ", 7, "Quantity"},
+    {"TxtColor", "Color", 5, "Color"},
+    {"TxtCoun", "Coun", 6, "Coun"},
+    {"TxtComment", "Comment", 9, "Note"},
+    {"TxtGroup", "Group", 11, "Grup"},
+    {"TxtStatus", "Status", 12, nullptr},
 };
 } // namespace
 
@@ -46,17 +56,30 @@ void FrmCheckSProduct2::onLoad() {
     TxtProductID->setMaxLength(8);
     TxtProductID->installEventFilter(this);
     g->addWidget(new QLabel(QStringLiteral("Product ID"), this), 0, 0);
-    g->addWidget(TxtProductID, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("F2=Browse"), this), 0, 2);
+    auto* id = new QHBoxLayout; // the key's hint right beside the box
+    id->addWidget(TxtProductID);
+    id->addWidget(new QLabel(QStringLiteral("F2=Browse"), this));
+    g->addLayout(id, 0, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Product Name"), this), 1, 0);
-    g->addWidget(make("TxtProductName", this), 1, 1, 1, 2);
+    QLineEdit* name = make("TxtProductName", this);
+    const QString product = QStringLiteral("SProduct");
+    core::holdsColumn(*name, product, QStringLiteral("Name"));
+    g->addWidget(name, 1, 1, 1, 2);
 
     auto* frame = new QGroupBox(QStringLiteral("Detail"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* form = new QFormLayout(frame);
-    for (const Shown& s : kDetail)
-        form->addRow(QLatin1String(s.label), make(s.box, frame));
-    form->addRow(QStringLiteral("Quantity In Orders"), make("TxtQuantityInOrders", frame));
+    for (const Shown& s : kDetail) {
+        QLineEdit* e = make(s.box, frame);
+        if (s.holds)
+            core::holdsColumn(*e, product, QLatin1String(s.holds));
+        else
+            platform::holdsValuesOf(*e, 6); // "Lokal", "Ekspor"
+        form->addRow(QLatin1String(s.label), e);
+    }
+    QLineEdit* inOrders = make("TxtQuantityInOrders", frame);
+    core::holdsColumn(*inOrders, product, QStringLiteral("QuantityInOrder"));
+    form->addRow(QStringLiteral("Quantity In Orders"), inOrders);
     g->addWidget(frame, 2, 0, 1, 3);
 
     g->addWidget(new QLabel(QStringLiteral("Produced"), this), 3, 0);
@@ -65,7 +88,9 @@ void FrmCheckSProduct2::onLoad() {
     g->addWidget(List1, 4, 0, 1, 2);
     auto* total = new QGridLayout;
     total->addWidget(new QLabel(QStringLiteral("Production Total"), this), 0, 0, 1, 2);
-    total->addWidget(make("Text1", this), 1, 0);
+    QLineEdit* produced = make("Text1", this);
+    platform::holdsFigure(*produced, platform::Figure::Quantity); // the cones the open work efforts produce
+    total->addWidget(produced, 1, 0);
     total->addWidget(new QLabel(QStringLiteral("CONES"), this), 1, 1);
     g->addLayout(total, 4, 2, Qt::AlignTop);
 

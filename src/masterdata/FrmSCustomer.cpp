@@ -3,6 +3,7 @@
 #include "admin/Frm_PswdInside_Label.h"
 #include "lookup/Lookup.h"
 #include "masterdata/Parties.h"
+#include "platform/WindowShape.h"
 
 #include <QAbstractButton>
 #include <QFormLayout>
@@ -78,6 +79,7 @@ void FrmSCustomer::onLoad() {
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        platform::holdsFigure(*e, platform::Figure::Count);
         l->setBuddy(e);
         quota->addWidget(l);
         quota->addWidget(e);

@@ -4,6 +4,7 @@
 #include "lookup/Lookup.h"
 #include "masterdata/ProductRules.h"
 #include "masterdata/Products.h"
+#include "platform/WindowShape.h"
 #include "util/Numbers.h"
 
 #include <QAbstractButton>
@@ -85,8 +86,10 @@ void FrmSProduct::onLoad() {
     BoxOptions status;
     status.maxLength = 1;
     auto* TxtStatus = addBox(QStringLiteral("TxtStatus"), QStringLiteral("Status"), 25, status);
+    platform::holdsValuesOf(*TxtStatus, 1); // "0", "1" or "2"
     LStatus = new QLabel(kStatusHint, this);
     LStatus->setObjectName(QStringLiteral("LStatus"));
+    platform::holdsValuesOf(*LStatus, int(kStatusHint.size())); // the hint, or "Local", "Export", "Import"
     addBeside(LStatus);
     addBox(QStringLiteral("TxtSavetyStock"), QStringLiteral("Savety Stock"), 26);
     addBox(QStringLiteral("TxtBoxK"), QStringLiteral("Small Box Weight (gr)"), 39);
@@ -119,6 +122,7 @@ void FrmSProduct::onLoad() {
     Txt_DateTime = new QLineEdit(this);
     Txt_DateTime->setObjectName(QStringLiteral("Txt_DateTime"));
     Txt_DateTime->setReadOnly(true);
+    platform::holdsFigure(*Txt_DateTime, platform::Figure::DateTime);
     windowLayout()->addWidget(Txt_DateTime);
     Timer1 = guardedTimer(ctx_.clock, 1000, QStringLiteral("Clock"), [this] {
         Txt_DateTime->setText(ctx_.clock.now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));

@@ -67,9 +67,12 @@ void FrmSProduct_smr::onLoad() {
     TxtQuantity = addBox(QStringLiteral("TxtQuantity"), QStringLiteral("Quantity smr"), kStokSmg);
     addBox(QStringLiteral("TxtQuantityInOrder"), QStringLiteral("Quantity In Order"), kQuantityInOrder)
         ->setEnabled(false);
-    addBox(QStringLiteral("TxtStatus"), QStringLiteral("Status"), 25, limit(1));
-    LStatus = new QLabel(QStringLiteral("0[Local] , 1[Eksport]"), this);
+    platform::holdsValuesOf(*addBox(QStringLiteral("TxtStatus"), QStringLiteral("Status"), 25, limit(1)),
+                            1); // "0" or "1"
+    const QString hint = QStringLiteral("0[Local] , 1[Eksport]");
+    LStatus = new QLabel(hint, this);
     LStatus->setObjectName(QStringLiteral("LStatus"));
+    platform::holdsValuesOf(*LStatus, int(hint.size())); // the hint, or "Lokal", "Ekspor"
     addBeside(LStatus);
     addMemo(QStringLiteral("TxtComment"), QStringLiteral("Comment"), 9);
     addBox(QStringLiteral("TxtBerat"), QStringLiteral("Cones Weight (gr)"), 16);

@@ -1,6 +1,7 @@
 #include "purchasing/FrmBrowsePOPurchase.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchaseOrders.h"
 #include "util/Numbers.h"
@@ -21,8 +22,11 @@ FrmBrowsePOPurchase::FrmBrowsePOPurchase(core::AppContext& ctx) : ctx_(ctx) {}
 void FrmBrowsePOPurchase::onLoad() {
     setWindowTitle(QStringLiteral("Browse PO"));
     auto* g = new QGridLayout(this);
+    // A PO number and a supplier's name, as the orders are searched by them.
     Text1 = named(new QLineEdit(this), "Text1");
+    core::holdsColumn(*Text1, QStringLiteral("Purchase"), QStringLiteral("OrderID"));
     Text2 = named(new QLineEdit(this), "Text2");
+    core::holdsColumn(*Text2, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
     DTPicker1 = named(new QDateTimeEdit(QDateTime(QDate(2003, 2, 27), QTime(0, 0)), this), "DTPicker1");
     DTPicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DTPicker1->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "purchasing/FrmInvent.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
@@ -83,6 +84,7 @@ void FrmInvent::onLoad() {
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("Cmd_Browse"));
     browse->setVisible(false);
+    platform::keepsRoomWhileHidden(*browse); // shown while a row is added or edited
     addBeside(browse);
     connect(browse, &QAbstractButton::clicked, this, [this] {
         lookup::ask(ctx_, *this, QStringLiteral("JNS_INV"), QStringLiteral("KD_JENIS,NM_JENIS"), 241);
@@ -196,13 +198,16 @@ void FrmSMaterial::onLoad() {
     addBeside(addJenis);
     auto* lblJenis = new QLabel(this);
     lblJenis->setObjectName(QStringLiteral("LblJenis"));
+    core::holdsColumn(*lblJenis, QStringLiteral("JNS_INV"), QStringLiteral("NM_JENIS"));
     addBeside(lblJenis);
     addBox(QStringLiteral("TxtConID"), QStringLiteral("Unit"), 2);
     addBox(QStringLiteral("TxtBerat"), QStringLiteral("Price"), 9);
     addBox(QStringLiteral("TxtSavetyStock"), QStringLiteral("Savety Stock"), 8);
     addBox(QStringLiteral("TxtQuantity"), QStringLiteral("Quantity"), 11);
     // Supplier and comment have no column of their own: they are kept in spare columns of INVENT.
-    addBox(QStringLiteral("TxtSupp"), QStringLiteral("Supplier"), 13, masterform::BoxOptions::limit(6));
+    auto* suppBox =
+        addBox(QStringLiteral("TxtSupp"), QStringLiteral("Supplier"), 13, masterform::BoxOptions::limit(6));
+    core::holdsColumn(*suppBox, QStringLiteral("SUPP"), QStringLiteral("KD_SUPP"));
     auto* supp = new QPushButton(QStringLiteral("..."), this);
     supp->setObjectName(QStringLiteral("Command1"));
     addBeside(supp);

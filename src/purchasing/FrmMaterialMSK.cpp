@@ -1,4 +1,5 @@
 #include "purchasing/FrmMaterialMSK.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 #include "platform/WindowShape.h"
 
@@ -9,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,16 @@
 #include <QVBoxLayout>
 
 namespace purchasing {
+
+namespace {
+// A box with what stands right beside it (its buttons, a name, a unit) in a row of their own.
+QHBoxLayout* row(std::initializer_list<QWidget*> controls) {
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : controls)
+        r->addWidget(w);
+    return r;
+}
+} // namespace
 
 FrmMaterialMSK::FrmMaterialMSK(core::AppContext& ctx) : ctx_(ctx) {}
 
@@ -33,30 +45,29 @@ void FrmMaterialMSK::onLoad() {
     auto* cmdNew = named(new QPushButton(QStringLiteral("New"), this), "CmdNew");
     cmdNew->setToolTip(QStringLiteral("Nomor Baru"));
     head->addWidget(new QLabel(QStringLiteral("Number"), this), 0, 0);
-    head->addWidget(TxtNomor, 0, 1);
-    head->addWidget(cmdNew, 0, 2);
+    head->addLayout(row({TxtNomor, cmdNew}), 0, 1);
 
     TxtSupp = named(new QLineEdit(this), "TxtSupp");
+    core::holdsColumn(*TxtSupp, QStringLiteral("Material_TRANS"), QStringLiteral("SuppID"));
     auto* cmdBrowse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowse");
     cmdBrowse->setToolTip(QStringLiteral("Cari Supplier"));
     LblSupp = named(new QLabel(this), "LblSupp");
+    core::holdsColumn(*LblSupp, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
     head->addWidget(new QLabel(QStringLiteral("Supplier / Vendor"), this), 1, 0);
-    head->addWidget(TxtSupp, 1, 1);
-    head->addWidget(cmdBrowse, 1, 2);
-    head->addWidget(LblSupp, 1, 3);
+    head->addLayout(row({TxtSupp, cmdBrowse, LblSupp}), 1, 1);
 
     TxtPO = named(new QLineEdit(this), "TxtPO");
+    core::holdsColumn(*TxtPO, QStringLiteral("Material_TRANS"), QStringLiteral("PO"));
     auto* cmdBrowsePO = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowsePO");
     auto* cmdInput = named(new QPushButton(QStringLiteral("INPUT"), this), "CmdInput");
     head->addWidget(new QLabel(QStringLiteral("Purchase Order"), this), 2, 0);
-    head->addWidget(TxtPO, 2, 1);
-    head->addWidget(cmdBrowsePO, 2, 2);
-    head->addWidget(cmdInput, 2, 3, Qt::AlignLeft);
+    head->addLayout(row({TxtPO, cmdBrowsePO, cmdInput}), 2, 1);
 
     TxtSJ = named(new QLineEdit(this), "TxtSJ");
+    core::holdsColumn(*TxtSJ, QStringLiteral("PurchaseMasuk"),
+                      QStringLiteral("NoSJ")); // a supplier's D.O number
     head->addWidget(new QLabel(QStringLiteral("D.O Supplier"), this), 3, 0);
-    head->addWidget(TxtSJ, 3, 1);
-    head->setColumnStretch(3, 1);
+    head->addLayout(row({TxtSJ}), 3, 1);
 
     auto* fra1 = new QGroupBox(QStringLiteral("Data Purchasing Order"), this);
     auto* l1 = new QVBoxLayout(fra1);
@@ -184,23 +195,23 @@ void FrmMaterialDetail::onLoad() {
     auto* g = new QGridLayout;
     main->addLayout(g);
     auto* lblSupp = named(new QLabel(this), "LblSupp");
-    g->addWidget(lblSupp, 0, 0, 1, 4);
+    core::holdsColumn(*lblSupp, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
+    g->addWidget(lblSupp, 0, 0, 1, 2);
     TxtKDProduk = named(new QLineEdit(this), "TxtKDProduk");
+    core::holdsColumn(*TxtKDProduk, QStringLiteral("Material_INV"), QStringLiteral("Kode"));
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowse");
     LblProduk = named(new QLabel(this), "LblProduk");
+    core::holdsColumn(*LblProduk, QStringLiteral("Material_INV"), QStringLiteral("Nama"));
     g->addWidget(new QLabel(QStringLiteral("Product"), this), 1, 0);
-    g->addWidget(TxtKDProduk, 1, 1);
-    g->addWidget(browse, 1, 2);
-    g->addWidget(LblProduk, 1, 3);
+    g->addLayout(row({TxtKDProduk, browse, LblProduk}), 1, 1);
     TxtQty = named(new QLineEdit(QStringLiteral("0"), this), "TxtQty");
+    core::holdsColumn(*TxtQty, QStringLiteral("Material_TRANS"), QStringLiteral("Qty"));
     g->addWidget(new QLabel(QStringLiteral("Qty"), this), 2, 0);
-    g->addWidget(TxtQty, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Pcs"), this), 2, 2);
+    g->addLayout(row({TxtQty, new QLabel(QStringLiteral("Pcs"), this)}), 2, 1);
     // Set once when the dialog opens, so a look-up does not wipe a typed weight.
     TxtKg = named(new QLineEdit(QStringLiteral("0"), this), "TxtKg");
-    g->addWidget(TxtKg, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("Gr/Kg/L"), this), 3, 2);
-    g->setColumnStretch(3, 1);
+    core::holdsColumn(*TxtKg, QStringLiteral("Material_TRANS"), QStringLiteral("Berat"));
+    g->addLayout(row({TxtKg, new QLabel(QStringLiteral("Gr/Kg/L"), this)}), 3, 1);
     auto* saveButton = named(new QPushButton(QStringLiteral("Save"), this), "CmdSave");
     saveButton->setToolTip(QStringLiteral("Simpan"));
     auto* cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "CmdCancel");

@@ -1,10 +1,13 @@
 #include "purchasing/FrmPurchaseDetail.h"
 
+#include "controls/Holds.h"
+
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchaseOrders.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +22,11 @@ FrmPurchaseDetail::FrmPurchaseDetail(core::AppContext& ctx) : ctx_(ctx) {}
 void FrmPurchaseDetail::build() {
     setWindowTitle(QStringLiteral("Browse"));
     auto* g = new QGridLayout(this);
+    // The item's code and name, as the list is searched by them.
     Text1 = named(new QLineEdit(this), "Text1");
+    core::holdsColumn(*Text1, QStringLiteral("INVENT"), QStringLiteral("KD_BARANG"));
     Text2 = named(new QLineEdit(this), "Text2");
+    core::holdsColumn(*Text2, QStringLiteral("INVENT"), QStringLiteral("NM_BARANG"));
     auto* l1 = named(new QLabel(QStringLiteral("&Code Like"), this), "Label1");
     auto* l2 = named(new QLabel(QStringLiteral("&Desc Like"), this), "Label2");
     l1->setBuddy(Text1);
@@ -40,6 +46,12 @@ void FrmPurchaseDetail::build() {
     TxtQuantity = named(new QLineEdit(Frame1), "TxtQuantity");
     LblSatuan = named(new QLabel(Frame1), "LblSatuan");
     TxtDisc = named(new QLineEdit(Frame1), "TxtDisc");
+    core::holdsColumn(*TxtKdBrg, QStringLiteral("INVENT"), QStringLiteral("KD_BARANG"));
+    core::holdsColumn(*TxtNmBarang, QStringLiteral("INVENT"), QStringLiteral("NM_BARANG"));
+    core::holdsColumn(*LblSatuan, QStringLiteral("INVENT"), QStringLiteral("SATUAN"));
+    for (const auto& [box, column] : {std::pair{TxtUnitPrice, "Unitprice"},
+                                      std::pair{TxtQuantity, "Quantity"}, std::pair{TxtDisc, "Discount"}})
+        core::holdsColumn(*box, QStringLiteral("PurchaseDetail"), QLatin1String(column));
     Opt_ppn = named(new QRadioButton(QStringLiteral("Tax"), Frame1), "Opt_ppn");
     Opt_Nonppn = named(new QRadioButton(QStringLiteral("Non Tax"), Frame1), "Opt_Nonppn");
     Opt_Nonppn->setChecked(true);
@@ -53,12 +65,20 @@ void FrmPurchaseDetail::build() {
         auto* l = new QLabel(QLatin1String(caption), Frame1);
         l->setObjectName(QStringLiteral("Label%1").arg(r + 3));
         f->addWidget(l, r, 0);
-        f->addWidget(box, r, 1);
+        if (box == TxtQuantity) {
+            // The unit stands right beside the quantity.
+            auto* quantity = new QHBoxLayout;
+            quantity->addWidget(TxtQuantity);
+            quantity->addWidget(LblSatuan);
+            f->addLayout(quantity, r, 1);
+        } else {
+            f->addWidget(box, r, 1);
+        }
         ++r;
     }
-    f->addWidget(LblSatuan, 3, 2);
     f->addWidget(Opt_ppn, r, 0);
     f->addWidget(Opt_Nonppn, r, 1);
+    f->setRowStretch(r + 1, 1); // the boxes stand at the frame's top, as tall as the list beside it is
     TxtNmBarang->setMinimumWidth(platform::twipsToPixels(3600));
 
     CmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");

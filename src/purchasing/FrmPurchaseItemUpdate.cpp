@@ -1,5 +1,7 @@
 #include "purchasing/FrmPurchaseItemUpdate.h"
 
+#include "controls/Holds.h"
+
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchasedGoods.h"
 
@@ -32,8 +34,11 @@ void FrmPurchaseItemUpdate::onLoad() {
         return e;
     };
     TxtInvID = line("TxtInvID", "ProductID", false);
+    core::holdsColumn(*TxtInvID, QStringLiteral("INVENT"), QStringLiteral("KD_BARANG"));
     TxtNamaBrg = line("TxtNamaBrg", "Name", false);
+    core::holdsColumn(*TxtNamaBrg, QStringLiteral("INVENT"), QStringLiteral("NM_BARANG"));
     TxtJumlah = line("TxtJumlah", "Quantity Before", false);
+    core::holdsColumn(*TxtJumlah, QStringLiteral("PurchaseVariant"), QStringLiteral("QTYAwal"));
     TxtPhyInvDate =
         named(new QDateTimeEdit(QDateTime(ctx_.clock.today(), QTime(0, 0)), fra), "TxtPhyInvDate");
     TxtPhyInvDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -48,8 +53,14 @@ void FrmPurchaseItemUpdate::onLoad() {
     CboDivisi = named(new QComboBox(fra), "CboDivisi");
     CboDivisi->setEditable(true);
     CboDivisi->setEnabled(false);
+    // Its entries come with the reason "Used ": as wide as the longest of them and the prompt.
+    qsizetype longest = kDivisionPrompt.size();
+    for (const QString& d : varianceDivisions())
+        longest = std::max(longest, d.size());
+    platform::holdsValuesOf(*CboDivisi, int(longest));
     g->addWidget(CboDivisi, row++, 1);
     TxtQuantity = line("TxtQuantity", "Quantity", true);
+    core::holdsColumn(*TxtQuantity, QStringLiteral("PurchaseVariant"), QStringLiteral("Qty"));
     TxtComment = named(new QTextEdit(fra), "TxtComment");
     TxtComment->setTabChangesFocus(true);
     TxtComment->setFixedHeight(70);
@@ -89,6 +100,11 @@ void FrmPurchaseItemUpdate::reasonPicked() {
         CboDivisi->setEditText(kDivisionPrompt);
     } else {
         CboDivisi->setEnabled(false);
+        // Its entries come with the reason "Used ": as wide as the longest of them and the prompt.
+        qsizetype longest = kDivisionPrompt.size();
+        for (const QString& d : varianceDivisions())
+            longest = std::max(longest, d.size());
+        platform::holdsValuesOf(*CboDivisi, int(longest));
         CboDivisi->setEditText({});
     }
 }

@@ -1,10 +1,13 @@
 #include "purchasing/FrmPurchaseMasuk.h"
 
+#include "controls/Holds.h"
 #include "db/Money.h"
 #include "purchasing/GoodsReceipts.h"
 #include "purchasing/PurchaseNumbers.h"
 #include "purchasing/PurchasePrints.h"
 #include "purchasing/private/PurchaseGridView_p.h"
+
+#include "platform/WindowShape.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -41,14 +44,18 @@ void FrmPurchaseMasuk::onLoad() {
     TxtOrderID->setMaxLength(14);
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseOrder");
     left->addWidget(new QLabel(QStringLiteral("Order ID"), this), 0, 0);
-    left->addWidget(TxtOrderID, 0, 1);
-    left->addWidget(browse, 0, 2);
+    auto* order = new QHBoxLayout; // the browse button right beside the number
+    order->addWidget(TxtOrderID);
+    order->addWidget(browse);
+    left->addLayout(order, 0, 1);
     TxtPenerima = named(new QLineEdit(this), "TxtPenerima");
+    core::holdsColumn(*TxtPenerima, QStringLiteral("PurchaseMasuk"), QStringLiteral("penerima"));
     left->addWidget(new QLabel(QStringLiteral("Receiver"), this), 1, 0);
-    left->addWidget(TxtPenerima, 1, 1, 1, 2);
+    left->addWidget(TxtPenerima, 1, 1);
     LblNomor = named(new QLabel(this), "LblNomor");
+    core::holdsColumn(*LblNomor, QStringLiteral("PurchaseMasuk"), QStringLiteral("Nomor"));
     left->addWidget(new QLabel(QStringLiteral("Nomor :"), this), 2, 0);
-    left->addWidget(LblNomor, 2, 1, 1, 2);
+    left->addWidget(LblNomor, 2, 1);
     Check1 = named(new QCheckBox(QStringLiteral("Immediatly"), this), "Check1");
     Check1->setEnabled(false);
     left->addWidget(Check1, 3, 1);
@@ -65,7 +72,14 @@ void FrmPurchaseMasuk::onLoad() {
         *targets[i] = named(new QLabel(this), labels[i].second);
         right->addWidget(*targets[i], i, 1);
     }
-    right->setColumnStretch(1, 1);
+    // What the order's header shows.
+    core::holdsColumn(*LblKet, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
+    platform::holdsValuesOf(*LCurrency, 6);  // "Rupiah"
+    platform::holdsValuesOf(*LblPay, 17);    // a quantity of days and " Day"
+    platform::holdsValuesOf(*LblDivisi, 18); // the longest division's name, "Production Control"
+    core::holdsColumn(*LblPbb, QStringLiteral("Purchase"), QStringLiteral("Pbb"));
+    platform::holdsValuesOf(*LblOrderDate, 11); // "dd MMM yyyy"
+    platform::holdsValuesOf(*LblShippDate, 11);
 
     auto* fra = new QGroupBox(QStringLiteral("Order"), this);
     auto* fl = new QVBoxLayout(fra);
@@ -82,9 +96,9 @@ void FrmPurchaseMasuk::onLoad() {
     bar->addWidget(remove);
     for (const char* hint : {"F2 = Add", "F3 = Edit", "F4 = Delete", "F9 = Print"})
         bar->addWidget(new QLabel(QString::fromLatin1(hint), fra));
-    bar->addStretch();
     Lblharga = named(new QLabel(kTotalCaption, fra), "Lblharga");
     LblTotal = named(new QLabel(fra), "LblTotal");
+    platform::holdsFigure(*LblTotal, platform::Figure::Amount);
     bar->addWidget(Lblharga);
     bar->addWidget(LblTotal);
     fl->addLayout(bar);
@@ -314,34 +328,55 @@ void FrmPurchaseMasukDetail::onLoad() {
     auto* fra = named(new QGroupBox(QStringLiteral("Detail"), this), "Frame1");
     main->addWidget(fra);
     auto* g = new QGridLayout(fra);
-    auto shown = [&](const char* name, const char* label, int row) {
+    // A box under its label; one that shares its row with another control is placed by the caller.
+    auto shown = [&](const char* name, const char* label, int row, bool placed = true) {
         auto* e = named(new QLineEdit(fra), name);
         g->addWidget(new QLabel(QString::fromLatin1(label), fra), row, 0);
-        g->addWidget(e, row, 2);
+        if (placed) g->addWidget(e, row, 2);
         return e;
     };
+    const QString item = QStringLiteral("INVENT"), line = QStringLiteral("PurchaseDetail"),
+                  receipt = QStringLiteral("PurchaseMasuk");
     TxtKdBrg = shown("TxtKdBrg", "Item Code", 0);
+    core::holdsColumn(*TxtKdBrg, item, QStringLiteral("KD_BARANG"));
     TxtNmBarang = shown("TxtNmBarang", "Item Name", 1);
+    core::holdsColumn(*TxtNmBarang, item, QStringLiteral("NM_BARANG"));
     TxtUnitPrice = shown("TxtUnitPrice", "Price", 2);
+    core::holdsColumn(*TxtUnitPrice, line, QStringLiteral("Unitprice"));
     LblCurr = named(new QLabel(fra), "LblCurr");
+    platform::holdsValuesOf(*LblCurr, 4); // the currency's prefix, "Rp. ", "Yen "
     g->addWidget(LblCurr, 2, 1);
-    TxtQuantity = shown("TxtQuantity", "Qty Order", 3);
+    TxtQuantity = shown("TxtQuantity", "Qty Order", 3, false);
+    core::holdsColumn(*TxtQuantity, line, QStringLiteral("Quantity"));
     LblSatuan = named(new QLabel(fra), "LblSatuan");
-    g->addWidget(LblSatuan, 3, 3);
+    core::holdsColumn(*LblSatuan, item, QStringLiteral("SATUAN"));
+    // The unit right beside the quantity, and the two tax choices side by side.
+    auto* quantity = new QHBoxLayout;
+    quantity->addWidget(TxtQuantity);
+    quantity->addWidget(LblSatuan);
+    g->addLayout(quantity, 3, 2);
     TxtDisc = shown("TxtDisc", "Discount", 4);
+    core::holdsColumn(*TxtDisc, line, QStringLiteral("Discount"));
     Opt_ppn = named(new QRadioButton(QStringLiteral("Tax"), fra), "Opt_ppn");
     Opt_Nonppn = named(new QRadioButton(QStringLiteral("Non Tax"), fra), "Opt_Nonppn");
-    g->addWidget(Opt_ppn, 5, 2);
-    g->addWidget(Opt_Nonppn, 5, 3);
+    auto* tax = new QHBoxLayout;
+    tax->addWidget(Opt_ppn);
+    tax->addWidget(Opt_Nonppn);
+    g->addLayout(tax, 5, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{TxtKdBrg, TxtNmBarang, TxtUnitPrice, TxtQuantity,
                                                       TxtDisc, Opt_ppn, Opt_Nonppn})
         w->setEnabled(false);
     TxtJml = shown("TxtJml", "Qty", 6);
+    core::holdsColumn(*TxtJml, receipt, QStringLiteral("Quantity"));
     TxtJml->setText(QStringLiteral("0"));
     TxtNoSJ = shown("TxtNoSJ", "D.O Number", 7);
+    core::holdsColumn(*TxtNoSJ, receipt, QStringLiteral("NoSJ"));
     TxtKet = shown("TxtKet", "Desc", 8);
+    core::holdsColumn(*TxtKet, receipt, QStringLiteral("Keterangan"));
     TxtWarna = shown("TxtWarna", "Color", 9);
+    core::holdsColumn(*TxtWarna, receipt, QStringLiteral("Warna"));
     TxtUkuran = shown("TxtUkuran", "Size", 10);
+    core::holdsColumn(*TxtUkuran, receipt, QStringLiteral("ukuran"));
     g->setColumnStretch(2, 1);
     auto* bar = new QHBoxLayout;
     auto* okButton = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");

@@ -3,6 +3,7 @@
 #include "platform/WindowShape.h"
 
 #include "controls/DateBox.h"
+#include "controls/Holds.h"
 
 #include "lookup/Lookup.h"
 #include "purchasing/PurchaseGrid.h"
@@ -15,6 +16,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,9 +62,11 @@ void FrmPurchaseOrder::build() {
     TxtSupplier->setMaxLength(6);
     CmdBrowseSupp = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseSupp");
     LblKet = named(new QLabel(this), "LblKet");
+    core::holdsColumn(*LblKet, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
     TxtCurrency = named(new QLineEdit(this), "TxtCurrency");
     TxtCurrency->setMaxLength(1);
     LCurrency = named(new QLabel(this), "LCurrency");
+    platform::holdsValuesOf(*LCurrency, 6); // "Rupiah"
     TxtOrderDate = controls::blankableDate(this, "TxtOrderDate", kNoDate, ctx_.clock);
     ShippDate = controls::blankableDate(this, "ShippDate", kNoDate, ctx_.clock);
     Combo1 = named(new QComboBox(this), "Combo1");
@@ -70,6 +74,7 @@ void FrmPurchaseOrder::build() {
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     platform::holdsValuesOf(*Combo1, 20); // a division's name, filled in after the window opens
     TxtPbb = named(new QLineEdit(this), "TxtPbb");
+    core::holdsColumn(*TxtPbb, QStringLiteral("Purchase"), QStringLiteral("Pbb"));
     TxtPay = named(new QLineEdit(this), "TxtPay");
     TxtPay->setMaxLength(10);
     Check1 = named(new QCheckBox(QStringLiteral("Immediatly"), this), "Check1");
@@ -87,7 +92,9 @@ void FrmPurchaseOrder::build() {
     DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 8);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
     Lblharga = named(new QLabel(QStringLiteral("Total : Rp."), Frame1), "Lblharga");
+    platform::holdsValuesOf(*Lblharga, 11); // "Total : Rp.", "Total : $.", "Total : Y."
     LblTotal = named(new QLabel(Frame1), "LblTotal");
+    platform::holdsFigure(*LblTotal, platform::Figure::Amount);
     f->addWidget(CmdAdd, 0, 0);
     f->addWidget(CmdEdit, 0, 1);
     f->addWidget(CmdDelete, 0, 2);
@@ -101,12 +108,17 @@ void FrmPurchaseOrder::build() {
     f->addWidget(Lblharga, 3, 2);
     f->addWidget(LblTotal, 3, 3);
 
+    // A box and what stands beside it (its "..." button, its unit) in one row of their own.
+    auto beside = [](QWidget* box, QWidget* next) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(next);
+        return row;
+    };
     g->addWidget(label(QStringLiteral("Order ID"), "Label1", TxtOrderID), 0, 0);
-    g->addWidget(TxtOrderID, 0, 1);
-    g->addWidget(CmdBrowseOrder, 0, 2);
+    g->addLayout(beside(TxtOrderID, CmdBrowseOrder), 0, 1, 1, 2);
     g->addWidget(label(QStringLiteral("&Supplier ID"), "Label2", TxtSupplier), 1, 0);
-    g->addWidget(TxtSupplier, 1, 1);
-    g->addWidget(CmdBrowseSupp, 1, 2);
+    g->addLayout(beside(TxtSupplier, CmdBrowseSupp), 1, 1, 1, 2);
     g->addWidget(LblKet, 1, 3, 1, 3);
     g->addWidget(label(QStringLiteral("Currency"), "Label3", TxtCurrency), 2, 0);
     g->addWidget(TxtCurrency, 2, 1);
@@ -120,8 +132,7 @@ void FrmPurchaseOrder::build() {
     g->addWidget(label(QStringLiteral("Request Nuber"), "Label7", TxtPbb), 4, 3);
     g->addWidget(TxtPbb, 4, 4);
     g->addWidget(label(QStringLiteral("Payment In"), "Label8", TxtPay), 5, 0);
-    g->addWidget(TxtPay, 5, 1);
-    g->addWidget(label(QStringLiteral("Day"), "Label9"), 5, 2);
+    g->addLayout(beside(TxtPay, label(QStringLiteral("Day"), "Label9")), 5, 1, 1, 2);
     g->addWidget(Check1, 5, 3);
     g->addWidget(CmdDetail, 6, 1);
     g->addWidget(Frame1, 7, 0, 1, 6);

@@ -1,5 +1,7 @@
 #include "purchasing/FrmSupplierDeliv.h"
 
+#include "controls/Holds.h"
+
 #include "purchasing/SupplierDelivery.h"
 #include "purchasing/private/PurchaseGridView_p.h"
 #include "purchasing/private/ReceiptNumbers_p.h"
@@ -80,9 +82,11 @@ void FrmSupplierDelivDetail::onLoad() {
     main->addLayout(g);
     TxtQuanOrder = named(new QLineEdit(this), "TxtQuanOrder");
     TxtQuanOrder->setEnabled(false);
+    core::holdsColumn(*TxtQuanOrder, QStringLiteral("PurchaseDetail"), QStringLiteral("Quantity"));
     g->addWidget(new QLabel(QStringLiteral("Quantity Order"), this), 0, 0);
     g->addWidget(TxtQuanOrder, 0, 1);
     TxtQuanOnHand = named(new QLineEdit(this), "TxtQuanOnHand");
+    core::holdsColumn(*TxtQuanOnHand, QStringLiteral("SInventoryItem"), QStringLiteral("QuantityOnhand"));
     g->addWidget(new QLabel(QStringLiteral("Quantity In Hand"), this), 1, 0);
     g->addWidget(TxtQuanOnHand, 1, 1);
     // A purchase-order line names no inventory item: the user says which one receives it.

@@ -4,6 +4,7 @@
 // toolbar's prints read back from PDF.
 #include "AppTest.h"
 #include "DyeingFixture.h"
+#include "WindowChecks.h"
 #include "dyeinginspection/FrmDyeingIns.h"
 #include "dyeinginspection/FrmDyeingIns_Masalah.h"
 #include "dyeinginspection/FrmMaterial.h"
@@ -346,6 +347,29 @@ TEST_F(DyeingWindows, AnInspectorTakesALotInAndBackAndDescribesItsDefects) {
     EXPECT_EQ(in.value(0, "ID"),
               db().value("SELECT ID FROM Lapinsdye WHERE Belang = 12 AND Fastness = 'NO'"));
     EXPECT_EQ(ui().pendingAnswers(), 0u);
+}
+
+// A lot whose cheeses run to fifteen digits, of a product with the longest
+// descriptors: the inspection shows every figure and code whole, and taking
+// the lot up moves nothing in the window.
+TEST_F(DyeingWindows, TheInspectionShowsTheLongestLotWholeAndMovesNothing) {
+    db().exec("UPDATE SWorkEffort SET QtyToProduceChis = 168.0 / 11 WHERE WorkEffortID = ?", {parent});
+    db().exec("UPDATE SProduct SET Grup = 'FINE-U POLYESTER 40', jenis = 'TKT 40/2 POLYESTER 1', "
+              "Panjang = '5000 M PER CONE 0001', ConID = 'C1-2026-0000000001' WHERE ProductID = ?",
+              {kProduct});
+    dye(db(), parent);
+    reportDyeing(db(), parent);
+    auto* f = openAs<dyeing::FrmDyeingIns>("FrmDyeingIns", "2");
+    ASSERT_TRUE(f);
+    showOnScreen(f);
+    const testsupport::WindowShape opened = testsupport::shapeOf(*f);
+    type(f, "TxtWorkEffortID", a);
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "15.2727272727273");
+    EXPECT_EQ(text(f, "TxtProCount"), "TKT 40/2 POLYESTER 1");
+    EXPECT_EQ(
+        testsupport::shapeChangedBy(QStringLiteral("the lot typed"), opened, *f).join('\n').toStdString(),
+        "");
+    EXPECT_EQ((testsupport::textFaults(*f) + testsupport::sizeFaults(*f)).join('\n').toStdString(), "");
 }
 
 TEST_F(DyeingWindows, OnlyTheDyeingDivisionTakesLotsIn) {

@@ -1,6 +1,7 @@
 // The stock lock: the three scopes, the question, and one statement for all.
 #include "inventory/StockLock.h"
 #include "AppTest.h"
+#include "WindowChecks.h"
 #include "controls/XP_ProgressBar.h"
 
 using namespace testsupport;
@@ -67,6 +68,19 @@ TEST_F(StockLock, WindowAsksThenLocksAndTellsWhenDone) {
     EXPECT_EQ(messages().at(messages().size() - 2),
               "Anda yakin akan membuka kunci access edit semua stock GBJ ...? ");
     EXPECT_EQ(text(w, "Label2"), "Data sedang dalam proses Unlocked");
+}
+
+// A run shows its texts and bars in the room the window kept for them: the
+// scope and the buttons stay where they stood, and the process text shows whole.
+TEST_F(StockLock, ARunShowsItsTextsWithoutMovingTheScopeOrTheButtons) {
+    auto* w = open("FrmLockStock");
+    showOnScreen(w);
+    const WindowShape opened = shapeOf(*w);
+    ui().expectMessage(Answer::No);
+    click(w, "CmdLock");
+    EXPECT_EQ(text(w, "Label2"), "Data sedang dalam proses Penguncian / Locked");
+    EXPECT_EQ(shapeChangedBy(QStringLiteral("Lock"), opened, *w).join('\n').toStdString(), "");
+    EXPECT_EQ(textFaults(*w).join('\n').toStdString(), "");
 }
 
 TEST_F(StockLock, TypedScopeDoesNothingAndEmptyScopeStillFinishes) {

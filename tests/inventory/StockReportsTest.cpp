@@ -2,9 +2,13 @@
 // template, which selection, and the whole last day of the period.
 #include "inventory/StockReports.h"
 #include "AppTest.h"
+#include "WindowChecks.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 using namespace testsupport;
@@ -73,6 +77,35 @@ TEST_F(FailedProducts, WindowListsWithoutTheCommentAndPrintsListThenRecap) {
     EXPECT_EQ(reports().requests[1].templatePath, "\\report\\RekapProductFailed.rpt");
     for (const auto& r : reports().requests)
         EXPECT_EQ(r.selectionFormula, failedProductFormula(QDate(2014, 3, 1), QDate(2014, 3, 31), "CR"));
+}
+
+// The list's rows come with OK: the window opens as wide as its columns will
+// need, OK lists them in sight without moving anything, and in a window made
+// as narrow as it goes the list scrolls with a bar across its whole width.
+TEST_F(FailedProducts, TheListOpensWithItsColumnsInSightAndItsScrollBarSpansIt) {
+    db().exec("UPDATE SProduct SET Name = 'Rejected Product From INSPECTION'");
+    auto* w = open("FrmSProductFailed");
+    showOnScreen(w);
+    control<QDateTimeEdit>(w, "DTPicker1")->setDate(QDate(2014, 3, 1));
+    control<QDateTimeEdit>(w, "DTPicker2")->setDate(QDate(2014, 3, 31));
+    const WindowShape opened = shapeOf(*w);
+    click(w, "CmdOK");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shapeChangedBy(QStringLiteral("OK"), opened, *w).join('\n').toStdString(), "");
+    auto* grid = control<QTableView>(w, "DataGrid1");
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << "every column in sight";
+    EXPECT_EQ(textFaults(*w).join('\n').toStdString(), "");
+
+    w->resize(w->minimumSize());
+    QCoreApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect track(bar->mapTo(grid, QPoint(0, 0)), bar->size());
+    const QRect rows = grid->viewport()->geometry();
+    EXPECT_LE(track.left(), rows.left() + 1);
+    EXPECT_GE(track.right(), rows.right() - 1)
+        << "the scroll bar is " << bar->width() << " px of " << rows.width();
 }
 
 TEST_F(FailedProducts, StockTakingButtonsPrintTheirTemplates) {

@@ -2,6 +2,7 @@
 // code checks, and the window worked through its controls.
 #include "AppTest.h"
 #include "BrowseAnswer.h"
+#include "WindowChecks.h"
 #include "masterdata/CustomerRules.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTableView>
 
 using namespace testsupport;
 using platform::Icon;
@@ -156,6 +159,51 @@ TEST_F(CustomerMaster, AddSaveAndFindThroughTheWindow) {
     click(w, "CmdFind");
     EXPECT_EQ(text(w, "TxtName"), "Two");
     EXPECT_FALSE(w->property("FindRecord").toBool());
+}
+
+// The status, the post code and the two counts of granted edits open as
+// wide as their columns' values, not across the window, and show their
+// longest values whole; a grant and its Cancel move nothing. The list's
+// scroll bar spans the list when the window is made as narrow as it goes.
+TEST_F(CustomerMaster, StatusPostCodeAndTheEditCountsShowWholeAtTheirColumnsWidths) {
+    addCustomer("CUST1", "PT SEJAHTERA SEJAHTERA GARMINDO");
+    db().exec("UPDATE SPartyDetail SET KodePos = '1234567890', Status = 1234567890");
+    auto* w = openCustomers();
+    showOnScreen(w);
+    ASSERT_EQ(text(w, "TxtPostCode"), "1234567890");
+    ASSERT_EQ(text(w, "TxtStatus"), "1234567890");
+    const WindowShape opened = shapeOf(*w);
+    grantInDialog("9999");
+    click(w, "CmdEdit");
+    click(w, "CmdCancel");
+    EXPECT_EQ(quota(w), "9999/1");
+    EXPECT_EQ(shapeChangedBy(QStringLiteral("a grant and Cancel"), opened, *w).join('\n').toStdString(), "");
+    EXPECT_EQ((textFaults(*w) + sizeFaults(*w)).join('\n').toStdString(), "");
+    // Each box against the widest value of its column, as the clerk reads it.
+    const struct {
+        const char* box;
+        const char* widest;
+    } boxes[] = {{"TxtPostCode", "1234567890"},
+                 {"TxtStatus", "9,999,999,999"},
+                 {"Txt_For", "9,999,999,999"},
+                 {"Txt_To", "9,999,999,999"}};
+    for (const auto& b : boxes) {
+        auto* box = control<QLineEdit>(w, b.box);
+        const int widest = box->fontMetrics().horizontalAdvance(QLatin1String(b.widest));
+        EXPECT_GT(box->width(), widest) << b.box;
+        EXPECT_LE(box->width(), 2 * widest) << b.box;
+    }
+
+    w->resize(w->minimumSize());
+    QCoreApplication::processEvents();
+    auto* grid = control<QTableView>(w, "DataGrid1");
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the list scrolls in a window of its least width";
+    const QRect track(bar->mapTo(grid, QPoint(0, 0)), bar->size());
+    const QRect rows = grid->viewport()->geometry();
+    EXPECT_LE(track.left(), rows.left() + 1);
+    EXPECT_GE(track.right(), rows.right() - 1)
+        << "the scroll bar is " << bar->width() << " px of " << rows.width();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The thread-product master: its save rules, and the window worked through its controls.
 #include "AppTest.h"
 #include "BrowseAnswer.h"
+#include "WindowChecks.h"
 #include "masterdata/ProductFeatures.h"
 #include "masterdata/ProductRules.h"
 
@@ -240,6 +241,42 @@ TEST_F(ProductMaster, F5ListsTheProductsFeaturesAndTheClockTicks) {
     EXPECT_EQ(windows().shownLog().count("FrmSProductFeatureList"), 1);
     clock().advance(1000);
     EXPECT_EQ(text(w, "Txt_DateTime"), "15/01/2026 09:00:01");
+}
+
+// The clock at the window's foot shows the date and time whole in a box of
+// that size, not one across the window, and its ticks move nothing; the
+// status box takes its one character and the label beside it its hint or the
+// status it reads.
+TEST_F(ProductMaster, TheClockAndTheStatusShowWholeInBoxesOfTheirSize) {
+    addProduct("DDD00001", 1);
+    auto* w = openProducts();
+    showOnScreen(w);
+    clock().setNow(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 58)));
+    clock().advance(1000);
+    auto* stamp = control<QLineEdit>(w, "Txt_DateTime");
+    ASSERT_EQ(stamp->text(), "28/12/2026 23:59:59");
+    const WindowShape ticking = shapeOf(*w);
+    clock().advance(1000);
+    EXPECT_EQ(stamp->text(), "29/12/2026 00:00:00");
+    EXPECT_EQ(shapeChangedBy(QStringLiteral("the clock's tick"), ticking, *w).join('\n').toStdString(), "");
+    const int drawn = stamp->fontMetrics().horizontalAdvance(stamp->text());
+    EXPECT_GT(stamp->width(), drawn);
+    EXPECT_LE(stamp->width(), 2 * drawn) << "a time stamp in a box across the window";
+
+    // A product of no status shows the hint whole.
+    EXPECT_EQ(text(w, "LStatus"), "0[Local] , 1[Export], 2[Import]");
+    EXPECT_EQ(textFaults(*w).join('\n').toStdString(), "");
+    const WindowShape browsing = shapeOf(*w);
+    click(w, "CmdAdd");
+    EXPECT_EQ(text(w, "LStatus"), "Local");
+    type(w, "TxtStatus", "2");
+    EXPECT_EQ(text(w, "LStatus"), "Import");
+    auto* status = control<QLineEdit>(w, "TxtStatus");
+    EXPECT_LE(status->width(), 2 * status->fontMetrics().horizontalAdvance(QStringLiteral("W")) + 20);
+    click(w, "CmdCancel");
+    EXPECT_EQ(shapeChangedBy(QStringLiteral("Add, a status, Cancel"), browsing, *w).join('\n').toStdString(),
+              "");
+    EXPECT_EQ((textFaults(*w) + sizeFaults(*w)).join('\n').toStdString(), "");
 }
 
 } // namespace

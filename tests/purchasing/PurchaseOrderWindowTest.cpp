@@ -2,6 +2,7 @@
 // through their named controls, and the order form read back from its PDF.
 #include "AppTest.h"
 #include "PurchaseFixture.h"
+#include "WindowChecks.h"
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/PurchasePrints.h"
 #include "reports/ReportEngine.h"
@@ -196,6 +197,34 @@ TEST_F(PurchaseWindows, OkWithoutLinesDropsTheOrderAndLookUpShowsIt) {
     EXPECT_EQ(text(f, "TxtPay"), "30");
     EXPECT_EQ(control<QDateTimeEdit>(f, "TxtOrderDate")->date(), kToday)
         << "an empty date is today's at the save";
+}
+
+// An order of the longest supplier's name, a request number of 20 characters
+// and the yen: the header shows each whole beside its box, and neither it nor
+// a short order after it moves anything.
+TEST_F(PurchaseWindows, TheHeaderShowsTheLongestOrderWholeAndMovesNothing) {
+    addSupplier(db(), "S0030", "PT BINTANG BEARING NUSANTARA 9");
+    db().exec("INSERT INTO Purchase (OrderID, SuppID, OrderDate, ShipDate, DivisiCode, Pbb, Kurs, Immediate, "
+              "PayInDays) VALUES ('026-000777', 'S0030', ?, ?, 'PCN', 'PCN999-12-26/REVISI2', '3', 0, 365)",
+              {kToday, kToday});
+    const QString shortOrder = raiseOrder();
+    auto* f = show("FrmPurchaseOrder");
+    showOnScreen(f);
+    const testsupport::WindowShape opened = testsupport::shapeOf(*f);
+    type(f, "TxtOrderID", "026-000777");
+    EXPECT_EQ(text(f, "LblKet"), "PT BINTANG BEARING NUSANTARA 9");
+    EXPECT_EQ(text(f, "TxtPbb"), "PCN999-12-26/REVISI2");
+    EXPECT_EQ(text(f, "LCurrency"), "Yen");
+    EXPECT_EQ(text(f, "Lblharga"), "Total : Y.");
+    EXPECT_EQ(
+        testsupport::shapeChangedBy(QStringLiteral("the order typed"), opened, *f).join('\n').toStdString(),
+        "");
+    EXPECT_EQ((testsupport::textFaults(*f) + testsupport::sizeFaults(*f)).join('\n').toStdString(), "");
+    type(f, "TxtOrderID", shortOrder);
+    EXPECT_EQ(text(f, "LCurrency"), "Rupiah");
+    EXPECT_EQ(
+        testsupport::shapeChangedBy(QStringLiteral("another order"), opened, *f).join('\n').toStdString(),
+        "");
 }
 
 TEST_F(PurchaseWindows, BrowserHandsTheChosenOrderOnByLevel) {

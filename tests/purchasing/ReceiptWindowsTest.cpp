@@ -2,10 +2,12 @@
 // named controls, as a user would.
 #include "AppTest.h"
 #include "ReceiptSeed.h"
+#include "WindowChecks.h"
 #include "purchasing/PurchaseGrid.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -125,6 +127,68 @@ TEST_F(ReceiptWindows, TheReceiptListsTheOrderLinesPrice) {
     EXPECT_DOUBLE_EQ(m->cell(1, 3).toDouble(), 250);
     EXPECT_TRUE(grid->isColumnHidden(0));
     EXPECT_EQ(m->cell(0, 0).toString(), kOrder) << "the commands still read it";
+}
+
+// The order's header on its longest values (a company of 30 characters, the
+// longest division's name, a request number of 20, a year of payment days):
+// each shows whole beside its caption, and a number typed moves nothing.
+TEST_F(ReceiptWindows, TheHeaderShowsTheLongestOrderWholeAndMovesNothing) {
+    db().exec("INSERT INTO SUPP (KD_SUPP, COMPANY) VALUES ('SUP030', 'PT BINTANG BEARING NUSANTARA 9')");
+    db().exec("INSERT INTO Purchase (OrderID, SuppID, OrderDate, ShipDate, DivisiCode, Pbb, Kurs, Immediate, "
+              "PayInDays) VALUES ('026-000777', 'SUP030', ?, ?, 'PCN', 'PCN999-12-26/REVISI2', '1', 0, 365)",
+              {QDate(2026, 9, 28), QDate(2026, 12, 28)});
+    auto* f = open("FrmPurchaseMasuk");
+    showOnScreen(f);
+    const testsupport::WindowShape opened = testsupport::shapeOf(*f);
+    type(f, "TxtOrderID", "026-000777");
+    EXPECT_EQ(text(f, "LblKet"), "PT BINTANG BEARING NUSANTARA 9");
+    EXPECT_EQ(text(f, "LblDivisi"), "Production Control");
+    EXPECT_EQ(text(f, "LblPbb"), "PCN999-12-26/REVISI2");
+    EXPECT_EQ(text(f, "LblPay"), "365 Day");
+    EXPECT_EQ(text(f, "LblOrderDate"), QDate(2026, 9, 28).toString("dd MMM yyyy"));
+    EXPECT_EQ(
+        testsupport::shapeChangedBy(QStringLiteral("the order typed"), opened, *f).join('\n').toStdString(),
+        "");
+    EXPECT_EQ((testsupport::textFaults(*f) + testsupport::sizeFaults(*f)).join('\n').toStdString(), "");
+    type(f, "TxtOrderID", kOrder); // a short one after it
+    EXPECT_EQ(text(f, "LblKet"), "PT Benang Jaya");
+    EXPECT_EQ(
+        testsupport::shapeChangedBy(QStringLiteral("another order"), opened, *f).join('\n').toStdString(),
+        "");
+}
+
+// Every box of a quantity in the purchasing dialogs is as wide as a quantity
+// ("99,999,999.99" shows whole), not the width of its dialog: "12" stands in
+// a box of its kind.
+TEST_F(ReceiptWindows, QuantityBoxesAreAsWideAsAQuantity) {
+    const struct {
+        const char* window;
+        std::vector<const char*> boxes;
+    } cases[] = {
+        {"FrmPurchaseMasukDetail", {"TxtQuantity", "TxtDisc", "TxtJml"}},
+        {"FrmPurchaseDetail", {"TxtQuantity", "TxtDisc"}},
+        {"FrmPurchaseItemUpdate", {"TxtJumlah", "TxtQuantity"}},
+        {"FrmSupplierDelivDetail", {"TxtQuanOrder", "TxtQuanOnHand"}},
+        {"FrmMaterialDetail", {"TxtQty", "TxtKg"}},
+    };
+    const QString widest = QStringLiteral("99,999,999.99");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto* f = open(QLatin1String(c.window));
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        for (const char* name : c.boxes) {
+            auto* box = control<QLineEdit>(f, QLatin1String(name));
+            box->setText(QStringLiteral("12"));
+            const int need = box->fontMetrics().horizontalAdvance(widest);
+            EXPECT_GT(box->width(), need) << name;
+            EXPECT_LE(box->width(), 2 * need) << name;
+            box->setText(widest);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testsupport::textFaults(*f).join('\n').toStdString(), "");
+        f->forceUnload();
+    }
 }
 
 TEST_F(ReceiptWindows, AnUnknownOrderClearsTheHeader) {

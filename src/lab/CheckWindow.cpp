@@ -3,6 +3,9 @@
 #include "lab/LabNumbers.h"
 #include "lab/private/LabWidgets_p.h"
 
+#include "controls/Holds.h"
+#include "platform/WindowShape.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,11 +25,19 @@ void CheckWindow::buildWorkEffort(QGridLayout* g) {
     };
     TxtWE = box("TxtWE", QStringLiteral("WorkEffortID"), 0, 0);
     TxtWE->setMaxLength(20);
+    // The work effort's product, machine and cheeses, as the look-up reads them.
+    const QString product = QStringLiteral("SProduct");
     TxtConID = box("TxtConID", QStringLiteral("ConID"), 1, 0);
+    core::holdsColumn(*TxtConID, product, QStringLiteral("ConID"));
     TxtPanjang = box("TxtPanjang", QStringLiteral("m"), 1, 2);
+    core::holdsColumn(*TxtPanjang, product, QStringLiteral("Panjang"));
     TxtColor = box("TxtColor", QStringLiteral("Color"), 2, 0);
+    core::holdsColumn(*TxtColor, product, QStringLiteral("Color"));
     TxtMesin = box("TxtMesin", QStringLiteral("Machine"), 2, 2);
+    core::holdsColumn(*TxtMesin, QStringLiteral("SWorkEffortFixedAssetAssignment"),
+                      QStringLiteral("FixedAssetID"));
     TxtCH = box("TxtCH", QStringLiteral("Ch"), 3, 0);
+    core::holdsColumn(*TxtCH, QStringLiteral("SWorkEffort"), QStringLiteral("Ch"));
     for (QLineEdit* b : {TxtConID, TxtPanjang, TxtColor, TxtMesin, TxtCH})
         greyBox(b);
     connect(TxtWE, &QLineEdit::textChanged, this, [this] { lookUp(); });
@@ -46,6 +57,7 @@ void CheckWindow::buildButtons(QGridLayout* g, int row, int span) {
 
 QLabel* CheckWindow::verdictLabel() {
     LblKet = named(new QLabel(this), "LblKet");
+    platform::holdsValuesOf(*LblKet, int(QStringLiteral("OUT Fastness").size())); // the longest verdict
     QFont f = LblKet->font();
     f.setPointSize(24);
     f.setBold(true);
@@ -148,9 +160,11 @@ void FrmCekFastness::onLoad() {
     buildWorkEffort(g);
     g->addWidget(new QLabel(QStringLiteral("Operator Name"), this), 4, 0);
     TxtOprName = named(new QLineEdit(this), "TxtOprName");
+    core::holdsColumn(*TxtOprName, QStringLiteral("FastnessCek"), QStringLiteral("Operator"));
     g->addWidget(TxtOprName, 4, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Fastness ID"), this), 5, 0);
     idBox_ = named(new QLineEdit(this), "TxtFastnessID");
+    core::holdsColumn(*idBox_, QStringLiteral("FastnessCek"), QStringLiteral("FastID"));
     idBox_->setReadOnly(true);
     g->addWidget(idBox_, 5, 1);
     Frame1 = named(new QGroupBox(QStringLiteral("Lab"), this), "Frame1");
@@ -160,11 +174,14 @@ void FrmCekFastness::onLoad() {
     f->addWidget(TxtRC, 0, 1);
     f->addWidget(new QLabel(QStringLiteral("Value"), Frame1), 1, 0);
     TxtNilai = named(new QLineEdit(Frame1), "TxtNilai");
+    core::holdsColumn(*TxtRC, QStringLiteral("FastnessCek"), QStringLiteral("rc"));
+    core::holdsColumn(*TxtNilai, QStringLiteral("FastnessCek"), QStringLiteral("Nilai"));
     f->addWidget(TxtNilai, 1, 1);
     numberBox(TxtRC);
     numberBox(TxtNilai);
     f->addWidget(new QLabel(QStringLiteral("Name (LAB)"), Frame1), 2, 0);
     TxtLabName = named(new QLineEdit(Frame1), "TxtLabName");
+    core::holdsColumn(*TxtLabName, QStringLiteral("FastnessCek"), QStringLiteral("LabFName"));
     f->addWidget(TxtLabName, 2, 1);
     f->addWidget(verdictLabel(), 3, 0, 1, 2);
     g->addWidget(Frame1, 6, 0, 1, 4);
@@ -219,32 +236,43 @@ void FrmCekOil::onLoad() {
     g->addWidget(Combo1, 4, 1);
     g->addWidget(new QLabel(QStringLiteral("Input Name"), this), 5, 0);
     TxtInpName = named(new QLineEdit(this), "TxtInpName");
+    core::holdsColumn(*TxtInpName, QStringLiteral("OilCek"), QStringLiteral("RqName"));
     g->addWidget(TxtInpName, 5, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("CEK ID"), this), 6, 0);
     idBox_ = named(new QLineEdit(this), "TxtCekID");
+    core::holdsColumn(*idBox_, QStringLiteral("OilCek"), QStringLiteral("CekID"));
     idBox_->setReadOnly(true);
     g->addWidget(idBox_, 6, 1);
     Frame1 = named(new QGroupBox(QStringLiteral("Lab"), this), "Frame1");
     auto* f = new QGridLayout(Frame1);
-    auto weight = [&](const char* name, const QString& caption, const QString& unit, int row) {
+    auto weight = [&](const char* name, const QString& caption, const QString& unit, int row,
+                      const char* column) {
         f->addWidget(new QLabel(caption, Frame1), row, 0);
         auto* b = named(new QLineEdit(Frame1), name);
-        f->addWidget(b, row, 1);
-        f->addWidget(new QLabel(unit, Frame1), row, 2);
+        if (column) core::holdsColumn(*b, QStringLiteral("OilCek"), QLatin1String(column));
+        // The unit stands right after its box, however wide the column of the boxes.
+        auto* withUnit = new QHBoxLayout;
+        withUnit->addWidget(b);
+        withUnit->addWidget(new QLabel(unit, Frame1));
+        f->addLayout(withUnit, row, 1, 1, 2);
         return b;
     };
-    TxtBB = weight("TxtBB", QStringLiteral("Weight"), QStringLiteral("Gr"), 0);
-    TxtBC = weight("TxtBC", QStringLiteral("Cup Weight"), QStringLiteral("Gr"), 1);
-    TxtBCO = weight("TxtBCO", QStringLiteral("Cup + Oil Weight"), QStringLiteral("Gr"), 2);
-    TxtOIL = weight("TxtOIL", QStringLiteral("% OIL"), QStringLiteral("%"), 3);
+    TxtBB = weight("TxtBB", QStringLiteral("Weight"), QStringLiteral("Gr"), 0, "BrtBenang");
+    TxtBC = weight("TxtBC", QStringLiteral("Cup Weight"), QStringLiteral("Gr"), 1, "BrtCup");
+    TxtBCO = weight("TxtBCO", QStringLiteral("Cup + Oil Weight"), QStringLiteral("Gr"), 2, "BrtCupOil");
+    // The percentage is worked out, not stored.
+    TxtOIL = weight("TxtOIL", QStringLiteral("% OIL"), QStringLiteral("%"), 3, nullptr);
+    platform::holdsFigure(*TxtOIL, platform::Figure::Percent);
     TxtOIL->setReadOnly(true);
     TxtOIL->setAlignment(Qt::AlignRight);
     for (QLineEdit* b : {TxtBB, TxtBC, TxtBCO})
         numberBox(b);
     f->addWidget(new QLabel(QStringLiteral("Name (LAB)"), Frame1), 4, 0);
     TxtLabName = named(new QLineEdit(Frame1), "TxtLabName");
+    core::holdsColumn(*TxtLabName, QStringLiteral("OilCek"), QStringLiteral("LabName"));
     f->addWidget(TxtLabName, 4, 1, 1, 2);
     Label18 = named(new QLabel(Frame1), "Label18");
+    platform::holdsValuesOf(*Label18, int(kOilStandard.size()));
     f->addWidget(Label18, 5, 0, 1, 3);
     f->addWidget(verdictLabel(), 6, 0, 1, 3);
     g->addWidget(Frame1, 7, 0, 1, 4);

@@ -3,6 +3,9 @@
 #include "lab/Matching.h"
 #include "lab/private/LabWidgets_p.h"
 
+#include "controls/Holds.h"
+#include "platform/WindowShape.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -17,31 +20,36 @@ void FrmColNumber::onLoad() {
     auto label = [&](const char* name, const QString& caption, int row) {
         g->addWidget(named(new QLabel(caption, this), name), row, 0);
     };
-    auto value = [&](const char* name) {
+    // Each value label shows a column of the request it finds.
+    auto value = [&](const char* name, const char* table, const char* column) {
         auto* l = named(new QLabel(this), name);
-        l->setMinimumWidth(160);
+        if (table) core::holdsColumn(*l, QLatin1String(table), QLatin1String(column));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         return l;
     };
     label("Label1", QStringLiteral("Request No."), 0);
     TxtReqNo = named(new QLineEdit(this), "TxtReqNo");
+    core::holdsColumn(*TxtReqNo, QStringLiteral("RequestMatching"), QStringLiteral("NoRq"));
     upperCaseWhileTyping(TxtReqNo);
     g->addWidget(TxtReqNo, 0, 1);
     label("Label2", QStringLiteral("Customer      :"), 1);
-    LblCust = value("LblCust");
-    LblCust->setMinimumWidth(320);
+    LblCust = value("LblCust", "RequestMatching", "Perusahaan");
     g->addWidget(LblCust, 1, 1, 1, 2);
     label("Label3", QStringLiteral("Request Date :"), 2);
-    LblReqDate = value("LblReqDate");
+    // The request's date and time in the clerk's short format: as long as its widest.
+    const QString widestDate =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    LblReqDate = value("LblReqDate", nullptr, nullptr);
+    platform::holdsValuesOf(*LblReqDate, int(widestDate.size()));
     g->addWidget(LblReqDate, 2, 1);
     label("Label4", QStringLiteral("Type / Warna"), 3);
-    LblJns = value("LblJns");
-    LblWarna = value("LblWarna");
+    LblJns = value("LblJns", "RequestMatching", "Jenis");
+    LblWarna = value("LblWarna", "RequestMatching", "ColorName");
     g->addWidget(LblJns, 3, 1);
     g->addWidget(LblWarna, 3, 2);
     label("Label5", QStringLiteral("Match Color"), 4);
-    LblMatchCol = value("LblMatchCol");
+    LblMatchCol = value("LblMatchCol", "MatchingColor", "Kode");
     QFont f = LblMatchCol->font();
     f.setBold(true);
     LblMatchCol->setFont(f);

@@ -2,6 +2,9 @@
 
 #include "lab/private/LabWidgets_p.h"
 
+#include "controls/Holds.h"
+#include "platform/WindowShape.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,10 +30,13 @@ void FrmOSMatchLAB::onLoad() {
     List1->header()->setStretchLastSection(false);
     g->addWidget(List1, 0, 0, 1, 4);
     auto* l1 = named(new QLabel(QStringLiteral("&Type Like"), this), "Label1");
+    // What a search is typed against: the requests' kinds and customers.
     Text1 = named(new QLineEdit(this), "Text1");
+    core::holdsColumn(*Text1, QStringLiteral("RequestMatching"), QStringLiteral("Jenis"));
     l1->setBuddy(Text1);
     auto* l2 = named(new QLabel(QStringLiteral("&Cust Like"), this), "Label2");
     Text2 = named(new QLineEdit(this), "Text2");
+    core::holdsColumn(*Text2, QStringLiteral("RequestMatching"), QStringLiteral("Perusahaan"));
     l2->setBuddy(Text2);
     g->addWidget(l1, 1, 0);
     g->addWidget(Text1, 1, 1);

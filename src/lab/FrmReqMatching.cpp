@@ -2,7 +2,10 @@
 
 #include "lab/Matching.h"
 #include "lab/private/LabWidgets_p.h"
+
+#include "controls/Holds.h"
 #include "lookup/Lookup.h"
+#include "platform/WindowShape.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,8 +22,9 @@ void FrmReqMatching::onLoad() {
     g->addWidget(named(new QLabel(QStringLiteral("No."), this), "Label1"), 0, 0);
     auto* Text1 = named(new QLineEdit(QStringLiteral("RQM-SM/"), this), "Text1");
     Text1->setReadOnly(true);
-    Text1->setMaximumWidth(80);
+    platform::holdsValuesOf(*Text1, 7); // the request numbers' fixed prefix
     TxtRqNo = named(new QLineEdit(this), "TxtRqNo");
+    core::holdsColumn(*TxtRqNo, QStringLiteral("RequestMatching"), QStringLiteral("NoRq"));
     TxtRqNo->setReadOnly(true);
     auto* no = new QHBoxLayout;
     no->addWidget(Text1);
@@ -28,10 +32,12 @@ void FrmReqMatching::onLoad() {
     g->addLayout(no, 0, 1);
 
     g->addWidget(named(new QLabel(QStringLiteral("Customer Name"), this), "Label2"), 1, 0);
+    // The customer's code and name, as the customer look-up and the master give them.
     TxtCustID = named(new QLineEdit(this), "TxtCustID");
+    core::holdsColumn(*TxtCustID, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
     TxtCustID->setVisible(false);
     TxtCustName = named(new QLineEdit(this), "TxtCustName");
-    TxtCustName->setMinimumWidth(300);
+    core::holdsColumn(*TxtCustName, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowse");
     browse->setMaximumWidth(30);
     auto* cust = new QHBoxLayout;
@@ -42,6 +48,7 @@ void FrmReqMatching::onLoad() {
 
     g->addWidget(named(new QLabel(QStringLiteral("Date :"), this), "Label3"), 2, 0);
     TxtDate = named(new QLineEdit(this), "TxtDate");
+    platform::holdsValuesOf(*TxtDate, 11); // today as dd/MMM/yyyy
     TxtDate->setEnabled(false);
     g->addWidget(TxtDate, 2, 1);
     g->addWidget(named(new QLabel(QStringLiteral("Type :"), this), "Label4"), 3, 0);
@@ -49,10 +56,12 @@ void FrmReqMatching::onLoad() {
     g->addWidget(CmbJenis, 3, 1);
     g->addWidget(named(new QLabel(QStringLiteral("Color Name"), this), "Label6"), 4, 0);
     Txt_ColName = named(new QLineEdit(this), "Txt_ColName");
+    core::holdsColumn(*Txt_ColName, QStringLiteral("RequestMatching"), QStringLiteral("ColorName"));
     upperCaseWhileTyping(Txt_ColName);
     g->addWidget(Txt_ColName, 4, 1);
     g->addWidget(named(new QLabel(QStringLiteral("Sales Name"), this), "Label5"), 5, 0);
     TxtName = named(new QLineEdit(this), "TxtName");
+    core::holdsColumn(*TxtName, QStringLiteral("RequestMatching"), QStringLiteral("SalesName"));
     upperCaseWhileTyping(TxtName);
     g->addWidget(TxtName, 5, 1);
 

@@ -2,7 +2,10 @@
 
 #include "lab/Matching.h"
 #include "lab/private/LabWidgets_p.h"
+
+#include "controls/Holds.h"
 #include "lookup/Lookup.h"
+#include "platform/WindowShape.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +20,7 @@ void Frm_MasterCodeCol::onLoad() {
     auto* g = new QGridLayout(this);
     g->addWidget(named(new QLabel(QStringLiteral("Customer Code"), this), "Label1"), 0, 0);
     TxtKdCust = named(new QLineEdit(this), "TxtKdCust");
+    core::holdsColumn(*TxtKdCust, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
     TxtKdCust->setEnabled(false);
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowse");
     browse->setMaximumWidth(30);
@@ -26,22 +30,26 @@ void Frm_MasterCodeCol::onLoad() {
     g->addLayout(code, 0, 1, 1, 5);
     g->addWidget(named(new QLabel(QStringLiteral("Customer Name"), this), "Label2"), 1, 0);
     TxtCust = named(new QLineEdit(this), "TxtCust");
+    core::holdsColumn(*TxtCust, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
     TxtCust->setEnabled(false);
-    TxtCust->setMinimumWidth(320);
     g->addWidget(TxtCust, 1, 1, 1, 5);
     g->addWidget(named(new QLabel(QStringLiteral("Color Code"), this), "Label3"), 2, 0);
     TxtKodeCol = named(new QLineEdit(this), "TxtKodeCol");
+    core::holdsColumn(*TxtKodeCol, QStringLiteral("MatchingKodeCol"), QStringLiteral("Kodecol"));
     g->addWidget(TxtKodeCol, 2, 1);
     g->addWidget(named(new QLabel(QStringLiteral("-"), this), "Label4"), 2, 2);
     TxtMidCol = named(new QLineEdit(QStringLiteral("*"), this), "TxtMidCol");
+    core::holdsColumn(*TxtMidCol, QStringLiteral("MatchingKodeCol"), QStringLiteral("MidCol"));
     TxtMidCol->setMaximumWidth(60);
     g->addWidget(TxtMidCol, 2, 3);
     g->addWidget(named(new QLabel(QStringLiteral("-"), this), "Label5"), 2, 4);
     TxtCol = named(new QLineEdit(QStringLiteral("001"), this), "TxtCol");
     TxtCol->setEnabled(false);
+    core::holdsColumn(*TxtCol, QStringLiteral("MatchingKodeCol"), QStringLiteral("Col"));
     TxtCol->setMaximumWidth(60);
     g->addWidget(TxtCol, 2, 5);
     Label6 = named(new QLabel(this), "Label6");
+    platform::holdsValuesOf(*Label6, 50); // the three parts joined: a colour number
     QFont f = Label6->font();
     f.setBold(true);
     Label6->setFont(f);

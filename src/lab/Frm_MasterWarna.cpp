@@ -5,6 +5,9 @@
 #include "lab/Matching.h"
 #include "lab/private/LabWidgets_p.h"
 
+#include "controls/Holds.h"
+#include "platform/WindowShape.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -106,16 +109,21 @@ void Frm_MasterWarna::onLoad() {
         d->setDate(ctx_.clock.today());
         return d;
     };
+    // Each box shows a column of the colour it records, or of the request it comes from.
+    const QString colour = QStringLiteral("MatchingColor");
     TxtKodeWrn = named(new QLineEdit(this), "TxtKodeWrn");
+    core::holdsColumn(*TxtKodeWrn, colour, QStringLiteral("Kode"));
     TxtKodeWrn->setEnabled(false);
     add("Label1", QStringLiteral("New Color Code"), TxtKodeWrn);
     Check1 = named(new QCheckBox(QStringLiteral("Previous Color"), this), "Check1");
     TxtOldColor = named(new QLineEdit(this), "TxtOldColor");
+    core::holdsColumn(*TxtOldColor, colour, QStringLiteral("WarnaLama"));
     upperCaseWhileTyping(TxtOldColor);
     TxtOldColor->setEnabled(false);
     g->addWidget(Check1, row, 0);
     g->addWidget(TxtOldColor, row++, 1);
     TxtWarna = named(new QLineEdit(this), "TxtWarna");
+    core::holdsColumn(*TxtWarna, colour, QStringLiteral("Warna"));
     upperCaseWhileTyping(TxtWarna);
     add("Label2", QStringLiteral("Color"), TxtWarna);
     Combo2 = named(new QComboBox(this), "Combo2");
@@ -123,13 +131,14 @@ void Frm_MasterWarna::onLoad() {
     Combo2->setCurrentIndex(-1);
     add("Label3", QStringLiteral("Fastness"), Combo2);
     TxtJenis = named(new QLineEdit(this), "TxtJenis");
+    core::holdsColumn(*TxtJenis, colour, QStringLiteral("Jenis"));
     add("Label15", QStringLiteral("Type"), TxtJenis);
     DTPicker1 = date("DTPicker1");
     add("Label4", QStringLiteral("Request Date"), DTPicker1);
     DTPicker2 = date("DTPicker2");
     add("Label5", QStringLiteral("Matching Date"), DTPicker2);
     TxtCust = named(new QLineEdit(this), "TxtCust");
-    TxtCust->setMinimumWidth(260);
+    core::holdsColumn(*TxtCust, QStringLiteral("RequestMatching"), QStringLiteral("Perusahaan"));
     add("Label6", QStringLiteral("Customer Name"), TxtCust);
     DTPicker3 = date("DTPicker3");
     add("Label7", QStringLiteral("Date OK Matching"), DTPicker3);
@@ -139,8 +148,10 @@ void Frm_MasterWarna::onLoad() {
     Combo3->setCurrentIndex(-1);
     add("Label8", QStringLiteral("Lot"), Combo3);
     TxtSalName = named(new QLineEdit(this), "TxtSalName");
+    core::holdsColumn(*TxtSalName, QStringLiteral("RequestMatching"), QStringLiteral("SalesName"));
     add("Label9", QStringLiteral("Sales/Marketing Name"), TxtSalName);
     TxtTtlRedy = named(new QLineEdit(QStringLiteral("0"), this), "TxtTtlRedy");
+    core::holdsColumn(*TxtTtlRedy, colour, QStringLiteral("TtlRedyeing"));
     auto* redy = new QHBoxLayout;
     redy->addWidget(TxtTtlRedy);
     redy->addWidget(named(new QLabel(QStringLiteral("X"), this), "Label17"));
@@ -168,10 +179,14 @@ void Frm_MasterWarna::onLoad() {
     ShapeColor->setAutoFillBackground(true);
     sample->addWidget(ShapeColor, 1, 0, 3, 1);
     Label11 = named(new QLabel(this), "Label11");
+    core::holdsColumn(*Label11, colour, QStringLiteral("PixelCol"));
     sample->addWidget(Label11, 0, 1, 1, 2);
     LblRED = named(new QLabel(this), "LblRED");
     LblGREEN = named(new QLabel(this), "LblGREEN");
     LblBLUE = named(new QLabel(this), "LblBLUE");
+    core::holdsColumn(*LblRED, colour, QStringLiteral("R"));
+    core::holdsColumn(*LblGREEN, colour, QStringLiteral("G"));
+    core::holdsColumn(*LblBLUE, colour, QStringLiteral("B"));
     sample->addWidget(named(new QLabel(QStringLiteral("Red   :"), this), "Label12"), 1, 1);
     sample->addWidget(LblRED, 1, 2);
     sample->addWidget(named(new QLabel(QStringLiteral("Green:"), this), "Label13"), 2, 1);

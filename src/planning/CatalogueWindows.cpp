@@ -1,11 +1,14 @@
 #include "planning/CatalogueWindows.h"
 
+#include "controls/Holds.h"
+#include "planning/WorkEffortBoxes.h"
 #include "planning/private/KeyCheck_p.h"
 #include "util/Numbers.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +20,24 @@
 namespace planning {
 
 namespace {
+
+// The box shows the column's values: as wide as the column holds.
+QLineEdit* holding(QLineEdit* e, const char* table, const char* column) {
+    core::holdsColumn(*e, QLatin1String(table), QLatin1String(column));
+    return e;
+}
+
+// The picker button right after the box of its row (in column 1), both in a
+// row of their own to the grid's right edge: however wide the column of the
+// boxes, the button stays beside its box.
+void besideItsBox(QGridLayout* g, int row, QWidget* button) {
+    QWidget* box = g->itemAtPosition(row, 1)->widget();
+    g->removeWidget(box);
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(box);
+    pair->addWidget(button);
+    g->addLayout(pair, row, 1, 1, -1);
+}
 
 QString number(double v) {
     return QString::number(v, 'g', 15);
@@ -123,30 +144,34 @@ void WorkEffortTypeWindow::onLoad() {
     TxtWorkDesc->setTabChangesFocus(true);
     TxtWorkDesc->setFixedHeight(60);
     g->addWidget(TxtWorkDesc, 1, 1, 1, 2);
-    box(g, 2, 0, "TxtStandardHours", "Standard Hours");
-    box(g, 3, 0, "TxtWorkType", "Type");
+    holdsNumberInFull(*box(g, 2, 0, "TxtStandardHours", "Standard Hours"));
+    holding(box(g, 3, 0, "TxtWorkType", "Type"), "DWorkEffortType", "Type");
     auto* browseType = button("CmdBrowseType", "...");
-    g->addWidget(browseType, 3, 2);
-    box(g, 4, 0, "TxtWorkPart", "Part");
+    besideItsBox(g, 3, browseType);
+    holding(box(g, 4, 0, "TxtWorkPart", "Part"), "SWorkEffortType", "PartId");
     auto* browsePart = button("CmdBrowsePart", "...");
-    g->addWidget(browsePart, 4, 2);
+    besideItsBox(g, 4, browsePart);
 
     auto* frame = new QGroupBox(QStringLiteral("Associated With"), this);
     auto* fg = new QGridLayout(frame);
-    auto frameBox = [&](int row, const char* name, const char* label) {
+    // A box of long text runs to the frame's right edge, past the column of the picker buttons.
+    auto frameBox = [&](int row, const char* name, const char* label, const char* table, const char* column,
+                        int span = 1) {
         auto* e = new QLineEdit(frame);
         e->setObjectName(QLatin1String(name));
+        holding(e, table, column);
         fg->addWidget(new QLabel(QString::fromUtf8(label), frame), row, 0);
-        fg->addWidget(e, row, 1);
+        fg->addWidget(e, row, 1, 1, span);
         return e;
     };
-    frameBox(0, "TxtAssWorkID", "Work Effort Type ID");
+    frameBox(0, "TxtAssWorkID", "Work Effort Type ID", "SWorkEffortTypeAssociation", "WorkEffortTypeIdTo");
     auto* browseAssId = button("CmdBrowseAccWorkID", "...");
-    fg->addWidget(browseAssId, 0, 2);
-    frameBox(1, "TxtAssTypeOf", "Type Of Association");
+    besideItsBox(fg, 0, browseAssId);
+    // The association's kind is picked from its code table, whose codes are longer than the stored one.
+    frameBox(1, "TxtAssTypeOf", "Type Of Association", "DWorkEffortTypeAssociation", "Type");
     auto* browseAssType = button("CmdBrowseAccType", "...");
-    fg->addWidget(browseAssType, 1, 2);
-    frameBox(2, "TxtAssDesc", "Description");
+    besideItsBox(fg, 1, browseAssType);
+    frameBox(2, "TxtAssDesc", "Description", "SWorkEffortTypeAssociation", "Description", -1);
     g->addWidget(frame, 5, 0, 1, 3);
 
     auto* fixed = button("mdFixedAssStandard", "Fixed Asset Standard");
@@ -263,18 +288,20 @@ void StandardWindow::onLoad() {
         auto* frame = new QGroupBox(QStringLiteral("Frame1"), this);
         auto* fg = new QGridLayout(frame);
         g->addWidget(frame, 0, 0, 1, 3);
-        auto frameBox = [&](int row, const char* name, const char* label) {
+        // The estimates are kept as typed.
+        auto frameBox = [&](int row, const char* name, const char* label, const char* column) {
             auto* e = new QLineEdit(frame);
             e->setObjectName(QLatin1String(name));
+            holding(e, "SWorkEffortFixedAssetStandard", column);
             fg->addWidget(new QLabel(QString::fromUtf8(label), frame), row, 0);
             fg->addWidget(e, row, 1);
         };
-        frameBox(0, "TxtFixedAss", "Fixed Asset Type ID");
+        frameBox(0, "TxtFixedAss", "Fixed Asset Type ID", "FixedAssetTypeId");
         browse = button("CmdBrowseFixedAss", "...");
-        fg->addWidget(browse, 0, 2);
-        frameBox(1, "TxtEstQuan", "Est Quantity");
-        frameBox(2, "TxtEstDur", "Est Duration");
-        frameBox(3, "TxtEstCost", "Est Cost");
+        besideItsBox(fg, 0, browse);
+        frameBox(1, "TxtEstQuan", "Est Quantity", "EstQuantity");
+        frameBox(2, "TxtEstDur", "Est Duration", "EstDuration");
+        frameBox(3, "TxtEstCost", "Est Cost", "EstCost");
         idBoxes_ = {QStringLiteral("TxtFixedAss"), QStringLiteral("TxtEstQuan"), QStringLiteral("TxtEstDur"),
                     QStringLiteral("TxtEstCost")};
         labels_ = {QStringLiteral("Fixed Asset Type ID"), QStringLiteral("Est Quantity"),
@@ -286,11 +313,12 @@ void StandardWindow::onLoad() {
         break;
     }
     case StandardKind::Part:
-        box(g, 0, 0, "TXtPartID", "Part ID");
+        holding(box(g, 0, 0, "TXtPartID", "Part ID"), "SWorkEffortPartStandard", "PartId");
         browse = button("CmdBrowsePartID", "...");
-        g->addWidget(browse, 0, 2);
-        box(g, 1, 0, "TxtEstQuan", "Est Quantity");
-        box(g, 2, 0, "TxtEstCost", "Est Cost");
+        besideItsBox(g, 0, browse);
+        // The estimates show as numbers in full.
+        holdsNumberInFull(*box(g, 1, 0, "TxtEstQuan", "Est Quantity"));
+        holdsNumberInFull(*box(g, 2, 0, "TxtEstCost", "Est Cost"));
         idBoxes_ = {QStringLiteral("TXtPartID"), QStringLiteral("TxtEstQuan"), QStringLiteral("TxtEstCost")};
         labels_ = {QStringLiteral("Part ID"), QStringLiteral("Est Quantity"), QStringLiteral("Est Cost")};
         connect(browse, &QPushButton::clicked, this, [this] {
@@ -299,12 +327,13 @@ void StandardWindow::onLoad() {
         break;
     case StandardKind::Skill:
         // Starts empty: a design-time text would be stored as a skill.
-        box(g, 0, 0, "TxtSkillTypeID", "Skill Type");
+        holding(box(g, 0, 0, "TxtSkillTypeID", "Skill Type"), "SWorkEffortSkillsStandard", "SkillTypeId");
         browse = button("CmdBrowseSkill", "...");
-        g->addWidget(browse, 0, 2);
-        box(g, 1, 0, "TxtEstNumPeople", "Estimated Number of People");
-        box(g, 2, 0, "TxtEstDur", "Estimated Duration");
-        box(g, 3, 0, "TxtEstCost", "Estimated Cost");
+        besideItsBox(g, 0, browse);
+        // The estimates show as numbers in full.
+        holdsNumberInFull(*box(g, 1, 0, "TxtEstNumPeople", "Estimated Number of People"));
+        holdsNumberInFull(*box(g, 2, 0, "TxtEstDur", "Estimated Duration"));
+        holdsNumberInFull(*box(g, 3, 0, "TxtEstCost", "Estimated Cost"));
         idBoxes_ = {QStringLiteral("TxtSkillTypeID"), QStringLiteral("TxtEstNumPeople"),
                     QStringLiteral("TxtEstDur"), QStringLiteral("TxtEstCost")};
         labels_ = {QStringLiteral("Skill Type"), QStringLiteral("Estimated Number of People"),
@@ -426,18 +455,23 @@ void FrmWorkEffortPartyAss::onLoad() {
     g->addWidget(new QLabel(QStringLiteral("From Date"), this), 0, 0);
     TxtFromDate = datePicker(this, "TxtFromDate", ctx_.clock.today());
     g->addWidget(TxtFromDate, 0, 1);
-    box(g, 1, 0, "TXtPartID", "Party ID");
+    const char* assignment = "SWorkEffortPartyAssignment";
+    holding(box(g, 1, 0, "TXtPartID", "Party ID"), assignment, "PartyID");
     auto* browseParty = button("CmdBrowsePartID", "...");
-    g->addWidget(browseParty, 1, 2);
-    box(g, 2, 0, "TxtFacID", "Facility ID");
+    besideItsBox(g, 1, browseParty);
+    holding(box(g, 2, 0, "TxtFacID", "Facility ID"), assignment, "FacilityID");
     auto* browseFac = button("CmdBrowseFacID", "...");
-    g->addWidget(browseFac, 2, 2);
-    box(g, 3, 0, "TxtWorkEffortID", "Work Effort ID");
-    box(g, 4, 0, "TxtRoleType", "Role Type");
+    besideItsBox(g, 2, browseFac);
+    holding(box(g, 3, 0, "TxtWorkEffortID", "Work Effort ID"), assignment, "WorkEffortID");
+    holding(box(g, 4, 0, "TxtRoleType", "Role Type"), assignment, "RoleTypeID");
     g->addWidget(new QLabel(QStringLiteral("Thru Date"), this), 5, 0);
     TxtThruDate = datePicker(this, "TxtThruDate", ctx_.clock.today());
     g->addWidget(TxtThruDate, 5, 1);
-    box(g, 6, 0, "TxtComment", "Comment");
+    // A comment of long text runs to the right edge, past the column of the picker buttons.
+    auto* comment = holding(new QLineEdit(this), assignment, "Comment");
+    comment->setObjectName(QStringLiteral("TxtComment"));
+    g->addWidget(new QLabel(QStringLiteral("Comment"), this), 6, 0);
+    g->addWidget(comment, 6, 1, 1, -1);
     auto* ok = button("CmdOK", "&OK");
     g->addWidget(ok, 7, 2);
     connect(findChild<QLineEdit*>(QStringLiteral("TXtPartID")), &QLineEdit::textChanged, this,
@@ -488,25 +522,30 @@ void WorkRequirementWindow::onLoad() {
     auto* fg = new QGridLayout(frame);
     g->addWidget(frame, 0, 0);
     setWindowTitle(update_ ? QStringLiteral("Form1") : QStringLiteral("Form Requirement New"));
-    auto frameBox = [&](int row, const char* name, const char* label) {
+    // A box of long text runs to the frame's right edge, past the column of the picker buttons.
+    auto frameBox = [&](int row, const char* name, const char* label, const char* table, const char* column,
+                        int span = 1) {
         auto* e = new QLineEdit(frame);
         e->setObjectName(QLatin1String(name));
+        holding(e, table, column);
         fg->addWidget(new QLabel(QString::fromUtf8(label), frame), row, 0);
-        fg->addWidget(e, row, 1);
+        fg->addWidget(e, row, 1, 1, span);
         return e;
     };
-    frameBox(0, "TxtWorkReqID", "Work Req.ID");
-    frameBox(1, "TxtType", "Type");
-    frameBox(2, "TxtDeliverableID", "Deliverable ID");
-    frameBox(3, "TxtProductID", "Product ID");
-    frameBox(4, "TxtFixedAssetID", "Fixed Asset ID");
-    frameBox(5, "TxtDesc", "Description");
+    const char* requirement = "SWorkRequirement";
+    frameBox(0, "TxtWorkReqID", "Work Req.ID", requirement, "WorkRequirementID");
+    // The kind is picked from its code table, whose codes are longer than the stored one.
+    frameBox(1, "TxtType", "Type", "DWorkRequirement", "Type");
+    frameBox(2, "TxtDeliverableID", "Deliverable ID", requirement, "DeliverableID");
+    frameBox(3, "TxtProductID", "Product ID", requirement, "ProductID");
+    frameBox(4, "TxtFixedAssetID", "Fixed Asset ID", requirement, "FixedAssetID");
+    frameBox(5, "TxtDesc", "Description", requirement, "Description", -1);
     fg->addWidget(new QLabel(QStringLiteral("Req. By Date"), frame), 6, 0);
     DTPicker1 = datePicker(frame, "DTPicker1", ctx_.clock.today());
     fg->addWidget(DTPicker1, 6, 1);
-    frameBox(7, "TxtEstBudget", "Est. Budget");
-    frameBox(8, "TxtQty", "Qty");
-    frameBox(9, "TxtReason", "Reason");
+    frameBox(7, "TxtEstBudget", "Est. Budget", requirement, "EstBudget");
+    frameBox(8, "TxtQty", "Qty", requirement, "Quantity");
+    frameBox(9, "TxtReason", "Reason", requirement, "Reason", -1);
     const int base = update_ ? 60 : 70;
     struct Picker {
         const char* button;
@@ -523,8 +562,8 @@ void WorkRequirementWindow::onLoad() {
     };
     for (const Picker& p : pickers) {
         QPushButton* b = button(p.button, "...");
-        fg->addWidget(b, p.row, 2);
         setTabOrder(fg->itemAtPosition(p.row, 1)->widget(), b); // Tab goes on to the button beside its box
+        besideItsBox(fg, p.row, b);
         connect(b, &QPushButton::clicked, this, [this, p] {
             lookup::ask(ctx_, *this, QLatin1String(p.table), QLatin1String(p.fields), p.request);
         });
@@ -624,6 +663,7 @@ void FrmProductRecepy::onLoad() {
     for (int i = 0; i < 2; ++i) {
         auto* e = new QLineEdit(frame);
         e->setObjectName(i == 0 ? QStringLiteral("Text1") : QStringLiteral("Text2"));
+        holding(e, "SWorkEffort", "WorkEffortID");
         fg->addWidget(new QLabel(i == 0 ? QStringLiteral("From WE") : QStringLiteral("To WE"), frame), i, 0);
         fg->addWidget(e, i, 1);
     }

@@ -1,7 +1,9 @@
 #include "planning/FrmProdctionControl.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "planning/private/KeyCheck_p.h"
+#include "platform/WindowShape.h"
 #include "util/Numbers.h"
 
 #include <QComboBox>
@@ -47,7 +49,7 @@ void FrmProdctionControl::buildControls() {
     addPoRow(this, g, row);
 
     TxtDesc = memo(this, "TxtDesc", 250, 60);
-    labelled("Description", TxtDesc, 0, 4);
+    labelled("Description", TxtDesc, 0, -1);
     ++row;
 
     TxtProductID = box(this, "TxtProductID", 8);
@@ -62,24 +64,24 @@ void FrmProdctionControl::buildControls() {
     ++row;
     TxtProColor = box(this, "TxtProColor", 0, true);
     TxtConID = box(this, "TxtConID", 0, true);
+    declareDescriptors(TxtConID);
     labelled("Color", TxtProColor, 0);
     labelled("ConID", TxtConID, 2);
     ++row;
 
     TxtFixedAss = box(this, "TxtFixedAss");
+    core::holdsColumn(*TxtFixedAss, QStringLiteral("SWorkEffortFixedAssetAssignment"),
+                      QStringLiteral("FixedAssetID"));
     CmdBrowseFixedAss = button("CmdBrowseFixedAss", "...");
-    labelled("Dyeing Mcn", TxtFixedAss, 0);
-    g->addWidget(CmdBrowseFixedAss, row, 2);
-    ++row;
+    addRowOf(g, row++, "Dyeing Mcn", {TxtFixedAss, CmdBrowseFixedAss});
 
     addQuantityRow(this, g, row);
     addQtyOrderRow(this, g, row, true);
 
     TxtMaterial = box(this, "TxtMaterial", 0, true);
+    core::holdsColumn(*TxtMaterial, QStringLiteral("SWorkEffort"), QStringLiteral("Material"));
     CmdBrwMtrl = button("CmdBrwMtrl", "...");
-    labelled("Material", TxtMaterial, 0);
-    g->addWidget(CmdBrwMtrl, row, 2);
-    ++row;
+    addRowOf(g, row++, "Material", {TxtMaterial, CmdBrwMtrl});
     addFastnessRow(this, g, row, "TxtOIL");
     addDateRow(this, g, row, ctx_.clock);
 
@@ -93,17 +95,22 @@ void FrmProdctionControl::buildControls() {
     // The hidden controls: filled and read by the window only.
     auto hidden = [&](const char* name) { return hiddenBox(this, name); };
     TxtKd_Cust_Priroritas = hidden("TxtKd_Cust_Priroritas");
+    core::holdsColumn(*TxtKd_Cust_Priroritas, QStringLiteral("SWorkEffort"), QStringLiteral("SpecialTerms"));
     Picker_DateTime = new QTimeEdit(QTime(9, 0), this);
     Picker_DateTime->setObjectName(QStringLiteral("Picker_DateTime"));
     Picker_DateTime->setVisible(false);
     Txt_DateTime = hidden("Txt_DateTime");
     Txt_DateTime2 = hidden("Txt_DateTime2");
+    for (QLineEdit* e : {Txt_DateTime, Txt_DateTime2})
+        platform::holdsFigure(*e, platform::Figure::DateTime);
     addHiddenBoxes(this);
     TxtSpecTerms = hidden("TxtSpecTerms");
     TxtInvProd = hidden("TxtInvProd");
     TxtType = hidden("TxtType");
     TxtProductID_2 = hidden("TxtProductID_2");
+    core::holdsColumn(*TxtProductID_2, QStringLiteral("SProduct"), QStringLiteral("ProductID"));
     Txt_Control = hidden("Txt_Control");
+    platform::holdsValuesOf(*Txt_Control, 1); // the import's kind of lot, "1" or "2"
 
     connect(TxtWorkEffortID, &QLineEdit::textChanged, this, [this] { idCheck(); });
     connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });

@@ -1,6 +1,7 @@
 #include "planning/FrmProdctionControlSub.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "report/ReportService.h"
 
 #include <QGridLayout>
@@ -28,7 +29,7 @@ void FrmProdctionControlSub::onLoad() {
     // The material comes from the code list only.
     TxtMaterial->setReadOnly(true);
     CmdBrwsMtrl = button("CmdBrwsMtrl", "...");
-    g->addWidget(CmdBrwsMtrl, row - 2, 2);
+    materialRow_->addWidget(CmdBrwsMtrl);
     setTabOrder(TxtMaterial, CmdBrwsMtrl); // Tab goes to the button beside the box
     connect(CmdBrwsMtrl, &QPushButton::clicked, this,
             [this] { lookup::ask(ctx_, *this, QStringLiteral("Code"), QStringLiteral("Keterangan"), 176); });
@@ -39,6 +40,9 @@ void FrmProdctionControlSub::onLoad() {
     TxtFromWE->setObjectName(QStringLiteral("TxtFromWE"));
     TxtToWE = new QLineEdit(printFrame);
     TxtToWE->setObjectName(QStringLiteral("TxtToWE"));
+    // Work-effort ids, typed: as wide as the id's column.
+    for (QLineEdit* e : {TxtFromWE, TxtToWE})
+        core::holdsColumn(*e, QStringLiteral("SWorkEffort"), QStringLiteral("WorkEffortID"));
     Cmd_Print = new QPushButton(QStringLiteral("&Print"), printFrame);
     Cmd_Print->setObjectName(QStringLiteral("Cmd_Print"));
     Cmd_Print->setAutoDefault(false);
@@ -47,7 +51,7 @@ void FrmProdctionControlSub::onLoad() {
     pg->addWidget(new QLabel(QStringLiteral("To WE"), printFrame), 0, 2);
     pg->addWidget(TxtToWE, 0, 3);
     pg->addWidget(Cmd_Print, 0, 4);
-    g->addWidget(printFrame, row++, 0, 1, 5);
+    g->addWidget(printFrame, row++, 0, 1, -1);
 
     Label34 = new QLabel(QStringLiteral("WE Ganti Label"), this);
     Label34->setObjectName(QStringLiteral("Label34"));
@@ -58,6 +62,8 @@ void FrmProdctionControlSub::onLoad() {
     Label34->setStyleSheet(QStringLiteral("color: #b00000;"));
     Label34->setVisible(false);
     g->addWidget(Label34, row++, 0, 1, 5);
+    // A taller window opens its room above the command buttons, not inside the print frame.
+    g->setRowStretch(row++, 1);
 
     CmdDetail = commandButton("CmdDetail", "&Browse");
     CmdUpdate = commandButton("CmdUpdate", "&Update");

@@ -2,6 +2,9 @@
 
 #include "planning/WorkEffortBoxes.h"
 
+#include "controls/Holds.h"
+#include "platform/WindowShape.h"
+
 #include "platform/SharedPlace.h"
 
 #include <QComboBox>
@@ -51,32 +54,36 @@ void FrmLot::onLoad() {
     FraMaster = new QGroupBox(this);
     FraMaster->setObjectName(QStringLiteral("FraMaster"));
     auto* fg = new QGridLayout(FraMaster);
-    auto line = [&](const char* name, const char* label, int row, int col) {
+    // Each box and drop-down shows its column of the lot card.
+    const QString lot = QStringLiteral("LOT");
+    auto line = [&](const char* name, const char* label, int row, int col, const char* column) {
         auto* e = new QLineEdit(FraMaster);
         e->setObjectName(QLatin1String(name));
+        core::holdsColumn(*e, lot, QLatin1String(column));
         fg->addWidget(new QLabel(QString::fromUtf8(label), FraMaster), row, col);
         fg->addWidget(e, row, col + 1);
         return e;
     };
-    auto combo = [&](const char* name, const char* label, int row, int col) {
+    auto combo = [&](const char* name, const char* label, int row, int col, const char* column) {
         auto* c = new QComboBox(FraMaster);
         c->setObjectName(QLatin1String(name));
+        core::holdsColumn(*c, lot, QLatin1String(column));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         fg->addWidget(new QLabel(QString::fromUtf8(label), FraMaster), row, col);
         fg->addWidget(c, row, col + 1);
         return c;
     };
-    TxtLotID = line("TxtLotID", "Lot ID", 0, 0);
-    Combo1 = combo("Combo1", "Machine", 1, 0);
-    Combo2 = combo("Combo2", "Group", 2, 0);
-    TxtCount = line("TxtCount", "Count", 3, 0);
-    TxtLength = line("TxtLength", "Length", 4, 0);
-    TxtColor = line("TxtColor", "Color", 0, 2);
-    TxtSPColor = line("TxtSPColor", "SP.Color", 1, 2);
-    TxtAmount = line("TxtAmount", "Amount", 2, 2);
-    TxtCommand = line("TxtCommand", "Command", 3, 2);
-    TxtFast = line("TxtFast", "Fastness", 4, 2);
+    TxtLotID = line("TxtLotID", "Lot ID", 0, 0, "LotID");
+    Combo1 = combo("Combo1", "Machine", 1, 0, "MesinID");
+    Combo2 = combo("Combo2", "Group", 2, 0, "Grp");
+    TxtCount = line("TxtCount", "Count", 3, 0, "Count");
+    TxtLength = line("TxtLength", "Length", 4, 0, "Length");
+    TxtColor = line("TxtColor", "Color", 0, 2, "Color");
+    TxtSPColor = line("TxtSPColor", "SP.Color", 1, 2, "SPColor");
+    TxtAmount = line("TxtAmount", "Amount", 2, 2, "Amount");
+    TxtCommand = line("TxtCommand", "Command", 3, 2, "Command");
+    TxtFast = line("TxtFast", "Fastness", 4, 2, "Fastness");
     DataGrid1 = new QTableWidget(FraMaster);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -393,6 +400,11 @@ void FrmSlot::onLoad() {
         gr.label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         gr.color = editableCombo(Frame2, QStringLiteral("CboColorID(%1)").arg(i));
         gr.item = editableCombo(Frame2, QStringLiteral("CboItemID(%1)").arg(i));
+        // A group's entries are lot-left entries: a colour code and an inventory item each.
+        // Seven groups stand across the screen, as the window lays them out: a colour code
+        // (three characters, or six and more) gets the room of sixteen, not its column's twenty.
+        platform::holdsValuesOf(*gr.color, 16);
+        core::holdsColumn(*gr.item, QStringLiteral("SInventoryItem"), QStringLiteral("InventoryItemID"));
         for (QWidget* w : {static_cast<QWidget*>(gr.label), static_cast<QWidget*>(gr.color),
                            static_cast<QWidget*>(gr.item)})
             cell->addWidget(w);
@@ -418,6 +430,7 @@ void FrmSlot::onLoad() {
     bottom->addWidget(new QLabel(QStringLiteral("Group"), Frame1));
     TxtGroup = new QLineEdit(Frame1);
     TxtGroup->setObjectName(QStringLiteral("TxtGroup"));
+    core::holdsColumn(*TxtGroup, QStringLiteral("LotLeft"), QStringLiteral("grp"));
     bottom->addWidget(TxtGroup);
     bottom->addWidget(new QLabel(QStringLiteral("Tanggal"), Frame1));
     // The day of the entries starts at today's date.

@@ -2,9 +2,11 @@
 
 #include "controls/ButtonEx.h"
 #include "controls/DateBox.h"
+#include "controls/Holds.h"
 #include "lookup/Lookup.h"
 #include "platform/Clock.h"
 #include "platform/Form.h"
+#include "platform/WindowShape.h"
 #include "util/Numbers.h"
 
 #include <QComboBox>
@@ -75,6 +77,14 @@ void addLabelled(QGridLayout* g, int row, const char* caption, QWidget* box, int
     g->addWidget(box, row, col + 1, 1, span);
 }
 
+void addRowOf(QGridLayout* g, int row, const char* caption, std::initializer_list<QWidget*> controls) {
+    g->addWidget(new QLabel(QString::fromUtf8(caption), g->parentWidget()), row, 0);
+    auto* line = new QHBoxLayout;
+    for (QWidget* w : controls)
+        line->addWidget(w);
+    g->addLayout(line, row, 1, 1, -1);
+}
+
 void addPairRow(QGridLayout* g, int& row, const char* firstCaption, QWidget* first, const char* secondCaption,
                 QWidget* second) {
     addLabelled(g, row, firstCaption, first, 0);
@@ -86,6 +96,19 @@ QLineEdit* hiddenBox(QWidget* parent, const char* name) {
     QLineEdit* e = lineEdit(parent, name);
     e->setVisible(false);
     return e;
+}
+
+void holdsNumberInFull(QWidget& box) {
+    platform::holdsValuesOf(box, 17);
+}
+
+void ProductBoxes::declareDescriptors(QLineEdit* conId) {
+    const QString product = QStringLiteral("SProduct");
+    core::holdsColumn(*TxtProGrps, product, QStringLiteral("Grup"));
+    core::holdsColumn(*TxtProCount, product, QStringLiteral("jenis"));
+    core::holdsColumn(*TxtProLenght, product, QStringLiteral("Panjang"));
+    core::holdsColumn(*TxtProColor, product, QStringLiteral("Color"));
+    if (conId) core::holdsColumn(*conId, product, QStringLiteral("ConID"));
 }
 
 void ProductBoxes::showDescriptors(const QString& grup, const QString& panjang, const QString& color,
@@ -206,6 +229,7 @@ void PlannedBoxes::fillColumns(const StoredWorkEffort& w) {
 void PlannedBoxes::addIdRow(QWidget* parent, QGridLayout* g, int& row) {
     TxtWorkEffortID = lineEdit(parent, "TxtWorkEffortID", 7);
     TxtAssignTo = lineEdit(parent, "TxtAssignTo");
+    core::holdsColumn(*TxtAssignTo, QStringLiteral("SWorkEffortPartyAssignment"), QStringLiteral("PartyID"));
     CmdBrowseAssignTo = pushButton(parent, "CmdBrowseAssignTo", "&Select");
     addLabelled(g, row, "Work Effort ID", TxtWorkEffortID, 0);
     addLabelled(g, row, "Asign To", TxtAssignTo, 2);
@@ -216,6 +240,8 @@ void PlannedBoxes::addIdRow(QWidget* parent, QGridLayout* g, int& row) {
 void PlannedBoxes::addQuantityRow(QWidget* parent, QGridLayout* g, int& row) {
     TxtQuanToProd = lineEdit(parent, "TxtQuanToProd");
     TxtQuanToProdCH = lineEdit(parent, "TxtQuanToProdCH");
+    holdsNumberInFull(*TxtQuanToProd);
+    holdsNumberInFull(*TxtQuanToProdCH);
     addPairRow(g, row, "Quantiy To Produced(Cones)", TxtQuanToProd, "Quantiy To Produced (CH)",
                TxtQuanToProdCH);
 }
@@ -228,44 +254,56 @@ void PlannedBoxes::addDateRow(QWidget* parent, QGridLayout* g, int& row, const p
 
 void PlannedBoxes::addPoRow(QWidget* parent, QGridLayout* g, int& row) {
     TxtPoId = lineEdit(parent, "TxtPoId");
+    core::holdsColumn(*TxtPoId, QStringLiteral("SWorkEffort"), QStringLiteral("CorespondingPoid"));
     Command1 = pushButton(parent, "Command1", "...");
     Command1->setToolTip(QStringLiteral("PO Number"));
-    addLabelled(g, row, "PO Number", TxtPoId, 0);
-    g->addWidget(Command1, row, 2);
+    addRowOf(g, row, "PO Number", {TxtPoId, Command1});
     ++row;
 }
 
 void PlannedBoxes::addQtyOrderRow(QWidget* parent, QGridLayout* g, int& row, bool editableUnit) {
     TxtQtyOrder = lineEdit(parent, "TxtQtyOrder");
+    core::holdsColumn(*TxtQtyOrder, QStringLiteral("SWorkEffort"), QStringLiteral("QtyOrder"));
     CboSatuan = new QComboBox(parent);
     CboSatuan->setObjectName(QStringLiteral("CboSatuan"));
     CboSatuan->setEditable(editableUnit);
     CboSatuan->addItems({QStringLiteral("Cones"), QStringLiteral("CH")});
     CboSatuan->setCurrentIndex(-1);
-    addLabelled(g, row, "Qty Order", TxtQtyOrder, 0);
-    g->addWidget(CboSatuan, row, 2);
+    addRowOf(g, row, "Qty Order", {TxtQtyOrder, CboSatuan});
     ++row;
 }
 
 void PlannedBoxes::addFastnessRow(QWidget* parent, QGridLayout* g, int& row, const char* oilName) {
     TxtFastness = lineEdit(parent, "TxtFastness");
     TxtOil = lineEdit(parent, oilName);
-    addPairRow(g, row, "Fastness", TxtFastness, "OIL", TxtOil);
+    // Texts of up to a hundred characters: each on a row of its own, taking its room.
+    core::holdsColumn(*TxtFastness, QStringLiteral("SWorkEffort"), QStringLiteral("Fastness"));
+    core::holdsColumn(*TxtOil, QStringLiteral("SWorkEffort"), QStringLiteral("Oil"));
+    addRowOf(g, row++, "Fastness", {TxtFastness});
+    addRowOf(g, row++, "OIL", {TxtOil});
 }
 
 void PlannedBoxes::addHiddenBoxes(QWidget* parent) {
     auto hidden = [parent](const char* name) { return hiddenBox(parent, name); };
+    const QString workEffort = QStringLiteral("SWorkEffort");
     TxtName = hidden("TxtName");
+    core::holdsColumn(*TxtName, workEffort, QStringLiteral("Name"));
     TxtFixedAsset = hidden("TxtFixedAsset");
+    core::holdsColumn(*TxtFixedAsset, workEffort, QStringLiteral("FIXEDASSETIDREPAIRED"));
     TxtSpec = hidden("TxtSpec");
+    core::holdsColumn(*TxtSpec, workEffort, QStringLiteral("SpecialTerms"));
     TxtSpec->setEnabled(false);
     TxtQuanProd = hidden("TxtQuanProd");
     TxtQuanReject = hidden("TxtQuanReject");
     TxtQuanProdCH = hidden("TxtQuanProdCH");
     TxtQuanRejectCH = hidden("TxtQuanRejectCH");
     TxtInvAss = hidden("TxtInvAss");
+    core::holdsColumn(*TxtInvAss, QStringLiteral("SWorkEffortInventoryAssignment"),
+                      QStringLiteral("InventoryItemID"));
     TxtHours = hidden("TxtHours");
     TxtDollar = hidden("TxtDollar");
+    for (QLineEdit* e : {TxtQuanProd, TxtQuanReject, TxtQuanProdCH, TxtQuanRejectCH, TxtHours, TxtDollar})
+        holdsNumberInFull(*e);
 }
 
 void PlannedBoxes::connectPickers(core::AppContext& ctx, QWidget& form, int fixedAssetRequest) {

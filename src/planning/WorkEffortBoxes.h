@@ -47,11 +47,19 @@ controls::ButtonEx* commandButton(QWidget* parent, const char* name, const char*
 QHBoxLayout* commandRow(std::initializer_list<QWidget*> buttons);
 // A caption in column `col` of `row` and the box beside it.
 void addLabelled(QGridLayout* g, int row, const char* caption, QWidget* box, int col, int span = 1);
+// A caption in column 0 of `row` and the controls after it in a row of their
+// own to the grid's right edge: a box and its picker button stay together,
+// and the row's spare room goes to a box of long text or to its end.
+void addRowOf(QGridLayout* g, int row, const char* caption, std::initializer_list<QWidget*> controls);
 // Two captioned boxes side by side, in columns 0 and 2 of `row`, which moves on.
 void addPairRow(QGridLayout* g, int& row, const char* firstCaption, QWidget* first, const char* secondCaption,
                 QWidget* second);
 // A box the window fills and reads, never shown.
 QLineEdit* hiddenBox(QWidget* parent, const char* name);
+
+// The box shows a number as shownNumber() writes it: in full, up to fifteen
+// significant digits with their point and sign ("15.2727272727273").
+void holdsNumberInFull(QWidget& box);
 
 // A stored value as its box shows it: empty for none, numbers in full.
 QString shownText(const QVariant& v);
@@ -70,6 +78,9 @@ void askMachine(core::AppContext& ctx, QWidget& asker, int request);
 // work-effort window shows.
 class ProductBoxes {
 protected:
+    // The descriptors show the product's columns (and its thread code, in
+    // `conId` where the window has that box): declared once they are made.
+    void declareDescriptors(QLineEdit* conId);
     void showDescriptors(const QString& grup, const QString& panjang, const QString& color,
                          const QString& count);
 

@@ -1,11 +1,13 @@
 #include "planning/WorkEffortFrame.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +47,7 @@ QGridLayout* WorkEffortFrame::buildFrame(int& row, int fixedAssetRequest) {
     TxtProCount = display("TxtProCount");
     TxtProLenght = display("TxtProLenght");
     TxtProColor = display("TxtProColor");
+    declareDescriptors(nullptr);
     labelled("Grps", TxtProGrps, 0);
     labelled("Count", TxtProCount, 2);
     ++row;
@@ -56,21 +59,25 @@ QGridLayout* WorkEffortFrame::buildFrame(int& row, int fixedAssetRequest) {
     addDateRow(this, g, row, ctx_.clock);
 
     TxtDesc = memo(this, "TxtDesc", 250, 60);
-    labelled("Description", TxtDesc, 0, 4);
+    labelled("Description", TxtDesc, 0, -1);
     ++row;
 
     TxtFixedAss = lineEdit(this, "TxtFixedAss");
+    core::holdsColumn(*TxtFixedAss, QStringLiteral("SWorkEffortFixedAssetAssignment"),
+                      QStringLiteral("FixedAssetID"));
     CmdBrowseFixedAss = button("CmdBrowseFixedAss", "...");
-    labelled("Fixed Asset", TxtFixedAss, 0);
-    g->addWidget(CmdBrowseFixedAss, row, 2);
-    ++row;
+    addRowOf(g, row++, "Fixed Asset", {TxtFixedAss, CmdBrowseFixedAss});
 
     addPoRow(this, g, row);
     addQtyOrderRow(this, g, row, false);
 
     TxtMaterial = lineEdit(this, "TxtMaterial");
-    labelled("Material", TxtMaterial, 0);
-    ++row;
+    core::holdsColumn(*TxtMaterial, QStringLiteral("SWorkEffort"), QStringLiteral("Material"));
+    // The row of the material leaves room for the picker button some windows add after the box.
+    materialRow_ = new QHBoxLayout;
+    materialRow_->addWidget(TxtMaterial);
+    g->addWidget(new QLabel(QStringLiteral("Material"), this), row, 0);
+    g->addLayout(materialRow_, row++, 1, 1, -1);
     addFastnessRow(this, g, row, "TxtOil");
     addHiddenBoxes(this);
 

@@ -54,6 +54,8 @@ protected:
     void databaseError(const db::Error& e, const QString& what);
 
     core::AppContext& ctx_;
+    // The row of TxtMaterial, where a window adds the material's picker button.
+    QHBoxLayout* materialRow_ = nullptr;
     Shown shown_ = Shown::None;
     QString admittedId_;
     ConeWeights weights_;

@@ -3,13 +3,16 @@
 
 #include "controls/ButtonEx.h"
 #include "controls/DateBox.h"
+#include "controls/Holds.h"
 #include "planning/WorkEffortBoxes.h"
+#include "platform/WindowShape.h"
 #include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,8 +80,10 @@ void FrmProdctionActivUPdate::buildControls() {
         return c;
     };
     auto picker = [&](const char* name) { return planning::datePicker(this, name, ctx_.clock); };
+    const QString workEffort = QStringLiteral("SWorkEffort");
 
     Txt_Jam = display("Txt_Jam");
+    platform::holdsFigure(*Txt_Jam, platform::Figure::DateTime);
     Txt_Jam->setAlignment(Qt::AlignCenter);
     g->addWidget(Txt_Jam, row, 4, 1, 2);
     ++row;
@@ -92,13 +97,22 @@ void FrmProdctionActivUPdate::buildControls() {
     ++row;
 
     TxtName = display("TxtName");
+    core::holdsColumn(*TxtName, workEffort, QStringLiteral("Name"));
     TxtPartOfWorkEffort = display("TxtPartOfWorkEffort");
-    labelled("Name", TxtName, 0);
-    labelled("Part Of Work Effort", TxtPartOfWorkEffort, 2);
+    core::holdsColumn(*TxtPartOfWorkEffort, workEffort, QStringLiteral("PartOfWorkEffort"));
+    // A name of fifty characters: the part it belongs to stands after it, on a row of their own.
+    label("Name", 0);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(TxtName);
+    nameRow->addWidget(new QLabel(QStringLiteral("Part Of Work Effort"), this));
+    nameRow->addWidget(TxtPartOfWorkEffort);
+    g->addLayout(nameRow, row, 1, 1, -1);
     ++row;
 
     TxtProductID = lineEdit(this, "TxtProductID", 8);
     TxtInvAss = display("TxtInvAss");
+    core::holdsColumn(*TxtInvAss, QStringLiteral("SWorkEffortInventoryAssignment"),
+                      QStringLiteral("InventoryItemID"));
     CmdBrowseInvAss = button("CmdBrowseInvAss", "...");
     CmdBrowseInvAss->setEnabled(false);
     labelled("For Product ID", TxtProductID, 0);
@@ -111,10 +125,15 @@ void FrmProdctionActivUPdate::buildControls() {
     TxtProLenght = display("TxtProLenght");
     labelled("Grps", TxtProGrps, 0);
     labelled("Count", TxtProCount, 2);
-    labelled("Lenght", TxtProLenght, 4);
+    // The length and its caption together: the column after them holds wider boxes.
+    auto* lengthPair = new QHBoxLayout;
+    lengthPair->addWidget(new QLabel(QStringLiteral("Lenght"), this));
+    lengthPair->addWidget(TxtProLenght);
+    g->addLayout(lengthPair, row, 4, 1, 2);
     ++row;
     TxtProColor = display("TxtProColor");
     TxtConID = display("TxtConID");
+    declareDescriptors(TxtConID);
     labelled("Color", TxtProColor, 0);
     labelled("ConID", TxtConID, 2);
     ++row;
@@ -122,6 +141,7 @@ void FrmProdctionActivUPdate::buildControls() {
     // Planned, what the stage before handed on, produced: one row each.
     TxtQuanToProd = lineEdit(this, "TxtQuanToProd", 20);
     TxtQuanAcceptCones = display("TxtQuanAcceptCones");
+    planning::holdsNumberInFull(*TxtQuanAcceptCones);
     TxtQuanProd = lineEdit(this, "TxtQuanProd", 20);
     labelled("Quantiy To Produced(Cones)", TxtQuanToProd, 0);
     g->addWidget(TxtQuanAcceptCones, row, 2);
@@ -129,6 +149,7 @@ void FrmProdctionActivUPdate::buildControls() {
     ++row;
     TxtQuanToProdCH = lineEdit(this, "TxtQuanToProdCH", 20);
     TxtQuanAcceptCH = display("TxtQuanAcceptCH");
+    planning::holdsNumberInFull(*TxtQuanAcceptCH);
     TxtQuanProdCH = lineEdit(this, "TxtQuanProdCH", 20);
     labelled("Quantiy To Produced (CH)", TxtQuanToProdCH, 0);
     g->addWidget(TxtQuanAcceptCH, row, 2);
@@ -178,6 +199,8 @@ void FrmProdctionActivUPdate::buildControls() {
     auto* pg = new QGridLayout(FrameProcessPlan);
     TxtHours = lineEdit(FrameProcessPlan, "TxtHours");
     TxtDollar = lineEdit(FrameProcessPlan, "TxtDollar");
+    planning::holdsNumberInFull(*TxtHours);
+    planning::holdsNumberInFull(*TxtDollar);
     pg->addWidget(new QLabel(QStringLiteral("TTL Hours Allowed"), FrameProcessPlan), 0, 0);
     pg->addWidget(TxtHours, 0, 1);
     pg->addWidget(new QLabel(QStringLiteral("TTL Dollars Allowed"), FrameProcessPlan), 0, 2);
@@ -191,21 +214,30 @@ void FrmProdctionActivUPdate::buildControls() {
     labelled("For Next Terms", TxtSpecTerms, 0, 5);
     ++row;
 
+    // A taller window opens its room above the command buttons, not inside a frame.
+    g->setRowStretch(row++, 1);
     g->addLayout(commandButtons(this), row, 0, 1, 6);
 
     auto hidden = [&](const char* name) { return planning::hiddenBox(this, name); };
     TxtQuanReject = hidden("TxtQuanReject");
     TxtQuanRejectCH = hidden("TxtQuanRejectCH");
+    planning::holdsNumberInFull(*TxtQuanReject);
+    planning::holdsNumberInFull(*TxtQuanRejectCH);
     TxtSpec = hidden("TxtSpec");
+    core::holdsColumn(*TxtSpec, workEffort, QStringLiteral("SpecialTerms"));
     TxtSpec->setEnabled(false);
     TxtFixedAsset = hidden("TxtFixedAsset");
+    core::holdsColumn(*TxtFixedAsset, workEffort, QStringLiteral("FIXEDASSETIDREPAIRED"));
     TxtType = hidden("TxtType");
     TxtInvProd = hidden("TxtInvProd");
     LabelRec = new QLabel(QStringLiteral("Rec :"), this);
     LabelRec->setVisible(false);
     Txt_Rec = hidden("Txt_Rec");
+    platform::holdsFigure(*Txt_Rec, platform::Figure::Count);
     Txt_Lbl = hidden("Txt_Lbl");
+    core::holdsColumn(*Txt_Lbl, workEffort, QStringLiteral("IL"));
     Txt_NMOP = hidden("Txt_NMOP");
+    core::holdsColumn(*Txt_NMOP, QStringLiteral("WEForReportDiv"), QStringLiteral("NMOP"));
 
     connect(TxtWorkEffortID, &QLineEdit::textChanged, this, [this] { stageGate(); });
     connect(TxtAssignTo, &QLineEdit::textChanged, this, [this] { partyLookUp(); });

@@ -12,8 +12,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
+#include <vector>
 
 using namespace labtest;
 using platform::Answer;
@@ -392,6 +395,86 @@ TEST_F(LabWindows, WeightsTypedWithAPointUnderACommaLocale) {
     ui().expectMessage(Answer::Yes);
     click(f, "CmdSave");
     EXPECT_EQ(rows("OilCek", "Status = 1 AND BrtBenang = 10 AND BrtCup = 50 AND BrtCupOil = 50.25"), 1);
+}
+
+// The values the laboratory's windows find, at their longest, show whole where
+// the clerk reads them, and finding them moves nothing: a request's customer,
+// date, kind, colour and number; the customer of a new request; the product and
+// the cheeses of the work effort an oil check names. A weight of "12" stands in
+// a box as wide as a weight, which keeps its width when the clerk widens the
+// window.
+TEST_F(LabWindows, LongValuesShowWholeAndMoveNothing) {
+    const QString company = QStringLiteral("PT SEJAHTERA SEJAHTERA GARMINDO TEXTILE INDUSTRY");
+    db().exec("INSERT INTO SPartyDetail (PartyID, KD_Cust, Perusahaan, Status, Kd_Wil) VALUES "
+              "('8', 'C0099', ?, 1, '01')",
+              {company});
+    db().exec("INSERT INTO RequestMatching (NoRq, Cust_ID, Perusahaan, Date, Jenis, ColorName, SalesName, "
+              "Status) VALUES ('281225-001', 'C0099', ?, ?, 'POLYESTER SPUN 40/2 HIGH TENACITY', "
+              "'NAVY BLUE MIDNIGHT DEEP OCEAN 41', 'ANTO', 0)",
+              {company, QDateTime(QDate(2025, 12, 28), QTime(23, 59, 59))});
+    db().exec("INSERT INTO MatchingKodeCol (Cust_ID, Perusahaan, Kodecol, MidCol, Col) VALUES "
+              "('C0099', ?, 'SSGT', '*', '001')",
+              {company});
+    db().exec("UPDATE SProduct SET ConID = 'CONE PARALLEL 40/2 A', Color = 'NAVY BLUE MIDNIGHT 1' "
+              "WHERE ProductID = 'P1'");
+    db().exec("UPDATE SWorkEffort SET Ch = ? WHERE WorkEffortID = 'W00123'", {168.0 / 11.0});
+
+    struct Case {
+        const char* window;
+        std::function<platform::Form*()> open;
+        std::function<void(platform::Form*)> find;
+        std::vector<std::pair<const char*, QString>> shows;
+    } cases[] = {
+        {"FrmColNumber",
+         [&] {
+             signInAs("LAB1", "lab", "2");
+             return open("FrmColNumber");
+         },
+         [&](platform::Form* f) { type(f, "TxtReqNo", "281225-001"); },
+         {{"LblCust", company},
+          {"LblJns", QStringLiteral("POLYESTER SPUN 40/2 HIGH TENACITY")},
+          {"LblWarna", QStringLiteral("NAVY BLUE MIDNIGHT DEEP OCEAN 41")},
+          {"LblMatchCol", QStringLiteral("SSGT*001")}}},
+        {"FrmReqMatching",
+         [&] {
+             signInAs("SALES1", "sales", "6");
+             return open("FrmReqMatching");
+         },
+         [&](platform::Form* f) {
+             pickCustomer("C0099");
+             click(f, "CmdBrowse");
+         },
+         {{"TxtCustName", company}}},
+        {"FrmCekOil",
+         [&] { return openOilCheck(); },
+         [&](platform::Form* f) { type(f, "TxtBB", "12"); },
+         {{"TxtColor", QStringLiteral("NAVY BLUE MIDNIGHT 1")}, {"TxtCH", QStringLiteral("15.2727")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form* f = c.open();
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        const testsupport::WindowShape opened = testsupport::shapeOf(*f);
+        c.find(f);
+        for (const auto& [name, value] : c.shows)
+            EXPECT_EQ(text(f, name), value) << name;
+        EXPECT_EQ(testsupport::shapeChangedBy(QStringLiteral("finding the values"), opened, *f)
+                      .join('\n')
+                      .toStdString(),
+                  "");
+        EXPECT_EQ(testsupport::textFaults(*f).join('\n').toStdString(), "");
+        if (QLatin1String(c.window) == QLatin1String("FrmCekOil")) {
+            auto* weight = control<QLineEdit>(f, "TxtBB");
+            const int widest = weight->fontMetrics().horizontalAdvance(QStringLiteral("99,999,999.999"));
+            EXPECT_LE(weight->width(), 2 * widest);
+            const int was = weight->width();
+            f->resize(f->width() + 200, f->height());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(weight->width(), was);
+        }
+        f->forceUnload();
+    }
 }
 
 TEST_F(LabWindows, KeysDoOnlyWhatTheWindowsSay) {

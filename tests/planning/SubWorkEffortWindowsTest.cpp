@@ -3,6 +3,7 @@
 // templates they print read through the report service.
 #include "AppTest.h"
 #include "PlanningFixture.h"
+#include "WindowChecks.h"
 #include "mainwindow/FrmMain.h"
 #include "planning/FrmProdctionControlSub.h"
 #include "planning/FrmWEKhusus.h"
@@ -263,6 +264,71 @@ TEST_F(SubWindows, ChecksPartyLookUpAndPrint) {
     EXPECT_EQ(reports().requests[0].templatePath, "\\report\\SubWEDetail.rpt");
     EXPECT_EQ(reports().requests[0].selectionFormula,
               "{SWorkEffort.WorkEffortID} in 'W00001' to 'W0''9' And {SWorkEffort.SubWE} = 1");
+}
+
+// A work effort of long values (a PO number of 46 characters, its cheeses
+// worked out from kilograms to fifteen digits, a long material and fastness)
+// shows whole in each of the three work-effort windows, and finding it by its
+// id moves nothing in them.
+TEST_F(SubWindows, TheWorkEffortWindowsShowALongWorkEffortWholeAndMoveNothing) {
+    planning::WorkEffortInput in = fixtureInput();
+    in.poId = QStringLiteral("PO/SIAM GARMENT ACCESSORIES CO LTD/2512/000123");
+    in.cheeses = 168.0 / 11.0;
+    in.material = QStringLiteral("POLYESTER FILAMENT TEXTURED 150/48 HIGH TENACITY");
+    in.fastness = QStringLiteral("GRADE 4-5 WASHING AND RUBBING");
+    in.oil = QStringLiteral("SILICONE S-35");
+    planning::createWorkEffort(db(), in, kUser);
+    for (const char* name : {"FrmProdctionControl", "FrmProdctionControlSub", "FrmWEKhusus"}) {
+        SCOPED_TRACE(name);
+        platform::Form* f = open(QLatin1String(name));
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        const testsupport::WindowShape opened = testsupport::shapeOf(*f);
+        type(f, "TxtWorkEffortID", "W00001");
+        EXPECT_EQ(text(f, "TxtPoId"), in.poId);
+        EXPECT_TRUE(text(f, "TxtQuanToProdCH").startsWith("15.2727"))
+            << text(f, "TxtQuanToProdCH").toStdString();
+        EXPECT_EQ(text(f, "TxtFastness"), in.fastness);
+        EXPECT_EQ(testsupport::shapeChangedBy(QStringLiteral("finding the work effort"), opened, *f)
+                      .join('\n')
+                      .toStdString(),
+                  "");
+        EXPECT_EQ(testsupport::textFaults(*f).join('\n').toStdString(), "");
+        f->forceUnload();
+    }
+}
+
+// The print ranges' From WE and To WE take a work-effort id: each box is as
+// wide as the longest id and keeps that width when the clerk widens the window
+// (they took the window's spare room, 310 px each for six characters).
+TEST_F(SubWindows, TheBoxesOfAPrintRangeAreAsWideAsAnId) {
+    struct Case {
+        const char* window;
+        const char* from;
+        const char* to;
+    } cases[] = {{"FrmProdctionControlSub", "TxtFromWE", "TxtToWE"}, {"FrmProductRecepy", "Text1", "Text2"}};
+    const QString longest = QStringLiteral("W000012345"); // the id's column holds ten characters
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form* f = open(QLatin1String(c.window));
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        for (const char* name : {c.from, c.to}) {
+            auto* box = control<QLineEdit>(f, name);
+            ASSERT_NE(box, nullptr);
+            type(f, name, longest);
+            const int need = box->fontMetrics().horizontalAdvance(longest);
+            EXPECT_GE(box->width(), need) << name;
+            EXPECT_LE(box->width(), 2 * need) << name;
+        }
+        EXPECT_EQ(testsupport::textFaults(*f).join('\n').toStdString(), "");
+        const int was = control(f, c.from)->width();
+        f->resize(f->width() + 200, f->height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(control(f, c.from)->width(), was);
+        EXPECT_EQ(control(f, c.to)->width(), was);
+        f->forceUnload();
+    }
 }
 
 TEST_F(SubWindows, SpecialWindowMarksAndPrints) {

@@ -3,6 +3,7 @@
 // the warehouse into stock; refusals empty the window; a return asks first.
 #include "AppTest.h"
 #include "StageFixture.h"
+#include "WindowChecks.h"
 #include "planning/FrmProdctionControl.h"
 #include "production/FrmProdctionActivUPdate.h"
 #include "production/FrmProdutionList.h"
@@ -241,6 +242,29 @@ TEST_F(StageWindow, AReturnAsksNamingTheWorkEffortAndIsChosenForOneUpdate) {
     EXPECT_FALSE(control<QRadioButton>(f, "Opt1")->isChecked());
     EXPECT_EQ(text(f, "TxtProductID"), "");
     EXPECT_FALSE(updateEnabled(f));
+}
+
+// A stage of long values (a name of fifty characters, its cheeses to
+// fifteen digits) shows whole when dyeing picks it from
+// the open list, and picking it moves nothing in the window.
+TEST_F(StageWindow, ALongStageShowsWholeAndMovesNothing) {
+    db().exec(
+        "UPDATE SWorkEffort SET Name = ?, QtyToProduceChis = ? WHERE WorkEffortID = ? OR WorkEffortID = ?",
+        {QStringLiteral("DYEING POLYESTER FILAMENT FOR PT SEJAHTERA ABADI 1"), 168.0 / 11.0, parent,
+         stage('A', parent)});
+    auto* f = openAs("dyer", "dyeing", "2");
+    ASSERT_TRUE(f);
+    showOnScreen(f);
+    const testsupport::WindowShape opened = testsupport::shapeOf(*f);
+    pickFromList(0);
+    click(f, "CmdDetail");
+    ASSERT_EQ(text(f, "TxtWorkEffortID"), stage('A', parent));
+    EXPECT_EQ(text(f, "TxtName"), "DYEING POLYESTER FILAMENT FOR PT SEJAHTERA ABADI 1");
+    EXPECT_TRUE(text(f, "TxtQuanToProdCH").startsWith("15.2727")) << text(f, "TxtQuanToProdCH").toStdString();
+    EXPECT_EQ(
+        testsupport::shapeChangedBy(QStringLiteral("picking the stage"), opened, *f).join('\n').toStdString(),
+        "");
+    EXPECT_EQ(testsupport::textFaults(*f).join('\n').toStdString(), "");
 }
 
 TEST_F(StageWindow, PartyBoxPickerAndKeys) {

@@ -1,6 +1,7 @@
 #include "invoicing/FrmSOrderItemInvoice.h"
 #include "db/BadValue.h"
 
+#include "controls/Holds.h"
 #include "invoicing/SecondScreenOrders.h"
 #include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
@@ -12,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,22 +91,35 @@ void FrmSOrderItemInvoice::onLoad() {
     TxtCurrency = box(this, "TxtCurrency", 1);
     Lblcur = sales::named(new QLabel(QStringLiteral("Currency"), this), "Lblcur");
     LCurrency = sales::named(new QLabel(this), "LCurrency");
+    // The caption reads "Customer ID" or "CustomerID" as the window works;
+    // the customer's company beside it.
+    platform::holdsValuesOf(*Label7, 11);
+    core::holdsColumn(*LblKet, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
 
     int row = 0;
+    // Each "..." beside its box; the customer's company beside the customer's code.
     auto add = [&](const char* labelName, const QString& caption, QWidget* w, QWidget* button = nullptr) {
         auto* l = sales::named(new QLabel(caption, this), labelName);
         l->setBuddy(w);
         g->addWidget(l, row, 0);
-        g->addWidget(w, row, 1);
-        if (button) g->addWidget(button, row, 2);
+        if (button) {
+            auto* beside = new QHBoxLayout;
+            beside->addWidget(w);
+            beside->addWidget(button);
+            g->addLayout(beside, row, 1);
+        } else {
+            g->addWidget(w, row, 1);
+        }
         ++row;
     };
     add("Label1", QStringLiteral("Order ID"), TxtOrderID, CmdBrowseOrder);
     add("Label2", QStringLiteral("&PO Number"), TxtPO, CmdBrowsePO);
+    auto* customer = new QHBoxLayout;
+    customer->addWidget(TxtSupplier);
+    customer->addWidget(CmdBrowseSupp);
+    customer->addWidget(LblKet);
     g->addWidget(Label7, row, 0);
-    g->addWidget(TxtSupplier, row, 1);
-    g->addWidget(CmdBrowseSupp, row, 2);
-    g->addWidget(LblKet, row, 3, 1, 2);
+    g->addLayout(customer, row, 1, 1, 4);
     ++row;
     add("Label3", QStringLiteral("&Order Date"), TxtOrderDate);
     add("Label4", QStringLiteral("Req No"), TxtPbb);
@@ -131,15 +146,18 @@ void FrmSOrderItemInvoice::onLoad() {
         f->addWidget(new QLabel(QLatin1String(legend), Frame1), 2, c++);
     Lblharga = sales::named(new QLabel(QStringLiteral("Total : Rp."), Frame1), "Lblharga");
     LblTotal = sales::named(new QLabel(Frame1), "LblTotal");
+    platform::holdsValuesOf(*LblTotal, 20); // an amount of NUMERIC(19,4), plain, with all its decimals
     f->addWidget(Lblharga, 2, 4);
     f->addWidget(LblTotal, 2, 5);
     g->addWidget(Frame1, row++, 0, 1, 5);
 
     CmdDetail = sales::named(new QPushButton(QStringLiteral("&DETAIL"), this), "CmdDetail");
     auto* Command1 = sales::named(new QPushButton(QStringLiteral("Cancel Order"), this), "Command1");
-    g->addWidget(CmdDetail, row, 3);
-    g->addWidget(Command1, row, 4);
-    g->setColumnStretch(3, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    commands->addWidget(CmdDetail);
+    commands->addWidget(Command1);
+    g->addLayout(commands, row, 0, 1, 5);
     resize(920, 640);
 
     connect(TxtOrderID, &QLineEdit::textChanged, this, [this] {

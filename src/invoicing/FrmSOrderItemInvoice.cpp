@@ -553,10 +553,17 @@ void FrmSOrderItemDetailsInv::onLoad() {
     setWindowTitle(QStringLiteral("Order Item Details"));
     auto* g = new QGridLayout(this);
     int row = 0;
-    auto add = [&](QGridLayout* l, int& r, const QString& caption, QWidget* w, QWidget* button = nullptr) {
+    // A caption, its box, and what goes beside the box (a "..." or a second box).
+    auto add = [&](QGridLayout* l, int& r, const QString& caption, QWidget* w, QWidget* beside = nullptr) {
         l->addWidget(new QLabel(caption, w->parentWidget()), r, 0);
-        l->addWidget(w, r, 1);
-        if (button) l->addWidget(button, r, 2);
+        if (beside) {
+            auto* both = new QHBoxLayout;
+            both->addWidget(w);
+            both->addWidget(beside);
+            l->addLayout(both, r, 1);
+        } else {
+            l->addWidget(w, r, 1);
+        }
         ++r;
     };
     TxtQuantity = box(this, "TxtQuantity");
@@ -567,6 +574,7 @@ void FrmSOrderItemDetailsInv::onLoad() {
     add(g, row, QStringLiteral("Unit Price"), TxtUnitPrice);
     add(g, row, QStringLiteral("Est Delivery Date"), TxtExtDelDate);
 
+    // The product under the line's figures, its "..." beside its code.
     auto* art = sales::named(new QGroupBox(QStringLiteral("Artikel"), this), "Frame1");
     auto* a = new QGridLayout(art);
     int ar = 0;
@@ -586,7 +594,7 @@ void FrmSOrderItemDetailsInv::onLoad() {
     add(a, ar, QStringLiteral("Len / unit"), TxtPanjang, TxtSat);
     add(a, ar, QStringLiteral("Color"), TxtColor, txtCount);
     add(a, ar, QStringLiteral("Note"), TxtNote);
-    g->addWidget(art, 0, 3, row + 4, 3);
+    g->addWidget(art, row++, 0, 1, 3);
 
     auto* CmdFeature = sales::named(new QPushButton(QStringLiteral("&FEATURE"), this), "CmdFeature");
     g->addWidget(CmdFeature, row++, 1);
@@ -619,11 +627,37 @@ void FrmSOrderItemDetailsInv::onLoad() {
         figures->addWidget(new QLabel(QLatin1String(caption), this), 0, fc++);
         figures->addWidget(w, 0, fc++);
     }
-    g->addLayout(figures, row + 3, 3, 1, 3);
+    g->addLayout(figures, row++, 0, 1, 3);
+    // What each box shows of the line and its product.
+    const struct {
+        QLineEdit* box;
+        const char* table;
+        const char* column;
+    } holds[] = {{TxtQuantity, "SOrderItem", "Quantity"},
+                 {TxtUnitPrice, "SOrderItem", "UnitPrice"},
+                 {TxtProductName, "SProduct", "Name"},
+                 {TxtProdBahan, "SProduct", "jenis"},
+                 {TxtPanjang, "SProduct", "Panjang"},
+                 {TxtColor, "SProduct", "Color"},
+                 {TxtSat, "SProduct", "Satuan"},
+                 {txtCount, "SProduct", "Coun"},
+                 {TxtShippIns, "SOrderItem", "ShippingInstructions"},
+                 {TxtItemDesc, "SOrderItem", "ItemDescription"},
+                 {TxtComment, "SOrderItem", "Comment"},
+                 {TXtPartID, "SOrderItem", "PartId"},
+                 {TxtPartDesc, "SPart", "Name"},
+                 {TxtStock, "SProduct", "Quantity"},
+                 {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
+                 {TxtReady, "SProduct", "Quantity"}};
+    for (const auto& h : holds)
+        core::holdsColumn(*h.box, QLatin1String(h.table), QLatin1String(h.column));
     CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     auto* CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
-    g->addWidget(CmdOK, row + 4, 4);
-    g->addWidget(CmdCancel, row + 4, 5);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    commands->addWidget(CmdOK);
+    commands->addWidget(CmdCancel);
+    g->addLayout(commands, row++, 0, 1, 3);
     resize(900, 460);
 
     connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });

@@ -1,5 +1,6 @@
 #include "delivery/FrmSOrdDelBox.h"
 
+#include "controls/Holds.h"
 #include "delivery/DeliveryLists.h"
 #include "delivery/ListGrid.h"
 #include "sales/ResultGrid.h"
@@ -52,6 +53,14 @@ void FrmSOrdDelBox::onLoad() {
     g->addWidget(Txt_Quantity, 0, 7);
     Txt_BoxK = named(new QLineEdit(frame), "Txt_BoxK");
     Txt_BoxB = named(new QLineEdit(frame), "Txt_BoxB");
+    // The line's D.O, product and quantity, and its counts of boxes.
+    core::holdsColumn(*Txt_Deliverableid, QStringLiteral("SOrderDeliveryDetail"),
+                      QStringLiteral("DeliverableID"));
+    core::holdsColumn(*Txt_ConId, QStringLiteral("SProduct"), QStringLiteral("ConID"));
+    core::holdsColumn(*Txt_Color, QStringLiteral("SProduct"), QStringLiteral("Color"));
+    core::holdsColumn(*Txt_Quantity, QStringLiteral("SOrderDeliveryDetail"), QStringLiteral("Quantity"));
+    core::holdsColumn(*Txt_BoxK, QStringLiteral("SOrderDeliveryDetail"), QStringLiteral("BoxK"));
+    core::holdsColumn(*Txt_BoxB, QStringLiteral("SOrderDeliveryDetail"), QStringLiteral("BoxB"));
     g->addWidget(label("Label6", QStringLiteral("Small Box")), 1, 0);
     g->addWidget(Txt_BoxK, 1, 1);
     g->addWidget(label("Label7", QStringLiteral("Big Box")), 1, 2);

@@ -1,6 +1,7 @@
 #include "delivery/FrmSOrderDelivery.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "delivery/DeliveryLists.h"
 #include "delivery/DeliveryOrders.h"
 #include "sales/FrmBrowsePO.h"
@@ -11,6 +12,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,20 +74,33 @@ void DeliveryOrderWindow::onLoad() {
     DataGrid1 = sales::listGrid(Frame1, model_);
     DataGrid1->setMinimumHeight(260);
 
+    // What the labels show: the PO's customer, company and city, and the
+    // notice of a cancelled number.
+    core::holdsColumn(*LblNama, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
+    core::holdsColumn(*LblKota, QStringLiteral("SPartyDetail"), QStringLiteral("Kota"));
+    platform::holdsValuesOf(*Label6, 9); // "SJ CANCEL"
+
+    // Each button beside its box, the date beside its caption; the PO's
+    // customer under the PO.
+    auto* number = new QHBoxLayout;
+    number->addWidget(TxtNomor);
+    number->addWidget(Command1);
+    number->addWidget(sales::named(new QLabel(QStringLiteral("Date"), Frame1), "Label2"));
+    number->addWidget(DTPicker1);
+    number->addWidget(DTPicker2);
+    auto* po = new QHBoxLayout;
+    po->addWidget(TxtDelivery);
+    po->addWidget(Command2);
+    auto* city = new QHBoxLayout;
+    city->addWidget(LblKota);
+    city->addWidget(Label6);
     g->addWidget(sales::named(new QLabel(QStringLiteral("NO"), Frame1), "Label3"), 0, 0);
-    g->addWidget(TxtNomor, 0, 1);
-    g->addWidget(Command1, 0, 2);
-    g->addWidget(sales::named(new QLabel(QStringLiteral("Date"), Frame1), "Label2"), 0, 3);
-    g->addWidget(DTPicker1, 0, 4);
-    g->addWidget(DTPicker2, 0, 5);
+    g->addLayout(number, 0, 1);
     g->addWidget(sales::named(new QLabel(QStringLiteral("PO Number"), Frame1), "Label1"), 1, 0);
-    g->addWidget(TxtDelivery, 1, 1);
-    g->addWidget(Command2, 1, 2);
-    g->addWidget(LblNama, 1, 3, 1, 2);
-    g->addWidget(LblKota, 1, 5);
-    g->addWidget(Label6, 2, 3, 1, 3);
-    g->addWidget(DataGrid1, 3, 0, 1, 6);
-    g->setColumnStretch(4, 1);
+    g->addLayout(po, 1, 1);
+    g->addWidget(LblNama, 2, 1);
+    g->addLayout(city, 3, 1);
+    g->addWidget(DataGrid1, 4, 0, 1, 2);
     outer->addWidget(Frame1, 0, 0, 1, 4);
 
     if (t_.printIsButtonEx)
@@ -107,6 +122,7 @@ void DeliveryOrderWindow::onLoad() {
     if (t_.keepsCustomerCodeBox) {
         Txt_KdCust = sales::named(new QLineEdit(this), "Txt_KdCust");
         Txt_KdCust->hide();
+        core::holdsColumn(*Txt_KdCust, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
     }
     resize(900, 520);
 

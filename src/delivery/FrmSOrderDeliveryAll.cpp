@@ -1,6 +1,7 @@
 #include "delivery/FrmSOrderDeliveryAll.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "delivery/DeliveryLists.h"
 #include "delivery/ListGrid.h"
 
@@ -27,6 +28,10 @@ void FrmSOrderDeliveryAll::onLoad() {
     auto* g = new QGridLayout(this);
     TxtDeliveryNo = named(new QLineEdit(this), "TxtDeliveryNo");
     TxtCompany = named(new QLineEdit(this), "TxtCompany");
+    // A D.O number; a customer code, or the PO the period's list is searched by.
+    core::holdsColumn(*TxtDeliveryNo, QStringLiteral("SOrderDeliveryDetail"),
+                      QStringLiteral("DeliverableID"));
+    core::holdsColumn(*TxtCompany, QStringLiteral("SOrder"), QStringLiteral("PO"));
     // The pickers start where the window was designed; the user picks the period.
     const QDate start(2003, 2, 27);
     DTPicker1 = sales::datePicker(this, "DTPicker1", start);
@@ -37,7 +42,7 @@ void FrmSOrderDeliveryAll::onLoad() {
         named(new controls::ButtonEx(QStringLiteral("Print Packing List"), this), "Cmd_PackingList");
     model_ = new CaptionedModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumSize(900, 380);
+    DataGrid1->setMinimumHeight(380);
 
     g->addWidget(named(new QLabel(QStringLiteral("D.O Number"), this), "Label1"), 0, 0);
     g->addWidget(TxtDeliveryNo, 0, 1);

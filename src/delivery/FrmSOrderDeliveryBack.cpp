@@ -1,6 +1,7 @@
 #include "delivery/FrmSOrderDeliveryBack.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "delivery/DeliveryLists.h"
 #include "sales/ResultGrid.h"
 
@@ -21,6 +22,10 @@ void FrmSOrderDeliveryBack::onLoad() {
     auto* g = new QGridLayout(this);
     TxtDeliveryNo = sales::named(new QLineEdit(this), "TxtDeliveryNo");
     TxtCompany = sales::named(new QLineEdit(this), "TxtCompany");
+    // A D.O number, and the PO the list is searched by.
+    core::holdsColumn(*TxtDeliveryNo, QStringLiteral("SOrderDeliveryDetail"),
+                      QStringLiteral("DeliverableID"));
+    core::holdsColumn(*TxtCompany, QStringLiteral("SOrder"), QStringLiteral("PO"));
     DTPicker1 = sales::datePicker(this, "DTPicker1", ctx_.clock.today());
     DTPicker2 = sales::datePicker(this, "DTPicker2", ctx_.clock.today());
     Command1 = sales::named(new QPushButton(QStringLiteral("OK"), this), "Command1");

@@ -1,7 +1,9 @@
 #include "delivery/FrmShippingList.h"
 
+#include "controls/Holds.h"
 #include "delivery/ListGrid.h"
 #include "delivery/ShippingList.h"
+#include "platform/ControlWidths.h"
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -42,12 +44,32 @@ void FrmShippingList::onLoad() {
     Command1 = named(new QPushButton(QStringLiteral("&PRINT"), this), "Command1");
     model_ = new CaptionedModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumSize(1000, 400);
+    DataGrid1->setMinimumHeight(400);
+    // The list comes with OK: a day, a PO, a customer's company, a product with its
+    // ConID and colour, and the quantities.
+    {
+        using platform::sampleValue;
+        using platform::ValueKind;
+        platform::reserveColumns(*DataGrid1,
+                                 {{QStringLiteral("Dlv date"), sampleValue(ValueKind::DateTime)},
+                                  {QStringLiteral("PO"), sampleValue(ValueKind::Code, 16)},
+                                  {QStringLiteral("Cust Name"), sampleValue(ValueKind::Code, 20)},
+                                  {QStringLiteral("ProductID"), sampleValue(ValueKind::Code, 8)},
+                                  {QStringLiteral("ConID"), sampleValue(ValueKind::Code, 6)},
+                                  {QStringLiteral("Color"), sampleValue(ValueKind::Code, 6)},
+                                  {QStringLiteral("Quantity"), sampleValue(ValueKind::Number)},
+                                  {QStringLiteral("Deliver"), sampleValue(ValueKind::Number)},
+                                  {QStringLiteral("Stock Dist"), sampleValue(ValueKind::Number)}});
+    }
     DataGrid1->installEventFilter(this);
     TxtPO = named(new QLineEdit(this), "TxtPO");
     Label3 = named(new QLabel(QStringLiteral("Find PO"), this), "Label3");
+    core::holdsColumn(*TxtPO, QStringLiteral("SOrder"), QStringLiteral("PO"));
+    // The search shows once the list has rows: its room is kept until then.
     TxtPO->setVisible(false);
     Label3->setVisible(false);
+    platform::keepsRoomWhileHidden(*TxtPO);
+    platform::keepsRoomWhileHidden(*Label3);
     g->addWidget(DTPicker1, 0, 0);
     g->addWidget(Command2, 0, 1);
     g->addWidget(Command1, 0, 2);

@@ -3,6 +3,7 @@
 
 #include "admin/Frm_PswdInside_Label.h"
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "invoicing/FrmInvoice.h"
 #include "invoicing/InvoicePostings.h"
 #include "sales/ResultGrid.h"
@@ -106,6 +107,21 @@ void FrmInvPenjualan::onLoad() {
     Label15 = lbl("Label15");
     Label8 = lbl("Label8");
     Label13 = lbl("Label13");
+    // What each shows, whichever invoice is current: its number and tax flag,
+    // its customer, the currency's name ("Rupiah", "US $" or the code as
+    // stored), the total, rate, DPP and PPN as grouped amounts, and the amount
+    // due in dollars with its cents ("$ 9,999,999,999,999.99").
+    core::holdsColumn(*LblFak, QStringLiteral("SalesInvoice"), QStringLiteral("NoFaktur"));
+    core::holdsColumn(*TxtNoFaktur, QStringLiteral("SalesInvoice"), QStringLiteral("NoFaktur"));
+    core::holdsColumn(*LblPjk, QStringLiteral("SalesInvoice"), QStringLiteral("Faktur"));
+    core::holdsColumn(*TxtSJ, QStringLiteral("SalesInvoice"), QStringLiteral("NoSuratJln"));
+    core::holdsColumn(*TxtCustID, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
+    core::holdsColumn(*TxtCustName, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
+    platform::holdsValuesOf(*TxtValuta, 6);
+    for (QLabel* l : {Label16, Label12, Label14, Label15})
+        platform::holdsFigure(*l, platform::Figure::Amount);
+    for (QLabel* l : {Label8, Label13})
+        platform::holdsValuesOf(*l, 22);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Framaster, model_);
     DataGrid1->setMinimumHeight(260);
@@ -137,9 +153,10 @@ void FrmInvPenjualan::onLoad() {
     Lbl_Reff = sales::named(new QLabel(this), "Lbl_Reff");
     Txt_For = sales::named(new QLineEdit(QStringLiteral("0"), this), "Txt_For");
     Txt_To = sales::named(new QLineEdit(QStringLiteral("0"), this), "Txt_To");
+    core::holdsColumn(*Lbl_Reff, QStringLiteral("TblUser"), QStringLiteral("UserID"));
     for (QLineEdit* e : {Txt_For, Txt_To}) {
         e->setReadOnly(true);
-        e->setMaximumWidth(60);
+        platform::holdsValuesOf(*e, 5); // a count of edits
     }
     allowance->addWidget(new QLabel(QStringLiteral("Reff"), this));
     allowance->addWidget(Lbl_Reff);

@@ -62,6 +62,7 @@ void FrmInvoice::onLoad() {
     TxtTglFaktur = when(FraMaster, "TxtTglFaktur");
     TxtValuta = box(FraMaster, "TxtValuta", 1);
     LblValuta = label(FraMaster, QString(), "LblValuta");
+    platform::holdsValuesOf(*LblValuta, 6); // the currency's name: "Rupiah", "USD", "Yen"
     TxtKurs = box(FraMaster, "TxtKurs", 20);
     TxtKurs->setEnabled(false);
     TxtPajakBM = box(FraMaster, "TxtPajakBM", 1);
@@ -110,8 +111,11 @@ void FrmInvoice::onLoad() {
     LblHarVal3 = label(frame2, QStringLiteral("Rp"), "LblHarVal3");
     for (QLabel* l : {LblTotal, LblVat, LblTotalDue}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        platform::holdsValuesOf(*l, 20); // an amount of NUMERIC(19,4), grouped
+        platform::holdsValuesOf(*l, 20); // an amount of NUMERIC(19,4), plain, with all its decimals
     }
+    // The currency's sign ("Rp.", "$", "Y") before each amount.
+    for (QLabel* l : {LblHarVal, LblHarVal2, LblHarVal3})
+        platform::holdsValuesOf(*l, 3);
     o->addWidget(DataGrid1, 0, 0, 1, 4);
     o->addWidget(label(frame2, QStringLiteral("F3 = Edit")), 1, 0);
     o->addWidget(CmdEdit, 1, 3);

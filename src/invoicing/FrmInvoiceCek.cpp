@@ -1,8 +1,10 @@
 #include "invoicing/FrmInvoiceCek.h"
 
+#include "controls/Holds.h"
 #include "delivery/DeliveryOrders.h"
 #include "invoicing/SalesInvoices.h"
 #include "invoicing/WorkEffortStartRepair.h"
+#include "platform/ControlWidths.h"
 #include "sales/ResultGrid.h"
 #include "util/Numbers.h"
 
@@ -68,6 +70,8 @@ void FrmInvoiceCek::onLoad() {
     LblValuta = sales::named(new QLabel(FraMaster), "LblValuta");
     TxtKurs = text("TxtKurs", 20);
     TxtPajakBM = text("TxtPajakBM", 1);
+    core::holdsColumn(*TxtNoFaktur, QStringLiteral("SalesInvoice"), QStringLiteral("NoFaktur"));
+    platform::holdsValuesOf(*LblValuta, 6); // the currency's name: "Rupiah", "USD", "Yen"
     int row = 0;
     auto add = [&](const QString& caption, QWidget* w, QWidget* beside = nullptr, const QString& hint = {}) {
         g->addWidget(new QLabel(caption, FraMaster), row, 0);
@@ -92,7 +96,7 @@ void FrmInvoiceCek::onLoad() {
     auto* f = new QGridLayout(Frame2);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Frame2, model_);
-    DataGrid1->setMinimumSize(520, 200);
+    DataGrid1->setMinimumHeight(200);
     f->addWidget(DataGrid1, 0, 0, 1, 4);
     auto* CmdEdit = sales::named(new QPushButton(QStringLiteral("&EDIT"), Frame2), "CmdEdit");
     CmdEdit->hide();
@@ -106,6 +110,8 @@ void FrmInvoiceCek::onLoad() {
         *sign = sales::named(new QLabel(QStringLiteral("Rp"), Frame2), signName);
         *value = sales::named(new QLabel(Frame2), valueName);
         (*value)->setAlignment(Qt::AlignRight);
+        platform::holdsValuesOf(**sign, 3);   // "Rp.", "$", "Y"
+        platform::holdsValuesOf(**value, 20); // an amount of NUMERIC(19,4), plain, with all its decimals
         f->addWidget(new QLabel(QLatin1String(caption), Frame2), r, 1);
         f->addWidget(*sign, r, 2);
         f->addWidget(*value, r, 3);
@@ -237,7 +243,10 @@ void CompareDataBase::onLoad() {
     model_ = new sales::ResultModel(this);
     grid_ = sales::listGrid(this, model_);
     grid_->setObjectName(QStringLiteral("DataGrid1"));
-    grid_->setMinimumSize(420, 240);
+    grid_->setMinimumHeight(240);
+    platform::reserveColumns(
+        *grid_, {{QStringLiteral("WorkEffortID"), platform::sampleValue(platform::ValueKind::Code, 10)},
+                 {QStringLiteral("SchedStartDate"), platform::sampleValue(platform::ValueKind::DateTime)}});
     g->addWidget(grid_, 1, 0, 1, 4);
     ProgressBar1 = sales::named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setValue(0);

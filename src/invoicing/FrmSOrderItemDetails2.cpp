@@ -1,4 +1,5 @@
 #include "invoicing/FrmSOrderItemDetails2.h"
+#include "controls/Holds.h"
 
 #include "invoicing/InvoicePostings.h"
 #include "sales/ResultGrid.h"
@@ -55,6 +56,18 @@ void FrmSOrderItemDetails2::onLoad() {
     TxtQuantity->setAlignment(Qt::AlignRight);
     TxtUnitPrice = sales::named(new QLineEdit(this), "TxtUnitPrice");
     TxtUnitPrice->setAlignment(Qt::AlignRight);
+    // What each box shows of the D.O line and its product.
+    const struct {
+        QLineEdit* box;
+        const char* table;
+        const char* column;
+    } holds[] = {{TxtProductID, "SProduct", "ProductID"}, {TxtProductName, "SProduct", "Name"},
+                 {TxtProdBahan, "SProduct", "jenis"},     {txtCount, "SProduct", "Coun"},
+                 {TxtPanjang, "SProduct", "Panjang"},     {TxtSat, "SProduct", "Satuan"},
+                 {TxtColor, "SProduct", "Color"},         {TxtQuantity, "SOrderDeliveryDetail", "Quantity"}};
+    for (const auto& h : holds)
+        core::holdsColumn(*h.box, QLatin1String(h.table), QLatin1String(h.column));
+    platform::holdsFigure(*TxtUnitPrice, platform::Figure::Amount); // the line's price
     g->addWidget(new QLabel(QStringLiteral("Quantity Delivered"), this), 1, 0);
     g->addWidget(TxtQuantity, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Unit Price"), this), 2, 0);

@@ -1,6 +1,7 @@
 #include "invoicing/FrmSOrderItemInvoice.h"
 #include "db/BadValue.h"
 
+#include "controls/Holds.h"
 #include "invoicing/SecondScreenOrders.h"
 #include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
@@ -12,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,22 +91,35 @@ void FrmSOrderItemInvoice::onLoad() {
     TxtCurrency = box(this, "TxtCurrency", 1);
     Lblcur = sales::named(new QLabel(QStringLiteral("Currency"), this), "Lblcur");
     LCurrency = sales::named(new QLabel(this), "LCurrency");
+    // The caption reads "Customer ID" or "CustomerID" as the window works;
+    // the customer's company beside it.
+    platform::holdsValuesOf(*Label7, 11);
+    core::holdsColumn(*LblKet, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
 
     int row = 0;
+    // Each "..." beside its box; the customer's company beside the customer's code.
     auto add = [&](const char* labelName, const QString& caption, QWidget* w, QWidget* button = nullptr) {
         auto* l = sales::named(new QLabel(caption, this), labelName);
         l->setBuddy(w);
         g->addWidget(l, row, 0);
-        g->addWidget(w, row, 1);
-        if (button) g->addWidget(button, row, 2);
+        if (button) {
+            auto* beside = new QHBoxLayout;
+            beside->addWidget(w);
+            beside->addWidget(button);
+            g->addLayout(beside, row, 1);
+        } else {
+            g->addWidget(w, row, 1);
+        }
         ++row;
     };
     add("Label1", QStringLiteral("Order ID"), TxtOrderID, CmdBrowseOrder);
     add("Label2", QStringLiteral("&PO Number"), TxtPO, CmdBrowsePO);
+    auto* customer = new QHBoxLayout;
+    customer->addWidget(TxtSupplier);
+    customer->addWidget(CmdBrowseSupp);
+    customer->addWidget(LblKet);
     g->addWidget(Label7, row, 0);
-    g->addWidget(TxtSupplier, row, 1);
-    g->addWidget(CmdBrowseSupp, row, 2);
-    g->addWidget(LblKet, row, 3, 1, 2);
+    g->addLayout(customer, row, 1, 1, 4);
     ++row;
     add("Label3", QStringLiteral("&Order Date"), TxtOrderDate);
     add("Label4", QStringLiteral("Req No"), TxtPbb);
@@ -131,15 +146,18 @@ void FrmSOrderItemInvoice::onLoad() {
         f->addWidget(new QLabel(QLatin1String(legend), Frame1), 2, c++);
     Lblharga = sales::named(new QLabel(QStringLiteral("Total : Rp."), Frame1), "Lblharga");
     LblTotal = sales::named(new QLabel(Frame1), "LblTotal");
+    platform::holdsValuesOf(*LblTotal, 20); // an amount of NUMERIC(19,4), plain, with all its decimals
     f->addWidget(Lblharga, 2, 4);
     f->addWidget(LblTotal, 2, 5);
     g->addWidget(Frame1, row++, 0, 1, 5);
 
     CmdDetail = sales::named(new QPushButton(QStringLiteral("&DETAIL"), this), "CmdDetail");
     auto* Command1 = sales::named(new QPushButton(QStringLiteral("Cancel Order"), this), "Command1");
-    g->addWidget(CmdDetail, row, 3);
-    g->addWidget(Command1, row, 4);
-    g->setColumnStretch(3, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    commands->addWidget(CmdDetail);
+    commands->addWidget(Command1);
+    g->addLayout(commands, row, 0, 1, 5);
     resize(920, 640);
 
     connect(TxtOrderID, &QLineEdit::textChanged, this, [this] {
@@ -535,10 +553,17 @@ void FrmSOrderItemDetailsInv::onLoad() {
     setWindowTitle(QStringLiteral("Order Item Details"));
     auto* g = new QGridLayout(this);
     int row = 0;
-    auto add = [&](QGridLayout* l, int& r, const QString& caption, QWidget* w, QWidget* button = nullptr) {
+    // A caption, its box, and what goes beside the box (a "..." or a second box).
+    auto add = [&](QGridLayout* l, int& r, const QString& caption, QWidget* w, QWidget* beside = nullptr) {
         l->addWidget(new QLabel(caption, w->parentWidget()), r, 0);
-        l->addWidget(w, r, 1);
-        if (button) l->addWidget(button, r, 2);
+        if (beside) {
+            auto* both = new QHBoxLayout;
+            both->addWidget(w);
+            both->addWidget(beside);
+            l->addLayout(both, r, 1);
+        } else {
+            l->addWidget(w, r, 1);
+        }
         ++r;
     };
     TxtQuantity = box(this, "TxtQuantity");
@@ -549,6 +574,7 @@ void FrmSOrderItemDetailsInv::onLoad() {
     add(g, row, QStringLiteral("Unit Price"), TxtUnitPrice);
     add(g, row, QStringLiteral("Est Delivery Date"), TxtExtDelDate);
 
+    // The product under the line's figures, its "..." beside its code.
     auto* art = sales::named(new QGroupBox(QStringLiteral("Artikel"), this), "Frame1");
     auto* a = new QGridLayout(art);
     int ar = 0;
@@ -568,7 +594,7 @@ void FrmSOrderItemDetailsInv::onLoad() {
     add(a, ar, QStringLiteral("Len / unit"), TxtPanjang, TxtSat);
     add(a, ar, QStringLiteral("Color"), TxtColor, txtCount);
     add(a, ar, QStringLiteral("Note"), TxtNote);
-    g->addWidget(art, 0, 3, row + 4, 3);
+    g->addWidget(art, row++, 0, 1, 3);
 
     auto* CmdFeature = sales::named(new QPushButton(QStringLiteral("&FEATURE"), this), "CmdFeature");
     g->addWidget(CmdFeature, row++, 1);
@@ -601,11 +627,37 @@ void FrmSOrderItemDetailsInv::onLoad() {
         figures->addWidget(new QLabel(QLatin1String(caption), this), 0, fc++);
         figures->addWidget(w, 0, fc++);
     }
-    g->addLayout(figures, row + 3, 3, 1, 3);
+    g->addLayout(figures, row++, 0, 1, 3);
+    // What each box shows of the line and its product.
+    const struct {
+        QLineEdit* box;
+        const char* table;
+        const char* column;
+    } holds[] = {{TxtQuantity, "SOrderItem", "Quantity"},
+                 {TxtUnitPrice, "SOrderItem", "UnitPrice"},
+                 {TxtProductName, "SProduct", "Name"},
+                 {TxtProdBahan, "SProduct", "jenis"},
+                 {TxtPanjang, "SProduct", "Panjang"},
+                 {TxtColor, "SProduct", "Color"},
+                 {TxtSat, "SProduct", "Satuan"},
+                 {txtCount, "SProduct", "Coun"},
+                 {TxtShippIns, "SOrderItem", "ShippingInstructions"},
+                 {TxtItemDesc, "SOrderItem", "ItemDescription"},
+                 {TxtComment, "SOrderItem", "Comment"},
+                 {TXtPartID, "SOrderItem", "PartId"},
+                 {TxtPartDesc, "SPart", "Name"},
+                 {TxtStock, "SProduct", "Quantity"},
+                 {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
+                 {TxtReady, "SProduct", "Quantity"}};
+    for (const auto& h : holds)
+        core::holdsColumn(*h.box, QLatin1String(h.table), QLatin1String(h.column));
     CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     auto* CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
-    g->addWidget(CmdOK, row + 4, 4);
-    g->addWidget(CmdCancel, row + 4, 5);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    commands->addWidget(CmdOK);
+    commands->addWidget(CmdCancel);
+    g->addLayout(commands, row++, 0, 1, 3);
     resize(900, 460);
 
     connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });

@@ -1,4 +1,5 @@
 #include "invoicing/FrmSorderDeliveryInv.h"
+#include "controls/Holds.h"
 
 #include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
@@ -8,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,18 +64,29 @@ void FrmSorderDeliveryInv::onLoad() {
     DataGrid1 = sales::listGrid(Frame1, model_);
     DataGrid1->setMinimumHeight(260);
 
+    // The PO, and its customer's company and city.
+    core::holdsColumn(*TxtDelivery, QStringLiteral("SOrder"), QStringLiteral("PO"));
+    core::holdsColumn(*LblNama, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
+    core::holdsColumn(*LblKota, QStringLiteral("SPartyDetail"), QStringLiteral("Kota"));
+
+    // Each button beside its box, the date beside its caption; the PO's
+    // customer under the PO.
+    auto* number = new QHBoxLayout;
+    number->addWidget(TxtNomor);
+    number->addWidget(Command1);
+    number->addWidget(sales::named(new QLabel(QStringLiteral("Date"), Frame1), "Label2"));
+    number->addWidget(DTPicker1);
+    auto* po = new QHBoxLayout;
+    po->addWidget(TxtDelivery);
+    po->addWidget(Command2);
     g->addWidget(sales::named(new QLabel(QStringLiteral("NO"), Frame1), "Label3"), 0, 0);
-    g->addWidget(TxtNomor, 0, 1);
-    g->addWidget(Command1, 0, 2);
-    g->addWidget(sales::named(new QLabel(QStringLiteral("Date"), Frame1), "Label2"), 0, 3);
-    g->addWidget(DTPicker1, 0, 4);
+    g->addLayout(number, 0, 1);
     g->addWidget(sales::named(new QLabel(QStringLiteral("PO Number"), Frame1), "Label1"), 1, 0);
-    g->addWidget(TxtDelivery, 1, 1);
-    g->addWidget(Command2, 1, 2);
-    g->addWidget(LblNama, 1, 3, 1, 2);
-    g->addWidget(LblKota, 2, 3, 1, 2);
-    g->addWidget(DataGrid1, 3, 0, 1, 5);
-    g->setColumnStretch(4, 1);
+    g->addLayout(po, 1, 1);
+    g->addWidget(LblNama, 2, 1);
+    g->addWidget(LblKota, 3, 1);
+    g->addWidget(DataGrid1, 4, 0, 1, 2);
+    setTabOrder(Command1, DTPicker1); // the date beside the number, before the PO
     outer->addWidget(Frame1, 0, 0, 1, 3);
     outer->addWidget(sales::named(new QLabel(QStringLiteral("F5 = Edit Quantity Deliver"), this), "Label4"),
                      1, 0);

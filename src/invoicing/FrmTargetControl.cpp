@@ -1,12 +1,14 @@
 #include "invoicing/FrmTargetControl.h"
 
 #include "invoicing/TargetControl.h"
+#include "platform/WindowShape.h"
 #include "sales/ResultGrid.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -44,25 +46,30 @@ void FrmTargetControl::onLoad() {
     CmbBulan->setCurrentIndex(-1);
     CmbTahun->setCurrentIndex(-1);
     auto* CmdProses = sales::named(new QPushButton(QStringLiteral("Process"), this), "CmdProses");
-    g->addWidget(new QLabel(QStringLiteral("Month"), this), 0, 0);
-    g->addWidget(CmbBulan, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Year"), this), 0, 2);
-    g->addWidget(CmbTahun, 0, 3);
-    g->addWidget(CmdProses, 0, 4);
+    // The period chosen on a line of its own, each drop-down beside its caption.
+    auto* period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("Month"), this));
+    period->addWidget(CmbBulan);
+    period->addWidget(new QLabel(QStringLiteral("Year"), this));
+    period->addWidget(CmbTahun);
+    period->addWidget(CmdProses);
+    g->addLayout(period, 0, 0, 1, 5);
 
-    auto label = [&](const char* name, const char* colour) {
+    // Days and kilos as figures with their decimals, the amounts as money.
+    auto label = [&](const char* name, const char* colour, platform::Figure holds) {
         auto* l = sales::named(new QLabel(this), name);
         l->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colour)));
-        l->setMinimumWidth(140);
+        platform::holdsFigure(*l, holds);
         return l;
     };
-    LblHariKerja = label("LblHariKerja", "blue");
-    LblMount = label("LblMount", "blue");
-    LblKg = label("LblKg", "blue");
-    LblTtlMount = label("LblTtlMount", "blue");
-    LblTtlKg = label("LblTtlKg", "blue");
-    LblAktualKg = label("LblAktualKg", "red");
-    LblAktualMount = label("LblAktualMount", "red");
+    using platform::Figure;
+    LblHariKerja = label("LblHariKerja", "blue", Figure::Quantity);
+    LblMount = label("LblMount", "blue", Figure::Amount);
+    LblKg = label("LblKg", "blue", Figure::Quantity);
+    LblTtlMount = label("LblTtlMount", "blue", Figure::Amount);
+    LblTtlKg = label("LblTtlKg", "blue", Figure::Quantity);
+    LblAktualKg = label("LblAktualKg", "red", Figure::Quantity);
+    LblAktualMount = label("LblAktualMount", "red", Figure::Amount);
     int row = 1;
     auto line = [&](const QString& caption, QLabel* value, const QString& unit) {
         g->addWidget(new QLabel(caption, this), row, 0);
@@ -80,7 +87,7 @@ void FrmTargetControl::onLoad() {
     auto bar = [&](const QString& caption, QLabel* actual, QFrame*& shape, const char* shapeName,
                    QLabel*& percent, const char* percentName, const char* fill) {
         g->addWidget(new QLabel(caption, this), row, 0);
-        g->addWidget(actual, row, 1, 1, 2);
+        g->addWidget(actual, row, 2);
         auto* frame = new QFrame(this);
         frame->setFrameShape(QFrame::Box);
         frame->setFixedSize(platform::twipsToPixels(3975), 40);

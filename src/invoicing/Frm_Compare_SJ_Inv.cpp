@@ -1,4 +1,6 @@
 #include "invoicing/Frm_Compare_SJ_Inv.h"
+#include "controls/Holds.h"
+#include "platform/ControlWidths.h"
 #include "platform/WindowShape.h"
 
 #include "invoicing/Comparison.h"
@@ -72,16 +74,30 @@ void CompareWindow::onLoad() {
     Label12 = sales::named(new QLabel(info), "Label12");
     for (QLabel* l : {Label10, Label11, Label12})
         il->addWidget(l);
+    // Each a caption joined to the order's values: the customer's code and
+    // company, the PO, the user who entered it.
+    platform::holdsValuesOf(*Label10, 20 + 6 + 1 + 150);
+    platform::holdsValuesOf(*Label11, 18 + 50);
+    platform::holdsValuesOf(*Label12, 23 + 50);
     g->addWidget(info, row++, 0, 1, 2);
 
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumSize(360, 220);
+    DataGrid1->setMinimumHeight(220);
+    // The D.O's lines come with GO: a product, its quantity and, but for the
+    // administrator, its price.
+    QList<platform::ColumnShape> lines{
+        {QStringLiteral("ProductID"), platform::sampleValue(platform::ValueKind::Code, 8)},
+        {QStringLiteral("Quantity"), platform::sampleValue(platform::ValueKind::Number)}};
+    if (!admin_)
+        lines.push_back({QStringLiteral("UnitPrice"), platform::sampleValue(platform::ValueKind::Number)});
+    platform::reserveColumns(*DataGrid1, lines);
     g->addWidget(DataGrid1, 0, 2, 8, 2);
 
     if (admin_) {
         Label13 = sales::named(new QLabel(this), "Label13");
         Label13->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        platform::holdsFigure(*Label13, platform::Figure::Quantity); // the lines' quantities summed
         g->addWidget(Label13, 8, 3);
         Timer1 = new QTimer(this);
         Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -91,6 +107,8 @@ void CompareWindow::onLoad() {
         Txt_KdCustInv = sales::named(new QLineEdit(this), "Txt_KdCustInv");
         Txt_KdCustSJ->hide();
         Txt_KdCustInv->hide();
+        for (QLineEdit* b : {Txt_KdCustSJ, Txt_KdCustInv})
+            core::holdsColumn(*b, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
         Txt_Reason = sales::named(new QPlainTextEdit(this), "Txt_Reason");
         Txt_Reason->setTabChangesFocus(true);
         Txt_Reason->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -115,10 +133,11 @@ void CompareWindow::onLoad() {
             (*box)->setReadOnly(true);
             platform::holdsValuesOf(**box,
                                     r == 1 || r == 2 || r == 5 ? 20 : 8); // the dates and the rate, codes
-            pl->addWidget(new QLabel(QLatin1String(caption), panel), r / 4, (r % 4) * 2);
-            pl->addWidget(*box, r / 4, (r % 4) * 2 + 1);
+            pl->addWidget(new QLabel(QLatin1String(caption), panel), r / 2, (r % 2) * 2);
+            pl->addWidget(*box, r / 2, (r % 2) * 2 + 1);
             ++r;
         }
+        pl->setRowStretch(pl->rowCount(), 1); // the boxes at the panel's top
         g->addWidget(panel, 8, 2, 2, 2);
     }
 

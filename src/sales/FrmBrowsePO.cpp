@@ -1,16 +1,19 @@
 #include "sales/FrmBrowsePO.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "lookup/Lookup.h"
 #include "sales/ResultGrid.h"
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace sales {
 
@@ -35,13 +38,38 @@ const PoHandOver* poHandOver(int request) {
     return nullptr;
 }
 
+void searchRows(QGridLayout& g, QWidget* window, const std::array<QLineEdit*, 2>& boxes,
+                const QList<QWidget*>& byDate, const QString& customerCaption) {
+    // What the clerk searches by: a PO, a customer's company.
+    core::holdsColumn(*boxes[0], QStringLiteral("SOrder"), QStringLiteral("PO"));
+    core::holdsColumn(*boxes[1], QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
+    auto* dates = new QHBoxLayout;
+    for (QWidget* w : byDate)
+        dates->addWidget(w);
+    g.addWidget(new QLabel(QStringLiteral("PO NUMBER"), window), 0, 0);
+    g.addWidget(boxes[0], 0, 1);
+    g.addLayout(dates, 0, 2);
+    g.addWidget(new QLabel(customerCaption, window), 1, 0);
+    g.addWidget(boxes[1], 1, 1, 1, 2);
+    // Tab in reading order: the PO, the date controls beside it, then the company.
+    QWidget* last = boxes[0];
+    for (QWidget* w : byDate)
+        if (w->focusPolicy() != Qt::NoFocus) {
+            QWidget::setTabOrder(last, w);
+            last = w;
+        }
+    QWidget::setTabOrder(last, boxes[1]);
+}
+
 FrmBrowsePO::FrmBrowsePO(core::AppContext& ctx) : ctx_(ctx) {
     setProperty("FormRequest", 0);
 }
 
 void FrmBrowsePO::onLoad() {
     setWindowTitle(QStringLiteral("Browse PO"));
-    auto* g = new QGridLayout(this);
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text2 = new QLineEdit(this);
@@ -53,15 +81,12 @@ void FrmBrowsePO::onLoad() {
     DataGrid1 = pickGrid(this, model_);
     CmdOk = new controls::ButtonEx(QStringLiteral("OK"), this);
     CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
-    g->addWidget(Text1, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Customer"), this), 0, 2);
-    g->addWidget(Text2, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 4);
-    g->addWidget(DTPicker1, 0, 5);
-    g->addWidget(Command1, 0, 6);
-    g->addWidget(DataGrid1, 1, 0, 1, 7);
-    g->addWidget(CmdOk, 2, 6);
+    searchRows(*g, this, {Text1, Text2}, {new QLabel(QStringLiteral("Date"), this), DTPicker1, Command1});
+    v->addWidget(DataGrid1);
+    auto* foot = new QHBoxLayout;
+    foot->addStretch();
+    foot->addWidget(CmdOk);
+    v->addLayout(foot);
 
     connect(Text1, &QLineEdit::returnPressed, this, [this] { show(PoList::ByPo, Text1->text()); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { show(PoList::ByCompany, Text2->text()); });

@@ -7,9 +7,12 @@
 #include "platform/Form.h"
 #include "sales/OrderQueries.h"
 
+#include <QList>
 #include <QPointer>
+#include <array>
 
 class QDateTimeEdit;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 namespace controls {
@@ -31,6 +34,11 @@ struct PoHandOver {
 };
 // nullptr for a code that hands nothing over.
 const PoHandOver* poHandOver(int request);
+
+// The search rows of the PO lists: "PO NUMBER" and the PO box with the date
+// controls beside it, then the customer's caption and the company box below.
+void searchRows(QGridLayout& g, QWidget* window, const std::array<QLineEdit*, 2>& boxes,
+                const QList<QWidget*>& byDate, const QString& customerCaption = QStringLiteral("Customer"));
 
 class FrmBrowsePO : public platform::Form {
     Q_OBJECT

@@ -2,7 +2,9 @@
 #include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "lookup/Lookup.h"
+#include "sales/FrmBrowsePO.h"
 #include "sales/OrderQueries.h"
 #include "sales/ResultGrid.h"
 #include "sales/SalesReports.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <functional>
 
 namespace sales {
@@ -39,7 +42,9 @@ FrmBrowseStatusPO::FrmBrowseStatusPO(core::AppContext& ctx) : ctx_(ctx) {}
 void FrmBrowseStatusPO::onLoad() {
     setWindowTitle(notDelivered() ? QStringLiteral("List PO Outstanding")
                                   : QStringLiteral("List PO Yang Telah Dibuat Surat Jalan "));
-    auto* g = new QGridLayout(this);
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
     Text1 = named(new QLineEdit(this), "Text1");
     Text2 = named(new QLineEdit(this), "Text2");
     const QDate today = ctx_.clock.today();
@@ -54,27 +59,25 @@ void FrmBrowseStatusPO::onLoad() {
     CmdOk = named(new controls::ButtonEx(QStringLiteral("OK"), this), "CmdOk");
     auto* frame = named(new QGroupBox(QStringLiteral("Cust Code"), this), "Frame1");
     auto* fl = new QHBoxLayout(frame);
+    // As wide as its code box and button: the room beside the buttons stays at the row's end.
+    frame->setSizePolicy(QSizePolicy::Maximum, frame->sizePolicy().verticalPolicy());
     TxtCust = named(new QLineEdit(frame), "TxtCust");
     CmdBrowse = named(new QPushButton(QStringLiteral("..."), frame), "CmdBrowse");
     fl->addWidget(TxtCust);
     fl->addWidget(CmdBrowse);
     CmdPrintCust = named(new controls::ButtonEx(QStringLiteral("View"), this), "CmdPrintCust");
 
-    g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
-    g->addWidget(Text1, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Company"), this), 0, 2);
-    g->addWidget(Text2, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("From Date"), this), 0, 4);
-    g->addWidget(DTPicker1, 0, 5);
-    g->addWidget(new QLabel(QStringLiteral("To Date"), this), 0, 6);
-    g->addWidget(DTPicker2, 0, 7);
-    g->addWidget(DataGrid1, 1, 0, 1, 8);
-    g->addWidget(CmbWilayah, 2, 0, 1, 2);
-    g->addWidget(CmdPrintTotal, 2, 2);
-    g->addWidget(CmdPrint, 2, 3);
-    g->addWidget(CmdOk, 2, 4);
-    g->addWidget(frame, 2, 5, 1, 2);
-    g->addWidget(CmdPrintCust, 2, 7);
+    core::holdsColumn(*TxtCust, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
+    searchRows(*g, this, {Text1, Text2},
+               {new QLabel(QStringLiteral("From Date"), this), DTPicker1,
+                new QLabel(QStringLiteral("To Date"), this), DTPicker2},
+               QStringLiteral("Company"));
+    v->addWidget(DataGrid1);
+    auto* foot = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{CmbWilayah, CmdPrintTotal, CmdPrint, CmdOk, frame, CmdPrintCust})
+        foot->addWidget(w);
+    v->addLayout(foot);
 
     connect(Text1, &QLineEdit::returnPressed, this, [this] { list(1, Text1->text()); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { list(2, Text2->text()); });
@@ -144,7 +147,9 @@ FrmBrowseOutStandingPO::FrmBrowseOutStandingPO(core::AppContext& ctx) : ctx_(ctx
 
 void FrmBrowseOutStandingPO::onLoad() {
     setWindowTitle(QStringLiteral("List PO Outstanding"));
-    auto* g = new QGridLayout(this);
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
     Text1 = named(new QLineEdit(this), "Text1");
     Text2 = named(new QLineEdit(this), "Text2");
     DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
@@ -152,15 +157,12 @@ void FrmBrowseOutStandingPO::onLoad() {
     model_ = new ResultModel(this);
     DataGrid1 = pickGrid(this, model_);
     auto* cmdOk = named(new controls::ButtonEx(QStringLiteral("OK"), this), "CmdOk");
-    g->addWidget(new QLabel(QStringLiteral("PO NUMBER"), this), 0, 0);
-    g->addWidget(Text1, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Customer"), this), 0, 2);
-    g->addWidget(Text2, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 4);
-    g->addWidget(DTPicker1, 0, 5);
-    g->addWidget(command1, 0, 6);
-    g->addWidget(DataGrid1, 1, 0, 1, 7);
-    g->addWidget(cmdOk, 2, 6);
+    searchRows(*g, this, {Text1, Text2}, {new QLabel(QStringLiteral("Date"), this), DTPicker1, command1});
+    v->addWidget(DataGrid1);
+    auto* foot = new QHBoxLayout;
+    foot->addStretch();
+    foot->addWidget(cmdOk);
+    v->addLayout(foot);
     connect(Text1, &QLineEdit::returnPressed, this, [this] { list(1, Text1->text()); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { list(2, Text2->text()); });
     connect(command1, &QPushButton::clicked, this, [this] { list(3); });

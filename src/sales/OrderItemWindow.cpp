@@ -1,5 +1,6 @@
 #include "sales/OrderItemWindow.h"
 #include "controls/DateBox.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
@@ -14,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,16 +103,23 @@ void OrderItemWindow::build() {
     auto* label12 = named(new QLabel(QStringLiteral("Maximum limit record 13 Item"), this), "Label12");
     label12->setVisible(false);
 
+    // Each "..." beside its box; the customer's company beside the customer's code.
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(TxtOrderID);
+    orderRow->addWidget(CmdBrowseOrder);
+    auto* poRow = new QHBoxLayout;
+    poRow->addWidget(TxtPO);
+    poRow->addWidget(CmdBrowsePO);
+    auto* customerRow = new QHBoxLayout;
+    customerRow->addWidget(TxtSupplier);
+    customerRow->addWidget(CmdBrowseSupp);
+    customerRow->addWidget(LblKet);
     g->addWidget(lblOrder, 0, 0);
-    g->addWidget(TxtOrderID, 0, 1);
-    g->addWidget(CmdBrowseOrder, 0, 2);
+    g->addLayout(orderRow, 0, 1);
     g->addWidget(lblPo, 1, 0);
-    g->addWidget(TxtPO, 1, 1);
-    g->addWidget(CmdBrowsePO, 1, 2);
+    g->addLayout(poRow, 1, 1);
     g->addWidget(customerLabel_, 2, 0);
-    g->addWidget(TxtSupplier, 2, 1);
-    g->addWidget(CmdBrowseSupp, 2, 2);
-    g->addWidget(LblKet, 2, 3);
+    g->addLayout(customerRow, 2, 1, 1, 4);
     g->addWidget(lblDate, 3, 0);
     g->addWidget(TxtOrderDate, 3, 1);
     g->addWidget(lblDivisi, 4, 0);
@@ -122,15 +131,16 @@ void OrderItemWindow::build() {
     g->addWidget(Command1, 6, 3);
     g->addWidget(Frame1, 7, 0, 1, 5);
 
-    // The window keeps one width in both states and whatever a label shows: the
-    // customer's name and the total wrap or cut, they do not widen the window.
     // The order number box holds a whole number ("SO/yymmdd-nnn" and longer prefixes).
     TxtOrderID->setMinimumWidth(
         TxtOrderID->fontMetrics().horizontalAdvance(QStringLiteral("WWW/000000-0000")));
-    for (QLabel* l : {LblKet, LblTotal}) {
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        l->setMinimumWidth(platform::twipsToPixels(2400));
-    }
+    // What the labels show, whichever order: the caption reads "Customer ID" or
+    // "CustomerID" as the window works, the customer's company beside it, the
+    // lines' total as a plain number, and the hidden count of lines.
+    platform::holdsValuesOf(*customerLabel_, 11);
+    core::holdsColumn(*LblKet, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
+    platform::holdsValuesOf(*LblTotal, 20);
+    platform::holdsFigure(*Text1, platform::Figure::Count);
     DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 8);
     // The room a wide window has beside the boxes goes to the right of the rows, not between
     // the labels and their boxes; the list below takes the whole width.

@@ -1,6 +1,7 @@
 #include "sales/OrderLineEditor.h"
 #include "db/BadValue.h"
 
+#include "controls/Holds.h"
 #include "lookup/Lookup.h"
 #include "sales/OrderQueries.h"
 #include "sales/ResultGrid.h"
@@ -56,9 +57,10 @@ void OrderLineEditor::build() {
                                                       {"Material", TxtProdBahan},
                                                       {"Len / unit", TxtPanjang},
                                                       {"Color", TxtColor}};
+    // The name spans the frame, over the boxes an editor adds beside the others.
     for (int i = 0; i < 4; ++i) {
         a->addWidget(new QLabel(QLatin1String(art[i].first), artikel), i, 0);
-        a->addWidget(art[i].second, i, 1);
+        a->addWidget(art[i].second, i, 1, 1, i == 0 ? 2 : 1);
     }
     addArtikelBoxes(artikel, a);
     g->addWidget(artikel, 1, 0, 1, 3);
@@ -117,6 +119,27 @@ void OrderLineEditor::build() {
     TxtShippIns = boxes[0];
     TxtItemDesc = boxes[1];
     TxtComment = boxes[2];
+
+    // What each box shows of the line and its product.
+    const struct {
+        QLineEdit* box;
+        const char* table;
+        const char* column;
+    } holds[] = {{TxtProductName, "SProduct", "Name"},
+                 {TxtProdBahan, "SProduct", "jenis"},
+                 {TxtPanjang, "SProduct", "Panjang"},
+                 {TxtColor, "SProduct", "Color"},
+                 {TxtQuantity, "SOrderItem", "Quantity"},
+                 {TxtStock, "SProduct", "Quantity"},
+                 {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
+                 {TxtReady, "SProduct", "Quantity"},
+                 {TXtPartID, "SOrderItem", "PartId"},
+                 {TxtPartDesc, "SPart", "Name"},
+                 {TxtShippIns, "SOrderItem", "ShippingInstructions"},
+                 {TxtItemDesc, "SOrderItem", "ItemDescription"},
+                 {TxtComment, "SOrderItem", "Comment"}};
+    for (const auto& h : holds)
+        core::holdsColumn(*h.box, QLatin1String(h.table), QLatin1String(h.column));
 
     CmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     CmdCancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");

@@ -2,11 +2,14 @@
 // quantity, hide a line, print; reprint; the signed-copy window.
 #include "AppTest.h"
 #include "DeliveryFixture.h"
+#include "WindowChecks.h"
 #include "reports/ReportEngine.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 
 using namespace deliverytest;
@@ -242,6 +245,51 @@ TEST_F(DeliveryWindows, SecondSiteDeliveryOrderPostsOnceAndPrintsAfterTheCommit)
     click(w, "CmdPrint");
     EXPECT_EQ(lastBox().text, "Customer code is empty ...!");
     EXPECT_EQ(count(db(), "SOrderDeliverable"), 1) << "a second Print cannot post again";
+}
+
+// Both D.O windows show the PO's customer whole under the PO, with room to
+// spare, and keep their shape as the PO is picked; the date stands beside its
+// caption and each "..." beside its box.
+TEST_F(DeliveryWindows, TheCustomerShowsWholeUnderThePoAndTheDateBesideItsCaption) {
+    const QString company = QStringLiteral("PT LESTARI GEMILANG BERSAMA TEXTILE INDONESIA");
+    const QString city = QStringLiteral("KABUPATEN TANGERANG SELATAN");
+    db().exec("UPDATE SPartyDetail SET Perusahaan = ?, Kota = ? WHERE KD_Cust = ?", {company, city, kCust});
+    for (const char* name : {"FrmSOrderDelivery", "FrmSOrderDelivery_smr"}) {
+        SCOPED_TRACE(name);
+        auto* w = open(QLatin1String(name));
+        ASSERT_NE(w, nullptr);
+        showOnScreen(w);
+        const testsupport::WindowShape opened = testsupport::shapeOf(*w);
+        pickPoWith(kPo);
+        click(w, "Command2");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text(w, "LblNama"), company);
+        EXPECT_EQ(text(w, "LblKota"), city);
+        for (const char* label : {"LblNama", "LblKota"}) {
+            auto* l = control<QLabel>(w, label);
+            EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << label << " shows \"" << l->text().toStdString() << "\" in " << l->contentsRect().width()
+                << " px";
+        }
+        const QStringList cut = testsupport::textFaults(*w);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        const QStringList moved = testsupport::shapeChangedBy(QStringLiteral("the PO picked"), opened, *w);
+        EXPECT_TRUE(moved.isEmpty()) << moved.join('\n').toStdString();
+
+        // What stands after what, and how far from it: a caption's text, or a box.
+        const auto room = [w](const char* before, const char* after) {
+            QWidget* a = control(w, QLatin1String(before));
+            QWidget* b = control(w, QLatin1String(after));
+            int end = a->mapTo(w, QPoint(a->width(), 0)).x();
+            if (auto* l = qobject_cast<QLabel*>(a))
+                end = l->mapTo(w, QPoint(0, 0)).x() + l->sizeHint().width();
+            return b->mapTo(w, QPoint(0, 0)).x() - end;
+        };
+        EXPECT_LE(room("Label2", "DTPicker1"), 12) << "\"Date\" and its box";
+        EXPECT_LE(room("TxtNomor", "Command1"), 12);
+        EXPECT_LE(room("TxtDelivery", "Command2"), 12);
+        w->forceUnload();
+    }
 }
 
 TEST_F(DeliveryWindows, SignedCopiesComeBackOnceAndPrintByReturnDate) {

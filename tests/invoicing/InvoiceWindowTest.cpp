@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 using namespace invoicetest;
@@ -208,6 +210,41 @@ TEST_F(InvoiceWindows, TheFormKeepsItsShapeAndShowsItsFiguresWhole) {
         }
         const QStringList priced = testsupport::shapeChangedBy(QStringLiteral("the lines priced"), opened, f);
         EXPECT_TRUE(priced.isEmpty()) << priced.join('\n').toStdString();
+
+        // Each currency's name and sign show whole where "Rp" stood at open.
+        const struct {
+            const char* valuta;
+            const char* name;
+            const char* sign;
+        } currencies[] = {{"1", "Rupiah", "Rp."}, {"2", "USD", "$"}, {"3", "Yen", "Y"}, {"9", "", "Rp."}};
+        for (const auto& c : currencies) {
+            SCOPED_TRACE(c.valuta);
+            type(&f, "TxtValuta", c.valuta);
+            EXPECT_EQ(text(&f, "LblValuta"), c.name);
+            for (const char* name : {"LblValuta", "LblHarVal", "LblHarVal2", "LblHarVal3"}) {
+                auto* l = control<QLabel>(&f, name);
+                EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+                    << name << " shows \"" << l->text().toStdString() << "\" in " << l->contentsRect().width()
+                    << " px";
+            }
+            const QStringList cut = testsupport::textFaults(f);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        }
+        const QStringList retyped =
+            testsupport::shapeChangedBy(QStringLiteral("the currency changed"), opened, f);
+        EXPECT_TRUE(retyped.isEmpty()) << retyped.join('\n').toStdString();
+
+        // Narrowed as far as it goes, the lines scroll sideways under a bar that
+        // spans the grid.
+        f.resize(f.minimumSize());
+        QApplication::processEvents();
+        auto* lines = control<QTableView>(&f, "DataGrid1");
+        QScrollBar* bar = lines->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible()) << "the lines fit " << lines->width() << " px";
+        const QRect track(bar->mapTo(lines, QPoint(0, 0)), bar->size());
+        const QRect cells(lines->viewport()->mapTo(lines, QPoint(0, 0)), lines->viewport()->size());
+        EXPECT_LE(track.left(), cells.left());
+        EXPECT_GE(track.right(), cells.right());
         f.forceUnload();
     });
 }
@@ -378,6 +415,68 @@ TEST_F(InvoiceWindows, TheRegisterKeepsItsFindListUnlessAnInvoiceIsSaved) {
     EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 4);
     EXPECT_EQ(text(reg, "LblFak"), "2600000011");
     EXPECT_EQ(grid(reg)->model()->rowCount(), 3);
+}
+
+// The register shows its figures whole whichever invoice is current: moving on
+// from a small invoice to ones of 13 digits (a Rupiah total, and a dollar
+// invoice whose DPP at its rate reaches 13 digits) widens nothing, moves
+// nothing and cuts no figure.
+TEST_F(InvoiceWindows, TheRegisterShowsThirteenDigitFiguresWholeAfterASmallInvoice) {
+    struct Row {
+        const char* no;
+        const char* valuta;
+        const char* total;
+        const char* kurs; // empty: none
+        const char* totalDue;
+    };
+    const Row rows[] = {{"2600000003", "1", "499.61", "", "549.57"},
+                        {"2600000002", "1", "1234567890123.45", "", "1358024679135.80"},
+                        {"2600000001", "2", "123456789", "15000", "135802467.9"}};
+    for (const Row& r : rows)
+        db().exec(
+            "INSERT INTO SalesInvoice (NoFaktur, CustID, NoSuratJln, Valuta, Faktur, Total, Kurs, TotalDue) "
+            "VALUES (?, 'C0001', ?, ?, 'Y', ?, ?, ?)",
+            {QString(r.no), QString(r.no).right(8), QString(r.valuta), QString(r.total),
+             *r.kurs ? QVariant(QString(r.kurs)) : QVariant(), QString(r.totalDue)});
+    db().exec("UPDATE SPartyDetail SET Perusahaan = ? WHERE KD_Cust = 'C0001'",
+              {QStringLiteral("PT LESTARI GEMILANG BERSAMA TEXTILE INDONESIA")});
+    auto* reg = open("FrmInvPenjualan");
+    ASSERT_NE(reg, nullptr);
+    showOnScreen(reg);
+    ASSERT_EQ(text(reg, "LblFak"), "2600000003");
+    const testsupport::WindowShape opened = testsupport::shapeOf(*reg);
+
+    struct Shown {
+        const char* label;
+        const char* text;
+    };
+    const std::vector<std::vector<Shown>> expected = {
+        {{"Label16", "1,234,567,890,123.45"},
+         {"Label8", "$ 1,358,024,679,135.80"},
+         {"Label13", "$ 135,802,467,913.58"},
+         {"TxtCustName", "PT LESTARI GEMILANG BERSAMA TEXTILE INDONESIA"}},
+        {{"Label16", "123,456,789.00"},
+         {"Label12", "Rp 15,000"},
+         {"Label14", "Rp 1,851,851,835,000"},
+         {"Label15", "Rp 185,185,183,500"},
+         {"TxtValuta", "US $"}},
+    };
+    for (const auto& invoice : expected) {
+        click(reg, "CmdNext");
+        QCoreApplication::processEvents();
+        for (const Shown& s : invoice) {
+            SCOPED_TRACE(s.label);
+            QWidget* w = control(reg, s.label);
+            EXPECT_EQ(text(reg, s.label), s.text);
+            EXPECT_GE(w->contentsRect().width(),
+                      w->fontMetrics().horizontalAdvance(QString::fromLatin1(s.text)))
+                << "\"" << s.text << "\" in " << w->contentsRect().width() << " px";
+        }
+        const QStringList cut = testsupport::textFaults(*reg);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        const QStringList moved = testsupport::shapeChangedBy(QStringLiteral("moving on"), opened, *reg);
+        EXPECT_TRUE(moved.isEmpty()) << moved.join('\n').toStdString();
+    }
 }
 
 TEST_F(InvoiceWindows, PrintsRefuseTheWrongFormACancelledDeliveryOrderAndYen) {

@@ -23,6 +23,23 @@ using platform::Answer;
 
 namespace {
 
+const QString kLongCompany = QStringLiteral("PT LESTARI GEMILANG BERSAMA TEXTILE INDONESIA");
+
+// How far the control stands after what comes before it in its row: after a
+// caption's text, or after a box.
+int roomBefore(QWidget* w, QWidget* before, QWidget* after) {
+    int end = before->mapTo(w, QPoint(before->width(), 0)).x();
+    if (auto* l = qobject_cast<QLabel*>(before)) end = l->mapTo(w, QPoint(0, 0)).x() + l->sizeHint().width();
+    return after->mapTo(w, QPoint(0, 0)).x() - end;
+}
+
+// The label shows its whole text where it draws it.
+void expectWhole(QLabel* l) {
+    EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+        << l->objectName().toStdString() << " shows \"" << l->text().toStdString() << "\" in "
+        << l->contentsRect().width() << " px";
+}
+
 class InvoicingWindows : public testsupport::AppTest {
 protected:
     InvoicingWindows() {
@@ -52,6 +69,28 @@ protected:
 
     std::vector<qint64> ids;
 };
+
+// The S D.O window shows the PO's customer whole under the PO and keeps its
+// shape as the PO is picked; the date stands beside its caption and each
+// "..." beside its box.
+TEST_F(InvoicingWindows, SDeliveryOrderShowsTheCustomerWholeUnderThePo) {
+    db().exec("UPDATE SPartyDetail SET Perusahaan = ? WHERE KD_Cust = ?", {kLongCompany, kCust});
+    auto* w = open("FrmSorderDeliveryInv");
+    ASSERT_NE(w, nullptr);
+    showOnScreen(w);
+    const testsupport::WindowShape opened = testsupport::shapeOf(*w);
+    pickPoWith(kPo);
+    click(w, "Command2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label(w, "LblNama"), kLongCompany);
+    expectWhole(control<QLabel>(w, "LblNama"));
+    expectWhole(control<QLabel>(w, "LblKota"));
+    const QStringList moved = testsupport::shapeChangedBy(QStringLiteral("the PO picked"), opened, *w);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join('\n').toStdString();
+    EXPECT_LE(roomBefore(w, control(w, "Label2"), control(w, "DTPicker1")), 12) << "\"Date\" and its box";
+    EXPECT_LE(roomBefore(w, control(w, "TxtNomor"), control(w, "Command1")), 12);
+    EXPECT_LE(roomBefore(w, control(w, "TxtDelivery"), control(w, "Command2")), 12);
+}
 
 TEST_F(InvoicingWindows, SDeliveryOrderFromThePickedPo) {
     auto* w = open("FrmSorderDeliveryInv");
@@ -375,6 +414,43 @@ TEST_F(CompareWindows, TheCheckShowsTheCustomersNameAndTheDatesWhole) {
         << label(w, "Label10").toStdString();
     const QStringList cut = testsupport::textFaults(*w);
     EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+// Both comparison windows show what the order was entered with whole, for a
+// long company, and keep their shape through GO; the PO box stands right after
+// its column of captions.
+TEST_F(CompareWindows, BothShowTheOrderWholeAndThePoBesideItsCaptions) {
+    db().exec("UPDATE SPartyDetail SET Perusahaan = ?", {kLongCompany});
+    for (const char* name : {"Frm_Compare_SJ_Inv", "Frm_Cmpr_SJ_InvForAdmin"}) {
+        SCOPED_TRACE(name);
+        auto* w = open(QLatin1String(name));
+        ASSERT_NE(w, nullptr);
+        showOnScreen(w);
+        const testsupport::WindowShape opened = testsupport::shapeOf(*w);
+        type(w, "Txt_Deliver", "S0000001");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(text(w, "Txt_PO"), kPo);
+        EXPECT_EQ(label(w, "Label10"), "Input SO(KD_Cust) : " + kCust + "/" + kLongCompany);
+        for (const char* info : {"Label10", "Label11", "Label12"})
+            expectWhole(control<QLabel>(w, info));
+        const QStringList cut = testsupport::textFaults(*w);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        const QStringList moved = testsupport::shapeChangedBy(QStringLiteral("GO"), opened, *w);
+        EXPECT_TRUE(moved.isEmpty()) << moved.join('\n').toStdString();
+
+        // The captions of the boxes stand in one column; the PO box right after it.
+        QLabel* po = nullptr;
+        int captions = 0;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text() == QLatin1String("PO")) po = l;
+        ASSERT_NE(po, nullptr);
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->parentWidget() == po->parentWidget() && l->isVisible() && l->x() == po->x())
+                captions = std::max(captions, l->sizeHint().width());
+        auto* box = control(w, "Txt_PO");
+        EXPECT_LE(box->x() - (po->x() + captions), 12) << "\"PO\" and its box";
+        w->forceUnload();
+    }
 }
 
 TEST_F(CompareWindows, AdministratorFindsTheDeliveryOrderByInvoiceNumber) {

@@ -2,12 +2,18 @@
 // picker hands to the window that asked, code by code.
 #include "AppTest.h"
 #include "SalesFixture.h"
+#include "WindowChecks.h"
 #include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
 #include "sales/OrderQueries.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace salestest;
@@ -209,6 +215,59 @@ TEST_F(PoLists, PickerEdgeCases) {
         EXPECT_EQ(messages(), QStringList{"No Code Selected..!"});
         EXPECT_EQ(asker.log, QStringList{"TxtPO= flag=true"});
     }
+}
+
+// Browse PO opens with every column in sight beside its vertical scroll bar:
+// paging down a list of long POs and long company names never scrolls it
+// sideways nor cuts its first column. Narrowed as far as it goes, its bar spans
+// the grid; the date stands beside its caption.
+TEST_F(PoLists, BrowsePoKeepsItsColumnsInSightThroughTheList) {
+    addCustomer(db(), "C0009", "PT LESTARI GEMILANG BERSAMA TEXTILE INDONESIA");
+    for (int i = 1; i <= 40; ++i)
+        order(QStringLiteral("SO/260105-%1").arg(i, 3, 10, QLatin1Char('0')),
+              QStringLiteral("C0009/2601/%1-LONG").arg(i, 4, 10, QLatin1Char('0')), QDate(2026, 1, 5),
+              "C0009", {{kProdA, 1}});
+    auto* picker = windows().form<sales::FrmBrowsePO>("FrmBrowsePO");
+    picker->presetVariable("FormRequest", 1);
+    picker->ensureLoaded();
+    showOnScreen(picker);
+    auto* grid = control<QTableView>(picker, "DataGrid1");
+    ASSERT_GE(grid->model()->rowCount(), 40);
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << "more POs than the grid shows";
+    const testsupport::WindowShape opened = testsupport::shapeOf(*picker);
+    const QString first = grid->model()->headerData(0, Qt::Horizontal).toString();
+
+    grid->setFocus();
+    pickRow(picker, "DataGrid1", 0);
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Right,
+                        Qt::Key_Right, Qt::Key_PageUp}) {
+        QTest::keyClick(grid, key);
+        SCOPED_TRACE(QTest::toString(key));
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0)
+            << "the columns need more than " << grid->width();
+        EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(grid->columnViewportPosition(0), 0) << "the first column starts where the grid does";
+        EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(first));
+    }
+    const QStringList moved = testsupport::shapeChangedBy(QStringLiteral("paging down"), opened, *picker);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join('\n').toStdString();
+
+    QLabel* date = nullptr;
+    for (QLabel* l : picker->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Date")) date = l;
+    ASSERT_NE(date, nullptr);
+    auto* box = control(picker, "DTPicker1");
+    EXPECT_LE(box->x() - (date->x() + date->sizeHint().width()), 12) << "\"Date\" and its box";
+
+    picker->resize(picker->minimumSize());
+    QCoreApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect track(bar->mapTo(grid, QPoint(0, 0)), bar->size());
+    const QRect cells(grid->viewport()->mapTo(grid, QPoint(0, 0)), grid->viewport()->size());
+    EXPECT_LE(track.left(), cells.left());
+    EXPECT_GE(track.right(), cells.right());
+    picker->forceUnload();
 }
 
 } // namespace

@@ -192,10 +192,11 @@ void FrmReady::onLoad() {
     auto* l = new QVBoxLayout(this);
     model_ = new QStandardItemModel(this);
     DataGrid1 = grid(this, "DataGrid1", model_);
-    DataGrid1->setMinimumSize(640, 320);
+    DataGrid1->setMinimumHeight(320);
+    // The key and the button under the list, side by side.
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("F4 : Deliver"), this));
-    bottom->addStretch(1);
+    bottom->addSpacing(24);
     auto* quit = named(new QPushButton(QStringLiteral("Quit"), this), "CmdKeluar");
     bottom->addWidget(quit);
     l->addWidget(DataGrid1, 1);

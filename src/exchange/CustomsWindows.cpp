@@ -318,6 +318,11 @@ void FrmInputVUR::onLoad() {
     g->addWidget(new QLabel(QStringLiteral("Invoice Date"), this), 3, 0);
     g->addWidget(tgl, 3, 1);
     g->addWidget(CmdSave, 3, 3);
+    // What the document window hands over: its invoice, the answer to its
+    // question ("OK" or "NO") and its date.
+    core::holdsColumn(*inv, QStringLiteral("Doc_VUR"), QStringLiteral("NoInvoice"));
+    platform::holdsValuesOf(*cust, 2);
+    platform::holdsFigure(*tgl, platform::Figure::Date);
     resize(platform::twipsToPixels(12000), platform::twipsToPixels(7000));
 }
 
@@ -357,7 +362,6 @@ void Frm_ReconsKB::onLoad() {
         platform::keepsRoomWhileHidden(*w);
         w->setVisible(false);
     }
-    setFixedClientTwips(5400, 2600);
     connect(Command1, &QPushButton::clicked, this, [this] { load(); });
     connect(TarveloButton1, &QAbstractButton::clicked, this, [this] { go(); });
 }

@@ -1,6 +1,7 @@
 #include "exchange/FrmTrans_MySQL.h"
 
 #include "exchange/private/WidgetHelp_p.h"
+#include "platform/WindowShape.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,6 +39,9 @@ void FrmTrans_MySQL::onLoad() {
         ProgressBar[i]->setObjectName(QStringLiteral("ProgressBar%1").arg(i + 1));
         Label[i] = new QLabel(this);
         Label[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        // "Outstanding Data = " and a count of rows.
+        platform::holdsValuesOf(*Label[i], int(qstrlen(kSteps[i].label) +
+                                               platform::widestFigure(platform::Figure::Count).size()));
         g->addWidget(Command[i], i, 0);
         g->addWidget(ProgressBar[i], i, 1);
         g->addWidget(Label[i], i, 2);
@@ -49,7 +53,6 @@ void FrmTrans_MySQL::onLoad() {
     DTPicker2 = datePicker(this, "DTPicker2", ctx_.clock.today());
     g->addWidget(DTPicker1, 2, 3);
     g->addWidget(DTPicker2, 3, 3);
-    setFixedClientTwips(7600, 2600);
 }
 
 void FrmTrans_MySQL::onActivate() {

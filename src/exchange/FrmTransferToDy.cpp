@@ -4,6 +4,7 @@
 #include "exchange/InvoiceCsv.h"
 #include "exchange/Shell.h"
 #include "exchange/private/WidgetHelp_p.h"
+#include "platform/WindowShape.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -25,9 +26,14 @@ void FrmTransferToDy::onLoad() {
     setWindowTitle(QStringLiteral("Transfer To DY System"));
     auto* g = new QGridLayout(this);
     Label1 = named(new QLabel(QStringLiteral("Loading data .."), this), "Label1");
+    // What it tells: the lots or invoices waiting ("12 Lot"), then "Transfer Data. Please Wait ..".
+    platform::holdsValuesOf(*Label1, int(QStringLiteral("Transfer Data. Please Wait ..").size()));
+    // The button and the bar show once there is something to send; their room is kept till then.
     CmdTrans = named(new QPushButton(QStringLiteral("Transfer Now .."), this), "CmdTrans");
+    platform::keepsRoomWhileHidden(*CmdTrans);
     CmdTrans->setVisible(false);
     XP_ProgressBar1 = named(new controls::XP_ProgressBar(this), "XP_ProgressBar1");
+    platform::keepsRoomWhileHidden(*XP_ProgressBar1);
     XP_ProgressBar1->setVisible(false);
     XP_ProgressBar1->setMinimumHeight(18);
     const QDate today = ctx_.clock.today();

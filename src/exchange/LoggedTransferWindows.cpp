@@ -1,6 +1,7 @@
 #include "exchange/LoggedTransferWindows.h"
 
 #include "exchange/private/WidgetHelp_p.h"
+#include "platform/WindowShape.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -31,6 +32,11 @@ void LoggedTransferWindow::onLoad() {
     setWindowTitle(QString::fromLatin1(def_.caption));
     auto* l = new QVBoxLayout(this);
     Label1 = named(new QLabel(QString::fromLatin1(def_.label), this), "Label1");
+    // A transfer of its own tells "Please Wait", then "Transfer Complete", where its label stands.
+    if (!isAccountingStep()) {
+        platform::holdsValuesOf(*Label1, int(QStringLiteral("Transfer Complete").size()));
+        platform::keepsRoomWhileHidden(*Label1);
+    }
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setValue(0);
     Command1 = named(new QPushButton(QString::fromLatin1(def_.button), this), "Command1");
@@ -123,10 +129,15 @@ void Frm_TransAcc::onLoad() {
         g->addWidget(Check[i], i, 0, 1, 2);
     }
     LblStatus = named(new QLabel(this), "LblStatus");
+    // Where the checklist stopped, "Cancelled at D.O." at the shortest.
+    platform::holdsValuesOf(*LblStatus, int(QStringLiteral("Stopped: Master Customer failed.").size()));
     g->addWidget(LblStatus, 4, 0, 1, 2);
+    // One of the two shows when the checklist ends; their room is kept till then.
     Command1 = named(new QPushButton(QStringLiteral("Complete"), this), "Command1");
+    platform::keepsRoomWhileHidden(*Command1);
     Command1->setVisible(false);
     CmdCancel = named(new QPushButton(QStringLiteral("Close"), this), "CmdCancel");
+    platform::keepsRoomWhileHidden(*CmdCancel);
     CmdCancel->setVisible(false);
     g->addWidget(Command1, 5, 1);
     g->addWidget(CmdCancel, 5, 0);

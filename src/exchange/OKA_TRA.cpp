@@ -2,6 +2,7 @@
 
 #include "exchange/DyeingLots.h"
 #include "exchange/private/WidgetHelp_p.h"
+#include "platform/WindowShape.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ void OKA_TRA::onLoad() {
     LblFile = named(new QLabel(this), "LblFile");
     Text1 = named(new QLineEdit(this), "Text1");
     Text1->setReadOnly(true);
-    Text1->setMaximumWidth(80);
+    platform::holdsFigure(*Text1, platform::Figure::Count); // the lots the file holds
     QStringList captions;
     for (const QString& c : lotLineCaptions())
         captions << c;

@@ -13,6 +13,7 @@ public:
     explicit FrmSOrderItemDetailsEXP(core::AppContext& ctx);
 
 protected:
+    void onLoad() override;
     void addArtikelBoxes(QWidget* artikel, QGridLayout* a) override;
     void addQuantityBoxes(QGridLayout* g) override;
     void showStoredLine(qint64 key) override;

@@ -1,11 +1,14 @@
 #include "export/FrmSOrderItem_Exp.h"
 
+#include "controls/Holds.h"
 #include "export/ExportOrders.h"
+#include "platform/WindowShape.h"
 #include "sales/ResultGrid.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 
 namespace exporting {
 
@@ -56,6 +59,23 @@ void FrmSOrderItem_Exp::addOwnHeaderBoxes(QGridLayout* g) {
     g->addWidget(lblCur, 5, 2);
     g->addWidget(TxtCurrency, 5, 3);
     g->addWidget(lCurrency, 5, 4);
+}
+
+void FrmSOrderItem_Exp::onLoad() {
+    OrderItemWindow::onLoad();
+    // What the shared order window's values hold in this window: the buyer's
+    // company, the caption it switches between "Customer ID" and "CustomerID",
+    // the order's total and its count of lines.
+    auto holds = [this](const char* name, const std::function<void(QWidget&)>& declare) {
+        if (auto* w = findChild<QWidget*>(QLatin1String(name))) declare(*w);
+    };
+    holds("LblKet", [](QWidget& w) {
+        core::holdsColumn(w, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
+    });
+    holds("Label7",
+          [](QWidget& w) { platform::holdsValuesOf(w, int(QStringLiteral("Customer ID").size())); });
+    holds("LblTotal", [](QWidget& w) { platform::holdsFigure(w, platform::Figure::Amount); });
+    holds("Text1", [](QWidget& w) { platform::holdsFigure(w, platform::Figure::Count); });
 }
 
 QString FrmSOrderItem_Exp::proposedNumber() {

@@ -14,6 +14,7 @@ public:
     static QString printFormula(const QString& orderId, const QString& po = {});
 
 protected:
+    void onLoad() override;
     void addOwnHeaderBoxes(QGridLayout* g) override;
     QString proposedNumber() override;
     void removalRefused(qint64 key) override;

@@ -1,5 +1,6 @@
 #include "export/FrmShippEXPReady.h"
 
+#include "controls/Holds.h"
 #include "export/ExportPacking.h"
 #include "export/ExportShipping.h"
 #include "export/FrmShippExp.h"
@@ -54,6 +55,15 @@ void FrmShippEXPReady::onLoad() {
     Txt_PerBox->setVisible(false);
     Txt_StrOrderSeqID = named(new QLineEdit(this), "Txt_StrOrderSeqID");
     Txt_StrOrderSeqID->setVisible(false);
+    // The line's product and PO, its cones, and what the chosen receipt gives.
+    core::holdsColumn(*Txt_ProductID, QStringLiteral("SOrderItemEXP"), QStringLiteral("ProductID"));
+    core::holdsColumn(*Txt_PO, QStringLiteral("SOrderItemEXP"), QStringLiteral("CorespondingPoid"));
+    for (QLineEdit* e : {Txt_Order, Txt_Kirim, Txt_Sisa, Txt_Ready, Txt_Kg})
+        platform::holdsFigure(*e, platform::Figure::Quantity);
+    core::holdsColumn(*Txt_Lot, QStringLiteral("WEForReportDiv"), QStringLiteral("KdLBL"));
+    // Kept beside them, never shown: the box size and the line's key.
+    core::holdsColumn(*Txt_PerBox, QStringLiteral("SProduct"), QStringLiteral("QtyPerBoxB"));
+    core::holdsColumn(*Txt_StrOrderSeqID, QStringLiteral("SOrderItemEXP"), QStringLiteral("OrderItemSeqID"));
     const std::pair<const char*, QLineEdit*> left[] = {{"ProductID", Txt_ProductID},
                                                        {"PO", Txt_PO},
                                                        {"Order", Txt_Order},

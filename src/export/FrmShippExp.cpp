@@ -1,7 +1,10 @@
 #include "export/FrmShippExp.h"
 
+#include "controls/Holds.h"
 #include "delivery/ListGrid.h"
 #include "export/ExportShipping.h"
+#include "platform/ControlWidths.h"
+#include "platform/WindowShape.h"
 #include "util/Numbers.h"
 
 #include <QDateTimeEdit>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace exporting {
 
@@ -29,7 +33,6 @@ QLineEdit* figure(QWidget* parent, const char* name) {
     auto* e = named(new QLineEdit(parent), name);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(platform::twipsToPixels(1300));
     return e;
 }
 
@@ -52,101 +55,132 @@ FrmShippExp::FrmShippExp(core::AppContext& ctx) : ctx_(ctx) {}
 
 void FrmShippExp::onLoad() {
     setWindowTitle(QStringLiteral("Shipping List Exp"));
-    auto* g = new QGridLayout(this);
+    auto* top = new QVBoxLayout(this);
     DTPicker1 = sales::datePicker(this, "DTPicker1", ctx_.clock.today());
     Command2 = named(new QPushButton(QStringLiteral("&OK"), this), "Command2");
     Command1 = named(new QPushButton(QStringLiteral("&PRINT"), this), "Command1");
     CmdFinal = named(new QPushButton(QStringLiteral("Final"), this), "CmdFinal");
     Cmd_View = named(new QPushButton(QStringLiteral("View detail"), this), "Cmd_View");
     LblPackPO = named(new QLabel(this), "LblPackPO");
+    core::holdsColumn(*LblPackPO, QStringLiteral("SOrderDeliverableEXP"), QStringLiteral("PackPO"));
     TxtPO = named(new QLineEdit(this), "TxtPO");
-    g->addWidget(DTPicker1, 0, 0);
-    g->addWidget(Command2, 0, 1);
-    g->addWidget(Command1, 0, 2);
-    g->addWidget(CmdFinal, 0, 3);
-    g->addWidget(Cmd_View, 0, 4);
-    g->addWidget(named(new QLabel(QStringLiteral("PO"), this), "Label2"), 0, 5);
-    g->addWidget(LblPackPO, 0, 6);
-    g->addWidget(named(new QLabel(QStringLiteral("Find PO"), this), "Label3"), 1, 0);
-    g->addWidget(TxtPO, 1, 1, 1, 2);
+    TxtPO->setMaxLength(30); // a customer's PO
+    auto* commands = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{DTPicker1, Command2, Command1, CmdFinal, Cmd_View})
+        commands->addWidget(w);
+    commands->addSpacing(24);
+    commands->addWidget(named(new QLabel(QStringLiteral("PO"), this), "Label2"));
+    commands->addWidget(LblPackPO);
+    top->addLayout(commands);
+    auto* find = new QHBoxLayout;
+    find->addWidget(named(new QLabel(QStringLiteral("Find PO"), this), "Label3"));
+    find->addWidget(TxtPO);
+    top->addLayout(find);
 
+    // The list takes the room; the month stands beside it.
+    auto* middle = new QHBoxLayout;
     model_ = new delivery::CaptionedModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumSize(760, 300);
+    DataGrid1->setMinimumHeight(300);
     DataGrid1->installEventFilter(this);
-    g->addWidget(DataGrid1, 2, 0, 4, 5);
+    // The list opens as wide as its first rows will need: the due day with
+    // its time, the PO, code, length, colour, ordered and free cones, the line.
+    using platform::sampleValue;
+    using platform::ValueKind;
+    platform::reserveColumns(*DataGrid1,
+                             {{QStringLiteral("SchedDel"), sampleValue(ValueKind::DateTime)},
+                              {QStringLiteral("PO"), sampleValue(ValueKind::Code, 12)},
+                              {QStringLiteral("Code"), sampleValue(ValueKind::Code, 4)},
+                              {QStringLiteral("panjang"), sampleValue(ValueKind::Code, 5)},
+                              {QStringLiteral("Color"), sampleValue(ValueKind::Code, 6)},
+                              {QStringLiteral("Quantity"), sampleValue(ValueKind::Code, 6)},
+                              {QStringLiteral("STOCK"), sampleValue(ValueKind::Code, 6)},
+                              {QStringLiteral("OrderItemSeqID"), sampleValue(ValueKind::Code, 6)}});
+    middle->addWidget(DataGrid1, 1);
 
     // Targets and actuals beside the list.
-    auto* side = new QGridLayout;
+    auto* side = new QVBoxLayout;
     auto* target = named(new QGroupBox(QStringLiteral("Target"), this), "Frame1");
     auto* t = new QGridLayout(target);
     for (int i = 0; i < 4; ++i) {
         t->addWidget(new QLabel(QString::number(i + 1), target), i, 0);
         Txt_Mg[i] = figure(target, QStringLiteral("Txt_Mg%1").arg(i + 1).toLatin1().constData());
+        core::holdsColumn(*Txt_Mg[i], QStringLiteral("TargetEXP"), QStringLiteral("Mg%1").arg(i + 1));
         t->addWidget(Txt_Mg[i], i, 1);
     }
-    side->addWidget(target, 0, 0, 1, 3);
+    side->addWidget(target);
     Txt_ReadyCones = figure(this, "Txt_ReadyCones");
     Txt_ReadyKG = figure(this, "Txt_ReadyKG");
     Txt_BlnCone = figure(this, "Txt_BlnCone");
     Txt_BlnKg = figure(this, "Txt_BlnKg");
-    side->addWidget(
-        named(new QLabel(QStringLiteral("Actual on this week         ( Ready )"), this), "Pendapatan"), 1, 0,
-        1, 3);
-    side->addWidget(Txt_ReadyCones, 2, 0);
-    side->addWidget(new QLabel(QStringLiteral("Cn"), this), 2, 1);
-    side->addWidget(Txt_ReadyKG, 3, 0);
-    side->addWidget(new QLabel(QStringLiteral("Kg"), this), 3, 1);
-    // Each bar grows inside a track as long as its longest (250 % of a
-    // target), so that a figure moves nothing around it.
-    auto track = [this](QFrame*& bar, const char* name) {
-        auto* t = new QWidget(this);
-        t->setFixedSize(platform::twipsToPixels(int(2.5 * kBarTwips)), 12);
-        bar = named(new QFrame(t), name);
-        return t;
+    for (QLineEdit* e : {Txt_ReadyCones, Txt_ReadyKG, Txt_BlnCone, Txt_BlnKg})
+        platform::holdsFigure(*e, platform::Figure::Quantity);
+    // A figure and its unit.
+    auto actual = [this, side](QLineEdit* box, const char* unit) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(new QLabel(QLatin1String(unit), this));
+        side->addLayout(row);
     };
-    QWidget* track2 = track(Shape2, "Shape2");
-    LblPersen2 = named(new QLabel(this), "LblPersen2");
-    side->addWidget(track2, 4, 0, 1, 2);
-    side->addWidget(LblPersen2, 4, 2);
-    side->addWidget(named(new QLabel(QStringLiteral("Actual on this month"), this), "PendapatanBln"), 5, 0, 1,
-                    3);
-    side->addWidget(Txt_BlnCone, 6, 0);
-    side->addWidget(new QLabel(QStringLiteral("Cn"), this), 6, 1);
-    side->addWidget(Txt_BlnKg, 7, 0);
-    side->addWidget(new QLabel(QStringLiteral("Kg"), this), 7, 1);
-    QWidget* track1 = track(Shape1, "Shape1");
-    Lbl_Persen1 = named(new QLabel(this), "Lbl_Persen1");
-    side->addWidget(track1, 8, 0, 1, 2);
-    side->addWidget(Lbl_Persen1, 8, 2);
-    auto* scale = new QHBoxLayout;
-    for (const char* s : {"100%", "200%", "250%"})
-        scale->addWidget(new QLabel(QLatin1String(s), this));
-    side->addLayout(scale, 9, 0, 1, 3);
-    for (QFrame* bar : {Shape1, Shape2}) {
-        bar->setFrameShape(QFrame::Box);
-        bar->setStyleSheet(QStringLiteral("background: #2f6fd0"));
-        bar->setFixedHeight(12);
-        bar->setFixedWidth(0);
+    // Each bar grows inside a track as long as its longest (250 % of a
+    // target), its percentage beside the track: a figure moves nothing
+    // around it.
+    auto bar = [this, side](QFrame*& shape, const char* name, QLabel*& percent, const char* percentName) {
+        auto* track = new QWidget(this);
+        track->setFixedSize(platform::twipsToPixels(int(2.5 * kBarTwips)), 12);
+        shape = named(new QFrame(track), name);
+        shape->setFrameShape(QFrame::Box);
+        shape->setStyleSheet(QStringLiteral("background: #2f6fd0"));
+        shape->setFixedSize(0, 12);
+        percent = named(new QLabel(this), percentName);
+        platform::holdsFigure(*percent, platform::Figure::Percent);
+        auto* row = new QHBoxLayout;
+        row->addWidget(track);
+        row->addWidget(percent);
+        side->addLayout(row);
+    };
+    side->addWidget(
+        named(new QLabel(QStringLiteral("Actual on this week         ( Ready )"), this), "Pendapatan"));
+    actual(Txt_ReadyCones, "Cn");
+    actual(Txt_ReadyKG, "Kg");
+    bar(Shape2, "Shape2", LblPersen2, "LblPersen2");
+    side->addWidget(named(new QLabel(QStringLiteral("Actual on this month"), this), "PendapatanBln"));
+    actual(Txt_BlnCone, "Cn");
+    actual(Txt_BlnKg, "Kg");
+    bar(Shape1, "Shape1", Lbl_Persen1, "Lbl_Persen1");
+    // The scale under the bars, each mark where a bar of that many percent ends.
+    auto* scale = new QWidget(this);
+    scale->setFixedSize(platform::twipsToPixels(int(2.5 * kBarTwips)), fontMetrics().height());
+    for (const int percent : {100, 200, 250}) {
+        auto* mark = new QLabel(QString::number(percent) + QLatin1Char('%'), scale);
+        mark->adjustSize();
+        const int end = platform::twipsToPixels(kBarTwips * percent / 100);
+        mark->move(std::max(0, end - mark->width()), 0);
     }
-    side->setRowStretch(10, 1);
-    g->addLayout(side, 2, 5, 4, 2);
+    side->addWidget(scale);
+    side->addStretch(1);
+    middle->addLayout(side);
+    top->addLayout(middle, 1);
 
+    // The keys of the list, and its totals.
     Txt_TotalCn = figure(this, "Txt_TotalCn");
     Txt_Kg = figure(this, "Txt_Kg");
-    g->addWidget(named(new QLabel(QStringLiteral("F3 = for change Delivery Date"), this), "Label5"), 6, 0, 1,
-                 2);
-    g->addWidget(
-        named(new QLabel(QStringLiteral("F4 = for not display on the Sihpping List"), this), "Label4"), 7, 0,
-        1, 2);
-    g->addWidget(
+    platform::holdsFigure(*Txt_TotalCn, platform::Figure::Quantity);
+    platform::holdsFigure(*Txt_Kg, platform::Figure::Quantity);
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(named(new QLabel(QStringLiteral("F3 = for change Delivery Date"), this), "Label5"), 0,
+                      0);
+    bottom->addWidget(
+        named(new QLabel(QStringLiteral("F4 = for not display on the Sihpping List"), this), "Label4"), 1, 0);
+    bottom->addWidget(
         named(new QLabel(QStringLiteral("F5 = for change Stock  (not change the stock master)"), this),
               "Label1"),
-        8, 0, 1, 2);
-    g->addWidget(Txt_TotalCn, 6, 3);
-    g->addWidget(new QLabel(QStringLiteral("Cn"), this), 6, 4);
-    g->addWidget(Txt_Kg, 7, 3);
-    g->addWidget(new QLabel(QStringLiteral("Kg"), this), 7, 4);
+        2, 0);
+    bottom->addWidget(Txt_TotalCn, 0, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("Cn"), this), 0, 2);
+    bottom->addWidget(Txt_Kg, 1, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("Kg"), this), 1, 2);
+    top->addLayout(bottom);
 
     connect(Command2, &QPushButton::clicked, this, [this] {
         FillTMP();

@@ -2,12 +2,15 @@
 
 #include "controls/XP_ProgressBar.h"
 #include "export/ExportPacking.h"
+#include "platform/WindowShape.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace exporting {
 
@@ -21,15 +24,17 @@ Frm_ExpReady::Frm_ExpReady(core::AppContext& ctx) : ctx_(ctx) {}
 
 void Frm_ExpReady::onLoad() {
     setWindowTitle(kTitle);
-    auto* g = new QGridLayout(this);
+    auto* top = new QVBoxLayout(this);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumSize(700, DataGrid1->verticalHeader()->defaultSectionSize() * 10);
-    g->addWidget(DataGrid1, 0, 0, 1, 4);
+    DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 10);
+    top->addWidget(DataGrid1, 1);
     Cmd_View = named(new QPushButton(QStringLiteral("VIEW"), this), "Cmd_View");
     Cmd_Final = named(new QPushButton(QStringLiteral("FINAL"), this), "Cmd_Final");
-    g->addWidget(Cmd_View, 1, 0);
-    g->addWidget(Cmd_Final, 1, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(Cmd_View);
+    commands->addWidget(Cmd_Final);
+    top->addLayout(commands);
     Label1 = named(new QLabel(QStringLiteral("Deliver Detail"), this), "Label1");
     Label2 = named(new QLabel(QStringLiteral("Order Item - Product"), this), "Label2");
     Label3 = named(new QLabel(QStringLiteral("Order Item Ready"), this), "Label3");
@@ -37,18 +42,25 @@ void Frm_ExpReady::onLoad() {
     mdpBar2 = named(new controls::XP_ProgressBar(this), "mdpBar2");
     mdpBar3 = named(new controls::XP_ProgressBar(this), "mdpBar3");
     CoolPgBar1 = named(new controls::XP_ProgressBar(this), "CoolPgBar1");
+    // The progress of a posting shows below the buttons once FINAL starts;
+    // its room is kept till then, so the list and the buttons stay put.
+    auto* progress = new QGridLayout;
     const std::pair<QLabel*, controls::XP_ProgressBar*> bars[] = {
         {Label1, mdpBar1}, {Label2, mdpBar2}, {Label3, mdpBar3}};
     for (int i = 0; i < 3; ++i) {
-        g->addWidget(bars[i].first, 2 + i, 0);
-        g->addWidget(bars[i].second, 2 + i, 1, 1, 3);
-        bars[i].first->setVisible(false);
-        bars[i].second->setVisible(false);
+        progress->addWidget(bars[i].first, i, 0);
+        progress->addWidget(bars[i].second, i, 1);
     }
-    g->addWidget(CoolPgBar1, 5, 0, 1, 4);
-    CoolPgBar1->setVisible(false);
+    progress->addWidget(CoolPgBar1, 3, 0, 1, 2);
+    progress->setColumnStretch(1, 1);
+    top->addLayout(progress);
     for (auto* b : {mdpBar1, mdpBar2, mdpBar3, CoolPgBar1})
         b->setMinimumHeight(14);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label1, Label2, Label3, mdpBar1, mdpBar2, mdpBar3, CoolPgBar1}) {
+        platform::keepsRoomWhileHidden(*w);
+        w->setVisible(false);
+    }
 
     connect(Cmd_View, &QPushButton::clicked, this,
             [this] { (void)ctx_.reports.runReport(readyListReport()); }); // nothing follows

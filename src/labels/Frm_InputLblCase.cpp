@@ -1,6 +1,7 @@
 #include "labels/Frm_InputLblCase.h"
 #include "db/BadValue.h"
 
+#include "controls/Holds.h"
 #include "labels/InsideLabelFrame.h"
 #include "labels/LabelLookups.h"
 #include "labels/LabelRules.h"
@@ -33,6 +34,9 @@ void Frm_InputLblCase::onLoad() {
         e->setReadOnly(true);
         e->setStyleSheet(QStringLiteral("background: palette(button)"));
     }
+    // What the work effort's look-up fills in: the product's thread code and colour.
+    core::holdsColumn(*Txt_Code, QStringLiteral("SProduct"), QStringLiteral("ConID"));
+    core::holdsColumn(*Txt_Color, QStringLiteral("SProduct"), QStringLiteral("ColPalma"));
     Txt_Tanggal = box("Txt_Tanggal");
     Txt_Bulan = box("Txt_Bulan");
     Txt_Tahun = box("Txt_Tahun");
@@ -68,9 +72,10 @@ void Frm_InputLblCase::onLoad() {
     g->addWidget(label("Label2", QStringLiteral("Color")), 2, 0);
     g->addWidget(Txt_Color, 2, 1, 1, 3);
     g->addWidget(label("Label3", QStringLiteral("Dt / Mnth / Yr")), 3, 0);
-    g->addWidget(Txt_Tanggal, 3, 1);
-    g->addWidget(Txt_Bulan, 3, 2);
-    g->addWidget(Txt_Tahun, 3, 3);
+    auto* date = new QHBoxLayout; // side by side, whatever the boxes below them hold
+    for (QLineEdit* e : {Txt_Tanggal, Txt_Bulan, Txt_Tahun})
+        date->addWidget(e);
+    g->addLayout(date, 3, 1, 1, 3);
     g->addWidget(Txt_Lot, 4, 1, 1, 3);
     g->addWidget(label("Label6", QStringLiteral("Box")), 5, 0);
     g->addWidget(Txt_Box, 5, 1, 1, 3);

@@ -2,7 +2,10 @@
 #include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "labels/LabelLookups.h"
+#include "platform/SharedPlace.h"
+#include "platform/WindowShape.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -184,6 +187,12 @@ void InsideLabelFrame::onLoad() {
         Txt_Color1 = preview("Txt_Color1");
         Txt_Color1->setVisible(kind_ != Kind::BlackWhite);
     }
+    // What the work effort's look-up fills in: the product's thread code and colour.
+    core::holdsColumn(*Txt_Code, QStringLiteral("SProduct"), QStringLiteral("ConID"));
+    core::holdsColumn(*Txt_Color, QStringLiteral("SProduct"), QStringLiteral("ColPalma"));
+    if (Txt_ColPalma)
+        core::holdsColumn(*Txt_ColPalma, QStringLiteral("SProduct"), QStringLiteral("ColPalma"));
+    core::holdsColumn(*Txt_ProductID, QStringLiteral("SProduct"), QStringLiteral("ProductID"));
     if (kind_ == Kind::ExportColour) {
         QFont narrow(QStringLiteral("Arial Narrow"));
         Txt_Code1->setFont(narrow);
@@ -257,17 +266,26 @@ void InsideLabelFrame::onLoad() {
     big.setPointSize(18);
     big.setBold(true);
     Image4->setFont(big);
+    // The marks show with the thread and the colour chosen: their room is kept
+    // meanwhile, so the preview's lines stay where they are. The stock marks
+    // take turns in one place.
+    platform::keepsRoomWhileHidden(*Image4);
     Image4->hide();
     marks->addWidget(Image4);
     if (kind_ == Kind::BlackWhite || kind_ == Kind::Palma) {
         Img_Kuro = named(new QLabel(QStringLiteral("黒"), frame), "Img_Kuro");
         Img_Shiro = named(new QLabel(QStringLiteral("白"), frame), "Img_Shiro");
         Img_RS = named(new QLabel(QStringLiteral("SR シロ"), frame), "Img_RS");
+        auto* stock = new platform::SharedPlace;
         for (QLabel* l : {Img_Kuro, Img_Shiro, Img_RS}) {
             l->setFont(big);
+            platform::keepsRoomWhileHidden(*l);
             l->hide();
-            marks->addWidget(l);
+            auto* one = new QHBoxLayout;
+            one->addWidget(l);
+            stock->addRow(one);
         }
+        marks->addLayout(stock);
     }
     marks->addStretch();
     pv->addLayout(marks, 7, 0, 1, 2);

@@ -2,6 +2,7 @@
 
 #include "controls/ButtonEx.h"
 #include "db/Error.h"
+#include "platform/WindowShape.h"
 #include "reports/Formula.h"
 #include "reports/ReportEngine.h"
 #include "reports/private/MonitorWidgets_p.h"
@@ -193,6 +194,7 @@ void Frm_Grafik::onLoad() {
     DTPicker1 = datePicker(page_, "DTPicker1", QDate(year, 1, 1));
     DTPicker2 = datePicker(page_, "DTPicker2", QDate(year, 12, 31));
     Label16 = named(new QLabel(page_), "Label16");
+    platform::holdsValuesOf(*Label16, 4); // the year charted
     head->addWidget(named(new QLabel(QStringLiteral("Divisi     : Produksi Kontrol"), page_), "Label14"), 0,
                     0);
     head->addWidget(DTPicker1, 0, 1);

@@ -2,6 +2,7 @@
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
+#include "platform/WindowShape.h"
 #include "reports/private/MonitorWidgets_p.h"
 
 #include <QComboBox>
@@ -115,6 +116,7 @@ void FrmInvLaporan::onLoad() {
     auto* printer = new QVBoxLayout;
     auto* setting = named(new QPushButton(QStringLiteral("Setting"), this), "CmdPrnSet");
     LblPrinter = named(new QLabel(QStringLiteral("..."), this), "LblPrinter");
+    platform::holdsValuesOf(*LblPrinter, 40); // the printer chosen, as the system names it
     printer->addWidget(setting);
     printer->addWidget(LblPrinter);
     top->addLayout(printer);

@@ -3,6 +3,7 @@
 #include "reports/ReportWindows.h"
 
 #include "db/Error.h"
+#include "platform/WindowShape.h"
 #include "reports/ReportEngine.h"
 #include "reports/Snapshots.h"
 #include "reports/private/MonitorWidgets_p.h"
@@ -192,10 +193,11 @@ void FrmReady::onLoad() {
     auto* l = new QVBoxLayout(this);
     model_ = new QStandardItemModel(this);
     DataGrid1 = grid(this, "DataGrid1", model_);
-    DataGrid1->setMinimumSize(640, 320);
+    DataGrid1->setMinimumHeight(320);
+    // The key and the button under the list, side by side.
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("F4 : Deliver"), this));
-    bottom->addStretch(1);
+    bottom->addSpacing(24);
     auto* quit = named(new QPushButton(QStringLiteral("Quit"), this), "CmdKeluar");
     bottom->addWidget(quit);
     l->addWidget(DataGrid1, 1);
@@ -273,6 +275,9 @@ void FrmPCColorControl::onLoad() {
     for (const Total& t : totals) {
         auto* box = named(new QLineEdit(QStringLiteral("0"), stockPanel_), t.box);
         box->setReadOnly(true);
+        // A count of POs or lots, else cones or cheeses.
+        const bool count = qstrcmp(t.unit, "PO") == 0 || qstrcmp(t.unit, "Lot") == 0;
+        platform::holdsFigure(*box, count ? platform::Figure::Count : platform::Figure::Quantity);
         box->setAlignment(Qt::AlignRight);
         sl->addWidget(new QLabel(QLatin1String(t.label), stockPanel_), row, col);
         sl->addWidget(box, row, col + 1);
@@ -295,6 +300,9 @@ void FrmPCColorControl::onLoad() {
 }
 
 void FrmPCColorControl::onActivate() {
+    // The caption its opener gave decides the window's design before it first
+    // shows; afterwards only the clerk sizes it.
+    if (isVisible()) return;
     stockPanel_->setVisible(stockControl());
     if (stockControl()) resize(std::max(width(), 900), std::max(height(), 560));
 }

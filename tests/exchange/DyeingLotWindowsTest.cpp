@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -194,6 +195,38 @@ TEST_F(LotExportWindow, SendsTheLotsThenStartsTheConverter) {
     EXPECT_EQ(lastBox().title, "Empty");
     EXPECT_TRUE(f.isNull() || f->isUnloaded());
     EXPECT_EQ(opened.size(), 1);
+}
+
+// Whether the label draws its whole text, not elided.
+bool drawnWhole(const QLabel* l) {
+    return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() - 2 * l->margin();
+}
+
+// What the window tells while it works shows whole where the window stands:
+// the lots waiting, then "Transfer Data. Please Wait .." while the clerk is
+// asked to go on.
+TEST_F(LotExportWindow, TellsWhatItDoesWhole) {
+    QPointer<platform::Form> f = openTransfer(QStringLiteral("DyeingTra"));
+    showOnScreen(f);
+    auto* told = control<QLabel>(f, "Label1");
+    EXPECT_EQ(told->text(), "2 Lot");
+    EXPECT_TRUE(drawnWhole(told));
+    const QRect frame = f->frameGeometry();
+    QString asked;
+    bool whole = false;
+    QRect frameAsked;
+    // The question comes unqueued: the label is read as it stands then, and
+    // the first button (Yes) sends the lots.
+    ui().onUnexpected = [&](const QString&) {
+        asked = told->text();
+        whole = drawnWhole(told);
+        frameAsked = f->frameGeometry();
+    };
+    click(f, "CmdTrans");
+    ui().onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+    EXPECT_EQ(asked, "Transfer Data. Please Wait ..");
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(frameAsked, frame);
 }
 
 TEST_F(LotExportWindow, DeclinedOrFailedExportWritesNothingAndStartsNoConverter) {

@@ -3,6 +3,7 @@
 // posted and its print read back.
 #include "AppTest.h"
 #include "ExportFixture.h"
+#include "WindowChecks.h"
 #include "masterdata/StockBook.h"
 #include "reports/ReportEngine.h"
 
@@ -13,11 +14,16 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTest>
+#include <functional>
+#include <map>
 
 using namespace exporttest;
 using platform::Answer;
@@ -315,6 +321,167 @@ TEST_F(ExportWindows, ADoubleClickOnAFoundPoOpensItsReadyWindow) {
     QApplication::processEvents();
     EXPECT_TRUE(windows().shownLog().mid(before).contains(QStringLiteral("FrmShippEXPReady")))
         << windows().shownLog().join(' ').toStdString();
+}
+
+// Where each control of the window shown stands, by name, and the window's frame.
+std::map<std::string, std::string> placesOf(QWidget* w) {
+    const auto place = [](const QRect& r) {
+        return QStringLiteral("%1 x %2 at (%3, %4)")
+            .arg(r.width())
+            .arg(r.height())
+            .arg(r.x())
+            .arg(r.y())
+            .toStdString();
+    };
+    std::map<std::string, std::string> at{{"the window", place(w->frameGeometry())}};
+    for (auto* c : w->findChildren<QWidget*>())
+        if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")) && c->isVisible())
+            at[c->objectName().toStdString()] = place(QRect(c->mapTo(w, QPoint(0, 0)), c->size()));
+    return at;
+}
+
+// The shipping list's bars stand for the month's figures and hold them while
+// the clerk works: a ready window opened from the list and closed again (each
+// close runs the month anew) leaves the bars as long as they were and every
+// control where it was; a ready row saved there lengthens the ready bar by its
+// kilograms and moves nothing else.
+TEST_F(ExportWindows, TheShippingListKeepsItsBarsAndItsControlsWhenAReadyWindowCloses) {
+    receive("EXPT0001", 250, "LBL-A");
+    receive("EXPT0001", 250, "LBL-B");
+    const qint64 line = addOrder(db(), "KW-9", {{"EXPT0001", 960, kNow.date()}})[0];
+    const qint64 first = db().value("SELECT MIN(ID) FROM WEForReportDiv").toLongLong();
+    exporting::makeReady(db(), kRun, {line, first, 240, "ZQ26-03-01"}); // 12 kg
+    // Targets of 10 kg a week; 20 kg shipped on an earlier list of the month.
+    db().exec("INSERT INTO TargetEXP (Bulan, Mg1, Mg2, Mg3, Mg4) VALUES ('2603', 10, 10, 10, 10)");
+    db().exec("INSERT INTO SOrderDeliveryDetailEXP (PackPO, Jumlah, ProductID) VALUES ('ZQ26-03-00', 400, "
+              "'EXPT0001')");
+    windows().showModeless(QStringLiteral("FrmShippExp"));
+    auto* s = windows().existing("FrmShippExp");
+    showOnScreen(s);
+    click(s, "Command2");
+    ASSERT_EQ(rows(s), 1);
+    QApplication::processEvents();
+    const auto bar = [s](const char* name) { return control(s, name)->width(); };
+    EXPECT_EQ(bar("Shape2"), platform::twipsToPixels(int(1.2 * 1350))) << "12 kg of a 10 kg week: 120 %";
+    EXPECT_EQ(bar("Shape1"), platform::twipsToPixels(int(0.5 * 1350))) << "20 kg of 40: 50 %";
+    const std::map<std::string, std::string> before = placesOf(s);
+
+    // Opened on the line and cancelled.
+    windows().onShow("FrmShippEXPReady", [](platform::Form& r) { click(&r, "Cmd_Cancel"); });
+    doubleClick(s, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(windows().shownLog().contains("FrmShippEXPReady"));
+    EXPECT_EQ(placesOf(s), before);
+
+    // Opened again, and 240 cones of the second receipt made ready: 12 kg more.
+    windows().onShow("FrmShippEXPReady", [](platform::Form& r) {
+        doubleClick(&r, 0);
+        click(&r, "Cmd_OK");
+    });
+    doubleClick(s, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(text(s, "Txt_ReadyKG"), "24");
+    EXPECT_EQ(text(s, "LblPersen2"), "240.00%");
+    EXPECT_EQ(bar("Shape2"), platform::twipsToPixels(int(2.4 * 1350)));
+    // Nothing else moved; the bar grew from where it stood.
+    std::map<std::string, std::string> after = placesOf(s);
+    std::map<std::string, std::string> others = before;
+    EXPECT_EQ(after["Shape2"], QStringLiteral("%1 x 12 at ").arg(bar("Shape2")).toStdString() +
+                                   others["Shape2"].substr(others["Shape2"].find("at ") + 3));
+    after.erase("Shape2");
+    others.erase("Shape2");
+    EXPECT_EQ(after, others);
+}
+
+// Whether the label or box draws its whole text, unscrolled and not elided.
+bool drawnWhole(QWidget* c) {
+    if (auto* l = qobject_cast<QLabel*>(c))
+        return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() - 2 * l->margin();
+    auto* e = qobject_cast<QLineEdit*>(c);
+    if (!e) return false;
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QRect area = e->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+                           .marginsRemoved(e->textMargins())
+                           .adjusted(2, 0, -2, 0); // the box's own margin beside its text
+    return e->fontMetrics().horizontalAdvance(e->text()) <= area.width();
+}
+
+// Long values the export windows show, each whole in its label or box as the
+// clerk sees it: a buyer's long name, a product's long name in the disabled
+// box of the line editor, and the month's figures that change when a child
+// window closes: a month far past its target, the tenth packing list.
+TEST_F(ExportWindows, LongValuesShowWhole) {
+    struct Case {
+        const char* window;
+        const char* control;
+        QString value;
+        std::function<void(db::Database&)> setUp;                    // before the window opens
+        std::function<void(platform::Form*, db::Database&)> bringUp; // in the window shown
+    };
+    // What a packing list posted in the month adds, then the list's window closing.
+    const auto posted = [](const char* packPo, double cones) {
+        return [packPo, cones](platform::Form* f, db::Database& d) {
+            d.exec("INSERT INTO SOrderDeliverableEXP (PackPO, DeliveryDate) VALUES (?, ?)",
+                   {QLatin1String(packPo), kNow});
+            d.exec(
+                "INSERT INTO SOrderDeliveryDetailEXP (PackPO, Jumlah, ProductID) VALUES (?, ?, 'EXPT0001')",
+                {QLatin1String(packPo), cones});
+            f->activate();
+        };
+    };
+    const Case cases[] = {
+        {"FrmSOrderItem_Exp", "LblKet", "SIAM GARMENT ACCESSORIES CO., LTD",
+         // The window opens on the opener's buyer, then the clerk brings up another's order.
+         [](db::Database& d) {
+             addCustomer(d, "SGA017", "SIAM GARMENT ACCESSORIES CO., LTD");
+             addOrder(d, "SGA-2026-001", {{"EXPT0001", 48, kNow.date()}}, "SGA017");
+         },
+         [](platform::Form* f, db::Database&) {
+             type(f, "TxtPO", "SGA-2026-001");
+             pressKey(f, "TxtPO", Qt::Key_Return);
+         }},
+        {"FrmSOrderItemDetailsEXP", "TxtProductName", "FINE-U POLYESTER THREAD 40/2 SPUN DYED 5000 M",
+         [](db::Database& d) {
+             d.exec("UPDATE SProduct SET Name = 'FINE-U POLYESTER THREAD 40/2 SPUN DYED 5000 M' "
+                    "WHERE ProductID = 'EXPT0001'");
+         },
+         [](platform::Form* f, db::Database&) { type(f, "TxtProductID", "EXPT0001"); }},
+        // 1 kg of 0.96: the month opens at 104.17 %, then 499 kg more.
+        {"FrmShippExp", "Lbl_Persen1", "52083.33%",
+         [](db::Database& d) {
+             d.exec(
+                 "INSERT INTO TargetEXP (Bulan, Mg1, Mg2, Mg3, Mg4) VALUES ('2603', 0.24, 0.24, 0.24, 0.24)");
+             d.exec("INSERT INTO SOrderDeliveryDetailEXP (PackPO, Jumlah, ProductID) VALUES "
+                    "('ZQ26-03-00', 20, 'EXPT0001')");
+         },
+         posted("ZQ26-03-00", 9980)},
+        {"FrmShippExp", "LblPackPO", "ZQ26-03-010",
+         [](db::Database& d) {
+             d.exec("DELETE FROM SOrderDeliverableEXP");
+             for (int i = 1; i <= 8; ++i)
+                 d.exec("INSERT INTO SOrderDeliverableEXP (PackPO, DeliveryDate) VALUES (?, ?)",
+                        {QStringLiteral("ZQ26-03-0%1").arg(i), kNow});
+         },
+         posted("ZQ26-03-09", 24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        c.setUp(db());
+        platform::Form* f =
+            c.window == QLatin1String("FrmSOrderItem_Exp") ? openOrderWindow() : windows().form(c.window);
+        windows().showModeless(f);
+        showOnScreen(f);
+        const QRect frame = f->frameGeometry();
+        c.bringUp(f, db());
+        QApplication::processEvents();
+        EXPECT_EQ(text(f, c.control), c.value);
+        EXPECT_TRUE(drawnWhole(control(f, c.control))) << control(f, c.control)->width() << " px";
+        EXPECT_EQ(f->frameGeometry(), frame);
+        f->forceUnload();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "signin/FrmPassword.h"
 
+#include "controls/Holds.h"
 #include "signin/SignIn.h"
 
 #include <QGridLayout>
@@ -29,6 +30,7 @@ void FrmPassword::onLoad() {
         return t;
     };
     TxtUser = addRow(0, "Label1", QStringLiteral("User ID"), "TxtUser", false);
+    holdsColumn(*TxtUser, QStringLiteral("TblUser"), QStringLiteral("UserID")); // the user signed in
     TxtOld = addRow(1, "Label2", QStringLiteral("Old Password"), "TxtOld", true);
     TxtNew = addRow(2, "Label4", QStringLiteral("New Password"), "TxtNew", true);
     TxtConfirm = addRow(3, "Label3", QStringLiteral("Confirm Password"), "TxtConfirm", true);

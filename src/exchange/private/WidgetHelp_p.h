@@ -5,6 +5,8 @@
 #error "exchange/private/WidgetHelp_p.h is private to its library"
 #endif
 // Small helpers the exchange windows share.
+#include "controls/Holds.h"
+
 #include <QHeaderView>
 #include <QString>
 #include <QTableWidget>

@@ -897,7 +897,10 @@ QStringList sizeFaults(QWidget& window) {
         if (!seenIn(g, &window) || !laidOutControl(*g)) continue;
         int few = 3 * g->horizontalHeader()->defaultSectionSize() + 2 * g->frameWidth() +
                   g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g) + 8;
-        if (!g->verticalHeader()->isHidden()) few += g->verticalHeader()->width();
+        // The row numbers' header as wide as the most rows it held (those of a
+        // list of up to 99,999 rows), not only as it is now.
+        if (const QHeaderView* rows = g->verticalHeader(); !rows->isHidden())
+            few += std::max(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 8);
         const int least = std::max(g->minimumWidth(), g->minimumSizeHint().width());
         if (least > few)
             out << QStringLiteral("%1: grid %2 cannot be narrowed below %3 px, more than a few of its columns (%4)")
@@ -994,8 +997,15 @@ QStringList movedSince(const Places& before, const Places& now, QWidget& window)
     auto tell = [&](const QWidget* c) {
         const auto was = before.constFind(c);
         const auto is = now.constFind(c);
-        if (was != before.constEnd() && is != now.constEnd() && *was != *is)
-            moved << QStringLiteral("%1 from %2 to %3")
+        if (was == before.constEnd() || is == now.constEnd() || *was == *is) return;
+        // A chart's bar grows and shrinks with its figure inside a track that stays.
+        if (const QWidget* track = c->parentWidget(); platform::drawsFigureByLength(*c) && track &&
+                                                     before.value(track) == now.value(track) &&
+                                                     is->x() >= 0 && is->y() >= 0 &&
+                                                     is->x() + is->width() <= track->width() &&
+                                                     is->y() + is->height() <= track->height())
+            return;
+        moved << QStringLiteral("%1 from %2 to %3")
                          .arg(placeName(*c, window), placeText(*was), placeText(*is));
     };
     tell(&window);

@@ -48,6 +48,7 @@ namespace {
 const char* const kLength = "rurozi_valueLength";     // holdsValuesOf: characters
 const char* const kFigure = "rurozi_valueFigure";     // holdsFigure: its widest value
 const char* const kShown = "rurozi_showsStart";       // the box shows a program's value from its start
+const char* const kBar = "rurozi_figureBar";           // drawsFigureByLength
 const char* const kDesigned = "rurozi_designedWidth"; // a width its window gave it beyond its job
 const char* const kLeastWidth = "rurozi_leastWidth";  // a grid's least width, once its window opened
 
@@ -589,6 +590,14 @@ void keepsRoomWhileHidden(QWidget& control) {
     if (policy.retainSizeWhenHidden()) return;
     policy.setRetainSizeWhenHidden(true);
     control.setSizePolicy(policy);
+}
+
+void drawsFigureByLength(QWidget& bar) {
+    bar.setProperty(kBar, true);
+}
+
+bool drawsFigureByLength(const QWidget& control) {
+    return control.property(kBar).toBool();
 }
 
 int designedWidth(const QWidget& control) {

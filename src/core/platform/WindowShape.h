@@ -65,6 +65,12 @@ int declaredLength(const QWidget& control);
 // controls around it stay where they are.
 void keepsRoomWhileHidden(QWidget& control);
 
+// A bar of a chart: its length is the figure it shows, so it grows and
+// shrinks inside its track (its parent, which keeps its own place) as the
+// figure changes. The window's shape is the track's.
+void drawsFigureByLength(QWidget& bar);
+bool drawsFigureByLength(const QWidget& control);
+
 // The width the control's window gave it beyond its job (a button of a
 // standard width, a column of buttons as wide as its widest), 0 where none.
 int designedWidth(const QWidget& control);

@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -111,7 +112,8 @@ void openEvery(TestApp& app, const std::function<void(platform::Form&, const QSt
     for (const QString& name : names) {
         if (notOnItsOwn().contains(name)) continue;
         SCOPED_TRACE(name.toStdString());
-        platform::Form* f = app.windows().form(name);
+        // A press that unloads the window deletes it.
+        QPointer<platform::Form> f = app.windows().form(name);
         ASSERT_NE(f, nullptr);
         presets(*f);
         f->ensureLoaded();
@@ -122,10 +124,10 @@ void openEvery(TestApp& app, const std::function<void(platform::Form&, const QSt
             QCoreApplication::processEvents();
             look(*f, {});
             if (onRecords) openOnRecords(*f, app.db(), [&](const QString& record) { look(*f, record); });
-            if (press && !f->isUnloaded() && !f->isHidden()) press(*f);
+            if (press && f && !f->isUnloaded() && !f->isHidden()) press(*f);
             app.ui().forgetAnswers();
         }
-        if (!f->isUnloaded()) f->forceUnload();
+        if (f && !f->isUnloaded()) f->forceUnload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

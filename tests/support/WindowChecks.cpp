@@ -1189,31 +1189,34 @@ QStringList changesSince(const QString& action, const Snapshot& before, const Sn
 class ShapeWalk {
 public:
     ShapeWalk(QWidget& window, std::function<void(int ms)> runTimers)
-        : window_(window), runTimers_(std::move(runTimers)) {
-        settle(&window_, runTimers_);
-        before_ = snapshotOf(window_);
+        : window_(&window), runTimers_(std::move(runTimers)) {
+        settle(window_, runTimers_);
+        before_ = snapshotOf(window);
     }
-    bool gone() const { return window_.isHidden(); }
+    // Closed, or gone altogether: a window unloaded by a press is deleted.
+    bool gone() const { return !window_ || window_->isHidden(); }
     // Settles after the action and tells what it changed; the shape it left is
     // the one the next action is compared with. `acted` is the control the
     // clerk typed into (its own text is the clerk's).
     void after(const QString& action, const QWidget* acted = nullptr, bool boxes = false) {
         if (gone()) return;
-        settle(&window_, runTimers_);
+        settle(window_, runTimers_);
         if (gone()) return;
-        const Snapshot now = snapshotOf(window_);
-        faults_ << changesSince(action, before_, now, window_, boxes, acted, &told_);
+        const Snapshot now = snapshotOf(*window_);
+        faults_ << changesSince(action, before_, now, *window_, boxes, acted, &told_);
         before_ = now;
     }
     // The clerk's own move: where the window stands now, before anything of
     // the program's runs, is what the rest is compared with.
-    void clerkMoved() { before_ = snapshotOf(window_); }
+    void clerkMoved() {
+        if (!gone()) before_ = snapshotOf(*window_);
+    }
     QStringList& faults() { return faults_; }
-    QWidget& window() { return window_; }
+    QWidget& window() { return *window_; }
     const std::function<void(int ms)>& runTimers() const { return runTimers_; }
 
 private:
-    QWidget& window_;
+    QPointer<QWidget> window_;
     std::function<void(int ms)> runTimers_;
     Snapshot before_;
     QStringList faults_;
@@ -1492,7 +1495,7 @@ QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runT
     minimiseAndRestore(window, walk);
     // The window moved partly past its screen's right edge stays there while
     // its timers run: compared from the moment the clerk put it there.
-    if (window.isWindow() && !walk.gone() &&
+    if (!walk.gone() && window.isWindow() &&
         !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const QRect area = screenArea(window);
         const QPoint home = window.pos();
@@ -1500,8 +1503,9 @@ QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runT
         window.move(area.right() + 1 - frameWidth * 6 / 10, window.y());
         walk.clerkMoved();
         for (int second = 0; second < 2 && !walk.gone(); ++second) {
+            const bool works = timerDoesItsWork(window);
             runWallClock(&window, 1000);
-            if (runTimers && !timerDoesItsWork(window)) runTimers(1000);
+            if (runTimers && !works) runTimers(1000);
             QCoreApplication::processEvents();
         }
         walk.after(QStringLiteral("moving it 40 % past the screen's right edge, then two seconds"));

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -138,8 +139,10 @@ TEST_F(KeyboardEntry, ANewSalesOrderIsSavedAsTypedWithItsTypedDates) {
         // The delivery date holds today: typed into its day, month and year, which
         // the box goes through as each is full.
         tabTo(&e, "TxtExtDelDate", "20022026");
+        // OK unloads the editor, and an unloaded window is deleted.
+        const QPointer<platform::Form> editor(&e);
         QTest::keyClick(e.focusWidget(), Qt::Key_O, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return e.isHidden(); }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || editor->isHidden(); }, 1000))
             << messages().join('\n').toStdString();
     });
     platform::Form* f = shown("FrmSOrderItem");

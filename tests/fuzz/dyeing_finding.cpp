@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const double q = f.columnValue.toDouble();
             FUZZ_CHECK(std::isfinite(q) && q >= 0, value);
             FUZZ_CHECK(f.loggedQty == q, value);
-            FUZZ_CHECK(util::leadingNumber(value) == q, value);
+            // The value reads as typed, less the blanks around it (a form
+            // feed or a vertical tab as much as a space).
+            FUZZ_CHECK(util::leadingNumber(value.trimmed()) == q, value);
         }
     } catch (const dyeing::Refused& r) {
         FUZZ_CHECK(!r.refusal().text.isEmpty(), input);

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -242,7 +243,7 @@ TEST_F(PoLists, BrowsePoKeepsItsColumnsInSightThroughTheList) {
     for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Right,
                         Qt::Key_Right, Qt::Key_PageUp}) {
         QTest::keyClick(grid, key);
-        SCOPED_TRACE(QTest::toString(key));
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0)
             << "the columns need more than " << grid->width();
         EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);

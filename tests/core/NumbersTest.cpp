@@ -60,6 +60,7 @@ TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {
     EXPECT_EQ(Money::parse("0.00015")->raw(), 2);  // tie to even (2)
     EXPECT_EQ(Money::parse("0.000151")->raw(), 2);
     EXPECT_FALSE(Money::parse("1,234.50"));
+    EXPECT_FALSE(Money::parse(QStringLiteral("\u06F15"))) << "an Arabic-Indic digit is not one of the amount's";
     EXPECT_FALSE(Money::parse("abc"));
     EXPECT_EQ((*Money::parse("0.1") + *Money::parse("0.2")).toString(2), "0.30");
     EXPECT_EQ((Money::fromInt(10) * *Money::parse("0.1")).toString(), "1.0000"); // 10% of 10

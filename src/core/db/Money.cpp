@@ -33,9 +33,10 @@ std::optional<Money> Money::parse(const QString& textIn) {
             dot = true;
             continue;
         }
-        if (!c.isDigit()) return std::nullopt;
+        // The digits 0 to 9 alone, as every other reader of an amount takes them.
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
         any = true;
-        const int d = c.digitValue();
+        const int d = c.unicode() - '0';
         if (!dot) {
             whole = whole * 10 + d;
             if (whole > (i128(INT64_MAX) / kScale)) return std::nullopt;

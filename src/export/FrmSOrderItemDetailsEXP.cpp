@@ -30,28 +30,18 @@ FrmSOrderItemDetailsEXP::FrmSOrderItemDetailsEXP(core::AppContext& ctx)
 
 void FrmSOrderItemDetailsEXP::onLoad() {
     OrderLineEditor::onLoad();
-    // What each box shows in this window: the product's own columns, its
-    // stock figures, and the export line's.
-    auto column = [this](const char* box, const char* table, const char* name) {
-        if (auto* w = findChild<QLineEdit*>(QLatin1String(box)))
-            core::holdsColumn(*w, QLatin1String(table), QLatin1String(name));
-    };
-    column("TxtProductName", "SProduct", "Name");
-    column("TxtProdBahan", "SProduct", "jenis");
-    column("TxtPanjang", "SProduct", "Panjang");
-    column("TxtColor", "SProduct", "Color");
-    column("TxtSat", "SProduct", "Satuan");
-    column("txtCount", "SProduct", "Coun");
-    column("TxtStock", "SProduct", "Quantity");
-    column("TxtQuanInOrder", "SProduct", "QuantityInOrder");
-    column("TxtReady", "SProduct", "Quantity"); // the stock less what is in order
-    column("TxtQuantity", "SOrderItemEXP", "Quantity");
-    column("TxtUnitPrice", "SOrderItemEXP", "UnitPrice");
-    column("TXtPartID", "SOrderItemEXP", "PartId");
-    column("TxtPartDesc", "SProduct", "Name");
-    column("TxtShippIns", "SOrderItemEXP", "ShippingInstructions");
-    column("TxtItemDesc", "SOrderItemEXP", "ItemDescription");
-    column("TxtComment", "SOrderItemEXP", "Comment");
+    // What differs in this window from the order line's: the product's unit
+    // and count, and the export line's own columns.
+    auto box = [this](const char* name) { return findChild<QLineEdit*>(QLatin1String(name)); };
+    core::holdsColumns({{box("TxtSat"), "SProduct", "Satuan"},
+                        {box("txtCount"), "SProduct", "Coun"},
+                        {box("TxtQuantity"), "SOrderItemEXP", "Quantity"},
+                        {box("TxtUnitPrice"), "SOrderItemEXP", "UnitPrice"},
+                        {box("TXtPartID"), "SOrderItemEXP", "PartId"},
+                        {box("TxtPartDesc"), "SProduct", "Name"},
+                        {box("TxtShippIns"), "SOrderItemEXP", "ShippingInstructions"},
+                        {box("TxtItemDesc"), "SOrderItemEXP", "ItemDescription"},
+                        {box("TxtComment"), "SOrderItemEXP", "Comment"}});
 }
 
 void FrmSOrderItemDetailsEXP::addArtikelBoxes(QWidget* artikel, QGridLayout* a) {

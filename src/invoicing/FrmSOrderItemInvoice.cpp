@@ -629,28 +629,22 @@ void FrmSOrderItemDetailsInv::onLoad() {
     }
     g->addLayout(figures, row++, 0, 1, 3);
     // What each box shows of the line and its product.
-    const struct {
-        QLineEdit* box;
-        const char* table;
-        const char* column;
-    } holds[] = {{TxtQuantity, "SOrderItem", "Quantity"},
-                 {TxtUnitPrice, "SOrderItem", "UnitPrice"},
-                 {TxtProductName, "SProduct", "Name"},
-                 {TxtProdBahan, "SProduct", "jenis"},
-                 {TxtPanjang, "SProduct", "Panjang"},
-                 {TxtColor, "SProduct", "Color"},
-                 {TxtSat, "SProduct", "Satuan"},
-                 {txtCount, "SProduct", "Coun"},
-                 {TxtShippIns, "SOrderItem", "ShippingInstructions"},
-                 {TxtItemDesc, "SOrderItem", "ItemDescription"},
-                 {TxtComment, "SOrderItem", "Comment"},
-                 {TXtPartID, "SOrderItem", "PartId"},
-                 {TxtPartDesc, "SPart", "Name"},
-                 {TxtStock, "SProduct", "Quantity"},
-                 {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
-                 {TxtReady, "SProduct", "Quantity"}};
-    for (const auto& h : holds)
-        core::holdsColumn(*h.box, QLatin1String(h.table), QLatin1String(h.column));
+    core::holdsColumns({{TxtQuantity, "SOrderItem", "Quantity"},
+                        {TxtUnitPrice, "SOrderItem", "UnitPrice"},
+                        {TxtProductName, "SProduct", "Name"},
+                        {TxtProdBahan, "SProduct", "jenis"},
+                        {TxtPanjang, "SProduct", "Panjang"},
+                        {TxtColor, "SProduct", "Color"},
+                        {TxtSat, "SProduct", "Satuan"},
+                        {txtCount, "SProduct", "Coun"},
+                        {TxtShippIns, "SOrderItem", "ShippingInstructions"},
+                        {TxtItemDesc, "SOrderItem", "ItemDescription"},
+                        {TxtComment, "SOrderItem", "Comment"},
+                        {TXtPartID, "SOrderItem", "PartId"},
+                        {TxtPartDesc, "SPart", "Name"},
+                        {TxtStock, "SProduct", "Quantity"},
+                        {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
+                        {TxtReady, "SProduct", "Quantity"}});
     CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     auto* CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
     auto* commands = new QHBoxLayout;

@@ -121,25 +121,19 @@ void OrderLineEditor::build() {
     TxtComment = boxes[2];
 
     // What each box shows of the line and its product.
-    const struct {
-        QLineEdit* box;
-        const char* table;
-        const char* column;
-    } holds[] = {{TxtProductName, "SProduct", "Name"},
-                 {TxtProdBahan, "SProduct", "jenis"},
-                 {TxtPanjang, "SProduct", "Panjang"},
-                 {TxtColor, "SProduct", "Color"},
-                 {TxtQuantity, "SOrderItem", "Quantity"},
-                 {TxtStock, "SProduct", "Quantity"},
-                 {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
-                 {TxtReady, "SProduct", "Quantity"},
-                 {TXtPartID, "SOrderItem", "PartId"},
-                 {TxtPartDesc, "SPart", "Name"},
-                 {TxtShippIns, "SOrderItem", "ShippingInstructions"},
-                 {TxtItemDesc, "SOrderItem", "ItemDescription"},
-                 {TxtComment, "SOrderItem", "Comment"}};
-    for (const auto& h : holds)
-        core::holdsColumn(*h.box, QLatin1String(h.table), QLatin1String(h.column));
+    core::holdsColumns({{TxtProductName, "SProduct", "Name"},
+                        {TxtProdBahan, "SProduct", "jenis"},
+                        {TxtPanjang, "SProduct", "Panjang"},
+                        {TxtColor, "SProduct", "Color"},
+                        {TxtQuantity, "SOrderItem", "Quantity"},
+                        {TxtStock, "SProduct", "Quantity"},
+                        {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
+                        {TxtReady, "SProduct", "Quantity"},
+                        {TXtPartID, "SOrderItem", "PartId"},
+                        {TxtPartDesc, "SPart", "Name"},
+                        {TxtShippIns, "SOrderItem", "ShippingInstructions"},
+                        {TxtItemDesc, "SOrderItem", "ItemDescription"},
+                        {TxtComment, "SOrderItem", "Comment"}});
 
     CmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     CmdCancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");

@@ -59,4 +59,9 @@ void holdsColumn(QWidget& control, const QString& table, const QString& column) 
     }
 }
 
+void holdsColumns(std::initializer_list<Holds> holds) {
+    for (const Holds& h : holds)
+        if (h.control) holdsColumn(*h.control, QLatin1String(h.table), QLatin1String(h.column));
+}
+
 } // namespace core

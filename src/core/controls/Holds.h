@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace core {
@@ -15,5 +17,14 @@ namespace core {
 // The column as the program's schema defines it ("SParty", "Name"). A column
 // the schema does not have is a fault of the window's code: it throws.
 void holdsColumn(QWidget& control, const QString& table, const QString& column);
+
+// A window's boxes and the columns they show, declared at once; a control
+// the window does not have (null) is passed over.
+struct Holds {
+    QWidget* control;
+    const char* table;
+    const char* column;
+};
+void holdsColumns(std::initializer_list<Holds> holds);
 
 } // namespace core

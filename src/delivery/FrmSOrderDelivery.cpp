@@ -1,4 +1,5 @@
 #include "delivery/FrmSOrderDelivery.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/Holds.h"
@@ -59,7 +60,7 @@ void DeliveryOrderWindow::onLoad() {
     TxtNomor->setMaxLength(8);
     TxtNomor->setEnabled(false);
     Command1 = sales::named(new QPushButton(QStringLiteral("..."), Frame1), "Command1");
-    DTPicker1 = sales::datePicker(Frame1, "DTPicker1", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(Frame1, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
     DTPicker2 =
         sales::named(new QDateTimeEdit(QDateTime(ctx_.clock.today(), QTime(12, 0)), Frame1), "DTPicker2");
     DTPicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -370,7 +371,7 @@ void DeliveryOrderWindow::makeDeliveryOrder() {
     in.site = t_.site;
     in.po = loadedPo_;
     in.kdCust = kdCust_;
-    in.deliveryDate = QDateTime(DTPicker1->date(), DTPicker2->time());
+    in.deliveryDate = QDateTime(controls::dateOf(*DTPicker1), DTPicker2->time());
     in.now = ctx_.clock.now();
     in.runKey = ctx_.runKey;
     for (const auto& l : lines_)

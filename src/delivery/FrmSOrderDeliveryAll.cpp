@@ -1,4 +1,5 @@
 #include "delivery/FrmSOrderDeliveryAll.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/Holds.h"
@@ -34,8 +35,8 @@ void FrmSOrderDeliveryAll::onLoad() {
     core::holdsColumn(*TxtCompany, QStringLiteral("SOrder"), QStringLiteral("PO"));
     // The pickers start where the window was designed; the user picks the period.
     const QDate start(2003, 2, 27);
-    DTPicker1 = sales::datePicker(this, "DTPicker1", start);
-    DTPicker2 = sales::datePicker(this, "DTPicker2", start);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = start});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = start});
     Command1 = named(new controls::ButtonEx(QStringLiteral("OK"), this), "Command1");
     CmdOk = named(new controls::ButtonEx(QStringLiteral("View"), this), "CmdOk");
     Cmd_PackingList =
@@ -65,7 +66,7 @@ void FrmSOrderDeliveryAll::onLoad() {
     });
     connect(Command1, &QAbstractButton::clicked, this, [this] {
         const QString conId = TxtDeliveryNo->text(), po = TxtCompany->text();
-        const QDate from = DTPicker1->date(), to = DTPicker2->date();
+        const QDate from = controls::dateOf(*DTPicker1), to = controls::dateOf(*DTPicker2);
         list([=, this] { return dateRangeList(ctx_.db, conId, po, from, to); }, kDateRangeHidden);
     });
     connect(CmdOk, &QAbstractButton::clicked, this, [this] { view(); });
@@ -100,7 +101,7 @@ void FrmSOrderDeliveryAll::showOneDelivery() {
 
 void FrmSOrderDeliveryAll::view() {
     for (const auto& r :
-         deliveryListReports(DTPicker1->date(), DTPicker2->date(), TxtDeliveryNo->text(), TxtCompany->text()))
+         deliveryListReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), TxtDeliveryNo->text(), TxtCompany->text()))
         if (!ctx_.reports.runReport(r)) return;
 }
 

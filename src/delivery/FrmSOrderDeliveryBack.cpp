@@ -1,4 +1,5 @@
 #include "delivery/FrmSOrderDeliveryBack.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/Holds.h"
@@ -26,8 +27,8 @@ void FrmSOrderDeliveryBack::onLoad() {
     core::holdsColumn(*TxtDeliveryNo, QStringLiteral("SOrderDeliveryDetail"),
                       QStringLiteral("DeliverableID"));
     core::holdsColumn(*TxtCompany, QStringLiteral("SOrder"), QStringLiteral("PO"));
-    DTPicker1 = sales::datePicker(this, "DTPicker1", ctx_.clock.today());
-    DTPicker2 = sales::datePicker(this, "DTPicker2", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = ctx_.clock.today()});
     Command1 = sales::named(new QPushButton(QStringLiteral("OK"), this), "Command1");
     CmdOk = sales::named(new controls::ButtonEx(QStringLiteral("Print"), this), "CmdOk");
     CmdOk->setMinimumSize(90, 28);
@@ -86,8 +87,8 @@ void FrmSOrderDeliveryBack::okSearch() {
     s.kind = ReturnSearch::Kind::Dates;
     s.number = TxtDeliveryNo->text();
     s.po = TxtCompany->text();
-    s.from = DTPicker1->date();
-    s.to = DTPicker2->date();
+    s.from = controls::dateOf(*DTPicker1);
+    s.to = controls::dateOf(*DTPicker2);
     list(s);
 }
 
@@ -122,7 +123,7 @@ void FrmSOrderDeliveryBack::recordReturnOfCurrent() {
 
 void FrmSOrderDeliveryBack::print() {
     // The print is the command's last step.
-    (void)ctx_.reports.runReport(returnedDeliveriesPrint(DTPicker1->date(), DTPicker2->date()));
+    (void)ctx_.reports.runReport(returnedDeliveriesPrint(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
 }
 
 } // namespace delivery

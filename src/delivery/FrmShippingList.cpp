@@ -1,4 +1,5 @@
 #include "delivery/FrmShippingList.h"
+#include "controls/DateBox.h"
 
 #include "controls/Holds.h"
 #include "delivery/ListGrid.h"
@@ -39,7 +40,7 @@ FrmShippingList::FrmShippingList(core::AppContext& ctx) : ctx_(ctx) {}
 void FrmShippingList::onLoad() {
     setWindowTitle(kTitle);
     auto* g = new QGridLayout(this);
-    DTPicker1 = sales::datePicker(this, "DTPicker1", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
     Command2 = named(new QPushButton(QStringLiteral("&OK"), this), "Command2");
     Command1 = named(new QPushButton(QStringLiteral("&PRINT"), this), "Command1");
     model_ = new CaptionedModel(this);
@@ -110,7 +111,7 @@ bool FrmShippingList::filterEvent(QObject* o, QEvent* e) {
 
 void FrmShippingList::fillTmp() {
     try {
-        fillShippingList(ctx_.db, ctx_.runKey, DTPicker1->date());
+        fillShippingList(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1));
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
     }
@@ -121,7 +122,7 @@ bool FrmShippingList::fillGrid() {
     Label3->setVisible(false);
     db::Result rows;
     try {
-        rows = shippingListRows(ctx_.db, ctx_.runKey, DTPicker1->date()); // the cut-off as picked now
+        rows = shippingListRows(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1)); // the cut-off as picked now
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
     }

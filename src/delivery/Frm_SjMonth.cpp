@@ -1,4 +1,5 @@
 #include "delivery/Frm_SjMonth.h"
+#include "controls/DateBox.h"
 
 #include "delivery/DeliveryLists.h"
 #include "lookup/Lookup.h"
@@ -20,8 +21,8 @@ void Frm_SjMonth::onLoad() {
     setWindowTitle(QStringLiteral("Monthly D.O"));
     auto* g = new QGridLayout(this);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = sales::datePicker(this, "DTPicker1", QDate(today.year(), today.month(), 1));
-    DTPicker2 = sales::datePicker(this, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     Txt_KdCust = named(new QLineEdit(QStringLiteral("ALL"), this), "Txt_KdCust");
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "Cmd_Browse");
     auto* run = named(new QPushButton(QStringLiteral("Preview"), this), "Command1");
@@ -45,7 +46,7 @@ void Frm_SjMonth::onLoad() {
 void Frm_SjMonth::preview() {
     // The caption is read now: the opener sets it after the load.
     for (const auto& r :
-         monthlyReports(windowTitle(), DTPicker1->date(), DTPicker2->date(), Txt_KdCust->text()))
+         monthlyReports(windowTitle(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), Txt_KdCust->text()))
         if (!ctx_.reports.runReport(r)) return;
 }
 

@@ -7,7 +7,7 @@
 #include "planning/WorkEffortBoxes.h"
 #include "util/Numbers.h"
 
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

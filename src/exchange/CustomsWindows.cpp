@@ -1,4 +1,5 @@
 #include "exchange/CustomsWindows.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "exchange/private/WidgetHelp_p.h"
@@ -8,7 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,8 +45,9 @@ void Frm_VUR::onLoad() {
     TxtSegel = named(new QLineEdit(Frame1), "TxtSegel");
     TxtInvoice = named(new QLineEdit(Frame1), "TxtInvoice");
     TxtDaftar = named(new QLineEdit(Frame1), "TxtDaftar");
-    TxtTglJthTmp = named(new QDateEdit(Frame1), "TxtTglJthTmp");
-    TxtTglJthTmp->setDisplayFormat(QStringLiteral("dd/MM/yy"));
+    // A document may have no date: the box's least date stands for none, shown as a blank.
+    TxtTglJthTmp = controls::dateBox(Frame1, "TxtTglJthTmp", ctx_.clock,
+                                     {.format = QStringLiteral("dd/MM/yy"), .none = QDate(1752, 9, 14)});
     TxtTglJthTmp->setToolTip(QStringLiteral("dd/mm/yy"));
     for (QLineEdit* e : {TxtNomor, TxtSegel, TxtInvoice, TxtDaftar})
         e->setMaxLength(255);
@@ -138,7 +140,7 @@ void Frm_VUR::show(int row) {
     const CustomsDocument& d = row >= 0 && row < int(docs_.size()) ? docs_[size_t(row)] : empty;
     TxtNomor->setText(d.number);
     TxtInvoice->setText(d.invoice);
-    TxtTglJthTmp->setDate(d.date.isValid() ? d.date : TxtTglJthTmp->minimumDate());
+    controls::setDate(*TxtTglJthTmp, d.date);
     TxtDaftar->setText(d.registration);
     TxtSegel->setText(d.seal);
     const QSignalBlocker b(DataGrid1);
@@ -168,7 +170,7 @@ void Frm_VUR::save() {
     CustomsDocument d = docs_[size_t(current_)];
     d.number = TxtNomor->text();
     d.invoice = TxtInvoice->text();
-    d.date = TxtTglJthTmp->date() == TxtTglJthTmp->minimumDate() ? QDate() : TxtTglJthTmp->date();
+    d.date = controls::dateOf(*TxtTglJthTmp);
     d.registration = TxtDaftar->text();
     d.seal = TxtSegel->text();
     try {
@@ -197,9 +199,7 @@ void Frm_VUR::add() {
     f->presetControl(QStringLiteral("Txt_NoInvoice"), "text", TxtInvoice->text());
     f->presetControl(QStringLiteral("Txt_Cust"), "text", TexCust->text());
     f->presetControl(QStringLiteral("Txt_Tgl"), "text",
-                     TxtTglJthTmp->date() == TxtTglJthTmp->minimumDate()
-                         ? QString()
-                         : TxtTglJthTmp->date().toString(QStringLiteral("dd/MM/yyyy")));
+                     controls::dateOf(*TxtTglJthTmp).toString(QStringLiteral("dd/MM/yyyy")));
     ctx_.windows.showModal(f);
 }
 
@@ -338,8 +338,8 @@ void Frm_ReconsKB::onLoad() {
     Txt_Kode = named(new QLineEdit(this), "Txt_Kode");
     Txt_Kode->setMaxLength(50);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = datePicker(this, "DTPicker1", today);
-    DTPicker2 = datePicker(this, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     Command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1");
     TarveloButton1 = named(new controls::ButtonEx(this), "TarveloButton1");
     TarveloButton1->setCaption(QStringLiteral("GO"));
@@ -367,7 +367,7 @@ void Frm_ReconsKB::onLoad() {
 }
 
 void Frm_ReconsKB::load() {
-    plan_ = planTaxCode(ctx_.db, DTPicker1->date(), DTPicker2->date());
+    plan_ = planTaxCode(ctx_.db, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2));
     for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(ProgressBar1),
                        static_cast<QWidget*>(TarveloButton1)})
         w->setVisible(true);
@@ -382,7 +382,7 @@ void Frm_ReconsKB::go() {
         return;
     }
     // Each GO works the whole period again from its first line.
-    plan_ = planTaxCode(ctx_.db, DTPicker1->date(), DTPicker2->date());
+    plan_ = planTaxCode(ctx_.db, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2));
     if (ctx_.ui.message(QStringLiteral("%1 invoice(s) will get the code %2. Continue?")
                             .arg(plan_.invoices.size())
                             .arg(code),

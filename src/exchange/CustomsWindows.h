@@ -7,7 +7,7 @@
 #include "platform/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
@@ -50,7 +50,7 @@ private:
     QLineEdit* TxtSegel = nullptr;
     QLineEdit* TxtInvoice = nullptr;
     QLineEdit* TxtDaftar = nullptr;
-    QDateEdit* TxtTglJthTmp = nullptr;
+    QDateTimeEdit* TxtTglJthTmp = nullptr;
     QTableWidget* DataGrid1 = nullptr;
     std::vector<QPushButton*> buttons_;
     QPushButton* CmdSave = nullptr;

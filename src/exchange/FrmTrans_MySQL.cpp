@@ -1,4 +1,5 @@
 #include "exchange/FrmTrans_MySQL.h"
+#include "controls/DateBox.h"
 
 #include "exchange/private/WidgetHelp_p.h"
 #include "platform/WindowShape.h"
@@ -49,8 +50,8 @@ void FrmTrans_MySQL::onLoad() {
         connect(Command[i], &QPushButton::clicked, this, [this, copy] { transfer(copy); });
     }
     // Made after the column of buttons: Tab goes down it, then to the dates beside it.
-    DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
-    DTPicker2 = datePicker(this, "DTPicker2", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = ctx_.clock.today()});
     g->addWidget(DTPicker1, 2, 3);
     g->addWidget(DTPicker2, 3, 3);
 }
@@ -74,7 +75,7 @@ db::Database* FrmTrans_MySQL::target() {
 
 void FrmTrans_MySQL::transfer(MySqlCopy copy) {
     const int i = int(copy);
-    const QDate day = copy == MySqlCopy::Orders ? DTPicker1->date() : DTPicker2->date();
+    const QDate day = copy == MySqlCopy::Orders ? controls::dateOf(*DTPicker1) : controls::dateOf(*DTPicker2);
     Label[i]->setText(QString::fromLatin1(kSteps[i].label) +
                       QString::number(mySqlSourceRows(ctx_.db, copy, day)));
     if (ctx_.ui.message(QString::fromLatin1(kSteps[i].question) + QStringLiteral("\nTransfer sekarang ..?"),

@@ -1,4 +1,5 @@
 #include "exchange/FrmTransferToDy.h"
+#include "controls/DateBox.h"
 
 #include "controls/XP_ProgressBar.h"
 #include "exchange/InvoiceCsv.h"
@@ -37,8 +38,8 @@ void FrmTransferToDy::onLoad() {
     XP_ProgressBar1->setVisible(false);
     XP_ProgressBar1->setMinimumHeight(18);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = datePicker(this, "DTPicker1", today);
-    DTPicker2 = datePicker(this, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     auto* l2 = named(new QLabel(QStringLiteral("Invoice Date"), this), "Label2");
     auto* l3 = named(new QLabel(QStringLiteral("To Date"), this), "Label3");
     g->addWidget(l2, 0, 0);
@@ -125,13 +126,13 @@ void FrmTransferToDy::dyTra() {
 }
 
 int FrmTransferToDy::loadInv() {
-    const int n = int(loadCsvInvoices(ctx_.db, DTPicker1->date(), DTPicker2->date()).size());
+    const int n = int(loadCsvInvoices(ctx_.db, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)).size());
     Label1->setText(QString::number(n) + QStringLiteral(" Invoice"));
     return n;
 }
 
 void FrmTransferToDy::invTra() {
-    const auto invoices = loadCsvInvoices(ctx_.db, DTPicker1->date(), DTPicker2->date());
+    const auto invoices = loadCsvInvoices(ctx_.db, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2));
     if (!invoices.empty()) XP_ProgressBar1->setMax(qint64(invoices.size()));
     XP_ProgressBar1->setValue(0);
     if (ctx_.ui.message(QStringLiteral("Data ready to Transfer. Are you sure.."), QStringLiteral("Confirm"),

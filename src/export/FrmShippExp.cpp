@@ -1,4 +1,5 @@
 #include "export/FrmShippExp.h"
+#include "controls/DateBox.h"
 
 #include "controls/Holds.h"
 #include "delivery/ListGrid.h"
@@ -56,7 +57,7 @@ FrmShippExp::FrmShippExp(core::AppContext& ctx) : ctx_(ctx) {}
 void FrmShippExp::onLoad() {
     setWindowTitle(QStringLiteral("Shipping List Exp"));
     auto* top = new QVBoxLayout(this);
-    DTPicker1 = sales::datePicker(this, "DTPicker1", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
     Command2 = named(new QPushButton(QStringLiteral("&OK"), this), "Command2");
     Command1 = named(new QPushButton(QStringLiteral("&PRINT"), this), "Command1");
     CmdFinal = named(new QPushButton(QStringLiteral("Final"), this), "CmdFinal");
@@ -188,7 +189,7 @@ void FrmShippExp::onLoad() {
         FillGrid();
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
-        (void)ctx_.reports.runReport(exportShippingListReport(DTPicker1->date())); // nothing follows
+        (void)ctx_.reports.runReport(exportShippingListReport(controls::dateOf(*DTPicker1))); // nothing follows
     });
     // The packing list is posted where its ready rows are shown.
     connect(CmdFinal, &QPushButton::clicked, this,
@@ -229,7 +230,7 @@ void FrmShippExp::month() {
 
 void FrmShippExp::FillTMP() {
     try {
-        fillExportShippingList(ctx_.db, ctx_.runKey, DTPicker1->date());
+        fillExportShippingList(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1));
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
     }
@@ -238,7 +239,7 @@ void FrmShippExp::FillTMP() {
 void FrmShippExp::FillGrid() {
     db::Result rows;
     try {
-        rows = exportShippingRows(ctx_.db, ctx_.runKey, DTPicker1->date());
+        rows = exportShippingRows(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1));
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
     }

@@ -1,4 +1,5 @@
 #include "inventory/FrmInvStatus.h"
+#include "controls/DateBox.h"
 
 #include "controls/Holds.h"
 
@@ -37,10 +38,7 @@ void FrmInvStatus::onLoad() {
     CboStatus = new QComboBox(frame);
     CboStatus->setObjectName(QStringLiteral("CboStatus"));
     form->addRow(QStringLiteral("Status"), CboStatus);
-    DTPicker1 = new QDateTimeEdit(ctx_.clock.today(), frame);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DTPicker1->setCalendarPopup(true);
+    DTPicker1 = controls::dateBox(frame, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
     form->addRow(QStringLiteral("Date"), DTPicker1);
     main->addWidget(frame);
     auto* buttons = new QHBoxLayout;
@@ -78,7 +76,7 @@ void FrmInvStatus::cmdOK() {
     try {
         const auto status = statusIdOf(ctx_.db, CboStatus->currentText());
         if (!status) throw db::Error(db::Error::Kind::Other, QStringLiteral("status type not found"));
-        setItemStatus(ctx_.db, TxtInvID->text(), *status, DTPicker1->date());
+        setItemStatus(ctx_.db, TxtInvID->text(), *status, controls::dateOf(*DTPicker1));
     } catch (const db::Error& dbErr) {
         if (dbErr.kind() == db::Error::Kind::Connection || dbErr.kind() == db::Error::Kind::Busy)
             throw; // the guard tells the user

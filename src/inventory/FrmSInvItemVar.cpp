@@ -1,4 +1,5 @@
 #include "inventory/FrmSInvItemVar.h"
+#include "controls/DateBox.h"
 
 #include "controls/Holds.h"
 
@@ -31,10 +32,7 @@ void FrmSInvItemVar::onLoad() {
     const QString reject = QStringLiteral("SInventoryItemVariance");
     core::holdsColumn(*TxtInvID, reject, QStringLiteral("ProductID"));
     form->addRow(QStringLiteral("ProductID"), TxtInvID);
-    TxtPhyInvDate = new QDateTimeEdit(frame);
-    TxtPhyInvDate->setObjectName(QStringLiteral("TxtPhyInvDate"));
-    TxtPhyInvDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    TxtPhyInvDate->setCalendarPopup(true);
+    TxtPhyInvDate = controls::dateBox(frame, "TxtPhyInvDate", ctx_.clock);
     form->addRow(QStringLiteral("Physical Inventory Date"), TxtPhyInvDate);
     CboReason = new QComboBox(frame);
     CboReason->setObjectName(QStringLiteral("CboReason"));
@@ -102,7 +100,7 @@ void FrmSInvItemVar::cmdOK() {
     e.quantity = *qty;
     e.comment = TxtComment->text();
     e.workEffort = WEID;
-    e.date = TxtPhyInvDate->date();
+    e.date = controls::dateOf(*TxtPhyInvDate);
     e.now = ctx_.clock.now();
     try {
         rejectId_ = recordReject(ctx_.db, e);

@@ -1,4 +1,5 @@
 #include "inventory/FrmSProductFailed.h"
+#include "controls/DateBox.h"
 
 #include "inventory/StockReports.h"
 #include "platform/ControlWidths.h"
@@ -48,11 +49,7 @@ void FrmSProductFailed::onLoad() {
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(frame);
     auto picker = [frame, this](const char* name) {
-        auto* d = new QDateTimeEdit(ctx_.clock.today(), frame);
-        d->setObjectName(QLatin1String(name));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
+        return controls::dateBox(frame, name, ctx_.clock, {.day = ctx_.clock.today()});
     };
     DTPicker1 = picker("DTPicker1");
     DTPicker2 = picker("DTPicker2");
@@ -92,7 +89,7 @@ void FrmSProductFailed::onLoad() {
 void FrmSProductFailed::cmdOK() {
     db::Result r;
     try {
-        r = failedProducts(ctx_.db, DTPicker1->date(), DTPicker2->date(),
+        r = failedProducts(ctx_.db, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2),
                            rejectPrefix(CBOdiv->currentText()));
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
@@ -117,7 +114,7 @@ void FrmSProductFailed::cmdOK() {
 
 void FrmSProductFailed::cmdPrint() {
     const QString formula =
-        failedProductFormula(DTPicker1->date(), DTPicker2->date(), rejectPrefix(CBOdiv->currentText()));
+        failedProductFormula(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), rejectPrefix(CBOdiv->currentText()));
     report::ReportRequest list;
     list.templatePath = kProductFailedTemplate;
     list.selectionFormula = formula;

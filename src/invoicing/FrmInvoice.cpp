@@ -1,4 +1,5 @@
 #include "invoicing/FrmInvoice.h"
+#include "controls/DateBox.h"
 #include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
@@ -28,11 +29,8 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
     return e;
 }
 
-QDateTimeEdit* when(QWidget* parent, const char* name) {
-    auto* d = sales::named(new QDateTimeEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-    d->setCalendarPopup(true);
-    return d;
+QDateTimeEdit* when(QWidget* parent, const char* name, const platform::Clock& clock) {
+    return controls::dateBox(parent, name, clock, {.format = QStringLiteral("dd/MM/yyyy HH:mm")});
 }
 
 QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr) {
@@ -53,13 +51,13 @@ void FrmInvoice::onLoad() {
     TxtFaktur = box(FraMaster, "TxtFaktur", 1);
     TxtNoFaktur = box(FraMaster, "TxtNoFaktur", 10);
     TxtNoFaktur->setEnabled(false);
-    TxtTglSrtJln = when(FraMaster, "TxtTglSrtJln");
-    TxtTglJthTmp = when(FraMaster, "TxtTglJthTmp");
+    TxtTglSrtJln = when(FraMaster, "TxtTglSrtJln", ctx_.clock);
+    TxtTglJthTmp = when(FraMaster, "TxtTglJthTmp", ctx_.clock);
     TxtNoSuratJln = box(FraMaster, "TxtNoSuratJln", 8);
     TxtCustID = box(FraMaster, "TxtCustID", 6);
     Command1 = sales::named(new QPushButton(QStringLiteral("..."), FraMaster), "Command1");
     Command1->setMaximumWidth(30);
-    TxtTglFaktur = when(FraMaster, "TxtTglFaktur");
+    TxtTglFaktur = when(FraMaster, "TxtTglFaktur", ctx_.clock);
     TxtValuta = box(FraMaster, "TxtValuta", 1);
     LblValuta = label(FraMaster, QString(), "LblValuta");
     platform::holdsValuesOf(*LblValuta, 6); // the currency's name: "Rupiah", "USD", "Yen"
@@ -291,7 +289,7 @@ void FrmInvoice::Total() {
 }
 
 void FrmInvoice::currencyChanged() {
-    if (tooLateAfterDeliveryOrder(TxtTglSrtJln->dateTime(), TxtTglFaktur->dateTime())) {
+    if (tooLateAfterDeliveryOrder(controls::dateTimeOf(*TxtTglSrtJln), controls::dateTimeOf(*TxtTglFaktur))) {
         ctx_.ui.message(kTooLate, QStringLiteral("ATTENTION"), platform::Icon::Stop);
         return;
     }
@@ -334,11 +332,11 @@ void FrmInvoice::openPriceEditor() {
 InvoiceHeader FrmInvoice::header() const {
     InvoiceHeader h;
     h.faktur = TxtFaktur->text();
-    h.tglSrtJln = TxtTglSrtJln->dateTime();
-    h.tglJthTmp = TxtTglJthTmp->dateTime();
+    h.tglSrtJln = controls::dateTimeOf(*TxtTglSrtJln);
+    h.tglJthTmp = controls::dateTimeOf(*TxtTglJthTmp);
     h.custId = TxtCustID->text();
     h.pajakBM = TxtPajakBM->text();
-    h.tglFaktur = TxtTglFaktur->dateTime();
+    h.tglFaktur = controls::dateTimeOf(*TxtTglFaktur);
     h.valuta = TxtValuta->text();
     h.kurs = TxtKurs->text();
     h.noSuratJln = TxtNoSuratJln->text();
@@ -359,11 +357,11 @@ bool FrmInvoice::save() {
         return false;
     const bool isNew = Aksi == QLatin1String("tambah");
     if (!isNew && Aksi != QLatin1String("ed")) return false;
-    if (tooLateAfterDeliveryOrder(TxtTglSrtJln->dateTime(), TxtTglFaktur->dateTime())) {
+    if (tooLateAfterDeliveryOrder(controls::dateTimeOf(*TxtTglSrtJln), controls::dateTimeOf(*TxtTglFaktur))) {
         ctx_.ui.message(kTooLate, QStringLiteral("ATTENTION"), Icon::Stop);
         return false;
     }
-    if (isNew && TxtTglFaktur->dateTime() != TxtTglSrtJln->dateTime() &&
+    if (isNew && controls::dateTimeOf(*TxtTglFaktur) != controls::dateTimeOf(*TxtTglSrtJln) &&
         ctx_.ui.message(QStringLiteral("Invoice date not the same as D.O date, Continue....?"), kConfirm,
                         Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;

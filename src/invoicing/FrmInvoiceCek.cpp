@@ -1,4 +1,5 @@
 #include "invoicing/FrmInvoiceCek.h"
+#include "controls/DateBox.h"
 
 #include "controls/Holds.h"
 #include "delivery/DeliveryOrders.h"
@@ -28,12 +29,6 @@ QString plainAmount(const db::Money& m) {
     return s;
 }
 
-QDateTimeEdit* dateBox(QWidget* parent, const char* name, const QDate& day) {
-    auto* d = sales::datePicker(parent, name, day);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yy"));
-    return d;
-}
-
 } // namespace
 
 QString checkFormNumber(const QString& highest) {
@@ -59,13 +54,13 @@ void FrmInvoiceCek::onLoad() {
     };
     TxtFaktur = text("TxtFaktur", 1);
     TxtNoFaktur = text("TxtNoFaktur", 0);
-    TxtTglSrtJln = dateBox(FraMaster, "TxtTglSrtJln", today);
-    TxtTglJthTmp = dateBox(FraMaster, "TxtTglJthTmp", today);
+    TxtTglSrtJln = controls::dateBox(FraMaster, "TxtTglSrtJln", ctx_.clock, {.format = QStringLiteral("dd/MM/yy"), .day = today});
+    TxtTglJthTmp = controls::dateBox(FraMaster, "TxtTglJthTmp", ctx_.clock, {.format = QStringLiteral("dd/MM/yy"), .day = today});
     TxtNoSuratJln = text("TxtNoSuratJln", 8);
     TxtCustID = text("TxtCustID", 6);
     auto* Command1 = sales::named(new QPushButton(QStringLiteral("..."), FraMaster), "Command1");
     Command1->setEnabled(false);
-    TxtTglFaktur = dateBox(FraMaster, "TxtTglFaktur", today);
+    TxtTglFaktur = controls::dateBox(FraMaster, "TxtTglFaktur", ctx_.clock, {.format = QStringLiteral("dd/MM/yy"), .day = today});
     TxtValuta = text("TxtValuta", 1);
     LblValuta = sales::named(new QLabel(FraMaster), "LblValuta");
     TxtKurs = text("TxtKurs", 20);
@@ -189,7 +184,7 @@ void FrmInvoiceCek::total() {
 }
 
 void FrmInvoiceCek::currency() {
-    if (TxtTglSrtJln->date().daysTo(TxtTglFaktur->date()) > 30) {
+    if (controls::dateOf(*TxtTglSrtJln).daysTo(controls::dateOf(*TxtTglFaktur)) > 30) {
         ctx_.ui.message(
             QStringLiteral("Tanggal faktur tidak boleh lebih dari 30 hari dari tanggal surat jalan"),
             QStringLiteral("PERHATIAN"), platform::Icon::Stop);
@@ -234,8 +229,8 @@ void CompareDataBase::onLoad() {
     setWindowTitle(QStringLiteral("Compare Invoice - D.O"));
     auto* g = new QGridLayout(this);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = sales::datePicker(this, "DTPicker1", today);
-    DTPicker2 = sales::datePicker(this, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     g->addWidget(new QLabel(QStringLiteral("Planned from"), this), 0, 0);
     g->addWidget(DTPicker1, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("to"), this), 0, 2);
@@ -262,7 +257,7 @@ void CompareDataBase::onLoad() {
 
 void CompareDataBase::list() {
     try {
-        model_->setResult(plannedWorkEfforts(ctx_.db, DTPicker1->date(), DTPicker2->date()));
+        model_->setResult(plannedWorkEfforts(ctx_.db, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message());
     }

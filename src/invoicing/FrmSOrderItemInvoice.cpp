@@ -1,4 +1,5 @@
 #include "invoicing/FrmSOrderItemInvoice.h"
+#include "controls/DateBox.h"
 #include "db/BadValue.h"
 
 #include "controls/Holds.h"
@@ -84,7 +85,7 @@ void FrmSOrderItemInvoice::onLoad() {
     CmdBrowseSupp = sales::named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseSupp");
     Label7 = sales::named(new QLabel(QStringLiteral("&Supplier ID"), this), "Label7");
     LblKet = sales::named(new QLabel(this), "LblKet");
-    TxtOrderDate = sales::datePicker(this, "TxtOrderDate", ctx_.clock.today());
+    TxtOrderDate = controls::dateBox(this, "TxtOrderDate", ctx_.clock, {.day = ctx_.clock.today()});
     TxtPbb = box(this, "TxtPbb", 10);
     TxtPbb->setAlignment(Qt::AlignRight);
     TxtDivisi = box(this, "TxtDivisi", 10);
@@ -379,7 +380,7 @@ void FrmSOrderItemInvoice::detail() {
         in.orderId = TxtOrderID->text();
         in.proposal = in.orderId == proposed_;
         in.po = TxtPO->text();
-        in.orderDate = TxtOrderDate->date();
+        in.orderDate = controls::dateOf(*TxtOrderDate);
         in.kdCust = TxtSupplier->text();
         in.divisi = TxtDivisi->text();
         in.pbb = TxtPbb->text();
@@ -569,7 +570,7 @@ void FrmSOrderItemDetailsInv::onLoad() {
     TxtQuantity = box(this, "TxtQuantity");
     TxtUnitPrice = box(this, "TxtUnitPrice");
     TxtUnitPrice->setReadOnly(true); // shown, never saved
-    TxtExtDelDate = sales::datePicker(this, "TxtExtDelDate", ctx_.clock.today());
+    TxtExtDelDate = controls::dateBox(this, "TxtExtDelDate", ctx_.clock, {.day = ctx_.clock.today()});
     add(g, row, QStringLiteral("Quantity :"), TxtQuantity);
     add(g, row, QStringLiteral("Unit Price"), TxtUnitPrice);
     add(g, row, QStringLiteral("Est Delivery Date"), TxtExtDelDate);
@@ -777,7 +778,7 @@ void FrmSOrderItemDetailsInv::ok() {
     in.orderId = strOrderID_;
     in.productId = TxtProductID->text();
     in.quantity = qty;
-    in.estDeliveryDate = TxtExtDelDate->date();
+    in.estDeliveryDate = controls::dateOf(*TxtExtDelDate);
     in.shippingInstructions = TxtShippIns->text();
     in.itemDescription = TxtItemDesc->text();
     in.comment = TxtComment->text();

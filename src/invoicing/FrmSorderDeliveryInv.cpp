@@ -1,4 +1,5 @@
 #include "invoicing/FrmSorderDeliveryInv.h"
+#include "controls/DateBox.h"
 #include "controls/Holds.h"
 
 #include "sales/FrmBrowsePO.h"
@@ -57,7 +58,7 @@ void FrmSorderDeliveryInv::onLoad() {
     auto* Command1 = sales::named(new QPushButton(QStringLiteral("..."), Frame1), "Command1");
     TxtDelivery = sales::named(new QLineEdit(Frame1), "TxtDelivery");
     auto* Command2 = sales::named(new QPushButton(QStringLiteral("..."), Frame1), "Command2");
-    DTPicker1 = sales::datePicker(Frame1, "DTPicker1", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(Frame1, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
     LblNama = sales::named(new QLabel(Frame1), "LblNama");
     LblKota = sales::named(new QLabel(Frame1), "LblKota");
     model_ = new sales::ResultModel(this);
@@ -252,7 +253,7 @@ void FrmSorderDeliveryInv::save() {
     in.number = number;
     in.po = loadedPo_;
     in.kdCust = kdCust_;
-    in.deliveryDate = QDateTime(DTPicker1->date(), QTime(0, 0));
+    in.deliveryDate = QDateTime(controls::dateOf(*DTPicker1), QTime(0, 0));
     in.now = ctx_.clock.now();
     for (const auto& l : lines_)
         in.lines.push_back({l.seqId, toDeliver(l)});

@@ -1,4 +1,5 @@
 #include "lab/Frm_MasterWarna.h"
+#include "controls/DateBox.h"
 
 #include "desktop/ColorModule.h"
 #include "lab/FrmOSMatchLAB.h"
@@ -10,7 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -103,11 +104,8 @@ void Frm_MasterWarna::onLoad() {
         g->addWidget(w, row++, 1);
     };
     auto date = [&](const char* name) {
-        auto* d = named(new QDateEdit(this), name);
-        d->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
-        d->setCalendarPopup(true);
-        d->setDate(ctx_.clock.today());
-        return d;
+        return controls::dateBox(this, name, ctx_.clock,
+                                 {.format = QStringLiteral("dd/MMM/yyyy"), .day = ctx_.clock.today()});
     };
     // Each box shows a column of the colour it records, or of the request it comes from.
     const QString colour = QStringLiteral("MatchingColor");
@@ -321,9 +319,9 @@ void Frm_MasterWarna::simpan() {
     in.fastness = Combo2->currentText();
     in.lot = Combo3->currentText();
     in.ttlRedyeing = TxtTtlRedy->text();
-    in.tglMasukReq = DTPicker1->date();
-    in.tglMatch = DTPicker2->date();
-    in.tglOKMatc = DTPicker3->date();
+    in.tglMasukReq = controls::dateOf(*DTPicker1);
+    in.tglMatch = controls::dateOf(*DTPicker2);
+    in.tglOKMatc = controls::dateOf(*DTPicker3);
     try {
         const QString kode = saveMatching(ctx_.db, in);
         if (in.requestRoad && kode != TxtKodeWrn->text())

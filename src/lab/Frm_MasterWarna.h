@@ -12,7 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -69,10 +69,10 @@ private:
     QLineEdit* TxtWarna = nullptr;
     QComboBox* Combo2 = nullptr;
     QLineEdit* TxtJenis = nullptr;
-    QDateEdit* DTPicker1 = nullptr;
-    QDateEdit* DTPicker2 = nullptr;
+    QDateTimeEdit* DTPicker1 = nullptr;
+    QDateTimeEdit* DTPicker2 = nullptr;
     QLineEdit* TxtCust = nullptr;
-    QDateEdit* DTPicker3 = nullptr;
+    QDateTimeEdit* DTPicker3 = nullptr;
     QComboBox* Combo3 = nullptr;
     QLineEdit* TxtSalName = nullptr;
     QLineEdit* TxtTtlRedy = nullptr;

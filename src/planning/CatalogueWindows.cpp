@@ -1,11 +1,12 @@
 #include "planning/CatalogueWindows.h"
+#include "controls/DateBox.h"
 
 #include "controls/Holds.h"
 #include "planning/WorkEffortBoxes.h"
 #include "planning/private/KeyCheck_p.h"
 #include "util/Numbers.h"
 
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,14 +42,6 @@ void besideItsBox(QGridLayout* g, int row, QWidget* button) {
 
 QString number(double v) {
     return QString::number(v, 'g', 15);
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
-    auto* d = new QDateEdit(day, parent);
-    d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
 }
 
 } // namespace
@@ -453,7 +446,7 @@ void FrmWorkEffortPartyAss::onLoad() {
     setWindowTitle(QStringLiteral("Work Effort - Party Assignment"));
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("From Date"), this), 0, 0);
-    TxtFromDate = datePicker(this, "TxtFromDate", ctx_.clock.today());
+    TxtFromDate = controls::dateBox(this, "TxtFromDate", ctx_.clock, {.day = ctx_.clock.today()});
     g->addWidget(TxtFromDate, 0, 1);
     const char* assignment = "SWorkEffortPartyAssignment";
     holding(box(g, 1, 0, "TXtPartID", "Party ID"), assignment, "PartyID");
@@ -465,7 +458,7 @@ void FrmWorkEffortPartyAss::onLoad() {
     holding(box(g, 3, 0, "TxtWorkEffortID", "Work Effort ID"), assignment, "WorkEffortID");
     holding(box(g, 4, 0, "TxtRoleType", "Role Type"), assignment, "RoleTypeID");
     g->addWidget(new QLabel(QStringLiteral("Thru Date"), this), 5, 0);
-    TxtThruDate = datePicker(this, "TxtThruDate", ctx_.clock.today());
+    TxtThruDate = controls::dateBox(this, "TxtThruDate", ctx_.clock, {.day = ctx_.clock.today()});
     g->addWidget(TxtThruDate, 5, 1);
     // A comment of long text runs to the right edge, past the column of the picker buttons.
     auto* comment = holding(new QLineEdit(this), assignment, "Comment");
@@ -499,7 +492,7 @@ void FrmWorkEffortPartyAss::partyChanged() {
 
 void FrmWorkEffortPartyAss::ok() {
     if (textOf("TxtWorkEffortID").isEmpty() && textOf("TXtPartID").isEmpty()) return;
-    const PartyAssignment a{TxtFromDate->date(), TxtThruDate->date(),       textOf("TXtPartID"),
+    const PartyAssignment a{controls::dateOf(*TxtFromDate), controls::dateOf(*TxtThruDate),       textOf("TXtPartID"),
                             textOf("TxtFacID"),  textOf("TxtWorkEffortID"), textOf("TxtRoleType"),
                             textOf("TxtComment")};
     try {
@@ -541,7 +534,7 @@ void WorkRequirementWindow::onLoad() {
     frameBox(4, "TxtFixedAssetID", "Fixed Asset ID", requirement, "FixedAssetID");
     frameBox(5, "TxtDesc", "Description", requirement, "Description", -1);
     fg->addWidget(new QLabel(QStringLiteral("Req. By Date"), frame), 6, 0);
-    DTPicker1 = datePicker(frame, "DTPicker1", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(frame, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
     fg->addWidget(DTPicker1, 6, 1);
     frameBox(7, "TxtEstBudget", "Est. Budget", requirement, "EstBudget");
     frameBox(8, "TxtQty", "Qty", requirement, "Quantity");
@@ -629,7 +622,7 @@ void WorkRequirementWindow::save() {
     }
     const WorkRequirement r{textOf("TxtWorkReqID"), textOf("TxtType"),         textOf("TxtDeliverableID"),
                             textOf("TxtProductID"), textOf("TxtFixedAssetID"), textOf("TxtDesc"),
-                            DTPicker1->date(),      textOf("TxtEstBudget"),    textOf("TxtQty"),
+                            controls::dateOf(*DTPicker1),      textOf("TxtEstBudget"),    textOf("TxtQty"),
                             textOf("TxtReason")};
     try {
         if (update_)

@@ -13,7 +13,7 @@
 #include <QHash>
 #include <functional>
 
-class QDateEdit;
+class QDateTimeEdit;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -133,8 +133,8 @@ private:
     void partyChanged();
     void ok();
     bool pending_ = false;
-    QDateEdit* TxtFromDate = nullptr;
-    QDateEdit* TxtThruDate = nullptr;
+    QDateTimeEdit* TxtFromDate = nullptr;
+    QDateTimeEdit* TxtThruDate = nullptr;
 };
 
 // ---- Work requirements ------------------------------------------------------------
@@ -152,7 +152,7 @@ private:
     bool update_;
     bool pending_ = false;
     QString storedId_; // the requirement shown (update window)
-    QDateEdit* DTPicker1 = nullptr;
+    QDateTimeEdit* DTPicker1 = nullptr;
 };
 
 class FrmWorkRequirementNew : public WorkRequirementWindow {

@@ -7,7 +7,7 @@
 #include "util/Numbers.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -118,7 +118,7 @@ void FrmProdctionControl::buildControls() {
     connect(TxtAssignTo, &QLineEdit::textChanged, this, [this] { partyLookUp(); });
     // A PO, its customer and company name come back through lookupAnswer().
     connectPickers(ctx_, *this, 171);
-    connect(TxtSchedComp, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    connect(TxtSchedComp, &QDateTimeEdit::dateChanged, this, [this](const QDate& d) {
         Txt_DateTime2->setText(d == kNoDate ? QString() : QDateTime(d, Picker_DateTime->time()).toString());
     });
     connect(CmdBrwMtrl, &QPushButton::clicked, this,
@@ -183,7 +183,7 @@ void FrmProdctionControl::lookupAnswer(const lookup::LookupAnswer& a) {
     if (auto* e = findChild<QLineEdit*>(a.box)) e->setText(a.value);
 }
 
-void FrmProdctionControl::setToday(QDateEdit* e) {
+void FrmProdctionControl::setToday(QDateTimeEdit* e) {
     e->setDate(ctx_.clock.today());
 }
 

@@ -14,7 +14,7 @@
 #include "platform/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -59,7 +59,7 @@ private:
     void lotOut();
     void browseOpenWorkEfforts();
     WorkEffortInput input() const;
-    void setToday(QDateEdit* e);
+    void setToday(QDateTimeEdit* e);
     void refused(const PlanningRefused& r);
 
     core::AppContext& ctx_;

@@ -1,4 +1,5 @@
 #include "planning/LotCardWindows.h"
+#include "controls/DateBox.h"
 
 #include "planning/WorkEffortBoxes.h"
 
@@ -8,7 +9,7 @@
 #include "platform/SharedPlace.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -21,14 +22,6 @@
 namespace planning {
 
 namespace {
-
-QDateEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
-    auto* d = new QDateEdit(day, parent);
-    d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
 
 QComboBox* editableCombo(QWidget* parent, const QString& name) {
     auto* c = new QComboBox(parent);
@@ -105,7 +98,7 @@ void FrmLot::onLoad() {
     for (QPushButton* b : {CmdFirst, CmdPrev, CmdNext, CmdLast})
         moves->addWidget(b);
     g->addLayout(moves, 1, 0);
-    TxtTglview = datePicker(this, "TxtTglview", ctx_.clock.today());
+    TxtTglview = controls::dateBox(this, "TxtTglview", ctx_.clock, {.day = ctx_.clock.today()});
     auto* view = new QHBoxLayout;
     view->addWidget(TxtTglview);
     // Nothing shows it: the lots left are entered and kept from the lot-left window.
@@ -348,7 +341,7 @@ void FrmLot::find() {
 void FrmLot::viewLot() {
     if (platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSlot"))) {
         f->presetVariable("ViewLot", true);
-        f->presetVariable("TglLot", TxtTglview->date());
+        f->presetVariable("TglLot", controls::dateOf(*TxtTglview));
         ctx_.windows.showModal(f);
     }
 }
@@ -434,7 +427,7 @@ void FrmSlot::onLoad() {
     bottom->addWidget(TxtGroup);
     bottom->addWidget(new QLabel(QStringLiteral("Tanggal"), Frame1));
     // The day of the entries starts at today's date.
-    TxtDate = datePicker(Frame1, "TxtDate", ctx_.clock.today());
+    TxtDate = controls::dateBox(Frame1, "TxtDate", ctx_.clock, {.day = ctx_.clock.today()});
     bottom->addWidget(TxtDate);
     auto* save = pushButton(Frame1, "Command1", "&Save");
     auto* exit = pushButton(Frame1, "Command2", "E&XIT");
@@ -627,7 +620,7 @@ void FrmSlot::save() {
                                k < gr.item->count() ? gr.item->itemText(k) : QString()});
     }
     try {
-        saveLotsLeft(ctx_.db, entries, TxtGroup->text(), TxtDate->date());
+        saveLotsLeft(ctx_.db, entries, TxtGroup->text(), controls::dateOf(*TxtDate));
     } catch (const db::Error& e) {
         ctx_.ui.message(
             db::clerkMessage(e, QStringLiteral("The lots left were not saved: %1").arg(e.message())), {},

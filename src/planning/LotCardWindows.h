@@ -9,7 +9,7 @@
 #include <array>
 
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,7 +56,7 @@ private:
               *TxtSPColor = nullptr, *TxtAmount = nullptr, *TxtCommand = nullptr, *TxtFast = nullptr;
     QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
     QTableWidget* DataGrid1 = nullptr;
-    QDateEdit* TxtTglview = nullptr;
+    QDateTimeEdit* TxtTglview = nullptr;
     std::vector<QPushButton*> browseButtons_, editButtons_;
 };
 
@@ -99,7 +99,7 @@ private:
     bool settingText_ = false;
     QGroupBox* Frame2 = nullptr;
     QLineEdit* TxtGroup = nullptr;
-    QDateEdit* TxtDate = nullptr;
+    QDateTimeEdit* TxtDate = nullptr;
 };
 
 } // namespace planning

@@ -10,7 +10,7 @@
 #include "util/Numbers.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -36,8 +36,8 @@ QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) 
     return b;
 }
 
-QDateEdit* datePicker(QWidget* parent, const char* name, const platform::Clock& clock) {
-    return controls::blankableDate<QDateEdit>(parent, name, QDateTime(kNoDate, QTime(0, 0)), clock);
+QDateTimeEdit* datePicker(QWidget* parent, const char* name, const platform::Clock& clock) {
+    return controls::dateBox(parent, name, clock, {.none = kNoDate});
 }
 
 QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height) {
@@ -155,7 +155,7 @@ double numberOf(const QLineEdit* e) {
     return util::leadingNumber(e->text());
 }
 
-void setDate(QDateEdit* e, const QVariant& v) {
+void setDate(QDateTimeEdit* e, const QVariant& v) {
     // The picker keeps the day only.
     const QDateTime dt = v.toDateTime();
     controls::setDate(*e, dt.isValid() ? dt.date() : QDate());
@@ -163,13 +163,13 @@ void setDate(QDateEdit* e, const QVariant& v) {
 
 } // namespace
 
-QDate PlannedBoxes::dateOf(QDateEdit* e) {
+QDate PlannedBoxes::dateOf(QDateTimeEdit* e) {
     return controls::dateOf(*e);
 }
 
 void PlannedBoxes::fillEmptyDates(const QDate& today) {
     // A picker the clerk is typing into holds no date yet: it takes today too.
-    for (QDateEdit* d : {TxtSchedStart, TxtSchedComp})
+    for (QDateTimeEdit* d : {TxtSchedStart, TxtSchedComp})
         if (d->date() == kNoDate) d->setDate(today);
 }
 
@@ -307,7 +307,7 @@ void PlannedBoxes::addHiddenBoxes(QWidget* parent) {
 }
 
 void PlannedBoxes::connectPickers(core::AppContext& ctx, QWidget& form, int fixedAssetRequest) {
-    platform::connectGuarded(TxtSchedStart, &QDateEdit::dateChanged, &form, [this](const QDate& d) {
+    platform::connectGuarded(TxtSchedStart, &QDateTimeEdit::dateChanged, &form, [this](const QDate& d) {
         if (d != kNoDate) TxtSchedComp->setDate(d.addDays(7));
     });
     platform::connectGuarded(CmdBrowseAssignTo, &QPushButton::clicked, &form,

@@ -15,7 +15,7 @@
 #include <optional>
 
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QKeyEvent;
@@ -39,7 +39,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0);
 // A push button that is never the window's default button.
 QPushButton* pushButton(QWidget* parent, const char* name, const char* caption);
 // A picker that may be left empty (controls/DateBox.h): read it through dateOf().
-QDateEdit* datePicker(QWidget* parent, const char* name, const platform::Clock& clock);
+QDateTimeEdit* datePicker(QWidget* parent, const char* name, const platform::Clock& clock);
 // A multi-line box that holds at most `limit` characters, as its column does.
 QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height);
 controls::ButtonEx* commandButton(QWidget* parent, const char* name, const char* caption);
@@ -105,7 +105,7 @@ protected:
     void fillColumns(const StoredWorkEffort& w);
     void clearBoxes(); // bersih
     // The picker's date, invalid for none; a date typed into it is settled first.
-    static QDate dateOf(QDateEdit* e);
+    static QDate dateOf(QDateTimeEdit* e);
     // An empty schedule picker takes `today`; a date the user picked stays.
     void fillEmptyDates(const QDate& today);
 
@@ -149,8 +149,8 @@ protected:
     QLineEdit* TxtMaterial = nullptr;
     QLineEdit* TxtFastness = nullptr;
     QLineEdit* TxtOil = nullptr;
-    QDateEdit* TxtSchedStart = nullptr;
-    QDateEdit* TxtSchedComp = nullptr;
+    QDateTimeEdit* TxtSchedStart = nullptr;
+    QDateTimeEdit* TxtSchedComp = nullptr;
     // Hidden: loaded with the work effort, written back by the save.
     QLineEdit* TxtName = nullptr;
     QLineEdit* TxtFixedAsset = nullptr;

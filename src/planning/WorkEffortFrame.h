@@ -10,7 +10,7 @@
 #include "platform/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;

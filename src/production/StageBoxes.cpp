@@ -5,7 +5,7 @@
 #include "planning/WorkEffortBoxes.h"
 #include "production/FrmProdutionList.h"
 
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -8,7 +8,7 @@
 #include "platform/Form.h"
 #include "production/StageRules.h"
 
-class QDateEdit;
+class QDateTimeEdit;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -49,8 +49,8 @@ protected:
     QLineEdit* TxtSpec = nullptr;
     QLineEdit* TxtQuanToProd = nullptr;
     QLineEdit* TxtQuanToProdCH = nullptr;
-    QDateEdit* TxtSchedStart = nullptr;
-    QDateEdit* TxtSchedComp = nullptr;
+    QDateTimeEdit* TxtSchedStart = nullptr;
+    QDateTimeEdit* TxtSchedComp = nullptr;
     QLineEdit* TxtInvAss = nullptr;
     QLineEdit* TxtBClass = nullptr;
     QRadioButton* Opt1 = nullptr;

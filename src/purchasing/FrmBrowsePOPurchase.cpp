@@ -1,4 +1,5 @@
 #include "purchasing/FrmBrowsePOPurchase.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/Holds.h"
@@ -27,9 +28,7 @@ void FrmBrowsePOPurchase::onLoad() {
     core::holdsColumn(*Text1, QStringLiteral("Purchase"), QStringLiteral("OrderID"));
     Text2 = named(new QLineEdit(this), "Text2");
     core::holdsColumn(*Text2, QStringLiteral("SUPP"), QStringLiteral("COMPANY"));
-    DTPicker1 = named(new QDateTimeEdit(QDateTime(QDate(2003, 2, 27), QTime(0, 0)), this), "DTPicker1");
-    DTPicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DTPicker1->setCalendarPopup(true);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(2003, 2, 27)});
     Command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1");
     DataGrid1 = named(new controls::PickGrid(this), "DataGrid1");
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -55,7 +54,7 @@ void FrmBrowsePOPurchase::onLoad() {
     model_ = new PurchaseGridModel(this);
     DataGrid1->setModel(model_);
     connect(Command1, &QPushButton::clicked, this,
-            [this] { show([this] { return searchPurchaseLinesOn(ctx_.db, DTPicker1->date()); }); });
+            [this] { show([this] { return searchPurchaseLinesOn(ctx_.db, controls::dateOf(*DTPicker1)); }); });
     DataGrid1->onChosen = [this](int row) { pickRow(row); };
     connect(CmdOK, &QAbstractButton::clicked, this, [this] { handOver(); });
     for (QObject* o : std::initializer_list<QObject*>{Text1, Text2})

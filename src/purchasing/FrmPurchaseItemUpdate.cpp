@@ -1,4 +1,5 @@
 #include "purchasing/FrmPurchaseItemUpdate.h"
+#include "controls/DateBox.h"
 
 #include "controls/Holds.h"
 
@@ -39,10 +40,7 @@ void FrmPurchaseItemUpdate::onLoad() {
     core::holdsColumn(*TxtNamaBrg, QStringLiteral("INVENT"), QStringLiteral("NM_BARANG"));
     TxtJumlah = line("TxtJumlah", "Quantity Before", false);
     core::holdsColumn(*TxtJumlah, QStringLiteral("PurchaseVariant"), QStringLiteral("QTYAwal"));
-    TxtPhyInvDate =
-        named(new QDateTimeEdit(QDateTime(ctx_.clock.today(), QTime(0, 0)), fra), "TxtPhyInvDate");
-    TxtPhyInvDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    TxtPhyInvDate->setCalendarPopup(true);
+    TxtPhyInvDate = controls::dateBox(fra, "TxtPhyInvDate", ctx_.clock, {.day = ctx_.clock.today()});
     g->addWidget(new QLabel(QStringLiteral("Physical Inventory Date"), fra), row, 0);
     g->addWidget(TxtPhyInvDate, row++, 1);
     CboReason = named(new QComboBox(fra), "CboReason");
@@ -113,7 +111,7 @@ void FrmPurchaseItemUpdate::ok() {
     if (TxtInvID->text().isEmpty()) return;
     Variance v;
     v.itemCode = TxtInvID->text();
-    v.actionDate = TxtPhyInvDate->date();
+    v.actionDate = controls::dateOf(*TxtPhyInvDate);
     v.quantityBefore = TxtJumlah->text();
     v.quantity = TxtQuantity->text();
     v.reason = CboReason->currentText();

@@ -67,8 +67,8 @@ void FrmPurchaseOrder::build() {
     TxtCurrency->setMaxLength(1);
     LCurrency = named(new QLabel(this), "LCurrency");
     platform::holdsValuesOf(*LCurrency, 6); // "Rupiah"
-    TxtOrderDate = controls::blankableDate(this, "TxtOrderDate", kNoDate, ctx_.clock);
-    ShippDate = controls::blankableDate(this, "ShippDate", kNoDate, ctx_.clock);
+    TxtOrderDate = controls::dateBox(this, "TxtOrderDate", ctx_.clock, {.none = kNoDate.date()});
+    ShippDate = controls::dateBox(this, "ShippDate", ctx_.clock, {.none = kNoDate.date()});
     Combo1 = named(new QComboBox(this), "Combo1");
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);

@@ -1,4 +1,5 @@
 #include "purchasing/FrmPurchaseRekap.h"
+#include "controls/DateBox.h"
 
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchaseOrders.h"
@@ -22,13 +23,9 @@ void FrmPurchaseRekap::onLoad() {
     auto* frame = named(new QGroupBox(QStringLiteral("Monthly Report"), this), "Frame1");
     outer->addWidget(frame);
     auto* g = new QGridLayout(frame);
-    const QDateTime designed(QDate(2003, 1, 27), QTime(0, 0));
-    DTPicker1 = named(new QDateTimeEdit(designed, frame), "DTPicker1");
-    DTPicker2 = named(new QDateTimeEdit(designed, frame), "DTPicker2");
-    for (QDateTimeEdit* d : {DTPicker1, DTPicker2}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
+    const QDate designed(2003, 1, 27);
+    DTPicker1 = controls::dateBox(frame, "DTPicker1", ctx_.clock, {.day = designed});
+    DTPicker2 = controls::dateBox(frame, "DTPicker2", ctx_.clock, {.day = designed});
     Command2 = named(new QPushButton(QStringLiteral("&Print"), frame), "Command2");
     ProgressBar1 = named(new QProgressBar(frame), "ProgressBar1");
     ProgressBar1->setTextVisible(false);
@@ -51,7 +48,7 @@ void FrmPurchaseRekap::onLoad() {
 }
 
 void FrmPurchaseRekap::print() {
-    const QDate from = DTPicker1->date(), to = DTPicker2->date();
+    const QDate from = controls::dateOf(*DTPicker1), to = controls::dateOf(*DTPicker2);
     try {
         storeRecapSums(ctx_.db, from, to, [this](int done, int of) {
             ProgressBar1->setRange(0, std::max(of, 1));

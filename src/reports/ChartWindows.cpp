@@ -1,4 +1,5 @@
 #include "reports/ChartWindows.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "db/Error.h"
@@ -98,8 +99,8 @@ void FrmGrafik::onLoad() {
     auto* l = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     const QDate today = ctx_.clock.today();
-    DTPicker1 = datePicker(this, "DTPicker1", today);
-    DTPicker2 = datePicker(this, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     CmbWilayah = named(new QComboBox(this), "CmbWilayah");
     fillAreas(ctx_.db, CmbWilayah);
     CmbWilayah->setMinimumWidth(160);
@@ -137,8 +138,8 @@ void FrmGrafik::onActivate() {
 
 void FrmGrafik::view() {
     const QString c = windowTitle();
-    const QDate from = DTPicker1->date();
-    const QDate to = DTPicker2->date();
+    const QDate from = controls::dateOf(*DTPicker1);
+    const QDate to = controls::dateOf(*DTPicker2);
     try {
         if (c == QLatin1String("Grafik Sales Order"))
             shown_ = salesOrderChart(ctx_.db, from, to,
@@ -191,8 +192,8 @@ void Frm_Grafik::onLoad() {
     l->addWidget(title);
     auto* head = new QGridLayout;
     const int year = ctx_.clock.today().year();
-    DTPicker1 = datePicker(page_, "DTPicker1", QDate(year, 1, 1));
-    DTPicker2 = datePicker(page_, "DTPicker2", QDate(year, 12, 31));
+    DTPicker1 = controls::dateBox(page_, "DTPicker1", ctx_.clock, {.day = QDate(year, 1, 1)});
+    DTPicker2 = controls::dateBox(page_, "DTPicker2", ctx_.clock, {.day = QDate(year, 12, 31)});
     Label16 = named(new QLabel(page_), "Label16");
     platform::holdsValuesOf(*Label16, 4); // the year charted
     head->addWidget(named(new QLabel(QStringLiteral("Divisi     : Produksi Kontrol"), page_), "Label14"), 0,
@@ -243,11 +244,11 @@ void Frm_Grafik::onLoad() {
 }
 
 void Frm_Grafik::onActivate() {
-    Label16->setText(QString::number(DTPicker1->date().year()));
+    Label16->setText(QString::number(controls::dateOf(*DTPicker1).year()));
 }
 
 void Frm_Grafik::select() {
-    const int year = DTPicker1->date().year();
+    const int year = controls::dateOf(*DTPicker1).year();
     try {
         shown_ = achievementChart(ctx_.db, year);
     } catch (const db::Error& e) {

@@ -1,4 +1,5 @@
 #include "reports/FrmInvLaporan.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
@@ -81,8 +82,8 @@ void FrmInvLaporan::onLoad() {
     const QDate today = ctx_.clock.today();
     auto* dates = new QGroupBox(this);
     auto* dl = new QGridLayout(dates);
-    DTPicker1 = datePicker(dates, "DTPicker1", today);
-    DTPicker2 = datePicker(dates, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(dates, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(dates, "DTPicker2", ctx_.clock, {.day = today});
     Command1 = named(new controls::ButtonEx(QStringLiteral("Print"), dates), "Command1");
     dl->addWidget(new QLabel(QStringLiteral("From"), dates), 0, 0);
     dl->addWidget(DTPicker1, 0, 1);
@@ -137,13 +138,13 @@ void FrmInvLaporan::onLoad() {
     outer->addWidget(tabs, 1);
 
     connect(Command1, &QAbstractButton::clicked, this, [this] {
-        if (usd()) show(invoicePeriodReports(DTPicker1->date(), DTPicker2->date()));
+        if (usd()) show(invoicePeriodReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
     });
     connect(Command4, &QAbstractButton::clicked, this, [this] {
-        if (usd()) show(invoiceCustomerReports(DTPicker1->date(), DTPicker2->date(), TxtCustID->text()));
+        if (usd()) show(invoiceCustomerReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), TxtCustID->text()));
     });
     connect(command5, &QAbstractButton::clicked, this, [this] {
-        show(invoiceAreaReports(DTPicker1->date(), DTPicker2->date(), CmbWilayah->currentText()));
+        show(invoiceAreaReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), CmbWilayah->currentText()));
     });
     connect(browse, &QPushButton::clicked, this, [this] {
         lookup::ask(ctx_, *this, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust,Perusahaan"), 240);

@@ -1,4 +1,5 @@
 #include "reports/FrmOSGUdang.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "db/Error.h"
@@ -36,8 +37,8 @@ void FrmOSGUdang::onLoad() {
     auto* frame1 = named(new QGroupBox(QStringLiteral("Daily/Weekly Report"), this), "Frame1");
     auto* g = new QGridLayout(frame1);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = datePicker(frame1, "DTPicker1", today);
-    DTPicker2 = datePicker(frame1, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(frame1, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(frame1, "DTPicker2", ctx_.clock, {.day = today});
     Command1 = named(new controls::ButtonEx(QStringLiteral("Print"), frame1), "Command1");
     Cmd_sub = named(new QPushButton(QStringLiteral("DDL Sub WE"), frame1), "Cmd_sub");
     g->addWidget(named(new QLabel(QStringLiteral("Entry Date"), frame1), "Label1"), 0, 0);
@@ -52,8 +53,8 @@ void FrmOSGUdang::onLoad() {
     // kept hidden, as it has always been.
     Frame2 = named(new QGroupBox(QStringLiteral("Monthly Report"), this), "Frame2");
     auto* m = new QGridLayout(Frame2);
-    DTPicker3 = datePicker(Frame2, "DTPicker3", today);
-    DTPicker4 = datePicker(Frame2, "DTPicker4", today);
+    DTPicker3 = controls::dateBox(Frame2, "DTPicker3", ctx_.clock, {.day = today});
+    DTPicker4 = controls::dateBox(Frame2, "DTPicker4", ctx_.clock, {.day = today});
     Command2 = named(new QPushButton(QStringLiteral("&Print"), Frame2), "Command2");
     m->addWidget(named(new QLabel(QStringLiteral("Entry Date"), Frame2), "Label4"), 0, 0);
     m->addWidget(DTPicker3, 1, 0);
@@ -105,11 +106,11 @@ void FrmOSGUdang::onActivate() {
 void FrmOSGUdang::print() {
     // The key is read at the press: the opener sets the caption after the load.
     if (const MonitorMode* m = printModeFor(windowTitle(), ctx_.session.CurrentDivision))
-        run(*m, DTPicker1->date(), DTPicker2->date());
+        run(*m, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2));
 }
 
 void FrmOSGUdang::monthly() {
-    if (const MonitorMode* m = monthlyModeFor(windowTitle())) run(*m, DTPicker3->date(), DTPicker4->date());
+    if (const MonitorMode* m = monthlyModeFor(windowTitle())) run(*m, controls::dateOf(*DTPicker3), controls::dateOf(*DTPicker4));
 }
 
 void FrmOSGUdang::second() {
@@ -119,7 +120,7 @@ void FrmOSGUdang::second() {
                         platform::Icon::Stop);
         return;
     }
-    run(*m, DTPicker1->date(), DTPicker2->date());
+    run(*m, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2));
 }
 
 void FrmOSGUdang::run(const MonitorMode& mode, const QDate& from, const QDate& to) {

@@ -1,4 +1,5 @@
 #include "reports/ReportWindows.h"
+#include "controls/DateBox.h"
 
 #include "reports/private/MonitorWidgets_p.h"
 
@@ -106,8 +107,8 @@ void FrmProductionActivTrace::onLoad() {
 
     auto* date = new QGroupBox(QStringLiteral("Date"), this);
     auto* dl = new QGridLayout(date);
-    DTPicker1 = datePicker(date, "DTPicker1", today);
-    DTPicker2 = datePicker(date, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(date, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(date, "DTPicker2", ctx_.clock, {.day = today});
     CmbConID = named(new QComboBox(date), "CmbConID");
     fillCounts(ctx_.db, CmbConID);
     auto* cmdPrintTgl = button(date, QStringLiteral("SUBMIT"), "CmdPrintTgl");
@@ -146,7 +147,7 @@ void FrmProductionActivTrace::onLoad() {
         if (!TxtPo->text().isEmpty()) print(formulas::tracePo(TxtPo->text()));
     };
     auto byDate = [this] {
-        print(formulas::traceDates(DTPicker1->date(), DTPicker2->date(), CmbConID->currentText()));
+        print(formulas::traceDates(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), CmbConID->currentText()));
     };
     auto byProduct = [this] {
         const QString f = formulas::traceProduct(TxtProductFrom->text(), TxtCount->text(), TxtColor->text());
@@ -229,8 +230,8 @@ void FrmWIPOpt::onLoad() {
     setWindowTitle(QStringLiteral("WIP"));
     auto* g = new QGridLayout(this);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = datePicker(this, "DTPicker1", today);
-    DTPicker2 = datePicker(this, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     Combo1 = named(new QComboBox(this), "Combo1");
     fillCounts(ctx_.db, Combo1);
     Command1 = button(this, QStringLiteral("Print"), "Command1");
@@ -258,7 +259,7 @@ void FrmWIPOpt::onActivate() {
 }
 
 void FrmWIPOpt::sending() {
-    if (const auto p = wipSending(windowTitle(), DTPicker1->date(), DTPicker2->date()))
+    if (const auto p = wipSending(windowTitle(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)))
         (void)run(ctx_, p->templateName, p->formula);
 }
 
@@ -271,7 +272,7 @@ void FrmWIPOpt::transactions() {
                         platform::Icon::Information);
         return;
     }
-    if (const auto p = wipTransactions(windowTitle(), DTPicker1->date(), DTPicker2->date(), count))
+    if (const auto p = wipTransactions(windowTitle(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), count))
         (void)run(ctx_, p->templateName, p->formula);
 }
 
@@ -344,8 +345,8 @@ void Frm_Ratarata::onLoad() {
     setWindowTitle(QStringLiteral("Delivery Interval"));
     auto* g = new QGridLayout(this);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = datePicker(this, "DTPicker1", today);
-    DTPicker2 = datePicker(this, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     auto* std = button(this, QStringLiteral("View S&tandart Col"), "Cmd_STD");
     auto* spc = button(this, QStringLiteral("View Spe&cial Col"), "Cmd_SPC");
     auto* close = button(this, QStringLiteral("&Close"), "Cmd_Close");
@@ -358,7 +359,7 @@ void Frm_Ratarata::onLoad() {
     g->addWidget(close, 2, 2);
     auto print = [this](bool special) {
         return [this, special] {
-            const WindowPrint p = deliveryInterval(special, DTPicker1->date(), DTPicker2->date());
+            const WindowPrint p = deliveryInterval(special, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2));
             (void)run(ctx_, p.templateName, p.formula);
         };
     };

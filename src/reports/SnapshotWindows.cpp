@@ -1,4 +1,5 @@
 #include "reports/SnapshotWindows.h"
+#include "controls/DateBox.h"
 
 #include "reports/ReportWindows.h"
 
@@ -88,8 +89,8 @@ void FrmSOrderItem_02Trans::onLoad() {
     auto* dates = named(new QGroupBox(QStringLiteral("Start Date"), this), "Frame1");
     auto* dl = new QHBoxLayout(dates);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = datePicker(dates, "DTPicker1", today);
-    DTPicker2 = datePicker(dates, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(dates, "DTPicker1", ctx_.clock, {.day = today});
+    DTPicker2 = controls::dateBox(dates, "DTPicker2", ctx_.clock, {.day = today});
     dl->addWidget(DTPicker1);
     dl->addWidget(DTPicker2);
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
@@ -135,7 +136,7 @@ void FrmSOrderItem_02Trans::check() {
     std::optional<int> rows;
     try {
         rows = m == Mode::DyeingControl
-                   ? takeDyeingControl(ctx_.db, ctx_.runKey, DTPicker1->date(), DTPicker2->date(), progress)
+                   ? takeDyeingControl(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), progress)
                    : takeOpenOrderLines(ctx_.db, ctx_.runKey, progress);
     } catch (const db::Error& e) {
         ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The check could not be made:\n") + e.message()),

@@ -1,4 +1,5 @@
 #include "sales/FrmBrowsePO.h"
+#include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/Holds.h"
@@ -74,7 +75,7 @@ void FrmBrowsePO::onLoad() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     model_ = new ResultModel(this);
@@ -104,7 +105,7 @@ void FrmBrowsePO::onLoad() {
 
 void FrmBrowsePO::show(PoList list, const QString& text) {
     try {
-        model_->setResult(poPickList(ctx_.db, list, text, DTPicker1->date()));
+        model_->setResult(poPickList(ctx_.db, list, text, controls::dateOf(*DTPicker1)));
     } catch (const db::Error& e) {
         model_->clear();
         ctx_.ui.message(e.message(), QStringLiteral("Browse PO"), platform::Icon::Exclamation);

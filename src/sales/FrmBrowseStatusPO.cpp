@@ -1,4 +1,5 @@
 #include "sales/FrmBrowseStatusPO.h"
+#include "controls/DateBox.h"
 #include "db/BadValue.h"
 
 #include "controls/ButtonEx.h"
@@ -48,8 +49,8 @@ void FrmBrowseStatusPO::onLoad() {
     Text1 = named(new QLineEdit(this), "Text1");
     Text2 = named(new QLineEdit(this), "Text2");
     const QDate today = ctx_.clock.today();
-    DTPicker1 = datePicker(this, "DTPicker1", QDate(today.year(), today.month(), 1));
-    DTPicker2 = datePicker(this, "DTPicker2", today);
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
+    DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     model_ = new ResultModel(this);
     DataGrid1 = pickGrid(this, model_);
     // The area list is offered: "All AREA" prints every area.
@@ -140,7 +141,7 @@ void FrmBrowseStatusPO::view() {
                         platform::Icon::Information);
         return;
     }
-    print(statusCustomerPrint(notDelivered(), TxtCust->text(), DTPicker1->date(), DTPicker2->date()));
+    print(statusCustomerPrint(notDelivered(), TxtCust->text(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
 }
 
 FrmBrowseOutStandingPO::FrmBrowseOutStandingPO(core::AppContext& ctx) : ctx_(ctx) {}
@@ -152,7 +153,7 @@ void FrmBrowseOutStandingPO::onLoad() {
     v->addLayout(g);
     Text1 = named(new QLineEdit(this), "Text1");
     Text2 = named(new QLineEdit(this), "Text2");
-    DTPicker1 = datePicker(this, "DTPicker1", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
     auto* command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1");
     model_ = new ResultModel(this);
     DataGrid1 = pickGrid(this, model_);
@@ -180,7 +181,7 @@ void FrmBrowseOutStandingPO::list(int which, const QString& text) {
                               : which == 2 ? OutstandingList::ByCompany
                               : which == 3 ? OutstandingList::ByDate
                                            : OutstandingList::Opening;
-    fill(ctx_, model_, [&] { return outstandingPoList(ctx_.db, l, text, DTPicker1->date()); });
+    fill(ctx_, model_, [&] { return outstandingPoList(ctx_.db, l, text, controls::dateOf(*DTPicker1)); });
 }
 
 void FrmBrowseOutStandingPO::pick(int row) {

@@ -1,4 +1,5 @@
 #include "sales/FrmSOrderSalesOS.h"
+#include "controls/DateBox.h"
 #include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
@@ -24,8 +25,8 @@ void FrmSOrderSalesOS::onLoad() {
     auto* period = new QGroupBox(this);
     period->setObjectName(QStringLiteral("Frame1"));
     auto* pl = new QGridLayout(period);
-    DTPicker1 = datePicker(period, "DTPicker1", ctx_.clock.today());
-    DTPicker2 = datePicker(period, "DTPicker2", ctx_.clock.today());
+    DTPicker1 = controls::dateBox(period, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
+    DTPicker2 = controls::dateBox(period, "DTPicker2", ctx_.clock, {.day = ctx_.clock.today()});
     pl->addWidget(new QLabel(QStringLiteral("From"), period), 0, 0);
     pl->addWidget(DTPicker1, 0, 1);
     pl->addWidget(new QLabel(QStringLiteral("To"), period), 1, 0);
@@ -52,10 +53,10 @@ void FrmSOrderSalesOS::onLoad() {
     g->addWidget(command3, 2, 1);
 
     connect(command1, &QPushButton::clicked, this, [this] {
-        print(launcherPrint(property("judul").toString(), DTPicker1->date(), DTPicker2->date()));
+        print(launcherPrint(property("judul").toString(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
     });
     connect(command3, &QPushButton::clicked, this, [this] {
-        print(launcherCustomerPrint(DTPicker1->date(), DTPicker2->date(), TxtCustID->text()));
+        print(launcherCustomerPrint(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), TxtCustID->text()));
     });
     connect(command2, &QPushButton::clicked, this, [this] { unloadForm(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] {

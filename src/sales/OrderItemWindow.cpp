@@ -56,7 +56,7 @@ void OrderItemWindow::build() {
     CmdBrowseSupp = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowseSupp");
     LblKet = named(new QLabel(this), "LblKet");
     auto* lblDate = named(new QLabel(QStringLiteral("&Order Date"), this), "Label8");
-    TxtOrderDate = controls::blankableDate(this, "TxtOrderDate", kNoDate, ctx_.clock);
+    TxtOrderDate = controls::dateBox(this, "TxtOrderDate", ctx_.clock, {.none = kNoDate.date()});
     lblDate->setBuddy(TxtOrderDate);
     auto* lblDivisi = named(new QLabel(setup_.divisiCaption, this), "Label9");
     TxtDivisi = named(new QLineEdit(this), "TxtDivisi");

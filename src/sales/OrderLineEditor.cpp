@@ -1,4 +1,5 @@
 #include "sales/OrderLineEditor.h"
+#include "controls/DateBox.h"
 #include "db/BadValue.h"
 
 #include "controls/Holds.h"
@@ -70,9 +71,7 @@ void OrderLineEditor::build() {
     g->addWidget(new QLabel(QStringLiteral("Quantity :"), this), 2, 0);
     g->addWidget(TxtQuantity, 2, 1);
     addQuantityBoxes(g);
-    TxtExtDelDate = named(new QDateTimeEdit(this), "TxtExtDelDate");
-    TxtExtDelDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    TxtExtDelDate->setCalendarPopup(true);
+    TxtExtDelDate = controls::dateBox(this, "TxtExtDelDate", ctx_.clock);
     g->addWidget(new QLabel(QStringLiteral("Est Delivery Date"), this), 3, 0);
     g->addWidget(TxtExtDelDate, 3, 1);
 
@@ -239,7 +238,7 @@ void OrderLineEditor::ok() {
         if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     const QString qtyText = TxtQuantity->text().trimmed();
-    if (qtyText.isEmpty() || !TxtExtDelDate->dateTime().isValid()) {
+    if (qtyText.isEmpty() || !controls::dateTimeOf(*TxtExtDelDate).isValid()) {
         ctx_.ui.message(setup_.fillMessage, {}, platform::Icon::Exclamation);
         return;
     }
@@ -262,7 +261,7 @@ void OrderLineEditor::ok() {
     in.type = property("OrderType").toInt();
     in.productId = product;
     in.quantity = qty;
-    in.estDeliveryDate = TxtExtDelDate->date();
+    in.estDeliveryDate = controls::dateOf(*TxtExtDelDate);
     in.partId = TXtPartID->text();
     in.shippingInstructions = TxtShippIns->text();
     in.itemDescription = TxtItemDesc->text();

@@ -1,7 +1,6 @@
 #include "sales/ResultGrid.h"
 
 #include <QDateTime>
-#include <QDateTimeEdit>
 #include <QTableView>
 
 namespace sales {
@@ -67,13 +66,6 @@ QTableView* listGrid(QWidget* parent, ResultModel* model) {
 
 controls::PickGrid* pickGrid(QWidget* parent, ResultModel* model) {
     return asList(new controls::PickGrid(parent), model);
-}
-
-QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
-    auto* d = named(new QDateTimeEdit(QDateTime(day, QTime(0, 0)), parent), name);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
 }
 
 } // namespace sales

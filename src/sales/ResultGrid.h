@@ -6,7 +6,6 @@
 
 #include <QAbstractTableModel>
 
-class QDateTimeEdit;
 class QTableView;
 
 namespace sales {
@@ -43,7 +42,5 @@ template <class W> W* named(W* w, const char* name) {
 QTableView* listGrid(QWidget* parent, ResultModel* model);
 // "DataGrid1" of a picker: the same list, whose rows only the user chooses.
 controls::PickGrid* pickGrid(QWidget* parent, ResultModel* model);
-// A date picker on a day, written dd/MM/yyyy, with a calendar.
-QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day);
 
 } // namespace sales

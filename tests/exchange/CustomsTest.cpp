@@ -4,7 +4,7 @@
 #include "AppTest.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDateTimeEdit>
 #include <QTableWidget>
 

@@ -10,7 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
@@ -208,7 +208,7 @@ TEST_F(LabWindows, MatchingWindowAsksForAPrefixUntilThereIsOne) {
                                          "you want to create a matching code ?");
     EXPECT_EQ(ui().boxes().front().title, "ATTENTION");
     EXPECT_EQ(text(w, "TxtKodeWrn"), "WI*001");
-    EXPECT_EQ(control<QDateEdit>(w, "DTPicker1")->date(), kDay);
+    EXPECT_EQ(control<QDateTimeEdit>(w, "DTPicker1")->date(), kDay);
 
     // The colour dialog sets the caption; cancelling keeps the colour.
     struct Chooser : desktop::ColourChooser {

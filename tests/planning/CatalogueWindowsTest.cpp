@@ -3,7 +3,7 @@
 #include "planning/CatalogueWindows.h"
 #include "AppTest.h"
 
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>

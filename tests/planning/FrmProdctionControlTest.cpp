@@ -8,7 +8,7 @@
 #include "sales/OrderPostings.h"
 
 #include <QCalendarWidget>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimeEdit>
@@ -69,7 +69,7 @@ TEST_F(PlanningWindow, CreateContinueBrowseChangeAndLotOut) {
     EXPECT_EQ(f->windowTitle(), "FrmProdctionActivUPdate - For PC");
     EXPECT_EQ(text(f, "TxtWorkEffortID"), "W00001");
     EXPECT_EQ(f->mode(), FrmProdctionControl::Mode::New);
-    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), kNow.date());
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtSchedStart")->date(), kNow.date());
     EXPECT_EQ(control<QTimeEdit>(f, "Picker_DateTime")->time(), QTime(9, 0));
     EXPECT_FALSE(control(f, "TxtKd_Cust_Priroritas")->isVisible());
     EXPECT_LE(f->width(), 1366);
@@ -90,10 +90,10 @@ TEST_F(PlanningWindow, CreateContinueBrowseChangeAndLotOut) {
     EXPECT_EQ(text(f, "TxtMaterial"), "POLYESTER");
 
     // A start date picked before a picker survives it; the completion follows the start.
-    control<QDateEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 2, 12));
-    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedComp")->date(), QDate(2026, 2, 19));
+    control<QDateTimeEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 2, 12));
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtSchedComp")->date(), QDate(2026, 2, 19));
     f->activate();
-    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
 
     type(f, "TxtProductID", kP1);
     EXPECT_EQ(text(f, "TxtProColor"), "RED");
@@ -119,7 +119,7 @@ TEST_F(PlanningWindow, CreateContinueBrowseChangeAndLotOut) {
     EXPECT_EQ(text(f, "TxtProductID"), "");
     EXPECT_EQ(text(f, "TxtQuanToProd"), "");
     EXPECT_EQ(text(f, "TxtKd_Cust_Priroritas"), "");
-    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), kNow.date());
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtSchedStart")->date(), kNow.date());
 
     // Found again through Browse, shown, changed.
     windows().onShow("FrmProdutionList", [f](platform::Form&) {
@@ -134,7 +134,7 @@ TEST_F(PlanningWindow, CreateContinueBrowseChangeAndLotOut) {
     EXPECT_EQ(text(f, "TxtQuanToProd"), "100");
     EXPECT_EQ(text(f, "TxtFixedAss"), kMachine);
     EXPECT_EQ(text(f, "TxtPoId"), "PO-77");
-    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
     type(f, "TxtQuanToProd", "120");
     EXPECT_EQ(text(f, "TxtQuanToProdCH"), "30");
     ui().expectMessage(platform::Answer::Yes);
@@ -210,8 +210,8 @@ TEST_F(PlanningWindow, PrefillFromALot) {
 TEST_F(PlanningWindow, EmptiedDatesAreFilledAgainAndASaveNeedsBoth) {
     auto* f = openPlanning();
     showOnScreen(f);
-    auto* start = control<QDateEdit>(f, "TxtSchedStart");
-    auto* comp = control<QDateEdit>(f, "TxtSchedComp");
+    auto* start = control<QDateTimeEdit>(f, "TxtSchedStart");
+    auto* comp = control<QDateTimeEdit>(f, "TxtSchedComp");
     auto fill = [&] {
         type(f, "TxtFixedAss", kMachine);
         type(f, "TxtProductID", kP1);
@@ -260,7 +260,7 @@ TEST_F(PlanningWindow, EmptiedDatesAreFilledAgainAndASaveNeedsBoth) {
 TEST_F(PlanningWindow, AnActivationReplacesADateBeingTyped) {
     auto* f = openPlanning();
     showOnScreen(f);
-    auto* start = control<QDateEdit>(f, "TxtSchedStart");
+    auto* start = control<QDateTimeEdit>(f, "TxtSchedStart");
     type(f, "TxtWorkEffortID", "W00001");
     ASSERT_EQ(start->date(), planning::kNoDate);
     ASSERT_TRUE(tabInto(f, "TxtSchedStart"));
@@ -310,7 +310,7 @@ TEST_F(PlanningWindow, AChangeKeepsWhatTheStagesAndOthersWroteSinceItWasShown) {
     // What the planner changes is written.
     type(f, "TxtWorkEffortID", "W00001");
     control<QPlainTextEdit>(f, "TxtDesc")->setPlainText("Two shifts");
-    control<QDateEdit>(f, "TxtSchedComp")->setDate(QDate(2026, 3, 2));
+    control<QDateTimeEdit>(f, "TxtSchedComp")->setDate(QDate(2026, 3, 2));
     ui().expectMessage(platform::Answer::Yes);
     click(f, "CmdUpdate");
     EXPECT_EQ(db().value("SELECT Description FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toString(),

@@ -4,7 +4,7 @@
 #include "AppTest.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -195,7 +195,7 @@ TEST_F(LotWindows, LotsLeftEnteredWithTheComboKeysAndSaved) {
     type(f, "CboItemID(0)", "I-9");
     pressKey(f, "CboItemID(0)", Qt::Key_Return);
     type(f, "TxtGroup", "G2");
-    control<QDateEdit>(f, "TxtDate")->setDate(QDate(2026, 2, 9));
+    control<QDateTimeEdit>(f, "TxtDate")->setDate(QDate(2026, 2, 9));
     click(f, "Command1");
     EXPECT_TRUE(f->isUnloaded());
     const db::Result r =

@@ -11,7 +11,7 @@
 #include "reports/ReportEngine.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,10 +92,10 @@ TEST_F(SubWindows, ChangeConIdFromDyeingThenWarehouse) {
         pickFirst();
         click(&f, "CmdBrwsMtrl");
         EXPECT_EQ(text(&f, "TxtMaterial"), "POLYESTER");
-        control<QDateEdit>(&f, "TxtSchedStart")->setDate(QDate(2026, 2, 12));
-        EXPECT_EQ(control<QDateEdit>(&f, "TxtSchedComp")->date(), QDate(2026, 2, 19));
+        control<QDateTimeEdit>(&f, "TxtSchedStart")->setDate(QDate(2026, 2, 12));
+        EXPECT_EQ(control<QDateTimeEdit>(&f, "TxtSchedComp")->date(), QDate(2026, 2, 19));
         static_cast<platform::Form&>(f).activate();
-        EXPECT_EQ(control<QDateEdit>(&f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
+        EXPECT_EQ(control<QDateTimeEdit>(&f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
         // Enter and Escape do nothing here.
         pressKey(&f, "TxtQuanToProd", Qt::Key_Return);
         pressKey(&f, "TxtQuanToProd", Qt::Key_Escape);
@@ -122,7 +122,7 @@ TEST_F(SubWindows, ChangeConIdFromDyeingThenWarehouse) {
         EXPECT_EQ(f.property("NewFinishDye").toInt(), 1);
         EXPECT_EQ(text(&f, "TxtWorkEffortID"), "W00002");
         EXPECT_EQ(text(&f, "TxtProductID"), "");
-        EXPECT_EQ(control<QDateEdit>(&f, "TxtSchedStart")->date(), kNow.date());
+        EXPECT_EQ(control<QDateTimeEdit>(&f, "TxtSchedStart")->date(), kNow.date());
 
         type(&f, "TxtProductID", kP1);
         type(&f, "TxtQuanToProd", "40");
@@ -168,7 +168,7 @@ TEST_F(SubWindows, ShownWorkEffortIsChangedAndOthersAreRefused) {
     EXPECT_EQ(text(f, "TxtProductID"), kP1);
     EXPECT_EQ(text(f, "TxtQuanToProd"), "100");
     EXPECT_EQ(text(f, "TxtFixedAss"), kMachine);
-    EXPECT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
     // A stage shows its parent's product and cones, and is not saved.
     type(f, "TxtWorkEffortID", "B00001");
     EXPECT_EQ(text(f, "TxtProductID"), kP1);

@@ -9,7 +9,7 @@
 #include "production/FrmProdutionList.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -216,7 +216,7 @@ TEST_F(StageWindow, AReturnAsksNamingTheWorkEffortAndIsChosenForOneUpdate) {
         stagetest::report(db(), c, parent, 100);
     auto* f = openAs("inspector", "inspection", "4");
     type(f, "TxtWorkEffortID", stage('C', parent));
-    control<QDateEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 3, 15));
+    control<QDateTimeEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 3, 15));
     control<QRadioButton>(f, "Opt1")->setChecked(true);
 
     // No: nothing returned, and the option is off again.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,14 @@ void anotherWindowAndBack(QWidget& window) {
     other.hide();
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void wheelOver(QWidget& control, int angle) {
+    const QPoint at = control.rect().center();
+    QWidget* window = control.window();
+    QWindowSystemInterface::handleWheelEvent(window->windowHandle(), control.mapTo(window, at),
+                                             control.mapToGlobal(at), QPoint(), QPoint(0, angle));
+    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 } // namespace testsupport

@@ -1,6 +1,5 @@
 #include "TabWalk.h"
 
-#include "controls/DateBox.h"
 #include "platform/Form.h"
 
 #include <QAbstractScrollArea>
@@ -8,7 +7,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -262,41 +260,6 @@ QString focusedControl(QWidget* window) {
 
 QStringList tabFaults(QWidget& window) {
     return walkByTab(window).faults;
-}
-
-QStringList typedDateFaults(QWidget& window) {
-    QStringList faults;
-    const QString name = nameOf(window);
-    for (QDateTimeEdit* found : window.findChildren<QDateTimeEdit*>()) {
-        const QPointer<QDateTimeEdit> d = found;
-        if (window.isHidden()) break;
-        if (!d || !d->isVisible() || !d->isEnabled() || d->isReadOnly() || !controls::showsBlank(*d) ||
-            (d->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
-            continue;
-        QDate day(2026, 12, 4);
-        if (day <= d->minimumDate() || day > d->maximumDate()) day = d->minimumDate().addDays(1);
-        const QString typed = day.toString(QStringLiteral("ddMMyyyy"));
-        d->setFocus(Qt::TabFocusReason);
-        if (controlOf(window.focusWidget(), window) != d.data()) {
-            faults << QStringLiteral("%1: the empty date box %2 takes no focus").arg(name, controlName(d));
-            continue;
-        }
-        QTest::keyClicks(window.focusWidget(), typed);
-        if (!d) break;
-        if (const QLineEdit* line = d->findChild<QLineEdit*>(); line && line->text() != typed)
-            faults << QStringLiteral("%1: %2 shows \"%3\" as \"%4\" is typed")
-                          .arg(name, controlName(d), line->text(), typed);
-        QTest::keyPress(window.focusWidget(), Qt::Key_Tab);
-        if (QWidget* to = window.focusWidget(); to && !window.isHidden()) QTest::keyRelease(to, Qt::Key_Tab);
-        if (!d) break;
-        const QString want = day.toString(d->displayFormat());
-        if (d->date() != day || d->text() != want)
-            faults << QStringLiteral("%1: %2 holds %3 (\"%4\") after \"%5\" and Tab")
-                          .arg(name, controlName(d), d->date().toString(Qt::ISODate), d->text(), typed);
-        else if (controlOf(window.focusWidget(), window) == d.data())
-            faults << QStringLiteral("%1: Tab stays in %2 after a typed date").arg(name, controlName(d));
-    }
-    return faults;
 }
 
 } // namespace testsupport

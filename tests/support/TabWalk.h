@@ -5,6 +5,8 @@
 // The order Tab should take is the window's designed order where it has one
 // (kDesignedTabOrders), and otherwise reading order: down a column, then the
 // next column, left to right along a line. A step against it "jumps back".
+#include "DateTyping.h" // the walks type a date into each date box too
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -34,12 +36,6 @@ TabWalk walkByTab(QWidget& window);
 QString focusedControl(QWidget* window);
 
 QStringList tabFaults(QWidget& window);
-
-// Types a date, as eight digits without separators, into every empty date box
-// of the shown window that takes the focus, presses Tab, and reads the date back
-// from the box. The faults: a box that shows other than what is typed, holds
-// another date after Tab (or none), or keeps the focus.
-QStringList typedDateFaults(QWidget& window);
 
 // A window whose Tab order is designed rather than read off the screen: its
 // controls, by name, in the order Tab takes them (those not shown or disabled

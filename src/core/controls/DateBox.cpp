@@ -7,43 +7,25 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QValidator>
+#include <QWheelEvent>
 
 namespace controls {
 
 namespace {
-
-constexpr int kLongestTyped = 10; // dd/mm/yyyy
-
-bool isSeparator(QChar c) {
-    return c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
-}
-
-// Keys that only move or step inside a box.
-bool isEditingKey(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Insert:
-    case Qt::Key_Space:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool withCommandModifier(const QKeyEvent* e) {
     return e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -51,6 +33,40 @@ bool withCommandModifier(const QKeyEvent* e) {
 
 bool isFunctionKey(int key) {
     return key >= Qt::Key_F1 && key <= Qt::Key_F35;
+}
+
+bool isModifierAlone(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
+// Keys that only move the cursor in the typed text, Shift with them selecting.
+bool isCursorKey(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
+bool isStepKey(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+bool opensCalendar(const QKeyEvent* e) {
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    return (e->key() == Qt::Key_F4 && !withCommandModifier(e)) || (e->key() == Qt::Key_Down && alt);
+}
+
+// A key of the typed text's own editing (Ctrl+A, Cut, Copy, Paste, Undo).
+bool isEditShortcut(const QKeyEvent* e) {
+    return e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Cut) ||
+           e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Undo) ||
+           e->matches(QKeySequence::Redo);
+}
+
+// The text a key types: printable characters, no command held.
+QString typedBy(const QKeyEvent* e) {
+    if (withCommandModifier(e) || e->text().isEmpty()) return {};
+    for (const QChar c : e->text())
+        if (!c.isPrint()) return {};
+    return e->text();
 }
 
 void tell(const QString& text) {
@@ -112,33 +128,53 @@ private:
     bool pressed_ = false;
 };
 
-// An empty box holds its least date; its calendar would open there.
-class CalendarAtToday : public QObject {
+// The calendar opens at the typed date, the box's date or today, that day highlighted.
+class CalendarStart : public QObject {
 public:
-    CalendarAtToday(QDateTimeEdit& box, const platform::Clock& clock)
-        : QObject(&box), box_(box), clock_(clock) {}
+    CalendarStart(QObject* parent, std::function<QDate()> start) : QObject(parent), start_(std::move(start)) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show && showsBlank(box_)) {
-            const QDate today = clock_.today();
-            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
+        if (e->type() == QEvent::Show) {
+            auto* calendar = static_cast<QCalendarWidget*>(watched);
+            const QDate day = start_();
+            calendar->setSelectedDate(day);
+            calendar->setCurrentPage(day.year(), day.month());
         }
         return false;
     }
 
 private:
-    QDateTimeEdit& box_;
-    const platform::Clock& clock_;
+    std::function<QDate()> start_;
 };
 
-BlankDateTyping* typingOf(QDateTimeEdit& box) {
-    auto* typed = dynamic_cast<TypedDateBox*>(&box);
-    return typed ? &typed->typing() : nullptr;
+DateBox* dateBoxOf(QDateTimeEdit& box) {
+    return dynamic_cast<DateBox*>(&box);
+}
+
+bool showsTime(const QDateTimeEdit& box) {
+    return box.displayedSections() & QDateTimeEdit::TimeSections_Mask;
 }
 
 } // namespace
 
+std::optional<QDate> typedDate(const QString& text, std::optional<int> year) {
+    static const QRegularExpression separated(
+        QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})(?:[/.-](\\d{4}|\\d{2}))?$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4}|\\d{2})?$"));
+    const QString t = text.trimmed();
+    QRegularExpressionMatch m = separated.match(t);
+    if (!m.hasMatch()) m = digits.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString y = m.captured(3);
+    if (y.isEmpty() && !year) return std::nullopt;
+    int full = y.isEmpty() ? *year : y.toInt();
+    if (y.size() == 2) full += full < 30 ? 2000 : 1900;
+    const QDate d(full, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
 QDateTime dateTimeOf(QDateTimeEdit& box) {
-    if (BlankDateTyping* t = typingOf(box)) t->settleForRead();
+    if (DateBox* d = dateBoxOf(box)) d->settleForRead();
     return showsBlank(box) ? QDateTime() : box.dateTime();
 }
 
@@ -148,7 +184,7 @@ QDate dateOf(QDateTimeEdit& box) {
 }
 
 void setDateTime(QDateTimeEdit& box, const QDateTime& when) {
-    if (BlankDateTyping* t = typingOf(box)) t->drop();
+    if (DateBox* d = dateBoxOf(box)) d->drop();
     box.setDateTime(when.isValid() ? when : box.minimumDateTime());
 }
 
@@ -156,156 +192,387 @@ void setDate(QDateTimeEdit& box, const QDate& day) {
     setDateTime(box, day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime());
 }
 
-void openCalendarAtToday(QDateTimeEdit& box, const platform::Clock& clock) {
-    if (QCalendarWidget* calendar = box.calendarWidget())
-        calendar->installEventFilter(new CalendarAtToday(box, clock));
-}
-
-std::optional<QDate> typedDate(const QString& text) {
-    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
-    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
-    const QString t = text.trimmed();
-    QRegularExpressionMatch m = separated.match(t);
-    if (!m.hasMatch()) m = digits.match(t);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid()) return std::nullopt;
+DateBox* dateBox(QWidget* parent, const char* name, const platform::Clock& clock, const DateBoxStart& start) {
+    auto* d = new DateBox(parent, clock);
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(start.format);
+    if (start.none.isValid()) {
+        d->setMinimumDateTime(QDateTime(start.none, QTime(0, 0)));
+        d->setSpecialValueText(QStringLiteral(" "));
+        d->setDateTime(d->minimumDateTime());
+    }
+    if (start.day.isValid()) d->setDateTime(QDateTime(start.day, QTime(0, 0)));
     return d;
 }
 
-BlankDateTyping::BlankDateTyping(QDateTimeEdit& box, QLineEdit& line) : box_(box), line_(line) {
-    // A date set while text is typed (a calendar pick, the window's code, the
-    // wheel) is the box's: the typed text goes. The typing's own date comes
-    // after it has ended.
-    QObject::connect(&box_, &QDateTimeEdit::dateTimeChanged, &box_, [this] { drop(); });
+DateBox::DateBox(QWidget* parent, const platform::Clock& clock) : QDateTimeEdit(parent), clock_(clock) {
+    // The wheel gives no box the focus: over a box without it, it scrolls the window.
+    setFocusPolicy(Qt::StrongFocus);
+    setCalendarPopup(true);
+    QCalendarWidget* calendar = calendarWidget();
+    // The toolkit sets the box to each day the clerk browses to in the calendar,
+    // and back to its date on closing; here only a pick sets it.
+    if (QWidget* popup = calendar->parentWidget()) {
+        disconnect(popup, SIGNAL(newDateSelected(QDate)), this, nullptr);
+        disconnect(popup, SIGNAL(hidingCalendar(QDate)), this, nullptr);
+    }
+    calendar->installEventFilter(new CalendarStart(this, [this] { return calendarStart(); }));
+    // A day picked is the box's, the same date as it held too: the typed text goes.
+    const auto picked = [this] {
+        if (typing_) endTyping();
+    };
+    connect(calendar, &QCalendarWidget::activated, this, picked);
+    connect(calendar, &QCalendarWidget::clicked, this, picked);
+    // A date set while text is typed (a calendar pick, the window's code) is the
+    // box's: the typed text goes. The typing's own date comes after it has ended.
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { drop(); });
 }
 
-void BlankDateTyping::drop() {
+QDate DateBox::calendarStart() const {
+    if (typing_)
+        if (const std::optional<QDateTime> when = reading()) return when->date();
+    return showsBlank(*this) ? clock_.today() : date();
+}
+
+void DateBox::openCalendar() {
+    if (isReadOnly() || !calendarPopup()) return;
+    // The box opens it as a press on its arrow does.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    mousePressEvent(&press);
+}
+
+void DateBox::drop() {
+    if (!typing_) return;
+    release();
+}
+
+void DateBox::release() {
     typing_ = false;
     typed_.clear();
+    line().setValidator(validator_);
+    line().blockSignals(false);
 }
 
-bool BlankDateTyping::stillShown() {
-    // The blank set again over the blank tells of no change, but the box shows
-    // it in place of the typed text: that text is gone too. (Only the focus
-    // coming back, after a popup or another window, shows the typed text again.)
-    if (typing_ && line_.text() != typed_) drop();
+void DateBox::endTyping() {
+    release();
+    // Shown again as the box writes what it holds (the toolkit rewrites its text on any set).
+    const QSignalBlocker block(this);
+    setDateTime(dateTime());
+}
+
+bool DateBox::stillShown() {
+    // A date set over the same date tells of no change, but the box shows it in
+    // place of the typed text: that text is gone too. (Only the focus coming
+    // back, after a popup or another window, shows the typed text again.)
+    if (typing_ && line().text() != typed_) release();
     return typing_;
 }
 
-void BlankDateTyping::show() {
-    // The box's own reading of its text stays out of it: the typed text is not
-    // the box's date until it is settled (the box's validator would make
-    // 31/02/2026 into 28/02/2026 as it is typed).
-    const QSignalBlocker block(line_);
-    const QPointer<const QValidator> validator = line_.validator();
-    line_.setValidator(nullptr);
-    line_.setText(typing_ ? typed_ : box_.specialValueText());
-    line_.setCursorPosition(int(line_.text().size()));
-    line_.setValidator(validator);
+void DateBox::beginTyping(const QString& text) {
+    if (!typing_) {
+        // The box's own reading of its text stays out of it: the typed text is
+        // not the box's date until it is settled (the box's validator would make
+        // 31/12 into 30/06, or the year 26 into 1926, as it is typed).
+        validator_ = line().validator();
+        line().setValidator(nullptr);
+        line().blockSignals(true);
+        typing_ = true;
+    }
+    if (line().text() != text) line().setText(text);
+    typed_ = text;
 }
 
-bool BlankDateTyping::keyPress(QKeyEvent* e) {
-    const int key = e->key();
+void DateBox::edited() {
+    typed_ = line().text();
+    if (!typed_.isEmpty() || specialValueText().isEmpty()) return;
+    // An empty-capable box emptied of its text is empty.
+    release();
+    setDateTime(minimumDateTime());
+}
+
+void DateBox::insert(const QString& text) {
+    if (!stillShown()) beginTyping({}); // what is typed replaces what the box showed
+    line().insert(text);
+    edited();
+}
+
+void DateBox::paste() {
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (!text.isEmpty()) insert(text);
+}
+
+void DateBox::erase(bool back) {
     if (!stillShown()) {
-        if (!showsBlank(box_)) {
-            // Delete or Backspace over the whole date empties the box.
-            const bool wipe = (key == Qt::Key_Delete || key == Qt::Key_Backspace) &&
-                              !withCommandModifier(e) && line_.hasSelectedText() &&
-                              line_.selectedText() == line_.text();
-            if (!wipe || box_.specialValueText().isEmpty()) return false;
-            box_.setDateTime(box_.minimumDateTime());
-            show();
-            return true;
+        if (!line().hasSelectedText() && (back ? line().cursorPosition() == 0
+                                              : line().cursorPosition() >= line().text().size()))
+            return;
+        // Deleted from the date shown, the rest is typed text.
+        const int cursor = line().cursorPosition();
+        const int from = line().selectionStart(), length = int(line().selectedText().size());
+        beginTyping(line().text());
+        if (length > 0)
+            line().setSelection(from, length);
+        else
+            line().setCursorPosition(cursor);
+    }
+    if (back)
+        line().backspace();
+    else
+        line().del();
+    edited();
+}
+
+void DateBox::selectAll() {
+    line().selectAll();
+}
+
+std::optional<QDateTime> DateBox::reading() const {
+    QString text = typed_.trimmed();
+    QTime time = showsBlank(*this) ? QTime(0, 0) : dateTime().time();
+    if (showsTime(*this)) {
+        // The date, and the time after a blank as the box shows it.
+        static const QRegularExpression withTime(QStringLiteral("^(\\S+)\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?)$"));
+        if (const QRegularExpressionMatch m = withTime.match(text); m.hasMatch()) {
+            const QString t = m.captured(2);
+            time = QTime::fromString(t, t.count(QLatin1Char(':')) == 2 ? QStringLiteral("H:mm:ss")
+                                                                       : QStringLiteral("H:mm"));
+            if (!time.isValid()) return std::nullopt;
+            text = m.captured(1);
         }
-        // Nothing to take back from the blank.
-        if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && !withCommandModifier(e)) return true;
-        // The blank takes the first digit of a date; any other key is the box's.
-        if (withCommandModifier(e) || e->text().size() != 1 || !e->text().front().isDigit()) return false;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return !settle();
-    if (key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
-    if (withCommandModifier(e)) return true; // a key the window did not take: nothing to type
-    if (key == Qt::Key_Backspace) {
-        typed_.chop(1);
-    } else if (key == Qt::Key_Delete) {
-        typed_.clear();
-    } else if (e->text().size() == 1 && (e->text().front().isDigit() || isSeparator(e->text().front()))) {
-        if (typed_.size() < kLongestTyped) typed_ += e->text().front();
-    }
-    typing_ = !typed_.isEmpty();
-    show();
-    return true;
+    const bool showsYear = displayedSections() & QDateTimeEdit::YearSection;
+    const std::optional<int> year =
+        showsYear ? std::nullopt : std::optional<int>((showsBlank(*this) ? clock_.today() : date()).year());
+    std::optional<QDate> day = typedDate(text, year);
+    // A box that names the month takes its date as it shows it too ("21/Jun/2025", mended in place).
+    if (const QDate shown = locale().toDate(text, displayFormat());
+        !day && displayFormat().contains(QLatin1String("MMM")) && shown.isValid())
+        day = shown;
+    if (!day) return std::nullopt;
+    return QDateTime(*day, time);
 }
 
-bool BlankDateTyping::shortcutOverride(QKeyEvent* e) {
-    // A modifier pressed alone acts on nothing yet.
-    const bool modifierAlone = e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control ||
-                               e->key() == Qt::Key_Alt || e->key() == Qt::Key_Meta ||
-                               e->key() == Qt::Key_AltGr;
-    if (!stillShown() || e->key() == Qt::Key_Escape || modifierAlone) return false;
-    const bool typingKey = !withCommandModifier(e) && !isFunctionKey(e->key()) &&
-                           (isEditingKey(e->key()) || e->key() == Qt::Key_Return ||
-                            e->key() == Qt::Key_Enter || !e->text().isEmpty());
-    if (typingKey) return true;
-    // A key that acts on the window (an access key, a function key) acts on the date as shown.
-    return !settle();
-}
-
-void BlankDateTyping::focusIn() {
-    // Coming back (from a popup, another window, a refusal): the typed text as it was.
-    if (typing_) show();
-}
-
-bool BlankDateTyping::focusOut(QFocusEvent* e) {
-    if (!stillShown()) return true;
-    if (!platform::leavesForAnotherControl(box_, *e)) return false;
-    const QPointer<QWidget> window = box_.window();
-    if (settle()) return true;
-    if (e->reason() == Qt::MouseFocusReason && window) new SwallowedClick(*window);
-    return false;
-}
-
-QString BlankDateTyping::refusal(const std::optional<QDate>& d) const {
-    if (!d)
-        return QStringLiteral("\"%1\" is not a date. Type the day, month and year, as in 04/12/2026 or "
-                              "04122026.")
-            .arg(typed_);
-    if (*d <= box_.minimumDate() || *d > box_.maximumDate())
+QString DateBox::refusal(const std::optional<QDateTime>& when) const {
+    if (!when)
+        return showsTime(*this)
+                   ? QStringLiteral("\"%1\" is not a date. Type the day, month and year, as in 04/12/2026 or "
+                                    "04122026, and the time after them, as in 04/12/2026 14:30.")
+                         .arg(typed_)
+                   : QStringLiteral("\"%1\" is not a date. Type the day, month and year, as in 04/12/2026 or "
+                                    "04122026.")
+                         .arg(typed_);
+    // The least date of an empty-capable box is its blank, no date to type.
+    const bool blankable = !specialValueText().isEmpty();
+    const QDateTime least = minimumDateTime();
+    if ((blankable ? *when <= least : *when < least) || *when > maximumDateTime()) {
+        const QDate first = blankable ? least.date().addDays(1) : least.date();
         return QStringLiteral("%1 is not a date this box takes: type a date from %2 to %3.")
-            .arg(typed_, box_.minimumDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
-                 box_.maximumDate().toString(QStringLiteral("dd/MM/yyyy")));
+            .arg(typed_, first.toString(QStringLiteral("dd/MM/yyyy")),
+                 maximumDate().toString(QStringLiteral("dd/MM/yyyy")));
+    }
     return {};
 }
 
-void BlankDateTyping::refuse() {
+void DateBox::refuse() {
     // The typed text stays to be mended where it was typed.
-    show();
-    if (!box_.hasFocus()) box_.setFocus(Qt::OtherFocusReason);
+    line().setText(typed_);
+    if (!hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
-bool BlankDateTyping::settle() {
+bool DateBox::settle() {
     if (!stillShown()) return true;
-    const std::optional<QDate> d = typedDate(typed_);
-    if (const QString why = refusal(d); !why.isEmpty()) {
+    if (typed_.trimmed().isEmpty()) {
+        // Nothing typed over the date of a box that must hold one: it keeps it.
+        endTyping();
+        return true;
+    }
+    const std::optional<QDateTime> when = reading();
+    if (const QString why = refusal(when); !why.isEmpty()) {
         tell(why);
         refuse();
         return false;
     }
-    drop();
-    box_.setDateTime(QDateTime(*d, QTime(0, 0)));
+    release();
+    setDateTime(*when);
     return true;
 }
 
-void BlankDateTyping::settleForRead() {
+void DateBox::settleForRead() {
     if (!stillShown()) return;
-    const std::optional<QDate> d = typedDate(typed_);
-    if (const QString why = refusal(d); !why.isEmpty()) {
+    if (typed_.trimmed().isEmpty()) {
+        endTyping();
+        return;
+    }
+    const std::optional<QDateTime> when = reading();
+    if (const QString why = refusal(when); !why.isEmpty()) {
         refuse();
         throw NotADate(why.toStdString());
     }
-    drop();
-    box_.setDateTime(QDateTime(*d, QTime(0, 0)));
+    release();
+    setDateTime(*when);
+}
+
+bool DateBox::event(QEvent* e) {
+    if (e->type() != QEvent::ShortcutOverride) return QDateTimeEdit::event(e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    // The box's own keys, kept from the window's shortcuts.
+    bool own = opensCalendar(k) || isEditShortcut(k);
+    if (!own && stillShown() && k->key() != Qt::Key_Escape && !isModifierAlone(k->key())) {
+        const bool typingKey = !withCommandModifier(k) && !isFunctionKey(k->key()) &&
+                               (isCursorKey(k->key()) || isStepKey(k->key()) || k->key() == Qt::Key_Backspace ||
+                                k->key() == Qt::Key_Delete || k->key() == Qt::Key_Return ||
+                                k->key() == Qt::Key_Enter || !k->text().isEmpty());
+        // A key that acts on the window (an access key, a function key) acts on the date as shown.
+        own = typingKey || !settle();
+    }
+    if (!own) return QDateTimeEdit::event(e);
+    e->accept();
+    return true;
+}
+
+void DateBox::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    if (opensCalendar(e)) {
+        openCalendar();
+        return;
+    }
+    if (isReadOnly()) {
+        QDateTimeEdit::keyPressEvent(e);
+        return;
+    }
+    const bool typing = stillShown();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (typing && !settle()) return;
+        QDateTimeEdit::keyPressEvent(e);
+        return;
+    }
+    if (key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        QDateTimeEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) return paste();
+    if (e->matches(QKeySequence::SelectAll)) return selectAll();
+    if (e->matches(QKeySequence::Copy)) return line().copy();
+    if (e->matches(QKeySequence::Cut)) {
+        line().copy();
+        if (line().hasSelectedText()) erase(false);
+        return;
+    }
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && !withCommandModifier(e)) {
+        // Over the whole date, an empty-capable box is empty at once.
+        if (!typing && line().hasSelectedText() && line().selectedText() == line().text() &&
+            !specialValueText().isEmpty()) {
+            setDateTime(minimumDateTime());
+            return;
+        }
+        return erase(key == Qt::Key_Backspace);
+    }
+    if (const QString text = typedBy(e); !text.isEmpty()) {
+        // A blank starts nothing in the box (it would show as the empty box's blank).
+        if (typing || !text.trimmed().isEmpty()) insert(text);
+        return;
+    }
+    if (!typing) {
+        QDateTimeEdit::keyPressEvent(e);
+        return;
+    }
+    // Typing: the cursor moves in the typed text; nothing else is typed or steps.
+    if (isCursorKey(key) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        static_cast<QObject&>(line()).event(e);
+}
+
+void DateBox::focusInEvent(QFocusEvent* e) {
+    QDateTimeEdit::focusInEvent(e);
+    // Coming back (from a popup, another window, a refusal): the typed text as it was.
+    if (typing_ && line().text() != typed_) {
+        line().setText(typed_);
+        line().setCursorPosition(int(typed_.size()));
+    }
+}
+
+void DateBox::focusOutEvent(QFocusEvent* e) {
+    if (!stillShown()) {
+        QDateTimeEdit::focusOutEvent(e);
+        return;
+    }
+    if (platform::leavesForAnotherControl(*this, *e)) {
+        const QPointer<QWidget> window = this->window();
+        if (settle()) {
+            QDateTimeEdit::focusOutEvent(e);
+            return;
+        }
+        if (e->reason() == Qt::MouseFocusReason && window) new SwallowedClick(*window);
+    }
+    QWidget::focusOutEvent(e); // the typed text stays as it is
+}
+
+bool DateBox::focusNextPrevChild(bool next) {
+    if (typing_) {
+        if (!settle()) return true;
+        return QWidget::focusNextPrevChild(next);
+    }
+    if (showsBlank(*this)) return QWidget::focusNextPrevChild(next);
+    return QDateTimeEdit::focusNextPrevChild(next);
+}
+
+void DateBox::wheelEvent(QWheelEvent* e) {
+    if (!hasFocus() || typing_) {
+        e->ignore(); // the window under it scrolls
+        return;
+    }
+    QDateTimeEdit::wheelEvent(e);
+}
+
+void DateBox::contextMenuEvent(QContextMenuEvent* e) {
+    const QPointer<DateBox> self = this;
+    QMenu menu(this);
+    const bool editable = !isReadOnly();
+    const bool selected = line().hasSelectedText();
+    QAction* cut = menu.addAction(tr("Cu&t"));
+    cut->setEnabled(editable && selected);
+    QAction* copy = menu.addAction(tr("&Copy"));
+    copy->setEnabled(selected);
+    QAction* paste = menu.addAction(tr("&Paste"));
+    paste->setEnabled(editable && !QGuiApplication::clipboard()->text().trimmed().isEmpty());
+    menu.addSeparator();
+    QAction* all = menu.addAction(tr("Select All"));
+    all->setEnabled(!line().text().trimmed().isEmpty());
+    const QAction* chosen = menu.exec(e->globalPos());
+    if (!self || !chosen) return;
+    if (chosen == cut) {
+        line().copy();
+        erase(false);
+    } else if (chosen == copy) {
+        line().copy();
+    } else if (chosen == paste) {
+        this->paste();
+    } else if (chosen == all) {
+        selectAll();
+    }
+    e->accept();
+}
+
+void DateBox::stepBy(int steps) {
+    if (typing_) return;
+    // An empty box starts from today, not from the least date that stands for the blank.
+    if (showsBlank(*this)) {
+        setDateTime(QDateTime(clock_.today(), QTime(0, 0)));
+        return;
+    }
+    QDateTimeEdit::stepBy(steps);
+}
+
+QAbstractSpinBox::StepEnabled DateBox::stepEnabled() const {
+    if (typing_) return StepNone;
+    if (showsBlank(*this)) return StepUpEnabled | StepDownEnabled;
+    return QDateTimeEdit::stepEnabled();
 }
 
 } // namespace controls

@@ -1,43 +1,66 @@
 #pragma once
-// A date box the program may leave empty: its least date stands for "no date"
-// and shows as a blank.
+// The program's date box. Every box that shows a date, with or without its
+// time, is a DateBox made by dateBox(): a box that must hold a date and one the
+// window may leave empty (its least date stands for "no date" and shows as a
+// blank in every format) are typed, stepped and picked the same way.
 //
-// The clerk types a date into the blank as the box shows dates, day, month and
-// year, with or without the separators ("04/12/2026" or "04122026"); the box
-// shows it as it is typed. Leaving the box for another control of the window,
-// Enter, or a key that acts on the window (an access key, a function key)
-// makes it the box's date; a date that cannot be (31/02/2026) is refused with
-// a message and the focus stays in the box (the click that would have left it
-// acts on nothing). A popup menu, another window or the window closing leave
-// the typed text as it is. Delete or Backspace over the whole date empties the
-// box again. A box that holds a date keeps the toolkit's own editing of its
-// day, month and year.
+// Typing. The first character the clerk types replaces what the box showed,
+// wherever the cursor stood (after Ctrl+A, a double click, Home, or over a
+// selected part); Delete or Backspace edit the shown text in place. From then
+// on the box holds the typed text, edited as in any text box (the cursor, a
+// selection, Ctrl+A, Cut, Copy, Paste), and the text is not yet the box's date.
+// It is read whole when the clerk leaves the box for another control of the
+// window, presses Enter or a key that acts on the window (an access key, a
+// function key), or when the program reads the box (dateOf): the day, month
+// and year, with or without the separators "/", "-" or "." ("04/12/2026",
+// "04122026", "04/12/26", "041226"; a two-digit year falls in 1930 to 2029; a
+// box that shows no year takes the day and month alone). A box that shows the
+// time takes it after the date and a blank, as it shows it ("04/12/2026 14:30");
+// a date typed alone keeps the time the box held (midnight in an empty box).
+// A text that names no date the box takes (31/04/2026, letters, a date out of
+// its range) is refused with a message there: the typed text stays for the
+// clerk to mend and the focus stays in the box (the click that would have left
+// it acts on nothing). A popup menu, another window or the window closing leave
+// the typed text as it is. An empty-capable box emptied of its text (Ctrl+A and
+// Delete) is empty again; a box that must hold a date emptied of its text keeps
+// the date it held.
+//
+// Pasting, by Ctrl+V or the box's own menu (Cut, Copy, Paste, Select All), is
+// typing: the pasted text replaces what the box showed, or goes into the typed
+// text at the cursor.
 //
 // The typed text is the box's only until its date is set another way: a day
-// picked in the calendar, the window's code, the wheel. The box then shows and
-// holds that date and the typed text is gone.
+// picked in the calendar, the window's code. The box then shows and holds that
+// date and the typed text is gone.
 //
-// The program reads the box through dateOf() or dateTimeOf(), never through the
+// Up, Down, PageUp, PageDown and the wheel step the part of the date the cursor
+// is in; in an empty box they put today's date (the window's clock) first. The
+// wheel acts only on the box that has the focus: over any other box it scrolls
+// the window, and it never gives a box the focus.
+//
+// The calendar opens by its arrow, F4 or Alt+Down, at the typed date, else at
+// the box's date, else at today, with that day highlighted. The arrows move in
+// it without touching the box; Enter or a click picks the highlighted day,
+// Escape closes it and the box keeps what it held (and what was typed).
+//
+// The program reads a box through dateOf() or dateTimeOf(), never through the
 // toolkit's date(): the read settles a typed text first, wherever it comes from
 // (a tool button or a menu entry that takes no focus, a timer), so the program
-// never reads the blank while the box shows a date.
-//
-// The calendar of a blank box opens at today's month.
+// never reads another date than the box shows.
 //
 // Tab and Shift+Tab go through the day, month and year of a date as in any
 // date box, and on to the next control after them; from the blank, or from a
 // date just typed, they go on at once. (The toolkit's date box takes the blank
 // for a section it cannot leave, so Tab would stay in it for good.)
 #include <QDate>
-#include <QDateEdit>
+#include <QDateTime>
 #include <QDateTimeEdit>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QString>
-#include <QWidget>
 #include <optional>
 #include <stdexcept>
+
+class QLineEdit;
+class QValidator;
 
 namespace platform {
 class Clock;
@@ -50,10 +73,12 @@ inline bool showsBlank(const QDateTimeEdit& d) {
     return !d.specialValueText().isEmpty() && d.dateTime() == d.minimumDateTime();
 }
 
-// A date as a clerk types it into a date box: day, month and a four-digit year,
-// either separated by "/", "-" or "." ("4/12/2026") or as eight digits
-// ("04122026"). Nothing when the text names no day of the calendar.
-std::optional<QDate> typedDate(const QString& text);
+// A date as a clerk types it into a date box: day, month and year, separated by
+// "/", "-" or "." ("4/12/2026", "4/12/26") or as digits alone ("04122026",
+// "041226"). A two-digit year falls in 1930 to 2029. With `year` (a box that
+// shows no year), the day and month alone ("4/12", "0412") name that year's
+// day. Nothing when the text names no day of the calendar.
+std::optional<QDate> typedDate(const QString& text, std::optional<int> year = std::nullopt);
 
 // A read of a date box met a typed text that names no date the box takes. Its
 // text is the box's refusal; the action that read stops there and the guard
@@ -63,10 +88,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The date of a box made by blankableDate, for the program to use: invalid for
-// the blank. A typed text not yet settled is settled first; one that names no
-// date the box takes puts the focus back in the box and throws NotADate. Other
-// date boxes are read as they stand.
+// The date of a box, for the program to use: invalid for the blank. A typed text
+// not yet settled is settled first; one that names no date the box takes puts
+// the focus back in the box and throws NotADate.
 QDate dateOf(QDateTimeEdit& box);
 QDateTime dateTimeOf(QDateTimeEdit& box);
 // Sets the box's date, the blank for an invalid one. A typed text goes with it,
@@ -74,107 +98,76 @@ QDateTime dateTimeOf(QDateTimeEdit& box);
 void setDate(QDateTimeEdit& box, const QDate& day);
 void setDateTime(QDateTimeEdit& box, const QDateTime& when);
 
-// The typing of a date into a blank box; the box forwards its keys, focus and
-// Tab to it.
-class BlankDateTyping {
+class DateBox : public QDateTimeEdit {
 public:
-    BlankDateTyping(QDateTimeEdit& box, QLineEdit& line);
+    DateBox(QWidget* parent, const platform::Clock& clock);
 
+    // Whether the box holds a typed text, and the text.
     bool typing() const { return typing_; }
     const QString& typed() const { return typed_; }
-
-    // A key press; true when it was the typing's (the box passes on the others).
-    bool keyPress(QKeyEvent* e);
-    // Before a key reaches the box: true when the box keeps it from the window's
-    // shortcuts (a key of the typing, or one refused with the typed date).
-    bool shortcutOverride(QKeyEvent* e);
-    // Focus is leaving: true when the box is to go on as a box does (the typed
-    // date is its date, or nothing was typed); false when the typed text stays
-    // (a popup, another window, the window closing, a refused date).
-    bool focusOut(QFocusEvent* e);
-    void focusIn();
-    // Makes the typed date the box's; false, with a message, when it names no
-    // date the box takes: the typed text stays and the focus is put back.
+    // Makes the typed text the box's date; false, with a message, when it names
+    // no date the box takes: the typed text stays and the focus is put back.
     bool settle();
     // settle() for a read: the refusal is thrown as NotADate, not shown.
     void settleForRead();
     // The box's date was set another way: the typed text goes.
     void drop();
-
-private:
-    // Whether text is typed and the box shows it.
-    bool stillShown();
-    // Why the typed text is no date the box takes; empty when it is one.
-    QString refusal(const std::optional<QDate>& d) const;
-    void refuse();
-    void show();
-    QDateTimeEdit& box_;
-    QLineEdit& line_;
-    QString typed_;
-    bool typing_ = false;
-};
-
-// What dateOf() and setDate() find in every box made by blankableDate.
-class TypedDateBox {
-public:
-    virtual ~TypedDateBox() = default;
-    virtual BlankDateTyping& typing() = 0;
-};
-
-template <class Edit> class Blankable : public Edit, public TypedDateBox {
-public:
-    explicit Blankable(QWidget* parent = nullptr) : Edit(parent), typing_(*this, *this->lineEdit()) {}
-    BlankDateTyping& typing() override { return typing_; }
+    // The calendar, as its arrow opens it.
+    void openCalendar();
 
 protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::ShortcutOverride && typing_.shortcutOverride(static_cast<QKeyEvent*>(e))) {
-            e->accept();
-            return true;
-        }
-        return Edit::event(e);
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!typing_.keyPress(e)) Edit::keyPressEvent(e);
-    }
-    void focusInEvent(QFocusEvent* e) override {
-        Edit::focusInEvent(e);
-        typing_.focusIn();
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        if (typing_.focusOut(e))
-            Edit::focusOutEvent(e);
-        else
-            QWidget::focusOutEvent(e); // the typed text stays as it is
-    }
-    bool focusNextPrevChild(bool next) override {
-        if (typing_.typing()) {
-            if (!typing_.settle()) return true;
-            return QWidget::focusNextPrevChild(next);
-        }
-        if (showsBlank(*this)) return QWidget::focusNextPrevChild(next);
-        return Edit::focusNextPrevChild(next);
-    }
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
 
 private:
-    BlankDateTyping typing_;
+    QLineEdit& line() const { return *lineEdit(); }
+    // Whether text is typed and the box shows it.
+    bool stillShown();
+    // Starts a typed text from `text`, the cursor and selection left as they are.
+    void beginTyping(const QString& text);
+    // The typed text after an edit of the line; an empty one ends it.
+    void edited();
+    // Ends the typing and shows what the box holds.
+    void endTyping();
+    // The line back to the box's own reading of it.
+    void release();
+    void insert(const QString& text);
+    void paste();
+    // Cut or Delete over what the box shows: the selection, or the character at
+    // the cursor (`back`: before it).
+    void erase(bool back);
+    void selectAll();
+    // What the typed text names, and why it is refused (empty when it is not).
+    std::optional<QDateTime> reading() const;
+    QString refusal(const std::optional<QDateTime>& when) const;
+    void refuse();
+    QDate calendarStart() const;
+
+    const platform::Clock& clock_;
+    QString typed_;
+    bool typing_ = false;
+    const QValidator* validator_ = nullptr; // the box's own, put aside while typing
 };
 
-// The calendar of a blank box opens at the clock's month, not at the least date.
-void openCalendarAtToday(QDateTimeEdit& box, const platform::Clock& clock);
+// How a date box starts.
+struct DateBoxStart {
+    // What it shows, as the toolkit writes it ("dd/MM/yyyy", "dd/MM/yy", "dd/MM/yyyy HH:mm").
+    QString format = QStringLiteral("dd/MM/yyyy");
+    // The day it holds at first, at midnight; invalid: the toolkit's first day
+    // (01/01/2000), or the blank.
+    QDate day{};
+    // Valid for a box the window may leave empty: its least date, shown as a blank.
+    QDate none{};
+};
 
-// A dd/MM/yyyy box with a calendar whose least date, `none`, shows as a blank.
-// Edit is QDateTimeEdit or QDateEdit.
-template <class Edit = QDateTimeEdit>
-Edit* blankableDate(QWidget* parent, const char* name, const QDateTime& none, const platform::Clock& clock) {
-    auto* d = new Blankable<Edit>(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setMinimumDateTime(none);
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setCalendarPopup(true);
-    openCalendarAtToday(*d, clock);
-    return d;
-}
+// A date box with a calendar.
+DateBox* dateBox(QWidget* parent, const char* name, const platform::Clock& clock, const DateBoxStart& start = {});
 
 } // namespace controls

@@ -34,16 +34,3 @@ inline void setCell(QTableWidget* g, int row, int col, const QString& text) {
 }
 
 } // namespace exchange
-
-#include <QDateTimeEdit>
-
-namespace exchange {
-
-inline QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
-    auto* d = named(new QDateTimeEdit(QDateTime(day, QTime(0, 0)), parent), name);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-} // namespace exchange

@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -21,14 +20,6 @@ namespace reports {
 template <class W> W* named(W* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
-}
-
-// A date picker on a day, written dd/MM/yyyy, with a calendar.
-inline QDateTimeEdit* datePicker(QWidget* parent, const char* name, const QDate& day) {
-    auto* d = named(new QDateTimeEdit(day, parent), name);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
 }
 
 // A function key pressed in a box runs a command (F1 in the work-effort boxes...).

@@ -1,7 +1,9 @@
-// A date box the program may leave empty takes a date typed by the keyboard,
-// keeps what it shows, and refuses a date that cannot be at the box. A date
-// set another way (the calendar, the program) replaces the typed text; a read
-// settles it, whatever control the read comes from.
+// The program's date box, of every kind the windows have (a date, an empty-capable
+// date, a two-digit year, a month by name, a date and time), takes a date typed
+// by the keyboard or pasted, over what it holds, keeps what it shows, and refuses
+// a date that cannot be at the box. Arrows and the wheel step it; the calendar
+// opens from the keyboard. A date set another way (the calendar, the program)
+// replaces the typed text; a read settles it, whatever control the read comes from.
 #include "controls/DateBox.h"
 #include "Gestures.h"
 #include "platform/Clock.h"
@@ -10,6 +12,11 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
@@ -43,8 +50,15 @@ TEST(TypedDate, ReadsDayMonthAndYearWithOrWithoutSeparators) {
         {"29022026", {}},
         {"00/12/2026", {}},
         {"04/13/2026", {}},
-        {"04/12/26", {}},
-        {"041226", {}},
+        {"04/12/26", QDate(2026, 12, 4)},
+        {"041226", QDate(2026, 12, 4)},
+        {"31/12/29", QDate(2029, 12, 31)},
+        {"01/01/30", QDate(1930, 1, 1)},
+        {"31/04/2026", {}},
+        {"29/02/2027", {}},
+        {"4 Dec 2026", {}},
+        {"04/12/202", {}},
+        {"0412", {}},
         {"0412202", {}},
         {"04/12/20266", {}},
         {"", {}},
@@ -55,6 +69,10 @@ TEST(TypedDate, ReadsDayMonthAndYearWithOrWithoutSeparators) {
         const std::optional<QDate> d = controls::typedDate(QLatin1String(c.typed));
         EXPECT_EQ(d.value_or(QDate()), c.date);
     }
+    // A box that shows no year takes the day and month alone, in the year given.
+    EXPECT_EQ(controls::typedDate("0412", 2026).value_or(QDate()), QDate(2026, 12, 4));
+    EXPECT_EQ(controls::typedDate("4/12", 2026).value_or(QDate()), QDate(2026, 12, 4));
+    EXPECT_EQ(controls::typedDate("31/04", 2026).value_or(QDate()), QDate());
 }
 
 // A window with a box before, the date box, a box after, a button with an access
@@ -69,8 +87,7 @@ protected:
         auto* l = new QVBoxLayout(&window);
         before = new QLineEdit(&window);
         before->setObjectName("Before");
-        date = controls::blankableDate(&window, "Date", kNone, clock);
-        date->setDateTime(kNone);
+        date = controls::dateBox(&window, "Date", clock, {.none = kNone.date()});
         after = new QLineEdit(&window);
         after->setObjectName("After");
         save = new QPushButton("&Save", &window);
@@ -105,6 +122,17 @@ protected:
         tab();
         ASSERT_TRUE(inDate());
         QTest::keyClicks(focus(), typed);
+    }
+    // The date box made anew as another kind of the program's date boxes.
+    void remake(const controls::DateBoxStart& start) {
+        auto* l = static_cast<QVBoxLayout*>(window.layout());
+        const int at = l->indexOf(date);
+        delete date;
+        date = controls::dateBox(&window, "Date", clock, start);
+        l->insertWidget(at, date);
+        QWidget::setTabOrder(before, date);
+        QWidget::setTabOrder(date, after);
+        date->show();
     }
     QStringList boxes() const {
         QStringList out;
@@ -174,7 +202,7 @@ TEST_F(DateBox, ShowsTheDateAsTypedAndTabKeepsItAndMovesOn) {
 }
 
 TEST_F(DateBox, ADateThatCannotBeIsRefusedAtTheBoxAndTheFocusStays) {
-    for (const char* typed : {"31/02/2026", "0412202", "04/12/26", "01/01/1900"}) {
+    for (const char* typed : {"31/02/2026", "0412202", "04/12/2", "01/01/1900"}) {
         SCOPED_TRACE(typed);
         ui.clearBoxes();
         date->setDateTime(kNone);
@@ -316,20 +344,6 @@ TEST_F(DateBox, DeleteOrBackspaceOverTheWholeDateEmptiesTheBox) {
     }
 }
 
-// A box that holds a date is edited in its day, month and year as any date box.
-TEST_F(DateBox, ABoxThatHoldsADateKeepsItsSectionEditing) {
-    date->setDateTime(QDateTime(QDate(2026, 1, 15), QTime(0, 0)));
-    before->setFocus(Qt::TabFocusReason);
-    tab();
-    ASSERT_TRUE(inDate());
-    QTest::keyClicks(focus(), "20");
-    EXPECT_EQ(date->date(), QDate(2026, 1, 20));
-    for (int i = 0; i < 3 && inDate(); ++i)
-        tab();
-    EXPECT_EQ(focus(), after);
-    EXPECT_EQ(date->date(), QDate(2026, 1, 20));
-}
-
 // A day picked in the calendar after typing, all of a date or a part, is the
 // box's: the typed text goes, and Tab keeps the day picked. The calendar of the
 // blank opens at the clock's month.
@@ -456,6 +470,270 @@ TEST_F(DateBox, AReadFromAControlThatTakesNoFocusSettlesTheTypedDate) {
     EXPECT_EQ(controls::dateOf(*date), QDate());
     date->setDate(QDate(2026, 3, 1));
     EXPECT_EQ(controls::dateOf(*date), QDate(2026, 3, 1));
+}
+
+// Every kind of date box the windows have.
+struct Kind {
+    const char* name;
+    controls::DateBoxStart start;
+    QTime time; // of the dates it holds
+};
+const Kind kKinds[] = {
+    {"dd/MM/yyyy", {}, QTime(0, 0)},
+    {"dd/MM/yyyy, empty-capable", {.none = kNone.date()}, QTime(0, 0)},
+    {"dd/MM/yy", {.format = "dd/MM/yy"}, QTime(0, 0)},
+    {"dd/MM/yy, empty-capable", {.format = "dd/MM/yy", .none = QDate(1752, 9, 14)}, QTime(0, 0)},
+    {"dd/MMM/yyyy", {.format = "dd/MMM/yyyy"}, QTime(0, 0)},
+    {"dd/MM/yyyy HH:mm", {.format = "dd/MM/yyyy HH:mm"}, QTime(14, 30)},
+};
+
+// A key, with its modifiers, a text typed, or a double click on the box's start.
+struct Step {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    const char* text = nullptr;
+    bool doubleClick = false;
+};
+Step key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return {k, m};
+}
+Step typed(const char* t) {
+    return {Qt::Key_unknown, Qt::NoModifier, t};
+}
+const Step kCtrlA = key(Qt::Key_A, Qt::ControlModifier);
+const Step kHome = key(Qt::Key_Home);
+
+// The clerk Tabs into the box (its day selected), does the steps and Tabs on;
+// the box then holds `want`, or refuses the text `refused` with a message and
+// keeps what it held.
+TEST_F(DateBox, EveryKindOfBoxTakesADateAsTypedOverWhatItHolds) {
+    const QDate held(2025, 6, 1);
+    const struct {
+        const char* what;
+        QDate holds; // invalid: the blank (only in an empty-capable box)
+        std::vector<Step> steps;
+        QDate want;           // invalid: the blank
+        const char* refused;  // the typed text refused, or nothing
+        QTime time = QTime(); // typed with the date (only in a box that shows the time)
+        bool leave = true;    // Tab after the steps (else a read settles it)
+        bool blankWhenEmptyCapable = false; // an empty-capable box is empty after the steps
+    } rows[] = {
+        {"Ctrl+A, dd/mm/yyyy", held, {kCtrlA, typed("04/12/2026")}, QDate(2026, 12, 4), nullptr},
+        {"Ctrl+A, the 31st after a 30-day month", held, {kCtrlA, typed("31/12/2026")}, QDate(2026, 12, 31), nullptr},
+        {"Home, ddmmyyyy", held, {kHome, typed("31122026")}, QDate(2026, 12, 31), nullptr},
+        {"a double click, ddmmyyyy", held, {Step{.doubleClick = true}, typed("04122026")}, QDate(2026, 12, 4),
+         nullptr},
+        {"over the day selected", held, {typed("04.12.2026")}, QDate(2026, 12, 4), nullptr},
+        {"dd-mm-yy", held, {kCtrlA, typed("04-12-26")}, QDate(2026, 12, 4), nullptr},
+        {"ddmmyy, the year 30", held, {kHome, typed("040130")}, QDate(1930, 1, 4), nullptr},
+        {"29/02 in a common year", QDate(2026, 1, 15), {kHome, typed("29022027")}, {}, "29022027"},
+        {"31/04", held, {kCtrlA, typed("31/04/2026")}, {}, "31/04/2026"},
+        {"letters", held, {kCtrlA, typed("4 Dec 2026")}, {}, "4 Dec 2026"},
+        {"Ctrl+A while typing", held, {kHome, typed("0101"), kCtrlA, typed("04122026")}, QDate(2026, 12, 4),
+         nullptr},
+        {"mended in place: Home, Delete, a digit", held, {kHome, key(Qt::Key_Delete), typed("2")},
+         QDate(2025, 6, 21), nullptr},
+        {"Ctrl+A, Delete", held, {kCtrlA, key(Qt::Key_Delete)}, held, nullptr, {}, true, true},
+        {"into the blank", {}, {typed("04122026")}, QDate(2026, 12, 4), nullptr},
+        {"a date and time", held, {kCtrlA, typed("04/12/2026 09:15")}, QDate(2026, 12, 4), nullptr, QTime(9, 15)},
+        {"Up steps the day", held, {key(Qt::Key_Up)}, QDate(2025, 6, 2), nullptr, {}, false},
+        {"Up in the blank: today", {}, {key(Qt::Key_Up)}, clock.today(), nullptr, {}, false},
+        {"PageDown in the blank: today", {}, {key(Qt::Key_PageDown)}, clock.today(), nullptr, {}, false},
+    };
+    for (const Kind& kind : kKinds) {
+        remake(kind.start);
+        const bool emptyCapable = kind.start.none.isValid();
+        const bool showsTime = kind.time != QTime(0, 0);
+        for (const auto& row : rows) {
+            if ((!row.holds.isValid() && !emptyCapable) || (row.time.isValid() && !showsTime)) continue;
+            SCOPED_TRACE(std::string(kind.name) + ": " + row.what);
+            ui.clearBoxes();
+            const QDateTime was = row.holds.isValid() ? QDateTime(row.holds, kind.time) : date->minimumDateTime();
+            controls::setDateTime(*date, was);
+            typeIntoDate({});
+            for (const Step& step : row.steps) {
+                QWidget* line = date->findChild<QLineEdit*>();
+                if (step.doubleClick)
+                    QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+                else if (step.text)
+                    QTest::keyClicks(focus(), QLatin1String(step.text));
+                else
+                    QTest::keyClick(focus(), step.key, step.modifiers);
+            }
+            if (row.leave) tab();
+            if (row.refused) {
+                ASSERT_EQ(ui.boxes().size(), 1u);
+                EXPECT_TRUE(ui.boxes()[0].text.contains(QLatin1String(row.refused)))
+                    << ui.boxes()[0].text.toStdString();
+                EXPECT_TRUE(inDate());
+                EXPECT_EQ(shown(), QLatin1String(row.refused)) << "the typed text is kept for correction";
+                EXPECT_EQ(date->dateTime(), was);
+                EXPECT_THROW(controls::dateOf(*date), controls::NotADate);
+                continue;
+            }
+            EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+            if (row.leave) {
+                EXPECT_EQ(focus(), after);
+            }
+            if (row.blankWhenEmptyCapable && emptyCapable) {
+                EXPECT_EQ(controls::dateOf(*date), QDate());
+                EXPECT_EQ(shown(), " ");
+                continue;
+            }
+            const QDateTime want(row.want, row.time.isValid() ? row.time
+                                           : row.holds.isValid() ? kind.time
+                                                                 : QTime(0, 0));
+            EXPECT_EQ(controls::dateTimeOf(*date), want);
+            EXPECT_EQ(shown(), date->locale().toString(want, date->displayFormat()));
+        }
+    }
+}
+
+// Ctrl+V and the box's own menu paste as typing does: into the blank, over a date,
+// or into the typed text at the cursor; the read and Tab take the pasted date.
+TEST_F(DateBox, APastedDateIsTypedAndTheBoxsMenuCutsCopiesPastesAndSelects) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("04/12/2026"));
+    typeIntoDate({});
+    QTest::keyClick(focus(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(), "04/12/2026");
+    EXPECT_EQ(controls::dateOf(*date), QDate(2026, 12, 4));
+    // Over a date it holds.
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 31122027 "));
+    QTest::keyClick(focus(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(), "31122027");
+    tab();
+    EXPECT_EQ(focus(), after);
+    EXPECT_EQ(date->date(), QDate(2027, 12, 31));
+    EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+
+    // The box's own menu: an entry chosen as the clerk does.
+    const auto fromMenu = [&](const QString& entry) {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            for (QAction* a : menu->actions())
+                if (a->text().remove(QLatin1Char('&')) == entry) {
+                    ASSERT_TRUE(a->isEnabled()) << entry.toStdString();
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+            ADD_FAILURE() << "no entry " << entry.toStdString();
+        });
+        QWidget* line = date->findChild<QLineEdit*>();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(4, 4), line->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(line, &e);
+        // The test platform gives the window back no activation when a menu closes.
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(inDate());
+    };
+    typeIntoDate({});
+    fromMenu(QStringLiteral("Select All"));
+    fromMenu(QStringLiteral("Copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "31/12/2027");
+    fromMenu(QStringLiteral("Cut"));
+    EXPECT_TRUE(controls::showsBlank(*date)) << "all of the date cut from an empty-capable box empties it";
+    QGuiApplication::clipboard()->setText(QStringLiteral("05012027"));
+    fromMenu(QStringLiteral("Paste"));
+    EXPECT_EQ(shown(), "05012027");
+    tab();
+    EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+    EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+}
+
+// The wheel over an empty box the clerk is not in leaves it empty and without
+// the focus, and scrolls the window; in the box, it starts from today.
+TEST_F(DateBox, TheWheelStepsOnlyTheBoxThatHasTheFocus) {
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    auto* first = new QLineEdit(page);
+    auto* box = controls::dateBox(page, "Date", clock, {.none = kNone.date()});
+    l->addWidget(first);
+    l->addWidget(box);
+    l->addSpacing(2000);
+    area.setWidget(page);
+    area.resize(300, 200);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    first->setFocus();
+    const auto wheel = [&] { testsupport::wheelOver(*box->findChild<QLineEdit*>(), -120); };
+    wheel();
+    EXPECT_TRUE(controls::showsBlank(*box));
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the window scrolls";
+    area.verticalScrollBar()->setValue(0);
+    box->setFocus();
+    wheel();
+    EXPECT_EQ(controls::dateOf(*box), clock.today());
+}
+
+// F4 and Alt+Down open the calendar at the box's date, the typed date or today;
+// the arrows move in it and leave the box alone; Escape closes it on what the
+// box held, Enter picks the highlighted day.
+TEST_F(DateBox, TheCalendarOpensAndPicksFromTheKeyboard) {
+    const auto open = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+        QTest::keyClick(focus(), k, m);
+        QCalendarWidget* c = date->calendarWidget();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->isVisible(); }, 1000));
+        return c;
+    };
+    const auto press = [&](QCalendarWidget* c, Qt::Key k) {
+        QWidget* view = c->findChild<QTableView*>();
+        QTest::keyClick(QApplication::focusWidget() && c->isAncestorOf(QApplication::focusWidget())
+                            ? QApplication::focusWidget()
+                            : view,
+                        k);
+    };
+    const QDate held(2025, 6, 1);
+    for (const auto& opener : {std::pair{Qt::Key_F4, Qt::KeyboardModifiers()},
+                               std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        SCOPED_TRACE(opener.first == Qt::Key_F4 ? "F4" : "Alt+Down");
+        date->setDate(held);
+        typeIntoDate({});
+        QCalendarWidget* c = open(opener.first, opener.second);
+        EXPECT_EQ(c->selectedDate(), held);
+        press(c, Qt::Key_Right);
+        EXPECT_EQ(c->selectedDate(), held.addDays(1));
+        EXPECT_EQ(date->date(), held) << "browsing sets nothing";
+        press(c, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible() && inDate(); }, 1000));
+        EXPECT_EQ(date->date(), held);
+        c = open(opener.first, opener.second);
+        press(c, Qt::Key_Right);
+        press(c, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible(); }, 1000));
+        EXPECT_EQ(date->date(), held.addDays(1));
+
+        // An empty box's opens at today, highlighted, and Enter picks it.
+        controls::setDate(*date, {});
+        c = open(opener.first, opener.second);
+        EXPECT_EQ(c->selectedDate(), clock.today());
+        press(c, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible(); }, 1000));
+        EXPECT_EQ(controls::dateOf(*date), clock.today());
+
+        // A typed date: the calendar opens at it, no message; Escape leaves the text.
+        controls::setDate(*date, {});
+        typeIntoDate("04122026");
+        c = open(opener.first, opener.second);
+        EXPECT_EQ(c->selectedDate(), QDate(2026, 12, 4));
+        press(c, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible() && inDate(); }, 1000));
+        EXPECT_EQ(shown(), "04122026");
+        // A partial one: the box's date or today, and still no message.
+        QTest::keyClick(focus(), Qt::Key_Backspace);
+        c = open(opener.first, opener.second);
+        EXPECT_EQ(c->selectedDate(), clock.today());
+        press(c, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible() && inDate(); }, 1000));
+        EXPECT_EQ(shown(), "0412202");
+        EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+        controls::setDate(*date, {});
+    }
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "DateTyping.h"
+
+#include "TabWalk.h"
+#include "controls/DateBox.h"
+#include "platform/Form.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace testsupport {
+
+namespace {
+
+QString nameOf(const QWidget& window) {
+    auto* f = qobject_cast<const platform::Form*>(&window);
+    return f && !f->formName().isEmpty() ? f->formName() : window.objectName();
+}
+
+// A day of the box's range unlike `held` in its day, month and year, the first
+// of a few that a box's own editing would get wrong (the 31st over a shorter
+// month, the 29th of February).
+QDate dayOtherThan(const QDateTimeEdit& d, const QDate& held) {
+    const bool blankable = !d.specialValueText().isEmpty();
+    for (const QDate day : {QDate(2026, 12, 31), QDate(2028, 2, 29), QDate(2027, 1, 4), QDate(2024, 3, 30)}) {
+        const bool inRange = (blankable ? day > d.minimumDate() : day >= d.minimumDate()) && day <= d.maximumDate();
+        if (inRange && (!held.isValid() || (day.day() != held.day() && day.month() != held.month() &&
+                                            day.year() != held.year())))
+            return day;
+    }
+    return blankable ? d.minimumDate().addDays(1) : d.minimumDate();
+}
+
+struct Typing {
+    const char* how;
+    Qt::Key key;                  // pressed before typing, with `modifier`
+    Qt::KeyboardModifier modifier;
+    const char* form;             // how the date is typed
+};
+
+} // namespace
+
+QStringList typedDateFaults(QWidget& window) {
+    QStringList faults;
+    const QString name = nameOf(window);
+    // Into the blank as it comes; over a held date by Ctrl+A and by Home.
+    const Typing intoBlank{"into the empty box", Qt::Key_unknown, Qt::NoModifier, "ddMMyyyy"};
+    const Typing overHeld[] = {{"after Ctrl+A", Qt::Key_A, Qt::ControlModifier, "dd/MM/yyyy"},
+                               {"after Home", Qt::Key_Home, Qt::NoModifier, "ddMMyyyy"}};
+    for (QDateTimeEdit* found : window.findChildren<QDateTimeEdit*>()) {
+        const QPointer<QDateTimeEdit> d = found;
+        if (window.isHidden()) break;
+        if (!d || !d->isVisible() || !d->isEnabled() || d->isReadOnly() || !d->calendarWidget() ||
+            (d->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        const bool blank = controls::showsBlank(*d);
+        std::vector<Typing> ways;
+        if (blank)
+            ways.push_back(intoBlank);
+        else
+            ways.assign(std::begin(overHeld), std::end(overHeld));
+        for (const Typing& way : ways) {
+            if (!d || window.isHidden()) break;
+            const QDateTime held = d->dateTime();
+            const QDate day = dayOtherThan(*d, blank ? QDate() : held.date());
+            const QString typed = day.toString(QLatin1String(way.form));
+            const QString box = d->objectName();
+            d->setFocus(Qt::TabFocusReason);
+            if (focusedControl(&window) != box) {
+                faults << QStringLiteral("%1: the date box %2 takes no focus").arg(name, box);
+                break;
+            }
+            if (way.key != Qt::Key_unknown) QTest::keyClick(window.focusWidget(), way.key, way.modifier);
+            QTest::keyClicks(window.focusWidget(), typed);
+            if (!d) break;
+            if (const QLineEdit* line = d->findChild<QLineEdit*>(); line && line->text() != typed)
+                faults << QStringLiteral("%1: %2 shows \"%3\" as \"%4\" is typed %5")
+                              .arg(name, box, line->text(), typed, QLatin1String(way.how));
+            QTest::keyPress(window.focusWidget(), Qt::Key_Tab);
+            if (QWidget* to = window.focusWidget(); to && !window.isHidden()) QTest::keyRelease(to, Qt::Key_Tab);
+            if (!d) break;
+            // A box that shows the time keeps the time it held.
+            const QDateTime want(day, blank ? QTime(0, 0) : held.time());
+            if (d->dateTime() != want || d->text() != want.toString(d->displayFormat()))
+                faults << QStringLiteral("%1: %2 holds %3 (\"%4\") after \"%5\" typed %6 and Tab")
+                              .arg(name, box, d->dateTime().toString(Qt::ISODate), d->text(), typed,
+                                   QLatin1String(way.how));
+            else if (focusedControl(&window) == box)
+                faults << QStringLiteral("%1: Tab stays in %2 after a typed date").arg(name, box);
+        }
+    }
+    return faults;
+}
+
+} // namespace testsupport

@@ -7,6 +7,7 @@
 #include "db/StatementObserver.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -70,6 +71,126 @@ TEST(Database, ValuesRoundTripThroughEveryColumnType) {
     const qint64 a = d.insertReturningId("INSERT INTO Logged (Note) VALUES (?)", {"x"}, "Recno");
     const qint64 b = d.insertReturningId("INSERT INTO Logged (Note) VALUES (?)", {"y"}, "Recno");
     EXPECT_EQ(b, a + 1);
+}
+
+// An amount comes back as it was stored, on every read path. PostgreSQL keeps
+// NUMERIC's digits; SQLite holds a fraction as a REAL, which keeps 15
+// significant digits: a longer amount reads as that REAL's shortest digits.
+TEST(Database, AnAmountIsReadAsItIsStored) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    const char* const amounts[] = {"12345678901234.5678", "-12345678901234.5678", "99999999999.9999",
+                                   "1234567.8912",        "0.0001",               "-0.0001",
+                                   "1500.0000",           "0.1000",               "922337203685477.0000"};
+    QStringList codes;
+    for (const char* a : amounts) {
+        codes << QStringLiteral("a%1").arg(codes.size());
+        d.exec("INSERT INTO Sample (Code, Amount, Qty) VALUES (?, ?, ?)",
+               {codes.last(), db::Money::parse(QLatin1String(a))->toVariant(), 0.1});
+    }
+    auto stored = [&](const QString& text) {
+        int significant = 0;
+        for (const QChar c : QString(text).remove(QRegularExpression("^[-0.]*|0*$")))
+            significant += c.isDigit();
+        if (testsupport::usingPostgres() || significant <= 15 || !text.contains(QLatin1Char('.'))) return text;
+        return db::Money::parse(QString::number(text.toDouble(), 'f', QLocale::FloatingPointShortest))->toString();
+    };
+    const QString one = QStringLiteral("SELECT Amount FROM Sample WHERE Code = ?");
+    for (int i = 0; i < codes.size(); ++i) {
+        const QString want = stored(QLatin1String(amounts[i]));
+        SCOPED_TRACE(amounts[i]);
+        EXPECT_EQ(db::Money::fromVariant(d.value(one, {codes[i]})).toString(), want);
+        EXPECT_EQ(db::Money::fromVariant(d.query(one, {codes[i]}).at(0, 0)).toString(), want);
+        db::Cursor c = d.cursor(one, {codes[i]});
+        ASSERT_TRUE(c.next());
+        EXPECT_EQ(db::Money::fromVariant(c.value(0)).toString(), want);
+    }
+    // The server's own arithmetic, read as exactly.
+    EXPECT_EQ(db::Money::fromVariant(d.value("SELECT sum(Amount) FROM Sample WHERE Code IN (?, ?, ?)",
+                                             {codes[0], codes[2], codes[3]}))
+                  .toString(),
+              testsupport::usingPostgres() ? "12445680135802.4589" : stored("12445680135802.4589"));
+    // Every other reader sees the numbers as before: an amount a double holds
+    // as a double, whatever the engine, and a double column as one.
+    const db::Result r = d.query("SELECT Amount, Qty FROM Sample WHERE Code = ?", {codes[3]});
+    EXPECT_EQ(r.at(0, 0).typeId(), QMetaType::Double);
+    EXPECT_EQ(r.at(0, 0).toString(), "1234567.8912");
+    EXPECT_EQ(r.at(0, 1).typeId(), QMetaType::Double);
+    EXPECT_EQ(d.value(one, {codes[6]}).toInt(), 1500);
+}
+
+// A value is written in one form whichever way its statement runs: a fraction
+// into a whole-number column is the same refusal, or the same stored value,
+// by exec(), by a statement that returns rows, and by a cursor.
+TEST(Database, AFractionIntoAWholeNumberColumnIsWrittenOneWay) {
+    TestDb t(false);
+    auto& d = t.db();
+    d.execScript("CREATE TABLE Whole (k INTEGER, n INTEGER, b BIGINT)");
+    const QString insert = QStringLiteral("INSERT INTO Whole (k, n, b) VALUES (?, ?, ?)");
+    const QString update = QStringLiteral("UPDATE Whole SET n = ?, b = ? WHERE k = ?");
+    struct Outcome {
+        bool refused = false;
+        bool badValue = false;
+        QString stored;
+        bool operator==(const Outcome&) const = default;
+    };
+    int key = 0;
+    // Runs one write of v into both columns, then reads what it left.
+    auto attempt = [&](const QVariant& v, bool byUpdate, const std::function<void(const QString&, const db::Params&)>& run) {
+        const int k = ++key;
+        Outcome o;
+        try {
+            if (byUpdate) {
+                d.exec(insert, {k, 0, 0});
+                run(update, {v, v, k});
+            } else {
+                run(insert, {k, v, v});
+            }
+        } catch (const db::Error& e) {
+            o.refused = true;
+            o.badValue = db::isBadValue(e);
+        }
+        o.stored = d.value("SELECT CAST(n AS TEXT) || '|' || CAST(b AS TEXT) FROM Whole WHERE k = ?", {k}).toString();
+        return o;
+    };
+    const std::function<void(const QString&, const db::Params&)> paths[] = {
+        [&](const QString& sql, const db::Params& p) { d.exec(sql, p); },
+        [&](const QString& sql, const db::Params& p) { d.value(sql + " RETURNING k", p); },
+        [&](const QString& sql, const db::Params& p) { d.query(sql + " RETURNING k", p); },
+        [&](const QString& sql, const db::Params& p) {
+            db::Cursor c = d.cursor(sql + " RETURNING k", p);
+            while (c.next()) {
+            }
+        },
+    };
+    const struct {
+        const char* name;
+        QVariant value;
+        bool fraction; // refused by a server that checks its column's type
+    } cases[] = {
+        {"a half", 2.5, true},          {"a tenth as a float", 0.1f, true},
+        {"less than a half", -2.5, true}, {"a half as text", QStringLiteral("2.5"), true},
+        {"a whole double", 3.0, false}, {"a whole float", 3.0f, false},
+        {"an integer", 7, false},
+    };
+    for (const auto& c : cases)
+        for (const bool byUpdate : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byUpdate ? ", updated" : ", inserted"));
+            const Outcome byExec = attempt(c.value, byUpdate, paths[0]);
+            for (size_t p = 1; p < std::size(paths); ++p) {
+                const Outcome other = attempt(c.value, byUpdate, paths[p]);
+                EXPECT_EQ(other.refused, byExec.refused) << "path " << p;
+                EXPECT_EQ(other.badValue, byExec.badValue) << "path " << p;
+                EXPECT_EQ(other.stored, byExec.stored) << "path " << p << ": " << other.stored.toStdString()
+                                                       << " beside " << byExec.stored.toStdString();
+            }
+            if (testsupport::usingPostgres() && c.fraction) {
+                EXPECT_TRUE(byExec.refused && byExec.badValue);
+            } else if (!c.fraction) {
+                EXPECT_FALSE(byExec.refused);
+            }
+        }
 }
 
 TEST(Database, ACursorHandsOverTheSameRowsAsTheResultOneAtATime) {

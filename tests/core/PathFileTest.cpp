@@ -85,6 +85,9 @@ TEST(ConnectionString, Grammar) {
     s = db::parseConnectionString("Provider=MySQL;Server=m;Database=web;UID=u;PWD=p");
     EXPECT_EQ(s.engine, db::Engine::MySQL);
     EXPECT_EQ(s.host, "m");
+    s = db::parseConnectionString("Provider=PostgreSQL;Database=d;PASSWD=p;sslmode=require");
+    EXPECT_EQ(s.password, "p");
+    EXPECT_EQ(s.options, "sslmode=require");
     s = db::parseConnectionString("Provider=ODBC;DSN=Accounting;UID=x");
     EXPECT_EQ(s.engine, db::Engine::ODBC);
     EXPECT_EQ(s.dataSource, "DSN=Accounting;UID=x");
@@ -101,6 +104,27 @@ TEST(ConnectionString, Grammar) {
                             // the drivers' further options cannot carry a ";"
                             "Provider=PostgreSQL;Database=d;sslmode='a;b'", "Provider=ODBC;DSN={x"}) {
         EXPECT_THROW(db::parseConnectionString(bad), db::Error) << bad;
+    }
+    // An entry that cannot be read is named by its place, never by its text.
+    const struct {
+        const char* text;
+        const char* message;
+    } named[] = {
+        {"Provider=SQLite;junk;Data Source=x.db", "Connection string: entry 2 has no value"},
+        {"Provider=SQLite; ;Data Source='x.db", "Connection string: entry 2 has an unclosed quote"},
+        {"Provider=ODBC;DSN={x", "Connection string: entry 2 has an unclosed \"{\""},
+        {"Provider=PostgreSQL;Database=d;Port=abc", "Connection string: entry 3 gives no port number"},
+        {"Provider=PostgreSQL;Database=d;sslmode='a;b'",
+         "Connection string: entry 3 holds a \";\" in its value, which the driver cannot take"},
+        {"Provider=PostgreSQL;Database=d;Password=a;bc=d", "Connection string: entry 4 is no setting of PostgreSQL"},
+    };
+    for (const auto& c : named) {
+        try {
+            db::parseConnectionString(QString::fromLatin1(c.text));
+            ADD_FAILURE() << c.text << ": read";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message)) << c.text;
+        }
     }
 }
 
@@ -138,6 +162,22 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         "Provider=MySQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;PWD=s3cret",
         // a password key without its "=" does not show what follows it
         "Provider=ODBC;DSN=NoSuchOrders;PWD s3cret",
+        // a password holding a ";" written without quotes: its rest is no entry
+        // of its own, nor an option a driver names
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;s3cret",
+        "Provider=MySQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;s3cret",
+        "Provider=ODBC;DSN=NoSuchOrders;UID=u;PWD=ab12;s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;s3cret=x",
+        "Provider=MySQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;PWD=ab12;s3cret=x",
+        "Provider=ODBC;DSN=NoSuchOrders;UID=u;PWD=ab12;s3cret=x",
+        "Provider=ODBC;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=d;Uid=u;PWD=ab12;s3cret=x",
+        "Provider=PostgreSQL;Host=127.0.0.1;Database=d;Password=ab12;s3cret='x",
+        "Provider=PostgreSQL;Host=127.0.0.1;Database=d;Password=ab12;Port=s3cret",
+        // PASSWD, and a URL's password
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;PASSWD=ab12s3cret",
+        "Provider=ODBC;DSN=NoSuchOrders;UID=u;PASSWD=ab12s3cret",
+        "Provider=PostgreSQL;Host=postgresql://u:ab12s3cret@127.0.0.1:1;Database=d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12s3cret@127.0.0.1:1/d",
     };
     int n = 0;
     for (const char* text : failing) {
@@ -146,9 +186,11 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
                                QStringLiteral("secret_%1").arg(++n));
             ADD_FAILURE() << text << ": opened";
         } catch (const db::Error& e) {
-            EXPECT_FALSE(e.message().contains(QLatin1String("s3cret"), Qt::CaseInsensitive))
-                << text << ": " << e.what();
-            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String("s3cret"))) << text;
+            for (const char* part : {"s3cret", "ab12"}) {
+                EXPECT_FALSE(e.message().contains(QLatin1String(part), Qt::CaseInsensitive))
+                    << text << ": " << e.what();
+                EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String(part))) << text;
+            }
         }
     }
 
@@ -164,6 +206,10 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         {"[unixODBC]Connect failed: PWD=s3cret\nnext line", "[unixODBC]Connect failed: PWD=***\nnext line"},
         {"password authentication failed for user \"u\"", "password authentication failed for user \"u\""},
         {"DSN=Orders;UID=clerk", "DSN=Orders;UID=clerk"},
+        {"DSN=Orders;PASSWD=s3cret;UID=clerk", "DSN=Orders;PASSWD=***;UID=clerk"},
+        {"could not translate host name \"postgresql://u:s3:cret@h:1\" to address",
+         "could not translate host name \"postgresql://u:***@h:1\" to address"},
+        {"postgresql://h:5432/d and u@h", "postgresql://h:5432/d and u@h"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::withoutPasswords(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown)) << c.text;

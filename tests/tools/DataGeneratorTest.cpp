@@ -255,6 +255,25 @@ TEST_F(GeneratedYear, EachInvoiceBillsOneDeliveryOrderInFull) {
     }
 }
 
+// A year's invoice totals, read one by one and added up by the program, come
+// to the server's own SUM to the last of their four decimals.
+TEST_F(GeneratedYear, AYearsInvoiceTotalsAddUpToTheServersSum) {
+    const db::Params year{QDate(2025, 1, 1), QDate(2026, 1, 1)};
+    const QString where = QStringLiteral(" FROM SalesInvoice WHERE TglFaktur >= ? AND TglFaktur < ?");
+    db::Money total, due;
+    int invoices = 0;
+    db::Cursor c = d().cursor("SELECT Total, TotalDue" + where, year);
+    while (c.next()) {
+        total += db::Money::fromVariant(c.value(0));
+        due += db::Money::fromVariant(c.value(1));
+        ++invoices;
+    }
+    ASSERT_GT(invoices, 10);
+    const db::Result sums = d().query("SELECT SUM(Total), SUM(TotalDue)" + where, year);
+    EXPECT_EQ(db::Money::fromVariant(sums.at(0, 0)).toString(), total.toString());
+    EXPECT_EQ(db::Money::fromVariant(sums.at(0, 1)).toString(), due.toString());
+}
+
 TEST_F(GeneratedYear, PurchaseOrdersAreReceivedNeverPastWhatWasOrdered) {
     const datagen::PurchasingMade& p = made_.purchasing;
     EXPECT_GT(p.orders, 0);

@@ -3,42 +3,47 @@
 #include "db/Error.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <libpq-fe.h>
 
 namespace db {
 
 namespace {
 
 // The word that makes a key a password's, however it is written: "Password",
-// "PWD", "pwd", "Pass Word" (the blanks in a key are not read); withoutPasswords
-// also takes the drivers' own keys around it ("SSLPassword", "PASSWORD2").
-constexpr char kPasswordWord[] = R"((?:p\s*a\s*s\s*s\s*w\s*o\s*r\s*d|p\s*w\s*d))";
+// "PWD", "PASSWD", "pwd", "Pass Word" (the blanks in a key are not read);
+// withoutPasswords also takes the drivers' own keys around it ("SSLPassword",
+// "PASSWORD2").
+constexpr char kPasswordWord[] = R"((?:p\s*a\s*s\s*s\s*w\s*(?:o\s*r\s*)?d|p\s*w\s*d))";
 
 struct Pair {
     QString key, value;
     bool braced = false; // written as ODBC writes such a value, {a;b}, braces kept
+    int entry = 0;       // its place in the string, from 1: what a message names it by
 };
+
+// An entry the parser cannot take is named by its place, never by its text:
+// a password holding a ";" written without quotes reads as further entries.
+[[noreturn]] void badEntry(int entry, const QString& what) {
+    throw Error(Error::Kind::Connection, QStringLiteral("Connection string: entry %1 %2").arg(entry).arg(what));
+}
 
 // Splits "k=v;k2='v;2';k3={v;3}" into ordered pairs.
 QList<Pair> splitPairs(const QString& s) {
     QList<Pair> out;
     int i = 0;
     const int n = s.size();
+    int entry = 0;
     while (i < n) {
         while (i < n && (s[i].isSpace() || s[i] == QLatin1Char(';')))
             ++i;
         if (i >= n) break;
+        ++entry;
         const int eq = s.indexOf(QLatin1Char('='), i);
         const int semi = s.indexOf(QLatin1Char(';'), i);
-        if (eq < 0 || (semi >= 0 && semi < eq)) {
-            // A password key written without its "=" is named, not what follows it.
-            QString stray = s.mid(i, semi < 0 ? -1 : semi - i).trimmed();
-            static const QRegularExpression password(QLatin1String(R"(^\w*?)") + QLatin1String(kPasswordWord),
-                                                     QRegularExpression::CaseInsensitiveOption);
-            if (const auto m = password.match(stray); m.hasMatch()) stray = m.captured(0);
-            throw Error(Error::Kind::Connection,
-                        QStringLiteral("Connection string: \"%1\" has no value").arg(stray));
-        }
+        if (eq < 0 || (semi >= 0 && semi < eq)) badEntry(entry, QStringLiteral("has no value"));
         Pair p;
+        p.entry = entry;
         p.key = s.mid(i, eq - i).trimmed();
         i = eq + 1;
         while (i < n && s[i] == QLatin1Char(' '))
@@ -46,9 +51,7 @@ QList<Pair> splitPairs(const QString& s) {
         if (i < n && (s[i] == QLatin1Char('"') || s[i] == QLatin1Char('\''))) {
             const QChar q = s[i++];
             for (;;) {
-                if (i >= n)
-                    throw Error(Error::Kind::Connection,
-                                QStringLiteral("Connection string: unclosed quote after %1=").arg(p.key));
+                if (i >= n) badEntry(entry, QStringLiteral("has an unclosed quote"));
                 if (s[i] == q) {
                     if (i + 1 < n && s[i + 1] == q) { // doubled quote stands for itself
                         p.value += q;
@@ -66,9 +69,7 @@ QList<Pair> splitPairs(const QString& s) {
             // ODBC's own quoting: up to the closing brace, "}}" standing for one.
             const int from = i++;
             for (;;) {
-                if (i >= n)
-                    throw Error(Error::Kind::Connection,
-                                QStringLiteral("Connection string: unclosed \"{\" after %1=").arg(p.key));
+                if (i >= n) badEntry(entry, QStringLiteral("has an unclosed \"{\""));
                 if (s[i] == QLatin1Char('}')) {
                     if (i + 1 < n && s[i + 1] == QLatin1Char('}')) {
                         i += 2;
@@ -118,14 +119,30 @@ QString quoted(const QString& v) {
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
+// Whether libpq takes `key` in a connection (its keywords, as it spells them).
+bool libpqKeyword(const QString& key) {
+    static const QSet<QString> keywords = [] {
+        QSet<QString> out;
+        PQconninfoOption* all = PQconndefaults();
+        for (const PQconninfoOption* o = all; o && o->keyword; ++o)
+            out.insert(QString::fromLatin1(o->keyword));
+        PQconninfoFree(all);
+        return out;
+    }();
+    return keywords.contains(key);
+}
+
 // Further options of the PostgreSQL and MySQL drivers: "key=value" joined by
-// ";", which the drivers split again with no way to quote one.
-QString driverOptions(const QList<Pair>& extra) {
+// ";", which the drivers split again with no way to quote one. On PostgreSQL
+// a key libpq does not take is refused here, by its place: libpq would name
+// it, and it may be the rest of a password that holds a ";".
+QString driverOptions(const QList<Pair>& extra, Engine e) {
     QStringList out;
     for (const Pair& p : extra) {
         if (p.value.contains(QLatin1Char(';')) || p.key.contains(QLatin1Char(';')))
-            throw Error(Error::Kind::Connection,
-                        QStringLiteral("Connection string: the value of %1 cannot hold \";\"").arg(p.key));
+            badEntry(p.entry, QStringLiteral("holds a \";\" in its value, which the driver cannot take"));
+        if (e == Engine::PostgreSQL && !libpqKeyword(p.key))
+            badEntry(p.entry, QStringLiteral("is no setting of PostgreSQL"));
         out << p.key + QLatin1Char('=') + p.value;
     }
     return out.join(QLatin1Char(';'));
@@ -140,8 +157,25 @@ QString withoutPasswords(const QString& text) {
         QLatin1String(R"((?<!\w)(\w*)") + QLatin1String(kPasswordWord) +
             QLatin1String(R"(\w*\s*=\s*)(\{(?:\}\}|[^}])*\}?|"(?:""|[^"])*"?|'(?:''|[^'])*'?|[^;\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
+    // A URL's password: scheme://user:password@host.
+    static const QRegularExpression url(QStringLiteral(R"((://[^\s:/@;'"]*:)[^\s@]*@)"));
     QString out = text;
-    return out.replace(pair, QStringLiteral("\\1***"));
+    out.replace(pair, QStringLiteral("\\1***"));
+    return out.replace(url, QStringLiteral("\\1***@"));
+}
+
+QString sourceName(const ConnectionSpec& spec) {
+    if (spec.engine != Engine::ODBC) return withoutPasswords(spec.database);
+    static const QSet<QString> where = {QStringLiteral("dsn"),    QStringLiteral("filedsn"),
+                                        QStringLiteral("driver"), QStringLiteral("server"),
+                                        QStringLiteral("host"),   QStringLiteral("database")};
+    QStringList out;
+    try {
+        for (const Pair& p : splitPairs(spec.dataSource))
+            if (where.contains(p.key.toLower().remove(QLatin1Char(' ')))) out << odbcPair(p);
+    } catch (const Error&) {
+    }
+    return withoutPasswords(out.join(QLatin1Char(';')));
 }
 
 QString engineName(Engine e) {
@@ -181,14 +215,14 @@ ConnectionSpec parseConnectionString(const QString& text) {
             bool ok = false;
             spec.port = v.toInt(&ok);
             if (!ok || spec.port <= 0 || spec.port > 65535)
-                throw Error(Error::Kind::Connection,
-                            QStringLiteral("Connection string: port \"%1\" is not a port number").arg(v));
+                badEntry(p.entry, QStringLiteral("gives no port number"));
         } else if (key == QLatin1String("database") || key == QLatin1String("initialcatalog"))
             spec.database = v;
         else if (key == QLatin1String("userid") || key == QLatin1String("user") ||
                  key == QLatin1String("uid") || key == QLatin1String("username"))
             spec.user = v;
-        else if (key == QLatin1String("password") || key == QLatin1String("pwd"))
+        else if (key == QLatin1String("password") || key == QLatin1String("pwd") ||
+                 key == QLatin1String("passwd"))
             spec.password = v;
         else
             extra << p;
@@ -202,10 +236,10 @@ ConnectionSpec parseConnectionString(const QString& text) {
     } else if (provider == QLatin1String("postgresql") || provider == QLatin1String("postgres") ||
                provider == QLatin1String("pgsql")) {
         spec.engine = Engine::PostgreSQL;
-        spec.options = driverOptions(extra);
+        spec.options = driverOptions(extra, spec.engine);
     } else if (provider == QLatin1String("mysql") || provider == QLatin1String("mariadb")) {
         spec.engine = Engine::MySQL;
-        spec.options = driverOptions(extra);
+        spec.options = driverOptions(extra, spec.engine);
     } else if (provider == QLatin1String("odbc") || provider == QLatin1String("msdasql")) {
         spec.engine = Engine::ODBC;
         spec.dataSource = odbcRest.join(QLatin1Char(';'));

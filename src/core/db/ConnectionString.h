@@ -29,8 +29,13 @@ ConnectionSpec parseConnectionString(const QString& text);
 QString writeConnectionString(const ConnectionSpec& spec);
 QString engineName(Engine e);
 // The text with the value of every password pair in it ("Password=…", "PWD=…",
-// whatever the case or quoting) replaced by "***": for any message, log line or
+// "PASSWD=…", whatever the case or quoting) and a URL's password
+// ("postgresql://user:…@host") replaced by "***": for any message, log line or
 // title that names a connection string or repeats a driver's words about one.
 QString withoutPasswords(const QString& text);
+// The database a message names: its name, or for ODBC the entries of the
+// driver's string that say where it is (DSN, FILEDSN, Driver, Server, Host,
+// Database), never the rest, which may be a password holding a ";".
+QString sourceName(const ConnectionSpec& spec);
 
 } // namespace db

@@ -104,12 +104,12 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
                                         : withoutReconnect(spec.options);
             if (!options.isEmpty()) q.setConnectOptions(options);
         }
-        // The ODBC string is named without its password, which the clerk may
-        // not read; the driver's words are cleared of any it repeats.
+        // The database is named without any password, which the clerk may not
+        // read; the driver's words are cleared of any they repeat.
         if (!q.open())
             failOpen(QStringLiteral("Cannot connect to the %1 database %2: %3")
                          .arg(engineName(spec.engine),
-                              spec.database.isEmpty() ? withoutPasswords(spec.dataSource) : spec.database,
+                              sourceName(spec),
                               withoutPasswords(q.lastError().text())));
         d->b_ = detail::makeQtBackend(spec.engine, connectionName);
         startSession(*d->b_, spec.engine);

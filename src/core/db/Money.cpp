@@ -2,7 +2,9 @@
 
 #include "util/Numbers.h"
 
+#include <charconv>
 #include <cmath>
+#include <type_traits>
 
 __extension__ using i128 = __int128;
 
@@ -12,13 +14,23 @@ Money Money::fromDouble(double d) {
     return fromRaw(util::roundHalfEven(d * kScale));
 }
 
-std::optional<Money> Money::parse(const QString& textIn) {
-    const QString text = textIn.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    int i = 0;
+namespace {
+
+// Decimal digits as an amount, rounded half to even to four places: an
+// optional sign, digits 0 to 9 with at most one point, nothing else (blanks
+// around it are taken off by the caller). nullopt on anything else or out of range.
+template <class Char> std::optional<Money> readDecimal(const Char* p, qsizetype n) {
+    auto at = [&](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<Char, QChar>)
+            return p[i].unicode();
+        else
+            return char16_t(static_cast<unsigned char>(p[i]));
+    };
+    if (n <= 0) return std::nullopt;
+    qsizetype i = 0;
     bool neg = false;
-    if (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')) {
-        neg = text[0] == QLatin1Char('-');
+    if (at(0) == u'-' || at(0) == u'+') {
+        neg = at(0) == u'-';
         ++i;
     }
     i128 whole = 0;
@@ -27,19 +39,19 @@ std::optional<Money> Money::parse(const QString& textIn) {
     bool any = false, dot = false;
     int roundDigit = -1;
     bool sticky = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('.') && !dot) {
+    for (; i < n; ++i) {
+        const char16_t c = at(i);
+        if (c == u'.' && !dot) {
             dot = true;
             continue;
         }
         // The digits 0 to 9 alone, as every other reader of an amount takes them.
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        if (c < u'0' || c > u'9') return std::nullopt;
         any = true;
-        const int d = c.unicode() - '0';
+        const int d = c - u'0';
         if (!dot) {
             whole = whole * 10 + d;
-            if (whole > (i128(INT64_MAX) / kScale)) return std::nullopt;
+            if (whole > (i128(INT64_MAX) / Money::kScale)) return std::nullopt;
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
             ++fracDigits;
@@ -54,9 +66,18 @@ std::optional<Money> Money::parse(const QString& textIn) {
         frac *= 10;
         ++fracDigits;
     }
-    int64_t units = int64_t(whole) * kScale + frac;
+    i128 units = whole * Money::kScale + frac;
     if (roundDigit > 5 || (roundDigit == 5 && (sticky || (units & 1)))) ++units;
-    return fromRaw(neg ? -units : units);
+    // The highest amount's fraction can still carry it out of range.
+    if (units > INT64_MAX) return std::nullopt;
+    return Money::fromRaw(int64_t(neg ? -units : units));
+}
+
+} // namespace
+
+std::optional<Money> Money::parse(const QString& textIn) {
+    const QString text = textIn.trimmed();
+    return readDecimal(text.constData(), text.size());
 }
 
 Money Money::fromVariant(const QVariant& v) {
@@ -68,12 +89,17 @@ Money Money::fromVariant(const QVariant& v) {
     case QMetaType::ULongLong:
         return fromInt(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(v.toDouble());
-    default: {
-        auto m = parse(v.toString());
-        return m ? *m : Money();
+    case QMetaType::Float: {
+        // A number the engine holds as a double (SQLite's REAL): its shortest
+        // digits, the ones the engine itself writes for it, read as text. An
+        // amount of up to 15 significant digits comes back as it was written.
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.toDouble(), std::chars_format::fixed);
+        if (r.ec != std::errc()) return {};
+        return readDecimal(buf, r.ptr - buf).value_or(Money());
     }
+    default:
+        return parse(v.toString()).value_or(Money());
     }
 }
 

@@ -23,7 +23,10 @@ public:
     static Money fromDouble(double d);
     // "1234.5", "-0.0001", "1,234.50" are not accepted (no group separator); nullopt on bad text.
     static std::optional<Money> parse(const QString& text);
-    // From a database value (NUMERIC comes back as text, integer or double depending on the engine).
+    // From a database value, digit for digit: an integer, the text of a NUMERIC
+    // (PostgreSQL's longer ones), or a double (SQLite's REAL, a shorter NUMERIC)
+    // read by its shortest digits, the ones the engine writes for it. Never
+    // through arithmetic on a double. An invalid or out-of-range value reads as 0.
     static Money fromVariant(const QVariant& v);
 
     constexpr int64_t raw() const { return v_; }

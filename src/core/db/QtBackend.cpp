@@ -8,10 +8,12 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <dlfcn.h>
@@ -125,8 +127,19 @@ bool pgText(const QVariant& v, QByteArray& out) {
         out = QByteArrayLiteral("\\x") + b.toHex();
         break;
     }
-    case QMetaType::Double:
     case QMetaType::Float: {
+        // A float in its own shortest digits (0.1f is 0.1), not those of the
+        // double it widens to.
+        const float f = v.toFloat();
+        char buf[64];
+        if (std::isfinite(f)) {
+            const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed);
+            out = QByteArray(buf, r.ptr - buf);
+            break;
+        }
+        [[fallthrough]];
+    }
+    case QMetaType::Double: {
         const double d = v.toDouble();
         if (std::isnan(d))
             out = QByteArrayLiteral("NaN");
@@ -143,6 +156,32 @@ bool pgText(const QVariant& v, QByteArray& out) {
         out = v.toString().toUtf8();
     }
     return true;
+}
+
+// PostgreSQL's NUMERIC as the server writes it: its digits. One of up to 15
+// significant digits comes as the double that holds those digits exactly (its
+// shortest digits are the same), as every number column comes; a longer one,
+// which no double holds, as its text: db::Money reads either digit for digit.
+QVariant numericValue(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return v;
+    const QString t = v.toString();
+    int significant = 0;
+    bool leading = true;
+    qsizetype end = t.size();
+    if (t.contains(QLatin1Char('.')))
+        while (end > 0 && t[end - 1] == QLatin1Char('0'))
+            --end; // trailing zeros of the fraction
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = t[i];
+        if (!c.isDigit()) continue;
+        if (leading && c == QLatin1Char('0')) continue;
+        leading = false;
+        ++significant;
+    }
+    if (significant > 15) return v;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? QVariant(d) : v;
 }
 
 class QtBackend : public Backend {
@@ -202,6 +241,43 @@ public:
         if (!call(q)) fail(q.lastError(), word);
     }
 
+    // A parameter as the driver's statement takes it. On PostgreSQL that is
+    // the text pgExec sends (a text literal, read by the parameter's own type
+    // as libpq's text parameters are), so a write gives the same stored value,
+    // or the same refusal, whether it runs as a statement with rows or
+    // without: the driver's numeric literal would be cast (2.5 stored as 3 in
+    // an integer column, where its text is refused).
+    QVariant bound(const QVariant& param) const {
+        QVariant v = toDbValue(param, engine_);
+        if (engine_ != Engine::PostgreSQL || v.typeId() == QMetaType::QString) return v;
+        QByteArray text;
+        if (!pgText(v, text)) return v;
+        return QString::fromUtf8(text);
+    }
+    void bindAll(QSqlQuery& q, const Params& p) const {
+        for (size_t i = 0; i < p.size(); ++i)
+            q.bindValue(int(i), bound(p[i]));
+    }
+
+    // NUMERIC comes as the server's digits (see numericValue), on the
+    // statements of this layer only: Qt's own models keep the driver's default.
+    void exactNumbers(QSqlQuery& q) const {
+        if (engine_ == Engine::PostgreSQL) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
+    // Which columns of a result are NUMERIC (on PostgreSQL, its type's number 1700).
+    std::vector<char> numericColumns(const QSqlRecord& rec) const {
+        std::vector<char> out(size_t(rec.count()), 0);
+        if (engine_ == Engine::PostgreSQL)
+            for (int c = 0; c < rec.count(); ++c)
+                out[size_t(c)] = rec.field(c).typeID() == 1700 ? 1 : 0;
+        return out;
+    }
+    static QVariant cell(const QSqlQuery& q, int c, const std::vector<char>& numeric) {
+        const QVariant v = q.value(c);
+        if (v.isNull()) return QVariant();
+        return numeric[size_t(c)] ? numericValue(v) : v;
+    }
+
     // The query (when there is one) lets ODBC's SQLSTATE be read.
     [[noreturn]] void fail(const QSqlError& err, const QString& sql, const QSqlQuery* query = nullptr) {
         QString code = err.nativeErrorCode();
@@ -258,12 +334,12 @@ public:
         if (it == cache_.end()) {
             auto q = std::make_shared<QSqlQuery>(qdb());
             q->setForwardOnly(true);
+            exactNumbers(*q);
             if (!q->prepare(sql)) fail(q->lastError(), sql, q.get());
             it = cache_.insert(sql, q);
         }
         QSqlQuery& q = **it;
-        for (size_t i = 0; i < p.size(); ++i)
-            q.bindValue(int(i), toDbValue(p[i], engine_));
+        bindAll(q, p);
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             // A statement that failed may have left the driver's prepared copy unusable,
@@ -274,8 +350,6 @@ public:
         }
         return q;
     }
-
-    static QVariant clean(const QVariant& v) { return v.isNull() ? QVariant() : v; }
 
     int exec(const QString& sql, const Params& p) override {
         if (engine_ == Engine::PostgreSQL) return pgExec(sql, p);
@@ -292,9 +366,10 @@ public:
         const int cols = rec.count();
         for (int c = 0; c < cols; ++c)
             r.columns << rec.fieldName(c);
+        const std::vector<char> numeric = numericColumns(rec);
         while (q.next())
             for (int c = 0; c < cols; ++c)
-                r.cells.push_back(clean(q.value(c)));
+                r.cells.push_back(cell(q, c, numeric));
         failIfFetchFailed(q, sql);
         q.finish();
         return r;
@@ -305,8 +380,13 @@ public:
         QVariant v;
         // No row is an answer only when the fetch did not fail: a loss met at
         // the first fetch is no "not there".
-        if (q.next())
-            v = clean(q.value(0));
+        if (q.next()) {
+            v = q.value(0);
+            if (v.isNull())
+                v = QVariant();
+            else if (v.typeId() == QMetaType::QString && numericColumns(q.record())[0])
+                v = numericValue(v);
+        }
         else
             failIfFetchFailed(q, sql);
         q.finish();
@@ -341,13 +421,14 @@ public:
         QtCursor(QtBackend& b, const QString& sql, const Params& p) : b_(b), q_(b.qdb()), sql_(sql) {
             b_.drainStreaming();
             q_.setForwardOnly(true);
+            b.exactNumbers(q_);
             if (!q_.prepare(sql)) b.fail(q_.lastError(), sql, &q_);
-            for (size_t i = 0; i < p.size(); ++i)
-                q_.bindValue(int(i), toDbValue(p[i], b.engine_));
+            b.bindAll(q_, p);
             if (!q_.exec()) b.fail(q_.lastError(), sql, &q_);
             const QSqlRecord rec = q_.record();
             for (int c = 0; c < rec.count(); ++c)
                 columns << rec.fieldName(c);
+            numeric_ = b.numericColumns(rec);
             b_.streaming_ = this;
         }
         ~QtCursor() override { close(); }
@@ -405,7 +486,7 @@ public:
             const int n = int(columns.size());
             r.resize(size_t(n));
             for (int c = 0; c < n; ++c)
-                r[size_t(c)] = clean(q_.value(c));
+                r[size_t(c)] = cell(q_, c, numeric_);
         }
         void finish() {
             if (b_.streaming_ == this) b_.streaming_ = nullptr;
@@ -419,6 +500,7 @@ public:
         QSqlQuery q_;
         QString sql_;
         std::vector<QVariant> row_;
+        std::vector<char> numeric_; // the NUMERIC columns
         std::deque<std::vector<QVariant>> ahead_;
         std::exception_ptr cut_; // the rows ended by an error, thrown after the rows read ahead
     };

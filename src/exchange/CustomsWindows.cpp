@@ -2,6 +2,7 @@
 #include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/KeyRanges.h"
 #include "exchange/private/WidgetHelp_p.h"
 
 #include "platform/SharedPlace.h"
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -207,27 +209,27 @@ void Frm_VUR::add() {
 
 namespace {
 
-// The rows of a cursor, read through the database layer a batch at a time as
-// the grid scrolls, whatever their number. A read that fails (a lost
-// connection among others) ends the list where it stands and is handed to
-// onError; the rows read before it stay.
-class CursorRowsModel : public QAbstractTableModel {
+// The rows of a query, read through the database layer a range at a time as
+// the grid scrolls, whatever their number; no statement stays open between
+// ranges. A read that fails (a lost connection among others) ends the list
+// where it stands and is handed to onError; the rows read before it stay.
+class KeyRangeRowsModel : public QAbstractTableModel {
 public:
     static constexpr int kBatch = 256;
 
-    CursorRowsModel(db::Cursor cursor, std::function<void(const db::Error&)> onError, QObject* parent)
-        : QAbstractTableModel(parent), cursor_(std::move(cursor)), onError_(std::move(onError)),
-          columns_(cursor_.columns()) {}
+    KeyRangeRowsModel(std::unique_ptr<controls::KeyRanges> rows,
+                      std::function<void(const db::Error&)> onError, QObject* parent)
+        : QAbstractTableModel(parent), rows_(std::move(rows)), onError_(std::move(onError)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(rows_.size());
+        return parent.isValid() ? 0 : int(read_.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(columns_.size());
     }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-        return rows_[size_t(index.row())][size_t(index.column())];
+        return read_[size_t(index.row())][size_t(index.column())];
     }
     // Headed by the names the layer gives, spelt as on every engine.
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override {
@@ -235,45 +237,43 @@ public:
             return QAbstractTableModel::headerData(section, o, role);
         return columns_.value(section);
     }
-    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && open_; }
+    bool canFetchMore(const QModelIndex& parent) const override {
+        return !parent.isValid() && rows_ && !rows_->atEnd();
+    }
     void fetchMore(const QModelIndex& parent) override {
-        if (parent.isValid() || !open_) return;
+        if (!canFetchMore(parent)) return;
         std::vector<std::vector<QVariant>> batch;
         std::optional<db::Error> failed;
         try {
-            while (int(batch.size()) < kBatch) {
-                if (!cursor_.next()) {
-                    stop();
-                    break;
-                }
-                std::vector<QVariant> row(columns_.size());
-                for (int c = 0; c < int(row.size()); ++c)
-                    row[size_t(c)] = cursor_.value(c);
+            rows_->read(kBatch, [&](const db::Cursor& c) {
+                std::vector<QVariant> row(size_t(c.columnCount()));
+                for (int i = 0; i < int(row.size()); ++i)
+                    row[size_t(i)] = c.value(i);
                 batch.push_back(std::move(row));
-            }
+            });
         } catch (const db::Error& e) {
-            stop();
             failed = e;
         }
+        if (columns_.isEmpty() && !rows_->columns().isEmpty()) {
+            beginInsertColumns({}, 0, int(rows_->columns().size()) - 1);
+            columns_ = rows_->columns();
+            endInsertColumns();
+        }
+        if (failed) rows_.reset();
         if (!batch.empty()) {
-            beginInsertRows({}, int(rows_.size()), int(rows_.size() + batch.size()) - 1);
+            beginInsertRows({}, int(read_.size()), int(read_.size() + batch.size()) - 1);
             for (auto& r : batch)
-                rows_.push_back(std::move(r));
+                read_.push_back(std::move(r));
             endInsertRows();
         }
         if (failed && onError_) onError_(*failed);
     }
 
 private:
-    void stop() {
-        cursor_ = db::Cursor();
-        open_ = false;
-    }
-    db::Cursor cursor_;
+    std::unique_ptr<controls::KeyRanges> rows_;
     std::function<void(const db::Error&)> onError_;
     QStringList columns_;
-    std::vector<std::vector<QVariant>> rows_;
-    bool open_ = true;
+    std::vector<std::vector<QVariant>> read_;
 };
 
 } // namespace
@@ -294,13 +294,10 @@ void FrmInputVUR::onLoad() {
             db::clerkMessage(e, QStringLiteral("The invoices could not be read.\n") + e.message()),
             QStringLiteral("Error"), platform::Icon::Stop);
     };
-    db::Cursor invoices;
-    try {
-        invoices = ctx_.db.cursor(QStringLiteral("SELECT * FROM SalesInvoice ORDER BY NoFaktur"));
-    } catch (const db::Error& e) {
-        failed(e);
-    }
-    auto* model = new CursorRowsModel(std::move(invoices), failed, DataGrid1);
+    auto* model = new KeyRangeRowsModel(
+        std::make_unique<controls::KeyRanges>(ctx_.db, QStringLiteral("SELECT * FROM SalesInvoice"),
+                                              db::Params{}, QStringList{QStringLiteral("NoFaktur")}),
+        failed, DataGrid1);
     model->fetchMore({});
     DataGrid1->setModel(model);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

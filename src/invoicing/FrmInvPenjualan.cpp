@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -23,14 +24,21 @@ namespace {
 
 enum Col { NoFaktur, TglFaktur, KD_Cust, Perusahaan, Valuta, Faktur, Total, Kurs, TotalDue, NoSuratJln };
 
-// "#,##0" and "#,##0.00": grouped by thousands with ",", the decimals rounded half to even.
+// "#,##0" and "#,##0.00" in the machine's number settings: grouped by thousands
+// with its group separator, its decimal separator before the decimals (rounded
+// half to even). In the C settings "1,234,567.50", in Indonesian "1.234.567,50".
 QString grouped(const db::Money& m, int decimals) {
+    const QLocale machine;
     QString s = m.toString(decimals);
     const bool neg = s.startsWith(QLatin1Char('-'));
     if (neg) s.remove(0, 1);
-    const int dot = s.indexOf(QLatin1Char('.'));
-    for (int i = (dot < 0 ? s.size() : dot) - 3; i > 0; i -= 3)
-        s.insert(i, QLatin1Char(','));
+    qsizetype dot = s.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        s.replace(dot, 1, machine.decimalPoint());
+    else
+        dot = s.size();
+    for (qsizetype i = dot - 3; i > 0; i -= 3)
+        s.insert(i, machine.groupSeparator());
     return neg ? QLatin1Char('-') + s : s;
 }
 

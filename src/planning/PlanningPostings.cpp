@@ -114,6 +114,8 @@ bool changeWrites(const WorkEffortInput& in, const char* column) {
         if (qstrcmp(c, column) == 0) return false;
     if (qstrcmp(column, "Description") == 0)
         return !in.shownDescription || *in.shownDescription != in.description;
+    if (qstrcmp(column, "SchedStartDate") == 0)
+        return !in.shownSchedStart || *in.shownSchedStart != in.schedStart;
     if (qstrcmp(column, "SchedCompDate") == 0)
         return !in.shownSchedComp || *in.shownSchedComp != in.schedComp;
     return true;

@@ -66,10 +66,10 @@ struct WorkEffortInput {
     // SpecialTerms: the customer ("status-code") of a PO picked in the window.
     // Unset: creation stores none, a change keeps the stored one.
     std::optional<QString> customer;
-    // The description and the completion date as the window showed them: a
-    // change writes each only where the planner changed it. Unset, as given.
+    // The description and the dates as the window showed them: a change writes
+    // each only where the planner changed it. Unset, as given.
     std::optional<QString> shownDescription;
-    std::optional<QDate> shownSchedComp;
+    std::optional<QDate> shownSchedStart, shownSchedComp;
 };
 
 struct WorkEffortSaved {

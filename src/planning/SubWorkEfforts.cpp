@@ -86,9 +86,11 @@ void startAtDyeing(db::Database& db, const WorkEffortCodes& codes, const WorkEff
 // the stage's own start. Its time of day stays (a planned work effort's dyeing
 // starts at its hour). A stage that has no start (nothing is dyed: from dyeing,
 // a change of label) or is dyed already keeps what it has, and so does every
-// stage when the start box is empty.
-void moveDyeingStart(db::Database& db, const QString& parent, const QDate& start) {
-    if (!start.isValid()) return;
+// stage when the start box is empty or holds the start it showed (the planning
+// window may have moved the stage since).
+void moveDyeingStart(db::Database& db, const QString& parent, const WorkEffortInput& in) {
+    const QDate start = in.schedStart;
+    if (!start.isValid() || !changeWrites(in, "SchedStartDate")) return;
     const QString dyeing = stageId(QLatin1Char('A'), parent);
     const QVariant stored =
         db.value(QStringLiteral("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = ? AND "
@@ -159,7 +161,7 @@ void changeSubWorkEffort(db::Database& db, const SubWorkEffortInput& in) {
         }
         p.push_back(id);
         db.exec(QStringLiteral("UPDATE SWorkEffort SET %1SubWE = 1 WHERE WorkEffortID = ?").arg(sets), p);
-        moveDyeingStart(db, id, w.schedStart);
+        moveDyeingStart(db, id, w);
         writeLinks(db, id, in);
     });
 }

@@ -198,6 +198,7 @@ WorkEffortInput PlannedBoxes::boxInput() const {
     in.schedStart = dateOf(TxtSchedStart);
     in.schedComp = dateOf(TxtSchedComp);
     in.shownDescription = shownDescription_;
+    in.shownSchedStart = shownSchedStart_;
     in.shownSchedComp = shownSchedComp_;
     return in;
 }
@@ -223,6 +224,7 @@ void PlannedBoxes::fillColumns(const StoredWorkEffort& w) {
     TxtQtyOrder->setText(shownText(w.qtyOrder));
     TxtPoId->setText(shownText(w.poId));
     shownDescription_ = TxtDesc->toPlainText();
+    shownSchedStart_ = dateOf(TxtSchedStart);
     shownSchedComp_ = dateOf(TxtSchedComp);
 }
 
@@ -347,6 +349,7 @@ void PlannedBoxes::clearBoxes() {
                          TxtQtyOrder, TxtPoId, TxtName, TxtFixedAsset, TxtInvAss, TxtHours, TxtDollar})
         e->clear();
     shownDescription_.reset();
+    shownSchedStart_.reset();
     shownSchedComp_.reset();
     TxtDesc->clear();
     controls::setDate(*TxtSchedStart, {});

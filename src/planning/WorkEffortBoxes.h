@@ -129,7 +129,7 @@ protected:
     // What fillColumns showed of the stored work effort (unset for none): a
     // change writes these columns only where the planner changed them.
     std::optional<QString> shownDescription_;
-    std::optional<QDate> shownSchedComp_;
+    std::optional<QDate> shownSchedStart_, shownSchedComp_;
     // Set while a stored work effort fills the boxes: its cheeses are shown as
     // stored, not converted again when its product arrives.
     bool filling_ = false;

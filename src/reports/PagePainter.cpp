@@ -29,7 +29,8 @@ QRectF scaled(const QRectF& r) {
     return QRectF(r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits);
 }
 
-// The layout's text as one line, laid out as QPainter::drawText lays out the text of a rectangle.
+// The layout's text as one line, laid out as QPainter::drawText lays out a line of a rectangle
+// (a tab or a carriage return there is a space: see PagePainter::textOf).
 QTextLine layOutLine(QTextLayout& layout) {
     QTextOption o;
     o.setWrapMode(QTextOption::ManualWrap);
@@ -184,23 +185,20 @@ PagePainter::PagePainter(QSizeF pageMm, const std::vector<FontSpec>& fonts)
     pending_.resize(fonts_.size());
 }
 
-PagePainter::Shaped& PagePainter::shaped(int font, const QString& text, QPaintDevice* device) {
+PagePainter::Shaped& PagePainter::shaped(int font, const QString& text) {
     // Plain Latin text in a font that has all its glyphs: the font's own glyphs and
     // kerned advances, placed anew each time (cheaper than keeping them).
     if (latin_[size_t(font)]->shape(text, line_)) return line_;
-    if (device != shapedFor_) { // glyphs are shaped for the device they are drawn on
-        shaped_.clear();
-        shapedFor_ = device;
-    }
     QString key;
     key.reserve(text.size() + 1);
     key += QChar(char16_t(font + 1));
     key += text;
     if (Shaped* s = shaped_.object(key)) return *s;
-    // Anything else (other scripts, marks, a fallback font) is shaped in full.
+    // Anything else (other scripts, marks, a fallback font) is shaped in full, in the
+    // page's own units whatever the device: screen, printer and file place it alike.
     auto* s = new Shaped;
     s->width = metrics_[size_t(font)].horizontalAdvance(text);
-    QTextLayout layout(text, fonts_[size_t(font)], device);
+    QTextLayout layout(text, fonts_[size_t(font)]);
     const QTextLine line = layOutLine(layout);
     if (line.isValid()) {
         s->advance = line.horizontalAdvance();
@@ -237,15 +235,15 @@ QRectF textCell(const DrawOp& op) {
 } // namespace
 
 PagePainter::Shaped* PagePainter::place(int font, int align, const QRectF& cell, const QString& text,
-                                        QPaintDevice* device, QPointF* at, bool* cut) {
-    Shaped* s = &shaped(font, text, device);
+                                        QPointF* at, bool* cut) {
+    Shaped* s = &shaped(font, text);
     // What does not fit is cut short with an ellipsis.
     const bool wide = s->width > cell.width();
     if (cut) *cut = wide;
     if (wide) {
         const QString shown = elided(font, text, cell.width()); // a copy: the next look-up may drop it
         if (shown.isEmpty()) return nullptr;
-        s = &shaped(font, shown, device);
+        s = &shaped(font, shown);
         align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     }
     // The shaped line placed in the cell as QPainter::drawText(rect, align, text) places it.
@@ -262,37 +260,35 @@ PagePainter::Shaped* PagePainter::place(int font, int align, const QRectF& cell,
     return s;
 }
 
+// A tab or a carriage return shows as a space, as QPainter::drawText shows it in a
+// rectangle: a cell has no tab stops of its own.
 QString PagePainter::textOf(const DrawOp& op) const {
-    if (!op.pageCount) return op.text;
     QString s = op.text;
-    return s.replace(QStringLiteral("{PageCount}"), total_);
+    if (op.pageCount) s.replace(QStringLiteral("{PageCount}"), total_);
+    const auto blank = [](QChar c) { return c == QLatin1Char('\t') || c == QLatin1Char('\r'); };
+    if (std::any_of(s.cbegin(), s.cend(), blank))
+        std::replace_if(s.begin(), s.end(), blank, QLatin1Char(' '));
+    return s;
 }
 
 void PagePainter::drawText(QPainter& p, const DrawOp& op, const QString& text) {
-    if (text.isEmpty()) return;
-    const QRectF cell = textCell(op);
-    if (text.contains(QLatin1Char('\n'))) {
-        flush(p);
-        p.drawText(cell, op.align, text);
-        return;
-    }
-    QPointF at;
-    const Shaped* s = place(op.font, op.align, cell, text, p.device(), &at);
-    if (!s) return;
-    if (s->plain) {
-        // Whole hundredths of a millimetre: far below what shows, and a PDF writes
-        // whole numbers much shorter than fractions.
-        Pending& out = pending_[size_t(op.font)];
-        const double y = std::round(at.y() + s->baseline);
-        for (size_t i = 0; i < s->glyphs.size(); ++i) {
-            out.glyphs.append(s->glyphs[i]);
-            out.positions.append(QPointF(std::round(at.x() + s->xs[i]), y));
+    eachLine(op, text, [&p, this, &op](const Shaped* s, QPointF at, bool) {
+        if (!s) return;
+        if (s->plain) {
+            // Whole hundredths of a millimetre: far below what shows, and a PDF writes
+            // whole numbers much shorter than fractions.
+            Pending& out = pending_[size_t(op.font)];
+            const double y = std::round(at.y() + s->baseline);
+            for (size_t i = 0; i < s->glyphs.size(); ++i) {
+                out.glyphs.append(s->glyphs[i]);
+                out.positions.append(QPointF(std::round(at.x() + s->xs[i]), y));
+            }
+            return;
         }
-        return;
-    }
-    flush(p); // drawn in order with what went before
-    for (const QGlyphRun& run : std::as_const(s->runs))
-        p.drawGlyphRun(at, run);
+        flush(p); // drawn in order with what went before
+        for (const QGlyphRun& run : s->runs)
+            p.drawGlyphRun(at, run);
+    });
 }
 
 template <class F> void PagePainter::eachLine(const DrawOp& op, const QString& text, F&& f) {
@@ -301,7 +297,7 @@ template <class F> void PagePainter::eachLine(const DrawOp& op, const QString& t
     if (!text.contains(QLatin1Char('\n'))) { // one line, the most of cells
         QPointF at;
         bool cut = false;
-        const Shaped* s = place(op.font, op.align, cell, text, nullptr, &at, &cut);
+        const Shaped* s = place(op.font, op.align, cell, text, &at, &cut);
         f(s, at, cut);
         return;
     }
@@ -323,7 +319,7 @@ template <class F> void PagePainter::eachLine(const DrawOp& op, const QString& t
         const int align = lines.size() > 1 ? (op.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop : op.align;
         QPointF at;
         bool cut = false;
-        const Shaped* s = place(op.font, align, row, lines[i], nullptr, &at, &cut);
+        const Shaped* s = place(op.font, align, row, lines[i], &at, &cut);
         f(s, at, cut);
     }
 }

@@ -241,16 +241,16 @@ private:
     };
     // The value as it shows in `cell` (cut short when it does not fit) and the
     // top left corner of its line; nullptr when nothing shows.
-    Shaped* place(int font, int align, const QRectF& cell, const QString& text, QPaintDevice* device,
-                  QPointF* at, bool* cut = nullptr);
-    // Each line of a text cell as a file shows it: f(shaped line or nullptr when nothing of it
-    // shows, its top left corner, whether it was cut short).
+    Shaped* place(int font, int align, const QRectF& cell, const QString& text, QPointF* at,
+                  bool* cut = nullptr);
+    // Each line of a text cell as the screen, a printer and a file show it: f(shaped line or
+    // nullptr when nothing of it shows, its top left corner, whether it was cut short).
     template <class F> void eachLine(const DrawOp& op, const QString& text, F&& f);
-    QString textOf(const DrawOp& op) const; // "{PageCount}" filled in
+    QString textOf(const DrawOp& op) const; // "{PageCount}" filled in, tabs as spaces
     void drawText(QPainter& p, const DrawOp& op, const QString& text);
     void drawText(PdfFile& pdf, const DrawOp& op, const QString& text);
     void flush(QPainter& p);
-    Shaped& shaped(int font, const QString& text, QPaintDevice* device);
+    Shaped& shaped(int font, const QString& text);
     // A cell too wide for its text: the text cut short with an ellipsis, kept per value.
     const QString& elided(int font, const QString& text, double width);
     QSizeF pageMm_;
@@ -263,7 +263,6 @@ private:
     Shaped line_;                                   // the plain line placed last: shaped anew, not kept
     QCache<QString, Shaped> shaped_;                // any other text, shaped once per value
     QCache<QString, Shaped> elided_;                // plain text cut short, per value
-    QPaintDevice* shapedFor_ = nullptr;
     std::optional<std::vector<std::pair<int, DrawOp>>> later_; // the file's part, the cell
 };
 

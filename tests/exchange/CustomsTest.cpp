@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDateTimeEdit>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace {
@@ -142,6 +143,56 @@ TEST_F(Customs, DocumentsEditedWithSaveAndCancel) {
     });
     click(f, "CmdAdd");
     EXPECT_TRUE(windows().shownLog().contains("FrmInputVUR"));
+}
+
+// The invoice grid reads its rows a range at a time and holds no statement
+// between ranges: with 300 invoices listed, another clerk's invoice and a posting
+// on the program's own connection go through, that connection sees both, and
+// scrolling on lists each invoice once, the new ones included.
+TEST(CustomsGrid, PostingsGoOnWhileTheInvoiceGridIsOpen) {
+    // A database another connection reaches: a file on SQLite, the test's schema on a server.
+    QTemporaryDir dir;
+    auto tdb = testsupport::usingPostgres()
+                   ? std::make_unique<testsupport::TestDb>()
+                   : testsupport::TestDb::onFile(dir.filePath(QStringLiteral("customs.db")));
+    const QString other = testsupport::usingPostgres()
+                              ? testsupport::postgresConnectionString() +
+                                    QStringLiteral(";options=-csearch_path=") + tdb->where() +
+                                    QStringLiteral(",public")
+                              : QStringLiteral("Provider=SQLite;Data Source=") + tdb->where();
+    testsupport::TestApp app(std::move(tdb));
+    db::Database& d = app.db();
+    const auto invoice = [](db::Database& on, int n) {
+        on.transact([&] {
+            on.exec("INSERT INTO SalesInvoice (NoFaktur, NoSuratJln) VALUES (?, ?)",
+                    {QStringLiteral("FK/%1").arg(n, 4, 10, QLatin1Char('0')),
+                     QStringLiteral("SJ%1").arg(n, 6, 10, QLatin1Char('0'))});
+        });
+    };
+    for (int n = 1; n <= 300; ++n)
+        invoice(d, n);
+
+    platform::Form* f = app.windows().form(QStringLiteral("FrmInputVUR"));
+    ASSERT_TRUE(f);
+    f->ensureLoaded();
+    f->activate();
+    QAbstractItemModel* grid = f->findChild<QTableView*>(QStringLiteral("DataGrid1"))->model();
+    ASSERT_EQ(grid->rowCount(), 256);
+    ASSERT_TRUE(grid->canFetchMore({}));
+
+    auto clerk = db::Database::open(db::parseConnectionString(other), {}, QStringLiteral("customs_clerk"));
+    invoice(*clerk, 301);
+    invoice(d, 302); // the program's own posting
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 302);
+
+    while (grid->canFetchMore({}))
+        grid->fetchMore({});
+    ASSERT_EQ(grid->rowCount(), 302);
+    for (int r = 0; r < 302; ++r)
+        ASSERT_EQ(grid->index(r, 0).data().toString(),
+                  QStringLiteral("FK/%1").arg(r + 1, 4, 10, QLatin1Char('0')));
+    EXPECT_TRUE(app.ui().boxes().empty());
+    f->close();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTableView>
@@ -420,8 +421,17 @@ TEST_F(InvoiceWindows, TheRegisterKeepsItsFindListUnlessAnInvoiceIsSaved) {
 // The register shows its figures whole whichever invoice is current: moving on
 // from a small invoice to ones of 13 digits (a Rupiah total, and a dollar
 // invoice whose DPP at its rate reaches 13 digits) widens nothing, moves
-// nothing and cuts no figure.
-TEST_F(InvoiceWindows, TheRegisterShowsThirteenDigitFiguresWholeAfterASmallInvoice) {
+// nothing and cuts no figure. The figures follow the machine's number settings
+// for their separators: in the C settings and in Indonesian.
+class RegisterFigures : public InvoiceWindows, public ::testing::WithParamInterface<const char*> {
+protected:
+    RegisterFigures() { QLocale::setDefault(QLocale(QString::fromLatin1(GetParam()))); }
+    ~RegisterFigures() override { QLocale::setDefault(QLocale::system()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, RegisterFigures, ::testing::Values("C", "id_ID"));
+
+TEST_P(RegisterFigures, TheRegisterShowsThirteenDigitFiguresWholeAfterASmallInvoice) {
     struct Row {
         const char* no;
         const char* valuta;
@@ -467,10 +477,17 @@ TEST_F(InvoiceWindows, TheRegisterShowsThirteenDigitFiguresWholeAfterASmallInvoi
         for (const Shown& s : invoice) {
             SCOPED_TRACE(s.label);
             QWidget* w = control(reg, s.label);
-            EXPECT_EQ(text(reg, s.label), s.text);
-            EXPECT_GE(w->contentsRect().width(),
-                      w->fontMetrics().horizontalAdvance(QString::fromLatin1(s.text)))
-                << "\"" << s.text << "\" in " << w->contentsRect().width() << " px";
+            // Indonesian swaps the signs: "1.234.567.890.123,45".
+            QString want = QString::fromLatin1(s.text);
+            if (QLocale().language() == QLocale::Indonesian &&
+                QLatin1String(s.label).startsWith(QLatin1String("Label")))
+                for (QChar& c : want)
+                    c = c == QLatin1Char(',')   ? QLatin1Char('.')
+                        : c == QLatin1Char('.') ? QLatin1Char(',')
+                                                : c;
+            EXPECT_EQ(text(reg, s.label).toStdString(), want.toStdString());
+            EXPECT_GE(w->contentsRect().width(), w->fontMetrics().horizontalAdvance(want))
+                << "\"" << want.toStdString() << "\" in " << w->contentsRect().width() << " px";
         }
         const QStringList cut = testsupport::textFaults(*reg);
         EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();

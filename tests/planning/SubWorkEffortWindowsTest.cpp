@@ -188,6 +188,45 @@ TEST_F(SubWindows, ShownWorkEffortIsChangedAndOthersAreRefused) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM SWorkEffort").toInt(), 5);
 }
 
+// The planning window moves a sub work effort's dyeing stage; the sub window,
+// saving the work effort again with the start it showed, leaves the stage where
+// the planner put it, and moves it only when the clerk changes the start.
+TEST_F(SubWindows, APlannersMovedDyeingStartSurvivesASave) {
+    planning::SubWorkEffortInput sub;
+    sub.workEffort = fixtureInput(QStringLiteral("W00123"), false); // starts 12 Feb
+    sub.workEffort.cones = 600;
+    sub.mode = planning::SubWorkEffortMode::FromWarehouse;
+    planning::createSubWorkEffort(db(), sub, kUser);
+    auto planned = sub.workEffort;
+    planned.schedStart = QDate(2026, 2, 20);
+    planning::changeWorkEffort(db(), planned);
+    const auto start = [this](const char* id) {
+        return db()
+            .value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = ?", {QString(id)})
+            .toDateTime();
+    };
+    ASSERT_EQ(start("A00123"), QDateTime(QDate(2026, 2, 20), QTime(9, 0)));
+    ASSERT_EQ(start("W00123"), QDateTime(QDate(2026, 2, 12), QTime(0, 0)));
+
+    auto* f = openSub(1);
+    type(f, "TxtWorkEffortID", "W00123");
+    ASSERT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
+    type(f, "TxtQuanToProd", "650");
+    ui().expectMessage(Answer::No);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(value("SELECT QtyToProduce FROM SWorkEffort WHERE WorkEffortID = 'W00123'").toDouble(), 650.0);
+    EXPECT_EQ(start("A00123"), QDateTime(QDate(2026, 2, 20), QTime(9, 0))) << "the planner's move stays";
+    EXPECT_EQ(start("W00123"), QDateTime(QDate(2026, 2, 12), QTime(0, 0)));
+
+    f = openSub(1);
+    type(f, "TxtWorkEffortID", "W00123");
+    control<QDateEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 2, 25));
+    ui().expectMessage(Answer::No);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(start("A00123"), QDateTime(QDate(2026, 2, 25), QTime(9, 0))) << "a changed start moves it";
+    EXPECT_EQ(start("W00123"), QDateTime(QDate(2026, 2, 25), QTime(0, 0)));
+}
+
 TEST_F(SubWindows, NothingHiddenOfAShownWorkEffortGoesIntoTheNextNewOne) {
     auto stored = fixtureInput();
     stored.inventoryItem = QStringLiteral("INV-9");

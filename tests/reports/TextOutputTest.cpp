@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTextLayout>
 #include <QXmlStreamReader>
@@ -116,6 +118,49 @@ TEST(TextOutputTest, TextIsMeasuredAndPlacedAsQtLaysItOut) {
         const auto cut = painter.placed(cellFor(text, width - 0.01));
         ASSERT_TRUE(cut.has_value()) << what;
         EXPECT_TRUE(cut->cut) << what;
+    }
+}
+
+// A cell painted on a device (the screen and a printer are painted alike), at 20 pixels a millimetre.
+QImage painted(reports::PagePainter& painter, const reports::PageOps& ops) {
+    QImage img(1200, 400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    painter.paint(p, ops, 20);
+    p.end();
+    return img;
+}
+
+// A tab shows as a space, as QPainter::drawText shows it in a rectangle, and a cell of several
+// lines stands on the screen and the printer where it stands in a file: each of its lines where
+// the file places it (placed() is the file's placing), as it would stand as a cell of its own.
+TEST(TextOutputTest, TabsAndLinesStandAlikeOnEveryDevice) {
+    reports::PagePainter painter(QSizeF(60, 20), {reports::FontSpec{QStringLiteral("DejaVu Sans"), 8}});
+    const QFontMetricsF metrics(reportFont());
+    for (const QString& text :
+         {QStringLiteral("a\tb\tc"), QStringLiteral("AVA\tb\r\nW00424\t\tWaffle\nx\u3042\tc")}) {
+        SCOPED_TRACE(text.toStdString());
+        reports::DrawOp cell;
+        cell.text = text;
+        cell.rect = QRectF(2, 1, 50, 15);
+        cell.align = Qt::AlignLeft | Qt::AlignVCenter;
+        const auto placed = painter.placed(cell);
+        ASSERT_TRUE(placed.has_value());
+        const QRectF qt = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+        EXPECT_NEAR(placed->ink.width(), qt.width() / 100, 1e-6) << "as wide as the painter lays it out";
+
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const double height = metrics.height() / 100;
+        reports::PageOps apart;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            reports::DrawOp line = cell;
+            line.text = lines[i];
+            line.rect =
+                QRectF(cell.rect.x(), placed->ink.y() + double(i) * height, cell.rect.width(), height);
+            line.align = Qt::AlignLeft | Qt::AlignTop;
+            apart.push_back(line);
+        }
+        EXPECT_TRUE(painted(painter, {cell}) == painted(painter, apart));
     }
 }
 

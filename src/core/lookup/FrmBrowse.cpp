@@ -100,13 +100,9 @@ void FrmBrowse::fill(Filter filter, const QString& text) {
     const RequestCode* r = findRequest(request_);
     const ListQuery q = listQuery(r, table_, fields_, filter, text, tableColumns_);
     if (!q.valid) return;
-    try {
-        model_->reset(ctx_.db.cursor(q.sql, q.params), r && r->oneColumn);
-    } catch (const db::Error& e) {
-        model_->clear();
-        ctx_.ui.message(e.message(), QStringLiteral("Browse"), platform::Icon::Exclamation);
-        return;
-    }
+    // A read that fails is told by the model's error handler.
+    model_->reset(std::make_unique<controls::KeyRanges>(ctx_.db, q.rows, q.params, q.keys), q.oneColumn,
+                  q.limit);
     fitColumns();
 }
 

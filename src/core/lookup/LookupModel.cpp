@@ -7,11 +7,12 @@ namespace lookup {
 
 LookupModel::LookupModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void LookupModel::reset(db::Cursor cursor, bool oneColumn) {
+void LookupModel::reset(std::unique_ptr<controls::KeyRanges> rows, bool oneColumn, int limit) {
     beginResetModel();
-    cursor_ = std::move(cursor);
+    source_ = std::move(rows);
+    limit_ = limit;
     open_ = true;
-    oneColumn_ = oneColumn || cursor_.columnCount() < 2;
+    oneColumn_ = oneColumn;
     blocks_.clear();
     rows_.clear();
     rows_.shrink_to_fit();
@@ -30,10 +31,8 @@ void LookupModel::clear() {
     endResetModel();
 }
 
-// The statement goes with its cursor: on a server connection a finished query
-// left behind must not touch the next one's rows.
 void LookupModel::stop() {
-    cursor_ = db::Cursor();
+    source_.reset();
     open_ = false;
 }
 
@@ -106,23 +105,23 @@ void LookupModel::fetchMore(const QModelIndex& parent) {
     try {
         // A batch grows with the list (a quarter of what is read), so scrolling far
         // reads in fewer, larger steps and holds at most a quarter more than was seen.
-        const int batch = std::max(kBatch, first / 4);
-        while (int(rows_.size()) - first < batch) {
+        int batch = std::max(kBatch, first / 4);
+        if (limit_ > 0) batch = std::min(batch, limit_ - first);
+        bool full = false;
+        source_->read(batch, [&](const db::Cursor& c) {
+            if (full) return;
             if (blocks_.size() >= kMaxBlocks) { // four gigabytes listed: the list ends here
-                stop();
-                break;
+                full = true;
+                return;
             }
-            if (!cursor_.next()) {
-                stop();
-                break;
-            }
-            if (oneColumn_) {
-                append(cursor_.utf8(0), nullptr);
+            if (oneColumn_ || c.columnCount() < 2) {
+                append(c.utf8(0), nullptr);
             } else {
-                const QByteArrayView code = cursor_.utf8(0), description = cursor_.utf8(1);
+                const QByteArrayView code = c.utf8(0), description = c.utf8(1);
                 append(code, &description);
             }
-        }
+        });
+        if (full || source_->atEnd() || (limit_ > 0 && int(rows_.size()) >= limit_)) stop();
     } catch (const db::Error& e) {
         stop();
         failed = e;

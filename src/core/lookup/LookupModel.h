@@ -1,11 +1,13 @@
 #pragma once
-// The lines of the look-up list, read from a cursor a batch at a time as the
-// list scrolls, so the first lines show at once however many rows match and
-// only the rows the user scrolled past are held.
+// The lines of the look-up list, read a batch at a time as the list scrolls,
+// so the first lines show at once however many rows match and only the rows
+// the user scrolled past are held. Each batch is a range of the list's order
+// read by a statement of its own (controls::KeyRanges): no statement stays
+// open on the connection while the dialog is.
 //
 // A line is "code<TAB>description" (the value alone on a one-column list), as
 // the request table cuts it; the view shows code and description as columns.
-#include "db/Database.h"
+#include "controls/KeyRanges.h"
 
 #include <QAbstractTableModel>
 #include <functional>
@@ -22,12 +24,13 @@ public:
 
     explicit LookupModel(QObject* parent = nullptr);
 
-    // Replaces the list by the rows of `cursor` and reads the first batch.
-    // A one-column list shows the first column only; otherwise the first two.
-    void reset(db::Cursor cursor, bool oneColumn);
-    // An empty list; the open cursor, if any, is released.
+    // Replaces the list by `rows` (at most `limit` of them, 0: all) and reads
+    // the first batch. A one-column list shows the first column only;
+    // otherwise the first two.
+    void reset(std::unique_ptr<controls::KeyRanges> rows, bool oneColumn, int limit = 0);
+    // An empty list.
     void clear();
-    // Stops reading: the lines read so far stay, the cursor is released.
+    // Stops reading: the lines read so far stay.
     void stop();
 
     // Called when reading a further batch fails (the lines read so far stay).
@@ -61,7 +64,8 @@ private:
     void append(QByteArrayView code, const QByteArrayView* description);
     QByteArrayView bytes(int row) const;
 
-    db::Cursor cursor_;
+    std::unique_ptr<controls::KeyRanges> source_;
+    int limit_ = 0;
     bool open_ = false;
     bool oneColumn_ = false;
     std::vector<Block> blocks_;

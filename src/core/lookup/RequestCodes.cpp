@@ -276,24 +276,60 @@ ListQuery listQuery(const RequestCode* r, const QString& table, const QString& f
             where << qual + QStringLiteral("Status > 0");
     }
 
-    QString sql = QStringLiteral("SELECT ");
-    if (r && r->distinct) sql += QStringLiteral("DISTINCT ");
-    sql += fixed && *r->select ? QString::fromLatin1(r->select) : cols.join(QStringLiteral(", "));
-    sql += QStringLiteral(" FROM ") + (fixed ? QString::fromLatin1(r->from) : table);
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    if (r && *r->groupBy) sql += QStringLiteral(" GROUP BY ") + QString::fromLatin1(r->groupBy);
+    const QString selected =
+        fixed && *r->select ? QString::fromLatin1(r->select) : cols.join(QStringLiteral(", "));
+    QString from = QStringLiteral(" FROM ") + (fixed ? QString::fromLatin1(r->from) : table);
+    if (!where.isEmpty()) from += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (r && *r->groupBy) from += QStringLiteral(" GROUP BY ") + QString::fromLatin1(r->groupBy);
+    const QString distinct = r && r->distinct ? QStringLiteral("DISTINCT ") : QString();
     const QString order = r ? QString::fromLatin1(r->orderBy) : QString();
+    // The column the list orders by, when it is not the first listed one.
+    QString orderColumn;
+    QString sql = QStringLiteral("SELECT ") + distinct + selected + from;
     if (order.isEmpty())
         sql += QStringLiteral(" ORDER BY 1");
     else if (order == QLatin1String("="))
         sql += QStringLiteral(" ORDER BY ") + cols.join(QStringLiteral(", "));
     else if (r->distinct && !cols.contains(termColumn(order), Qt::CaseInsensitive))
         sql += QStringLiteral(" ORDER BY 1"); // a distinct list orders by what it lists
-    else
+    else {
         sql += QStringLiteral(" ORDER BY ") + order;
+        orderColumn = termColumn(order);
+    }
     // The first list shows at most 100 rows; a filter and a distinct list show all.
-    if (filter == Filter::None && !(r && r->distinct)) sql += QStringLiteral(" LIMIT 100");
+    if (filter == Filter::None && !(r && r->distinct)) {
+        sql += QStringLiteral(" LIMIT 100");
+        q.limit = 100;
+    }
     q.sql = sql;
+
+    // Read by ranges: the listed columns named by their places, the order's own
+    // column after them when it is not listed.
+    QStringList items = selected.split(QLatin1Char(','));
+    for (int i = 0; i < items.size(); ++i)
+        items[i] = items[i].trimmed();
+    QStringList named;
+    for (int i = 0; i < items.size(); ++i)
+        named << items[i] + QStringLiteral(" AS c") + QString::number(i);
+    const auto listedAt = [&](const QString& column) {
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].compare(column, Qt::CaseInsensitive) == 0 ||
+                items[i].section(QLatin1Char('.'), -1).compare(column, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    if (!orderColumn.isEmpty()) {
+        int at = listedAt(orderColumn);
+        if (at < 0) {
+            at = int(named.size());
+            named << orderColumn + QStringLiteral(" AS c") + QString::number(at);
+        }
+        q.keys << QStringLiteral("c%1").arg(at);
+    }
+    for (int i = 0; i < items.size(); ++i)
+        if (!q.keys.contains(QStringLiteral("c%1").arg(i))) q.keys << QStringLiteral("c%1").arg(i);
+    q.rows = QStringLiteral("SELECT ") + distinct + named.join(QStringLiteral(", ")) + from;
+    q.oneColumn = oneColumn;
     q.valid = true;
     return q;
 }

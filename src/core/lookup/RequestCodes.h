@@ -68,6 +68,14 @@ struct ListQuery {
     QString sql;
     db::Params params;
     bool valid = false; // false: the table or the columns are not plain names
+    // The same rows as the list reads them, a range at a time (controls::KeyRanges):
+    // `rows` lists them without order or limit, its columns named c0, c1, ... (the
+    // listed ones first); `keys` order them as `sql` does, then by every listed
+    // column; `limit` is the most rows listed (0: all). `params` serve both.
+    QString rows;
+    QStringList keys;
+    int limit = 0;
+    bool oneColumn = false;
 };
 
 // The list of a request, or its code or description filter over `text`.

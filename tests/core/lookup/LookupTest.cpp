@@ -56,6 +56,12 @@ protected:
         QStringList out;
         for (int i = 0; i < res.size(); ++i)
             out << res.at(i, 0).toString();
+        // Read as the dialog reads it, a range of one row at a time: the same list.
+        controls::KeyRanges ranged(db(), q.rows, q.params, q.keys);
+        QStringList byRanges;
+        while (!ranged.atEnd() && (q.limit == 0 || byRanges.size() < q.limit))
+            ranged.read(1, [&](const db::Cursor& c) { byRanges << c.text(0); });
+        EXPECT_EQ(byRanges, out) << request << " " << q.rows.toStdString();
         return out;
     }
 };
@@ -331,8 +337,11 @@ protected:
 };
 
 TEST_F(LongLookup, TheModelReadsBatchByBatchToTheEnd) {
+    const auto rows = [this](const char* sql, QStringList keys) {
+        return std::make_unique<controls::KeyRanges>(db(), QString::fromLatin1(sql), db::Params{}, keys);
+    };
     lookup::LookupModel m;
-    m.reset(db().cursor("SELECT Code, Descr FROM LkRows WHERE Code LIKE 'L%' ORDER BY Code"), false);
+    m.reset(rows("SELECT Code, Descr FROM LkRows WHERE Code LIKE 'L%'", {"Code", "Descr"}), false);
     EXPECT_EQ(m.rowCount(), lookup::LookupModel::kBatch) << "the first lines show before the rest is read";
     EXPECT_TRUE(m.canFetchMore({}));
     while (m.canFetchMore({}))
@@ -351,7 +360,7 @@ TEST_F(LongLookup, TheModelReadsBatchByBatchToTheEnd) {
     const QString wide = QString::fromUtf8("Ünïcödé 日本 ") + QString(1'500'000, QChar('w')) + "end";
     db().exec("INSERT INTO LkRows (Code, Descr) VALUES ('M1', ?), ('M2', ?), ('M3', 'after')",
               {QString::fromUtf8("Grüße\tTab"), wide});
-    m.reset(db().cursor("SELECT Code, Descr FROM LkRows WHERE Code LIKE 'M%' ORDER BY Code"), false);
+    m.reset(rows("SELECT Code, Descr FROM LkRows WHERE Code LIKE 'M%'", {"Code", "Descr"}), false);
     ASSERT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.line(0), QString::fromUtf8("M1\tGrüße\tTab"));
     EXPECT_EQ(m.data(m.index(0, 1)).toString(), QString::fromUtf8("Grüße\tTab"));
@@ -359,7 +368,7 @@ TEST_F(LongLookup, TheModelReadsBatchByBatchToTheEnd) {
     EXPECT_EQ(m.line(2), "M3\tafter");
 
     // One column: the value alone.
-    m.reset(db().cursor("SELECT Code FROM LkRows ORDER BY Code LIMIT 3"), false);
+    m.reset(rows("SELECT Code FROM LkRows", {"Code"}), true, 3);
     EXPECT_EQ(m.columnCount(), 1);
     EXPECT_EQ(m.line(0), "A1");
     EXPECT_FALSE(m.canFetchMore({}));

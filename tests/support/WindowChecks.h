@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -92,6 +93,7 @@ QStringList pressFaults(QWidget& window, const Presser& press,
 struct WindowShape {
     QHash<const QWidget*, QRect> places;
     QHash<const QWidget*, QString> texts;
+    QSize least; // the window's least size
 };
 WindowShape shapeOf(QWidget& window, const std::function<void(int ms)>& runTimers = {});
 // What the action (a record moved to, a look-up) moved or resized since

@@ -364,23 +364,28 @@ bool opensBetween(const std::vector<Cell>& cells, const std::vector<bool>& grows
 }
 
 // The spare room of a row goes to what takes it (a grid, a box of long text)
-// or to a stretch at its end, so that it never opens between a label and its
-// box: a row of controls fixed at their jobs gets a stretch at its end. In a
-// grid of rows and columns the room goes to the column of each control that
-// takes it (of the columns it spans, one where no room opens between two
-// neighbours of a row, the last where there is none) and to no other, or
-// where nothing takes it, to an empty column after the last. A column given a
-// stretch the window's own where nothing that grows stands in it is taken
-// back. The controls' own stretches are taken out of the grid, as the grid
-// would share them over every column they span.
+// and to nothing else, or to a stretch at its end, so that it never opens
+// between two neighbours: a label and its box, a box and its unit. In a row
+// what takes it gets a stretch (a grid of captions beside it would share the
+// room out at its own rows' ends). In a grid of rows and columns the room goes
+// to the column of each control that takes it (of the columns it spans, one
+// where no room opens between two neighbours of a row; where there is none it
+// keeps its width) and to no other column: a window's stretch elsewhere is
+// taken back, and the
+// controls' own stretches are taken out of the grid, which would share them
+// over every column they span. Where nothing takes it, a row gets a stretch
+// at its end and a grid an empty column after its last.
 void stretchRows(QWidget& window) {
     for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
         if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
             continue;
         bool taken = false;
-        for (int i = 0; i < row->count() && !taken; ++i)
-            taken = growsAcross(row->itemAt(i), row->stretch(i));
-        if (!taken) row->addStretch();
+        for (int i = 0; i < row->count(); ++i)
+            if (growsAcross(row->itemAt(i), row->stretch(i))) {
+                row->setStretch(i, std::max(1, row->stretch(i)));
+                taken = true;
+            }
+        if (!taken) row->addStretch(1);
     }
     // What grows is told for every grid before any is changed: a frame in a
     // grid grows with what it holds.
@@ -399,11 +404,9 @@ void stretchRows(QWidget& window) {
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!grows[i]) continue;
             int to = cells[i].last();
-            for (int c = cells[i].last(); c >= cells[i].column; --c)
-                if (!opensBetween(cells, grows, c)) {
-                    to = c;
-                    break;
-                }
+            while (to >= cells[i].column && opensBetween(cells, grows, to))
+                --to;
+            if (to < cells[i].column) continue; // it keeps its width
             stretch[to] = std::max(1, grid->columnStretch(to));
             taken = true;
         }

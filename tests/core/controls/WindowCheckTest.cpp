@@ -564,7 +564,7 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
          press},
         {"FrmRoomBeforeItsUnit", "the room between TxtQty and LblUnit",
          [](QWidget& w, QGridLayout& g) {
-             // A memo under the quantity takes the room of the quantity's column.
+             // The unit stands at the far side of the column whose room the memo under it takes.
              g.addWidget(new QLabel(QStringLiteral("Qty"), &w), 0, 0);
              auto* qty = new QLineEdit(&w);
              qty->setObjectName(QStringLiteral("TxtQty"));
@@ -572,8 +572,8 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              g.addWidget(qty, 0, 1);
              auto* unit = new QLabel(QStringLiteral("CH"), &w);
              unit->setObjectName(QStringLiteral("LblUnit"));
-             g.addWidget(unit, 0, 2);
-             g.addWidget(new QTextEdit(&w), 1, 1);
+             g.addWidget(unit, 0, 2, Qt::AlignRight);
+             g.addWidget(new QTextEdit(&w), 1, 1, 1, 2);
          },
          size},
         {"FrmWidensABox", "box TxtCode is",

@@ -122,10 +122,8 @@ void FrmMaterial::onLoad() {
     CmdSave->setObjectName(QStringLiteral("CmdSave"));
     CmdKeluar = new QPushButton(QStringLiteral("Quit"), this);
     CmdKeluar->setObjectName(QStringLiteral("CmdKeluar"));
-    for (QPushButton* b : {CmdSave, CmdKeluar}) {
+    for (QPushButton* b : {CmdSave, CmdKeluar})
         b->setAutoDefault(false);
-        b->setMinimumSize(90, 28);
-    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CmdSave);

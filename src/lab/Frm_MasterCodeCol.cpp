@@ -23,7 +23,6 @@ void Frm_MasterCodeCol::onLoad() {
     core::holdsColumn(*TxtKdCust, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
     TxtKdCust->setEnabled(false);
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowse");
-    browse->setMaximumWidth(30);
     auto* code = new QHBoxLayout;
     code->addWidget(TxtKdCust);
     code->addWidget(browse);

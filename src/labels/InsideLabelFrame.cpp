@@ -237,8 +237,6 @@ void InsideLabelFrame::onLoad() {
     auto* buttons = new QHBoxLayout;
     Cmd_Simpan = named(new controls::ButtonEx(QStringLiteral("Save"), this), "Cmd_Simpan");
     Cmd_Keluar = named(new controls::ButtonEx(QStringLiteral("Quit"), this), "Cmd_Keluar");
-    Cmd_Simpan->setMinimumSize(80, 28);
-    Cmd_Keluar->setMinimumSize(80, 28);
     buttons->addWidget(Cmd_Simpan);
     buttons->addWidget(Cmd_Keluar);
     entry->addLayout(buttons, row++, 0, 1, 4);

@@ -693,34 +693,52 @@ template <class L> QList<L*> ownLayouts(QWidget& window) {
     return out;
 }
 
-// Where the room of each column and between each two controls of a row
-// stands: a grid's columns of controls fixed at their jobs (with a control
-// after them in a row), a row's gaps between two controls.
+// Where the controls an item of a layout holds stand, those shown: a
+// control's own rectangle, a layout's the span of what it holds.
+QRect shownExtent(QLayoutItem* item) {
+    if (item->isEmpty() || item->spacerItem()) return {};
+    if (QWidget* w = item->widget()) return w->isVisible() ? w->geometry() : QRect();
+    QRect r;
+    if (QLayout* l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            r |= shownExtent(l->itemAt(i));
+    return r;
+}
+
+QString itemName(QLayoutItem* item) {
+    if (QWidget* w = item->widget()) return controlName(*w);
+    if (QLayout* l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            if (!shownExtent(l->itemAt(i)).isNull()) return itemName(l->itemAt(i));
+    return {};
+}
+
+// The room between each two neighbours of a row: in a grid, the controls of
+// each row in the order of their columns, whatever columns they span and
+// whatever empty columns lie between them; in a row, each two controls with
+// no stretch or space the window placed between them.
 QHash<QString, int> roomsOf(QWidget& window) {
     QHash<QString, int> rooms;
+    auto between = [&](QLayoutItem* left, QLayoutItem* right) {
+        const QRect a = shownExtent(left), b = shownExtent(right);
+        if (a.isNull() || b.isNull()) return;
+        rooms.insert(QStringLiteral("the room between %1 and %2").arg(itemName(left), itemName(right)),
+                     b.left() - a.right() - 1);
+    };
     for (QGridLayout* grid : ownLayouts<QGridLayout>(window)) {
-        for (int c = 0; c + 1 < grid->columnCount(); ++c) {
-            QString named;
-            bool fixedOnly = true, later = false;
-            for (int i = 0; i < grid->count() && fixedOnly; ++i) {
-                int r = 0, c2 = 0, rows = 0, columns = 0;
-                grid->getItemPosition(i, &r, &c2, &rows, &columns);
-                QLayoutItem* item = grid->itemAt(i);
-                if (item->isEmpty() || c2 > c || c2 + columns <= c) continue;
-                const QWidget* w = item->widget();
-                if (columns != 1 || !w || w->maximumWidth() > w->minimumWidth()) {
-                    fixedOnly = false; // a control that grows with its column
-                    break;
-                }
-                if (item->widget() && named.isEmpty()) named = controlName(*item->widget());
-                for (int j = 0; j < grid->count() && !later; ++j) {
-                    int r3 = 0, c3 = 0, rows3 = 0, columns3 = 0;
-                    grid->getItemPosition(j, &r3, &c3, &rows3, &columns3);
-                    later = r3 <= r && r < r3 + rows3 && c3 > c && !grid->itemAt(j)->isEmpty();
-                }
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            std::map<int, QLayoutItem*> byColumn; // the items of the row by their first column
+            for (int i = 0; i < grid->count(); ++i) {
+                int r = 0, c = 0, rows = 0, columns = 0;
+                grid->getItemPosition(i, &r, &c, &rows, &columns);
+                if (r <= row && row < r + std::max(rows, 1) && !shownExtent(grid->itemAt(i)).isNull())
+                    byColumn[c] = grid->itemAt(i);
             }
-            if (fixedOnly && later && !named.isEmpty())
-                rooms.insert(QStringLiteral("the column of %1").arg(named), grid->cellRect(0, c).width());
+            QLayoutItem* previous = nullptr;
+            for (const auto& [column, item] : byColumn) {
+                if (previous) between(previous, item);
+                previous = item;
+            }
         }
     }
     for (QBoxLayout* row : ownLayouts<QBoxLayout>(window)) {
@@ -728,15 +746,12 @@ QHash<QString, int> roomsOf(QWidget& window) {
         QLayoutItem* previous = nullptr;
         for (int i = 0; i < row->count(); ++i) {
             QLayoutItem* item = row->itemAt(i);
-            if (item->isEmpty()) continue;
             if (item->spacerItem()) {
                 previous = nullptr; // a stretch or a space the window placed
                 continue;
             }
-            if (previous && previous->widget() && item->widget())
-                rooms.insert(QStringLiteral("the room between %1 and %2")
-                                 .arg(controlName(*previous->widget()), controlName(*item->widget())),
-                             item->geometry().left() - previous->geometry().right() - 1);
+            if (shownExtent(item).isNull()) continue;
+            if (previous) between(previous, item);
             previous = item;
         }
     }
@@ -921,6 +936,7 @@ using Texts = QHash<const QWidget*, QString>;
 struct Snapshot {
     Places places;
     Texts texts;
+    QSize least; // the window's least size
 };
 
 // Inside a list, a grid or a memo: its header, bars and viewport, which follow
@@ -956,24 +972,13 @@ QString textOf(const QWidget* c) {
 Snapshot snapshotOf(QWidget& window) {
     Snapshot s;
     s.places.insert(&window, window.frameGeometry());
+    s.least = window.minimumSize();
     for (auto* c : window.findChildren<QWidget*>()) {
         if (c->window() != &window || partOfAControl(c, window)) continue;
         if (c->isVisible()) s.places.insert(c, c->geometry());
         if (showsText(c)) s.texts.insert(c, textOf(c));
     }
     return s;
-}
-
-// Windows whose timer starts the work they are opened for: a transfer that
-// opens the checklist's next step, a print job emptied. They are moved, but
-// their timers are not run.
-bool timerDoesItsWork(const QWidget& window) {
-    static const QStringList kWork = {
-        QStringLiteral("FrmInvTransfer"),         QStringLiteral("FrmDeliveraTrans"),
-        QStringLiteral("FrmInvCustTrans"),        QStringLiteral("FrmInvGrupTrans"),
-        QStringLiteral("FrmProductTransfer"),     QStringLiteral("FrmWWIPTransfer"),
-        QStringLiteral("FrmSWorkEffort_02Trans"), QStringLiteral("FrmSOrderItem_Print")};
-    return kWork.contains(nameOf(window));
 }
 
 QString placeText(const QRect& r) {
@@ -1019,8 +1024,17 @@ bool laidOutControl(const QWidget& w) {
     return p && p->layout() && inLayout(*p->layout(), &w);
 }
 
-// The controls that show now and did not before: each inside the window, and
-// one its layout places over no other control shown.
+// Held by a scroll area, whose bars bring it into sight wherever it stands.
+bool inScrolledPage(const QWidget& c, const QWidget& window) {
+    for (const QWidget* p = c.parentWidget(); p && p != &window; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+            return true;
+    return false;
+}
+
+// The controls that show now and did not before: each inside the window (or
+// held by a scroll area), and one its layout places over no other control
+// shown.
 QStringList placedBadly(const Places& before, const Places& now, QWidget& window) {
     QStringList out;
     const QRect inside = window.rect();
@@ -1028,7 +1042,7 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
         const QWidget* c = it.key();
         if (c == &window || before.contains(c)) continue;
         const QRect r(c->mapTo(&window, QPoint(0, 0)), c->size());
-        if (!inside.contains(r)) {
+        if (!inside.contains(r) && !inScrolledPage(*c, window)) {
             out << QStringLiteral("%1 shows at %2, outside the window's %3 x %4")
                        .arg(placeName(*c, window), placeText(r))
                        .arg(inside.width())
@@ -1052,21 +1066,23 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
     return out;
 }
 
-// The labels, and the boxes of more than a line of a code, whose text the
-// action changed without their window having declared what they hold; each
-// control told once (`told`).
-QStringList undeclaredValues(const Texts& before, const Texts& now, QWidget& window, bool boxes,
+// The labels, and the boxes of more than a line of a code, shown, whose
+// text the action changed without their window having declared what they
+// hold; each control told once (`told`).
+QStringList undeclaredValues(const Texts& before, const Texts& now, QWidget& window,
                              const QWidget* acted, QSet<const QWidget*>* told) {
     QStringList out;
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const QWidget* c = it.key();
-        if (c == acted || (acted && acted->isAncestorOf(c)) || platform::declaredLength(*c) > 0) continue;
+        if (c == acted || (acted && acted->isAncestorOf(c)) || platform::declaredLength(*c) > 0 ||
+            !seenIn(c, &window))
+            continue;
         if (told && told->contains(c)) continue;
         const auto was = before.constFind(c);
         if (was == before.constEnd() || *was == *it) continue;
         if (auto* e = qobject_cast<const QLineEdit*>(c)) {
             // A box of a code is as wide as its greatest length already.
-            if (!boxes || e->maxLength() <= kLongestShown || e->echoMode() != QLineEdit::Normal) continue;
+            if (e->maxLength() <= kLongestShown || e->echoMode() != QLineEdit::Normal) continue;
         }
         if (told) told->insert(c);
         out << QStringLiteral("%1 %2 shows values (\"%3\", then \"%4\") and was not declared with what it holds")
@@ -1168,19 +1184,27 @@ void focusNext(QWidget& window) {
         }
 }
 
-// What the action changed since `before`: the controls it moved or resized,
-// those it showed outside the window or over another, and the values shown
-// in labels (and, where asked, boxes) not declared with what they hold.
+// What the action changed since `before`: the window's least size, the
+// controls it moved or resized, those it showed outside the window or over
+// another, and the values shown in labels and boxes not declared with what
+// they hold.
 QStringList changesSince(const QString& action, const Snapshot& before, const Snapshot& now, QWidget& window,
-                         bool boxes, const QWidget* acted, QSet<const QWidget*>* told = nullptr) {
+                         const QWidget* acted, QSet<const QWidget*>* told = nullptr) {
     QStringList out;
     const QString w = nameOf(window);
+    if (before.least != now.least)
+        out << QStringLiteral("%1: %2 changed the window's least size from %3 x %4 to %5 x %6")
+                   .arg(w, action)
+                   .arg(before.least.width())
+                   .arg(before.least.height())
+                   .arg(now.least.width())
+                   .arg(now.least.height());
     if (const QStringList moved = movedSince(before.places, now.places, window); !moved.isEmpty())
         out << QStringLiteral("%1: %2 moved or resized %3")
                    .arg(w, action, moved.mid(0, 6).join(QStringLiteral("; ")));
     for (const QString& bad : placedBadly(before.places, now.places, window))
         out << QStringLiteral("%1: after %2, %3").arg(w, action, bad);
-    for (const QString& value : undeclaredValues(before.texts, now.texts, window, boxes, acted, told))
+    for (const QString& value : undeclaredValues(before.texts, now.texts, window, acted, told))
         out << QStringLiteral("%1: after %2, %3").arg(w, action, value);
     return out;
 }
@@ -1198,12 +1222,12 @@ public:
     // Settles after the action and tells what it changed; the shape it left is
     // the one the next action is compared with. `acted` is the control the
     // clerk typed into (its own text is the clerk's).
-    void after(const QString& action, const QWidget* acted = nullptr, bool boxes = false) {
+    void after(const QString& action, const QWidget* acted = nullptr) {
         if (gone()) return;
         settle(window_, runTimers_);
         if (gone()) return;
         const Snapshot now = snapshotOf(*window_);
-        faults_ << changesSince(action, before_, now, *window_, boxes, acted, &told_);
+        faults_ << changesSince(action, before_, now, *window_, acted, &told_);
         before_ = now;
     }
     // The clerk's own move: where the window stands now, before anything of
@@ -1476,7 +1500,7 @@ void pressEachButton(QWidget& window, ShapeWalk& walk, const Presser& press) {
         press([b] {
             if (b) b->click();
         });
-        walk.after(QStringLiteral("pressing %1").arg(name), nullptr, true);
+        walk.after(QStringLiteral("pressing %1").arg(name));
     }
 }
 
@@ -1503,9 +1527,8 @@ QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runT
         window.move(area.right() + 1 - frameWidth * 6 / 10, window.y());
         walk.clerkMoved();
         for (int second = 0; second < 2 && !walk.gone(); ++second) {
-            const bool works = timerDoesItsWork(window);
             runWallClock(&window, 1000);
-            if (runTimers && !works) runTimers(1000);
+            if (runTimers) runTimers(1000);
             QCoreApplication::processEvents();
         }
         walk.after(QStringLiteral("moving it 40 % past the screen's right edge, then two seconds"));
@@ -1529,14 +1552,14 @@ QStringList pressFaults(QWidget& window, const Presser& press, const std::functi
 WindowShape shapeOf(QWidget& window, const std::function<void(int ms)>& runTimers) {
     settle(&window, runTimers);
     const Snapshot s = snapshotOf(window);
-    return {s.places, s.texts};
+    return {s.places, s.texts, s.least};
 }
 
 QStringList shapeChangedBy(const QString& action, const WindowShape& before, QWidget& window,
                            const std::function<void(int ms)>& runTimers) {
     settle(&window, runTimers);
     if (window.isHidden()) return {};
-    return changesSince(action, {before.places, before.texts}, snapshotOf(window), window, true, nullptr);
+    return changesSince(action, {before.places, before.texts, before.least}, snapshotOf(window), window, nullptr);
 }
 
 QStringList glyphFaults(QWidget& window) {

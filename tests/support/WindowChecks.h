@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -71,8 +72,8 @@ QStringList sizeFaults(QWidget& window);
 //  - minimising and restoring the window;
 //  - the window moved 40 % past the screen's right edge, compared from the
 //    moment it stands there, through two seconds of its timers (runTimers
-//    advances them by the given milliseconds; a window whose timer starts its
-//    work, a transfer or a print, is moved without them);
+//    advances them by the given milliseconds; a window whose timer does its
+//    work and closes it ends the walk);
 //  - where `press` is given, each button it can press, in the window's order
 //    (those that close the window last), each press run through `press`.
 // One line for each action that moved or resized anything, naming the
@@ -92,6 +93,7 @@ QStringList pressFaults(QWidget& window, const Presser& press,
 struct WindowShape {
     QHash<const QWidget*, QRect> places;
     QHash<const QWidget*, QString> texts;
+    QSize least; // the window's least size
 };
 WindowShape shapeOf(QWidget& window, const std::function<void(int ms)>& runTimers = {});
 // What the action (a record moved to, a look-up) moved or resized since

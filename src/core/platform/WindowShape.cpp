@@ -328,52 +328,97 @@ bool holdsWhatGrows(const QLayout& layout) {
     return false;
 }
 
+// Where an item of a grid of rows and columns stands: its rows and columns.
+struct Cell {
+    QLayoutItem* item;
+    int row, rows, column, columns;
+    int last() const { return column + columns - 1; }
+};
+
+std::vector<Cell> cellsOf(QGridLayout& grid) {
+    std::vector<Cell> cells;
+    for (int i = 0; i < grid.count(); ++i) {
+        Cell c{grid.itemAt(i), 0, 0, 0, 0};
+        grid.getItemPosition(i, &c.row, &c.column, &c.rows, &c.columns);
+        c.rows = std::max(c.rows, 1);
+        c.columns = std::max(c.columns, 1);
+        cells.push_back(c);
+    }
+    return cells;
+}
+
+// Whether room given to the column would open between two neighbours of a
+// row: a control left standing at the start of its cell (or the end of one
+// that grows) and the next control of its row, after the column.
+bool opensBetween(const std::vector<Cell>& cells, const std::vector<bool>& grows, int column) {
+    for (size_t a = 0; a < cells.size(); ++a) {
+        if (cells[a].item->isEmpty()) continue;
+        const int from = grows[a] ? cells[a].last() + 1 : cells[a].column;
+        if (column < from) continue;
+        for (size_t b = 0; b < cells.size(); ++b)
+            if (b != a && !cells[b].item->isEmpty() && cells[b].column > column &&
+                cells[b].row < cells[a].row + cells[a].rows && cells[a].row < cells[b].row + cells[b].rows)
+                return true;
+    }
+    return false;
+}
+
 // The spare room of a row goes to what takes it (a grid, a box of long text)
-// or to a stretch at its end, so that it never opens between a label and its
-// box: a row of controls fixed at their jobs gets a stretch at its end, and
-// so does a grid of rows and columns in an empty column after its last. A
-// column given a stretch that holds nothing that grows gives it up, as its
-// room would open between its controls and the next column's.
+// and to nothing else, or to a stretch at its end, so that it never opens
+// between two neighbours: a label and its box, a box and its unit. In a row
+// what takes it gets a stretch (a grid of captions beside it would share the
+// room out at its own rows' ends). In a grid of rows and columns the room goes
+// to the column of each control that takes it (of the columns it spans, one
+// where no room opens between two neighbours of a row; where there is none it
+// keeps its width) and to no other column: a window's stretch elsewhere is
+// taken back, and the
+// controls' own stretches are taken out of the grid, which would share them
+// over every column they span. Where nothing takes it, a row gets a stretch
+// at its end and a grid an empty column after its last.
 void stretchRows(QWidget& window) {
     for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
         if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
             continue;
         bool taken = false;
-        for (int i = 0; i < row->count() && !taken; ++i)
-            taken = growsAcross(row->itemAt(i), row->stretch(i));
-        if (!taken) row->addStretch();
+        for (int i = 0; i < row->count(); ++i)
+            if (growsAcross(row->itemAt(i), row->stretch(i))) {
+                row->setStretch(i, std::max(1, row->stretch(i)));
+                taken = true;
+            }
+        if (!taken) row->addStretch(1);
     }
+    // What grows is told for every grid before any is changed: a frame in a
+    // grid grows with what it holds.
+    std::vector<std::pair<QGridLayout*, std::vector<bool>>> grids;
     for (QGridLayout* grid : layoutsOf<QGridLayout>(window)) {
+        std::vector<bool> grows;
+        for (const Cell& c : cellsOf(*grid))
+            grows.push_back(growsAcross(c.item, 0));
+        grids.emplace_back(grid, std::move(grows));
+    }
+    for (auto& [grid, grows] : grids) {
+        const std::vector<Cell> cells = cellsOf(*grid);
         const int columns = grid->columnCount();
-        std::vector<bool> grows(columns, false);
-        int spanning = -1; // the last column of a spanning control that grows
-        for (int i = 0; i < grid->count(); ++i) {
-            QLayoutItem* item = grid->itemAt(i);
-            if (!growsAcross(item, 0)) continue;
-            int r = 0, c = 0, rows = 0, span = 0;
-            grid->getItemPosition(i, &r, &c, &rows, &span);
-            if (span == 1)
-                grows[c] = true;
-            else
-                spanning = std::max(spanning, std::min(columns, c + std::max(span, 1)) - 1);
-        }
+        std::vector<int> stretch(columns + 1, 0);
         bool taken = false;
-        for (int c = 0; c < columns; ++c) {
-            if (grid->columnStretch(c) <= 0) continue;
-            if (grows[c])
-                taken = true;
-            else if (c != spanning)
-                grid->setColumnStretch(c, 0);
-            else
-                taken = true;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (!grows[i]) continue;
+            int to = cells[i].last();
+            while (to >= cells[i].column && opensBetween(cells, grows, to))
+                --to;
+            if (to < cells[i].column) continue; // it keeps its width
+            stretch[to] = std::max(1, grid->columnStretch(to));
+            taken = true;
         }
-        if (taken) continue;
-        if (const auto it = std::find(grows.begin(), grows.end(), true); it != grows.end())
-            grid->setColumnStretch(int(it - grows.begin()), 1);
-        else if (spanning >= 0)
-            grid->setColumnStretch(spanning, 1); // a grid under its captions: the room at the rows' ends
-        else
-            grid->setColumnStretch(columns, 1); // an empty column after the last
+        if (!taken) stretch[columns] = 1;
+        for (int c = 0; c <= columns; ++c)
+            if (c < columns || stretch[c] > 0) grid->setColumnStretch(c, stretch[c]);
+        for (const Cell& c : cells)
+            if (QWidget* w = c.item->widget(); w && w->sizePolicy().horizontalStretch() > 0) {
+                QSizePolicy policy = w->sizePolicy();
+                policy.setHorizontalStretch(0);
+                w->setSizePolicy(policy);
+            }
     }
 }
 

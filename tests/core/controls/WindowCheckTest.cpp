@@ -509,3 +509,134 @@ TEST(WindowCheck, ReportsWhatTheProgramDoesAfterTheWindowOpened) {
 }
 
 } // namespace
+
+#include "platform/Form.h"
+
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QTextEdit>
+
+namespace {
+
+// A window of the program, shaped as it opens, with one fault of each kind
+// the check names built in: each is reported, naming the control. A page a
+// scroll area holds is reached by its bars, wherever it stands.
+TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
+    using Check = std::function<QStringList(QWidget&)>;
+    const Check press = [](QWidget& w) { return testsupport::pressFaults(w, [](const auto& a) { a(); }); };
+    const Check walk = [](QWidget& w) { return testsupport::shapeFaults(w); };
+    const Check size = [](QWidget& w) { return testsupport::sizeFaults(w); };
+    // A caption, its box of a code and a button that does `act`.
+    auto button = [](QWidget& w, QGridLayout& g, std::function<void()> act) {
+        g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
+        auto* code = new QLineEdit(&w);
+        code->setObjectName(QStringLiteral("TxtCode"));
+        code->setMaxLength(6);
+        g.addWidget(code, 0, 1);
+        auto* b = new QPushButton(QStringLiteral("Show"), &w);
+        b->setObjectName(QStringLiteral("CmdShow"));
+        g.addWidget(b, 1, 0);
+        QObject::connect(b, &QPushButton::clicked, &w, std::move(act));
+    };
+    const struct {
+        const char* window;
+        const char* says; // nothing where the check finds no fault
+        std::function<void(QWidget&, QGridLayout&)> build;
+        Check check;
+    } cases[] = {
+        {"FrmShowsOutside", "LblFar shows at",
+         [&](QWidget& w, QGridLayout& g) {
+             auto* far = new QLabel(QStringLiteral("Far"), &w);
+             far->setObjectName(QStringLiteral("LblFar"));
+             far->setGeometry(2000, 10, 40, 20);
+             far->hide();
+             button(w, g, [far] { far->show(); });
+         },
+         press},
+        {"FrmShowsOver", "LblOver shows at",
+         [&](QWidget& w, QGridLayout& g) {
+             auto* over = new QLabel(QStringLiteral("Over"), &w);
+             over->setObjectName(QStringLiteral("LblOver"));
+             g.addWidget(over, 0, 1); // the cell of the box
+             over->hide();
+             button(w, g, [over] { over->show(); });
+         },
+         press},
+        {"FrmRoomBeforeItsUnit", "the room between TxtQty and LblUnit",
+         [](QWidget& w, QGridLayout& g) {
+             // The unit stands at the far side of the column whose room the memo under it takes.
+             g.addWidget(new QLabel(QStringLiteral("Qty"), &w), 0, 0);
+             auto* qty = new QLineEdit(&w);
+             qty->setObjectName(QStringLiteral("TxtQty"));
+             qty->setMaxLength(8);
+             g.addWidget(qty, 0, 1);
+             auto* unit = new QLabel(QStringLiteral("CH"), &w);
+             unit->setObjectName(QStringLiteral("LblUnit"));
+             g.addWidget(unit, 0, 2, Qt::AlignRight);
+             g.addWidget(new QTextEdit(&w), 1, 1, 1, 2);
+         },
+         size},
+        {"FrmWidensABox", "box TxtCode is",
+         [&](QWidget& w, QGridLayout& g) {
+             button(w, g, [&w] { w.findChild<QLineEdit*>(QStringLiteral("TxtCode"))->setFixedWidth(400); });
+         },
+         [](QWidget& w) {
+             w.findChild<QPushButton*>(QStringLiteral("CmdShow"))->click();
+             QApplication::processEvents();
+             return testsupport::sizeFaults(w);
+         }},
+        {"FrmRaisesItsLeast", "changed the window's least size",
+         [&](QWidget& w, QGridLayout& g) {
+             button(w, g, [&w] { w.setMinimumWidth(w.minimumWidth() + 100); });
+         },
+         press},
+        {"FrmFillsALabel", "label LblName shows values",
+         [&](QWidget& w, QGridLayout& g) {
+             auto* name = new QLabel(&w);
+             name->setObjectName(QStringLiteral("LblName"));
+             g.addWidget(name, 0, 2);
+             button(w, g, [name] { name->setText(QStringLiteral("PT ABADI")); });
+         },
+         press},
+        {"FrmLooksUpAName", "box TxtName shows values",
+         [&](QWidget& w, QGridLayout& g) {
+             // The name a code typed looks up, in a box declared nothing.
+             button(w, g, [] {});
+             auto* name = new QLineEdit(&w);
+             name->setObjectName(QStringLiteral("TxtName"));
+             name->setReadOnly(true);
+             g.addWidget(name, 0, 2);
+             QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("TxtCode")), &QLineEdit::textEdited, name,
+                              [name](const QString& code) { name->setText(QStringLiteral("PT ") + code); });
+         },
+         walk},
+        {"FrmShowsAPage", nullptr,
+         [&](QWidget& w, QGridLayout& g) {
+             auto* area = new QScrollArea(&w);
+             auto* page = new QLabel(QStringLiteral("Page"));
+             page->setObjectName(QStringLiteral("PageView"));
+             page->setFixedSize(560, 1600);
+             area->setWidget(page);
+             page->hide();
+             g.addWidget(area, 2, 0, 1, 3);
+             button(w, g, [page] { page->show(); });
+         },
+         press},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form w;
+        w.setObjectName(QLatin1String(c.window));
+        auto* g = new QGridLayout(&w);
+        c.build(w, *g);
+        shown(w);
+        const QStringList faults = c.check(w);
+        const QString all = faults.join('\n');
+        if (c.says)
+            EXPECT_TRUE(all.contains(QLatin1String(c.says))) << all.toStdString();
+        else
+            EXPECT_TRUE(faults.isEmpty()) << all.toStdString();
+    }
+}
+
+} // namespace

@@ -185,6 +185,66 @@ TEST(WindowShape, EachControlOpensAsWideAsItsJobAndTheSpareRoomGoesToTheGrid) {
     EXPECT_GE(w.DataGrid1->width(), grid + 150);
 }
 
+// In a grid of rows and columns the spare room goes to the column of what
+// takes it, whatever spans what: a long name over a colour code's three parts
+// and their separators, a code's box over a caption and its value, a caption
+// and its box with an empty column between them. Nothing opens between two
+// neighbours of a row, and what takes the room grows by it.
+TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
+    auto label = [](QWidget& w, const char* text) { return new QLabel(QLatin1String(text), &w); };
+    auto box = [](QWidget& w, const char* name, int length) {
+        auto* e = new QLineEdit(&w);
+        e->setObjectName(QLatin1String(name));
+        platform::holdsValuesOf(*e, length);
+        return e;
+    };
+    const struct {
+        const char* window;
+        const char* grows; // the control that takes the room, if any
+        std::function<void(QWidget&, QGridLayout&)> build;
+    } cases[] = {
+        {"FrmColourCode", "TxtCust",
+         [&](QWidget& w, QGridLayout& g) {
+             g.addWidget(label(w, "Customer Name"), 0, 0);
+             g.addWidget(box(w, "TxtCust", 60), 0, 1, 1, 5);
+             g.addWidget(label(w, "Color Code"), 1, 0);
+             g.addWidget(box(w, "TxtKodeCol", 4), 1, 1);
+             g.addWidget(label(w, "-"), 1, 2);
+             g.addWidget(box(w, "TxtMidCol", 4), 1, 3);
+             g.addWidget(label(w, "-"), 1, 4);
+             g.addWidget(box(w, "TxtCol", 4), 1, 5);
+         }},
+        {"FrmLabelPreview", "TxtCodeLbl",
+         [&](QWidget& w, QGridLayout& g) {
+             g.addWidget(box(w, "TxtCodeLbl", 60), 0, 0, 1, 2);
+             g.addWidget(label(w, "Col"), 1, 0);
+             g.addWidget(box(w, "TxtColor1", 20), 1, 1);
+             g.addWidget(label(w, "Lot"), 2, 0);
+             g.addWidget(box(w, "TxtLot", 10), 2, 1);
+         }},
+        {"FrmEmptyColumn", nullptr,
+         [&](QWidget& w, QGridLayout& g) {
+             g.addWidget(label(w, "Customer"), 0, 0);
+             g.addWidget(box(w, "TxtCode", 6), 0, 2);
+             g.setColumnStretch(1, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form w;
+        w.setObjectName(QLatin1String(c.window));
+        c.build(w, *new QGridLayout(&w));
+        shown(w);
+        EXPECT_TRUE(testsupport::sizeFaults(w).isEmpty()) << testsupport::sizeFaults(w).join('\n').toStdString();
+        if (!c.grows) continue;
+        auto* grows = w.findChild<QWidget*>(QLatin1String(c.grows));
+        const int width = grows->width();
+        w.resize(w.width() + 200, w.height());
+        QApplication::processEvents();
+        EXPECT_EQ(grows->width(), width + 200);
+    }
+}
+
 // A longer value than its control: a box the program fills shows it from its
 // first character and scrolls, a label ends it with an ellipsis and shows it
 // whole as its tooltip. The clerk's own cursor is never moved.

@@ -12,7 +12,6 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +85,6 @@ void FrmLot::onLoad() {
     DataGrid1->setColumnCount(11);
     DataGrid1->setHorizontalHeaderLabels({"LotID", "MesinID", "Grp", "Count", "Length", "Color", "SPColor",
                                           "Amount", "Command", "Fastness", "Date"});
-    DataGrid1->verticalHeader()->setDefaultSectionSize(22);
     fg->addWidget(DataGrid1, 5, 0, 1, 4);
     g->addWidget(FraMaster, 0, 0, 1, 2);
 

@@ -36,7 +36,6 @@ void FrmProdutionList::onLoad() {
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
-    DataGrid1->verticalHeader()->setDefaultSectionSize(22);
     CmdOK = new controls::ButtonEx(QStringLiteral("&OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setMinimumSize(90, 28);

@@ -1,6 +1,5 @@
 #include "purchasing/private/PurchaseGridView_p.h"
 
-#include <QHeaderView>
 #include <QTableView>
 
 namespace purchasing {
@@ -10,7 +9,6 @@ QTableView* purchaseGrid(QWidget* parent, const char* name, PurchaseGridModel* m
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->verticalHeader()->setDefaultSectionSize(22);
     v->setModel(model);
     return v;
 }

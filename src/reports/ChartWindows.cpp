@@ -3,6 +3,7 @@
 
 #include "controls/ButtonEx.h"
 #include "db/Error.h"
+#include "platform/GridColumns.h"
 #include "platform/WindowShape.h"
 #include "reports/Formula.h"
 #include "reports/ReportEngine.h"
@@ -45,9 +46,12 @@ void drawChart(QChartView* view, const ChartData& data, double axisMax) {
     auto* x = new QBarCategoryAxis(chart);
     x->append(data.categories);
     auto* y = new QValueAxis(chart);
-    const double top = axisMax > 0 ? axisMax : std::max(1.0, data.maxValue() * 1.1);
-    y->setRange(0, top);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    const AxisSteps steps = axisSteps(axisMax > 0 ? axisMax : data.maxValue());
+    y->setRange(0, steps.top);
+    y->setTickCount(int(steps.labels.size()));
+    y->setLabelFormat(QStringLiteral("%.%1f").arg(steps.decimals));
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(axisLocale());
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
@@ -215,8 +219,8 @@ void Frm_Grafik::onLoad() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    table_->verticalHeader()->setDefaultSectionSize(24);
-    table_->setFixedHeight(4 * 24 + 2 * table_->frameWidth() + 2);
+    // Its four rows, as high as every grid's.
+    table_->setFixedHeight(4 * platform::rowHeight(*table_) + 2 * table_->frameWidth() + 2);
     const char* rows[] = {"Bulan", "Target", "Actual WE item (%)", "Actual WE kg (%)"};
     for (int r = 0; r < 4; ++r) {
         table_->setItem(r, 0, new QTableWidgetItem(QLatin1String(rows[r])));

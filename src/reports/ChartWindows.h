@@ -16,7 +16,9 @@ QT_END_NAMESPACE
 
 namespace reports {
 
-// Fills a chart view with bars for the data (one set per series).
+// Fills a chart view with bars for the data (one set per series), its value
+// axis in the round steps of axisSteps up to axisMax, or where none is given
+// up to the data's highest value.
 void drawChart(QChartView* view, const ChartData& data, double axisMax = -1);
 // The widget on a page of its own (scaled to fit, keeping its shape).
 bool printWidget(QWidget* w, QPagedPaintDevice& device);

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace reports {
@@ -92,6 +93,34 @@ double ChartData::maxValue() const {
         for (double v : s.values)
             m = std::max(m, v);
     return m;
+}
+
+AxisSteps axisSteps(double highest) {
+    constexpr int kMostSteps = 8;
+    // An empty chart (or one of nothing but zeros) is drawn up to 1.
+    if (!(highest > 0) || !std::isfinite(highest)) highest = 1;
+    const double least = highest / kMostSteps;
+    AxisSteps a;
+    // The least round step that reaches the highest value in kMostSteps,
+    // searched from a power of ten below the least step (log10 may round).
+    for (int e = int(std::floor(std::log10(least))) - 1; a.labels.isEmpty(); ++e) {
+        for (const int m : {1, 2, 5}) {
+            const double step = e >= 0 ? m * std::pow(10.0, e) : m / std::pow(10.0, -e);
+            if (step < least * (1 - 1e-9)) continue;
+            const int steps = std::max(1, int(std::ceil(highest / step - 1e-9)));
+            a.step = step;
+            a.top = steps * step;
+            a.decimals = std::max(0, -e);
+            for (int i = 0; i <= steps; ++i)
+                a.labels << axisLocale().toString(i * step, 'f', a.decimals);
+            break;
+        }
+    }
+    return a;
+}
+
+QLocale axisLocale() {
+    return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 QString salesOrderChartFormula(const QDate& from, const QDate& to, const QString& areaItem) {

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QLocale>
 #include <QStringList>
 #include <vector>
 
@@ -23,6 +24,20 @@ struct ChartData {
     std::vector<ChartSeries> series;
     double maxValue() const;
 };
+
+// A chart's value axis: from 0 to the first step at or above the highest
+// value, in at most eight round steps (1, 2 or 5 times a power of ten), each
+// labelled in axisLocale() with as many decimals as the step has ("20,000",
+// "0.5").
+struct AxisSteps {
+    double top = 1;
+    double step = 1;
+    int decimals = 0;
+    QStringList labels; // from 0 up, one a step
+};
+AxisSteps axisSteps(double highest);
+// Thousands grouped by ",", "." before the decimals.
+QLocale axisLocale();
 
 // The selection formula of the sales-order chart: the order dates, and the area
 // unless it is "00" (all areas). The area is the first two characters of the

@@ -10,6 +10,7 @@
 #include "WindowChecks.h"
 #include "desktop/ColorModule.h"
 #include "exchange/Shell.h"
+#include "platform/GridColumns.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -181,9 +182,17 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         const std::string name = f.formName().toStdString();
         faults << windowFaults(f);
         for (auto* grid : f.findChildren<QAbstractItemView*>()) {
-            if (!qobject_cast<QTableView*>(grid) || !grid->isVisible()) continue;
+            auto* table = qobject_cast<QTableView*>(grid);
+            if (!table || !grid->isVisible()) continue;
             EXPECT_GE(visibleRows(*grid), 4) << name << " grid " << grid->objectName().toStdString() << " is "
                                              << grid->height() << " px high";
+            // Its rows a line of text high, as every grid's.
+            const int line = platform::rowHeight(*table);
+            EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), line)
+                << name << " grid " << grid->objectName().toStdString();
+            for (int r = 0; grid->model() && r < grid->model()->rowCount() && r < 40; ++r)
+                EXPECT_EQ(table->rowHeight(r), line) << name << " grid " << grid->objectName().toStdString()
+                                                     << " row " << r;
         }
         for (auto* b : f.findChildren<QPushButton*>())
             EXPECT_FALSE(b->isDefault() || b->autoDefault())

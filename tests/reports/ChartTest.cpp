@@ -3,7 +3,10 @@
 #include "reports/ChartWindows.h"
 #include "reports/Charts.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QLabel>
@@ -93,6 +96,56 @@ TEST_F(ChartTest, AchievementPerMonthOnScheduleByItemsAndWeight) {
     EXPECT_NEAR(c.series[2].values[2], 100.0 * 1000 / (1000 + 3000 + 1000), 1e-9);
     EXPECT_EQ(c.series[0].values[0], 0);
     EXPECT_EQ(c.series[1].values[11], 100);
+}
+
+// The value axis: round steps, at most eight of them, up to the highest value.
+TEST(ChartAxis, StepsAreRoundAndLabelsGroupTheirThousands) {
+    struct Case {
+        double highest;
+        double step;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        // Once labelled 42944 / 85888 / 128832 / 171776.
+        {156160, 20000,
+         {"0", "20,000", "40,000", "60,000", "80,000", "100,000", "120,000", "140,000", "160,000"}},
+        {100, 20, {"0", "20", "40", "60", "80", "100"}},
+        {101, 20, {"0", "20", "40", "60", "80", "100", "120"}},
+        {80, 10, {"0", "10", "20", "30", "40", "50", "60", "70", "80"}},
+        {7400000, 1000000,
+         {"0", "1,000,000", "2,000,000", "3,000,000", "4,000,000", "5,000,000", "6,000,000", "7,000,000",
+          "8,000,000"}},
+        {3, 0.5, {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0"}},
+        {0.04, 0.005, {"0.000", "0.005", "0.010", "0.015", "0.020", "0.025", "0.030", "0.035", "0.040"}},
+        {1, 0.2, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+        // Nothing to chart: up to 1.
+        {0, 0.2, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highest);
+        const reports::AxisSteps a = reports::axisSteps(c.highest);
+        EXPECT_DOUBLE_EQ(a.step, c.step);
+        EXPECT_DOUBLE_EQ(a.top, c.step * double(c.labels.size() - 1));
+        EXPECT_EQ(a.labels, c.labels);
+    }
+}
+
+// The chart drawn labels its value axis so.
+TEST_F(ChartTest, TheChartShowsItsAxisInRoundStepsWithGroupedThousands) {
+    QChartView view;
+    view.resize(640, 480);
+    reports::ChartData data;
+    data.categories = {QStringLiteral("01"), QStringLiteral("02")};
+    data.series.push_back({QStringLiteral("Cones"), Qt::blue, {156160, 42000}});
+    reports::drawChart(&view, data);
+    view.show();
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (QGraphicsItem* item : view.scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible()) shown << t->toPlainText();
+    for (const QString& label : reports::axisSteps(156160).labels)
+        EXPECT_TRUE(shown.contains(label)) << label.toStdString() << " among " << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("171776")));
 }
 
 TEST_F(ChartTest, ChartWindowsDrawAndPrint) {

@@ -51,7 +51,6 @@ void FrmBrowse::onLoad() {
     List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     List1->verticalHeader()->hide();
     List1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    List1->verticalHeader()->setDefaultSectionSize(List1->fontMetrics().height() + 4);
     List1->horizontalHeader()->setStretchLastSection(true);
     List1->horizontalHeader()->setHighlightSections(false);
     List1->installEventFilter(this);

@@ -15,6 +15,8 @@ namespace {
 
 // Rows measured: those in sight, at most this many.
 constexpr int kRowsMeasured = 40;
+// Above and below a row's line of text.
+constexpr int kRowMargin = 4;
 
 // Whether the clerk is editing a cell of the view (its editor commits).
 bool editing(const QAbstractItemView& v) {
@@ -80,6 +82,10 @@ private:
 };
 
 } // namespace
+
+int rowHeight(const QTableView& grid) {
+    return grid.fontMetrics().height() + kRowMargin;
+}
 
 int columnNeed(const QTableView& grid, int column, QString* widest) {
     const QAbstractItemModel* m = grid.model();

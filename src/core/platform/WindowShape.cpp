@@ -57,8 +57,6 @@ const char* const kLeastWidth = "rurozi_leastWidth";  // a grid's least width, o
 constexpr int kTitleBar = 30;
 // A value label that was declared nothing and opens empty: this many characters.
 constexpr int kValueLabel = 20;
-// The least room either side of a grid's columns a window leaves.
-constexpr int kAroundGrid = 60;
 // A grid's least width: this many columns of the header's default width; a
 // narrower window scrolls it.
 constexpr int kFewColumns = 3;
@@ -492,8 +490,11 @@ void fitControls(QWidget& window) {
                 if (!e->hasFocus()) e->setCursorPosition(0);
             }
         } else if (auto* g = qobject_cast<QTableView*>(w)) {
-            // Cells keep one line; a longer value scrolls with its column.
+            // Cells keep one line, and rows are that line high; a longer value
+            // scrolls with its column.
             g->setWordWrap(false);
+            g->verticalHeader()->setMinimumSectionSize(rowHeight(*g));
+            g->verticalHeader()->setDefaultSectionSize(rowHeight(*g));
             keepColumnsFitted(*g);
             if (!laidOut(*g)) continue;
             int around = 2 * g->frameWidth();
@@ -505,7 +506,6 @@ void fitControls(QWidget& window) {
             int need = g->model() && g->horizontalHeader()->length() > 0 ? g->horizontalHeader()->length() + around
                                                                          : 0;
             need = std::max(need, g->property(marks::kReservedColumns).toInt());
-            need = std::min(need, roomOnScreen(window).width() - kAroundGrid);
             // Its least: a few columns, never more than it needs; or what its
             // window made its least.
             const int few = kFewColumns * g->horizontalHeader()->defaultSectionSize() + around;

@@ -25,7 +25,6 @@ inline QTableWidget* listGrid(QWidget* parent, const char* name, const QStringLi
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setDefaultSectionSize(20);
     return g;
 }
 

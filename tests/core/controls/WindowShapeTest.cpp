@@ -2,6 +2,7 @@
 // afterwards nothing the program or the clerk does moves or resizes it. The
 // window check (which shares none of the sizing code) measures it.
 #include "platform/WindowShape.h"
+#include "platform/GridColumns.h"
 #include "WindowChecks.h"
 #include "platform/Form.h"
 #include "platform/SharedPlace.h"
@@ -404,6 +405,50 @@ TEST(WindowShape, AWideGridOpensWithItsColumnsInSightAndTheClerkCanNarrowIt) {
     ASSERT_TRUE(bar->isVisible());
     EXPECT_GE(bar->width(), full.DataGrid1->viewport()->width() - 2);
     EXPECT_TRUE(testsupport::textFaults(full).filter(QStringLiteral("DataGrid1")).isEmpty());
+}
+
+// A grid's columns are all in sight as its window opens, or the window is as
+// wide as the screen lets it be: the room around the grid is what the window
+// really puts there, however close to the screen's width the columns come.
+TEST(WindowShape, AGridNearlyAsWideAsTheScreenOpensWithEveryColumnInSight) {
+    const int room = platform::roomOnScreen(Window()).width();
+    for (const int columns : {room - 200, room - 80, room - 60, room - 40, room - 20, room + 300}) {
+        SCOPED_TRACE(columns);
+        Window w;
+        w.model->setColumnCount(8);
+        for (int c = 0; c < 8; ++c)
+            w.DataGrid1->setColumnWidth(c, columns / 8);
+        shown(w);
+        const int length = w.DataGrid1->horizontalHeader()->length();
+        const int most = platform::roomOnScreen(w).width(); // less the frame the window has
+        if (w.DataGrid1->viewport()->width() < length) {
+            EXPECT_EQ(w.width(), most) << "the grid shows " << w.DataGrid1->viewport()->width() << " px of "
+                                       << length;
+        }
+        EXPECT_LE(w.width(), most);
+    }
+}
+
+// Every grid's rows are a line of its font and 4 px high, so a grid shows as
+// many rows as its height holds.
+TEST(WindowShape, AGridShowsAsManyRowsAsItsHeightHolds) {
+    for (const int high : {120, 240, 400}) {
+        SCOPED_TRACE(high);
+        Window w;
+        w.fill(100, QStringLiteral("X"));
+        w.DataGrid1->setFixedHeight(high);
+        shown(w);
+        const QHeaderView* rows = w.DataGrid1->verticalHeader();
+        const int line = w.DataGrid1->fontMetrics().height() + 4;
+        EXPECT_EQ(platform::rowHeight(*w.DataGrid1), line);
+        const int sight = w.DataGrid1->viewport()->height();
+        int whole = 0;
+        for (int r = 0; r < 100; ++r) {
+            EXPECT_EQ(rows->sectionSize(r), line) << "row " << r;
+            if (rows->sectionViewportPosition(r) + rows->sectionSize(r) <= sight) ++whole;
+        }
+        EXPECT_EQ(whole, sight / line);
+    }
 }
 
 // A maximised window is the platform's: opened or restored, it stays maximised.

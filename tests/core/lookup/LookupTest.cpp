@@ -4,6 +4,7 @@
 #include "lookup/FrmBrowse.h"
 #include "lookup/LookupModel.h"
 #include "lookup/RequestCodes.h"
+#include "platform/GridColumns.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -396,6 +397,9 @@ TEST_F(LongLookup, TheListScrollsInMoreRowsAndShowsCodeAndDescriptionApart) {
         EXPECT_GE(list->columnWidth(0), fm.horizontalAdvance("L00000"));
         EXPECT_GE(list->columnWidth(1), fm.horizontalAdvance(QString(40, 'x')));
         EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width() + 1);
+        // Rows a line of text high, as every grid's.
+        EXPECT_EQ(list->rowHeight(0), fm.height() + 4);
+        EXPECT_EQ(list->rowHeight(0), platform::rowHeight(*list));
 
         pickRow(&f, "List1", 250);
         click(&f, "CmdOK");

@@ -117,6 +117,7 @@ TEST(ConnectionString, Grammar) {
         {"Provider=PostgreSQL;Database=d;sslmode='a;b'",
          "Connection string: entry 3 holds a \";\" in its value, which the driver cannot take"},
         {"Provider=PostgreSQL;Database=d;Password=a;bc=d", "Connection string: entry 4 is no setting of PostgreSQL"},
+        {"Provider=MySQL;Database=d;PWD=a;bc=d;SSL_CA=x", "Connection string: entry 4 is no setting of MySQL"},
     };
     for (const auto& c : named) {
         try {

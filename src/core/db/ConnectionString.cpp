@@ -132,17 +132,33 @@ bool libpqKeyword(const QString& key) {
     return keywords.contains(key);
 }
 
+// Whether Qt's MySQL driver takes `key` among its connect options (it warns
+// of any other, naming it with its value).
+bool mysqlOption(const QString& key) {
+    static const QSet<QString> options = {
+        QStringLiteral("CLIENT_COMPRESS"),           QStringLiteral("CLIENT_FOUND_ROWS"),
+        QStringLiteral("CLIENT_IGNORE_SPACE"),       QStringLiteral("CLIENT_INTERACTIVE"),
+        QStringLiteral("CLIENT_NO_SCHEMA"),          QStringLiteral("CLIENT_ODBC"),
+        QStringLiteral("CLIENT_SSL"),                QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT"),
+        QStringLiteral("MYSQL_OPT_READ_TIMEOUT"),    QStringLiteral("MYSQL_OPT_RECONNECT"),
+        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT"),   QStringLiteral("SSL_CA"),
+        QStringLiteral("SSL_CAPATH"),                QStringLiteral("SSL_CERT"),
+        QStringLiteral("SSL_CIPHER"),                QStringLiteral("SSL_KEY"),
+        QStringLiteral("UNIX_SOCKET")};
+    return options.contains(key);
+}
+
 // Further options of the PostgreSQL and MySQL drivers: "key=value" joined by
-// ";", which the drivers split again with no way to quote one. On PostgreSQL
-// a key libpq does not take is refused here, by its place: libpq would name
+// ";", which the drivers split again with no way to quote one. A key the
+// driver does not take is refused here, by its place: the driver would name
 // it, and it may be the rest of a password that holds a ";".
 QString driverOptions(const QList<Pair>& extra, Engine e) {
     QStringList out;
     for (const Pair& p : extra) {
         if (p.value.contains(QLatin1Char(';')) || p.key.contains(QLatin1Char(';')))
             badEntry(p.entry, QStringLiteral("holds a \";\" in its value, which the driver cannot take"));
-        if (e == Engine::PostgreSQL && !libpqKeyword(p.key))
-            badEntry(p.entry, QStringLiteral("is no setting of PostgreSQL"));
+        if (e == Engine::PostgreSQL ? !libpqKeyword(p.key) : !mysqlOption(p.key))
+            badEntry(p.entry, QStringLiteral("is no setting of %1").arg(engineName(e)));
         out << p.key + QLatin1Char('=') + p.value;
     }
     return out.join(QLatin1Char(';'));

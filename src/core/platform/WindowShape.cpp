@@ -40,6 +40,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -369,10 +370,10 @@ bool opensBetween(const std::vector<Cell>& cells, const std::vector<bool>& grows
 // to the column of each control that takes it (of the columns it spans, one
 // where no room opens between two neighbours of a row; where there is none it
 // keeps its width) and to no other column: a window's stretch elsewhere is
-// taken back, and the
-// controls' own stretches are taken out of the grid, which would share them
-// over every column they span. Where nothing takes it, a row gets a stretch
-// at its end and a grid an empty column after its last.
+// taken back, and the controls' own stretches are taken out of the grid,
+// which would share them over every column they span. Where nothing takes
+// it, a row gets a stretch at its end and a grid an empty column after its
+// last.
 void stretchRows(QWidget& window) {
     for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
         if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)

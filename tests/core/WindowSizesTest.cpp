@@ -192,8 +192,8 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
             EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), line)
                 << name << " grid " << grid->objectName().toStdString();
             for (int r = 0; grid->model() && r < grid->model()->rowCount() && r < 40; ++r)
-                EXPECT_EQ(table->rowHeight(r), line) << name << " grid " << grid->objectName().toStdString()
-                                                     << " row " << r;
+                EXPECT_EQ(table->rowHeight(r), line)
+                    << name << " grid " << grid->objectName().toStdString() << " row " << r;
             // Every column it opened with in sight, unless its window is as wide as the screen
             // lets it be, or of a size of its own.
             if (table->viewport()->width() < table->horizontalHeader()->length() &&

@@ -11,6 +11,7 @@
 #include "desktop/ColorModule.h"
 #include "exchange/Shell.h"
 #include "platform/GridColumns.h"
+#include "platform/WindowShape.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -191,8 +192,16 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
             EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), line)
                 << name << " grid " << grid->objectName().toStdString();
             for (int r = 0; grid->model() && r < grid->model()->rowCount() && r < 40; ++r)
-                EXPECT_EQ(table->rowHeight(r), line) << name << " grid " << grid->objectName().toStdString()
-                                                     << " row " << r;
+                EXPECT_EQ(table->rowHeight(r), line)
+                    << name << " grid " << grid->objectName().toStdString() << " row " << r;
+            // Every column it opened with in sight, unless its window is as wide as the screen
+            // lets it be, or of a size of its own.
+            if (table->viewport()->width() < table->horizontalHeader()->length() &&
+                f.minimumSize() != f.maximumSize()) {
+                EXPECT_EQ(f.width(), platform::roomOnScreen(f).width())
+                    << name << " grid " << grid->objectName().toStdString() << " shows "
+                    << table->viewport()->width() << " px of its " << table->horizontalHeader()->length();
+            }
         }
         for (auto* b : f.findChildren<QPushButton*>())
             EXPECT_FALSE(b->isDefault() || b->autoDefault())

@@ -6,9 +6,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QGraphicsTextItem>
 #include <QDateTimeEdit>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QTableWidget>
@@ -107,12 +107,14 @@ TEST(ChartAxis, StepsAreRoundAndLabelsGroupTheirThousands) {
     };
     const Case cases[] = {
         // Once labelled 42944 / 85888 / 128832 / 171776.
-        {156160, 20000,
+        {156160,
+         20000,
          {"0", "20,000", "40,000", "60,000", "80,000", "100,000", "120,000", "140,000", "160,000"}},
         {100, 20, {"0", "20", "40", "60", "80", "100"}},
         {101, 20, {"0", "20", "40", "60", "80", "100", "120"}},
         {80, 10, {"0", "10", "20", "30", "40", "50", "60", "70", "80"}},
-        {7400000, 1000000,
+        {7400000,
+         1000000,
          {"0", "1,000,000", "2,000,000", "3,000,000", "4,000,000", "5,000,000", "6,000,000", "7,000,000",
           "8,000,000"}},
         {3, 0.5, {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0"}},
@@ -144,7 +146,8 @@ TEST_F(ChartTest, TheChartShowsItsAxisInRoundStepsWithGroupedThousands) {
     for (QGraphicsItem* item : view.scene()->items())
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible()) shown << t->toPlainText();
     for (const QString& label : reports::axisSteps(156160).labels)
-        EXPECT_TRUE(shown.contains(label)) << label.toStdString() << " among " << shown.join(" | ").toStdString();
+        EXPECT_TRUE(shown.contains(label))
+            << label.toStdString() << " among " << shown.join(" | ").toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("171776")));
 }
 

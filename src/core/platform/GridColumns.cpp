@@ -15,7 +15,7 @@ namespace {
 
 // Rows measured: those in sight, at most this many.
 constexpr int kRowsMeasured = 40;
-// Above and below a row's line of text.
+// A row: its line of text and 2 px above and below it.
 constexpr int kRowMargin = 4;
 
 // Whether the clerk is editing a cell of the view (its editor commits).

@@ -2,9 +2,9 @@
 // afterwards nothing the program or the clerk does moves or resizes it. The
 // window check (which shares none of the sizing code) measures it.
 #include "platform/WindowShape.h"
-#include "platform/GridColumns.h"
 #include "WindowChecks.h"
 #include "platform/Form.h"
+#include "platform/GridColumns.h"
 #include "platform/SharedPlace.h"
 
 #include <QApplication>
@@ -422,8 +422,8 @@ TEST(WindowShape, AGridNearlyAsWideAsTheScreenOpensWithEveryColumnInSight) {
         const int length = w.DataGrid1->horizontalHeader()->length();
         const int most = platform::roomOnScreen(w).width(); // less the frame the window has
         if (w.DataGrid1->viewport()->width() < length) {
-            EXPECT_EQ(w.width(), most) << "the grid shows " << w.DataGrid1->viewport()->width() << " px of "
-                                       << length;
+            EXPECT_EQ(w.width(), most)
+                << "the grid shows " << w.DataGrid1->viewport()->width() << " px of " << length;
         }
         EXPECT_LE(w.width(), most);
     }

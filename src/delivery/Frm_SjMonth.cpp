@@ -1,5 +1,6 @@
 #include "delivery/Frm_SjMonth.h"
 
+#include "controls/Holds.h"
 #include "delivery/DeliveryLists.h"
 #include "lookup/Lookup.h"
 #include "sales/ResultGrid.h"
@@ -23,6 +24,7 @@ void Frm_SjMonth::onLoad() {
     DTPicker1 = sales::datePicker(this, "DTPicker1", QDate(today.year(), today.month(), 1));
     DTPicker2 = sales::datePicker(this, "DTPicker2", today);
     Txt_KdCust = named(new QLineEdit(QStringLiteral("ALL"), this), "Txt_KdCust");
+    core::holdsColumn(*Txt_KdCust, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust")); // or "ALL"
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "Cmd_Browse");
     auto* run = named(new QPushButton(QStringLiteral("Preview"), this), "Command1");
     auto* exit = named(new QPushButton(QStringLiteral("E&xit"), this), "Cmd_Exit");

@@ -1,4 +1,5 @@
 #include "sales/FrmSOrderSalesOS.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
@@ -39,6 +40,7 @@ void FrmSOrderSalesOS::onLoad() {
     auto* cl = new QHBoxLayout(customer);
     TxtCustID = new QLineEdit(customer);
     TxtCustID->setObjectName(QStringLiteral("TxtCustID"));
+    core::holdsColumn(*TxtCustID, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
     auto* cmdBrowse = new QPushButton(QStringLiteral("..."), customer);
     cmdBrowse->setObjectName(QStringLiteral("CmdBrowse"));
     cl->addWidget(TxtCustID);

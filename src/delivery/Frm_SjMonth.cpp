@@ -1,6 +1,7 @@
 #include "delivery/Frm_SjMonth.h"
 #include "controls/DateBox.h"
 
+#include "controls/Holds.h"
 #include "delivery/DeliveryLists.h"
 #include "lookup/Lookup.h"
 #include "sales/ResultGrid.h"
@@ -24,6 +25,7 @@ void Frm_SjMonth::onLoad() {
     DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
     DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     Txt_KdCust = named(new QLineEdit(QStringLiteral("ALL"), this), "Txt_KdCust");
+    core::holdsColumn(*Txt_KdCust, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust")); // or "ALL"
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "Cmd_Browse");
     auto* run = named(new QPushButton(QStringLiteral("Preview"), this), "Command1");
     auto* exit = named(new QPushButton(QStringLiteral("E&xit"), this), "Cmd_Exit");

@@ -43,6 +43,7 @@ void Frm_VUR::onLoad() {
     Combo1->setEditable(true);
     Combo1->addItems({QString(), QStringLiteral("BC20"), QStringLiteral("BC23"), QStringLiteral("BC40")});
     TexCust = named(new QLineEdit(Frame1), "TexCust");
+    platform::holdsValuesOf(*TexCust, 2); // the answer to the document type's question: "OK" or "NO"
     TxtNomor = named(new QLineEdit(Frame1), "TxtNomor");
     TxtSegel = named(new QLineEdit(Frame1), "TxtSegel");
     TxtInvoice = named(new QLineEdit(Frame1), "TxtInvoice");

@@ -4,6 +4,7 @@
 
 #include "controls/Holds.h"
 #include "invoicing/SecondScreenOrders.h"
+#include "platform/ControlWidths.h"
 #include "sales/FrmBrowsePO.h"
 #include "sales/OrderPostings.h"
 #include "sales/ResultGrid.h"
@@ -646,6 +647,7 @@ void FrmSOrderItemDetailsInv::onLoad() {
                         {TxtStock, "SProduct", "Quantity"},
                         {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
                         {TxtReady, "SProduct", "Quantity"}});
+    platform::holdsValuesOf(*TxtNote, platform::kLongestCode); // a note of the special colour, not stored
     CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     auto* CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
     auto* commands = new QHBoxLayout;

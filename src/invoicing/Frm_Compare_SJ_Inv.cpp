@@ -115,6 +115,7 @@ void CompareWindow::onLoad() {
         Txt_Reason->setMaximumHeight(90);
         g->addWidget(Txt_Reason, row++, 0, 1, 2);
         Txt_QtyID = boxRow("Txt_QtyID", QStringLiteral("VurID"), false);
+        core::holdsColumn(*Txt_QtyID, QStringLiteral("SalesInvoice"), QStringLiteral("Qty"));
         auto* c = sales::named(new QPushButton(QStringLiteral("C"), this), "TarveloButton4");
         c->setEnabled(false);
         g->addWidget(c, row - 1, 2);

@@ -156,7 +156,10 @@ void InsideLabelFrame::onLoad() {
     };
 
     Txt_WorkEffortID = box("Txt_WorkEffortID");
-    if (exportKind()) Txt_WorkEffortID->setMaxLength(7);
+    if (exportKind())
+        Txt_WorkEffortID->setMaxLength(7);
+    else
+        core::holdsColumn(*Txt_WorkEffortID, QStringLiteral("SWorkEffort"), QStringLiteral("WorkEffortID"));
     Txt_ProductID = box("Txt_ProductID", false);
     Txt_Code = box("Txt_Code");
     Txt_Code->setReadOnly(true);
@@ -193,6 +196,14 @@ void InsideLabelFrame::onLoad() {
     if (Txt_ColPalma)
         core::holdsColumn(*Txt_ColPalma, QStringLiteral("SProduct"), QStringLiteral("ColPalma"));
     core::holdsColumn(*Txt_ProductID, QStringLiteral("SProduct"), QStringLiteral("ProductID"));
+    // What the label prints: the colour as the products keep it for labels; of the
+    // thread's row, its size code ("60"), its length as printed ("10,000 m") and the
+    // code printed on it ("50/2B"); the lot, built from the date boxes (four
+    // characters each) and the thread's prefix.
+    core::holdsColumn(*Txt_Color1, QStringLiteral("SProduct"), QStringLiteral("ColPalma"));
+    for (auto [e, length] : {std::pair{Txt_Code1, 6}, std::pair{Txt_Panjang, 12}, std::pair{Txt_CodeLbl, 12},
+                             std::pair{Txt_Lot, 20}})
+        platform::holdsValuesOf(*e, length);
     if (kind_ == Kind::ExportColour) {
         QFont narrow(QStringLiteral("Arial Narrow"));
         Txt_Code1->setFont(narrow);

@@ -349,6 +349,8 @@ void FrmLot::viewLot() {
 namespace {
 
 // Where group i stands: three rows of seven, so the captions run 1 to 21 across the screen.
+// Seven groups of a colour's twenty characters are wider than the screen: a row
+// stands in two lines, its first four groups above its last three.
 struct Place {
     int row, col;
     int machineNumber;
@@ -392,14 +394,12 @@ void FrmSlot::onLoad() {
         gr.color = editableCombo(Frame2, QStringLiteral("CboColorID(%1)").arg(i));
         gr.item = editableCombo(Frame2, QStringLiteral("CboItemID(%1)").arg(i));
         // A group's entries are lot-left entries: a colour code and an inventory item each.
-        // Seven groups stand across the screen, as the window lays them out: a colour code
-        // (three characters, or six and more) gets the room of sixteen, not its column's twenty.
-        platform::holdsValuesOf(*gr.color, 16);
+        core::holdsColumn(*gr.color, QStringLiteral("LotLeft"), QStringLiteral("ColorID"));
         core::holdsColumn(*gr.item, QStringLiteral("SInventoryItem"), QStringLiteral("InventoryItemID"));
         for (QWidget* w : {static_cast<QWidget*>(gr.label), static_cast<QWidget*>(gr.color),
                            static_cast<QWidget*>(gr.item)})
             cell->addWidget(w);
-        fg->addLayout(cell, p.row, p.col);
+        fg->addLayout(cell, 2 * p.row + p.col / 4, p.col % 4);
         // A group without a machine has nowhere to keep its entries.
         const bool hasMachine = i < machines_.size();
         gr.color->setEnabled(hasMachine);

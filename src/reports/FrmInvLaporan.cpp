@@ -2,6 +2,7 @@
 #include "controls/DateBox.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "lookup/Lookup.h"
 #include "platform/WindowShape.h"
 #include "reports/private/MonitorWidgets_p.h"
@@ -95,6 +96,7 @@ void FrmInvLaporan::onLoad() {
     auto* byCustomer = new QGroupBox(QStringLiteral("By Customer"), this);
     auto* cl = new QGridLayout(byCustomer);
     TxtCustID = named(new QLineEdit(byCustomer), "TxtCustID");
+    core::holdsColumn(*TxtCustID, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
     auto* browse = named(new QPushButton(QStringLiteral("..."), byCustomer), "CmdBrowse");
     browse->setToolTip(QStringLiteral("Browse"));
     Command4 = named(new controls::ButtonEx(QStringLiteral("Cetak"), byCustomer), "Command4");

@@ -1,6 +1,7 @@
 #include "reports/ReportWindows.h"
 #include "controls/DateBox.h"
 
+#include "controls/Holds.h"
 #include "reports/private/MonitorWidgets_p.h"
 
 #include <QComboBox>
@@ -125,6 +126,10 @@ void FrmProductionActivTrace::onLoad() {
     TxtProductFrom = named(new QLineEdit(product), "TxtProductFrom");
     TxtCount = named(new QLineEdit(product), "TxtCount");
     TxtColor = named(new QLineEdit(product), "TxtColor");
+    core::holdsColumns({{TxtPo, "SWorkEffort", "CorespondingPoid"},
+                        {TxtProductFrom, "SProduct", "ProductID"},
+                        {TxtCount, "SProduct", "ConID"},
+                        {TxtColor, "SProduct", "Color"}});
     auto* cmdProduct = button(product, QStringLiteral("SUBMIT"), "CmdProduct");
     ql->addWidget(label(product, QStringLiteral("ProductID")), 0, 0);
     ql->addWidget(TxtProductFrom, 0, 1);

@@ -3,6 +3,7 @@
 
 #include "reports/ReportWindows.h"
 
+#include "controls/Holds.h"
 #include "db/Error.h"
 #include "platform/WindowShape.h"
 #include "reports/ReportEngine.h"
@@ -244,6 +245,7 @@ void FrmPCColorControl::onLoad() {
     auto* fl = new QGridLayout(frame);
     TxtConID = named(new QLineEdit(frame), "TxtConID");
     TxtColorID = named(new QLineEdit(frame), "TxtColorID");
+    core::holdsColumns({{TxtConID, "SProduct", "ConID"}, {TxtColorID, "SProduct", "Color"}});
     CmdView = named(new QPushButton(QStringLiteral("&View Print"), frame), "CmdView");
     fl->addWidget(new QLabel(QStringLiteral("ConID"), frame), 0, 0);
     fl->addWidget(TxtConID, 0, 1);

@@ -1,5 +1,6 @@
 #include "sales/FrmSOrderSalesOS.h"
 #include "controls/DateBox.h"
+#include "controls/Holds.h"
 #include "db/BadValue.h"
 
 #include "lookup/Lookup.h"
@@ -40,6 +41,7 @@ void FrmSOrderSalesOS::onLoad() {
     auto* cl = new QHBoxLayout(customer);
     TxtCustID = new QLineEdit(customer);
     TxtCustID->setObjectName(QStringLiteral("TxtCustID"));
+    core::holdsColumn(*TxtCustID, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
     auto* cmdBrowse = new QPushButton(QStringLiteral("..."), customer);
     cmdBrowse->setObjectName(QStringLiteral("CmdBrowse"));
     cl->addWidget(TxtCustID);

@@ -38,7 +38,7 @@ const QHash<QString, const char*>& notOnItsOwn() {
     return skip;
 }
 
-// What an opener hands over before some windows can load.
+// What an opener hands over before some windows can load, or have anything to show.
 void presets(platform::Form& f) {
     const QString n = f.formName();
     if (n == QLatin1String("FrmBrowsePO")) f.presetVariable("FormRequest", 4);
@@ -47,6 +47,7 @@ void presets(platform::Form& f) {
         f.presetVariable("StrField", QStringLiteral("ProductID,Name"));
         f.presetVariable("FormRequest", 1);
     }
+    if (n == QLatin1String("FrmMasterInv2field")) f.presetVariable("TypeForm", 1); // as Data Admin opens it
     if (n == QLatin1String("FrmOSGUdang")) {
         f.presetHeight(2040);
         f.presetCaption(QStringLiteral("Daily Stock"));
@@ -393,6 +394,31 @@ TEST_F(AllWindows, CodeBoxesAreAsWideAsTheirLengthAndTheGridTakesTheSpareRoom) {
         EXPECT_GE(grid->width(), gridWidth + 150);
         for (const auto& [name, width] : widths)
             EXPECT_EQ(control<QLineEdit>(f, name)->width(), width) << name.toStdString();
+        f->forceUnload();
+    }
+}
+
+// A customer's code shows whole in a box of its six characters, in the windows
+// that print by customer.
+TEST_F(AllWindows, ACustomerCodeShowsWholeInABoxOfItsSixCharacters) {
+    const QString code = QStringLiteral("MBW001");
+    const struct {
+        const char* window;
+        const char* box;
+    } cases[] = {
+        {"FrmInvLaporan", "TxtCustID"}, {"FrmSOrderSalesOS", "TxtCustID"}, {"Frm_SjMonth", "Txt_KdCust"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form* f = open(QLatin1String(c.window));
+        ASSERT_NE(f, nullptr);
+        showOnScreen(f);
+        type(f, QLatin1String(c.box), code);
+        auto* box = control<QLineEdit>(f, QLatin1String(c.box));
+        const int text = box->fontMetrics().horizontalAdvance(code);
+        const int frame = box->width() - box->contentsRect().width();
+        EXPECT_LE(box->width(), 2 * (frame + text));
+        EXPECT_EQ(textFaults(*f).filter(QLatin1String(c.box)).join('\n').toStdString(), "");
+        EXPECT_EQ(windowFaults(*f).filter(QLatin1String(c.box)).join('\n').toStdString(), "");
         f->forceUnload();
     }
 }

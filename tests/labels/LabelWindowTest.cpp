@@ -1,5 +1,6 @@
 #include "AppTest.h"
 #include "LabelFixture.h"
+#include "WindowChecks.h"
 #include "db/Schema.h"
 #include "labels/InsideLabelFrame.h"
 #include "labels/LabelDatabase.h"
@@ -51,6 +52,9 @@ protected:
         product("PA00066", "PA66", "66", "998", "PB123", 1);    // Palma, black stock
         product("PA00069", "PA69", "69", "C1", "C1", 2);        // LUXO in colour
         product("PA00060", "PA60", "60", "999", "999", 1);      // not of the Palma window
+        // The longest colours a product keeps for its labels (twenty characters).
+        product("PN00095", "IT95", "95B", "12", "WWHDR-2207-BLUE-NAVY", 0);
+        product("EX00096", "EX95L", "95B", "123", "WWHDR-2207-BLUE-NAVY", 1);
     }
 
     QString renderLast(const QString& name) {
@@ -338,6 +342,27 @@ TEST_F(LabelWindows, ExportColourWindowRefusesLocalProductsAndHandsTheLeadingNum
     click(w, "Cmd_Simpan");
     EXPECT_EQ(text(w, "Txt_Code"), "");
     EXPECT_EQ(text(w, "Txt_Code1"), "");
+}
+
+// The label's texts show whole in the preview: a colour of twenty characters,
+// the thread's codes and length, the lot.
+TEST_F(LabelWindows, ThePreviewShowsTheLongestColourWhole) {
+    productionDatabase();
+    const struct {
+        const char* window;
+        const char* productionNumber;
+    } cases[] = {{"Frm_InputLbl", "PN00095"}, {"Frm_InputLbl_exp", "EX00096"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto* w = open(QLatin1String(c.window));
+        ASSERT_NE(w, nullptr);
+        showOnScreen(w);
+        type(w, "Txt_WorkEffortID", QLatin1String(c.productionNumber));
+        EXPECT_EQ(text(w, "Txt_Color1"), "WWHDR-2207-BLUE-NAVY");
+        EXPECT_EQ(text(w, "Txt_CodeLbl"), "TKT 50/2B");
+        EXPECT_EQ(testsupport::windowFaults(*w).join('\n').toStdString(), "");
+        w->forceUnload();
+    }
 }
 
 TEST_F(LabelWindows, MenuButtonsOpenTheirWindowsInTheirModes) {

@@ -2,10 +2,12 @@
 // window's buttons that open them.
 #include "planning/LotCardWindows.h"
 #include "AppTest.h"
+#include "WindowChecks.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -227,6 +229,38 @@ TEST_F(LotWindows, ViewModeShowsTheDayOnceAndSavesNothing) {
     click(f, "Command1");
     EXPECT_FALSE(f->isUnloaded());
     EXPECT_EQ(db().value("SELECT COUNT(*) FROM LotLeft").toInt(), 4);
+}
+
+// A colour of its column's twenty characters shows whole in every group, the
+// window fits the screen, and the captions still run 1 to 21 across it.
+TEST_F(LotWindows, ATwentyCharacterColourShowsWholeAndTheGroupsReadInOrder) {
+    const QString colour = QStringLiteral("WWHDR-2207-BLUE-NAVY");
+    ASSERT_EQ(colour.size(), 20);
+    saveLotsLeft(db(), {{"M01", colour, "I1"}, {"M03", colour, "I2"}}, "G1", QDate(2026, 2, 9));
+    platform::Form* f = windows().form("FrmSlot");
+    ASSERT_TRUE(f);
+    f->presetVariable("ViewLot", true);
+    f->presetVariable("TglLot", QDate(2026, 2, 9));
+    f = open("FrmSlot");
+    showOnScreen(f);
+    for (const char* group : {"CboColorID(0)", "CboColorID(2)"})
+        control<QComboBox>(f, group)->setCurrentIndex(0);
+    EXPECT_EQ(text(f, "CboColorID(2)"), colour);
+    EXPECT_EQ(testsupport::windowFaults(*f).join('\n').toStdString(), "");
+    // Each caption after the one before it: beside it, clear of its boxes, or on a line below.
+    QHash<QString, QRect> groups; // caption -> where its colour box stands in the window
+    for (int i = 0; i < FrmSlot::kGroups; ++i) {
+        const QWidget* colourBox = control(f, QStringLiteral("CboColorID(%1)").arg(i));
+        groups[text(f, QStringLiteral("Label1(%1)").arg(i))] =
+            QRect(colourBox->mapTo(f, QPoint(0, 0)), colourBox->size());
+    }
+    for (int n = 2; n <= FrmSlot::kGroups; ++n) {
+        const QRect before = groups[QStringLiteral("MESIN %1").arg(n - 1)];
+        const QRect here = groups[QStringLiteral("MESIN %1").arg(n)];
+        EXPECT_TRUE((here.top() == before.top() && here.left() > before.right()) ||
+                    here.top() > before.bottom())
+            << "MESIN " << n;
+    }
 }
 
 TEST_F(LotWindows, TheInventoryWindowOpensBoth) {

@@ -1,5 +1,6 @@
 #include "WindowChecks.h"
 
+#include "Declarations.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowShape.h"
@@ -1607,6 +1608,7 @@ QStringList windowFaults(QWidget& window) {
                        .arg(frame.bottom());
     }
     out << sizeFaults(window);
+    out << undeclaredBoxes(window);
     checkLabels(window, out);
     checkTitle(window, out);
     out << textFaults(window);

@@ -30,7 +30,8 @@ inline const QString kLongTyping =
     QStringLiteral("ATTN MR BUDI SANTOSO PURCHASING DEPARTMENT HEAD OFFICE 12345");
 
 // A shown window: larger than the screen or reaching past it (unless
-// maximised), a control wider than its job (sizeFaults), a label that
+// maximised), a control wider than its job (sizeFaults), a box declared
+// with nothing it holds (undeclaredBoxes), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
 // window is too narrow to show beside its icon and system buttons, and every
 // text it shows that is cut (textFaults) or cannot be drawn (glyphFaults).

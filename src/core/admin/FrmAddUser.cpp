@@ -2,6 +2,7 @@
 #include "db/BadValue.h"
 
 #include "admin/Users.h"
+#include "controls/Holds.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -39,6 +40,9 @@ void FrmAddUser::onLoad() {
     TxtUser = edit("TxtUser", false);
     TxtPass = edit("TxtPass", true);
     TxtConfirm = edit("TxtConfirm", true);
+    holdsColumn(*TxtUser, QStringLiteral("TblUser"), QStringLiteral("UserID"));
+    for (QLineEdit* e : {TxtPass, TxtConfirm})
+        platform::holdsValuesOf(*e, admin::kTypedPassword);
     Combo1 = new QComboBox(frame);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     row(0, "Label1", QStringLiteral("User ID"), TxtUser);

@@ -1,6 +1,7 @@
 #include "admin/FrmMainMenu.h"
 
 #include "mainwindow/FrmMain.h"
+#include "platform/WindowShape.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -78,6 +79,7 @@ void FrmMainMenu::onLoad() {
     auto* Text1 = new QLineEdit(QStringLiteral("Text1"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twips(5400, 360, 1500, 315));
+    platform::holdsValuesOf(*Text1, int(Text1->text().size())); // nothing reads it: its design's text
 
     const char* captions[] = {
         "&Inventory Control System",   "&Products / Parts / BOM", "&Ordering", "&Reports", "Pro&cess Plans",

@@ -1,7 +1,9 @@
 #include "admin/Frm_PswdInside_Label.h"
 
 #include "admin/Access.h"
+#include "admin/Users.h"
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -32,6 +34,9 @@ void Frm_PswdInside_Label::onLoad() {
     Txt_Pass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     Txt_For = new QLineEdit(QStringLiteral("0"), this);
     Txt_For->setObjectName(QStringLiteral("Txt_For"));
+    holdsColumn(*Txt_User, QStringLiteral("TblUser"), QStringLiteral("UserID"));
+    platform::holdsValuesOf(*Txt_Pass, admin::kTypedPassword);
+    platform::holdsFigure(*Txt_For, platform::Figure::Count); // the invoice edits granted
     auto* Cmd_OK = new controls::ButtonEx(QStringLiteral("OK"), this);
     Cmd_OK->setObjectName(QStringLiteral("Cmd_OK"));
     auto* Cmd_Cancel = new controls::ButtonEx(QStringLiteral("Cancel"), this);

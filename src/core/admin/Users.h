@@ -39,6 +39,10 @@ QString statusForDivision(const QString& division);
 // ("$argon2id$v=19$m=...,t=...,p=1$salt$hash", its cost written in it), made
 // and compared only here; no window ever reads it back.
 
+// A password as the clerk types it: the first versions stored it as typed,
+// in 50 characters. Its boxes are as wide.
+constexpr int kTypedPassword = 50;
+
 // The hash of a typed password at the program's cost (libsodium's interactive
 // limits). Throws db::Error when the memory it needs cannot be had.
 QString hashPassword(const QString& password);

@@ -4,6 +4,8 @@
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
 #include "lookup/LookupModel.h"
+#include "platform/ControlWidths.h"
+#include "platform/WindowShape.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -30,6 +32,9 @@ void FrmBrowse::onLoad() {
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Label2->setBuddy(Text2);
+    // A pattern of a code or of a description, of whichever table the request lists.
+    for (QLineEdit* e : {Text1, Text2})
+        platform::holdsValuesOf(*e, platform::kLongestCode);
     Label3 = new QLabel(QStringLiteral("Number                     PO"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setVisible(false);

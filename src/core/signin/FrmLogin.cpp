@@ -1,6 +1,8 @@
 #include "signin/FrmLogin.h"
 
+#include "admin/Users.h"
 #include "controls/ButtonEx.h"
+#include "controls/Holds.h"
 #include "signin/SignIn.h"
 
 #include <QLabel>
@@ -40,6 +42,8 @@ void FrmLogin::onLoad() {
     TxtPass->setGeometry(twips(1320, 1200, 2655, 315));
     TxtPass->setEchoMode(QLineEdit::Password);
     TxtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    holdsColumn(*TxtUser, QStringLiteral("TblUser"), QStringLiteral("UserID"));
+    platform::holdsValuesOf(*TxtPass, admin::kTypedPassword);
     Command1 = new controls::ButtonEx(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twips(1320, 1920, 1215, 495));

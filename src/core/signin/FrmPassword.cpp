@@ -1,5 +1,6 @@
 #include "signin/FrmPassword.h"
 
+#include "admin/Users.h"
 #include "controls/Holds.h"
 #include "signin/SignIn.h"
 
@@ -34,6 +35,8 @@ void FrmPassword::onLoad() {
     TxtOld = addRow(1, "Label2", QStringLiteral("Old Password"), "TxtOld", true);
     TxtNew = addRow(2, "Label4", QStringLiteral("New Password"), "TxtNew", true);
     TxtConfirm = addRow(3, "Label3", QStringLiteral("Confirm Password"), "TxtConfirm", true);
+    for (QLineEdit* t : {TxtOld, TxtNew, TxtConfirm})
+        platform::holdsValuesOf(*t, admin::kTypedPassword);
     auto* Command1 = new QPushButton(QStringLiteral("&Save"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     auto* Command2 = new QPushButton(QStringLiteral("&Cancel"), this);

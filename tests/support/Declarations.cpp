@@ -1,0 +1,60 @@
+#include "Declarations.h"
+
+#include "platform/Form.h"
+#include "platform/WindowShape.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+namespace testsupport {
+
+namespace {
+
+// The greatest length of a box that has none of its own.
+constexpr int kNoLength = 32767;
+
+// The line of a spin box, date box or drop-down, or a grid cell's editor.
+bool partOfAControl(const QWidget& box, const QWidget& window) {
+    for (const QWidget* p = box.parentWidget(); p && p != &window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+// The box shows when its window does, or keeps its room to show later (as
+// every control the window's code shows does): a box that never shows holds
+// nothing the clerk sees.
+bool shows(const QWidget& box, const QWidget& window) {
+    for (const QWidget* w = &box; w && w != &window; w = w->parentWidget())
+        if (w->isHidden() && !w->sizePolicy().retainSizeWhenHidden() &&
+            !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return false;
+    return true;
+}
+
+QString windowName(const QWidget& window) {
+    if (auto* f = qobject_cast<const platform::Form*>(&window); f && !f->formName().isEmpty())
+        return f->formName();
+    return window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
+                                         : window.objectName();
+}
+
+} // namespace
+
+QStringList undeclaredBoxes(QWidget& window) {
+    QStringList out;
+    for (const QLineEdit* e : window.findChildren<QLineEdit*>()) {
+        if (e->window() != &window || partOfAControl(*e, window) || !shows(*e, window)) continue;
+        if (platform::declaredLength(*e) > 0 || e->maxLength() < kNoLength) continue;
+        out << QStringLiteral("%1: box %2 was declared with no column, format or greatest length")
+                   .arg(windowName(window),
+                        e->objectName().isEmpty() ? QStringLiteral("(unnamed)") : e->objectName());
+    }
+    return out;
+}
+
+} // namespace testsupport

@@ -3,6 +3,7 @@
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
 #include "platform/WindowShape.h"
+#include "reports/ReportViewer.h"
 #include "reports/private/MonitorWidgets_p.h"
 
 #include <QComboBox>
@@ -130,7 +131,7 @@ void FrmInvLaporan::onLoad() {
     for (int i = 0; i < 4; ++i) {
         auto* page = new QWidget(tabs);
         auto* l = new QVBoxLayout(page);
-        panes_[i] = named(new QWidget(page), names[i]);
+        panes_[i] = named(new ReportViewer(page), names[i]);
         l->addWidget(panes_[i]);
         tabs->addTab(page, QLatin1String(captions[i]));
     }

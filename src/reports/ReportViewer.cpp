@@ -1,6 +1,7 @@
 #include "reports/ReportViewer.h"
 
 #include "platform/Guard.h"
+#include "platform/WindowShape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -68,6 +68,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     last_ = button("CmdLast", QStringLiteral(">|"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("LblPage"));
+    platform::holdsFigure(*pageLabel_, platform::Figure::Page);
     zoomBox_ = new QComboBox(this);
     zoomBox_->setObjectName(QStringLiteral("CmbZoom"));
     zoomBox_->addItem(QStringLiteral("Page width"), kFitWidth);
@@ -239,14 +240,9 @@ void ReportPreview::open() {
     // A modal window blocks every other window but its own modal children: a
     // preview opened from one must be modal too, or none of its buttons answer.
     if (QApplication::activeModalWidget()) setWindowModality(Qt::ApplicationModal);
-    const QScreen* screen = QApplication::primaryScreen();
-    if (QWidget* active = QApplication::activeWindow(); active && active->screen()) screen = active->screen();
-    if (screen) {
-        const QRect free = screen->availableGeometry();
-        resize(std::min(width(), free.width() - 20), std::min(height(), free.height() - 60));
-        // Centred in the free area: never over a menu bar or a task bar.
-        move(free.x() + (free.width() - width()) / 2, free.y() + std::max(0, (free.height() - height()) / 2));
-    }
+    // On the screen the program is on, shaped and placed as every window is.
+    if (QWidget* active = QApplication::activeWindow(); active && active->screen()) setScreen(active->screen());
+    platform::shapeAtOpen(*this);
     show();
     raise();
     activateWindow();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -169,7 +170,10 @@ void ReportViewer::setPage(int page) {
 
 double ReportViewer::effectiveZoom() const {
     if (zoom_ != kFitWidth || !r_) return zoom_ == kFitWidth ? 100 : zoom_;
-    const double avail = scroll_->viewport()->width() - 4;
+    // The width beside a vertical bar, whether the page shows one or not: the
+    // page keeps its zoom as the bar comes and goes.
+    const double avail = scroll_->contentsRect().width() -
+                         scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_) - 4;
     const double pageAt100 = r_->pageMm().width() * view_->logicalDpiX() / 25.4;
     return pageAt100 > 0 ? std::max(10.0, 100.0 * avail / pageAt100) : 100;
 }
@@ -233,7 +237,7 @@ ReportPreview::ReportPreview(const QString& title) : QWidget(nullptr, Qt::Window
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(viewer_);
     v->addLayout(bottom);
-    resize(900, 700);
+    resize(900, 660); // a page's width at 100 %, and room for the taskbar on a laptop's screen
 }
 
 void ReportPreview::open() {

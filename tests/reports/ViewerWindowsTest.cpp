@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         datagen::pinLocalTimeZone();
         datagen::Options o;
-        o.scale = 0.01;
-        o.seed = 1;
+        o.scale = 0.05;
+        o.seed = 2; // a year whose invoices in dollars fill more than ten pages
         o.from = kFrom;
         o.to = kTo;
         datagen::generate(db(), o);
@@ -109,7 +109,7 @@ TEST_F(ViewerWindowsTest, TheInvoiceReportsWindowKeepsItsShapeAndItsLeastSizeAsI
     QStringList faults = windowFaults(*f);
 
     const WindowShape opened = shapeOf(*f, timers());
-    f->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    f->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
     faults << shapeChangedBy(QStringLiteral("Print"), opened, *f, timers());
     auto* detail = qobject_cast<reports::ReportViewer*>(f->pane(1));
     ASSERT_TRUE(detail && detail->report());

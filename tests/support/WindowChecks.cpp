@@ -932,10 +932,15 @@ struct Snapshot {
 };
 
 // Inside a list, a grid or a memo: its header, bars and viewport, which follow
-// what it shows.
+// what it shows; so do a scroll area's bars, viewport and page, but the
+// controls on its page are the window's own.
 bool partOfAView(const QWidget* c, const QWidget& window) {
     for (const QWidget* p = c->parentWidget(); p && p != &window; p = p->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QScrollArea*>(p)) return true;
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
+            auto* scroll = qobject_cast<const QScrollArea*>(area);
+            const QWidget* page = scroll ? scroll->widget() : nullptr;
+            if (!page || page == c || !page->isAncestorOf(c)) return true;
+        }
     return false;
 }
 

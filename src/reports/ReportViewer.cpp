@@ -35,12 +35,12 @@ void PageView::display(std::shared_ptr<PagedReport> r, int page, double zoomPerc
     page_ = page;
     zoom_ = zoomPercent;
     if (painter_) painter_->setPageCount(r_->pageCount());
-    if (r_) resize(sizeHint());
+    resize(sizeHint());
     update();
 }
 
 QSize PageView::sizeHint() const {
-    if (!r_) return {200, 200};
+    if (!r_) return {0, 0}; // no paper before a report
     return {int(r_->pageMm().width() * pxPerMm()) + 1, int(r_->pageMm().height() * pxPerMm()) + 1};
 }
 

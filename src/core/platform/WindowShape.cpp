@@ -682,7 +682,10 @@ void shapeAtOpen(QWidget& window) {
     placeOnScreen(window, placedByCode);
     // The platform's window, made already where the code maximised it, takes
     // that frame now: a hidden widget's own is handed over only as it shows.
-    if (QWindow* platformWindow = window.windowHandle()) platformWindow->setGeometry(window.geometry());
+    if (QWindow* platformWindow = window.windowHandle()) {
+        platformWindow->setFramePosition(window.pos());
+        platformWindow->resize(window.size());
+    }
     window.setWindowState(state);
 }
 

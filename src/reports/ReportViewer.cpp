@@ -40,14 +40,14 @@ void PageView::display(std::shared_ptr<PagedReport> r, int page, double zoomPerc
 }
 
 QSize PageView::sizeHint() const {
-    if (!r_) return {0, 0}; // no paper before a report
+    if (!r_) return {200, 200};
     return {int(r_->pageMm().width() * pxPerMm()) + 1, int(r_->pageMm().height() * pxPerMm()) + 1};
 }
 
 void PageView::paintEvent(QPaintEvent*) {
+    if (!painter_) return; // no paper before a report
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!painter_) return;
     const PageOps* ops = r_->page(page_);
     if (!ops) return;
     p.setRenderHint(QPainter::Antialiasing);
@@ -89,6 +89,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PageView;
     scroll_->setWidget(view_);
+    view_->setAutoFillBackground(false);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addLayout(bar);

@@ -5,6 +5,7 @@
 #include "controls/Holds.h"
 #include "lookup/Lookup.h"
 #include "platform/WindowShape.h"
+#include "reports/ReportViewer.h"
 #include "reports/private/MonitorWidgets_p.h"
 
 #include <QComboBox>
@@ -133,7 +134,7 @@ void FrmInvLaporan::onLoad() {
     for (int i = 0; i < 4; ++i) {
         auto* page = new QWidget(tabs);
         auto* l = new QVBoxLayout(page);
-        panes_[i] = named(new QWidget(page), names[i]);
+        panes_[i] = named(new ReportViewer(page), names[i]);
         l->addWidget(panes_[i]);
         tabs->addTab(page, QLatin1String(captions[i]));
     }

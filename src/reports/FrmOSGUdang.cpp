@@ -3,6 +3,7 @@
 
 #include "controls/ButtonEx.h"
 #include "db/Error.h"
+#include "reports/ReportViewer.h"
 #include "reports/private/MonitorWidgets_p.h"
 
 #include <QGridLayout>
@@ -73,7 +74,7 @@ void FrmOSGUdang::onLoad() {
                       const char* labelName) {
         auto* page = new QWidget(TbReport);
         auto* l = new QVBoxLayout(page);
-        auto* p = named(new QWidget(page), paneName);
+        auto* p = named(new ReportViewer(page), paneName);
         l->addWidget(p, 1);
         if (notice) {
             *notice = named(new QGroupBox(page), frameName);

@@ -10,7 +10,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QVBoxLayout>
 
 namespace reports {
 
@@ -297,19 +296,12 @@ bool ReportEngine::runReport(const report::ReportRequest& request) {
 bool ReportEngine::showReportInPane(const report::ReportRequest& request, QWidget* pane) {
     lastError_.clear();
     try {
-        if (!pane) throw ReportFailure(QStringLiteral("There is no pane to show the report in."));
+        // A pane is a viewer its window made with its other controls; it shows
+        // the latest request, the report before it replaced.
+        auto* v = qobject_cast<ReportViewer*>(pane);
+        if (!v) throw ReportFailure(QStringLiteral("There is no pane to show the report in."));
         const auto r = render(request);
-        // The pane's one viewer shows the latest request; the pane before it is replaced.
-        auto* v = pane->findChild<ReportViewer*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!v) {
-            v = new ReportViewer(pane);
-            wire(*v);
-            if (!pane->layout()) {
-                auto* l = new QVBoxLayout(pane);
-                l->setContentsMargins(0, 0, 0, 0);
-            }
-            pane->layout()->addWidget(v);
-        }
+        wire(*v);
         v->setReport(r);
         return true;
     } catch (const ReportFailure& f) {

@@ -1,6 +1,7 @@
 #include "reports/ReportViewer.h"
 
 #include "platform/Guard.h"
+#include "platform/WindowShape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,9 +11,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,7 +35,7 @@ void PageView::display(std::shared_ptr<PagedReport> r, int page, double zoomPerc
     page_ = page;
     zoom_ = zoomPercent;
     if (painter_) painter_->setPageCount(r_->pageCount());
-    if (r_) resize(sizeHint());
+    resize(sizeHint());
     update();
 }
 
@@ -44,9 +45,9 @@ QSize PageView::sizeHint() const {
 }
 
 void PageView::paintEvent(QPaintEvent*) {
+    if (!painter_) return; // no paper before a report
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!painter_) return;
     const PageOps* ops = r_->page(page_);
     if (!ops) return;
     p.setRenderHint(QPainter::Antialiasing);
@@ -68,6 +69,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     last_ = button("CmdLast", QStringLiteral(">|"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("LblPage"));
+    platform::holdsFigure(*pageLabel_, platform::Figure::Page);
     zoomBox_ = new QComboBox(this);
     zoomBox_->setObjectName(QStringLiteral("CmbZoom"));
     zoomBox_->addItem(QStringLiteral("Page width"), kFitWidth);
@@ -87,6 +89,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PageView;
     scroll_->setWidget(view_);
+    view_->setAutoFillBackground(false);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addLayout(bar);
@@ -168,7 +171,10 @@ void ReportViewer::setPage(int page) {
 
 double ReportViewer::effectiveZoom() const {
     if (zoom_ != kFitWidth || !r_) return zoom_ == kFitWidth ? 100 : zoom_;
-    const double avail = scroll_->viewport()->width() - 4;
+    // The width beside a vertical bar, whether the page shows one or not: the
+    // page keeps its zoom as the bar comes and goes.
+    const double avail = scroll_->contentsRect().width() -
+                         scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_) - 4;
     const double pageAt100 = r_->pageMm().width() * view_->logicalDpiX() / 25.4;
     return pageAt100 > 0 ? std::max(10.0, 100.0 * avail / pageAt100) : 100;
 }
@@ -232,21 +238,16 @@ ReportPreview::ReportPreview(const QString& title) : QWidget(nullptr, Qt::Window
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(viewer_);
     v->addLayout(bottom);
-    resize(900, 700);
+    resize(900, 660); // a page's width at 100 %, and room for the taskbar on a laptop's screen
 }
 
 void ReportPreview::open() {
     // A modal window blocks every other window but its own modal children: a
     // preview opened from one must be modal too, or none of its buttons answer.
     if (QApplication::activeModalWidget()) setWindowModality(Qt::ApplicationModal);
-    const QScreen* screen = QApplication::primaryScreen();
-    if (QWidget* active = QApplication::activeWindow(); active && active->screen()) screen = active->screen();
-    if (screen) {
-        const QRect free = screen->availableGeometry();
-        resize(std::min(width(), free.width() - 20), std::min(height(), free.height() - 60));
-        // Centred in the free area: never over a menu bar or a task bar.
-        move(free.x() + (free.width() - width()) / 2, free.y() + std::max(0, (free.height() - height()) / 2));
-    }
+    // On the screen the program is on, shaped and placed as every window is.
+    if (QWidget* active = QApplication::activeWindow(); active && active->screen()) setScreen(active->screen());
+    platform::shapeAtOpen(*this);
     show();
     raise();
     activateWindow();

@@ -1,6 +1,7 @@
 // Reports rendered to PDF and read back: rows, group sums, totals, page numbers,
 // labels to the printer with their copy count, and the failures that print nothing.
 #include "ReportFixture.h"
+#include "reports/ReportViewer.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -452,7 +453,7 @@ TEST_F(RenderTest, AMissingTemplateIsNamedWithTheCommandThatAskedForIt) {
     EXPECT_FALSE(engine().runReport(r));
     EXPECT_EQ(lastBox().text,
               QStringLiteral("Report template not found:\nreport/DyeingMaterial.rpt\nCommand: Print (Dye)"));
-    QWidget pane;
+    reports::ReportViewer pane;
     EXPECT_FALSE(engine().showReportInPane(r, &pane));
     EXPECT_EQ(lastBox().text, engine().lastError());
     EXPECT_TRUE(engine().lastError().endsWith(QStringLiteral("\nCommand: Print (Dye)")));

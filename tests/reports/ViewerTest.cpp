@@ -226,28 +226,29 @@ TEST_F(ViewerTest, ALandscapePageStartsFittedToTheWindowsWidth) {
 }
 
 TEST_F(ViewerTest, ALaterRequestForAPaneReplacesItsReportAndLeavesOtherPanesAlone) {
+    // A window's panes are viewers it made with its other controls.
     QWidget window;
-    auto* pane1 = new QWidget(&window);
-    pane1->setObjectName(QStringLiteral("CRV_Detail"));
-    auto* pane2 = new QWidget(&window);
-    pane2->setObjectName(QStringLiteral("CRV_Rekap1"));
+    auto* pane1 = new reports::ReportViewer(&window);
+    auto* pane2 = new reports::ReportViewer(&window);
     auto* l = new QVBoxLayout(&window);
     l->addWidget(pane1);
     l->addWidget(pane2);
 
     ASSERT_TRUE(engine().showReportInPane(request(QStringLiteral("{x.id} = 1")), pane1));
     ASSERT_TRUE(engine().showReportInPane(request(QStringLiteral("{x.id} = 2")), pane1));
-    const auto viewers = pane1->findChildren<reports::ReportViewer*>();
-    ASSERT_EQ(viewers.size(), 1);
-    EXPECT_EQ(texts(*viewers[0]->report()), QStringList{QStringLiteral("line 2 T0")});
-    EXPECT_TRUE(pane2->findChildren<reports::ReportViewer*>().isEmpty());
+    EXPECT_EQ(texts(*pane1->report()), QStringList{QStringLiteral("line 2 T0")});
+    EXPECT_EQ(pane2->report(), nullptr);
+    EXPECT_EQ(window.findChildren<reports::ReportViewer*>().size(), 2);
 
     // A request that fails leaves the pane showing what it showed.
     report::ReportRequest missing = request({});
     missing.templatePath = QStringLiteral("report/Missing.rpt");
     EXPECT_FALSE(engine().showReportInPane(missing, pane1));
-    EXPECT_EQ(texts(*viewers[0]->report()), QStringList{QStringLiteral("line 2 T0")});
+    EXPECT_EQ(texts(*pane1->report()), QStringList{QStringLiteral("line 2 T0")});
     EXPECT_EQ(lastBox().text, QStringLiteral("Report template not found:\nreport/Missing.rpt"));
+    // A widget that is no viewer is no pane.
+    EXPECT_FALSE(engine().showReportInPane(request({}), &window));
+    EXPECT_EQ(lastBox().text, QStringLiteral("There is no pane to show the report in."));
 }
 
 } // namespace

@@ -6,8 +6,35 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The clerk's window manager keeps a maximised window off the taskbar; the
+// offscreen platform fills its whole screen with it. A maximised window is
+// given the screen's free area here, as a window manager reports it.
+class KeepsOffTheTaskbar : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Resize && e->type() != QEvent::WindowStateChange) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isWindow() || !(w->windowState() & Qt::WindowMaximized) || !w->windowHandle()) return false;
+        QWindow* window = w->windowHandle();
+        QPlatformWindow* platform = window->handle();
+        if (!platform || !window->screen()) return false;
+        const QRect free = window->screen()->availableGeometry().marginsRemoved(platform->frameMargins());
+        if (platform->geometry() == free) return false;
+        platform->QPlatformWindow::setGeometry(free);
+        QWindowSystemInterface::handleGeometryChange(window, free);
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Windows are shown on a screen of the clerks' size, 1366 x 768 at 96 dpi.
@@ -17,6 +44,7 @@ int main(int argc, char** argv) {
     core::admin::useCheapPasswordHashesForTests(true);
     testsupport::fullSchema(); // the program's tables, for what windows declare they show
     QApplication app(argc, argv);
+    KeepsOffTheTaskbar keeper;
     // The offscreen platform offers the whole screen; a clerk's laptop keeps
     // 40 px of it for the taskbar (1366 x 728 available), as every window
     // must keep to.
@@ -24,6 +52,7 @@ int main(int argc, char** argv) {
         QWindowSystemInterface::handleScreenGeometryChange(s, s->geometry(),
                                                            s->geometry().adjusted(0, 0, 0, -40));
         QWindowSystemInterface::flushWindowSystemEvents();
+        app.installEventFilter(&keeper);
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
 #include <QSpinBox>
@@ -482,7 +483,7 @@ int titleNeed(const QString& title) {
 
 void checkTitle(QWidget& window, QStringList& out) {
     const QString title = window.windowTitle();
-    if (title.isEmpty() || (window.windowState() & Qt::WindowMaximized)) return;
+    if (title.isEmpty()) return;
     const int need = titleNeed(title);
     const int width = window.frameGeometry().width();
     if (width < need)
@@ -764,9 +765,16 @@ QHash<QString, int> roomsOf(QWidget& window) {
 // a column of fixed controls that grows with it, or the room between two
 // controls of a row, is the room opening between a label and its box.
 void roomInsideRows(QWidget& window, QStringList& out) {
-    if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
-        window.maximumWidth() <= window.width() + 200)
-        return;
+    if (!window.isWindow()) return;
+    // A maximised window is measured in the frame the clerk restores it to.
+    const Qt::WindowStates state = window.windowState();
+    window.setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    QCoreApplication::processEvents();
+    const auto maximiseAgain = qScopeGuard([&] {
+        window.setWindowState(state);
+        QCoreApplication::processEvents();
+    });
+    if (window.maximumWidth() <= window.width() + 200) return;
     const QHash<QString, int> before = roomsOf(window);
     const QSize was = window.size();
     window.resize(was.width() + 200, was.height());
@@ -941,10 +949,15 @@ struct Snapshot {
 };
 
 // Inside a list, a grid or a memo: its header, bars and viewport, which follow
-// what it shows.
+// what it shows; so do a scroll area's bars, viewport and page, but the
+// controls on its page are the window's own.
 bool partOfAView(const QWidget* c, const QWidget& window) {
     for (const QWidget* p = c->parentWidget(); p && p != &window; p = p->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QScrollArea*>(p)) return true;
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
+            auto* scroll = qobject_cast<const QScrollArea*>(area);
+            const QWidget* page = scroll ? scroll->widget() : nullptr;
+            if (!page || page == c || !page->isAncestorOf(c)) return true;
+        }
     return false;
 }
 
@@ -1532,8 +1545,7 @@ QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runT
     minimiseAndRestore(window, walk);
     // The window moved partly past its screen's right edge stays there while
     // its timers run: compared from the moment the clerk put it there.
-    if (!walk.gone() && window.isWindow() &&
-        !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (!walk.gone() && window.isWindow()) {
         const QRect area = screenArea(window);
         const QPoint home = window.pos();
         const int frameWidth = frameRect(window).width();
@@ -1589,28 +1601,44 @@ QStringList glyphFaults(QWidget& window) {
     return out;
 }
 
+namespace {
+
+// The window's frame wholly on the screen's free area, clear of the taskbar,
+// and, where the platform did not fill that area with it (maximised), no
+// larger than the screen with a title bar.
+void checkFrame(QWidget& window, const QString& name, QStringList& out) {
+    const QSize s = window.frameGeometry().size();
+    if (!window.isMaximized() && (s.width() > kScreenWidth || s.height() > kScreenHeight))
+        out << QStringLiteral("%1: %2 x %3 px, larger than the screen").arg(name).arg(s.width()).arg(s.height());
+    const QRect frame = frameRect(window);
+    if (window.isWindow() && window.isVisible() && !screenArea(window).contains(frame))
+        out << QStringLiteral("%1: its frame at (%2, %3) to (%4, %5) reaches past the screen")
+                   .arg(name)
+                   .arg(frame.left())
+                   .arg(frame.top())
+                   .arg(frame.right())
+                   .arg(frame.bottom());
+}
+
+} // namespace
+
 QStringList windowFaults(QWidget& window) {
     QStringList out;
-    if (!(window.windowState() & Qt::WindowMaximized)) {
-        const QSize s = window.frameGeometry().size();
-        if (s.width() > kScreenWidth || s.height() > kScreenHeight)
-            out << QStringLiteral("%1: %2 x %3 px, larger than the screen")
-                       .arg(nameOf(window))
-                       .arg(s.width())
-                       .arg(s.height());
-        const QRect frame = frameRect(window);
-        if (window.isWindow() && window.isVisible() && !screenArea(window).contains(frame))
-            out << QStringLiteral("%1: its frame at (%2, %3) to (%4, %5) reaches past the screen")
-                       .arg(nameOf(window))
-                       .arg(frame.left())
-                       .arg(frame.top())
-                       .arg(frame.right())
-                       .arg(frame.bottom());
+    checkFrame(window, nameOf(window), out);
+    checkTitle(window, out);
+    if (const Qt::WindowStates state = window.windowState();
+        state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // As the clerk restores it: a place and a size of its own on the screen.
+        window.setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        QCoreApplication::processEvents();
+        checkFrame(window, nameOf(window) + QStringLiteral(" restored"), out);
+        checkTitle(window, out);
+        window.setWindowState(state);
+        QCoreApplication::processEvents();
     }
     out << sizeFaults(window);
     out << undeclaredBoxes(window);
     checkLabels(window, out);
-    checkTitle(window, out);
     out << textFaults(window);
     out << glyphFaults(window);
     return out;

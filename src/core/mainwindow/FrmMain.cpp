@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -176,8 +175,6 @@ void FrmMain::onLoad() {
 
     // Nobody is signed in at the first load, so this only matters for a later one.
     if (isAdmin()) Lbl_FrmControl->show();
-    // Opened maximised; the whole screen also where no window manager maximises it.
-    if (const QScreen* sc = screen()) setGeometry(sc->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 

@@ -38,6 +38,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -622,6 +623,8 @@ QString widestFigure(Figure figure) {
         return QStringLiteral("28/12/2026 23:59:59");
     case Figure::Time:
         return QStringLiteral("23:59:59");
+    case Figure::Page:
+        return QStringLiteral("Page 99,999 of 99,999");
     }
     return {};
 }
@@ -684,10 +687,14 @@ void shapeAtOpen(QWidget& window) {
     fitControls(window);
     stretchRows(window);
     keepRooms(window);
-    if (!window.isWindow() || maximised(window)) {
+    if (!window.isWindow()) {
         gridsToTheirLeast(window);
         return;
     }
+    // A window that opens maximised is shaped in the frame it is restored to,
+    // then maximised again.
+    const Qt::WindowStates state = window.windowState();
+    window.setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     const QRect room = roomOnScreen(window);
     const bool fixed = window.minimumSize() == window.maximumSize() && window.minimumWidth() > 0;
     if (QLayout* l = window.layout(); l && !fixed) {
@@ -719,6 +726,13 @@ void shapeAtOpen(QWidget& window) {
         }
     }
     placeOnScreen(window, placedByCode);
+    // The platform's window, made already where the code maximised it, takes
+    // that frame now: a hidden widget's own is handed over only as it shows.
+    if (QWindow* platformWindow = window.windowHandle()) {
+        platformWindow->setFramePosition(window.pos());
+        platformWindow->resize(window.size());
+    }
+    window.setWindowState(state);
 }
 
 } // namespace platform

@@ -51,6 +51,7 @@ enum class Figure {
     Date,     // "28/12/2026"
     DateTime, // "28/12/2026 23:59:59"
     Time,     // "23:59:59"
+    Page,     // a page of a report's pages: "Page 99,999 of 99,999"
 };
 void holdsFigure(QWidget& control, Figure figure);
 // The widest value of the figure, as the control is measured for it.

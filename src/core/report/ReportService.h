@@ -56,7 +56,8 @@ public:
     // False when it failed (the user has been told): a command that goes on after
     // printing (marks rows printed, counts, says it is done) must stop there.
     [[nodiscard]] virtual bool runReport(const ReportRequest& request) = 0;
-    // ShowReportInPane: the report inside a window's own preview pane; a later
+    // ShowReportInPane: the report inside a window's own preview pane (a
+    // report viewer the window made with its other controls); a later
     // request for the same pane replaces it. False when it failed (the pane keeps
     // what it showed).
     [[nodiscard]] virtual bool showReportInPane(const ReportRequest& request, QWidget* pane) = 0;

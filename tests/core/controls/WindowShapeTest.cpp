@@ -451,17 +451,46 @@ TEST(WindowShape, AGridShowsAsManyRowsAsItsHeightHolds) {
     }
 }
 
-// A maximised window is the platform's: opened or restored, it stays maximised.
-TEST(WindowShape, AMaximisedWindowStaysMaximised) {
+// A window that opens maximised is shaped as it opens like any other, as its
+// code maximises it (once it has made its controls): its least size is its
+// own, whatever it shows later; the program's values leave it maximised where
+// it is; restored, it stands on the screen's free area at its own size and
+// place, clear of the main window's bars and of the taskbar, and maximised
+// again it fills that area as before.
+TEST(WindowShape, AMaximisedWindowIsShapedAsItOpensAndRestoresInsideTheScreen) {
     Window w;
-    w.showMaximized();
-    QApplication::processEvents();
-    const QRect at = w.geometry();
+    w.setWindowState(Qt::WindowMaximized);
+    shown(w);
+    const QRect free = w.screen()->availableGeometry();
+    const QRect at = w.frameGeometry();
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_EQ(at, free);
+    const QSize least = w.minimumSize();
+    EXPECT_GT(least.width(), 0);
     w.LblTotal->setText(kName);
     w.fill(20, kName);
+    w.TxtHidden->show();
     QApplication::processEvents();
     EXPECT_TRUE(w.isMaximized());
-    EXPECT_EQ(w.geometry(), at);
+    EXPECT_EQ(w.frameGeometry(), at);
+    EXPECT_EQ(w.minimumSize(), least);
+
+    w.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    const QRect restored = w.frameGeometry();
+    EXPECT_TRUE(free.contains(restored)) << restored.x() << "," << restored.y() << " " << restored.width() << "x"
+                                         << restored.height();
+    EXPECT_LT(restored.width(), free.width());
+    EXPECT_LT(restored.height(), free.height());
+    EXPECT_GE(w.width(), least.width());
+    // Across the middle of the screen, as every window opens.
+    EXPECT_LE(std::abs(restored.center().x() - free.center().x()), 1)
+        << restored.x() << "," << restored.y() << " " << restored.width() << "x" << restored.height() << " least "
+        << least.width() << "x" << least.height();
+    EXPECT_TRUE(testsupport::windowFaults(w).isEmpty()) << testsupport::windowFaults(w).join(QLatin1Char('\n')).toStdString();
+    w.setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry(), at);
 }
 
 } // namespace

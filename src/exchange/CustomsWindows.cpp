@@ -247,7 +247,7 @@ public:
         std::optional<db::Error> failed;
         try {
             rows_->read(kBatch, [&](const db::Cursor& c) {
-                std::vector<QVariant> row(size_t(c.columnCount()));
+                std::vector<QVariant> row(size_t(rows_->columns().size()));
                 for (int i = 0; i < int(row.size()); ++i)
                     row[size_t(i)] = c.value(i);
                 batch.push_back(std::move(row));

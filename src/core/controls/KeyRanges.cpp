@@ -7,25 +7,31 @@ KeyRanges::KeyRanges(db::Database& db, QString sql, db::Params params, QStringLi
       nullsFirst_(!db.isPostgreSQL()) {
     parts_[0] = nullsFirst_ ? Part::Nulls : Part::Values;
     parts_[1] = nullsFirst_ ? Part::Values : Part::Nulls;
+    // Each key's text compared by its bytes: on SQLite the key itself, whose text
+    // is the row's own; on PostgreSQL the key as the server writes it as text,
+    // read back with each row.
     order_ = keys_;
-    for (const QString& k : keys_)
-        order_ << (db.isPostgreSQL() ? QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\"").arg(k)
-                                     : k + QStringLiteral(" COLLATE BINARY"));
+    for (const QString& k : keys_) {
+        if (db.isPostgreSQL()) {
+            texts_ << QStringLiteral("CAST(%1 AS TEXT)").arg(k);
+            order_ << texts_.back() + QStringLiteral(" COLLATE \"C\"");
+        } else {
+            order_ << k + QStringLiteral(" COLLATE BINARY");
+        }
+    }
 }
 
 // The rows at or after the last key read, in the order's terms from `term` on
-// (the terms before it equal to the last ones). A key's bytes take its value:
-// the engine writes text to text as it stands.
+// (the terms before it equal to the last ones).
 QString KeyRanges::after(int term, db::Params& p) const {
     if (term >= int(order_.size())) return QStringLiteral("1 = 1");
     const QString& k = order_[term];
-    const QVariant& v = last_[size_t(term % keys_.size())];
-    // Only text has bytes apart from its value: other values equal are equal throughout.
-    if (term >= int(keys_.size()) && v.typeId() != QMetaType::QString) return after(term + 1, p);
-    if (v.isNull()) {
+    const size_t key = size_t(term) % size_t(keys_.size());
+    if (lastNull_[key]) {
         if (!nullsFirst_) return QStringLiteral("(%1 IS NULL AND %2)").arg(k, after(term + 1, p));
         return QStringLiteral("(%1 IS NOT NULL OR (%1 IS NULL AND %2))").arg(k, after(term + 1, p));
     }
+    const QString v = QString::fromStdString(last_[key]);
     p.push_back(v);
     p.push_back(v);
     const QString rest = after(term + 1, p);
@@ -36,11 +42,11 @@ QString KeyRanges::after(int term, db::Params& p) const {
 QString KeyRanges::condition(Part part, db::Params& p) const {
     const QString& first = keys_.first();
     if (part == Part::Nulls)
-        return last_.empty() ? first + QStringLiteral(" IS NULL")
-                             : first + QStringLiteral(" IS NULL AND ") + after(1, p);
-    if (last_.empty()) return first + QStringLiteral(" IS NOT NULL");
+        return !started_ ? first + QStringLiteral(" IS NULL")
+                         : first + QStringLiteral(" IS NULL AND ") + after(1, p);
+    if (!started_) return first + QStringLiteral(" IS NOT NULL");
     // The first key's range on its own as well, so that its index serves it.
-    const QVariant& v = last_.front();
+    const QString v = QString::fromStdString(last_.front());
     p.push_back(v);
     p.push_back(v);
     p.push_back(v);
@@ -48,40 +54,58 @@ QString KeyRanges::condition(Part part, db::Params& p) const {
 }
 
 bool KeyRanges::read(int n, const std::function<void(const db::Cursor&)>& row) {
+    const int m = int(keys_.size());
+    last_.resize(size_t(m));
+    lastNull_.resize(size_t(m));
     int taken = 0;
     while (!done_ && taken < n) {
         db::Params p = params_;
         const QString where = condition(parts_[part_], p);
-        const int skip = last_.empty() ? 0 : seen_;
+        const int skip = started_ ? seen_ : 0;
         const int asked = n - taken + skip;
+        QString select = QStringLiteral("SELECT key_range.*");
+        for (int i = 0; i < int(texts_.size()); ++i)
+            select += QStringLiteral(", ") + texts_[i] + QStringLiteral(" AS key_text_") + QString::number(i);
         db::Cursor c =
-            db_.cursor(QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") AS key_range WHERE ") +
+            db_.cursor(select + QStringLiteral(" FROM (") + sql_ + QStringLiteral(") AS key_range WHERE ") +
                            where + QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", ")) +
                            QStringLiteral(" LIMIT ") + QString::number(asked),
                        p);
-        columns_ = c.columns();
+        // The keys' texts: after the rows' own columns, or the keys themselves.
+        const int own = c.columnCount() - int(texts_.size());
+        columns_ = c.columns().mid(0, own);
         std::vector<int> at;
-        for (const QString& k : keys_)
-            at.push_back(c.column(k));
+        for (int i = 0; i < m; ++i)
+            at.push_back(texts_.isEmpty() ? c.column(keys_[i]) : own + i);
         int got = 0;
-        std::vector<QVariant> key(keys_.size());
         while (c.next()) {
             ++got;
             if (got <= skip) continue; // the rows of the last key read before
-            for (size_t i = 0; i < at.size(); ++i)
-                key[i] = c.value(at[i]);
             row(c);
             ++taken;
-            if (!last_.empty() && key == last_) {
-                ++seen_;
-            } else {
-                last_ = key;
-                seen_ = 1;
+            // Each key read once: equal so far to the last key, or written down from the
+            // first key that differs.
+            bool same = started_;
+            for (size_t i = 0; i < size_t(m); ++i) {
+                const bool null = c.isNull(at[i]);
+                const QByteArrayView t = null ? QByteArrayView() : c.utf8(at[i]);
+                if (same && null == lastNull_[i] &&
+                    (null || t == QByteArrayView(last_[i].data(), qsizetype(last_[i].size()))))
+                    continue;
+                same = false;
+                lastNull_[i] = null;
+                last_[i].assign(t.data(), size_t(t.size()));
             }
+            if (same) {
+                ++seen_;
+                continue;
+            }
+            started_ = true;
+            seen_ = 1;
         }
         c.close();         // ended before anything else runs
         if (got < asked) { // this part is read to its end
-            last_.clear();
+            started_ = false;
             seen_ = 0;
             if (++part_ == 2) done_ = true;
         }

@@ -18,6 +18,8 @@
 
 #include <QStringList>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace controls {
 
@@ -33,7 +35,8 @@ public:
     // A failed read throws db::Error and leaves the reader where it stood.
     bool read(int n, const std::function<void(const db::Cursor&)>& row);
     bool atEnd() const { return done_; }
-    // The result's columns, once a range has been read.
+    // The result's columns (the rows' own), once a range has been read; the
+    // cursor handed to `row` holds these first.
     const QStringList& columns() const { return columns_; }
 
 private:
@@ -46,13 +49,16 @@ private:
     QString sql_;
     db::Params params_;
     QStringList keys_;
-    QStringList order_; // the keys, then each key's bytes
+    QStringList texts_; // on PostgreSQL each key written as text
+    QStringList order_; // the keys, then each key's text by its bytes
     QStringList columns_;
     bool nullsFirst_;
     Part parts_[2];
-    int part_ = 0;               // the part being read (index into parts_)
-    std::vector<QVariant> last_; // the key read last in this part; empty before its first row
-    int seen_ = 0;               // rows read of that key
+    int part_ = 0;                  // the part being read (index into parts_)
+    bool started_ = false;          // a row of this part has been read
+    std::vector<std::string> last_; // the key read last in this part, as text (UTF-8)
+    std::vector<bool> lastNull_;
+    int seen_ = 0; // rows read of that key
     bool done_ = false;
 };
 

@@ -114,7 +114,7 @@ void LookupModel::fetchMore(const QModelIndex& parent) {
                 full = true;
                 return;
             }
-            if (oneColumn_ || c.columnCount() < 2) {
+            if (oneColumn_ || source_->columns().size() < 2) {
                 append(c.utf8(0), nullptr);
             } else {
                 const QByteArrayView code = c.utf8(0), description = c.utf8(1);

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDateTimeEdit>
 #include <QTableWidget>
 
 namespace {
@@ -142,6 +141,20 @@ TEST_F(Customs, DocumentsEditedWithSaveAndCancel) {
     });
     click(f, "CmdAdd");
     EXPECT_TRUE(windows().shownLog().contains("FrmInputVUR"));
+}
+
+// A document without a date shows a blank in the dd/mm/yy box, and is saved without one.
+TEST_F(Customs, ADocumentWithoutADateShowsABlank) {
+    db().exec("UPDATE Doc_VUR SET TglDokumen = NULL WHERE NoDokumen = 'BC-003'");
+    auto* f = open("Frm_VUR");
+    click(f, "CmdLast");
+    EXPECT_EQ(text(f, "TxtNomor"), "BC-003");
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtTglJthTmp")->text(), " ");
+    click(f, "CmdEdit");
+    click(f, "CmdSave");
+    EXPECT_TRUE(db().value("SELECT TglDokumen FROM Doc_VUR WHERE NoDokumen = 'BC-003'").isNull());
+    click(f, "CmdFirst");
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtTglJthTmp")->text(), "03/02/26");
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDateTimeEdit>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -193,6 +192,20 @@ TEST(CustomsGrid, PostingsGoOnWhileTheInvoiceGridIsOpen) {
                   QStringLiteral("FK/%1").arg(r + 1, 4, 10, QLatin1Char('0')));
     EXPECT_TRUE(app.ui().boxes().empty());
     f->close();
+}
+
+// A document without a date shows a blank in the dd/mm/yy box, and is saved without one.
+TEST_F(Customs, ADocumentWithoutADateShowsABlank) {
+    db().exec("UPDATE Doc_VUR SET TglDokumen = NULL WHERE NoDokumen = 'BC-003'");
+    auto* f = open("Frm_VUR");
+    click(f, "CmdLast");
+    EXPECT_EQ(text(f, "TxtNomor"), "BC-003");
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtTglJthTmp")->text(), " ");
+    click(f, "CmdEdit");
+    click(f, "CmdSave");
+    EXPECT_TRUE(db().value("SELECT TglDokumen FROM Doc_VUR WHERE NoDokumen = 'BC-003'").isNull());
+    click(f, "CmdFirst");
+    EXPECT_EQ(control<QDateTimeEdit>(f, "TxtTglJthTmp")->text(), "03/02/26");
 }
 
 } // namespace

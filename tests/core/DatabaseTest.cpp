@@ -91,7 +91,8 @@ TEST(Database, AnAmountIsReadAsItIsStored) {
     }
     auto stored = [&](const QString& text) {
         int significant = 0;
-        for (const QChar c : QString(text).remove(QRegularExpression("^[-0.]*|0*$")))
+        const QString digits = QString(text).remove(QRegularExpression("^[-0.]*|0*$"));
+        for (const QChar c : digits)
             significant += c.isDigit();
         if (testsupport::usingPostgres() || significant <= 15 || !text.contains(QLatin1Char('.'))) return text;
         return db::Money::parse(QString::number(text.toDouble(), 'f', QLocale::FloatingPointShortest))->toString();

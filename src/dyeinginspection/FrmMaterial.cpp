@@ -5,9 +5,11 @@
 #include "dyeinginspection/MaterialRequests.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace dyeing {
 
@@ -73,11 +75,19 @@ void FrmMaterial::onLoad() {
     }
     Image2 = label("Image2", "");
     Image2->setFixedSize(48, 48);
-    g->addWidget(Image1, 0, 0, 2, 1);
-    g->addWidget(Label9, 0, 1, 1, 2);
-    g->addWidget(Label8, 0, 3);
-    g->addWidget(Label10, 1, 1, 1, 2);
-    g->addWidget(Image2, 0, 4, 2, 1);
+    // The heading reads as one line between its two pictures, whatever the
+    // columns of the boxes under it.
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(Label9);
+    heading->addWidget(Label8);
+    auto* titles = new QVBoxLayout;
+    titles->addLayout(heading);
+    titles->addWidget(Label10);
+    auto* header = new QHBoxLayout;
+    header->addWidget(Image1);
+    header->addLayout(titles);
+    header->addWidget(Image2);
+    g->addLayout(header, 0, 0, 2, 5);
 
     TxtWorkEffortID = new QLineEdit(this);
     TxtWorkEffortID->setObjectName(QStringLiteral("TxtWorkEffortID"));
@@ -113,8 +123,10 @@ void FrmMaterial::onLoad() {
     g->addWidget(label(nullptr, "Machine"), 5, 0);
     g->addWidget(TxtMesin, 5, 1);
     g->addWidget(label(nullptr, "Qty"), 6, 0);
-    g->addWidget(TxtQty, 6, 1);
-    g->addWidget(label(nullptr, "CH"), 6, 2);
+    auto* qty = new QHBoxLayout; // the unit beside its box
+    qty->addWidget(TxtQty);
+    qty->addWidget(label(nullptr, "CH"));
+    g->addLayout(qty, 6, 1);
     g->addWidget(label(nullptr, "Material"), 7, 0);
     g->addWidget(TxtMaterial, 7, 1, 1, 3);
 

@@ -51,16 +51,20 @@ QStringList textFaults(QWidget& window);
 // drop-down more than twice as wide as its text needs (and wider than the
 // window made it), a one-line box with a greatest length more than twice as
 // wide as that length needs (or its value, where that is more) in a window
-// the screen holds, and a button whose caption touches its edges.
+// the screen holds, and a button whose caption touches its edges; and the
+// room between two neighbours of a row (in a grid, the controls of each row
+// in the order of their columns, whatever they span) that 200 px more of the
+// window widen by more than 8 px.
 QStringList sizeFaults(QWidget& window);
 
 // The window keeps the shape it opened in, whatever the clerk and the
 // program do; only the clerk's own move or resize changes it. The window's
 // frame and every control shown in it (the insides of lists, grids and memos
-// left out) are recorded once it has settled (its events run, then 100 ms of
-// the wall clock's timers and of the test clock's), and again after each
-// action; a control that shows after an action must lie inside the window
-// over no other control, and a label that shows values the program changes
+// left out) and its least size are recorded once it has settled (its events
+// run, then 100 ms of the wall clock's timers and of the test clock's), and
+// again after each action; a control that shows after an action must lie
+// inside the window (or a scroll area's page) over no other control, and a
+// label or a box of more than a code, shown, whose value an action changes
 // must have been declared with what it holds. The actions:
 //  - typing into each enabled box, key by key with events between (what its
 //    completion fills in, then a text longer than the box);

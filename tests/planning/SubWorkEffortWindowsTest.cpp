@@ -210,7 +210,7 @@ TEST_F(SubWindows, APlannersMovedDyeingStartSurvivesASave) {
 
     auto* f = openSub(1);
     type(f, "TxtWorkEffortID", "W00123");
-    ASSERT_EQ(control<QDateEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
+    ASSERT_EQ(control<QDateTimeEdit>(f, "TxtSchedStart")->date(), QDate(2026, 2, 12));
     type(f, "TxtQuanToProd", "650");
     ui().expectMessage(Answer::No);
     click(f, "CmdUpdate");
@@ -220,7 +220,7 @@ TEST_F(SubWindows, APlannersMovedDyeingStartSurvivesASave) {
 
     f = openSub(1);
     type(f, "TxtWorkEffortID", "W00123");
-    control<QDateEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 2, 25));
+    control<QDateTimeEdit>(f, "TxtSchedStart")->setDate(QDate(2026, 2, 25));
     ui().expectMessage(Answer::No);
     click(f, "CmdUpdate");
     EXPECT_EQ(start("A00123"), QDateTime(QDate(2026, 2, 25), QTime(9, 0))) << "a changed start moves it";

@@ -1,5 +1,7 @@
 #include "export/ExportShipping.h"
 
+#include "controls/DateBox.h"
+
 #include "util/DateKeys.h"
 
 #include <cmath>
@@ -133,14 +135,12 @@ bool moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const
 }
 
 std::optional<QDate> parseDueDate(const QString& text) {
+    // Read as every date a clerk types (04/12/2026, 04122026, 4/12/26), or as the
+    // database writes one (2026-12-04).
     const QString t = text.trimmed();
-    if (t.size() > 10) return std::nullopt;
-    for (const char* f : {"d/M/yyyy", "d-M-yyyy", "yyyy-MM-dd", "d/M/yy"}) {
-        QDate d = QDate::fromString(t, QLatin1String(f));
-        if (!d.isValid()) continue;
-        if (QLatin1String(f) == QLatin1String("d/M/yy")) d = d.addYears(100); // 26 is 2026, not 1926
-        return d;
-    }
+    if (const auto d = controls::typedDate(t)) return d;
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    if (iso.isValid()) return iso;
     return std::nullopt;
 }
 

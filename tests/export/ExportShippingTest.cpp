@@ -122,3 +122,13 @@ TEST(ExportShippingList, PackingListNumberAndMonthFigures) {
 }
 
 } // namespace
+
+// The F3 answer is read as a date typed into any date box, or as the database writes one.
+TEST(ExportShippingList, DueDateAnswersReadAsEveryTypedDate) {
+    const std::pair<const char*, QDate> cases[] = {
+        {"20/03/2026", QDate(2026, 3, 20)}, {"20032026", QDate(2026, 3, 20)}, {"200326", QDate(2026, 3, 20)},
+        {" 2/3/26 ", QDate(2026, 3, 2)},    {"15/12/99", QDate(1999, 12, 15)}, {"2026-03-20", QDate(2026, 3, 20)},
+        {"31/04/2026", QDate()},            {"soon", QDate()},                 {"", QDate()}};
+    for (const auto& [text, day] : cases)
+        EXPECT_EQ(exporting::parseDueDate(QString::fromLatin1(text)).value_or(QDate()), day) << text;
+}

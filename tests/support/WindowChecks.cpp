@@ -995,18 +995,6 @@ Snapshot snapshotOf(QWidget& window) {
     return s;
 }
 
-// Windows whose timer starts the work they are opened for: a transfer that
-// opens the checklist's next step, a print job emptied. They are moved, but
-// their timers are not run.
-bool timerDoesItsWork(const QWidget& window) {
-    static const QStringList kWork = {
-        QStringLiteral("FrmInvTransfer"),         QStringLiteral("FrmDeliveraTrans"),
-        QStringLiteral("FrmInvCustTrans"),        QStringLiteral("FrmInvGrupTrans"),
-        QStringLiteral("FrmProductTransfer"),     QStringLiteral("FrmWWIPTransfer"),
-        QStringLiteral("FrmSWorkEffort_02Trans"), QStringLiteral("FrmSOrderItem_Print")};
-    return kWork.contains(nameOf(window));
-}
-
 QString placeText(const QRect& r) {
     return QStringLiteral("%1 x %2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
@@ -1544,7 +1532,8 @@ QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runT
     handleEachGrid(window, walk);
     minimiseAndRestore(window, walk);
     // The window moved partly past its screen's right edge stays there while
-    // its timers run: compared from the moment the clerk put it there.
+    // its timers run: compared from the moment the clerk put it there. A window
+    // whose timer does its work and closes it ends its walk there.
     if (!walk.gone() && window.isWindow()) {
         const QRect area = screenArea(window);
         const QPoint home = window.pos();
@@ -1552,9 +1541,8 @@ QStringList shapeFaults(QWidget& window, const std::function<void(int ms)>& runT
         window.move(area.right() + 1 - frameWidth * 6 / 10, window.y());
         walk.clerkMoved();
         for (int second = 0; second < 2 && !walk.gone(); ++second) {
-            const bool works = timerDoesItsWork(window);
             runWallClock(&window, 1000);
-            if (runTimers && !works) runTimers(1000);
+            if (runTimers) runTimers(1000);
             QCoreApplication::processEvents();
         }
         walk.after(QStringLiteral("moving it 40 % past the screen's right edge, then two seconds"));

@@ -77,8 +77,8 @@ QStringList sizeFaults(QWidget& window);
 //  - minimising and restoring the window;
 //  - the window moved 40 % past the screen's right edge, compared from the
 //    moment it stands there, through two seconds of its timers (runTimers
-//    advances them by the given milliseconds; a window whose timer starts its
-//    work, a transfer or a print, is moved without them);
+//    advances them by the given milliseconds; a window whose timer does its
+//    work and closes it, a transfer or a print, ends its walk there);
 //  - where `press` is given, each button it can press, in the window's order
 //    (those that close the window last), each press run through `press`.
 // One line for each action that moved or resized anything, naming the

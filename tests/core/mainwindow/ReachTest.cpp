@@ -55,9 +55,6 @@ const NotWalked kNotWalked[] = {
      "\"1\" (and Backup Beginning Stock), on Yes to starting the backup"},
     {"FrmStokAwalBckp", "FrmCreatDbStokAwal", "OK, after the backup's first step ran"},
     {"FrmCopyDbStokAwal", "FrmStokAwalBckp", "the next step, after a backup ran"},
-    {"FrmDeliveraTrans", "Frm_TransAcc", "the checklist's second step, after the first transferred"},
-    {"FrmInvCustTrans", "Frm_TransAcc", "the checklist's third step"},
-    {"FrmInvGrupTrans", "Frm_TransAcc", "the checklist's fourth step"},
     {"FrmSOrderItemDetails", "FrmSOrderItem", "&ADD and &EDIT of a saved order"},
     {"FrmSOrderItemDetailsEXP", "FrmSOrderItem_Exp", "&ADD and &EDIT of a saved export order"},
     {"FrmSOrderItemDetailsInv", "FrmSOrderItemInvoice", "&ADD and &EDIT of a saved order"},
@@ -228,15 +225,27 @@ private:
         }
     }
 
-    void note(const QString& name) {
+    // The window shown just under `f`, unless that is a start-up window.
+    QString shownUnder(platform::Form& f) const {
+        const std::vector<platform::Form*> shown = windows_.shownForms();
+        const auto it = std::find(shown.begin(), shown.end(), &f);
+        if (it == shown.begin() || it == shown.end() || isStartUp((*std::prev(it))->formName())) return {};
+        return (*std::prev(it))->formName();
+    }
+
+    // Opened by the window being walked, or else by the one it shows over (a
+    // window that opens the next as it becomes the active window again).
+    void note(platform::Form& f) {
+        const QString name = f.formName();
         seen_.insert(name);
-        if (!stack_.empty() && !kAskEveryTime.count(stack_.back())) edges_[stack_.back()].insert(name);
+        const QString opener = stack_.empty() ? shownUnder(f) : stack_.back();
+        if (!opener.isEmpty() && !kAskEveryTime.count(opener)) edges_[opener].insert(name);
     }
 
     void shown(platform::Form& f) {
         const QString name = f.formName();
         if (onWindow) onWindow(f);
-        note(name);
+        note(f);
         if (isStartUp(name) || open_.count(name)) return;
         // Each window as each opener sets it up (the caption says which) is looked at once.
         if (checked_.insert(name + QChar(0) + f.windowTitle()).second) {

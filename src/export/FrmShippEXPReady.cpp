@@ -8,7 +8,6 @@
 #include "util/Numbers.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +83,6 @@ void FrmShippEXPReady::onLoad() {
     g->addWidget(Cmd_Cancel, 3, 3);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 8);
     g->addWidget(DataGrid1, 5, 0, 1, 4);
     g->addWidget(Txt_PerBox, 6, 0);
     g->addWidget(Txt_StrOrderSeqID, 6, 1);

@@ -6,7 +6,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -27,7 +26,6 @@ void Frm_ExpReady::onLoad() {
     auto* top = new QVBoxLayout(this);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 10);
     top->addWidget(DataGrid1, 1);
     Cmd_View = named(new QPushButton(QStringLiteral("VIEW"), this), "Cmd_View");
     Cmd_Final = named(new QPushButton(QStringLiteral("FINAL"), this), "Cmd_Final");

@@ -39,13 +39,11 @@ void Frm_MasterCodeCol::onLoad() {
     g->addWidget(named(new QLabel(QStringLiteral("-"), this), "Label4"), 2, 2);
     TxtMidCol = named(new QLineEdit(QStringLiteral("*"), this), "TxtMidCol");
     core::holdsColumn(*TxtMidCol, QStringLiteral("MatchingKodeCol"), QStringLiteral("MidCol"));
-    TxtMidCol->setMaximumWidth(60);
     g->addWidget(TxtMidCol, 2, 3);
     g->addWidget(named(new QLabel(QStringLiteral("-"), this), "Label5"), 2, 4);
     TxtCol = named(new QLineEdit(QStringLiteral("001"), this), "TxtCol");
     TxtCol->setEnabled(false);
     core::holdsColumn(*TxtCol, QStringLiteral("MatchingKodeCol"), QStringLiteral("Col"));
-    TxtCol->setMaximumWidth(60);
     g->addWidget(TxtCol, 2, 5);
     Label6 = named(new QLabel(this), "Label6");
     platform::holdsValuesOf(*Label6, 50); // the three parts joined: a colour number

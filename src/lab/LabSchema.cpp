@@ -22,13 +22,15 @@ void registerSchema_lab(db::SchemaRegistry& reg) {
     // Thread kinds a request can name; kept outside the program.
     reg.table("SProductType", "lab").code("Grup").code("Type").index({"Grup", "Type"});
 
-    // Colour-code prefixes per customer.
+    // Colour-code prefixes per customer. A colour number is the code part, the
+    // middle part and a three-digit counter, and it is a product's colour code
+    // of 20 characters: neither part is longer than 17.
     reg.table("MatchingKodeCol", "lab")
         .code("Cust_ID")
         .code("Perusahaan")
-        .code("Kodecol")
-        .code("MidCol")
-        .code("Col")
+        .code("Kodecol", 17)
+        .code("MidCol", 17)
+        .code("Col", 3) // the counter's start, "001"
         .index({"Cust_ID"});
 
     // Colour numbers: Kodecol & MidCol & a three-digit counter. A number is

@@ -34,7 +34,6 @@ void FrmBrowsePOPurchase::onLoad() {
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 12);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
     CmdOK = new controls::ButtonEx(QStringLiteral("OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));

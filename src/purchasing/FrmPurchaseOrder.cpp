@@ -89,7 +89,6 @@ void FrmPurchaseOrder::build() {
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 8);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
     Lblharga = named(new QLabel(QStringLiteral("Total : Rp."), Frame1), "Lblharga");
     platform::holdsValuesOf(*Lblharga, 11); // "Total : Rp.", "Total : $.", "Total : Y."

@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,7 +140,6 @@ void OrderItemWindow::build() {
     core::holdsColumn(*LblKet, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
     platform::holdsValuesOf(*LblTotal, 20);
     platform::holdsFigure(*Text1, platform::Figure::Count);
-    DataGrid1->setMinimumHeight(DataGrid1->verticalHeader()->defaultSectionSize() * 8);
     // The room a wide window has beside the boxes goes to the right of the rows, not between
     // the labels and their boxes; the list below takes the whole width.
     g->setColumnStretch(4, 1);

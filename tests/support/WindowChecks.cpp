@@ -760,21 +760,30 @@ QHash<QString, int> roomsOf(QWidget& window) {
     return rooms;
 }
 
-// The spare room of a wider window goes to the grids, the boxes of long text
-// and the ends of the rows: the window is made 200 px wider for a moment, and
-// a column of fixed controls that grows with it, or the room between two
-// controls of a row, is the room opening between a label and its box.
-void roomInsideRows(QWidget& window, QStringList& out) {
-    if (!window.isWindow()) return;
-    // A maximised window is measured in the frame the clerk restores it to.
+// Runs measure with the window in the frame the clerk restores it to: a
+// maximised window is restored for the moment, then maximised again.
+void asRestored(QWidget& window, const std::function<void()>& measure) {
     const Qt::WindowStates state = window.windowState();
-    window.setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    const Qt::WindowStates filled = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!window.isWindow() || !(state & filled)) {
+        measure();
+        return;
+    }
+    window.setWindowState(state & ~filled);
     QCoreApplication::processEvents();
     const auto maximiseAgain = qScopeGuard([&] {
         window.setWindowState(state);
         QCoreApplication::processEvents();
     });
-    if (window.maximumWidth() <= window.width() + 200) return;
+    measure();
+}
+
+// The spare room of a wider window goes to the grids, the boxes of long text
+// and the ends of the rows: the window is made 200 px wider for a moment, and
+// a column of fixed controls that grows with it, or the room between two
+// controls of a row, is the room opening between a label and its box.
+void roomInsideRows(QWidget& window, QStringList& out) {
+    if (!window.isWindow() || window.maximumWidth() <= window.width() + 200) return;
     const QHash<QString, int> before = roomsOf(window);
     const QSize was = window.size();
     window.resize(was.width() + 200, was.height());
@@ -791,10 +800,8 @@ void roomInsideRows(QWidget& window, QStringList& out) {
                        .arg(*it);
     }
 }
-} // namespace
-
-QStringList sizeFaults(QWidget& window) {
-    QStringList out;
+// The controls' widths and the rooms between them, in the frame the window has.
+void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     // Boxes are measured in a window the screen holds: one larger than the
     // screen is reported as that.
     const QRect frame = frameRect(window);
@@ -933,6 +940,13 @@ QStringList sizeFaults(QWidget& window) {
                        .arg(few);
     }
     roomInsideRows(window, out);
+}
+
+} // namespace
+
+QStringList sizeFaults(QWidget& window) {
+    QStringList out;
+    asRestored(window, [&] { sizeFaultsAsShown(window, out); });
     return out;
 }
 
@@ -1591,13 +1605,8 @@ QStringList glyphFaults(QWidget& window) {
 
 namespace {
 
-// The window's frame wholly on the screen's free area, clear of the taskbar,
-// and, where the platform did not fill that area with it (maximised), no
-// larger than the screen with a title bar.
-void checkFrame(QWidget& window, const QString& name, QStringList& out) {
-    const QSize s = window.frameGeometry().size();
-    if (!window.isMaximized() && (s.width() > kScreenWidth || s.height() > kScreenHeight))
-        out << QStringLiteral("%1: %2 x %3 px, larger than the screen").arg(name).arg(s.width()).arg(s.height());
+// The window's frame wholly on the screen's free area, clear of the taskbar.
+void checkOnScreen(QWidget& window, const QString& name, QStringList& out) {
     const QRect frame = frameRect(window);
     if (window.isWindow() && window.isVisible() && !screenArea(window).contains(frame))
         out << QStringLiteral("%1: its frame at (%2, %3) to (%4, %5) reaches past the screen")
@@ -1612,18 +1621,20 @@ void checkFrame(QWidget& window, const QString& name, QStringList& out) {
 
 QStringList windowFaults(QWidget& window) {
     QStringList out;
-    checkFrame(window, nameOf(window), out);
-    checkTitle(window, out);
-    if (const Qt::WindowStates state = window.windowState();
-        state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        // As the clerk restores it: a place and a size of its own on the screen.
-        window.setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        QCoreApplication::processEvents();
-        checkFrame(window, nameOf(window) + QStringLiteral(" restored"), out);
+    const bool maximised = window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximised) checkOnScreen(window, nameOf(window), out);
+    // In the frame the clerk restores it to: a place and a size of its own on
+    // the screen, no larger than the screen with a title bar.
+    asRestored(window, [&] {
+        const QString name = nameOf(window) + (maximised ? QStringLiteral(" restored") : QString());
+        // Never smaller than its least size, whatever the platform kept of its frame.
+        const QSize frame = window.frameGeometry().size();
+        const QSize s = frame.expandedTo(window.minimumSize() + (frame - window.size()));
+        if (s.width() > kScreenWidth || s.height() > kScreenHeight)
+            out << QStringLiteral("%1: %2 x %3 px, larger than the screen").arg(name).arg(s.width()).arg(s.height());
+        checkOnScreen(window, name, out);
         checkTitle(window, out);
-        window.setWindowState(state);
-        QCoreApplication::processEvents();
-    }
+    });
     out << sizeFaults(window);
     out << undeclaredBoxes(window);
     checkLabels(window, out);

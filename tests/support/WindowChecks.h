@@ -29,8 +29,9 @@ constexpr int kScreenHeight = 768 - 40 - 30; // the taskbar and a title bar
 inline const QString kLongTyping =
     QStringLiteral("ATTN MR BUDI SANTOSO PURCHASING DEPARTMENT HEAD OFFICE 12345");
 
-// A shown window: larger than the screen or reaching past it (unless
-// maximised), a control wider than its job (sizeFaults), a box declared
+// A shown window: reaching past the screen's free area, larger than the
+// screen (a maximised one in the frame the clerk restores it to, as its
+// controls are measured), a control wider than its job (sizeFaults), a box declared
 // with nothing it holds (undeclaredBoxes), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
 // window is too narrow to show beside its icon and system buttons, and every

@@ -14,11 +14,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -122,9 +120,6 @@ void MasterForm::buildPattern(const PatternLayout& l) {
             return false;
         }
     }));
-    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
-                            grid_->horizontalScrollBar()->sizeHint().height() +
-                            5 * grid_->verticalHeader()->defaultSectionSize() + 2 * grid_->frameWidth());
     grid_->setVisible(l.grid);
     entryLayout->addWidget(grid_, 1);
     boxColumns_ = new QHBoxLayout();

@@ -59,9 +59,10 @@ const char* const kLeastWidth = "rurozi_leastWidth";  // a grid's least width, o
 constexpr int kTitleBar = 30;
 // A value label that was declared nothing and opens empty: this many characters.
 constexpr int kValueLabel = 20;
-// A grid's least width: this many columns of the header's default width; a
-// narrower window scrolls it.
+// A grid's least width: this many columns of the header's default width; its
+// least height this many rows under its heading. A smaller window scrolls it.
 constexpr int kFewColumns = 3;
+constexpr int kFewRows = 5;
 
 // A part of a control made of several (a grid's bars, header and corner, a
 // spin box's or a drop-down's line, a tab bar's arrows, a calendar): sized
@@ -499,6 +500,11 @@ void fitControls(QWidget& window) {
             g->verticalHeader()->setDefaultSectionSize(rowHeight(*g));
             keepColumnsFitted(*g);
             if (!laidOut(*g)) continue;
+            int below = kFewRows * rowHeight(*g) + 2 * g->frameWidth();
+            if (!g->horizontalHeader()->isHidden()) below += g->horizontalHeader()->sizeHint().height();
+            if (g->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                below += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+            g->setMinimumHeight(std::min(std::max(g->minimumHeight(), below), g->maximumHeight()));
             int around = 2 * g->frameWidth();
             if (!g->verticalHeader()->isHidden()) around += g->verticalHeader()->sizeHint().width();
             if (g->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)

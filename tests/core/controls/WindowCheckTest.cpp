@@ -526,6 +526,7 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
     const Check press = [](QWidget& w) { return testsupport::pressFaults(w, [](const auto& a) { a(); }); };
     const Check walk = [](QWidget& w) { return testsupport::shapeFaults(w); };
     const Check size = [](QWidget& w) { return testsupport::sizeFaults(w); };
+    const Check frame = [](QWidget& w) { return testsupport::windowFaults(w); };
     // A caption, its box of a code and a button that does `act`.
     auto button = [](QWidget& w, QGridLayout& g, std::function<void()> act) {
         g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
@@ -610,6 +611,23 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
                               [name](const QString& code) { name->setText(QStringLiteral("PT ") + code); });
          },
          walk},
+        // Maximised, a window fills the screen's free area; restored, it must
+        // fit the screen too, whatever its code made its least size meanwhile.
+        {"FrmMaximised", nullptr,
+         [](QWidget& w, QGridLayout& g) {
+             g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
+             w.setWindowState(Qt::WindowMaximized);
+         },
+         frame},
+        {"FrmRestoresTooLarge", "FrmRestoresTooLarge restored: 1504 x 904 px, larger than the screen",
+         [](QWidget& w, QGridLayout& g) {
+             g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
+             w.setWindowState(Qt::WindowMaximized);
+         },
+         [](QWidget& w) {
+             w.setMinimumSize(1500, 900);
+             return testsupport::windowFaults(w);
+         }},
         {"FrmShowsAPage", nullptr,
          [&](QWidget& w, QGridLayout& g) {
              auto* area = new QScrollArea(&w);

@@ -451,6 +451,22 @@ TEST(WindowShape, AGridShowsAsManyRowsAsItsHeightHolds) {
     }
 }
 
+// Narrowed down to its least size, a window still shows five whole rows of its
+// grid under the heading, with its scroll bar below them.
+TEST(WindowShape, AWindowAtItsLeastSizeShowsFiveRowsOfItsGrid) {
+    Window w;
+    w.fill(100, kName);
+    shown(w);
+    w.resize(w.minimumSize());
+    QApplication::processEvents();
+    ASSERT_EQ(w.size(), w.minimumSize());
+    const QHeaderView* rows = w.DataGrid1->verticalHeader();
+    int whole = 0;
+    for (int r = 0; r < 100; ++r)
+        if (rows->sectionViewportPosition(r) + rows->sectionSize(r) <= w.DataGrid1->viewport()->height()) ++whole;
+    EXPECT_EQ(whole, 5);
+}
+
 // A window that opens maximised is shaped as it opens like any other, as its
 // code maximises it (once it has made its controls): its least size is its
 // own, whatever it shows later; the program's values leave it maximised where

@@ -44,12 +44,9 @@ void ResourceMaster::onLoad() {
             addCombo(name, label, b.position, items, true, o);
             break;
         }
-        case BoxKind::Date: {
-            // Typed as day/month/year, the form the grid shows.
-            auto* e = addBox(name, label, b.position, o);
-            e->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+        case BoxKind::Date:
+            addDate(name, label, b.position, o);
             break;
-        }
         case BoxKind::Text:
             addBox(name, label, b.position, o);
             break;
@@ -100,26 +97,7 @@ void ResourceMaster::cmdEdit() {
 }
 
 bool ResourceMaster::saveBoxes(const MasterRecords::NewRowStep& inTransaction) {
-    std::vector<ColumnValue> values = boxValues();
-    for (const ResourceBox& b : d_.boxes) {
-        if (b.kind != BoxKind::Date) continue;
-        for (ColumnValue& v : values) {
-            if (v.position != b.position) continue;
-            const QString t = v.value.toString().trimmed();
-            if (t.isEmpty()) {
-                v.value = QVariant(QMetaType(QMetaType::QDate));
-                continue;
-            }
-            QDate d;
-            for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"})
-                if (!d.isValid()) d = QDate::fromString(t, QLatin1String(f));
-            if (!d.isValid()) {
-                showSaveRefused();
-                return false;
-            }
-            v.value = d;
-        }
-    }
+    const std::vector<ColumnValue> values = boxValues();
     const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
     if (!r.ok()) {
         showSaveRefused();

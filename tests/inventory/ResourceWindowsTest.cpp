@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,13 @@ namespace {
 class ResourceWindows : public AppTest {
 protected:
     static bool enabled(QObject* f, const char* name) { return control(f, QLatin1String(name))->isEnabled(); }
+    // A date typed into a date box by the keys, as a clerk types it over what it shows.
+    static void typeDate(QWidget* f, const char* box, const QString& typed) {
+        QWidget* d = tabInto(f, QLatin1String(box));
+        ASSERT_TRUE(d) << box;
+        QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d, typed);
+    }
 };
 
 TEST_F(ResourceWindows, ItemNavigatorGreysOutWhatCannotMove) {
@@ -66,10 +74,80 @@ TEST_F(ResourceWindows, KeysAreUniqueAndTheDeleteQuestionNamesThem) {
     click(lots, "CmdAdd");
     type(lots, "TxtID", "LOT0012");
     EXPECT_EQ(text(lots, "TxtID"), "LOT001");
-    type(lots, "TxtCreationDate", "05/03/2014");
+    typeDate(lots, "TxtCreationDate", "05/03/2014");
     type(lots, "Text1", "12");
     click(lots, "CmdSave");
     EXPECT_EQ(db().value("SELECT CreationDate FROM SLot WHERE LotID = 'LOT001'").toDate(), QDate(2014, 3, 5));
+}
+
+// The resource windows' dates are the program's date boxes: a date typed in any
+// of the clerk's forms is the date saved; a text that names no date is refused
+// with the date box's own message, not as a row the database refused; a box left
+// empty saves no date, and a row without one shows the blank.
+TEST_F(ResourceWindows, DatesAreTypedAsInEveryDateBox) {
+    const struct {
+        const char* window;
+        const char* table;
+        const char* keyBox;
+        const char* key;
+        std::vector<std::pair<const char*, const char*>> dates; // box, column
+    } windows[] = {
+        {"FrmFixedAsset",
+         "SFixedAsset",
+         "TxtFixedAssetID",
+         "MC01",
+         {{"DTPicker1", "DateAcquired"}, {"DTPicker2", "DateLastServiced"}, {"DTPicker3", "DateNextService"}}},
+        {"FrmMasterInvSLot", "SLot", "TxtID", "LOT001", {{"TxtCreationDate", "CreationDate"}, {"TxtExpirationDate", "ExpirationDate"}}},
+        {"FrmSPartBom", "SPartBom", "TxtForPartID", "PRT001", {{"DTPicker1", "FromDate"}, {"DTPicker2", "ThruDate"}}},
+        {"FrmSupplierProduct",
+         "SSupplierProduct",
+         "TxtProdID",
+         "P00001",
+         {{"DTPicker1", "AvailableFromDate"}, {"DTPicker2", "AvailableThruDate"}}},
+        {"FrmSInvItemConf", "SInventoryItemConfiguration", "Text3", "a", {{"DTPicker1", "FromDate"}, {"DTPicker2", "ThruDate"}}},
+    };
+    // Each box of a window takes one form, in turn; the last box is left empty.
+    const std::pair<const char*, QDate> typed[] = {
+        {"05032014", QDate(2014, 3, 5)}, {"6/3/14", QDate(2014, 3, 6)}, {"07-03-2014", QDate(2014, 3, 7)}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        auto* f = open(QLatin1String(w.window));
+        ASSERT_TRUE(f);
+        for (const auto& [box, column] : w.dates)
+            EXPECT_TRUE(qobject_cast<QDateTimeEdit*>(control(f, QLatin1String(box)))) << box << " is no date box";
+        click(f, "CmdAdd");
+        type(f, QLatin1String(w.keyBox), QLatin1String(w.key));
+        const size_t filled = w.dates.size() - 1;
+        for (size_t i = 0; i < filled; ++i)
+            typeDate(f, w.dates[i].first, QLatin1String(typed[i].first));
+        click(f, "CmdSave");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+        for (size_t i = 0; i < w.dates.size(); ++i) {
+            const QVariant v = db().value(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(w.dates[i].second),
+                                                                                  QLatin1String(w.table)));
+            if (i < filled)
+                EXPECT_EQ(v.toDate(), typed[i].second) << w.dates[i].second;
+            else
+                EXPECT_TRUE(v.isNull()) << w.dates[i].second;
+        }
+        auto* last = control<QDateTimeEdit>(f, QLatin1String(w.dates.back().first));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->text().trimmed(), QString());
+
+        // 31 April names no day: the date box says so and nothing is written.
+        click(f, "CmdEdit");
+        typeDate(f, w.dates.front().first, QStringLiteral("31042014"));
+        click(f, "CmdSave");
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_TRUE(lastBox().text.contains(QStringLiteral("is not a date"))) << lastBox().text.toStdString();
+        EXPECT_TRUE(control(f, "CmdSave")->isVisibleTo(f));
+        EXPECT_EQ(db().value(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(w.dates.front().second),
+                                                                     QLatin1String(w.table)))
+                      .toDate(),
+                  typed[0].second);
+        click(f, "CmdCancel");
+        ui().clearBoxes();
+    }
 }
 
 TEST_F(ResourceWindows, ContainerListsOfferTypesAndFacilities) {

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace core {
 
@@ -36,6 +37,24 @@ std::function<void(AppContext&)>& migrationCommand() {
     static std::function<void(AppContext&)> command;
     return command;
 }
+
+// The free area below the bars. Its links, button and progress bars stand where
+// the design placed them, so it asks for the room they take, and the window
+// asks for its whole menu bar (a layout's menu bar gives it only its height):
+// restored, the main window shows its menus and everything its area holds.
+class MainArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QRect design; // the controls' places, the centred picture left out
+
+    QSize sizeHint() const override {
+        const int margin = design.left();
+        QSize need(design.right() + 1 + margin, design.bottom() + 1 + margin);
+        if (auto* bar = parentWidget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+            need.setWidth(std::max(need.width(), bar->sizeHint().width()));
+        return need;
+    }
+};
 
 // A drop-down button of the toolbar. Its list is the button's own menu, so that
 // assistive technology finds the list and its entries below the button as it
@@ -258,7 +277,8 @@ void FrmMain::buildToolbar() {
 }
 
 void FrmMain::buildArea() {
-    area_ = new QWidget(this);
+    auto* area = new MainArea(this);
+    area_ = area;
     area_->setObjectName(QStringLiteral("MainArea"));
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
@@ -321,6 +341,8 @@ void FrmMain::buildArea() {
     Label17->setObjectName(QStringLiteral("Label17"));
     Label17->setGeometry(twips(2400, 4440, 7200, 285));
     Label17->hide();
+    for (QWidget* c : area_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c != Image4 && c != Image1) area->design |= c->geometry();
 }
 
 void FrmMain::resetToDesign() {

@@ -1,6 +1,7 @@
 #include "masterform/MasterForm.h"
 
 #include "controls/ButtonEx.h"
+#include "controls/DateBox.h"
 #include "controls/Holds.h"
 #include "db/Schema.h"
 #include "platform/SharedPlace.h"
@@ -244,9 +245,24 @@ QComboBox* MasterForm::addCombo(const QString& name, const QString& label, int p
     return c;
 }
 
+QDateTimeEdit* MasterForm::addDate(const QString& name, const QString& label, int position, const BoxOptions& o) {
+    // Its least date, the toolkit's own, stands for a row without the date.
+    auto* d = controls::dateBox(entry_, name.toLatin1().constData(), ctx_.clock, {.none = QDate(1752, 9, 14)});
+    bindBox(d, label, position, o);
+    return d;
+}
+
 namespace {
 constexpr int kRowsInOneColumn = 10;
+
+// The day a stored date names, invalid for none.
+QDate dayOf(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    return QDateTime::fromString(v.toString(), Qt::ISODateWithMs).date();
 }
+} // namespace
 
 // The windows add their boxes one under the other. A long list would make the
 // window taller than a laptop screen and leave the grid no room: from eleven
@@ -373,7 +389,9 @@ void MasterForm::showCurrent() {
     filling_ = true;
     for (const auto& b : bindings_) {
         const QString text = MasterRecords::displayText(rec_.current(b.position));
-        if (auto* e = qobject_cast<QLineEdit*>(b.box))
+        if (auto* d = qobject_cast<QDateTimeEdit*>(b.box))
+            controls::setDate(*d, dayOf(rec_.current(b.position)));
+        else if (auto* e = qobject_cast<QLineEdit*>(b.box))
             e->setText(text);
         else if (auto* t = qobject_cast<QTextEdit*>(b.box))
             t->setPlainText(text);
@@ -419,6 +437,11 @@ void MasterForm::setBoxText(const QString& name, const QString& text) {
 std::vector<ColumnValue> MasterForm::boxValues() const {
     std::vector<ColumnValue> out;
     for (const auto& b : bindings_) {
+        if (auto* d = qobject_cast<QDateTimeEdit*>(b.box)) {
+            const QDate day = controls::dateOf(*d);
+            out.push_back({b.position, day.isValid() ? QVariant(day) : QVariant(QMetaType(QMetaType::QDate))});
+            continue;
+        }
         QString text;
         if (auto* e = qobject_cast<QLineEdit*>(b.box))
             text = e->text();

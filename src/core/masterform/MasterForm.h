@@ -4,7 +4,7 @@
 // frame with the grid and the boxes bound to columns by position, the four
 // navigation buttons and the command bar that ButtonEnable switches between
 // the browse state and the edit state. A window of the family builds its boxes
-// with addBox/addMemo/addCombo, opens its table or query, and overrides only
+// with addBox/addMemo/addCombo/addDate, opens its table or query, and overrides only
 // the handlers where it departs (see docs/MASTERDATA.md).
 #include "core/AppContext.h"
 #include "masterform/MasterRecords.h"
@@ -15,6 +15,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QDateTimeEdit;
 class QGroupBox;
 class QHBoxLayout;
 class QFormLayout;
@@ -103,6 +104,8 @@ protected:
     QTextEdit* addMemo(const QString& name, const QString& label, int position, const BoxOptions& o = {});
     QComboBox* addCombo(const QString& name, const QString& label, int position, const QStringList& items,
                         bool editable, const BoxOptions& o = {});
+    // The program's date box (controls/DateBox.h), empty for a row without the date.
+    QDateTimeEdit* addDate(const QString& name, const QString& label, int position, const BoxOptions& o = {});
     // A widget beside the last box (a "..." look-up button) or on its own line.
     void addBeside(QWidget* w);
     QFormLayout* boxLayout() const { return boxes_; }
@@ -123,7 +126,8 @@ protected:
     void findByQuery(const QString& byKeySql, const QString& allSql);
     // The boxes and the grid show the current row (empty boxes when none).
     void showCurrent();
-    // The bound boxes' values, ready for saveNew/saveCurrent.
+    // The bound boxes' values, ready for saveNew/saveCurrent; a date box gives its
+    // date (a typed text that names none is refused there, controls::NotADate).
     std::vector<ColumnValue> boxValues() const;
     // Text of a bound box by name.
     QString boxText(const QString& name) const;

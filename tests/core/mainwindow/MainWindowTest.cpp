@@ -134,6 +134,30 @@ TEST_F(MainWindow, AdministratorLinks) {
     EXPECT_TRUE(formControl->isHidden());
 }
 
+// The main window opens maximised; a clerk who restores it finds every menu of
+// its bar and the administrator's links in sight, not a strip of the status bar's
+// width with the menus behind the bar's extension.
+TEST_F(MainWindow, RestoredItShowsItsMenusAndLinks) {
+    auto* main = start();
+    showOnScreen(main);
+    signIn("admin", "admin");
+    main->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    ASSERT_FALSE(main->isMaximized());
+    auto* bar = main->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    for (QAction* a : bar->actions()) {
+        if (!a->isVisible()) continue;
+        EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(a))) << a->text().toStdString();
+    }
+    auto* area = control<QWidget>(main, "MainArea");
+    for (const char* name : {"LblUserMan1", "LblDataAdmin1", "Lbl_FrmControl"}) {
+        auto* l = control<QLabel>(main, name);
+        EXPECT_FALSE(l->isHidden()) << name;
+        EXPECT_TRUE(area->rect().contains(l->geometry())) << name;
+    }
+}
+
 TEST_F(MainWindow, PicturesBesideTheProgramAreOptional) {
     {
         auto* main = start();

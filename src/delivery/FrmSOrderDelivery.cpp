@@ -61,9 +61,8 @@ void DeliveryOrderWindow::onLoad() {
     TxtNomor->setEnabled(false);
     Command1 = sales::named(new QPushButton(QStringLiteral("..."), Frame1), "Command1");
     DTPicker1 = controls::dateBox(Frame1, "DTPicker1", ctx_.clock, {.day = ctx_.clock.today()});
-    DTPicker2 =
-        sales::named(new QDateTimeEdit(QDateTime(ctx_.clock.today(), QTime(12, 0)), Frame1), "DTPicker2");
-    DTPicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    DTPicker2 = controls::dateBox(Frame1, "DTPicker2", ctx_.clock, {.format = QStringLiteral("HH:mm:ss")});
+    controls::setDateTime(*DTPicker2, QDateTime(ctx_.clock.today(), QTime(12, 0)));
     TxtDelivery = sales::named(new QLineEdit(Frame1), "TxtDelivery");
     TxtDelivery->setMaxLength(50); // as long as a customer's PO is kept: the box is as wide
     Command2 = sales::named(new QPushButton(QStringLiteral("..."), Frame1), "Command2");
@@ -371,7 +370,7 @@ void DeliveryOrderWindow::makeDeliveryOrder() {
     in.site = t_.site;
     in.po = loadedPo_;
     in.kdCust = kdCust_;
-    in.deliveryDate = QDateTime(controls::dateOf(*DTPicker1), DTPicker2->time());
+    in.deliveryDate = QDateTime(controls::dateOf(*DTPicker1), controls::dateTimeOf(*DTPicker2).time());
     in.now = ctx_.clock.now();
     in.runKey = ctx_.runKey;
     for (const auto& l : lines_)

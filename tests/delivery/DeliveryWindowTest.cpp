@@ -7,6 +7,9 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -245,6 +248,63 @@ TEST_F(DeliveryWindows, SecondSiteDeliveryOrderPostsOnceAndPrintsAfterTheCommit)
     click(w, "CmdPrint");
     EXPECT_EQ(lastBox().text, "Customer code is empty ...!");
     EXPECT_EQ(count(db(), "SOrderDeliverable"), 1) << "a second Print cannot post again";
+}
+
+// The D.O's time of day is typed as a date is: over the time the box holds,
+// after Ctrl+A or from its start, with or without ":"; a text that is no time
+// is refused with a message and stays for the clerk to mend; the D.O takes the
+// time the box shows.
+TEST_F(DeliveryWindows, TheTimeTypedIsTheTimeOfTheDeliveryOrder) {
+    auto* w = open("FrmSOrderDelivery");
+    ASSERT_NE(w, nullptr);
+    showOnScreen(w);
+    pickPoWith(kPo);
+    click(w, "Command2");
+    auto* box = control<QDateTimeEdit>(w, "DTPicker2");
+    ASSERT_EQ(box->time(), QTime(12, 0));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+        const char* typed;
+        QTime holds; // invalid: refused
+    } cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, "08:30:00", QTime(8, 30)},
+        {Qt::Key_Home, Qt::NoModifier, "0915", QTime(9, 15)},
+        {Qt::Key_A, Qt::ControlModifier, "7:05", QTime(7, 5)},
+        {Qt::Key_Home, Qt::NoModifier, "161245", QTime(16, 12, 45)},
+        {Qt::Key_A, Qt::ControlModifier, "25:00", QTime()},
+        {Qt::Key_A, Qt::ControlModifier, "14:05", QTime(14, 5)},
+    };
+    QTime held = box->time();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        tabInto(w, "DTPicker2");
+        QTest::keyClick(box, c.key, c.modifier);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.typed);
+        const int boxes = int(messages().size());
+        QTest::keyClick(box, Qt::Key_Tab);
+        if (c.holds.isValid()) {
+            held = c.holds;
+            EXPECT_EQ(box->time(), held);
+            EXPECT_EQ(box->text().toStdString(), held.toString("HH:mm:ss").toStdString());
+            EXPECT_EQ(int(messages().size()), boxes);
+        } else {
+            ASSERT_GT(int(messages().size()), boxes);
+            EXPECT_EQ(lastBox().text.toStdString(),
+                      "\"25:00\" is not a time. Type the hours and minutes, as in 08:30 or 0830.");
+            EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.typed) << "kept for the clerk to mend";
+            EXPECT_EQ(box->time(), held);
+        }
+    }
+    // F4 opens no calendar on a box of the time alone, and moves nothing.
+    tabInto(w, "DTPicker2");
+    QTest::keyClick(box, Qt::Key_F4);
+    EXPECT_EQ(box->time(), QTime(14, 5));
+    ui().expectMessage(Answer::No);
+    click(w, "CmdPrint");
+    EXPECT_EQ(db().value("SELECT DeliveryDate FROM SOrderDeliverable").toDateTime(),
+              QDateTime(kNow.date(), QTime(14, 5)));
 }
 
 // Both D.O windows show the PO's customer whole under the PO, with room to

@@ -573,3 +573,19 @@ TEST_F(InvoiceWindows, ThePriceEditorShowsItsLineAndRefusesWhatIsNoPrice) {
 }
 
 } // namespace
+
+// The customer's name spans the columns of the invoice number and its tax flag;
+// its box stands clear of the captions and figures beside it (Curr, DPP, PPN).
+TEST_F(InvoiceWindows, TheCustomerNameStandsOverNoneOfTheFiguresBesideIt) {
+    auto* reg = open("FrmInvPenjualan");
+    ASSERT_NE(reg, nullptr);
+    showOnScreen(reg);
+    QWidget* name = control(reg, "TxtCustName");
+    const QRect at(name->mapTo(reg, QPoint(0, 0)), name->size());
+    for (QWidget* w : control(reg, "Framaster")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == name || !w->isVisible()) continue;
+        auto* l = qobject_cast<QLabel*>(w);
+        EXPECT_FALSE(QRect(w->mapTo(reg, QPoint(0, 0)), w->size()).intersects(at))
+            << "TxtCustName stands over " << w->objectName().toStdString() << (l ? l->text().toStdString() : "");
+    }
+}

@@ -154,6 +154,24 @@ bool showsTime(const QDateTimeEdit& box) {
     return box.displayedSections() & QDateTimeEdit::TimeSections_Mask;
 }
 
+bool showsDate(const QDateTimeEdit& box) {
+    return box.displayedSections() & QDateTimeEdit::DateSections_Mask;
+}
+
+// A time as a clerk types it: hours and minutes, and the seconds, separated by
+// ":" ("8:30", "08:30:15") or as digits alone ("0830", "083015").
+std::optional<QTime> typedTime(const QString& text) {
+    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2})?$"));
+    const QString t = text.trimmed();
+    QRegularExpressionMatch m = separated.match(t);
+    if (!m.hasMatch()) m = digits.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!time.isValid()) return std::nullopt;
+    return time;
+}
+
 } // namespace
 
 std::optional<QDate> typedDate(const QString& text, std::optional<int> year) {
@@ -235,7 +253,7 @@ QDate DateBox::calendarStart() const {
 }
 
 void DateBox::openCalendar() {
-    if (isReadOnly() || !calendarPopup()) return;
+    if (isReadOnly() || !calendarPopup() || !showsDate(*this)) return;
     // The box opens it as a press on its arrow does.
     QStyleOptionComboBox option;
     option.initFrom(this);
@@ -336,14 +354,19 @@ void DateBox::selectAll() {
 std::optional<QDateTime> DateBox::reading() const {
     QString text = typed_.trimmed();
     QTime time = showsBlank(*this) ? QTime(0, 0) : dateTime().time();
+    // A box of the time alone: the time typed, on the day the box holds.
+    if (!showsDate(*this)) {
+        const std::optional<QTime> t = typedTime(text);
+        if (!t) return std::nullopt;
+        return QDateTime(date(), *t);
+    }
     if (showsTime(*this)) {
         // The date, and the time after a blank as the box shows it.
         static const QRegularExpression withTime(QStringLiteral("^(\\S+)\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?)$"));
         if (const QRegularExpressionMatch m = withTime.match(text); m.hasMatch()) {
-            const QString t = m.captured(2);
-            time = QTime::fromString(t, t.count(QLatin1Char(':')) == 2 ? QStringLiteral("H:mm:ss")
-                                                                       : QStringLiteral("H:mm"));
-            if (!time.isValid()) return std::nullopt;
+            const std::optional<QTime> t = typedTime(m.captured(2));
+            if (!t) return std::nullopt;
+            time = *t;
             text = m.captured(1);
         }
     }
@@ -360,6 +383,8 @@ std::optional<QDateTime> DateBox::reading() const {
 }
 
 QString DateBox::refusal(const std::optional<QDateTime>& when) const {
+    if (!when && !showsDate(*this))
+        return QStringLiteral("\"%1\" is not a time. Type the hours and minutes, as in 08:30 or 0830.").arg(typed_);
     if (!when)
         return showsTime(*this)
                    ? QStringLiteral("\"%1\" is not a date. Type the day, month and year, as in 04/12/2026 or "

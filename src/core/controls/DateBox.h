@@ -1,8 +1,9 @@
 #pragma once
 // The program's date box. Every box that shows a date, with or without its
-// time, is a DateBox made by dateBox(): a box that must hold a date and one the
-// window may leave empty (its least date stands for "no date" and shows as a
-// blank in every format) are typed, stepped and picked the same way.
+// time, or the time alone, is a DateBox made by dateBox(): a box that must hold
+// a date and one the window may leave empty (its least date stands for "no
+// date" and shows as a blank in every format) are typed, stepped and picked the
+// same way.
 //
 // Typing. The first character the clerk types replaces what the box showed,
 // wherever the cursor stood (after Ctrl+A, a double click, Home, or over a
@@ -16,7 +17,9 @@
 // "04122026", "04/12/26", "041226"; a two-digit year falls in 1930 to 2029; a
 // box that shows no year takes the day and month alone). A box that shows the
 // time takes it after the date and a blank, as it shows it ("04/12/2026 14:30");
-// a date typed alone keeps the time the box held (midnight in an empty box).
+// a date typed alone keeps the time the box held (midnight in an empty box). A
+// box of the time alone takes the hours and minutes, and the seconds, with or
+// without ":" ("08:30", "0830", "083015"), on the day it holds; it has no calendar.
 // A text that names no date the box takes (31/04/2026, letters, a date out of
 // its range) is refused with a message there: the typed text stays for the
 // clerk to mend and the focus stays in the box (the click that would have left

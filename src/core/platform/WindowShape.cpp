@@ -401,15 +401,37 @@ void stretchRows(QWidget& window) {
         const std::vector<Cell> cells = cellsOf(*grid);
         const int columns = grid->columnCount();
         std::vector<int> stretch(columns + 1, 0);
+        // The least width of each column, as its one-column controls hold it.
+        std::vector<int> least(columns, 0);
+        for (const Cell& c : cells)
+            if (c.columns == 1 && !c.item->isEmpty())
+                least[c.column] = std::max(least[c.column], c.item->minimumSize().width());
         bool taken = false;
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!grows[i]) continue;
             int to = cells[i].last();
             while (to >= cells[i].column && opensBetween(cells, grows, to))
                 --to;
-            if (to < cells[i].column) continue; // it keeps its width
-            stretch[to] = std::max(1, grid->columnStretch(to));
-            taken = true;
+            if (to >= cells[i].column) {
+                stretch[to] = std::max(1, grid->columnStretch(to));
+                taken = true;
+            }
+            // Its least width over the columns it spans: the grid shares it out
+            // over them only for a control that asks for its own width, so it
+            // goes to the column that takes its room (else its last), and the
+            // control never stands over the next one of its row.
+            if (cells[i].columns > 1) {
+                int have = 0, shown = 0;
+                const int into = to >= cells[i].column ? to : cells[i].last();
+                for (int c = cells[i].column; c <= cells[i].last(); ++c)
+                    if (c != into && least[c] > 0) {
+                        have += least[c];
+                        ++shown;
+                    }
+                have += shown * std::max(0, grid->horizontalSpacing());
+                const int need = cells[i].item->minimumSize().width() - have;
+                if (need > grid->columnMinimumWidth(into)) grid->setColumnMinimumWidth(into, need);
+            }
         }
         if (!taken) stretch[columns] = 1;
         for (int c = 0; c <= columns; ++c)

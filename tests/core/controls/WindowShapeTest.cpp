@@ -188,7 +188,8 @@ TEST(WindowShape, EachControlOpensAsWideAsItsJobAndTheSpareRoomGoesToTheGrid) {
 
 // In a grid of rows and columns the spare room goes to the column of what
 // takes it, whatever spans what: a long name over a colour code's three parts
-// and their separators, a code's box over a caption and its value, a caption
+// and their separators, a code's box over a caption and its value, a long box
+// over a code, a flag and an empty column with a caption after it, a caption
 // and its box with an empty column between them. Nothing opens between two
 // neighbours of a row, and what takes the room grows by it.
 TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
@@ -223,6 +224,16 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
              g.addWidget(label(w, "Lot"), 2, 0);
              g.addWidget(box(w, "TxtLot", 10), 2, 1);
          }},
+        {"FrmInvoiceRegister", nullptr,
+         [&](QWidget& w, QGridLayout& g) {
+             g.addWidget(label(w, "Invoice"), 0, 0);
+             g.addWidget(box(w, "LblFak", 10), 0, 1);
+             g.addWidget(box(w, "LblPjk", 1), 0, 2);
+             g.addWidget(label(w, "Customer Name"), 1, 0);
+             g.addWidget(box(w, "TxtCustName", 150), 1, 1, 1, 3);
+             g.addWidget(label(w, "DPP"), 1, 4);
+             g.addWidget(box(w, "Label14", 20), 1, 5);
+         }},
         {"FrmEmptyColumn", nullptr,
          [&](QWidget& w, QGridLayout& g) {
              g.addWidget(label(w, "Customer"), 0, 0);
@@ -237,6 +248,12 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
         c.build(w, *new QGridLayout(&w));
         shown(w);
         EXPECT_TRUE(testsupport::sizeFaults(w).isEmpty()) << testsupport::sizeFaults(w).join('\n').toStdString();
+        // Each control holds its least width inside the columns it spans, over no other.
+        const QList<QWidget*> controls = w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* a : controls)
+            for (QWidget* b : controls)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " stands over " << b->objectName().toStdString();
         if (!c.grows) continue;
         auto* grows = w.findChild<QWidget*>(QLatin1String(c.grows));
         const int width = grows->width();

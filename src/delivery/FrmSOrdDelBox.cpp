@@ -67,7 +67,6 @@ void FrmSOrdDelBox::onLoad() {
     g->addWidget(Txt_BoxB, 1, 3);
     model_ = new CaptionedModel(this);
     DataGrid1 = sales::listGrid(frame, model_);
-    DataGrid1->setMinimumHeight(70);
     g->addWidget(DataGrid1, 2, 0, 1, 8);
     v->addWidget(frame);
 

@@ -72,7 +72,6 @@ void DeliveryOrderWindow::onLoad() {
     Label6 = sales::named(new QLabel(Frame1), t_.stockLabel.isEmpty() ? "Label6" : "LblCancel");
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Frame1, model_);
-    DataGrid1->setMinimumHeight(260);
 
     // What the labels show: the PO's customer, company and city, and the
     // notice of a cancelled number.

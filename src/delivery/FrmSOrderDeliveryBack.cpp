@@ -34,7 +34,6 @@ void FrmSOrderDeliveryBack::onLoad() {
     CmdOk->setMinimumSize(90, 28);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumHeight(300);
 
     g->addWidget(sales::named(new QLabel(QStringLiteral("D.O Number"), this), "Label1"), 0, 0);
     g->addWidget(sales::named(new QLabel(QStringLiteral("PO Number"), this), "Label2"), 0, 1);

@@ -62,7 +62,6 @@ void Frm_VUR::onLoad() {
     form->addRow(QStringLiteral("No. Registration"), TxtDaftar);
     form->addRow(QStringLiteral("Document Date"), TxtTglJthTmp);
     DataGrid1 = listGrid(Frame1, "DataGrid1", {QStringLiteral("No. Dokumen")});
-    DataGrid1->setMinimumHeight(160);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
     form->addRow(DataGrid1);
     top->addWidget(Frame1);

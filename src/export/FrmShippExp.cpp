@@ -82,7 +82,6 @@ void FrmShippExp::onLoad() {
     auto* middle = new QHBoxLayout;
     model_ = new delivery::CaptionedModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumHeight(300);
     DataGrid1->installEventFilter(this);
     // The list opens as wide as its first rows will need: the due day with
     // its time, the PO, code, length, colour, ordered and free cones, the line.

@@ -51,7 +51,6 @@ void FrmSPartBom::afterBuild() {
     lines_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     model_ = new QStandardItemModel(lines_);
     lines_->setModel(model_);
-    lines_->setMinimumHeight(grid()->minimumHeight()); // several lines, as the pattern's grid
     entryFrame()->layout()->addWidget(lines_);
 
     addPicks({{"Command1", "TxtForPartID", "SPart", "PartID,Name", 160},

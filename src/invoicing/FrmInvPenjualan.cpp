@@ -132,7 +132,6 @@ void FrmInvPenjualan::onLoad() {
         platform::holdsValuesOf(*l, 22);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Framaster, model_);
-    DataGrid1->setMinimumHeight(260);
     g->addWidget(new QLabel(QStringLiteral("Invoice            :"), Framaster), 0, 0);
     g->addWidget(LblFak, 0, 1);
     g->addWidget(LblPjk, 0, 2);

@@ -98,7 +98,6 @@ void FrmInvoice::onLoad() {
     auto* o = new QGridLayout(frame2);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(frame2, model_);
-    DataGrid1->setMinimumHeight(180);
     CmdEdit = sales::named(new QPushButton(QStringLiteral("edit"), frame2), "CmdEdit");
     CmdEdit->setEnabled(false);
     LblTotal = label(frame2, QString(), "LblTotal");

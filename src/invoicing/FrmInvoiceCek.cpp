@@ -91,7 +91,6 @@ void FrmInvoiceCek::onLoad() {
     auto* f = new QGridLayout(Frame2);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Frame2, model_);
-    DataGrid1->setMinimumHeight(200);
     f->addWidget(DataGrid1, 0, 0, 1, 4);
     auto* CmdEdit = sales::named(new QPushButton(QStringLiteral("&EDIT"), Frame2), "CmdEdit");
     CmdEdit->hide();
@@ -238,7 +237,6 @@ void CompareDataBase::onLoad() {
     model_ = new sales::ResultModel(this);
     grid_ = sales::listGrid(this, model_);
     grid_->setObjectName(QStringLiteral("DataGrid1"));
-    grid_->setMinimumHeight(240);
     platform::reserveColumns(
         *grid_, {{QStringLiteral("WorkEffortID"), platform::sampleValue(platform::ValueKind::Code, 10)},
                  {QStringLiteral("SchedStartDate"), platform::sampleValue(platform::ValueKind::DateTime)}});

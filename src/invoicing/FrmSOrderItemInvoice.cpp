@@ -138,7 +138,6 @@ void FrmSOrderItemInvoice::onLoad() {
     auto* CmdRemove = sales::named(new QPushButton(QStringLiteral("&DELETE"), Frame1), "CmdRemove");
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Frame1, model_);
-    DataGrid1->setMinimumHeight(220);
     f->addWidget(CmdAdd, 0, 0);
     f->addWidget(CmdEdit, 0, 1);
     f->addWidget(CmdRemove, 0, 2);

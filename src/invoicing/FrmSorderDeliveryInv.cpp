@@ -63,7 +63,6 @@ void FrmSorderDeliveryInv::onLoad() {
     LblKota = sales::named(new QLabel(Frame1), "LblKota");
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Frame1, model_);
-    DataGrid1->setMinimumHeight(260);
 
     // The PO, and its customer's company and city.
     core::holdsColumn(*TxtDelivery, QStringLiteral("SOrder"), QStringLiteral("PO"));

@@ -83,7 +83,6 @@ void CompareWindow::onLoad() {
 
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
-    DataGrid1->setMinimumHeight(220);
     // The D.O's lines come with GO: a product, its quantity and, but for the
     // administrator, its price.
     QList<platform::ColumnShape> lines{

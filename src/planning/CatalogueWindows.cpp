@@ -342,7 +342,6 @@ void StandardWindow::onLoad() {
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->setMinimumHeight(140);
     g->addWidget(DataGrid1, 5, 0, 1, 3);
     CmdAdd = button("CmdAdd", "&ADD");
     CmdOK = button("CmdOK", "&OK");

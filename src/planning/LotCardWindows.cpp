@@ -81,7 +81,6 @@ void FrmLot::onLoad() {
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->setMinimumHeight(180);
     DataGrid1->setColumnCount(11);
     DataGrid1->setHorizontalHeaderLabels({"LotID", "MesinID", "Grp", "Count", "Length", "Color", "SPColor",
                                           "Amount", "Command", "Fastness", "Date"});

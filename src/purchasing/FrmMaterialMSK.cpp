@@ -73,7 +73,6 @@ void FrmMaterialMSK::onLoad() {
     auto* l1 = new QVBoxLayout(fra1);
     lines_ = new PurchaseGridModel(this);
     DataGrid1 = purchaseGrid(fra1, "DataGrid1", lines_);
-    DataGrid1->setMinimumHeight(160);
     l1->addWidget(DataGrid1);
     main->addWidget(fra1);
 
@@ -81,7 +80,6 @@ void FrmMaterialMSK::onLoad() {
     auto* l2 = new QVBoxLayout(fra2);
     receipt_ = new PurchaseGridModel(this);
     DataGrid2 = purchaseGrid(fra2, "DataGrid2", receipt_);
-    DataGrid2->setMinimumHeight(140);
     l2->addWidget(DataGrid2);
     main->addWidget(fra2);
     resize(900, 600);

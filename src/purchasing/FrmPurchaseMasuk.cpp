@@ -85,7 +85,6 @@ void FrmPurchaseMasuk::onLoad() {
     auto* fl = new QVBoxLayout(fra);
     lines_ = new PurchaseGridModel(this);
     DataGrid1 = purchaseGrid(fra, "DataGrid1", lines_);
-    DataGrid1->setMinimumHeight(220);
     fl->addWidget(DataGrid1);
     auto* bar = new QHBoxLayout;
     auto* add = named(new QPushButton(QStringLiteral("&ADD"), fra), "CmdAdd");

@@ -33,7 +33,6 @@ void FrmSupplierDeliv::onLoad() {
     top->addStretch();
     lines_ = new PurchaseGridModel(this);
     DataGrid1 = purchaseGrid(this, "DataGrid1", lines_);
-    DataGrid1->setMinimumHeight(260);
     main->addWidget(DataGrid1);
     resize(820, 420);
 

@@ -1634,6 +1634,9 @@ QStringList windowFaults(QWidget& window) {
             out << QStringLiteral("%1: %2 x %3 px, larger than the screen").arg(name).arg(s.width()).arg(s.height());
         checkOnScreen(window, name, out);
         checkTitle(window, out);
+        // Every control it shows, as each one an action shows: inside the window, over no other.
+        for (const QString& bad : placedBadly({}, snapshotOf(window).places, window))
+            out << QStringLiteral("%1: %2").arg(name, bad);
     });
     out << sizeFaults(window);
     out << undeclaredBoxes(window);

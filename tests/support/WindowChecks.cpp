@@ -1068,7 +1068,7 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
     const QRect inside = window.rect();
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const QWidget* c = it.key();
-        if (c == &window || before.contains(c)) continue;
+        if (c == &window || before.contains(c) || c->size().isEmpty()) continue; // one of no size shows nothing
         const QRect r(c->mapTo(&window, QPoint(0, 0)), c->size());
         if (!inside.contains(r) && !inScrolledPage(*c, window)) {
             out << QStringLiteral("%1 shows at %2, outside the window's %3 x %4")

@@ -588,6 +588,15 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              QApplication::processEvents();
              return testsupport::windowFaults(w);
          }},
+        {"FrmShowsNoPicture", nullptr,
+         [](QWidget& w, QGridLayout& g) {
+             // A picture that is missing: a label of no size, which shows nothing.
+             g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
+             auto* picture = new QLabel(&w);
+             picture->setObjectName(QStringLiteral("ImgLogo"));
+             picture->setGeometry(40, 30, 0, 0);
+         },
+         frame},
         {"FrmRoomBeforeItsUnit", "the room between TxtQty and LblUnit",
          [](QWidget& w, QGridLayout& g) {
              // The unit stands at the far side of the column whose room the memo under it takes.

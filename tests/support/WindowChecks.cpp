@@ -1062,13 +1062,15 @@ bool inScrolledPage(const QWidget& c, const QWidget& window) {
 
 // The controls that show now and did not before: each inside the window (or
 // held by a scroll area), and one its layout places over no other control
-// shown.
+// shown; two that both show now are named once.
 QStringList placedBadly(const Places& before, const Places& now, QWidget& window) {
     QStringList out;
+    using Pair = std::pair<const QWidget*, const QWidget*>;
+    QSet<Pair> told;
     const QRect inside = window.rect();
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const QWidget* c = it.key();
-        if (c == &window || before.contains(c)) continue;
+        if (c == &window || before.contains(c) || c->size().isEmpty()) continue; // one of no size shows nothing
         const QRect r(c->mapTo(&window, QPoint(0, 0)), c->size());
         if (!inside.contains(r) && !inScrolledPage(*c, window)) {
             out << QStringLiteral("%1 shows at %2, outside the window's %3 x %4")
@@ -1081,10 +1083,11 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
         for (auto o = now.constBegin(); o != now.constEnd(); ++o) {
             const QWidget* other = o.key();
             if (other == &window || other == c || other->isAncestorOf(c) || c->isAncestorOf(other) ||
-                !laidOutControl(*other))
+                !laidOutControl(*other) || told.contains(Pair(other, c)))
                 continue;
             const QRect r2(other->mapTo(&window, QPoint(0, 0)), other->size());
             if (r.intersects(r2)) {
+                told.insert(Pair(c, other));
                 out << QStringLiteral("%1 shows at %2 over %3 at %4")
                            .arg(placeName(*c, window), placeText(r), placeName(*other, window), placeText(r2));
                 break;
@@ -1634,6 +1637,9 @@ QStringList windowFaults(QWidget& window) {
             out << QStringLiteral("%1: %2 x %3 px, larger than the screen").arg(name).arg(s.width()).arg(s.height());
         checkOnScreen(window, name, out);
         checkTitle(window, out);
+        // Every control it shows, as each one an action shows: inside the window, over no other.
+        for (const QString& bad : placedBadly({}, snapshotOf(window).places, window))
+            out << QStringLiteral("%1: %2").arg(name, bad);
     });
     out << sizeFaults(window);
     out << undeclaredBoxes(window);

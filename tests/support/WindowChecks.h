@@ -31,7 +31,8 @@ inline const QString kLongTyping =
 
 // A shown window: reaching past the screen's free area, larger than the
 // screen (a maximised one in the frame the clerk restores it to, as its
-// controls are measured), a control wider than its job (sizeFaults), a box declared
+// controls are measured), a control shown outside the window or over another,
+// a control wider than its job (sizeFaults), a box declared
 // with nothing it holds (undeclaredBoxes), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
 // window is too narrow to show beside its icon and system buttons, and every

@@ -563,6 +563,40 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              button(w, g, [over] { over->show(); });
          },
          press},
+        {"FrmSpansPastItsColumns", "TxtCustName shows at",
+         [](QWidget& w, QGridLayout& g) {
+             // A long name over the columns of a code and its flag, with a
+             // caption and its figure after it in its row.
+             auto box = [&w](const char* name, int length) {
+                 auto* e = new QLineEdit(&w);
+                 e->setObjectName(QLatin1String(name));
+                 platform::holdsValuesOf(*e, length);
+                 return e;
+             };
+             g.addWidget(new QLabel(QStringLiteral("Invoice"), &w), 0, 0);
+             g.addWidget(box("LblFak", 10), 0, 1);
+             g.addWidget(box("LblPjk", 1), 0, 2);
+             g.addWidget(new QLabel(QStringLiteral("Customer Name"), &w), 1, 0);
+             g.addWidget(box("TxtCustName", 150), 1, 1, 1, 3);
+             g.addWidget(new QLabel(QStringLiteral("DPP"), &w), 1, 4);
+             g.addWidget(box("Label14", 20), 1, 5);
+         },
+         [](QWidget& w) {
+             // Its least width past the columns it spans: the grid leaves
+             // the box running on over the caption and figure after it.
+             w.findChild<QLineEdit*>(QStringLiteral("TxtCustName"))->setMinimumWidth(700);
+             QApplication::processEvents();
+             return testsupport::windowFaults(w);
+         }},
+        {"FrmShowsNoPicture", nullptr,
+         [](QWidget& w, QGridLayout& g) {
+             // A picture that is missing: a label of no size, which shows nothing.
+             g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
+             auto* picture = new QLabel(&w);
+             picture->setObjectName(QStringLiteral("ImgLogo"));
+             picture->setGeometry(40, 30, 0, 0);
+         },
+         frame},
         {"FrmRoomBeforeItsUnit", "the room between TxtQty and LblUnit",
          [](QWidget& w, QGridLayout& g) {
              // The unit stands at the far side of the column whose room the memo under it takes.

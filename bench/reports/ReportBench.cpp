@@ -10,6 +10,8 @@
 //   a shown preview's "Save as PDF" and "Print" (to a PDF printer) beside the
 //   engine's own PDF and print of the same request, for the warehouse's list of
 //   undelivered order lines and the sales-order list              <= 1.5
+//   each year's invoice totals, read and added up by the program, beside the
+//   engine's own sum of the year                     equal to the last decimal
 //
 // Dates: the last month of the data for the monitors and daily lists, the last
 // year for the order lists (every scale ends on 2026-12-31), a week after the
@@ -46,6 +48,7 @@
 #include "RatioReporter.h"
 #include "TemplateSelections.h"
 #include "db/ConnectionString.h"
+#include "db/Money.h"
 #include "delivery/DeliveryLists.h"
 #include "delivery/ShippingList.h"
 #include "export/ExportShipping.h"
@@ -367,6 +370,54 @@ void BM_Path(benchmark::State& st, double scale, QString templ, Path path) {
     g.engine->progress = {};
 }
 
+// Each year's invoice totals (Total and TotalDue) read one by one and added up by the
+// program beside the engine's own sum of that year: amounts are read as they are stored,
+// to the last of their four decimals. A year whose figures differ fails the run. On
+// SQLite an amount column holds REALs, which SUM adds as doubles, so that its last
+// decimal drifts over a year of invoices: there the engine's exact sum is that of the
+// amounts in ten-thousandths, and its SUM is printed beside it with the drift.
+void checkYearsInvoiceSums(benchsupport::RatioReporter& rep, db::Database& d, double scale) {
+    const bool reals = d.isSQLite();
+    const QString where = QStringLiteral(" FROM SalesInvoice WHERE TglFaktur >= ? AND TglFaktur < ?");
+    const QString sums = QStringLiteral("SELECT COUNT(*), SUM(Total), SUM(TotalDue)") +
+                         (reals ? QStringLiteral(", SUM(CAST(ROUND(Total * 10000) AS INTEGER)), "
+                                                 "SUM(CAST(ROUND(TotalDue * 10000) AS INTEGER))")
+                                : QString());
+    const int last = kDates.last.year();
+    for (int year = last - std::max(1, int(std::lround(scale))) + 1; year <= last; ++year) {
+        const db::Params range{QDate(year, 1, 1), QDate(year + 1, 1, 1)};
+        db::Money read[2];
+        int invoices = 0;
+        db::Cursor c = d.cursor(QStringLiteral("SELECT Total, TotalDue") + where, range);
+        while (c.next()) {
+            read[0] += db::Money::fromVariant(c.value(0));
+            read[1] += db::Money::fromVariant(c.value(1));
+            ++invoices;
+        }
+        const db::Result r = d.query(sums + where, range);
+        bool same = invoices > 0 && invoices == r.at(0, 0).toInt();
+        QString what = QStringLiteral("invoices of %1 at scale %2 (%3):")
+                           .arg(year)
+                           .arg(scale)
+                           .arg(QLocale(QLocale::English).toString(invoices));
+        for (int k = 0; k < 2; ++k) {
+            const db::Money sum = db::Money::fromVariant(r.at(0, 1 + k));
+            const db::Money exact = reals ? db::Money::fromRaw(r.at(0, 3 + k).toLongLong()) : sum;
+            same = same && read[k] == exact;
+            what += QStringLiteral("%1 %2, the engine's %3 %4")
+                        .arg(k ? QStringLiteral("; TotalDue") : QStringLiteral(" Total"), read[k].toString(),
+                             reals ? QStringLiteral("exact sum") : QStringLiteral("SUM"), exact.toString());
+            if (reals)
+                what += QStringLiteral(" (its SUM of doubles %1, off by %2)")
+                            .arg(sum.toString(), (sum - exact).toString());
+        }
+        if (same)
+            std::printf("%s  PASS\n", qPrintable(what));
+        else
+            rep.fail(what.toStdString());
+    }
+}
+
 std::string tagOf(double scale) {
     return "/scale:" + QString::number(scale).toStdString();
 }
@@ -509,6 +560,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+    for (double s : scales)
+        checkYearsInvoiceSums(rep, *data(s).db, s);
     // The previews and their buttons: an error is a failure too.
     for (const auto& [bench, e] : rep.errors())
         if (bench.rfind("Report/", 0) != 0 && bench.rfind("Floor/", 0) != 0)

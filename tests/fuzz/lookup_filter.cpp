@@ -1,6 +1,6 @@
 // The look-up dialog's filter boxes: whatever is typed becomes one bound LIKE
-// pattern, never part of the SQL, and a row holding exactly the typed text is
-// found by it. Input: one byte choosing the request and the box, then the text.
+// pattern, never part of the SQL (the empty text asks for a value), and a row
+// holding exactly the typed text is found by it. Input: one byte choosing the request and the box, then the text.
 #include "FuzzTarget.h"
 #include "db/Database.h"
 #include "lookup/RequestCodes.h"
@@ -46,11 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(q.valid && q.params.empty() && q.sql.contains(QStringLiteral("1 = 0")), text);
         return 0;
     }
-    const lookup::ListQuery blank = lookup::listQuery(r, table, fields, filter, QString(), columns);
-    FUZZ_CHECK(q.valid && q.sql == blank.sql, text + QStringLiteral("\n  SQL: ") + q.sql);
-    FUZZ_CHECK(q.params.size() == 1 &&
-                   q.params[0].toString() == QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'),
-               text);
+    if (text.isEmpty()) {
+        // The empty text asks for a value, with nothing bound.
+        FUZZ_CHECK(q.valid && q.params.empty() && q.sql.contains(QStringLiteral(" IS NOT NULL")), q.sql);
+    } else {
+        const lookup::ListQuery other = lookup::listQuery(r, table, fields, filter, QStringLiteral("x"), columns);
+        FUZZ_CHECK(q.valid && q.sql == other.sql, text + QStringLiteral("\n  SQL: ") + q.sql);
+        FUZZ_CHECK(q.params.size() == 1 &&
+                       q.params[0].toString() == QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'),
+                   text);
+    }
     if (r) return 0; // the requests' own conditions name tables of the whole program
 
     // The statement runs, and finds the row that holds the text.

@@ -238,6 +238,13 @@ FilterCondition filterCondition(const QString& column, const QString& text) {
         // Engines read a bound pattern only up to a NUL, so "%a\0" would be "%a" or "%":
         // say plainly that nothing matches.
         c.sql = QStringLiteral("1 = 0");
+    } else if (text.isEmpty()) {
+        // Every value holds the empty text: the condition is that there is one. A
+        // pattern's share of the rows is the server's guess (PostgreSQL takes one row in
+        // two hundred for a citext column), and on that guess a list read by key ranges
+        // would sort what is left of the table for each range instead of following the
+        // key's index.
+        c.sql = column + QStringLiteral(" IS NOT NULL");
     } else {
         c.sql = column + QStringLiteral(" LIKE ? ESCAPE '\\'");
         c.params.push_back(db::likeContains(text));

@@ -59,7 +59,8 @@ struct FilterCondition {
 // "Code Like" and "Desc Like": the rows whose `column` holds `text` as it stands,
 // anywhere, compared as the column compares (codes and names ignore letter case).
 // %, _ and \ are plain characters: the text is the one bound value of
-// "column LIKE ? ESCAPE '\'". A text holding a NUL character matches no row
+// "column LIKE ? ESCAPE '\'"; the empty text matches every row that holds a value
+// ("column IS NOT NULL", nothing bound). A text holding a NUL character matches no row
 // ("1 = 0", nothing bound): no stored code or name holds one. `column` must be a plain name, optionally
 // "table.column".
 FilterCondition filterCondition(const QString& column, const QString& text);

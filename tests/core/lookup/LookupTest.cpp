@@ -150,7 +150,7 @@ TEST(LookupFilter, TypedTextIsOneBoundValueOrNone) {
         QString column, text, sql;
         db::Params params;
     } cases[] = {
-        {"Code", "", "Code LIKE ? ESCAPE '\\'", {"%%"}},
+        {"Code", "", "Code IS NOT NULL", {}},
         {"Code", "ab", "Code LIKE ? ESCAPE '\\'", {"%ab%"}},
         {"SUPP.KD_SUPP", "5%_\\", "SUPP.KD_SUPP LIKE ? ESCAPE '\\'", {"%5\\%\\_\\\\%"}},
         {"Code", "x' OR '1'='1", "Code LIKE ? ESCAPE '\\'", {"%x' OR '1'='1%"}},

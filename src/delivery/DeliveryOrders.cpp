@@ -1,7 +1,5 @@
 #include "delivery/DeliveryOrders.h"
 
-#include "util/Numbers.h"
-
 namespace delivery {
 
 db::NumberSeries numberSeries(DeliveryOrderSeries s) {
@@ -48,7 +46,7 @@ std::vector<DeliveryOrderLine> linesForInvoice(db::Database& db, const QString& 
 db::Money invoiceTotal(const std::vector<DeliveryOrderLine>& lines) {
     db::Money total;
     for (const auto& l : lines)
-        total += db::Money::fromDouble(util::leadingNumber(l.unitPrice)).times(l.quantity);
+        total += db::Money::fromLeadingNumber(l.unitPrice).times(l.quantity);
     return total;
 }
 

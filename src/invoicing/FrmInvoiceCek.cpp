@@ -169,7 +169,7 @@ void FrmInvoiceCek::total() {
     db::Money t;
     const db::Result& r = model_->result();
     for (int i = 0; i < r.size(); ++i)
-        t += db::Money::fromDouble(util::leadingNumber(r.at(i, 8).toString())).times(r.at(i, 5).toDouble());
+        t += db::Money::fromLeadingNumber(r.at(i, 8).toString()).times(r.at(i, 5).toDouble());
     LblTotal->setText(plainAmount(t));
     const QString bm = TxtPajakBM->text();
     if (bm == QLatin1String("Y") || bm == QLatin1String("y")) {

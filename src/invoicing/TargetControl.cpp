@@ -1,6 +1,5 @@
 #include "invoicing/TargetControl.h"
 
-#include "util/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +32,7 @@ MonthActuals monthActuals(db::Database& db, int year, int month) {
     while (c.next()) {
         ++a.lines;
         a.kg += c.number(0);
-        a.amount += db::Money::fromDouble(util::leadingNumber(c.text(2))).times(c.number(1));
+        a.amount += db::Money::fromLeadingNumber(c.text(2)).times(c.number(1));
     }
     return a;
 }

@@ -2,8 +2,10 @@
 #include "db/Money.h"
 #include "util/DateKeys.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -69,6 +71,61 @@ TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {
     EXPECT_EQ(Money::fromVariant(QVariant("15000.1234")).raw(), 150001234);
     EXPECT_EQ(Money::fromVariant(QVariant(12.34)).toString(2), "12.34");
     EXPECT_EQ(Money::fromVariant(QVariant()).raw(), 0);
+}
+
+// A price typed into a text column: read as the boxes read numbers, but by its
+// digits, so an amount longer than a double holds comes out as written.
+TEST(Numbers, MoneyFromTheLeadingNumberOfAText) {
+    using db::Money;
+    const std::pair<const char*, int64_t> cases[] = {
+        {"12345678901234.5678 USD", 123456789012345678},
+        {"-12345678901234.5678", -123456789012345678},
+        {"1 2 3", 1230000},
+        {"1,234.50", 10000}, // no grouping: the number ends at the comma
+        {"1.5E3", 15000000},
+        {"-2.5d-1", -2500},
+        {"1234567890123.45678e1", 123456789012345678},
+        {"12345678901234567.8e-4", 12345678901234568}, // the fifth decimal rounds
+        {"0.00005", 0},                                // a tie to even
+        {"0.00015", 2},
+        {"1e-99999999999", 0},
+        {"0e99999999999", 0},
+        {"&H1F", 310000},
+        {"2E", 20000},
+        {"abc", 0},
+        {"", 0},
+    };
+    for (const auto& [text, raw] : cases)
+        EXPECT_EQ(Money::fromLeadingNumber(text).raw(), raw) << text;
+    for (const char* text : {"1e15", "1e99999999999", "922337203685478"})
+        EXPECT_THROW(Money::fromLeadingNumber(text), std::overflow_error) << text;
+    // Within a double's 15 digits both readings agree.
+    for (const char* text : {"12abc", "  3.5kg", "1.2.3", ".5", "-", "&O17", "99999999999.9999", "0.1"})
+        EXPECT_EQ(Money::fromLeadingNumber(text), Money::fromDouble(util::leadingNumber(text))) << text;
+}
+
+// A price times a quantity or rate: the product of the digits, then one rounding.
+TEST(Numbers, MoneyTimesAFactorIsExact) {
+    using db::Money;
+    const Money big = *Money::parse("12345678901234.5678");
+    EXPECT_EQ(big.times(1), big);
+    EXPECT_EQ(big.times(3).toString(), "37037036703703.7034");
+    EXPECT_EQ(big.times(0.1).toString(), "1234567890123.4568");
+    EXPECT_EQ(big.times(-2.5).toString(), "-30864197253086.4195");
+    const std::tuple<const char*, double, int64_t> cases[] = {
+        {"0.0025", 0.1, 2},  // 2.5 units: a tie to even
+        {"0.0035", 0.1, 4},  // 3.5 units
+        {"-0.0025", 0.1, -2},
+        {"0.0001", 1e-300, 0},
+        {"1000", 1e-4, 1000},
+        {"0.0001", 123456, 123456},
+        {"33.3333", 3, 999999},
+    };
+    for (const auto& [amount, factor, raw] : cases)
+        EXPECT_EQ(Money::parse(amount)->times(factor).raw(), raw) << amount << " x " << factor;
+    EXPECT_THROW(big.times(100), std::overflow_error);
+    EXPECT_THROW(big.times(std::nan("")), std::overflow_error);
+    EXPECT_THROW(Money::fromRaw(INT64_MAX) * Money::fromInt(2), std::overflow_error) << "no wrap-around";
 }
 
 TEST(Numbers, DateKeys) {

@@ -100,6 +100,10 @@ TEST(DeliveryOrderLines, InvoicingReadsTheLinesByPositionAndPricesThemFromTheTex
     EXPECT_DOUBLE_EQ(lines[1].quantity, 4);
     EXPECT_EQ(lines[1].unitPrice, "2000 USD");
     EXPECT_EQ(delivery::invoiceTotal(lines).toString(2), "23002.50"); // 15002.50 + 8000 + 0 + 0
+    // A price longer than a double holds counts digit for digit.
+    EXPECT_EQ(delivery::invoiceTotal({{"D", "P1", 1, "12345678901234.5678"}, {"D", "P2", 3, "0.0001 USD"}})
+                  .toString(),
+              "12345678901234.5681");
     EXPECT_TRUE(delivery::linesForInvoice(d, "00000003").empty());
 }
 

@@ -133,6 +133,8 @@ TEST_F(Budgets, MonthRangeIsHalfOpenAndRatiosNeedABudget) {
     EXPECT_EQ(a.lines, 2);
     EXPECT_DOUBLE_EQ(a.kg, 13);
     EXPECT_EQ(a.amount.toString(), db::Money::fromInt(500).toString()) << "an empty price adds nothing";
+    db().exec("UPDATE SOrderDeliveryDetail SET Unitprice = '12345678901234.5678' WHERE ProductID = 'P1'");
+    EXPECT_EQ(monthActuals(db(), 2026, 2).amount.toString(), "493827156049382.7120") << "40 at a long price";
     db().exec("UPDATE SalesInvoice SET TglFaktur = ?", {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
     EXPECT_EQ(monthActuals(db(), 2026, 2).lines, 0);
     EXPECT_EQ(monthActuals(db(), 2026, 3).lines, 2);

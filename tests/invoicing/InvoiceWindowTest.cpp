@@ -26,6 +26,18 @@ using platform::Answer;
 
 namespace {
 
+// A register figure written in the C settings ("1,234.50") as the machine's
+// number settings show it: in Indonesian "1.234,50".
+QString inMachineSigns(const char* cForm) {
+    const QLocale machine;
+    QString out;
+    for (const QChar c : QString::fromLatin1(cForm))
+        out += c == QLatin1Char(',')   ? machine.groupSeparator()
+               : c == QLatin1Char('.') ? machine.decimalPoint()
+                                       : QString(c);
+    return out;
+}
+
 class InvoiceWindows : public testsupport::AppTest {
 protected:
     InvoiceWindows() {
@@ -122,7 +134,7 @@ TEST_F(InvoiceWindows, MakesPricesSavesAndPrintsTheInvoiceOfADeliveryOrder) {
     EXPECT_EQ(text(reg, "LblPjk"), "Y");
     EXPECT_EQ(text(reg, "TxtCustName"), "PT Benang Jaya");
     EXPECT_EQ(text(reg, "TxtValuta"), "Rupiah");
-    EXPECT_EQ(text(reg, "Label16"), "502.50");
+    EXPECT_EQ(text(reg, "Label16"), inMachineSigns("502.50"));
 
     click(reg, "cmdPrintInv");
     click(reg, "CmdInvPajak");
@@ -268,9 +280,9 @@ TEST_F(InvoiceWindows, AnEditWithinTheGrantedAllowanceKeepsTheStoredDatesAndLogs
               invoicing::SaveOutcome::Kind::Saved);
 
     auto* reg = open("FrmInvPenjualan");
-    EXPECT_EQ(text(reg, "Label12"), "Rp 15,000");
-    EXPECT_EQ(text(reg, "Label14"), "Rp 1,800,000");
-    EXPECT_EQ(text(reg, "Label15"), "Rp 180,000");
+    EXPECT_EQ(text(reg, "Label12"), inMachineSigns("Rp 15,000"));
+    EXPECT_EQ(text(reg, "Label14"), inMachineSigns("Rp 1,800,000"));
+    EXPECT_EQ(text(reg, "Label15"), inMachineSigns("Rp 180,000"));
     windows().onShow("Frm_PswdInside_Label", [](platform::Form& a) {
         type(&a, "Txt_User", "SPV");
         type(&a, "Txt_Pass", "pw");
@@ -310,8 +322,8 @@ TEST_F(InvoiceWindows, AnEditWithinTheGrantedAllowanceKeepsTheStoredDatesAndLogs
     EXPECT_EQ(db::Money::fromVariant(db().value("SELECT TotalDue FROM SalesInvoice")),
               db::Money::fromInt(132));
     EXPECT_EQ(db().value("SELECT TglFaktur FROM SalesInvoice").toDateTime(), kPosted.addDays(2));
-    EXPECT_EQ(text(reg, "Label8"), "$ 132.00");
-    EXPECT_EQ(text(reg, "Label13"), "$ 13.20");
+    EXPECT_EQ(text(reg, "Label8"), inMachineSigns("$ 132.00"));
+    EXPECT_EQ(text(reg, "Label13"), inMachineSigns("$ 13.20"));
 
     // The allowance is used up: the next Edit asks again.
     windows().onShow("Frm_PswdInside_Label", [](platform::Form& a) { a.unloadForm(); });
@@ -477,14 +489,9 @@ TEST_P(RegisterFigures, TheRegisterShowsThirteenDigitFiguresWholeAfterASmallInvo
         for (const Shown& s : invoice) {
             SCOPED_TRACE(s.label);
             QWidget* w = control(reg, s.label);
-            // Indonesian swaps the signs: "1.234.567.890.123,45".
-            QString want = QString::fromLatin1(s.text);
-            if (QLocale().language() == QLocale::Indonesian &&
-                QLatin1String(s.label).startsWith(QLatin1String("Label")))
-                for (QChar& c : want)
-                    c = c == QLatin1Char(',')   ? QLatin1Char('.')
-                        : c == QLatin1Char('.') ? QLatin1Char(',')
-                                                : c;
+            const QString want = QLatin1String(s.label).startsWith(QLatin1String("Label"))
+                                     ? inMachineSigns(s.text)
+                                     : QString::fromLatin1(s.text);
             EXPECT_EQ(text(reg, s.label).toStdString(), want.toStdString());
             EXPECT_GE(w->contentsRect().width(), w->fontMetrics().horizontalAdvance(want))
                 << "\"" << want.toStdString() << "\" in " << w->contentsRect().width() << " px";

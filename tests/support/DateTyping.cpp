@@ -83,7 +83,7 @@ QStringList typedDateFaults(QWidget& window) {
             if (!d) break;
             // A box that shows the time keeps the time it held.
             const QDateTime want(day, blank ? QTime(0, 0) : held.time());
-            if (d->dateTime() != want || d->text() != want.toString(d->displayFormat()))
+            if (d->dateTime() != want || d->text() != d->locale().toString(want, d->displayFormat()))
                 faults << QStringLiteral("%1: %2 holds %3 (\"%4\") after \"%5\" typed %6 and Tab")
                               .arg(name, box, d->dateTime().toString(Qt::ISODate), d->text(), typed,
                                    QLatin1String(way.how));

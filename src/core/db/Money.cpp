@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <type_traits>
 
 __extension__ using i128 = __int128;
@@ -73,6 +74,20 @@ template <class Char> std::optional<Money> readDecimal(const Char* p, qsizetype 
     return Money::fromRaw(int64_t(neg ? -units : units));
 }
 
+// p / d rounded half to even (d > 0).
+i128 divideHalfEven(i128 p, i128 d) {
+    i128 q = p / d;
+    i128 r = p % d;
+    if (r < 0) r = -r;
+    if (r * 2 > d || (r * 2 == d && (q & 1))) q += p < 0 ? -1 : 1;
+    return q;
+}
+
+Money inRange(i128 units) {
+    if (units > INT64_MAX || units < INT64_MIN) throw std::overflow_error("Overflow");
+    return Money::fromRaw(int64_t(units));
+}
+
 } // namespace
 
 std::optional<Money> Money::parse(const QString& textIn) {
@@ -103,6 +118,45 @@ Money Money::fromVariant(const QVariant& v) {
     }
 }
 
+Money Money::fromLeadingNumber(const QString& text) {
+    const QString num = util::leadingNumberText(text);
+    if (num.isEmpty()) return {};
+    // Another base gives a whole number, which a double holds exactly in the range.
+    if (num.startsWith(QLatin1Char('&'))) return fromDouble(util::leadingNumber(num));
+    const qsizetype e = num.indexOf(QLatin1Char('e'));
+    QString digits = num.left(e < 0 ? num.size() : e);
+    if (e >= 0) {
+        // The exponent moves the point. Beyond the digits' own length plus the
+        // range's it only adds zeros that change nothing (the amount is 0 or out
+        // of range either way), so it is taken no further.
+        const qsizetype limit = digits.size() + 24;
+        qsizetype shift = 0;
+        const bool down = num[e + 1] == QLatin1Char('-');
+        for (qsizetype i = e + 1; i < num.size(); ++i)
+            if (num[i].isDigit()) shift = std::min(limit, shift * 10 + num[i].digitValue());
+        if (down) shift = -shift;
+        QString sign;
+        if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) {
+            sign = digits.left(1);
+            digits.remove(0, 1);
+        }
+        qsizetype point = digits.indexOf(QLatin1Char('.'));
+        if (point < 0) point = digits.size();
+        else digits.remove(point, 1);
+        point += shift;
+        if (point <= 0)
+            digits = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
+        else if (point >= digits.size())
+            digits += QString(point - digits.size(), QLatin1Char('0'));
+        else
+            digits.insert(point, QLatin1Char('.'));
+        digits.prepend(sign);
+    }
+    const std::optional<Money> m = readDecimal(digits.constData(), digits.size());
+    if (!m) throw std::overflow_error("Overflow");
+    return *m;
+}
+
 QString Money::toString(int decimals) const {
     decimals = std::clamp(decimals, 0, 4);
     const Money r = roundTo(decimals);
@@ -117,19 +171,44 @@ QString Money::toString(int decimals) const {
 }
 
 Money Money::times(double factor) const {
-    return fromDouble(double(v_) * factor / kScale);
+    if (!std::isfinite(factor)) throw std::overflow_error("Overflow");
+    // The factor's shortest digits as a whole number and a power of ten.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, factor, std::chars_format::scientific);
+    i128 mantissa = 0;
+    int power = 0;
+    const char* p = buf;
+    const bool neg = *p == '-';
+    if (neg) ++p;
+    bool point = false;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            point = true;
+            continue;
+        }
+        mantissa = mantissa * 10 + (*p - '0');
+        if (point) --power;
+    }
+    int exp = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exp);
+    power += exp;
+    // At most 17 digits times a raw amount: well inside 128 bits.
+    i128 product = i128(v_) * (neg ? -mantissa : mantissa);
+    if (product == 0) return {};
+    for (; power > 0; --power) {
+        product *= 10;
+        if (product > INT64_MAX || product < INT64_MIN) throw std::overflow_error("Overflow");
+    }
+    // Below 10^-37 the product (under 10^36) rounds to 0.
+    if (power < -37) return {};
+    i128 divisor = 1;
+    for (; power < 0; ++power)
+        divisor *= 10;
+    return inRange(divideHalfEven(product, divisor));
 }
 
 Money Money::operator*(Money o) const {
-    const i128 p = i128(v_) * o.v_; // scale 10^8
-    i128 q = p / kScale;
-    i128 r = p % kScale;
-    if (r < 0) {
-        r = -r;
-    }
-    const bool neg = p < 0;
-    if (r * 2 > kScale || (r * 2 == kScale && (q & 1))) q += neg ? -1 : 1;
-    return fromRaw(int64_t(q));
+    return inRange(divideHalfEven(i128(v_) * o.v_, kScale)); // the product at scale 10^8
 }
 
 Money Money::roundTo(int decimals) const {
@@ -137,12 +216,7 @@ Money Money::roundTo(int decimals) const {
     int64_t step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
-    int64_t q = v_ / step;
-    int64_t r = v_ % step;
-    const bool neg = v_ < 0;
-    if (r < 0) r = -r;
-    if (r * 2 > step || (r * 2 == step && (q & 1))) q += neg ? -1 : 1;
-    return fromRaw(q * step);
+    return inRange(divideHalfEven(v_, step) * step);
 }
 
 } // namespace db

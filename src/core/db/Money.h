@@ -28,6 +28,10 @@ public:
     // read by its shortest digits, the ones the engine writes for it. Never
     // through arithmetic on a double. An invalid or out-of-range value reads as 0.
     static Money fromVariant(const QVariant& v);
+    // The leading number of a text as util::leadingNumber reads it ("12.5 kg" is
+    // 12.5, "1.5E3" 1500, a text without a number 0), digit for digit.
+    // std::overflow_error outside the range, as fromDouble.
+    static Money fromLeadingNumber(const QString& text);
 
     constexpr int64_t raw() const { return v_; }
     double toDouble() const { return double(v_) / kScale; }
@@ -47,7 +51,9 @@ public:
         v_ -= o.v_;
         return *this;
     }
-    // Price times a quantity or rate, rounded half to even to four decimals.
+    // Price times a quantity or rate, rounded half to even to four decimals. The
+    // factor counts by its shortest digits (0.1 is a tenth), the product is exact
+    // before the rounding; std::overflow_error outside the range.
     Money times(double factor) const;
     Money operator*(Money o) const;    // rate * amount, exact then rounded
     Money roundTo(int decimals) const; // half to even

@@ -259,23 +259,42 @@ public:
             q.bindValue(int(i), bound(p[i]));
     }
 
-    // NUMERIC comes as the server's digits (see numericValue), on the
-    // statements of this layer only: Qt's own models keep the driver's default.
-    void exactNumbers(QSqlQuery& q) const {
-        if (engine_ == Engine::PostgreSQL) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    }
-    // Which columns of a result are NUMERIC (on PostgreSQL, its type's number 1700).
+    // NUMERIC and DECIMAL come as the server's digits (see numericValue), on
+    // the statements of this layer only: Qt's own models keep the driver's
+    // default. MySQL's and ODBC's drivers then give every column they read as
+    // a double as text, the floating ones too, which are made doubles again.
+    void exactNumbers(QSqlQuery& q) const { q.setNumericalPrecisionPolicy(QSql::HighPrecision); }
+    enum Kind : char { AsIs, Exact, Floating };
+    // How each column of a result is read: by the engine's own type number
+    // (PostgreSQL's NUMERIC 1700; MySQL's DECIMAL 0 and 246, FLOAT 4, DOUBLE 5;
+    // ODBC's SQL_NUMERIC 2, SQL_DECIMAL 3, SQL_FLOAT 6, SQL_REAL 7, SQL_DOUBLE 8).
     std::vector<char> numericColumns(const QSqlRecord& rec) const {
-        std::vector<char> out(size_t(rec.count()), 0);
-        if (engine_ == Engine::PostgreSQL)
-            for (int c = 0; c < rec.count(); ++c)
-                out[size_t(c)] = rec.field(c).typeID() == 1700 ? 1 : 0;
+        std::vector<char> out(size_t(rec.count()), AsIs);
+        for (int c = 0; c < rec.count(); ++c) {
+            const int t = rec.field(c).typeID();
+            switch (engine_) {
+            case Engine::PostgreSQL:
+                out[size_t(c)] = t == 1700 ? Exact : AsIs;
+                break;
+            case Engine::MySQL:
+                out[size_t(c)] = t == 0 || t == 246 ? Exact : t == 4 || t == 5 ? Floating : AsIs;
+                break;
+            case Engine::ODBC:
+                out[size_t(c)] = t == 2 || t == 3 ? Exact : t >= 6 && t <= 8 ? Floating : AsIs;
+                break;
+            default:
+                break;
+            }
+        }
         return out;
     }
-    static QVariant cell(const QSqlQuery& q, int c, const std::vector<char>& numeric) {
-        const QVariant v = q.value(c);
+    static QVariant cell(const QVariant& v, char kind) {
         if (v.isNull()) return QVariant();
-        return numeric[size_t(c)] ? numericValue(v) : v;
+        if (v.typeId() != QMetaType::QString || kind == AsIs) return v;
+        return kind == Exact ? numericValue(v) : QVariant(v.toDouble());
+    }
+    static QVariant cell(const QSqlQuery& q, int c, const std::vector<char>& kinds) {
+        return cell(q.value(c), kinds[size_t(c)]);
     }
 
     // The query (when there is one) lets ODBC's SQLSTATE be read.
@@ -382,10 +401,8 @@ public:
         // the first fetch is no "not there".
         if (q.next()) {
             v = q.value(0);
-            if (v.isNull())
-                v = QVariant();
-            else if (v.typeId() == QMetaType::QString && numericColumns(q.record())[0])
-                v = numericValue(v);
+            if (v.typeId() == QMetaType::QString && !v.isNull()) v = cell(v, numericColumns(q.record())[0]);
+            else if (v.isNull()) v = QVariant();
         }
         else
             failIfFetchFailed(q, sql);
@@ -500,7 +517,7 @@ public:
         QSqlQuery q_;
         QString sql_;
         std::vector<QVariant> row_;
-        std::vector<char> numeric_; // the NUMERIC columns
+        std::vector<char> numeric_; // how each column is read
         std::deque<std::vector<QVariant>> ahead_;
         std::exception_ptr cut_; // the rows ended by an error, thrown after the rows read ahead
     };

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <clocale>
 #include <filesystem>
+#include <locale.h>
 
 namespace util {
 
@@ -31,7 +33,14 @@ bool writeDbaseValue(DBFHandle h, int record, int field, const QVariant& v) {
     case FTDouble: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        return ok && DBFWriteDoubleAttribute(h, record, field, d);
+        if (!ok) return false;
+        // shapelib writes the number with the C library's printf, which follows
+        // the machine's number settings; a dBASE number has "." as its point.
+        static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+        const locale_t before = uselocale(c);
+        const bool written = DBFWriteDoubleAttribute(h, record, field, d);
+        uselocale(before);
+        return written;
     }
     case FTDate: {
         // shapelib would write a day as a number: it goes in as its eight characters.

@@ -9,7 +9,7 @@
 
 namespace util {
 
-double leadingNumber(const QString& text) {
+QString leadingNumberText(const QString& text) {
     // Keep only the characters that matter, the way the old reader skipped blanks inside numbers.
     QString s;
     s.reserve(text.size());
@@ -17,52 +17,52 @@ double leadingNumber(const QString& text) {
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
             c != QLatin1Char('\r'))
             s += c;
-    int i = 0;
     const int n = s.size();
+    auto digit = [&](int j) { return j < n && s[j].isDigit() && s[j].unicode() < 128; };
     if (n >= 2 && s[0] == QLatin1Char('&')) {
         const QChar k = s[1].toUpper();
-        int base = k == QLatin1Char('H') ? 16 : k == QLatin1Char('O') ? 8 : 0;
-        if (base) {
-            // A double: a long run of digits grows large, it does not wrap around.
-            double v = 0;
+        if (k == QLatin1Char('H') || k == QLatin1Char('O')) {
+            const bool hex = k == QLatin1Char('H');
             int j = 2;
-            for (; j < n; ++j) {
-                const int d =
-                    s[j].isDigit() ? s[j].digitValue()
-                    : (base == 16 && s[j].toUpper() >= QLatin1Char('A') && s[j].toUpper() <= QLatin1Char('F'))
-                        ? s[j].toUpper().unicode() - 'A' + 10
-                        : -1;
-                if (d < 0 || d >= base) break;
-                v = v * base + d;
-            }
-            return v;
+            while (j < n && (hex ? QStringLiteral("0123456789ABCDEF").contains(s[j].toUpper())
+                                 : (s[j] >= QLatin1Char('0') && s[j] <= QLatin1Char('7'))))
+                ++j;
+            return QLatin1Char('&') + k + s.mid(2, j - 2).toUpper();
         }
     }
-    QString num;
-    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) num += s[i++];
+    int i = 0;
+    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) ++i;
     bool digits = false, dot = false;
     for (; i < n; ++i) {
-        if (s[i].isDigit() && s[i].unicode() < 128) {
-            num += s[i];
+        if (digit(i))
             digits = true;
-        } else if (s[i] == QLatin1Char('.') && !dot) {
-            num += s[i];
+        else if (s[i] == QLatin1Char('.') && !dot)
             dot = true;
-        } else {
+        else
             break;
-        }
     }
-    if (!digits) return 0.0;
+    if (!digits) return {};
+    QString num = s.left(i);
     if (i < n && (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
-        QString exp = QStringLiteral("e");
         int j = i + 1;
-        if (j < n && (s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+'))) exp += s[j++];
-        bool expDigits = false;
-        while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
-            exp += s[j++];
-            expDigits = true;
-        }
-        if (expDigits) num += exp;
+        if (j < n && (s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+'))) ++j;
+        const int first = j;
+        while (digit(j))
+            ++j;
+        if (j > first) num += QLatin1Char('e') + s.mid(i + 1, j - i - 1);
+    }
+    return num;
+}
+
+double leadingNumber(const QString& text) {
+    const QString num = leadingNumberText(text);
+    if (num.startsWith(QLatin1Char('&'))) {
+        // A double: a long run of digits grows large, it does not wrap around.
+        const int base = num[1] == QLatin1Char('H') ? 16 : 8;
+        double v = 0;
+        for (qsizetype j = 2; j < num.size(); ++j)
+            v = v * base + QStringLiteral("0123456789ABCDEF").indexOf(num[j]);
+        return v;
     }
     bool ok = false;
     const double v = num.toDouble(&ok);

@@ -11,6 +11,11 @@ namespace util {
 // character. "&H" and "&O" introduce hexadecimal and octal numbers. 0 when the
 // text starts with no number.
 double leadingNumber(const QString& text);
+// The characters of that number, blanks left out: an optional sign, digits with
+// at most one ".", then "e", its sign and digits when there is an exponent
+// ("-1.5e3" for " - 1.5D3 kg"); "&H" or "&O" and the digits in capitals for the
+// other bases. Empty when the text starts with no number.
+QString leadingNumberText(const QString& text);
 
 // A quantity as a box shows it: the shortest text that reads back as exactly the
 // stored value, never in exponent form (12345.67, 1234567). Empty for no number.

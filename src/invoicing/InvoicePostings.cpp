@@ -2,6 +2,8 @@
 
 #include "delivery/DeliveryOrders.h"
 
+#include <stdexcept>
+
 namespace invoicing {
 
 namespace {
@@ -31,22 +33,12 @@ std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverab
 }
 
 db::Money leadingAmount(const QString& text) {
-    QString num;
-    int i = 0;
-    const QString t = text.trimmed();
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) num += t[i++];
-    bool dot = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 128)
-            num += c;
-        else if (c == QLatin1Char('.') && !dot) {
-            dot = true;
-            num += c;
-        } else
-            break;
+    // Read as every price text is read (the D.O's total, the invoice check), digit for digit.
+    try {
+        return db::Money::fromLeadingNumber(text);
+    } catch (const std::overflow_error&) {
+        return {};
     }
-    return db::Money::parse(num).value_or(db::Money());
 }
 
 bool withVat(const QString& pajakBM) {

@@ -27,7 +27,8 @@ struct InvoiceLine {
 };
 std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverableId);
 
-// The leading decimal number of a text, exactly ("12.5 kg" is 12.5; no number is 0).
+// The leading number of a text as every price is read (db::Money::fromLeadingNumber:
+// "12.5 kg" is 12.5, blanks inside skipped, no number 0), 0 past the range.
 db::Money leadingAmount(const QString& text);
 
 // "Y" or "y": 10 % VAT on the total.

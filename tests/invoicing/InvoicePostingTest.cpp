@@ -76,6 +76,9 @@ TEST(InvoiceFigures, TotalVatAndAmountDueInEachCurrency) {
          "Rupiah",
          "Rp."},
         {"a code the form does not know", {{1, "10"}}, "x", "9", "10", "", "10", "", "Rp."},
+        // As the D.O's total and the invoice check read a price: blanks inside, an exponent.
+        {"a price typed with blanks or an exponent", {{2, " 1 500 "}, {1, "1.5E3 per cone"}}, "N", "1", "4500", "",
+         "4500", "Rupiah", "Rp."},
     };
     for (const auto& c : cases) {
         std::vector<invoicing::InvoiceLine> lines;

@@ -40,13 +40,7 @@ protected:
             GTEST_SKIP() << "RUROZI_TEST_PG is not set: no PostgreSQL server to reach through ODBC";
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) GTEST_SKIP() << "Qt's ODBC driver is not installed";
         shared_ = std::make_unique<testsupport::SharedTestDb>(false);
-        const db::ConnectionSpec pg = db::parseConnectionString(testsupport::postgresConnectionString());
-        QString conn = QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;"
-                                      "Database=%3;Uid=%4;pqopt={options=-csearch_path=%5,public}")
-                           .arg(pg.host.isEmpty() ? QStringLiteral("localhost") : pg.host)
-                           .arg(pg.port ? pg.port : 5432)
-                           .arg(pg.database, pg.user, shared_->db().currentSchema());
-        if (!pg.password.isEmpty()) conn += QStringLiteral(";Pwd={%1}").arg(pg.password);
+        const QString conn = testsupport::odbcConnectionString(shared_->db().currentSchema());
         try {
             d_ = db::Database::open(db::parseConnectionString(conn), {}, QStringLiteral("odbc_amounts"));
         } catch (const db::Error& e) {

@@ -350,16 +350,7 @@ protected:
         });
         shared_ = std::make_unique<testsupport::SharedTestDb>(false);
         server().execScript(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
-        const db::ConnectionSpec pg = db::parseConnectionString(testsupport::postgresConnectionString());
-        // A connection string without a data source name, as a site writes one;
-        // the driver's libpq options put the session in the test's schema, again
-        // on every connection made anew.
-        QString conn = QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;"
-                                      "Database=%3;Uid=%4;pqopt={options=-csearch_path=%5,public}")
-                           .arg(pg.host.isEmpty() ? QStringLiteral("localhost") : pg.host)
-                           .arg(pg.port ? pg.port : 5432)
-                           .arg(pg.database, pg.user, shared_->db().currentSchema());
-        if (!pg.password.isEmpty()) conn += QStringLiteral(";Pwd={%1}").arg(pg.password);
+        const QString conn = testsupport::odbcConnectionString(shared_->db().currentSchema());
         try {
             victim_ = db::Database::open(db::parseConnectionString(conn), {}, QStringLiteral("odbc_victim"));
         } catch (const db::Error& e) {

@@ -27,6 +27,19 @@ QString postgresConnectionString() {
     return qEnvironmentVariable("RUROZI_TEST_PG");
 }
 
+QString odbcConnectionString(const QString& schema) {
+    const db::ConnectionSpec pg = db::parseConnectionString(postgresConnectionString());
+    // The driver's libpq options put the session in the schema, again on every
+    // connection made anew.
+    QString conn = QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;"
+                                  "Database=%3;Uid=%4;pqopt={options=-csearch_path=%5,public}")
+                       .arg(pg.host.isEmpty() ? QStringLiteral("localhost") : pg.host)
+                       .arg(pg.port ? pg.port : 5432)
+                       .arg(pg.database, pg.user, schema);
+    if (!pg.password.isEmpty()) conn += QStringLiteral(";Pwd={%1}").arg(pg.password);
+    return conn;
+}
+
 const db::SchemaRegistry& fullSchema() {
     static const db::SchemaRegistry reg = [] {
         db::SchemaRegistry r;

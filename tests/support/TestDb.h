@@ -13,6 +13,9 @@ namespace testsupport {
 bool usingPostgres();
 // The connection string of the test server (PostgreSQL runs), empty otherwise.
 QString postgresConnectionString();
+// A connection string to the test server through its ODBC driver, as a site
+// writes one (no data source name), the session in `schema`.
+QString odbcConnectionString(const QString& schema);
 
 class TestDb {
 public:

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <clocale>
 #include <filesystem>
 #include <locale.h>
 

@@ -3,8 +3,9 @@
 // the same run. The dialog side opens FrmBrowse over SOrder, shows it, runs the
 // filter, paints the first screen, then reads every row into the list as a user
 // scrolling to the end would. Prints the process CPU-time ratio per scale with
-// PASS or FAIL against at most 2 times the query, and the time to the first
-// screen beside the whole query.
+// PASS or FAIL against at most 2 times the query (FAIL too when the list and
+// the query count their rows apart), and the time to the first screen beside
+// the whole query.
 //
 // The data are generated once and kept beside the build (BenchData.h);
 // RUROZI_BENCH_SCALES (default "1,10") names the scales.
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -44,13 +46,19 @@ db::Database& database(double scale) {
     return *slot;
 }
 
-// The platform seams of a program run, with the scripted boxes and windows.
+// The platform seams of a program run, with the scripted boxes and windows,
+// and the program's schema as its start-up sets it.
 struct Program {
     explicit Program(db::Database& d)
         : connections(settings, dir.path()), ctx{d,           ui,       windows,
                                                  clock,       settings, platform::ProgramFolder(dir.path()),
                                                  connections, reports,  {},
-                                                 {},          {}} {}
+                                                 {},          {}} {
+        app::registerAllSchemas(schema);
+        db::SchemaRegistry::setCatalogue(&schema);
+    }
+    ~Program() { db::SchemaRegistry::setCatalogue(nullptr); }
+    db::SchemaRegistry schema;
     QTemporaryDir dir;
     platform::ScriptedUi ui;
     platform::ScriptedWindows windows{ui};
@@ -140,6 +148,12 @@ int main(int argc, char** argv) {
         const double a = rep.time("LookupAllOrders/scale:" + tag), b = rep.time("BareQuery/scale:" + tag);
         rep.check("scale " + tag + ": look-up listing all orders / bare query, " + rep.measure(),
                   b > 0 ? a / b : 0, kTarget);
+        // A list that is quick because it left rows out is no list.
+        const double listed = rep.counter("LookupAllOrders/scale:" + tag, "rows"),
+                     queried = rep.counter("BareQuery/scale:" + tag, "rows");
+        if (listed != queried)
+            rep.fail("scale " + tag + ": the look-up listed " + std::to_string(qint64(listed)) +
+                     " orders, the query " + std::to_string(qint64(queried)));
         std::printf(
             "scale %s: the first screen of that list shows after %.1f ms CPU (the whole query %.1f ms)\n",
             tag.c_str(), rep.time("LookupFirstScreen/scale:" + tag), b);

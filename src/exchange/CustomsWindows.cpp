@@ -295,8 +295,10 @@ void FrmInputVUR::onLoad() {
             QStringLiteral("Error"), platform::Icon::Stop);
     };
     auto* model = new KeyRangeRowsModel(
+        // The invoice number is the table's key.
         std::make_unique<controls::KeyRanges>(ctx_.db, QStringLiteral("SELECT * FROM SalesInvoice"),
-                                              db::Params{}, QStringList{QStringLiteral("NoFaktur")}),
+                                              db::Params{}, QStringList{QStringLiteral("NoFaktur")},
+                                              controls::KeyRanges::FirstKey::NamesRows),
         failed, DataGrid1);
     model->fetchMore({});
     DataGrid1->setModel(model);

@@ -3,8 +3,19 @@
 namespace controls {
 
 KeyRanges::KeyRanges(db::Database& db, QString sql, db::Params params, QStringList keys)
+    : KeyRanges(db, std::move(sql), std::move(params), std::move(keys), FirstKey::Any) {}
+
+KeyRanges::KeyRanges(db::Database& db, QString sql, db::Params params, QStringList keys, FirstKey first)
     : db_(db), sql_(std::move(sql)), params_(std::move(params)), keys_(std::move(keys)),
-      nullsFirst_(!db.isPostgreSQL()) {
+      nullsFirst_(!db.isPostgreSQL()), namesRows_(first == FirstKey::NamesRows) {
+    if (namesRows_) {
+        // One part, ordered by the first key alone; the key read from the row itself.
+        keys_ = keys_.mid(0, 1);
+        parts_[0] = parts_[1] = Part::Values;
+        part_ = 1;
+        order_ = keys_;
+        return;
+    }
     parts_[0] = nullsFirst_ ? Part::Nulls : Part::Values;
     parts_[1] = nullsFirst_ ? Part::Values : Part::Nulls;
     // Each key's text compared by its bytes: on SQLite the key itself, whose text
@@ -53,6 +64,22 @@ QString KeyRanges::condition(Part part, db::Params& p) const {
     return QStringLiteral("%1 >= ? AND (%1 > ? OR (%1 = ? AND %2))").arg(first, after(1, p));
 }
 
+QString KeyRanges::statement(db::Params& p, int asked) const {
+    QString where;
+    if (namesRows_) {
+        where = keys_.first() + (started_ ? QStringLiteral(" > ?") : QStringLiteral(" IS NOT NULL"));
+        if (started_) p.push_back(QString::fromStdString(last_.front()));
+    } else {
+        where = condition(parts_[part_], p);
+    }
+    QString select = QStringLiteral("SELECT key_range.*");
+    for (int i = 0; i < int(texts_.size()); ++i)
+        select += QStringLiteral(", ") + texts_[i] + QStringLiteral(" AS key_text_") + QString::number(i);
+    return select + QStringLiteral(" FROM (") + sql_ + QStringLiteral(") AS key_range WHERE ") + where +
+           QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ") +
+           QString::number(asked);
+}
+
 bool KeyRanges::read(int n, const std::function<void(const db::Cursor&)>& row) {
     const int m = int(keys_.size());
     last_.resize(size_t(m));
@@ -60,17 +87,9 @@ bool KeyRanges::read(int n, const std::function<void(const db::Cursor&)>& row) {
     int taken = 0;
     while (!done_ && taken < n) {
         db::Params p = params_;
-        const QString where = condition(parts_[part_], p);
         const int skip = started_ ? seen_ : 0;
         const int asked = n - taken + skip;
-        QString select = QStringLiteral("SELECT key_range.*");
-        for (int i = 0; i < int(texts_.size()); ++i)
-            select += QStringLiteral(", ") + texts_[i] + QStringLiteral(" AS key_text_") + QString::number(i);
-        db::Cursor c =
-            db_.cursor(select + QStringLiteral(" FROM (") + sql_ + QStringLiteral(") AS key_range WHERE ") +
-                           where + QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", ")) +
-                           QStringLiteral(" LIMIT ") + QString::number(asked),
-                       p);
+        db::Cursor c = db_.cursor(statement(p, asked), p);
         // The keys' texts: after the rows' own columns, or the keys themselves.
         const int own = c.columnCount() - int(texts_.size());
         columns_ = c.columns().mid(0, own);
@@ -83,6 +102,12 @@ bool KeyRanges::read(int n, const std::function<void(const db::Cursor&)>& row) {
             if (got <= skip) continue; // the rows of the last key read before
             row(c);
             ++taken;
+            if (namesRows_) { // each key its own: the last one read is where the next range starts
+                const QByteArrayView t = c.utf8(at[0]);
+                last_[0].assign(t.data(), size_t(t.size()));
+                started_ = true;
+                continue;
+            }
             // Each key read once: equal so far to the last key, or written down from the
             // first key that differs.
             bool same = started_;

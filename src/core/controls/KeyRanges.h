@@ -14,6 +14,10 @@
 // counted, not lost: the next range starts at the last key read again and
 // passes over the rows of it already read. Such rows are interchangeable only
 // where the key holds every column the grid shows, or is unique.
+//
+// A first key that names the rows (a primary key: never NULL, never the same
+// in two rows) orders them alone: each range is its index followed from the
+// last key read, with nothing to sort and no key compared twice.
 #include "db/Database.h"
 
 #include <QStringList>
@@ -29,6 +33,10 @@ public:
     // group or list DISTINCT rows); `keys` names its result columns that order
     // them. The database must outlive the reader.
     KeyRanges(db::Database& db, QString sql, db::Params params, QStringList keys);
+    // Whether the first key names the rows (see above); told by the caller, who
+    // knows the table behind `sql`.
+    enum class FirstKey { Any, NamesRows };
+    KeyRanges(db::Database& db, QString sql, db::Params params, QStringList keys, FirstKey first);
 
     // Up to n further rows, each handed to `row` while the cursor stands on it;
     // the statement has ended when it returns. False once the rows are all read.
@@ -44,6 +52,7 @@ private:
     enum class Part { Nulls, Values };
     QString condition(Part part, db::Params& p) const;
     QString after(int term, db::Params& p) const;
+    QString statement(db::Params& p, int asked) const;
 
     db::Database& db_;
     QString sql_;
@@ -53,6 +62,7 @@ private:
     QStringList order_; // the keys, then each key's text by its bytes
     QStringList columns_;
     bool nullsFirst_;
+    bool namesRows_ = false; // the first key names the rows
     Part parts_[2];
     int part_ = 0;                  // the part being read (index into parts_)
     bool started_ = false;          // a row of this part has been read

@@ -24,6 +24,7 @@ int Cursor::column(const QString& name) const {
 bool Cursor::next() {
     if (!impl_) return false;
     try {
+        ++impl_->row;
         return impl_->next();
     } catch (const Error& e) {
         if (e.kind() != Error::Kind::Connection || !impl_->explainLoss) throw;

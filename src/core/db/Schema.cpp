@@ -50,6 +50,20 @@ const TableDef* SchemaRegistry::findTable(const QString& name) const {
     return nullptr;
 }
 
+bool SchemaRegistry::namesRows(const QString& table, const QString& column) const {
+    const TableDef* t = findTable(table);
+    const Column* c = t ? t->column(column) : nullptr;
+    if (!c) return false;
+    const auto alone = [&](const QStringList& key) {
+        return key.size() == 1 && key.first().compare(column, Qt::CaseInsensitive) == 0;
+    };
+    if (c->type == ColumnType::AutoId || alone(t->primaryKey)) return true;
+    if (c->notNull)
+        for (const QStringList& u : t->uniques)
+            if (alone(u)) return true;
+    return false;
+}
+
 QString SchemaRegistry::columnType(const Column& c, Engine e) {
     const bool pg = e == Engine::PostgreSQL;
     const bool my = e == Engine::MySQL;

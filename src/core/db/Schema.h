@@ -144,6 +144,9 @@ public:
     void migration(const QString& owner, int version, Seed s);
 
     const TableDef* findTable(const QString& name) const;
+    // Whether `column` alone names each row of `table` (its primary key, or a
+    // unique column that is never NULL).
+    bool namesRows(const QString& table, const QString& column) const;
     // The schema the running program works on, for what its windows show of
     // its columns: set once by whoever builds it (start-up, the tests), who
     // keeps it alive; nullptr until then.

@@ -1,5 +1,6 @@
 #include "lookup/FrmBrowse.h"
 #include "db/BadValue.h"
+#include "db/Schema.h"
 
 #include "controls/ButtonEx.h"
 #include "lookup/Lookup.h"
@@ -105,7 +106,12 @@ void FrmBrowse::fill(Filter filter, const QString& text) {
     const ListQuery q = listQuery(r, table_, fields_, filter, text, tableColumns_);
     if (!q.valid) return;
     // A read that fails is told by the model's error handler.
-    model_->reset(std::make_unique<controls::KeyRanges>(ctx_.db, q.rows, q.params, q.keys), q.oneColumn,
+    // A list of a table's rows by its key follows that key's index alone.
+    const db::SchemaRegistry* schema = db::SchemaRegistry::catalogue();
+    const auto first = schema && !q.keyColumn.isEmpty() && schema->namesRows(table_, q.keyColumn)
+                           ? controls::KeyRanges::FirstKey::NamesRows
+                           : controls::KeyRanges::FirstKey::Any;
+    model_->reset(std::make_unique<controls::KeyRanges>(ctx_.db, q.rows, q.params, q.keys, first), q.oneColumn,
                   q.limit);
     fitColumns();
 }

@@ -335,6 +335,11 @@ ListQuery listQuery(const RequestCode* r, const QString& table, const QString& f
     }
     for (int i = 0; i < items.size(); ++i)
         if (!q.keys.contains(QStringLiteral("c%1").arg(i))) q.keys << QStringLiteral("c%1").arg(i);
+    if (!fixed && !(r && *r->groupBy)) {
+        const int at = q.keys.first().mid(1).toInt();
+        const QString column = at < items.size() ? items[at] : orderColumn;
+        if (isPlainName(column)) q.keyColumn = column;
+    }
     q.rows = QStringLiteral("SELECT ") + distinct + named.join(QStringLiteral(", ")) + from;
     q.oneColumn = oneColumn;
     q.valid = true;

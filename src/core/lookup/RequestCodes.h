@@ -75,6 +75,9 @@ struct ListQuery {
     // column; `limit` is the most rows listed (0: all). `params` serve both.
     QString rows;
     QStringList keys;
+    // The table's column that the first key is, where the rows are the table's
+    // own (no join, no grouping); empty otherwise.
+    QString keyColumn;
     int limit = 0;
     bool oneColumn = false;
 };

@@ -3,6 +3,7 @@
 // wherever a range ends.
 #include "controls/KeyRanges.h"
 #include "TestDb.h"
+#include "db/Schema.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -61,6 +62,66 @@ TEST(KeyRanges, EachRowOnceInTheKeysOrderWhereverARangeEnds) {
             EXPECT_FALSE(rows.read(n, [&](const db::Cursor&) { ++more; }));
             EXPECT_EQ(more, 0);
         }
+}
+
+// A key that names the rows orders them alone, each range following on from the
+// last key read: every row once in the key's order (letter case aside), and a
+// row added behind the reader's place is listed when the reader gets there.
+TEST(KeyRanges, AKeyThatNamesTheRowsOrdersThemAlone) {
+    testsupport::TestDb t;
+    db::Database& d = t.db();
+    const QString text = d.isPostgreSQL() ? "citext" : "TEXT COLLATE NOCASE";
+    d.execScript(QStringLiteral("CREATE TABLE KrNamed (Code %1 NOT NULL PRIMARY KEY, Name %1)").arg(text));
+    const QStringList codes = {"b", "A", "c", "D", "e", "10", "9", "a-1", "A_2", "Ab", "aB3", "z", "Y"};
+    for (const QString& c : codes)
+        d.exec("INSERT INTO KrNamed (Code, Name) VALUES (?, ?)", {c, c + "!"});
+    QStringList whole;
+    for (db::Cursor c = d.cursor("SELECT Code FROM KrNamed ORDER BY Code"); c.next();)
+        whole << c.text(0);
+    ASSERT_EQ(whole.size(), codes.size());
+    for (const int n : {1, 2, 3, 100}) {
+        SCOPED_TRACE(n);
+        controls::KeyRanges rows(d, "SELECT Name, Code FROM KrNamed", {}, {"Code", "Name"},
+                                 controls::KeyRanges::FirstKey::NamesRows);
+        QStringList listed;
+        int reads = 0;
+        while (!rows.atEnd() && ++reads < 100)
+            rows.read(n, [&](const db::Cursor& c) {
+                EXPECT_EQ(c.text(0), c.text(1) + "!");
+                listed << c.text(1);
+            });
+        EXPECT_EQ(listed, whole);
+    }
+    // Half read, a row comes in past the reader's place and one before it.
+    controls::KeyRanges rows(d, "SELECT Code FROM KrNamed", {}, {"Code"}, controls::KeyRanges::FirstKey::NamesRows);
+    QStringList listed;
+    rows.read(5, [&](const db::Cursor& c) { listed << c.text(0); });
+    d.exec("INSERT INTO KrNamed (Code) VALUES ('0'), ('zz')");
+    while (rows.read(5, [&](const db::Cursor& c) { listed << c.text(0); })) {
+    }
+    EXPECT_EQ(listed.size(), codes.size() + 1);
+    EXPECT_EQ(listed.last(), "zz");
+    EXPECT_FALSE(listed.contains("0"));
+}
+
+TEST(KeyRanges, TheSchemaTellsAColumnThatNamesTheRows) {
+    db::SchemaRegistry reg;
+    reg.table("NrOne", "t").code("Code").notNull().code("Other").primaryKey({"Code"});
+    reg.table("NrTwo", "t").code("Code").notNull().integer("Line").primaryKey({"Code", "Line"});
+    reg.table("NrUnique", "t").code("Code").code("Must").notNull().unique({"Code"}).unique({"Must"});
+    reg.table("NrAuto", "t").autoId("Id").code("Name");
+    const struct {
+        const char* table;
+        const char* column;
+        bool names;
+    } cases[] = {
+        {"NrOne", "code", true},    {"NrOne", "Other", false},   {"NrTwo", "Code", false},
+        {"NrUnique", "Code", false}, // unique, but NULL in any number of rows
+        {"NrUnique", "Must", true},  {"NrAuto", "Id", true},     {"NrAuto", "Name", false},
+        {"NoTable", "Code", false},  {"NrOne", "NoColumn", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reg.namesRows(c.table, c.column), c.names) << c.table << "." << c.column;
 }
 
 } // namespace

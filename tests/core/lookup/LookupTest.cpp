@@ -63,6 +63,16 @@ protected:
         while (!ranged.atEnd() && (q.limit == 0 || byRanges.size() < q.limit))
             ranged.read(1, [&](const db::Cursor& c) { byRanges << c.text(0); });
         EXPECT_EQ(byRanges, out) << request << " " << q.rows.toStdString();
+        // A first key whose column holds each value once in these rows is read as a key
+        // that names them: by that key alone, the same list.
+        static const QStringList eachOnce = {"Code", "Descr", "nofaktur", "Perusahaan", "Nomor", "KD_Jenis"};
+        if (eachOnce.contains(q.keyColumn, Qt::CaseInsensitive)) {
+            controls::KeyRanges named(db(), q.rows, q.params, q.keys, controls::KeyRanges::FirstKey::NamesRows);
+            QStringList byKey;
+            while (!named.atEnd() && (q.limit == 0 || byKey.size() < q.limit))
+                named.read(2, [&](const db::Cursor& c) { byKey << c.text(0); });
+            EXPECT_EQ(byKey, out) << request << " by " << q.keyColumn.toStdString();
+        }
         return out;
     }
 };
@@ -185,6 +195,30 @@ TEST_F(Lookup, ProductRequestListsThreadTypesOnly) {
     EXPECT_EQ(run(Filter::None, {}), QStringList({"TH000001", "TH000002"}));
     EXPECT_EQ(run(Filter::Code, "0001"), QStringList({"TH000001"}));
     EXPECT_EQ(run(Filter::Description, "e"), QStringList({"TH000001", "TH000002"}));
+}
+
+// The column the list's first key is: the table's own, where the rows are the table's alone.
+TEST(LookupKey, TheFirstKeysColumnWhereTheRowsAreTheTablesOwn) {
+    const QStringList orderColumns = {"OrderID", "PO", "OrderDate", "Status"};
+    struct Case {
+        int request;
+        const char *table, *fields, *keyColumn;
+    } cases[] = {
+        {114, "SOrder", "OrderID,PO", "OrderID"}, // the orders by their number
+        {114, "SOrder", "PO,OrderID", "PO"},
+        {999, "SOrder", "OrderID", "OrderID"},
+    };
+    for (const auto& c : cases) {
+        const auto q = lookup::listQuery(lookup::findRequest(c.request), c.table, c.fields, lookup::Filter::Code,
+                                         {}, orderColumns);
+        EXPECT_EQ(q.keyColumn, c.keyColumn) << c.request << " " << c.fields;
+    }
+    // A request over a table joined to another, or grouped, has no such column.
+    for (const auto& r : lookup::requestCodes())
+        if (*r.from || *r.groupBy) {
+            const auto q = lookup::listQuery(&r, "SOrder", "OrderID,PO", lookup::Filter::Code, {}, orderColumns);
+            EXPECT_TRUE(q.keyColumn.isEmpty()) << r.code;
+        }
 }
 
 TEST(LookupCut, PartsOfTheChosenLine) {

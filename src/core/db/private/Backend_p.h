@@ -11,8 +11,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringEncoder>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -25,9 +27,20 @@ public:
     virtual QVariant value(int c) const = 0;
     virtual bool isNull(int c) const = 0;
     virtual QString text(int c) const { return isNull(c) ? QString() : value(c).toString(); }
+    // A column's text as UTF-8, written once a row into a buffer of the column's
+    // that keeps its room from row to row.
     virtual QByteArrayView utf8(int c) const {
-        if (scratch.size() <= c) scratch.resize(c + 1);
-        scratch[c] = text(c).toUtf8();
+        if (scratch.size() <= c) {
+            scratch.resize(c + 1);
+            scratchRow.resize(size_t(c) + 1, 0);
+        }
+        if (scratchRow[size_t(c)] != row) {
+            const QString t = text(c);
+            QByteArray& out = scratch[c];
+            out.resize(encoder.requiredSpace(t.size()));
+            out.truncate(qsizetype(encoder.appendToBuffer(out.data(), t) - out.data()));
+            scratchRow[size_t(c)] = row;
+        }
         return scratch[c];
     }
     virtual double number(int c) const { return isNull(c) ? 0.0 : value(c).toDouble(); }
@@ -38,7 +51,10 @@ public:
     // Completes the error of a connection lost while the rows are read with
     // what the clerk is told (set by Database::cursor).
     std::function<Error(const Error&)> explainLoss;
-    mutable QList<QByteArray> scratch; // utf8() of the current row, per column
+    quint64 row = 0; // the rows moved to so far (Cursor::next counts them)
+    mutable QList<QByteArray> scratch;      // utf8() of a row, per column
+    mutable std::vector<quint64> scratchRow; // the row each scratch text is of (0: none)
+    mutable QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
 class Backend {

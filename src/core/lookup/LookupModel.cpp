@@ -103,9 +103,10 @@ void LookupModel::fetchMore(const QModelIndex& parent) {
     const int first = int(rows_.size());
     std::optional<db::Error> failed;
     try {
-        // A batch grows with the list (a quarter of what is read), so scrolling far
-        // reads in fewer, larger steps and holds at most a quarter more than was seen.
-        int batch = std::max(kBatch, first / 4);
+        // A batch grows with the list (as many rows as are read), so scrolling far
+        // reads in few statements, each as large as all before it, and holds at most
+        // as many again as were seen.
+        int batch = std::max(kBatch, first);
         if (limit_ > 0) batch = std::min(batch, limit_ - first);
         bool full = false;
         source_->read(batch, [&](const db::Cursor& c) {

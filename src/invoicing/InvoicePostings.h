@@ -128,7 +128,8 @@ SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeri
 SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const InvoiceHeader& h,
                             const QString& editReff, const QString& userName, const QDateTime& now);
 
-// A unit price as typed in the price editor: a non-negative decimal, at most 4 decimals.
+// A unit price as typed in the price editor: a non-negative decimal, at most 4 decimals,
+// with blanks, tabs or line ends around it and nothing else.
 std::optional<db::Money> parseUnitPrice(const QString& text);
 // Writes the price into the D.O line with the time and the reference. False when the line is gone.
 bool setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,

@@ -1,6 +1,7 @@
 #include "invoicing/InvoicePostings.h"
 
 #include "delivery/DeliveryOrders.h"
+#include "util/Numbers.h"
 
 #include <stdexcept>
 
@@ -226,13 +227,10 @@ SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const Inv
 std::optional<db::Money> parseUnitPrice(const QString& text) {
     // Around the number only the blanks every price reader passes over (blanks, tabs,
     // line ends), so a price taken reads back as itself wherever its text is read.
-    const auto blank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    };
     qsizetype from = 0, to = text.size();
-    while (from < to && blank(text[from]))
+    while (from < to && util::isNumberBlank(text[from]))
         ++from;
-    while (to > from && blank(text[to - 1]))
+    while (to > from && util::isNumberBlank(text[to - 1]))
         --to;
     const QString t = text.mid(from, to - from);
     if (t != t.trimmed()) return std::nullopt; // a form feed, a no-break space, ...

@@ -9,14 +9,16 @@
 
 namespace util {
 
+bool isNumberBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 QString leadingNumberText(const QString& text) {
     // Keep only the characters that matter, the way the old reader skipped blanks inside numbers.
     QString s;
     s.reserve(text.size());
     for (const QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
-            c != QLatin1Char('\r'))
-            s += c;
+        if (!isNumberBlank(c)) s += c;
     const int n = s.size();
     auto digit = [&](int j) { return j < n && s[j].isDigit() && s[j].unicode() < 128; };
     if (n >= 2 && s[0] == QLatin1Char('&')) {

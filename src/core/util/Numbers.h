@@ -11,6 +11,8 @@ namespace util {
 // character. "&H" and "&O" introduce hexadecimal and octal numbers. 0 when the
 // text starts with no number.
 double leadingNumber(const QString& text);
+// The blanks that reading passes over: blank, tab and line ends.
+bool isNumberBlank(QChar c);
 // The characters of that number, blanks left out: an optional sign, digits with
 // at most one ".", then "e", its sign and digits when there is an exponent
 // ("-1.5e3" for " - 1.5D3 kg"); "&H" or "&O" and the digits in capitals for the

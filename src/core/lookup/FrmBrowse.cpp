@@ -6,6 +6,7 @@
 #include "lookup/Lookup.h"
 #include "lookup/LookupModel.h"
 #include "platform/ControlWidths.h"
+#include "platform/GridColumns.h"
 #include "platform/WindowShape.h"
 
 #include <QEvent>
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace lookup {
 
@@ -61,7 +64,7 @@ void FrmBrowse::onLoad() {
     List1->horizontalHeader()->setHighlightSections(false);
     List1->installEventFilter(this);
     // The list is filled before the dialog shows: its code column is fitted
-    // again once the list has its width.
+    // once the list shows, and kept within half the list's width as it changes.
     List1->viewport()->installEventFilter(this);
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
@@ -113,15 +116,19 @@ void FrmBrowse::fill(Filter filter, const QString& text) {
                            : controls::KeyRanges::FirstKey::Any;
     model_->reset(std::make_unique<controls::KeyRanges>(ctx_.db, q.rows, q.params, q.keys, first), q.oneColumn,
                   q.limit);
-    fitColumns();
+    codeWidth_ = -1;
+    // A list not yet shown is fitted as it shows, in the font and width it shows in.
+    if (List1->isVisible()) fitColumns();
 }
 
-// The code column as wide as the codes of the first batch, the description the rest.
+// The code column as wide as the codes in sight, as every grid measures its
+// columns, and at most half the list; the description the rest. The codes are
+// measured once a fill: a list that only changes its width keeps their measure.
 void FrmBrowse::fitColumns() {
     if (model_->columnCount() < 2) return;
-    List1->resizeColumnToContents(0);
+    if (codeWidth_ < 0) codeWidth_ = platform::columnNeed(*List1, 0);
     const int most = List1->viewport()->width() / 2;
-    if (most > 0 && List1->columnWidth(0) > most) List1->setColumnWidth(0, most);
+    List1->setColumnWidth(0, most > 0 ? std::min(codeWidth_, most) : codeWidth_);
 }
 
 QStringList FrmBrowse::lines() const {
@@ -185,7 +192,7 @@ void FrmBrowse::cancel() {
 // runs that filter, Enter in the list takes the line, Escape in the list
 // cancels. Escape in a filter box does nothing.
 bool FrmBrowse::filterEvent(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::Resize && o == List1->viewport()) fitColumns();
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::Show) && o == List1->viewport()) fitColumns();
     if (e->type() == QEvent::KeyPress && (o == List1 || o == Text1 || o == Text2)) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -46,6 +46,8 @@ private:
     QString fields_;
     int request_ = 0;
     QStringList tableColumns_;
+    // The code column's own width, measured once a fill; -1 until then.
+    int codeWidth_ = -1;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     controls::PickGrid* List1 = nullptr;

@@ -453,6 +453,21 @@ TEST_F(Lookup, TheFirstListShowsItsCodesWhole) {
         EXPECT_EQ(static_cast<lookup::FrmBrowse&>(f).lines().size(), 5);
         const QStringList faults = windowFaults(f);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        // Listed again with shorter codes, then longer ones: the code column is
+        // measured anew each time, narrower, then wider, the codes whole.
+        auto* list = control<QTableView>(&f, "List1");
+        const int wide = list->columnWidth(0);
+        for (const char* code : {"substr(Code, 4, 3)", "Code || '-REVISED-ORDER'"}) {
+            db().exec(QStringLiteral("UPDATE LkRows SET Code = %1").arg(QLatin1String(code)));
+            pressKey(&f, "Text1", Qt::Key_Return);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(static_cast<lookup::FrmBrowse&>(f).lines().size(), 5);
+            const QStringList again = windowFaults(f);
+            EXPECT_TRUE(again.isEmpty()) << code << again.join('\n').toStdString();
+            if (list->model()->index(0, 0).data().toString().size() == 3) {
+                EXPECT_LT(list->columnWidth(0), wide) << "a shorter code, a narrower column";
+            }
+        }
         click(&f, "CmdCancel");
     });
     lookup::ask(ctx(), asker, "LkRows", "Code,Descr", 250);

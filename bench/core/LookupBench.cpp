@@ -13,6 +13,7 @@
 #include "RatioReporter.h"
 #include "lookup/FrmBrowse.h"
 #include "lookup/RequestCodes.h"
+#include "platform/Memory.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -120,6 +121,7 @@ void BM_BareQuery(benchmark::State& st, double scale) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::keepFreedMemory(); // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QList<double> scales;

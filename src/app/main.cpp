@@ -1,5 +1,6 @@
 // The program: start-up wiring only.
 #include "Subsystems.h"
+#include "platform/Memory.h"
 #include "reports/ReportEngine.h"
 #include "startup/Startup.h"
 
@@ -7,6 +8,7 @@
 #include <QUuid>
 
 int main(int argc, char** argv) {
+    platform::keepFreedMemory();
     // An error no window caught is shown, and the program goes on.
     platform::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rurozi"));

@@ -206,39 +206,44 @@ TEST(Database, ACursorHandsOverTheSameRowsAsTheResultOneAtATime) {
                 stamp.addDays(i)});
     const QString sql = "SELECT Code, Secret, Qty, Stamp, Status FROM Sample WHERE Qty >= ? ORDER BY Code";
     const auto r = d.query(sql, {2.0});
-    db::Cursor c = d.cursor(sql, {2.0});
-    ASSERT_EQ(c.columnCount(), 5);
-    EXPECT_EQ(c.column("stamp"), 3);
-    int row = 0;
-    while (c.next()) {
-        ASSERT_LT(row, r.size());
-        EXPECT_EQ(c.text(0), r.at(row, 0).toString());
-        EXPECT_EQ(c.isNull(1), r.at(row, 1).isNull());
-        EXPECT_EQ(c.text(1), r.at(row, 1).toString());
-        // The bytes are the text, for every kind of column (lists keep their lines so).
-        for (int col = 0; col < 5; ++col) {
-            const QString text = c.text(col);
-            EXPECT_EQ(QString::fromUtf8(c.utf8(col)), text) << col;
+    // Rows as they come, and a bounded result all at once: the same rows either way.
+    for (const db::Reading reading : {db::Reading::AsTheyCome, db::Reading::AllAtOnce}) {
+        SCOPED_TRACE(reading == db::Reading::AllAtOnce ? "all at once" : "as they come");
+        db::Cursor c = d.cursor(sql, {2.0}, reading);
+        ASSERT_EQ(c.columnCount(), 5);
+        EXPECT_EQ(c.column("stamp"), 3);
+        int row = 0;
+        while (c.next()) {
+            ASSERT_LT(row, r.size());
+            EXPECT_EQ(c.text(0), r.at(row, 0).toString());
+            EXPECT_EQ(c.isNull(1), r.at(row, 1).isNull());
+            EXPECT_EQ(c.text(1), r.at(row, 1).toString());
+            // The bytes are the text, for every kind of column (lists keep their lines so).
+            for (int col = 0; col < 5; ++col) {
+                const QString text = c.text(col);
+                EXPECT_EQ(QString::fromUtf8(c.utf8(col)), text) << col;
+            }
+            EXPECT_DOUBLE_EQ(c.number(2), r.at(row, 2).toDouble());
+            EXPECT_EQ(c.dateTime(3), r.at(row, 3).toDateTime());
+            EXPECT_EQ(c.value(3), r.at(row, 3));
+            EXPECT_EQ(c.integer(4), 0);
+            // Other statements run while the cursor is open, the same one included.
+            if (row == 0) {
+                EXPECT_EQ(d.query(sql, {2.0}).size(), r.size());
+            }
+            d.exec("UPDATE Sample SET Status = Status WHERE Code = ?", {c.text(0)});
+            ++row;
         }
-        EXPECT_DOUBLE_EQ(c.number(2), r.at(row, 2).toDouble());
-        EXPECT_EQ(c.dateTime(3), r.at(row, 3).toDateTime());
-        EXPECT_EQ(c.value(3), r.at(row, 3));
-        EXPECT_EQ(c.integer(4), 0);
-        // Other statements run while the cursor is open, the same one included.
-        if (row == 0) {
-            EXPECT_EQ(d.query(sql, {2.0}).size(), r.size());
-        }
-        d.exec("UPDATE Sample SET Status = Status WHERE Code = ?", {c.text(0)});
-        ++row;
+        EXPECT_EQ(row, 46);
+        EXPECT_FALSE(c.next()) << "the end stays the end";
+        // A cursor closed early releases its statement.
+        db::Cursor early = d.cursor(sql, {0.0}, reading);
+        ASSERT_TRUE(early.next());
+        early.close();
+        EXPECT_FALSE(early.next());
+        EXPECT_THROW(d.cursor("SELECT nothing FROM Sample", {}, reading), db::Error);
     }
-    EXPECT_EQ(row, 46);
-    EXPECT_FALSE(c.next()) << "the end stays the end";
-    // A cursor closed early releases its statement; the table can be dropped.
-    db::Cursor early = d.cursor(sql, {0.0});
-    ASSERT_TRUE(early.next());
-    early.close();
-    EXPECT_FALSE(early.next());
-    EXPECT_THROW(d.cursor("SELECT nothing FROM Sample"), db::Error);
+    // Nothing holds the table: it can be dropped.
     d.execScript("DROP TABLE Logged");
 }
 

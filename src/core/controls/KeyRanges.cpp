@@ -89,7 +89,8 @@ bool KeyRanges::read(int n, const std::function<void(const db::Cursor&)>& row) {
         db::Params p = params_;
         const int skip = started_ ? seen_ : 0;
         const int asked = n - taken + skip;
-        db::Cursor c = db_.cursor(statement(p, asked), p);
+        // A range is at most `asked` rows: a server sends them in one answer.
+        db::Cursor c = db_.cursor(statement(p, asked), p, db::Reading::AllAtOnce);
         // The keys' texts: after the rows' own columns, or the keys themselves.
         const int own = c.columnCount() - int(texts_.size());
         columns_ = c.columns().mid(0, own);

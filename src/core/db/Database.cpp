@@ -252,9 +252,9 @@ Result Database::query(const QString& sql, const Params& params) {
     if (engine_ == Engine::PostgreSQL) r.columns = spelledAsWritten(sql, r.columns);
     return r;
 }
-Cursor Database::cursor(const QString& sql, const Params& params) {
+Cursor Database::cursor(const QString& sql, const Params& params, Reading reading) {
     observe(this, sql, params);
-    auto impl = guarded(*b_, engine_, depth_, [&] { return b_->cursor(sql, params); });
+    auto impl = guarded(*b_, engine_, depth_, [&] { return b_->cursor(sql, params, reading); });
     if (engine_ == Engine::PostgreSQL) impl->columns = spelledAsWritten(sql, impl->columns);
     // Rows read later, perhaps inside a transaction begun meanwhile.
     impl->explainLoss = [this](const Error& e) { return explained(e, depth_, Step::Statement); };

@@ -44,6 +44,14 @@ public:
 class Backend;
 class CursorImpl;
 
+// How a cursor's rows come from a server. A result of any size comes as it is
+// read, a row at a time. A result its statement bounds (a LIMIT) may come whole
+// at the cursor's start: on PostgreSQL the rows are then one answer instead of
+// one answer a row, held in memory until the cursor closes, and the connection
+// is free for other statements at once. The embedded engine reads every cursor
+// from its pages alike.
+enum class Reading { AsTheyCome, AllAtOnce };
+
 // A forward-only stream over a query's rows, for lists and reports that may
 // run over years of data: one row at a time, read straight from the engine,
 // nothing materialised. Values convert as in Result (dates come back as
@@ -101,7 +109,7 @@ public:
     int exec(const QString& sql, const Params& params = {});
     Result query(const QString& sql, const Params& params = {});
     // The rows one at a time (see Cursor); for results too large to hold.
-    Cursor cursor(const QString& sql, const Params& params = {});
+    Cursor cursor(const QString& sql, const Params& params = {}, Reading reading = Reading::AsTheyCome);
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant value(const QString& sql, const Params& params = {});
     // Runs an INSERT and returns the key the table gave the new row.

@@ -432,12 +432,16 @@ public:
     // fails a fetch, not the exec; only MySQL's driver reads a result whole at
     // its exec. A connection whose rows are still coming runs nothing else (a
     // new statement would throw the rest away), so before another statement
-    // runs the open cursor reads the rest ahead.
+    // runs the open cursor reads the rest ahead. A result asked for all at once
+    // comes whole with the exec on PostgreSQL (one answer, not one a row) and
+    // leaves the connection free; the other drivers read it as any other.
     class QtCursor : public CursorImpl {
     public:
-        QtCursor(QtBackend& b, const QString& sql, const Params& p) : b_(b), q_(b.qdb()), sql_(sql) {
+        QtCursor(QtBackend& b, const QString& sql, const Params& p, Reading reading)
+            : b_(b), q_(b.qdb()), sql_(sql),
+              whole_(reading == Reading::AllAtOnce && b.engine_ == Engine::PostgreSQL) {
             b_.drainStreaming();
-            q_.setForwardOnly(true);
+            q_.setForwardOnly(!whole_);
             b.exactNumbers(q_);
             if (!q_.prepare(sql)) b.fail(q_.lastError(), sql, &q_);
             b.bindAll(q_, p);
@@ -446,7 +450,7 @@ public:
             for (int c = 0; c < rec.count(); ++c)
                 columns << rec.fieldName(c);
             numeric_ = b.numericColumns(rec);
-            b_.streaming_ = this;
+            if (!whole_) b_.streaming_ = this;
         }
         ~QtCursor() override { close(); }
         bool next() override {
@@ -457,7 +461,9 @@ public:
             }
             // The rows read ahead were not all: the rest was cut off.
             if (cut_) std::rethrow_exception(cut_);
-            if (b_.streaming_ != this) return false;
+            // Closed: a whole result's statement is finished, a streaming one no
+            // longer the connection's.
+            if (whole_ ? !q_.isActive() : b_.streaming_ != this) return false;
             if (q_.next()) {
                 readRow(row_);
                 return true;
@@ -520,14 +526,15 @@ public:
         std::vector<char> numeric_; // how each column is read
         std::deque<std::vector<QVariant>> ahead_;
         std::exception_ptr cut_; // the rows ended by an error, thrown after the rows read ahead
+        bool whole_;             // every row came with the exec
     };
 
     void drainStreaming() {
         if (streaming_) streaming_->drain();
     }
 
-    std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p) override {
-        return std::make_unique<QtCursor>(*this, sql, p);
+    std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p, Reading reading) override {
+        return std::make_unique<QtCursor>(*this, sql, p, reading);
     }
 
 private:

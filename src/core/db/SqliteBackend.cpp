@@ -273,7 +273,8 @@ public:
         Stmt st_;
     };
 
-    std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p) override {
+    // Every cursor steps through the file's pages as it is read.
+    std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p, Reading) override {
         return std::make_unique<SqliteCursor>(*this, sql, p);
     }
 

@@ -59,7 +59,7 @@ public:
 
 class Backend {
 public:
-    virtual std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p) = 0;
+    virtual std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p, Reading reading) = 0;
     virtual ~Backend() = default;
     virtual int exec(const QString& sql, const Params& p) = 0;
     virtual Result query(const QString& sql, const Params& p) = 0;

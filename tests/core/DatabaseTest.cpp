@@ -200,17 +200,18 @@ TEST(Database, ACursorHandsOverTheSameRowsAsTheResultOneAtATime) {
     makeSample(d);
     const QDateTime stamp(QDate(2026, 1, 2), QTime(8, 30));
     for (int i = 0; i < 50; ++i)
-        d.exec("INSERT INTO Sample (Code, Secret, Qty, Stamp) VALUES (?, ?, ?, ?)",
+        d.exec("INSERT INTO Sample (Code, Secret, Qty, Stamp, Amount) VALUES (?, ?, ?, ?, ?)",
                {QString("c%1").arg(i, 3, 10, QChar('0')),
                 i % 5 ? QVariant(QString::fromUtf8("s\u00e9\u6f22")) : QVariant(), i * 0.5,
-                stamp.addDays(i)});
-    const QString sql = "SELECT Code, Secret, Qty, Stamp, Status FROM Sample WHERE Qty >= ? ORDER BY Code";
+                stamp.addDays(i), i % 3 ? QVariant(QStringLiteral("12345678901234.5678")) : QVariant()});
+    const QString sql =
+        "SELECT Code, Secret, Qty, Stamp, Status, Amount FROM Sample WHERE Qty >= ? ORDER BY Code";
     const auto r = d.query(sql, {2.0});
     // Rows as they come, and a bounded result all at once: the same rows either way.
     for (const db::Reading reading : {db::Reading::AsTheyCome, db::Reading::AllAtOnce}) {
         SCOPED_TRACE(reading == db::Reading::AllAtOnce ? "all at once" : "as they come");
         db::Cursor c = d.cursor(sql, {2.0}, reading);
-        ASSERT_EQ(c.columnCount(), 5);
+        ASSERT_EQ(c.columnCount(), 6);
         EXPECT_EQ(c.column("stamp"), 3);
         int row = 0;
         while (c.next()) {
@@ -219,13 +220,14 @@ TEST(Database, ACursorHandsOverTheSameRowsAsTheResultOneAtATime) {
             EXPECT_EQ(c.isNull(1), r.at(row, 1).isNull());
             EXPECT_EQ(c.text(1), r.at(row, 1).toString());
             // The bytes are the text, for every kind of column (lists keep their lines so).
-            for (int col = 0; col < 5; ++col) {
+            for (int col = 0; col < 6; ++col) {
                 const QString text = c.text(col);
                 EXPECT_EQ(QString::fromUtf8(c.utf8(col)), text) << col;
             }
             EXPECT_DOUBLE_EQ(c.number(2), r.at(row, 2).toDouble());
             EXPECT_EQ(c.dateTime(3), r.at(row, 3).toDateTime());
-            EXPECT_EQ(c.value(3), r.at(row, 3));
+            for (int col = 0; col < 6; ++col)
+                EXPECT_EQ(c.value(col), r.at(row, col)) << col;
             EXPECT_EQ(c.integer(4), 0);
             // Other statements run while the cursor is open, the same one included.
             if (row == 0) {

@@ -434,7 +434,9 @@ public:
     // new statement would throw the rest away), so before another statement
     // runs the open cursor reads the rest ahead. A result asked for all at once
     // comes whole with the exec on PostgreSQL (one answer, not one a row) and
-    // leaves the connection free; the other drivers read it as any other.
+    // leaves the connection free; the other drivers read it as any other. The
+    // rows of a whole result stay in the driver's answer: a value is made only
+    // when it is asked for, and a text column's UTF-8 is the server's own bytes.
     class QtCursor : public CursorImpl {
     public:
         QtCursor(QtBackend& b, const QString& sql, const Params& p, Reading reading)
@@ -450,7 +452,20 @@ public:
             for (int c = 0; c < rec.count(); ++c)
                 columns << rec.fieldName(c);
             numeric_ = b.numericColumns(rec);
-            if (!whole_) b_.streaming_ = this;
+            if (!whole_) {
+                b_.streaming_ = this;
+                return;
+            }
+            row_.resize(size_t(rec.count()));
+            made_.assign(size_t(rec.count()), 0);
+            // The driver's answer, read in place for the columns it gives as text.
+            const QVariant h = q_.result() ? q_.result()->handle() : QVariant();
+            if (h.isValid() &&
+                (qstrcmp(h.typeName(), "PGresult*") == 0 || qstrcmp(h.typeName(), "pg_result*") == 0))
+                answer_ = *static_cast<PGresult* const*>(h.data());
+            for (int c = 0; c < rec.count(); ++c)
+                asText_.push_back(answer_ && rec.field(c).metaType().id() == QMetaType::QString &&
+                                  numeric_[size_t(c)] == AsIs);
         }
         ~QtCursor() override { close(); }
         bool next() override {
@@ -465,7 +480,10 @@ public:
             // longer the connection's.
             if (whole_ ? !q_.isActive() : b_.streaming_ != this) return false;
             if (q_.next()) {
-                readRow(row_);
+                if (whole_)
+                    std::fill(made_.begin(), made_.end(), 0);
+                else
+                    readRow(row_);
                 return true;
             }
             const QSqlError e = q_.lastError();
@@ -473,8 +491,20 @@ public:
             if (e.isValid()) b_.fail(e, sql_, nullptr);
             return false;
         }
-        QVariant value(int c) const override { return row_.at(size_t(c)); }
-        bool isNull(int c) const override { return row_.at(size_t(c)).isNull(); }
+        QVariant value(int c) const override {
+            if (whole_ && !made_.at(size_t(c))) {
+                row_[size_t(c)] = cell(q_, c, numeric_);
+                made_[size_t(c)] = 1;
+            }
+            return row_.at(size_t(c));
+        }
+        bool isNull(int c) const override { return whole_ ? q_.isNull(c) : row_.at(size_t(c)).isNull(); }
+        QByteArrayView utf8(int c) const override {
+            if (!answer_ || !asText_.at(size_t(c))) return CursorImpl::utf8(c);
+            const int at = q_.at();
+            if (PQgetisnull(answer_, at, c)) return {};
+            return QByteArrayView(PQgetvalue(answer_, at, c), PQgetlength(answer_, at, c));
+        }
         void drain() {
             std::vector<QVariant> r;
             while (q_.next()) {
@@ -512,6 +542,7 @@ public:
                 r[size_t(c)] = cell(q_, c, numeric_);
         }
         void finish() {
+            answer_ = nullptr; // goes with the statement
             if (b_.streaming_ == this) b_.streaming_ = nullptr;
             if (q_.isActive()) q_.finish();
             // The statement is released on the session that prepared it, not
@@ -522,8 +553,11 @@ public:
         QtBackend& b_;
         QSqlQuery q_;
         QString sql_;
-        std::vector<QVariant> row_;
-        std::vector<char> numeric_; // how each column is read
+        mutable std::vector<QVariant> row_;
+        mutable std::vector<char> made_; // a whole result's values made for this row
+        PGresult* answer_ = nullptr;     // a whole result's rows, as the server sent them
+        std::vector<char> asText_;       // the columns the driver gives as text
+        std::vector<char> numeric_;      // how each column is read
         std::deque<std::vector<QVariant>> ahead_;
         std::exception_ptr cut_; // the rows ended by an error, thrown after the rows read ahead
         bool whole_;             // every row came with the exec

@@ -4,6 +4,7 @@
 #include "controls/ButtonEx.h"
 #include "controls/KeyRanges.h"
 #include "exchange/private/WidgetHelp_p.h"
+#include "masterform/MasterRecords.h"
 
 #include "platform/SharedPlace.h"
 #include "platform/WindowShape.h"
@@ -229,7 +230,9 @@ public:
     }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-        return read_[size_t(index.row())][size_t(index.column())];
+        const QVariant& v = read_[size_t(index.row())][size_t(index.column())];
+        // Shown as every bound grid shows a value: an amount with all its digits.
+        return role == Qt::DisplayRole ? QVariant(masterform::MasterRecords::displayText(v)) : v;
     }
     // Headed by the names the layer gives, spelt as on every engine.
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override {

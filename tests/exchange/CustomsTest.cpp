@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -191,6 +192,35 @@ TEST(CustomsGrid, PostingsGoOnWhileTheInvoiceGridIsOpen) {
         ASSERT_EQ(grid->index(r, 0).data().toString(),
                   QStringLiteral("FK/%1").arg(r + 1, 4, 10, QLatin1Char('0')));
     EXPECT_TRUE(app.ui().boxes().empty());
+    f->close();
+}
+
+// The grid shows each invoice's amounts with all their digits, whole or not,
+// never rounded into an exponent.
+TEST_F(Customs, TheInvoiceGridShowsEveryDigitOfAnAmount) {
+    db().exec("INSERT INTO SalesInvoice (NoFaktur, Total, TotalDue) VALUES ('FK/9001', ?, ?)",
+              {QStringLiteral("7714000"), QStringLiteral("24081234.56")});
+    auto* f = open("FrmInputVUR");
+    auto* view = control<QTableView>(f, "DataGrid1");
+    QAbstractItemModel* grid = view->model();
+    int row = -1, total = -1, due = -1;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString name = grid->headerData(c, Qt::Horizontal).toString();
+        if (name.compare(QStringLiteral("Total"), Qt::CaseInsensitive) == 0) total = c;
+        if (name.compare(QStringLiteral("TotalDue"), Qt::CaseInsensitive) == 0) due = c;
+    }
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->index(r, 0).data().toString() == QStringLiteral("FK/9001")) row = r;
+    ASSERT_GE(row, 0);
+    ASSERT_GE(total, 0);
+    ASSERT_GE(due, 0);
+    // What the clerk reads: the text the grid's own drawing writes.
+    const auto shown = [&](int c) {
+        auto* d = qobject_cast<QStyledItemDelegate*>(view->itemDelegate());
+        return d ? d->displayText(grid->index(row, c).data(), view->locale()) : QString();
+    };
+    EXPECT_EQ(shown(total), QStringLiteral("7714000"));
+    EXPECT_EQ(shown(due), QStringLiteral("24081234.56"));
     f->close();
 }
 

@@ -5,6 +5,7 @@
 
 #include "invoicing/Comparison.h"
 #include "sales/ResultGrid.h"
+#include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -288,7 +289,7 @@ void CompareWindow::invoiceLookUp() {
 
 void CompareWindow::linesLookUp() {
     db::Result r = comparedLines(ctx_.db, Txt_Deliver->text(), !admin_);
-    if (admin_) Label13->setText(QString::number(quantitySum(r)));
+    if (admin_) Label13->setText(util::quantityText(quantitySum(r)));
     model_->setResult(std::move(r));
 }
 

@@ -4,6 +4,7 @@
 
 #include "lookup/Lookup.h"
 #include "masterdata/ProductCheck.h"
+#include "util/Numbers.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -145,20 +146,20 @@ void FrmCheckSProduct2::lookUp(const QString& code) {
     double total = 0;
     try {
         for (const OpenWorkEffort& w : openWorkEfforts(ctx_.db, code)) {
-            List1->addItem(w.workEffortId + QLatin1Char('\t') + QString::number(w.qtyToProduce));
+            List1->addItem(w.workEffortId + QLatin1Char('\t') + util::quantityText(w.qtyToProduce));
             total += w.qtyToProduce;
         }
     } catch (const db::Error& dbErr) {
         if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
-    box(QStringLiteral("Text1"))->setText(QString::number(total));
+    box(QStringLiteral("Text1"))->setText(util::quantityText(total));
     double open = 0;
     try {
         open = openOrderQuantity(ctx_.db, code);
     } catch (const db::Error& dbErr) {
         if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
-    box(QStringLiteral("TxtQuantityInOrders"))->setText(QString::number(open));
+    box(QStringLiteral("TxtQuantityInOrders"))->setText(util::quantityText(open));
 }
 
 } // namespace masterdata

@@ -470,6 +470,21 @@ TEST_F(CompareWindows, AdministratorFindsTheDeliveryOrderByInvoiceNumber) {
     EXPECT_EQ(db().value("SELECT Reason FROM Compare_SjToInv").toString(), "harga beda");
 }
 
+// The lines' sum is a plain number with every digit: no exponent, nothing rounded off.
+TEST_F(CompareWindows, TheAdministratorSeesTheWholeSumOfTheLines) {
+    for (const auto& [quantity, shownSum] :
+         std::vector<std::pair<QString, QString>>{{"1234560.5", "1234572.5"}, {"12345.625", "12357.625"}}) {
+        db().exec("UPDATE SOrderDeliveryDetail SET Quantity = ? WHERE DeliverableID = 'S0000001' AND "
+                  "Quantity <> 12",
+                  {quantity});
+        auto* w = open("Frm_Cmpr_SJ_InvForAdmin");
+        type(w, "Txt_InvNum", "2600000001");
+        EXPECT_EQ(label(w, "Label13"), shownSum) << quantity.toStdString();
+        w->forceUnload();
+        ui().clearBoxes();
+    }
+}
+
 TEST_F(CompareWindows, CheckModeGoesByTypedInvoiceNumber) {
     platform::Form* f = windows().form("Frm_Compare_SJ_Inv");
     f->presetCaption("Check Invoice ...");

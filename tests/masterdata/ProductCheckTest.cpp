@@ -63,6 +63,14 @@ TEST_F(ProductCheck, WindowLooksUpAtEightKeepsAtSevenClearsAtSix) {
     type(w, "TxtProductID", "P0000002");
     EXPECT_EQ(text(w, "TxtStatus"), "Ekspor");
     EXPECT_TRUE(messages().isEmpty());
+
+    // Quantities past six digits are shown whole, as plain numbers.
+    db().exec("UPDATE SWorkEffort SET QtyToProduce = 1234567.5 WHERE WorkEffortID = 'W00001'");
+    db().exec("UPDATE SOrderItem SET Quantity = 2345678 WHERE OrderID = 'SO/0001'");
+    type(w, "TxtProductID", "P0000001");
+    EXPECT_EQ(list->item(0)->text(), "W00001\t1234567.5");
+    EXPECT_EQ(text(w, "Text1"), "1234867.5");
+    EXPECT_EQ(text(w, "TxtQuantityInOrders"), "2345478");
 }
 
 TEST_F(ProductCheck, UnknownCodeKeepsTheProductAndRebuildsTheRest) {

@@ -184,6 +184,16 @@ QVariant numericValue(const QVariant& v) {
     return ok ? QVariant(d) : v;
 }
 
+// The libpq object behind a handle of Qt's PostgreSQL driver (a connection or
+// a result); the driver's type registers under libpq's own name of the struct
+// or under its typedef. None for another driver's handle.
+template <class T> T* libpq(const QVariant& handle, const char* typedefName, const char* structName) {
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), typedefName) != 0 && qstrcmp(handle.typeName(), structName) != 0))
+        return nullptr;
+    return *static_cast<T* const*>(handle.data());
+}
+
 class QtBackend : public Backend {
 public:
     QtBackend(Engine e, QString connName) : engine_(e), connName_(std::move(connName)) {}
@@ -459,10 +469,7 @@ public:
             row_.resize(size_t(rec.count()));
             made_.assign(size_t(rec.count()), 0);
             // The driver's answer, read in place for the columns it gives as text.
-            const QVariant h = q_.result() ? q_.result()->handle() : QVariant();
-            if (h.isValid() &&
-                (qstrcmp(h.typeName(), "PGresult*") == 0 || qstrcmp(h.typeName(), "pg_result*") == 0))
-                answer_ = *static_cast<PGresult* const*>(h.data());
+            if (q_.result()) answer_ = libpq<PGresult>(q_.result()->handle(), "PGresult*", "pg_result*");
             for (int c = 0; c < rec.count(); ++c)
                 asText_.push_back(answer_ && rec.field(c).metaType().id() == QMetaType::QString &&
                                   numeric_[size_t(c)] == AsIs);
@@ -582,11 +589,7 @@ private:
 
     PGconn* pgConn() {
         if (!pg_) {
-            const QVariant h = qdb().driver()->handle();
-            // The driver's type registers under libpq's own name of the struct.
-            if (h.isValid() &&
-                (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
-                pg_ = *static_cast<PGconn* const*>(h.data());
+            pg_ = libpq<PGconn>(qdb().driver()->handle(), "PGconn*", "pg_conn*");
             if (!pg_) throw Error(Error::Kind::Connection, lost::serverWords({}));
         }
         return pg_;

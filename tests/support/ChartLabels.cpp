@@ -73,6 +73,7 @@ Measured measure(const QGraphicsTextItem& item, const QChartView& view) {
 }
 
 double overlapArea(const QPolygonF& a, const QPolygonF& b) {
+    if (!a.boundingRect().intersects(b.boundingRect())) return 0;
     QPainterPath pa, pb;
     pa.addPolygon(a);
     pb.addPolygon(b);
@@ -119,10 +120,11 @@ std::vector<Measured> measureAll(QChartView& view) {
             m.out.fault = QStringLiteral("cut by the edge of the chart");
         all.push_back(std::move(m));
     }
+    // Each pair once: the text drawn later is the one over the other.
     for (size_t i = 0; i < all.size(); ++i) {
         if (!all[i].out.shown || !all[i].out.fault.isEmpty()) continue;
-        for (size_t j = 0; j < all.size(); ++j)
-            if (j != i && all[j].out.shown && overlapArea(all[i].scene, all[j].scene) > 0) {
+        for (size_t j = 0; j < i; ++j)
+            if (all[j].out.shown && overlapArea(all[i].scene, all[j].scene) > 0) {
                 all[i].out.fault = QStringLiteral("over \"%1\"").arg(all[j].out.text);
                 break;
             }
@@ -141,8 +143,10 @@ std::vector<ChartText> chartTexts(QChartView& view) {
 
 QStringList chartFaults(QWidget& window) {
     QStringList out;
-    for (QChartView* v : window.findChildren<QChartView*>()) {
-        if (!v->isVisibleTo(&window) && v != &window) continue;
+    QList<QChartView*> views = window.findChildren<QChartView*>();
+    if (auto* self = qobject_cast<QChartView*>(&window)) views.prepend(self);
+    for (QChartView* v : views) {
+        if (v != &window && !v->isVisibleTo(&window)) continue;
         for (const Measured& m : measureAll(*v)) {
             if (m.out.fault.isEmpty()) continue;
             if (m.out.fault == QLatin1String("left out"))

@@ -31,7 +31,8 @@ struct ChartText {
 std::vector<ChartText> chartTexts(QChartView& view);
 
 // One line for each text of a chart shown in the window (each QChartView in
-// sight) that is not drawn whole, naming the window, the chart and the text.
+// sight, the window itself where it is one) that is not drawn whole, naming
+// the window, the chart and the text; two texts over each other are one line.
 QStringList chartFaults(QWidget& window);
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "controls/Holds.h"
 #include "dyeinginspection/LotIds.h"
 #include "dyeinginspection/MaterialRequests.h"
+#include "planning/WorkEffortBoxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,10 +28,6 @@ platform::Icon iconOf(const Refusal& r) {
     default:
         return platform::Icon::Exclamation;
     }
-}
-
-QString number(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : QString::number(v.toDouble(), 'g', 15);
 }
 
 } // namespace
@@ -177,7 +174,7 @@ bool FrmMaterial::tampil(const QString& id) {
     Label7->setText(v->summary());
     TxtColor->setText(v->color);
     TxtMesin->setText(v->machine);
-    TxtQty->setText(number(v->cheeses));
+    TxtQty->setText(planning::shownNumber(v->cheeses));
     TxtMaterial->setText(v->material);
     admitted_ = id;
     CmdSave->setEnabled(true);

@@ -1,4 +1,5 @@
 #include "exchange/InvoiceCsv.h"
+#include "util/Numbers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -39,18 +40,7 @@ std::vector<CsvInvoice> loadCsvInvoices(db::Database& db, const QDate& from, con
 }
 
 QString plainNumber(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return {};
-    const double d = v.toDouble();
-    if (d == 0) return QStringLiteral("0");
-    const int before = std::max(1, int(std::floor(std::log10(std::fabs(d)))) + 1);
-    QString s = QString::number(d, 'f', std::max(0, 15 - before));
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    }
-    if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    return s;
+    return v.isNull() || !v.isValid() ? QString() : util::quantityText(v.toDouble());
 }
 
 QString invoiceReference(const QString& noFaktur) {

@@ -2,6 +2,7 @@
 
 #include "exchange/InvoiceCsv.h"
 #include "util/Dbase.h"
+#include "util/Numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,8 +289,8 @@ int runLoggedTransfer(db::Database& db, LoggedTransfer kind, const QString& fold
                     fail(QStringLiteral(
                              "%1 %2: the value of %3 (%4) does not fit its field in %5. Nothing was "
                              "transferred.")
-                             .arg(rows.columns.at(0), rows.at(r, 0).toString(), rows.columns.at(c),
-                                  rows.at(r, c).toString(), QDir::toNativeSeparators(target)));
+                             .arg(rows.columns.at(0), util::valueText(rows.at(r, 0)), rows.columns.at(c),
+                                  util::valueText(rows.at(r, c)), QDir::toNativeSeparators(target)));
             if (progress) progress(r + 1, total);
         }
         if (!dbf.closeComplete(temp))

@@ -1,4 +1,5 @@
 #include "exchange/MySqlTransfer.h"
+#include "util/Numbers.h"
 
 namespace exchange {
 
@@ -140,7 +141,7 @@ MySqlCopyResult copyToMySql(db::Database& main, db::Database& mysql, MySqlCopy c
                     if (e.kind() == db::Error::Kind::Connection) throw;
                     QStringList shown;
                     for (int c = 0; c < std::min(3, rows.columnCount()); ++c)
-                        shown << rows.at(r, c).toString();
+                        shown << util::valueText(rows.at(r, c));
                     result.refused << shown.join(QStringLiteral(", ")) + QStringLiteral(": ") + e.message();
                 }
                 if (progress) progress(r + 1, rows.size());

@@ -3,6 +3,7 @@
 #include "export/ExportShipping.h"
 #include "masterdata/StockBook.h"
 #include "sales/OrderPostings.h"
+#include "util/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,8 @@ std::optional<ReadyLine> readyLine(db::Database& db, qint64 orderItemSeqId) {
     l.perBox = r.at(0, 4).toDouble();
     l.berat = r.at(0, 5).toDouble();
     l.pending = r.at(0, 6).toDouble();
-    l.remain = std::max(0.0, l.ordered - l.delivered - l.pending);
+    l.remain =
+        std::max(0.0, util::QuantitySum().add(l.ordered).subtract(l.delivered).subtract(l.pending).value());
     return l;
 }
 

@@ -3,6 +3,7 @@
 #include "controls/DateBox.h"
 
 #include "util/DateKeys.h"
+#include "util/Numbers.h"
 
 #include <cmath>
 
@@ -96,13 +97,15 @@ db::Result exportShippingRows(db::Database& db, const QString& runKey, const QDa
 }
 
 ShippingTotals shippingTotals(const db::Result& rows) {
-    ShippingTotals t;
+    util::QuantitySum cones, grams;
     for (int r = 0; r < rows.size(); ++r) {
         const double q = rows.at(r, kShipQuantity).toDouble();
-        t.cones += q;
-        t.kg += q * rows.at(r, kShipBerat).toDouble();
+        cones.add(q);
+        grams.add(q * rows.at(r, kShipBerat).toDouble());
     }
-    t.kg /= 1000;
+    ShippingTotals t;
+    t.cones = cones.value();
+    t.kg = grams.value() / 1000;
     return t;
 }
 

@@ -68,10 +68,10 @@ db::Result comparedLines(db::Database& db, const QString& deliverableId, bool wi
 }
 
 double quantitySum(const db::Result& lines) {
-    double sum = 0;
+    util::QuantitySum sum;
     for (int i = 0; i < lines.size(); ++i)
-        sum += util::leadingNumber(lines.at(i, 1).toString());
-    return sum;
+        sum.add(util::leadingNumber(lines.at(i, 1).toString()));
+    return sum.value();
 }
 
 OrderInformation orderInformation(db::Database& db, const QString& po) {

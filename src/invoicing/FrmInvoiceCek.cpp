@@ -3,6 +3,7 @@
 
 #include "controls/Holds.h"
 #include "delivery/DeliveryOrders.h"
+#include "invoicing/InvoicePostings.h"
 #include "invoicing/SalesInvoices.h"
 #include "invoicing/WorkEffortStartRepair.h"
 #include "platform/ControlWidths.h"
@@ -19,17 +20,6 @@
 #include <QTableView>
 
 namespace invoicing {
-
-namespace {
-
-QString plainAmount(const db::Money& m) {
-    QString s = m.toString(4);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    return s;
-}
-
-} // namespace
 
 QString checkFormNumber(const QString& highest) {
     if (highest.isEmpty()) return QStringLiteral("0000001");

@@ -117,7 +117,7 @@ void FrmSOrderItemDetails2::fillText() {
     if (r.empty()) return;
     if (!r.at(0, 0).isNull()) TxtQuantity->setText(util::quantityText(r.at(0, 0).toDouble()));
     if (!r.at(0, 1).isNull()) TxtProductID->setText(r.at(0, 1).toString());
-    if (!r.at(0, 2).isNull()) TxtUnitPrice->setText(r.at(0, 2).toString());
+    if (!r.at(0, 2).isNull()) TxtUnitPrice->setText(util::valueText(r.at(0, 2)));
 }
 
 void FrmSOrderItemDetails2::productLookUp(const QString& id) {

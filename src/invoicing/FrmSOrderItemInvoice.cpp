@@ -11,6 +11,7 @@
 #include "sales/TmpDb.h"
 #include "util/Numbers.h"
 
+#include "invoicing/InvoicePostings.h"
 #include "platform/Leaving.h"
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -27,16 +28,6 @@ namespace invoicing {
 namespace {
 
 const QString kSecurity = QStringLiteral("Mirta Security");
-
-QString plainNumber(const db::Money& m) {
-    QString s = m.toString(4);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    }
-    return s;
-}
 
 QString refusalText(SbOrderRefused::Reason r) {
     using R = SbOrderRefused::Reason;
@@ -348,7 +339,7 @@ void FrmSOrderItemInvoice::lookupAnswer(const lookup::LookupAnswer& a) {
 
 void FrmSOrderItemInvoice::total() {
     if (!bound_) return;
-    LblTotal->setText(plainNumber(screenTotal(model_->result())));
+    LblTotal->setText(plainAmount(screenTotal(model_->result())));
 }
 
 void FrmSOrderItemInvoice::poInUseCheck() {
@@ -733,7 +724,8 @@ void FrmSOrderItemDetailsInv::productLookUp() {
     TxtColor->setText(r.at(0, 5).toString());
     TxtStock->setText(util::quantityText(r.at(0, 6).toDouble()));
     TxtQuanInOrder->setText(util::quantityText(r.at(0, 7).toDouble()));
-    TxtReady->setText(util::quantityText(r.at(0, 6).toDouble() - r.at(0, 7).toDouble()));
+    TxtReady->setText(util::quantityText(
+        util::QuantitySum().add(r.at(0, 6).toDouble()).subtract(r.at(0, 7).toDouble()).value()));
     CmdOK->setEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/WindowShape.h"
 
 #include "invoicing/Comparison.h"
+#include "invoicing/InvoicePostings.h"
 #include "sales/ResultGrid.h"
 #include "util/Numbers.h"
 
@@ -24,13 +25,6 @@ namespace {
 
 const QString kInformation = QStringLiteral("Information");
 const QString kAttention = QStringLiteral("ATTENTION");
-
-QString plainAmount(const db::Money& m) {
-    QString s = m.toString(4);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    return s;
-}
 
 } // namespace
 

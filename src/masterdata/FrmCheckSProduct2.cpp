@@ -131,7 +131,7 @@ void FrmCheckSProduct2::lookUp(const QString& code) {
             box(QStringLiteral("TxtProductName"))->setText(p->at(0, 1).toString());
             for (const Shown& s : kDetail) {
                 const QVariant v = p->at(0, s.column);
-                if (!v.isNull()) box(QLatin1String(s.box))->setText(v.toString());
+                if (!v.isNull()) box(QLatin1String(s.box))->setText(util::valueText(v));
             }
             QLineEdit* status = box(QStringLiteral("TxtStatus"));
             status->setText(status->text() == QLatin1String("0") ? QStringLiteral("Lokal")
@@ -143,16 +143,16 @@ void FrmCheckSProduct2::lookUp(const QString& code) {
         if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
     List1->clear();
-    double total = 0;
+    util::QuantitySum total;
     try {
         for (const OpenWorkEffort& w : openWorkEfforts(ctx_.db, code)) {
             List1->addItem(w.workEffortId + QLatin1Char('\t') + util::quantityText(w.qtyToProduce));
-            total += w.qtyToProduce;
+            total.add(w.qtyToProduce);
         }
     } catch (const db::Error& dbErr) {
         if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }
-    box(QStringLiteral("Text1"))->setText(util::quantityText(total));
+    box(QStringLiteral("Text1"))->setText(util::quantityText(total.value()));
     double open = 0;
     try {
         open = openOrderQuantity(ctx_.db, code);

@@ -40,10 +40,6 @@ void besideItsBox(QGridLayout* g, int row, QWidget* button) {
     g->addLayout(pair, row, 1, 1, -1);
 }
 
-QString number(double v) {
-    return QString::number(v, 'g', 15);
-}
-
 } // namespace
 
 // ---- Shared -------------------------------------------------------------------------
@@ -221,9 +217,9 @@ void WorkEffortTypeWindow::idChanged() {
     if (!t) return;
     pending_ = true;
     if (!edit_) return;
-    setTextOf("TxtWorkType", number(t.row->type.type));
+    setTextOf("TxtWorkType", util::quantityText(t.row->type.type));
     setTextOf("TxtWorkPart", t.row->type.partId);
-    setTextOf("TxtStandardHours", number(t.row->type.standardHours));
+    setTextOf("TxtStandardHours", util::quantityText(t.row->type.standardHours));
     setTextOf("TxtWorkDesc", t.row->type.description);
     if (t.row->association) {
         setTextOf("TxtAssWorkID", t.row->association->to);

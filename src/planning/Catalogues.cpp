@@ -117,7 +117,7 @@ namespace {
 
 // The fixed-asset standard keeps its estimates as texts.
 QVariant estimateValue(StandardKind k, double v) {
-    if (k == StandardKind::FixedAsset) return QString::number(v, 'g', 15);
+    if (k == StandardKind::FixedAsset) return util::quantityText(v);
     return v;
 }
 
@@ -171,7 +171,7 @@ std::vector<Standard> standards(db::Database& db, StandardKind k, const QString&
 
 QString estimateText(StandardKind k, const Standard& s, size_t i) {
     if (k == StandardKind::FixedAsset && i < s.stored.size()) return text(s.stored[i]);
-    return QString::number(s.estimates.at(i), 'g', 15);
+    return util::quantityText(s.estimates.at(i));
 }
 
 void addStandard(db::Database& db, StandardKind k, const QString& typeId, const Standard& s) {

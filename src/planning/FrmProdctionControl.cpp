@@ -19,14 +19,6 @@
 
 namespace planning {
 
-namespace {
-
-QString number(double v) {
-    return QString::number(v, 'g', 15);
-}
-
-} // namespace
-
 FrmProdctionControl::FrmProdctionControl(core::AppContext& ctx) : ctx_(ctx) {
     setObjectName(QStringLiteral("FrmProdctionControl"));
 }
@@ -168,7 +160,7 @@ void FrmProdctionControl::prefillLot(const QString& machine, const QString& work
     TxtFixedAss->setText(machine);
     TxtWorkEffortID->setText(workEffortId);
     TxtProductID->setText(productId);
-    TxtQuanToProdCH->setText(number(cheeses));
+    TxtQuanToProdCH->setText(util::quantityText(cheeses));
     TxtDesc->setPlainText(description);
     Txt_Control->setText(kind);
     if (special) Picker_DateTime->setTime(QTime(19, 0));
@@ -253,7 +245,7 @@ void FrmProdctionControl::productLookUp() {
     if (filling_ || TxtQuanToProd->text().trimmed().isEmpty()) return;
     const auto chis = conesToChis(TxtProductID->text(), weights_, util::leadingNumber(TxtQuanToProd->text()));
     if (found && chis)
-        TxtQuanToProdCH->setText(number(*chis));
+        TxtQuanToProdCH->setText(util::quantityText(*chis));
     else
         TxtQuanToProdCH->clear();
 }
@@ -265,7 +257,7 @@ void FrmProdctionControl::conesTyped() {
         TxtQuanToProdCH->clear();
         return;
     }
-    TxtQuanToProdCH->setText(number(*chis));
+    TxtQuanToProdCH->setText(util::quantityText(*chis));
 }
 
 void FrmProdctionControl::partyLookUp() {

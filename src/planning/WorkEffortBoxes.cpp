@@ -124,7 +124,7 @@ QString shownText(const QVariant& v) {
 }
 
 QString shownNumber(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : QString::number(v.toDouble(), 'g', 15);
+    return v.isNull() || !v.isValid() ? QString() : util::quantityText(v.toDouble());
 }
 
 bool swallowEnterEscape(QKeyEvent* e) {

@@ -29,10 +29,6 @@ using planning::lineEdit;
 using planning::shownNumber;
 using planning::shownText;
 
-QString number(double v) {
-    return QString::number(v, 'g', 15);
-}
-
 } // namespace
 
 FrmProdctionActivUPdate::FrmProdctionActivUPdate(core::AppContext& ctx) : ctx_(ctx) {
@@ -412,8 +408,10 @@ void FrmProdctionActivUPdate::productLookUp() {
 
 void FrmProdctionActivUPdate::producedConesTyped() {
     if (level() == 2) return;
-    TxtQuanReject->setText(
-        number(util::leadingNumber(TxtQuanAcceptCones->text()) - util::leadingNumber(TxtQuanProd->text())));
+    TxtQuanReject->setText(util::quantityText(util::QuantitySum()
+                                                  .add(util::leadingNumber(TxtQuanAcceptCones->text()))
+                                                  .subtract(util::leadingNumber(TxtQuanProd->text()))
+                                                  .value()));
 }
 
 void FrmProdctionActivUPdate::producedCheesesTyped() {
@@ -430,8 +428,10 @@ void FrmProdctionActivUPdate::producedCheesesTyped() {
         producedConesTyped();
     }
     if (level() != 2)
-        TxtQuanRejectCH->setText(number(util::leadingNumber(TxtQuanAcceptCH->text()) -
-                                        util::leadingNumber(TxtQuanProdCH->text())));
+        TxtQuanRejectCH->setText(util::quantityText(util::QuantitySum()
+                                                        .add(util::leadingNumber(TxtQuanAcceptCH->text()))
+                                                        .subtract(util::leadingNumber(TxtQuanProdCH->text()))
+                                                        .value()));
 }
 
 std::optional<StageReportInput> FrmProdctionActivUPdate::reportInput() {
@@ -544,7 +544,7 @@ bool FrmProdctionActivUPdate::saveReturn() {
             .arg(plan.rowsToDelete());
     if (plan.conesInStock != 0)
         question += QStringLiteral(" The %1 cones it brought into stock are taken out again.")
-                        .arg(QString::number(plan.conesInStock, 'g', 15));
+                        .arg(util::quantityText(plan.conesInStock));
     if (ctx_.ui.message(question, QStringLiteral("Confirm"), platform::Icon::Question,
                         platform::Buttons::YesNo, 2) != platform::Answer::Yes)
         return false;

@@ -4,6 +4,7 @@
 #include "masterdata/StockBook.h"
 #include "planning/WorkEfforts.h"
 #include "production/DivisionReport.h"
+#include "util/Numbers.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -488,11 +489,11 @@ db::Result netReceipts(db::Database& db, const QString& number) {
 } // namespace
 
 double conesInStock(db::Database& db, const QString& number) {
-    double cones = 0;
+    util::QuantitySum cones;
     const db::Result r = netReceipts(db, number);
     for (int i = 0; i < r.size(); ++i)
-        cones += r.at(i, 1).toDouble();
-    return cones;
+        cones.add(r.at(i, 1).toDouble());
+    return cones.value();
 }
 
 void takeBackForReturn(db::Database& db, const QString& number, const QDateTime& now) {

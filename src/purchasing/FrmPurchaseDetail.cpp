@@ -4,6 +4,7 @@
 
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchaseOrders.h"
+#include "util/Numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -115,8 +116,8 @@ void FrmPurchaseDetail::onLoad() {
     try {
         if (const auto line = purchaseLine(ctx_.db, strOrderID_, strKodeBrg_)) {
             TxtUnitPrice->setText(line->unitPrice.toString(2));
-            TxtQuantity->setText(QString::number(line->quantity, 'g', 15));
-            TxtDisc->setText(QString::number(line->discount, 'g', 15));
+            TxtQuantity->setText(util::quantityText(line->quantity));
+            TxtDisc->setText(util::quantityText(line->discount));
             (line->ppn ? Opt_ppn : Opt_Nonppn)->setChecked(true);
         }
     } catch (const db::Error& e) {

@@ -5,6 +5,7 @@
 
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchasedGoods.h"
+#include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -83,7 +84,7 @@ void FrmPurchaseItemUpdate::onLoad() {
         if (!r.empty()) {
             TxtInvID->setText(r.at(0, 0).toString());
             TxtNamaBrg->setText(r.at(0, 1).toString());
-            TxtJumlah->setText(r.at(0, 2).toString());
+            TxtJumlah->setText(util::valueText(r.at(0, 2)));
         }
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Variance"), platform::Icon::Stop);

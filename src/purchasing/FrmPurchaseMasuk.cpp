@@ -6,6 +6,7 @@
 #include "purchasing/PurchaseNumbers.h"
 #include "purchasing/PurchasePrints.h"
 #include "purchasing/private/PurchaseGridView_p.h"
+#include "util/Numbers.h"
 
 #include "platform/WindowShape.h"
 
@@ -400,9 +401,9 @@ void FrmPurchaseMasukDetail::onLoad() {
         TxtUnitPrice->setText(db::Money::fromVariant(info.price).toString(2));
         if (info.lineFound) {
             LblCurr->setText(property("Curr").toString());
-            TxtQuantity->setText(info.ordered.toString());
+            TxtQuantity->setText(util::valueText(info.ordered));
             (info.tax ? Opt_ppn : Opt_Nonppn)->setChecked(true);
-            TxtDisc->setText(info.discount.toString());
+            TxtDisc->setText(util::valueText(info.discount));
         }
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
@@ -459,7 +460,7 @@ void FrmPurchaseMasukDetail::ok() {
     case GoodsSave::OverReceipt:
         ctx_.ui.message(QStringLiteral("The number of items exceeds the number of incoming orders ..\n"
                                        "The Quantity has entered is:  %1\nSorry, can not be saved !")
-                            .arg(out.received),
+                            .arg(util::quantityText(out.received)),
                         QStringLiteral("Error.."), platform::Icon::Stop);
         TxtJml->setFocus();
         return;

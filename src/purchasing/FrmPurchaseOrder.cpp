@@ -10,6 +10,7 @@
 #include "purchasing/PurchaseNumbers.h"
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/PurchasePrints.h"
+#include "util/Numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -253,7 +254,7 @@ void FrmPurchaseOrder::showOrder() {
     TxtCurrency->setText(h->kurs);
     if (h->shipDate.isValid()) setDate(ShippDate, h->shipDate);
     Check1->setChecked(h->immediate);
-    if (!h->payInDays.isNull()) TxtPay->setText(h->payInDays.toString());
+    if (!h->payInDays.isNull()) TxtPay->setText(util::valueText(h->payInDays));
     for (const QString& e : divisionEntries())
         if (e.left(3).compare(h->divisiCode, Qt::CaseInsensitive) == 0) {
             Combo1->setCurrentIndex(Combo1->findText(e));

@@ -3,6 +3,7 @@
 #include "db/NumberAllocator.h"
 #include "purchasing/private/ReceiptNumbers_p.h"
 #include "util/DateKeys.h"
+#include "util/Numbers.h"
 
 namespace purchasing {
 
@@ -34,7 +35,7 @@ std::optional<PurchaseHeader> receiptOrderHeader(db::Database& db, const QString
     if (r.empty()) return std::nullopt;
     PurchaseHeader h;
     h.supplierCompany = r.at(0, 0).toString();
-    h.kurs = r.at(0, 1).toString().trimmed();
+    h.kurs = util::valueText(r.at(0, 1)).trimmed();
     h.payInDays = r.at(0, 2);
     h.divisiCode = r.at(0, 3).toString();
     h.pbb = r.at(0, 4).toString();

@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseGrid.h"
+#include "util/Numbers.h"
 
 #include <QDateTime>
 
@@ -29,7 +30,7 @@ QVariant PurchaseGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
+    return util::valueText(v);
 }
 
 QVariant PurchaseGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

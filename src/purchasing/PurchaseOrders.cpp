@@ -99,11 +99,11 @@ QString refusalMessage(const PurchaseRefused& r) {
         return QStringLiteral("Quantity must be a number more than 0");
     case R::BelowReceived:
         return QStringLiteral("Quantity cannot be less than the quantity already received (%1)")
-            .arg(r.received());
+            .arg(util::quantityText(r.received()));
     case R::ItemReceived:
         return QStringLiteral("Goods of this line have been received (%1): the line keeps its item and "
                               "cannot be deleted")
-            .arg(r.received());
+            .arg(util::quantityText(r.received()));
     case R::LineNotFound:
         return QStringLiteral("The line is no longer there: another user has changed or deleted it");
     }
@@ -202,7 +202,7 @@ std::optional<StoredHeader> purchaseHeader(db::Database& db, const QString& orde
     h.shipDate = r.at(0, 3).toDateTime().date();
     h.divisiCode = r.at(0, 4).toString();
     h.pbb = r.at(0, 5).toString();
-    h.kurs = r.at(0, 6).toString();
+    h.kurs = util::valueText(r.at(0, 6));
     h.immediate = !r.at(0, 7).isNull() && r.at(0, 7).toInt() == 1;
     h.payInDays = r.at(0, 8);
     return h;

@@ -2,6 +2,7 @@
 
 #include "db/NumberAllocator.h"
 #include "purchasing/private/ReceiptNumbers_p.h"
+#include "util/Numbers.h"
 
 namespace purchasing {
 
@@ -51,7 +52,7 @@ VariancePost postVariance(db::Database& db, const Variance& v) {
         return VariancePost::NoDivision;
     const auto q = typedNumber(v.quantity);
     if (!q || *q == 0) return VariancePost::BadQuantity;
-    const auto before = typedNumber(v.quantityBefore.toString());
+    const auto before = typedNumber(util::valueText(v.quantityBefore));
     try {
         db.transact([&] {
             db.exec(QStringLiteral(

@@ -211,7 +211,7 @@ private:
 
     ScopeTotals emptyScope() const {
         ScopeTotals s;
-        s.sums.assign(sumColumns_.size(), 0.0);
+        s.sums.assign(sumColumns_.size(), util::QuantitySum());
         s.barNames.resize(charts_.size());
         s.barValues.resize(charts_.size());
         return s;
@@ -259,7 +259,7 @@ private:
     void accumulate(ScopeTotals& s, const Row& row) {
         ++s.count;
         for (size_t k = 0; k < sumColumns_.size(); ++k)
-            s.sums[k] += row[size_t(sumColumns_[k])].toDouble();
+            s.sums[k].add(row[size_t(sumColumns_[k])].toDouble());
         for (size_t k = 0; k < charts_.size(); ++k) {
             const QString name = formatValue(row[size_t(charts_[k].category)], charts_[k].format);
             auto& names = s.barNames[k];
@@ -508,7 +508,7 @@ private:
                 break;
             case Element::Type::Sum:
                 text(ce, r,
-                     detail::formatNumber(totals.sums[size_t(ce.slot)],
+                     detail::formatNumber(totals.sums[size_t(ce.slot)].value(),
                                           e.format.isEmpty() ? QStringLiteral("#,##0.##") : e.format));
                 break;
             case Element::Type::Count:

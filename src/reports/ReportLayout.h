@@ -6,6 +6,7 @@
 // number of pages is known.
 #include "db/Database.h"
 #include "reports/ReportTemplate.h"
+#include "util/Numbers.h"
 
 #include <QCache>
 #include <QDateTime>
@@ -80,7 +81,7 @@ using OpenRows = std::function<RowStream()>;
 // Sums, counts and bars of one scope (the whole report or one group).
 struct ScopeTotals {
     int count = 0;
-    std::vector<double> sums;                   // per summed column
+    std::vector<util::QuantitySum> sums;        // per summed column, added in decimals
     std::vector<std::vector<QString>> barNames; // per bar chart, in the order first met
     std::vector<std::vector<double>> barValues;
 };

@@ -9,6 +9,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/Snapshots.h"
 #include "reports/private/MonitorWidgets_p.h"
+#include "util/Numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,15 +28,6 @@ namespace reports {
 
 namespace {
 
-QString cellText(const QVariant& v) {
-    if (v.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime t = v.toDateTime();
-        return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd/MM/yyyy"))
-                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    return v.toString();
-}
-
 void showRows(QStandardItemModel* m, const db::Result& r) {
     m->clear();
     m->setColumnCount(r.columnCount());
@@ -43,7 +35,7 @@ void showRows(QStandardItemModel* m, const db::Result& r) {
     for (int i = 0; i < r.size(); ++i) {
         QList<QStandardItem*> row;
         for (int c = 0; c < r.columnCount(); ++c) {
-            auto* item = new QStandardItem(cellText(r.at(i, c)));
+            auto* item = new QStandardItem(util::valueText(r.at(i, c)));
             item->setEditable(false);
             row << item;
         }
@@ -59,15 +51,6 @@ QTableView* grid(QWidget* parent, const char* name, QStandardItemModel* model) {
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->horizontalHeader()->setStretchLastSection(true);
     return v;
-}
-
-// A total as a plain number: whole numbers without decimals, never in exponent form.
-QString plain(double v) {
-    if (v == double(qint64(v))) return QString::number(qint64(v));
-    QString s = QString::number(v, 'f', 4);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    return s;
 }
 
 bool runTemplate(core::AppContext& ctx, const QString& name, const QString& formula, const char* control) {
@@ -336,14 +319,14 @@ void FrmPCColorControl::view() {
         findChild<QLineEdit*>(QLatin1String(box))->setText(v);
     };
     set("Txt_JmlPO", QString::number(s.orders.size()));
-    set("Txt_OrdCn", plain(s.ordered));
-    set("Txt_OrdKrm", plain(s.delivered));
+    set("Txt_OrdCn", util::quantityText(s.ordered));
+    set("Txt_OrdKrm", util::quantityText(s.delivered));
     set("Txt_WELot", QString::number(s.workEfforts.size()));
-    set("Txt_WECh", plain(s.cheeses));
-    set("Txt_WECn", plain(s.cones));
+    set("Txt_WECh", util::quantityText(s.cheeses));
+    set("Txt_WECn", util::quantityText(s.cones));
     // Nothing matches: there is no stock to weigh, so the two boxes say so rather than 0.
-    set("Txt_SftStok", s.hasProduct ? plain(s.safetyStock) : QStringLiteral("-"));
-    set("Txt_Remain", s.hasProduct ? plain(s.remain()) : QStringLiteral("-"));
+    set("Txt_SftStok", s.hasProduct ? util::quantityText(s.safetyStock) : QStringLiteral("-"));
+    set("Txt_Remain", s.hasProduct ? util::quantityText(s.remain()) : QStringLiteral("-"));
 }
 
 void FrmPCColorControl::printForm() {

@@ -175,10 +175,13 @@ ColourStock colourStock(db::Database& db, const QString& count, const QString& c
                                        "i.Ndeliver ") +
                             orderFrom + QStringLiteral(" ORDER BY i.OrderItemSeqID"),
                         {count, colour});
+    util::QuantitySum ordered, delivered, cheeses, cones;
     for (int i = 0; i < s.orders.size(); ++i) {
-        s.ordered += s.orders.at(i, 1).toDouble();
-        s.delivered += s.orders.at(i, 2).toDouble();
+        ordered.add(s.orders.at(i, 1).toDouble());
+        delivered.add(s.orders.at(i, 2).toDouble());
     }
+    s.ordered = ordered.value();
+    s.delivered = delivered.value();
     s.workEfforts =
         db.query(QStringLiteral("SELECT w.WorkEffortID, w.QtyToProduceChis, w.QtyToProduce "
                                 "FROM SWorkEffortInventoryProduced ip "
@@ -187,9 +190,11 @@ ColourStock colourStock(db::Database& db, const QString& count, const QString& c
                                 "WHERE w.Finish = 0 AND p.ConID = ? AND p.Color = ? ORDER BY w.WorkEffortID"),
                  {count, colour});
     for (int i = 0; i < s.workEfforts.size(); ++i) {
-        s.cheeses += s.workEfforts.at(i, 1).toDouble();
-        s.cones += s.workEfforts.at(i, 2).toDouble();
+        cheeses.add(s.workEfforts.at(i, 1).toDouble());
+        cones.add(s.workEfforts.at(i, 2).toDouble());
     }
+    s.cheeses = cheeses.value();
+    s.cones = cones.value();
     // Stock and safety stock are those of the first product of the count and colour.
     const db::Result p = db.query(QStringLiteral("SELECT Quantity, SavetyStock FROM SProduct "
                                                  "WHERE ConID = ? AND Color = ? ORDER BY ProductID"),

@@ -4,6 +4,7 @@
 // and refills only its own rows, in one transaction, so two users checking at
 // once never mix or delete each other's rows.
 #include "db/Database.h"
+#include "util/Numbers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -48,7 +49,15 @@ struct ColourStock {
     bool hasProduct = false;
     double safetyStock = 0, stock = 0;
     // On hand and to come, less what is still owed and the safety stock.
-    double remain() const { return stock + cones - ((ordered - delivered) + safetyStock); }
+    double remain() const {
+        return util::QuantitySum()
+            .add(stock)
+            .add(cones)
+            .subtract(ordered)
+            .add(delivered)
+            .subtract(safetyStock)
+            .value();
+    }
 };
 ColourStock colourStock(db::Database& db, const QString& count, const QString& colour);
 

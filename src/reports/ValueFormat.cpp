@@ -3,6 +3,7 @@
 #include "reports/ReportLayout.h"
 
 #include "reports/private/ValueFormat_p.h"
+#include "util/Numbers.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -321,7 +322,7 @@ QString formatValue(const QVariant& v, const QString& format) {
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
+        return util::quantityText(v.toDouble());
     default:
         return v.toString();
     }

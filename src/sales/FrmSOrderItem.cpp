@@ -5,6 +5,7 @@
 #include "sales/SalesNumbers.h"
 #include "sales/SalesReports.h"
 #include "sales/TmpDb.h"
+#include "util/Numbers.h"
 
 #include <QLineEdit>
 
@@ -26,7 +27,7 @@ bool lineIsFree(core::AppContext& ctx, qint64 key, bool removal) {
         ctx.ui.message(
             (removal ? QStringLiteral("Already D.O.") : QStringLiteral("Aleady D.O.")) +
                 QStringLiteral("  D.O Number '") + c.deliverableId + QStringLiteral("', DATE '") +
-                gridText(c.printed) + QStringLiteral("' "),
+                util::valueText(c.printed) + QStringLiteral("' "),
             QStringLiteral("PROTECT ID('") + QString::number(key) +
                 (c.fullOrder ? QStringLiteral("') FULL ORDER") : QStringLiteral("') NOT FULL ORDER")),
             platform::Icon::Information);

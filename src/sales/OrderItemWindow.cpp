@@ -409,11 +409,11 @@ void OrderItemWindow::companyName() {
 
 void OrderItemWindow::total() {
     if (DataGrid1->model() != model_ || model_->columnCount() <= 3) return;
-    double sum = 0;
+    util::QuantitySum sum;
     for (int r = 0; r < model_->rowCount(); ++r)
-        sum += util::leadingNumber(model_->cell(r, kLineQuantityColumn).toString()) *
-               util::leadingNumber(model_->cell(r, kLinePriceColumn).toString());
-    LblTotal->setText(QString::number(sum, 'g', 15));
+        sum.add(util::leadingNumber(model_->cell(r, kLineQuantityColumn).toString()) *
+                util::leadingNumber(model_->cell(r, kLinePriceColumn).toString()));
+    LblTotal->setText(util::quantityText(sum.value()));
 }
 
 void OrderItemWindow::recount() {

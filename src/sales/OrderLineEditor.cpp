@@ -215,7 +215,8 @@ void OrderLineEditor::productLookUp() {
     TxtColor->setText(r.at(0, 5).toString());
     TxtStock->setText(util::quantityText(r.at(0, 7).toDouble()));
     TxtQuanInOrder->setText(util::quantityText(r.at(0, 8).toDouble()));
-    TxtReady->setText(util::quantityText(r.at(0, 7).toDouble() - r.at(0, 8).toDouble()));
+    TxtReady->setText(util::quantityText(
+        util::QuantitySum().add(r.at(0, 7).toDouble()).subtract(r.at(0, 8).toDouble()).value()));
     showProduct(r);
     CmdOK->setEnabled(true);
 }

@@ -1,4 +1,5 @@
 #include "sales/ResultGrid.h"
+#include "util/Numbers.h"
 
 #include <QDateTime>
 #include <QTableView>
@@ -27,7 +28,7 @@ int ResultModel::columnCount(const QModelIndex& parent) const {
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const QVariant v = cell(index.row(), index.column());
-    if (role == Qt::DisplayRole) return gridText(v);
+    if (role == Qt::DisplayRole) return util::valueText(v);
     if (role == Qt::EditRole) return v;
     return {};
 }
@@ -37,15 +38,6 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation == Qt::Horizontal)
         return section < r_.columnCount() ? r_.columns.at(section) : QVariant();
     return section + 1;
-}
-
-QString gridText(const QVariant& v) {
-    if (v.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime t = v.toDateTime();
-        return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd/MM/yyyy"))
-                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    return v.toString();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // data grids to the row set of their last look-up, headed by its column names.
 #include "controls/PickGrid.h"
 #include "db/Database.h"
+#include "util/Numbers.h"
 
 #include <QAbstractTableModel>
 
@@ -29,9 +30,6 @@ public:
 private:
     db::Result r_;
 };
-
-// Dates as the grids show them: the day, with the time when it has one.
-QString gridText(const QVariant& v);
 
 // A control with its object name, as the windows name theirs.
 template <class W> W* named(W* w, const char* name) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -53,6 +54,47 @@ TEST(Numbers, RoundHalfToEven) {
     EXPECT_EQ(util::toInt16(32767.4), 32767);
     EXPECT_THROW(util::toInt16(32767.6), std::overflow_error);
     EXPECT_THROW(util::toInt32(3e9), std::overflow_error);
+}
+
+// Figures the program computes are shown as the figures they are: plain digits,
+// no exponent, no binary fraction's tail.
+TEST(Numbers, ComputedQuantitiesShowTheirDecimalDigits) {
+    auto sum = [](std::initializer_list<double> terms) {
+        util::QuantitySum s;
+        for (const double t : terms)
+            s.add(t);
+        return s.value();
+    };
+    util::QuantitySum thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand.add(0.1);
+    const std::pair<double, std::string> cases[] = {
+        {sum({12.1, 0.2, 0.2}), "12.5"},
+        {12.1 + 0.2 + 0.2, "12.5"},
+        {sum({0.1, 0.2}), "0.3"},
+        {0.1 + 0.2, "0.3"},
+        {thousand.value(), "100"},
+        {util::QuantitySum().add(1000000.1).subtract(1000000).value(), "0.1"},
+        {util::QuantitySum().add(12.5).subtract(12.1).subtract(0.4).value(), "0"},
+        {500000, "500000"},
+        {1000000, "1000000"},
+        {150000, "150000"},
+        {1e15, "1000000000000000"},
+        {0.00005, "0.00005"},
+        {-0.25, "-0.25"},
+        {-0.0, "0"},
+        {1234567.5, "1234567.5"},
+        {15.272727272727273, "15.2727272727273"},
+        {sum({1e300, 1e300}), "2" + std::string(300, '0')},
+    };
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(util::quantityText(v).toStdString(), text);
+    EXPECT_EQ(util::quantityText(std::nan("")), "");
+    // Values read from either engine: a floating one as a quantity, the rest as they are.
+    EXPECT_EQ(util::valueText(QVariant(500000.0)), "500000");
+    EXPECT_EQ(util::valueText(QVariant(qlonglong(500000))), "500000");
+    EXPECT_EQ(util::valueText(QVariant(QStringLiteral("1e5"))), "1e5");
+    EXPECT_EQ(util::valueText(QVariant()), "");
 }
 
 TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {

@@ -4,6 +4,7 @@
 #include "AppTest.h"
 #include "OrdersFixture.h"
 #include "WindowChecks.h"
+#include "db/Money.h"
 #include "invoicing/FrmInvoiceCek.h"
 #include "invoicing/SDeliveryOrders.h"
 #include "sales/TmpDb.h"
@@ -481,6 +482,74 @@ TEST_F(CompareWindows, TheAdministratorSeesTheWholeSumOfTheLines) {
         type(w, "Txt_InvNum", "2600000001");
         EXPECT_EQ(label(w, "Label13"), shownSum) << quantity.toStdString();
         w->forceUnload();
+        ui().clearBoxes();
+    }
+}
+
+// Sums and amounts as the clerk reads them, on either engine: the product check's
+// open work, the administrator's D.O comparison and the invoice register's Total
+// show the figure they are, with no binary tail and no exponent.
+TEST_F(CompareWindows, ComputedFiguresShowAsTheFiguresTheyAre) {
+    const struct {
+        const char* name;
+        std::vector<double> lines;
+        QString shown;
+    } cases[] = {
+        {"12.1 + 0.2 + 0.2", {12.1, 0.2, 0.2}, "12.5"},
+        {"0.1 + 0.2", {0.1, 0.2}, "0.3"},
+        {"a thousand lines of 0.1", std::vector<double>(1000, 0.1), "100"},
+        {"500000", {500000}, "500000"},
+        {"1000000", {1000000}, "1000000"},
+        {"a round sum", {400000, 100000}, "500000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            db::Transaction t(db());
+            db().exec("DELETE FROM SOrderDeliveryDetail WHERE DeliverableID = 'S0000001'");
+            db().exec("DELETE FROM SWorkEffortInventoryProduced");
+            db().exec("DELETE FROM SWorkEffort");
+            for (size_t i = 0; i < c.lines.size(); ++i) {
+                db().exec(
+                    "INSERT INTO SOrderDeliveryDetail (DeliverableID, CorespondingPoid, KD_Cust, ProductID, "
+                    "Quantity) VALUES ('S0000001', ?, ?, 'P1', ?)",
+                    {kPo, kCust, c.lines[i]});
+                const QString we = QStringLiteral("W%1").arg(i, 5, 10, QLatin1Char('0'));
+                db().exec("INSERT INTO SWorkEffort (WorkEffortID, QtyToProduce, Finish) VALUES (?, ?, 0)",
+                          {we, c.lines[i]});
+                db().exec("INSERT INTO SWorkEffortInventoryProduced (WorkEffortID, ProductID) VALUES (?, "
+                          "'PRD00001')",
+                          {we});
+            }
+            // The amount as the invoice save stores it.
+            db().exec("UPDATE SalesInvoice SET Total = ? WHERE NoFaktur = '2600000001'",
+                      {db::Money::parse(c.shown)->toVariant()});
+            t.commit();
+        }
+
+        auto* check = open("FrmCheckSProduct2");
+        type(check, "TxtProductID", "PRD00001");
+        EXPECT_EQ(text(check, "Text1"), c.shown);
+        check->forceUnload();
+
+        auto* compare = open("Frm_Cmpr_SJ_InvForAdmin");
+        type(compare, "Txt_InvNum", "2600000001");
+        EXPECT_EQ(label(compare, "Label13"), c.shown);
+        compare->forceUnload();
+        ui().clearBoxes();
+
+        auto* reg = open("FrmInvPenjualan");
+        auto* m = grid(reg)->model();
+        int row = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == "2600000001") row = r;
+        ASSERT_GE(row, 0) << "the invoice is in the register";
+        int total = -1;
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (m->headerData(col, Qt::Horizontal).toString() == "Total") total = col;
+        ASSERT_GE(total, 0);
+        EXPECT_EQ(m->index(row, total).data().toString(), c.shown);
+        reg->forceUnload();
         ui().clearBoxes();
     }
 }

@@ -1,5 +1,6 @@
 #include "masterform/MasterRecords.h"
 #include "db/BadValue.h"
+#include "util/Numbers.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -198,24 +199,7 @@ void MasterRecords::cancelNew() {
 }
 
 QString MasterRecords::displayText(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return {};
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime t = v.toDateTime();
-        return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    default:
-        return v.toString();
-    }
+    return util::valueText(v);
 }
 
 bool MasterRecords::sameValue(const QVariant& a, const QVariant& b) {

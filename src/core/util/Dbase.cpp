@@ -1,4 +1,5 @@
 #include "util/Dbase.h"
+#include "util/Numbers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -53,7 +54,7 @@ bool writeDbaseValue(DBFHandle h, int record, int field, const QVariant& v) {
     default: {
         const QString text = v.typeId() == QMetaType::QDateTime
                                  ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                 : v.toString();
+                                 : valueText(v);
         return DBFWriteStringAttribute(h, record, field, singleByte(text).constData());
     }
     }

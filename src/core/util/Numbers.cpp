@@ -1,11 +1,15 @@
 #include "util/Numbers.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QtGlobal>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace util {
 
@@ -71,10 +75,122 @@ double leadingNumber(const QString& text) {
     return ok ? v : 0.0;
 }
 
+namespace {
+
+// A finite, non-zero value to 15 significant digits: its digits without trailing
+// zeros and the power of ten of the last one (12.5 is 125 and -1).
+struct Digits {
+    bool negative = false;
+    QByteArray digits;
+    int power = 0;
+};
+
+Digits digitsOf(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    Digits d;
+    const char* p = buf;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') d.digits += *p;
+    int exp = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exp);
+    while (d.digits.size() > 1 && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    d.power = exp - int(d.digits.size()) + 1;
+    return d;
+}
+
+} // namespace
+
 QString quantityText(double v) {
     if (!std::isfinite(v)) return {};
     if (v == 0) return QStringLiteral("0"); // also -0
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+    const Digits d = digitsOf(v);
+    QByteArray s = d.digits;
+    if (d.power >= 0) {
+        s += QByteArray(d.power, '0');
+    } else {
+        const int decimals = -d.power;
+        if (s.size() <= decimals) s.prepend(QByteArray(decimals - s.size() + 1, '0'));
+        s.insert(s.size() - decimals, '.');
+    }
+    if (d.negative) s.prepend('-');
+    return QString::fromLatin1(s);
+}
+
+QString valueText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return quantityText(v.toDouble());
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return v.toString();
+    }
+}
+
+QuantitySum& QuantitySum::add(double v) {
+    plain_ += v;
+    if (asDouble_ || v == 0) return *this;
+    if (!std::isfinite(v)) {
+        asDouble_ = true;
+        return *this;
+    }
+    const Digits d = digitsOf(v);
+    // Quantities have a few decimals and at most 15 digits; beyond 10^-20 or
+    // 10^20 the decimal sum would not fit, and the doubles' own sum serves.
+    if (d.power < -20 || d.power > 20) {
+        asDouble_ = true;
+        return *this;
+    }
+    constexpr Units kLimit = Units(1e36);
+    Units term = 0;
+    for (const char c : d.digits)
+        term = term * 10 + (c - '0');
+    if (d.negative) term = -term;
+    const int decimals = -d.power;
+    for (; decimals_ < decimals; ++decimals_) {
+        if (units_ > kLimit / 10 || units_ < -kLimit / 10) {
+            asDouble_ = true;
+            return *this;
+        }
+        units_ *= 10;
+    }
+    for (int i = decimals; i < decimals_; ++i) {
+        if (term > kLimit / 10 || term < -kLimit / 10) {
+            asDouble_ = true;
+            return *this;
+        }
+        term *= 10;
+    }
+    units_ += term;
+    if (units_ > kLimit || units_ < -kLimit) asDouble_ = true;
+    return *this;
+}
+
+double QuantitySum::value() const {
+    if (asDouble_) return plain_;
+    if (units_ == 0) return 0;
+    // The decimal text, read back as the double nearest to it.
+    Units a = units_ < 0 ? -units_ : units_;
+    std::string s;
+    for (; a > 0; a /= 10)
+        s.insert(s.begin(), char('0' + int(a % 10)));
+    s += 'e';
+    s += std::to_string(-decimals_);
+    if (units_ < 0) s.insert(s.begin(), '-');
+    return std::strtod(s.c_str(), nullptr);
 }
 
 int64_t roundHalfEven(double v) {

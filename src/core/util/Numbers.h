@@ -1,6 +1,7 @@
 #pragma once
 // How the program reads numbers out of boxes and turns fractions into whole numbers.
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 namespace util {
@@ -19,9 +20,34 @@ bool isNumberBlank(QChar c);
 // other bases. Empty when the text starts with no number.
 QString leadingNumberText(const QString& text);
 
-// A quantity as a box shows it: the shortest text that reads back as exactly the
-// stored value, never in exponent form (12345.67, 1234567). Empty for no number.
+// A quantity as a box, a grid, a report or an exchange file shows it: plain
+// decimal digits, never in exponent form (12345.67, 500000), the value to the 15
+// significant digits a double holds for certain, so that no binary fraction's
+// tail shows (12.5, not 12.499999999999998). Empty for no number.
 QString quantityText(double v);
+// A database value as a grid or a box shows it: a floating number as
+// quantityText shows it, a day as dd/MM/yyyy (with HH:mm:ss when it has a time),
+// anything else as its own text; empty for NULL.
+QString valueText(const QVariant& v);
+
+// Quantities added and taken away in decimals: each counts by the digits
+// quantityText shows for it, so that 12.1 + 0.2 + 0.2 makes 12.5, a thousand lines
+// of 0.1 make 100 and 1000000.1 - 1000000 leaves 0.1. Figures too large or too
+// fine for 128 bits are added as doubles instead.
+class QuantitySum {
+public:
+    QuantitySum& add(double v);
+    QuantitySum& subtract(double v) { return add(-v); }
+    // The exact decimal sum as the nearest double: its quantityText is those digits.
+    double value() const;
+
+private:
+    __extension__ typedef __int128 Units;
+    Units units_ = 0; // the sum in units of 10^-decimals_
+    int decimals_ = 0;
+    bool asDouble_ = false; // a term did not fit: value() is the plain double sum
+    double plain_ = 0;
+};
 
 // Nearest whole number, a tie to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 int64_t roundHalfEven(double v);

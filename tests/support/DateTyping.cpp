@@ -3,7 +3,10 @@
 #include "TabWalk.h"
 #include "controls/DateBox.h"
 #include "platform/Form.h"
+#include "platform/Guard.h"
+#include "platform/Ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -41,6 +44,63 @@ struct Typing {
 };
 
 } // namespace
+
+// A date that cannot be, typed into each date box; then each key a window may
+// act on: one message for each, the refusal, and the box keeps the text typed.
+QStringList refusedDateKeyFaults(QWidget& window, const QString& name) {
+    QStringList faults;
+    auto* ui = dynamic_cast<platform::ScriptedUi*>(platform::actionErrorUi());
+    if (!ui) return faults;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{{Qt::Key_Return, Qt::NoModifier}};
+    for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k)
+        if (k != Qt::Key_F4) keys.push_back({Qt::Key(k), Qt::NoModifier}); // F4 opens the box's calendar
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        const QString text = b->text();
+        if (const qsizetype at = text.indexOf(QLatin1Char('&'));
+            at >= 0 && at + 1 < text.size() && b->isVisible())
+            if (const QChar c = text.at(at + 1).toUpper(); c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                keys.push_back({Qt::Key(c.unicode()), Qt::AltModifier});
+    }
+    for (QDateTimeEdit* found : window.findChildren<QDateTimeEdit*>()) {
+        const QPointer<QDateTimeEdit> d = found;
+        if (!d || !d->isVisible() || !d->isEnabled() || d->isReadOnly() ||
+            (d->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        const QDateTime held = d->dateTime();
+        const bool date = d->displayedSections() & QDateTimeEdit::DateSections_Mask;
+        const QString typed = date ? QStringLiteral("31/04/2026") : QStringLiteral("2561");
+        const QString box = d->objectName();
+        for (const auto& [key, modifiers] : keys) {
+            if (!d || window.isHidden()) return faults;
+            d->setFocus(Qt::TabFocusReason);
+            if (focusedControl(&window) != box) break;
+            QTest::keyClick(window.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(window.focusWidget(), typed);
+            const size_t before = ui->boxes().size();
+            const QString pressed = QKeySequence(key | modifiers).toString();
+            QTest::keyClick(window.focusWidget(), key, modifiers);
+            QTest::qWait(20); // an access key clicks its button a moment later
+            if (!d || window.isHidden()) {
+                faults << QStringLiteral("%1: %2 with \"%3\" in %4 closed the window")
+                              .arg(name, pressed, typed, box);
+                return faults;
+            }
+            QStringList told;
+            for (size_t i = before; i < ui->boxes().size(); ++i)
+                told << ui->boxes()[i].text;
+            if (told.size() != 1 || !told[0].startsWith(QLatin1Char('"') + typed + QLatin1Char('"')))
+                faults << QStringLiteral("%1: %2 with \"%3\" in %4 shows %5 messages: %6")
+                              .arg(name, pressed, typed, box)
+                              .arg(told.size())
+                              .arg(told.join(QStringLiteral(" | ")));
+            else if (focusedControl(&window) != box)
+                faults << QStringLiteral("%1: %2 with \"%3\" in %4 leaves the box")
+                              .arg(name, pressed, typed, box);
+            controls::setDateTime(*d, held);
+        }
+    }
+    return faults;
+}
 
 QStringList typedDateFaults(QWidget& window) {
     QStringList faults;
@@ -91,6 +151,7 @@ QStringList typedDateFaults(QWidget& window) {
                 faults << QStringLiteral("%1: Tab stays in %2 after a typed date").arg(name, box);
         }
     }
+    if (!window.isHidden()) faults << refusedDateKeyFaults(window, name);
     return faults;
 }
 

@@ -41,6 +41,7 @@ struct Typing {
     Qt::Key key;                  // pressed before typing, with `modifier`
     Qt::KeyboardModifier modifier;
     const char* form;             // how the date is typed
+    bool part = false;            // the day alone, over the day Tab highlights
 };
 
 } // namespace
@@ -105,10 +106,12 @@ QStringList refusedDateKeyFaults(QWidget& window, const QString& name) {
 QStringList typedDateFaults(QWidget& window) {
     QStringList faults;
     const QString name = nameOf(window);
-    // Into the blank as it comes; over a held date by Ctrl+A and by Home.
+    // Into the blank as it comes; over a held date by Ctrl+A and by Home, and
+    // the day alone over the day Tab highlights.
     const Typing intoBlank{"into the empty box", Qt::Key_unknown, Qt::NoModifier, "ddMMyyyy"};
     const Typing overHeld[] = {{"after Ctrl+A", Qt::Key_A, Qt::ControlModifier, "dd/MM/yyyy"},
-                               {"after Home", Qt::Key_Home, Qt::NoModifier, "ddMMyyyy"}};
+                               {"after Home", Qt::Key_Home, Qt::NoModifier, "ddMMyyyy"},
+                               {"over the day Tab highlights", Qt::Key_unknown, Qt::NoModifier, "dd", true}};
     for (QDateTimeEdit* found : window.findChildren<QDateTimeEdit*>()) {
         const QPointer<QDateTimeEdit> d = found;
         if (window.isHidden()) break;
@@ -124,8 +127,17 @@ QStringList typedDateFaults(QWidget& window) {
         for (const Typing& way : ways) {
             if (!d || window.isHidden()) break;
             const QDateTime held = d->dateTime();
-            const QDate day = dayOtherThan(*d, blank ? QDate() : held.date());
-            const QString typed = day.toString(QLatin1String(way.form));
+            QDate day = dayOtherThan(*d, blank ? QDate() : held.date());
+            QString typed = day.toString(QLatin1String(way.form));
+            QString shows = typed;
+            if (way.part) {
+                // The rest of the date stays as the box shows it.
+                if (!d->displayFormat().startsWith(QLatin1String("dd"))) continue;
+                day = QDate(held.date().year(), held.date().month(), held.date().day() == 15 ? 14 : 15);
+                if (day <= d->minimumDate() || day > d->maximumDate()) continue;
+                typed = day.toString(QLatin1String(way.form));
+                shows = typed + d->text().mid(2);
+            }
             const QString box = d->objectName();
             d->setFocus(Qt::TabFocusReason);
             if (focusedControl(&window) != box) {
@@ -135,7 +147,7 @@ QStringList typedDateFaults(QWidget& window) {
             if (way.key != Qt::Key_unknown) QTest::keyClick(window.focusWidget(), way.key, way.modifier);
             QTest::keyClicks(window.focusWidget(), typed);
             if (!d) break;
-            if (const QLineEdit* line = d->findChild<QLineEdit*>(); line && line->text() != typed)
+            if (const QLineEdit* line = d->findChild<QLineEdit*>(); line && line->text() != shows)
                 faults << QStringLiteral("%1: %2 shows \"%3\" as \"%4\" is typed %5")
                               .arg(name, box, line->text(), typed, QLatin1String(way.how));
             QTest::keyPress(window.focusWidget(), Qt::Key_Tab);

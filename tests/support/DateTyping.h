@@ -12,7 +12,8 @@ namespace testsupport {
 // Types a date into every date box of the shown window that takes the focus:
 // as eight digits into an empty box; over a date the box holds, "dd/mm/yyyy"
 // after Ctrl+A and eight digits after Home, each a date of another day, month
-// and year than it held; then presses Tab and reads the date back. The faults:
+// and year than it held, and a day alone over the day Tab highlights (the rest
+// of the date stays); then presses Tab and reads the date back. The faults:
 // a box that shows other than what is typed, holds another date after Tab (or
 // none), or keeps the focus after a typed date. Then a date that cannot be is
 // typed into each box and each key a window may act on pressed (Enter, the

@@ -130,10 +130,10 @@ private:
 };
 
 // The press of a key whose shortcut check refused the box's typed date comes
-// next, to the box: the window's key filters and key handling would act on it.
-// It goes to nothing; so does any other event of the same press (a filter on
-// the application sees it first). Nothing else is held back: the next turn of
-// the event loop ends it.
+// next, to the box: the window's key filters and key handling would act on it
+// and read the box again. The press goes to nothing (a filter on the
+// application sees it before any filter of the window). Nothing else is held
+// back: the next turn of the event loop ends it.
 class SwallowedKey : public QObject {
 public:
     SwallowedKey(QWidget& box, int key) : QObject(&box), key_(key) {
@@ -622,6 +622,7 @@ void DateBox::settleForRead() {
 }
 
 bool DateBox::event(QEvent* e) {
+    // The spin box hands an input method's text to its line edit itself, past inputMethodEvent().
     if (e->type() == QEvent::InputMethod) {
         inputMethodEvent(static_cast<QInputMethodEvent*>(e));
         return true;

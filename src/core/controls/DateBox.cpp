@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -128,6 +129,33 @@ private:
     bool pressed_ = false;
 };
 
+// The press of a key whose shortcut check refused the box's typed date comes
+// next, to the box: the window's key filters and key handling would act on it
+// and read the box again. The press goes to nothing (a filter on the
+// application sees it before any filter of the window). Nothing else is held
+// back: the next turn of the event loop ends it.
+class SwallowedKey : public QObject {
+public:
+    SwallowedKey(QWidget& box, int key) : QObject(&box), key_(key) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { done(); });
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != key_) return false;
+        done();
+        e->accept();
+        return true;
+    }
+
+private:
+    void done() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+    int key_;
+};
+
 // The calendar opens at the typed date, the box's date or today, that day highlighted.
 class CalendarStart : public QObject {
 public:
@@ -172,6 +200,33 @@ std::optional<QTime> typedTime(const QString& text) {
     return time;
 }
 
+// The day of a typed day, month and year: a two-digit year falls in 1930 to 2029;
+// no year is `year` (a box that shows none).
+std::optional<QDate> dayOf(int day, int month, const QString& y, std::optional<int> year) {
+    if (y.isEmpty() && !year) return std::nullopt;
+    int full = y.isEmpty() ? *year : y.toInt();
+    if (y.size() == 2) full += full < 30 ? 2000 : 1900;
+    const QDate d(full, month, day);
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+// A date typed with its month by name, as a box that names the month shows it: the
+// name in any case, the day of one or two digits ("4/Dec/2026", "04/dec/2026").
+std::optional<QDate> namedMonthDate(const QString& text, const QLocale& locale, std::optional<int> year) {
+    static const QRegularExpression named(
+        QStringLiteral("^(\\d{1,2})[/.-]([^\\d\\s/.-]+)(?:[/.-](\\d{4}|\\d{2}))?$"));
+    const QRegularExpressionMatch m = named.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const QString name = m.captured(2);
+    for (int month = 1; month <= 12; ++month)
+        for (const QLocale::FormatType form : {QLocale::ShortFormat, QLocale::LongFormat})
+            if (name.compare(locale.monthName(month, form), Qt::CaseInsensitive) == 0 ||
+                name.compare(locale.standaloneMonthName(month, form), Qt::CaseInsensitive) == 0)
+                return dayOf(m.captured(1).toInt(), month, m.captured(3), year);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QDate> typedDate(const QString& text, std::optional<int> year) {
@@ -182,13 +237,7 @@ std::optional<QDate> typedDate(const QString& text, std::optional<int> year) {
     QRegularExpressionMatch m = separated.match(t);
     if (!m.hasMatch()) m = digits.match(t);
     if (!m.hasMatch()) return std::nullopt;
-    const QString y = m.captured(3);
-    if (y.isEmpty() && !year) return std::nullopt;
-    int full = y.isEmpty() ? *year : y.toInt();
-    if (y.size() == 2) full += full < 30 ? 2000 : 1900;
-    const QDate d(full, m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid()) return std::nullopt;
-    return d;
+    return dayOf(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), year);
 }
 
 QDateTime dateTimeOf(QDateTimeEdit& box) {
@@ -273,6 +322,7 @@ void DateBox::drop() {
 
 void DateBox::release() {
     typing_ = false;
+    inPart_ = false;
     typed_.clear();
     line().setValidator(validator_);
     line().blockSignals(false);
@@ -321,6 +371,118 @@ void DateBox::insert(const QString& text) {
     edited();
 }
 
+namespace {
+
+// The parts of a date box's text: its runs of digits and letters, as [start, end).
+std::vector<std::pair<int, int>> partsOf(const QString& text) {
+    std::vector<std::pair<int, int>> parts;
+    for (int i = 0; i < text.size();) {
+        if (!text[i].isLetterOrNumber()) {
+            ++i;
+            continue;
+        }
+        const int from = i;
+        while (i < text.size() && text[i].isLetterOrNumber())
+            ++i;
+        parts.emplace_back(from, i);
+    }
+    return parts;
+}
+
+} // namespace
+
+std::vector<int> DateBox::partWidths() const {
+    // The longest each part of the format shows: a part typed that long is whole.
+    // A month by name is 0 here: typed as digits it is two long, by name as
+    // long as the longest name.
+    std::vector<int> widths;
+    const QString format = displayFormat();
+    for (const auto& [from, to] : partsOf(format)) {
+        const QString part = format.mid(from, to - from);
+        widths.push_back(part == QLatin1String("yyyy")       ? 4
+                         : part == QLatin1String("MMM")      ? 0
+                         : part.startsWith(QLatin1Char('z')) ? 3
+                                                             : 2);
+    }
+    return widths;
+}
+
+int DateBox::selectedPart() const {
+    if (!line().hasSelectedText()) return -1;
+    const int from = line().selectionStart();
+    const int to = from + int(line().selectedText().size());
+    const auto parts = partsOf(line().text());
+    for (int k = 0; k < int(parts.size()); ++k)
+        if (parts[k] == std::make_pair(from, to) && parts.size() > 1) return k;
+    return -1;
+}
+
+void DateBox::selectPart(int k) {
+    const auto parts = partsOf(line().text());
+    if (k < int(parts.size())) line().setSelection(parts[k].first, parts[k].second - parts[k].first);
+}
+
+void DateBox::type(const QString& text) {
+    for (const QChar c : text) {
+        if (!stillShown()) {
+            // A blank starts nothing in the box (it would show as the empty box's blank).
+            if (c.isSpace()) continue;
+            // Over a part the box shows highlighted (the day after Tab, the year after
+            // Shift+Tab) the typing replaces that part; else it replaces the whole.
+            inPart_ = selectedPart() >= 0;
+            beginTyping(inPart_ ? line().text() : QString());
+        }
+        if (inPart_ && typePart(c)) continue;
+        inPart_ = false;
+        line().insert(QString(c));
+        edited();
+    }
+}
+
+bool DateBox::typePart(QChar c) {
+    const auto parts = partsOf(line().text());
+    int k = selectedPart();
+    const bool fresh = k >= 0; // highlighted, nothing typed in it yet
+    if (!fresh && !line().hasSelectedText())
+        for (int i = 0; i < int(parts.size()); ++i)
+            if (parts[i].second == line().cursorPosition()) k = i;
+    if (k < 0) return false;
+    const bool last = k + 1 >= int(parts.size());
+    if (!c.isLetterOrNumber()) {
+        // A separator ends the part typed and highlights the next; right after the
+        // next was highlighted (its part typed whole) it does nothing.
+        if (fresh) return true;
+        if (last) return false;
+        selectPart(k + 1);
+        return true;
+    }
+    line().insert(QString(c));
+    edited();
+    const std::vector<int> widths = partWidths();
+    const auto now = partsOf(line().text());
+    if (last || widths.size() != now.size()) return true;
+    const QString typed = line().text().mid(now[k].first, now[k].second - now[k].first);
+    int width = widths[k];
+    if (width == 0) {
+        width = 2;
+        if (!typed.front().isDigit())
+            for (int month = 1; month <= 12; ++month)
+                width = std::max(width, int(locale().monthName(month, QLocale::ShortFormat).size()));
+    }
+    if (typed.size() >= width) selectPart(k + 1);
+    return true;
+}
+
+void DateBox::inputMethodEvent(QInputMethodEvent* e) {
+    // Text an input method commits is typed as its keys would be.
+    if (isReadOnly() || e->commitString().isEmpty()) {
+        QDateTimeEdit::inputMethodEvent(e);
+        return;
+    }
+    type(e->commitString());
+    e->accept();
+}
+
 void DateBox::paste() {
     const QString text = QGuiApplication::clipboard()->text().trimmed();
     if (!text.isEmpty()) insert(text);
@@ -362,7 +524,9 @@ std::optional<QDateTime> DateBox::reading() const {
     }
     if (showsTime(*this)) {
         // The date, and the time after a blank as the box shows it.
-        static const QRegularExpression withTime(QStringLiteral("^(\\S+)\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?)$"));
+        // The date, then the time after a blank, with or without its colon, as the time box takes it.
+        static const QRegularExpression withTime(
+            QStringLiteral("^(\\S+)\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?|\\d{4}(?:\\d{2})?)$"));
         if (const QRegularExpressionMatch m = withTime.match(text); m.hasMatch()) {
             const std::optional<QTime> t = typedTime(m.captured(2));
             if (!t) return std::nullopt;
@@ -374,33 +538,46 @@ std::optional<QDateTime> DateBox::reading() const {
     const std::optional<int> year =
         showsYear ? std::nullopt : std::optional<int>((showsBlank(*this) ? clock_.today() : date()).year());
     std::optional<QDate> day = typedDate(text, year);
-    // A box that names the month takes its date as it shows it too ("21/Jun/2025", mended in place).
-    if (const QDate shown = locale().toDate(text, displayFormat());
-        !day && displayFormat().contains(QLatin1String("MMM")) && shown.isValid())
-        day = shown;
+    // A box that names the month takes its date as it shows it too, the month in any case and
+    // the day of one or two digits ("4/Dec/2026", "04/dec/2026").
+    if (!day && displayFormat().contains(QLatin1String("MMM"))) day = namedMonthDate(text, locale(), year);
     if (!day) return std::nullopt;
     return QDateTime(*day, time);
 }
 
 QString DateBox::refusal(const std::optional<QDateTime>& when) const {
+    const QString typed = QStringLiteral("\"%1\"").arg(typed_);
     if (!when && !showsDate(*this))
-        return QStringLiteral("\"%1\" is not a time. Type the hours and minutes, as in 08:30 or 0830.").arg(typed_);
-    if (!when)
-        return showsTime(*this)
-                   ? QStringLiteral("\"%1\" is not a date. Type the day, month and year, as in 04/12/2026 or "
-                                    "04122026, and the time after them, as in 04/12/2026 14:30.")
-                         .arg(typed_)
-                   : QStringLiteral("\"%1\" is not a date. Type the day, month and year, as in 04/12/2026 or "
-                                    "04122026.")
-                         .arg(typed_);
-    // The least date of an empty-capable box is its blank, no date to type.
+        return QStringLiteral("%1 is not a time. Type the hours and minutes, as in 08:30 or 0830.")
+            .arg(typed);
+    if (!when) {
+        // The example is the box's own form of a day, and its digits alone.
+        const bool showsYear = displayedSections() & QDateTimeEdit::YearSection;
+        const bool shortYear = showsYear && !displayFormat().contains(QLatin1String("yyyy"));
+        QString form = displayFormat();
+        if (const qsizetype blank = form.indexOf(QLatin1Char(' ')); showsTime(*this) && blank > 0)
+            form.truncate(blank);
+        const QDate example(2026, 12, 4);
+        const QString shown = locale().toString(example, form);
+        const QString digits = example.toString(showsYear ? (shortYear ? "ddMMyy" : "ddMMyyyy") : "ddMM");
+        const QString what =
+            showsYear ? QStringLiteral("the day, month and year") : QStringLiteral("the day and month");
+        QString why =
+            QStringLiteral("%1 is not a date. Type %2, as in %3 or %4").arg(typed, what, shown, digits);
+        if (showsTime(*this))
+            why += QStringLiteral(", and the time after them, as in %1 14:30 or %1 1430").arg(shown);
+        return why + QLatin1Char('.');
+    }
+    // The least date of an empty-capable box is its blank, no date to type: no bound.
     const bool blankable = !specialValueText().isEmpty();
     const QDateTime least = minimumDateTime();
     if ((blankable ? *when <= least : *when < least) || *when > maximumDateTime()) {
-        const QDate first = blankable ? least.date().addDays(1) : least.date();
-        return QStringLiteral("%1 is not a date this box takes: type a date from %2 to %3.")
-            .arg(typed_, first.toString(QStringLiteral("dd/MM/yyyy")),
-                 maximumDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const QString form = QStringLiteral("dd/MM/yyyy");
+        const QString last = maximumDate().toString(form);
+        const QString range = blankable
+                                  ? QStringLiteral("up to %1").arg(last)
+                                  : QStringLiteral("from %1 to %2").arg(least.date().toString(form), last);
+        return QStringLiteral("%1 is not a date this box takes: type a date %2.").arg(typed, range);
     }
     return {};
 }
@@ -445,17 +622,30 @@ void DateBox::settleForRead() {
 }
 
 bool DateBox::event(QEvent* e) {
+    // The spin box hands an input method's text to its line edit itself, past inputMethodEvent().
+    if (e->type() == QEvent::InputMethod) {
+        inputMethodEvent(static_cast<QInputMethodEvent*>(e));
+        return true;
+    }
     if (e->type() != QEvent::ShortcutOverride) return QDateTimeEdit::event(e);
     auto* k = static_cast<QKeyEvent*>(e);
     // The box's own keys, kept from the window's shortcuts.
     bool own = opensCalendar(k) || isEditShortcut(k);
     if (!own && stillShown() && k->key() != Qt::Key_Escape && !isModifierAlone(k->key())) {
-        const bool typingKey = !withCommandModifier(k) && !isFunctionKey(k->key()) &&
-                               (isCursorKey(k->key()) || isStepKey(k->key()) || k->key() == Qt::Key_Backspace ||
-                                k->key() == Qt::Key_Delete || k->key() == Qt::Key_Return ||
-                                k->key() == Qt::Key_Enter || !k->text().isEmpty());
-        // A key that acts on the window (an access key, a function key) acts on the date as shown.
-        own = typingKey || !settle();
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const bool typingKey =
+            !withCommandModifier(k) && !isFunctionKey(k->key()) && !enter &&
+            (isCursorKey(k->key()) || isStepKey(k->key()) || k->key() == Qt::Key_Backspace ||
+             k->key() == Qt::Key_Delete || !k->text().isEmpty());
+        // A key that acts on the window (Enter, an access key, a function key) acts on the date as
+        // shown. A refused date ends the key: its press reaches neither the window's key handling
+        // nor a shortcut, which would read the box again and refuse it a second time.
+        if (!typingKey && !settle()) {
+            new SwallowedKey(*this, k->key());
+            own = true;
+        } else {
+            own = typingKey;
+        }
     }
     if (!own) return QDateTimeEdit::event(e);
     e->accept();
@@ -499,11 +689,7 @@ void DateBox::keyPressEvent(QKeyEvent* e) {
         }
         return erase(key == Qt::Key_Backspace);
     }
-    if (const QString text = typedBy(e); !text.isEmpty()) {
-        // A blank starts nothing in the box (it would show as the empty box's blank).
-        if (typing || !text.trimmed().isEmpty()) insert(text);
-        return;
-    }
+    if (const QString text = typedBy(e); !text.isEmpty()) return type(text);
     if (!typing) {
         QDateTimeEdit::keyPressEvent(e);
         return;

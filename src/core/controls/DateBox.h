@@ -5,9 +5,16 @@
 // date" and shows as a blank in every format) are typed, stepped and picked the
 // same way.
 //
-// Typing. The first character the clerk types replaces what the box showed,
-// wherever the cursor stood (after Ctrl+A, a double click, Home, or over a
-// selected part); Delete or Backspace edit the shown text in place. From then
+// Typing. What the box shows highlighted is what typing replaces. Over a part
+// of the date it highlights (the day after Tab, the month or year Tab moves to,
+// the last part after Shift+Tab, a part double-clicked), the typed characters
+// replace that part and the rest stays as shown ("15" over the day of
+// 01/06/2025 shows 15/06/2025); a part typed to its length, or a separator
+// typed after it, highlights the next part, so a whole date typed from the day
+// fills day, month and year. Otherwise (the whole highlighted, or the cursor
+// anywhere without a highlight: after Ctrl+A, Home, a click) the first
+// character replaces all the box showed. Delete or Backspace edit the shown
+// text in place. Text an input method commits is typed as its keys. From then
 // on the box holds the typed text, edited as in any text box (the cursor, a
 // selection, Ctrl+A, Cut, Copy, Paste), and the text is not yet the box's date.
 // It is read whole when the clerk leaves the box for another control of the
@@ -16,12 +23,15 @@
 // and year, with or without the separators "/", "-" or "." ("04/12/2026",
 // "04122026", "04/12/26", "041226"; a two-digit year falls in 1930 to 2029; a
 // box that shows no year takes the day and month alone). A box that shows the
-// time takes it after the date and a blank, as it shows it ("04/12/2026 14:30");
+// time takes it after the date and a blank, with or without its colon
+// ("04/12/2026 14:30", "04122026 1430"); a box that names the month takes it by
+// name too, in any case, the day of one or two digits ("4/Dec/2026");
 // a date typed alone keeps the time the box held (midnight in an empty box). A
 // box of the time alone takes the hours and minutes, and the seconds, with or
 // without ":" ("08:30", "0830", "083015"), on the day it holds; it has no calendar.
 // A text that names no date the box takes (31/04/2026, letters, a date out of
-// its range) is refused with a message there: the typed text stays for the
+// its range) is refused with one message there, the text quoted: a key that
+// acts on the window ends with the refusal, and the typed text stays for the
 // clerk to mend and the focus stays in the box (the click that would have left
 // it acts on nothing). A popup menu, another window or the window closing leave
 // the typed text as it is. An empty-capable box emptied of its text (Ctrl+A and
@@ -61,6 +71,7 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 class QLineEdit;
 class QValidator;
@@ -121,6 +132,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
@@ -142,6 +154,15 @@ private:
     // The line back to the box's own reading of it.
     void release();
     void insert(const QString& text);
+    // Typed characters, from keys or an input method.
+    void type(const QString& text);
+    // One character typed over a part of the date, or at the end of the part being
+    // typed; false when the character goes into the text as typed.
+    bool typePart(QChar c);
+    // The part of the text highlighted, or -1 (none, or the whole).
+    int selectedPart() const;
+    void selectPart(int k);
+    std::vector<int> partWidths() const;
     void paste();
     // Cut or Delete over what the box shows: the selection, or the character at
     // the cursor (`back`: before it).
@@ -156,6 +177,7 @@ private:
     const platform::Clock& clock_;
     QString typed_;
     bool typing_ = false;
+    bool inPart_ = false;                   // the typing replaces the part highlighted, part by part
     const QValidator* validator_ = nullptr; // the box's own, put aside while typing
 };
 

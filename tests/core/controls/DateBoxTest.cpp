@@ -7,27 +7,31 @@
 #include "controls/DateBox.h"
 #include "Gestures.h"
 #include "platform/Clock.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/Ui.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
-#include <QCalendarWidget>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -587,6 +591,274 @@ TEST_F(DateBox, EveryKindOfBoxTakesADateAsTypedOverWhatItHolds) {
             EXPECT_EQ(shown(), date->locale().toString(want, date->displayFormat()));
         }
     }
+}
+
+// What the box shows highlighted is what typing replaces: the part Tab, Tab on
+// or Shift+Tab highlights takes the characters typed over it, the rest of the
+// date stays, and the whole is read when the clerk leaves. A whole date typed
+// from the day fills day, month and year; a part that makes no date with the
+// rest is refused with the whole text quoted.
+TEST_F(DateBox, TypingReplacesThePartTheBoxHighlights) {
+    std::vector<Kind> kinds(std::begin(kKinds), std::end(kKinds));
+    kinds.push_back({"HH:mm:ss", {.format = "HH:mm:ss"}, QTime(14, 30)});
+    const QDate held(2025, 6, 1);
+    // What a part of each form is typed as, and the date and time it then names.
+    const auto partTyped = [&](const QString& form, QDateTime& want) -> QString {
+        const QDate d = want.date();
+        const QTime t = want.time();
+        if (form == "dd") return want.setDate(QDate(d.year(), d.month(), 15)), "15";
+        if (form == "MM") return want.setDate(QDate(d.year(), 7, d.day())), "07";
+        if (form == "MMM") // the month by name, as shown but in small letters
+            return want.setDate(QDate(d.year(), 7, d.day())),
+                   date->locale().monthName(7, QLocale::ShortFormat).toLower();
+        if (form == "yyyy") return want.setDate(QDate(2026, d.month(), d.day())), "2026";
+        if (form == "yy") return want.setDate(QDate(2026, d.month(), d.day())), "26";
+        if (form == "HH") return want.setTime(QTime(9, t.minute(), t.second())), "09";
+        if (form == "mm") return want.setTime(QTime(t.hour(), 45, t.second())), "45";
+        if (form == "ss") return want.setTime(QTime(t.hour(), t.minute(), 15)), "15";
+        ADD_FAILURE() << "no part " << form.toStdString();
+        return {};
+    };
+    const struct {
+        const char* how;
+        int tabs; // Tab presses within the box after Tab into it; -1: Shift+Tab into it
+    } rows[] = {{"Tab", 0},
+                {"Tab to the second part", 1},
+                {"Tab to the third part", 2},
+                {"Shift+Tab into the box", -1}};
+    for (const Kind& kind : kinds) {
+        remake(kind.start);
+        QStringList forms = date->displayFormat().split(QRegularExpression("[^A-Za-z]+"), Qt::SkipEmptyParts);
+        const QDateTime was(held, kind.time);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + row.how);
+            ui.clearBoxes();
+            controls::setDateTime(*date, was);
+            if (row.tabs < 0) {
+                after->setFocus(Qt::TabFocusReason);
+                tab(true);
+            } else {
+                typeIntoDate({});
+                for (int i = 0; i < row.tabs; ++i)
+                    tab();
+            }
+            ASSERT_TRUE(inDate());
+            const int part = row.tabs < 0 ? int(forms.size()) - 1 : row.tabs;
+            auto* line = date->findChild<QLineEdit*>();
+            // The box shows the part highlighted, and typing replaces just that.
+            const QString before = shown();
+            const QString highlighted = line->selectedText();
+            const int at = line->selectionStart();
+            ASSERT_FALSE(highlighted.isEmpty());
+            EXPECT_EQ(before.split(QRegularExpression("[^A-Za-z0-9]+"), Qt::SkipEmptyParts).value(part),
+                      highlighted);
+            QDateTime want = was;
+            const QString typed = partTyped(forms.value(part), want);
+            QTest::keyClicks(focus(), typed);
+            EXPECT_EQ(shown(), QString(before).replace(at, highlighted.size(), typed));
+            tab();
+            EXPECT_EQ(focus(), after);
+            EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+            EXPECT_EQ(controls::dateTimeOf(*date), want);
+        }
+        if (!(date->displayedSections() & QDateTimeEdit::DaySection)) continue;
+        // A whole date typed from the day highlighted fills day, month and year.
+        for (const char* whole : {"04122026", "4/12/2026", "04.12.26"}) {
+            SCOPED_TRACE(std::string(kind.name) + ": from the day, " + whole);
+            controls::setDateTime(*date, was);
+            typeIntoDate(QLatin1String(whole));
+            tab();
+            EXPECT_EQ(focus(), after);
+            EXPECT_EQ(controls::dateTimeOf(*date), QDateTime(QDate(2026, 12, 4), kind.time));
+        }
+        // The 31st over the day of June: the whole date is refused, quoted as shown.
+        SCOPED_TRACE(std::string(kind.name) + ": the 31st of June");
+        ui.clearBoxes();
+        controls::setDateTime(*date, was);
+        const QString refused = QStringLiteral("31") + shown().mid(2);
+        typeIntoDate("31");
+        tab();
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_TRUE(ui.boxes()[0].text.startsWith("\"" + refused + "\" is not a date"))
+            << ui.boxes()[0].text.toStdString();
+        EXPECT_TRUE(inDate());
+        EXPECT_EQ(date->dateTime(), was);
+    }
+}
+
+// A refused date ends the key that found it: a window's key filter on the box,
+// its own key handling, a shortcut, Enter, an access key. The refusal is the one
+// message; the key's command never runs and never reads the box again. A date
+// the box takes is read by the same key.
+TEST_F(DateBox, ARefusedDateEndsTheWindowKeyWithOneMessage) {
+    QList<QDate> by;
+    const auto command = [&](const char* name) {
+        return [&, name] {
+            platform::runGuarded(
+                &window, [name] { return QString::fromLatin1(name); },
+                [&] { by << controls::dateOf(*date); });
+        };
+    };
+    // As a window's filter on the box does (F3 in the trace launcher, Enter in the lot card).
+    platform::FunctionFilter onBox(&window, [&](QObject*, QEvent* e) {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_F3 && key != Qt::Key_Return) return false;
+        command("Key in the box")();
+        return true;
+    });
+    date->installEventFilter(&onBox);
+    // As a window's own key handling does with a key its box leaves to it.
+    platform::FunctionFilter onWindow(&window, [&](QObject*, QEvent* e) {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F5) return false;
+        command("Key in the window")();
+        return true;
+    });
+    window.installEventFilter(&onWindow);
+    QShortcut f9(QKeySequence(Qt::Key_F9), &window);
+    QObject::connect(&f9, &QShortcut::activated, &window, command("F9"));
+    auto* find = new QPushButton("&Find", &window);
+    window.layout()->addWidget(find);
+    find->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(find, &QPushButton::clicked, &window, command("Find"));
+    const struct {
+        const char* key;
+        Qt::Key k;
+        Qt::KeyboardModifiers m;
+    } keys[] = {{"F3, the box's filter", Qt::Key_F3, {}},
+                {"Enter, the box's filter", Qt::Key_Return, {}},
+                {"F5, the window's keys", Qt::Key_F5, {}},
+                {"F9, a shortcut", Qt::Key_F9, {}},
+                {"Alt+F, an access key", Qt::Key_F, Qt::AltModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        ui.clearBoxes();
+        by.clear();
+        controls::setDate(*date, {});
+        typeIntoDate("31/04/2026");
+        QTest::keyClick(focus(), k.k, k.m);
+        QTest::qWait(50); // an access key clicks its button a moment later
+        ASSERT_EQ(ui.boxes().size(), 1u) << boxes().join('\n').toStdString();
+        EXPECT_TRUE(ui.boxes()[0].text.startsWith("\"31/04/2026\" is not a date"))
+            << ui.boxes()[0].text.toStdString();
+        EXPECT_EQ(ui.boxes()[0].icon, platform::Icon::Exclamation);
+        EXPECT_TRUE(by.isEmpty()) << "the key's command ran";
+        EXPECT_TRUE(inDate());
+        EXPECT_EQ(shown(), "31/04/2026");
+        // Mended, the same key reads the date typed.
+        QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus(), "04122026");
+        QTest::keyClick(focus(), k.k, k.m);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !by.isEmpty(); }, 1000));
+        EXPECT_EQ(by, QList<QDate>{QDate(2026, 12, 4)});
+        EXPECT_EQ(ui.boxes().size(), 1u) << boxes().join('\n').toStdString();
+    }
+    date->removeEventFilter(&onBox);
+    window.removeEventFilter(&onWindow);
+}
+
+// Text an input method commits is typed as its keys are: read when the box is left.
+TEST_F(DateBox, TextAnInputMethodCommitsIsTyped) {
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(focus(), &e);
+    };
+    typeIntoDate({});
+    commit("31/04/2026");
+    EXPECT_EQ(shown(), "31/04/2026");
+    tab();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(ui.boxes()[0].text.startsWith("\"31/04/2026\" is not a date"))
+        << ui.boxes()[0].text.toStdString();
+    EXPECT_TRUE(controls::showsBlank(*date));
+    QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+    commit("04122026");
+    tab();
+    EXPECT_EQ(focus(), after);
+    EXPECT_EQ(date->date(), QDate(2026, 12, 4));
+    // Over the day the box highlights, as typed keys would.
+    typeIntoDate({});
+    commit("15");
+    tab();
+    EXPECT_EQ(date->date(), QDate(2026, 12, 15));
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+// Each kind of box takes a date and time as clerks type them, and its refusal
+// quotes the text, asks for what the box shows and names no hidden bound.
+TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
+    const QDate held(2025, 6, 1);
+    const struct {
+        const char* format;
+        const char* typed;
+        QDateTime want;        // invalid: refused
+        const char* told = ""; // how the refusal begins
+    } rows[] = {
+        {"dd/MM/yyyy HH:mm", "04/12/2026 1345", {QDate(2026, 12, 4), QTime(13, 45)}},
+        {"dd/MM/yyyy HH:mm", "04122026 0930", {QDate(2026, 12, 4), QTime(9, 30)}},
+        {"dd/MM/yyyy HH:mm", "04122026 13:45", {QDate(2026, 12, 4), QTime(13, 45)}},
+        {"dd/MM/yyyy HH:mm",
+         "04122026 2561",
+         {},
+         "\"04122026 2561\" is not a date. Type the day, month and year"},
+        {"HH:mm", "1345", {held, QTime(13, 45)}},
+        {"dd/MMM/yyyy", "4/Dec/2026", {QDate(2026, 12, 4), QTime(0, 0)}},
+        {"dd/MMM/yyyy", "04/dec/2026", {QDate(2026, 12, 4), QTime(0, 0)}},
+        {"dd/MMM/yyyy", "04/DEC/26", {QDate(2026, 12, 4), QTime(0, 0)}},
+        {"dd/MMM/yyyy",
+         "4/Dex/2026",
+         {},
+         "\"4/Dex/2026\" is not a date. Type the day, month and year, as in 04/Dec/2026"},
+        {"dd/MM", "31/04", {}, "\"31/04\" is not a date. Type the day and month, as in 04/12 or 0412."},
+        {"dd/MM/yy",
+         "0412",
+         {},
+         "\"0412\" is not a date. Type the day, month and year, as in 04/12/26 or 041226."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.format) + ": " + row.typed);
+        remake({.format = row.format});
+        ui.clearBoxes();
+        controls::setDateTime(*date, QDateTime(held, QTime(0, 0)));
+        typeIntoDate({});
+        QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus(), QLatin1String(row.typed));
+        tab();
+        if (row.want.isValid()) {
+            EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+            EXPECT_EQ(date->dateTime(), row.want);
+            continue;
+        }
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_TRUE(ui.boxes()[0].text.startsWith(QLatin1String(row.told)))
+            << ui.boxes()[0].text.toStdString();
+    }
+    // Out of the range: quoted, the bounds the box has; an empty-capable box's
+    // least date is its blank, no bound to name.
+    remake({.none = kNone.date()});
+    date->setMaximumDate(QDate(2030, 12, 31));
+    for (const char* typed : {"01/01/1900", "01/01/2031"}) {
+        SCOPED_TRACE(typed);
+        ui.clearBoxes();
+        controls::setDate(*date, {});
+        typeIntoDate(QLatin1String(typed));
+        tab();
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text,
+                  QStringLiteral("\"%1\" is not a date this box takes: type a date up to 31/12/2030.")
+                      .arg(QLatin1String(typed)));
+    }
+    remake({});
+    date->setDateRange(QDate(2020, 1, 1), QDate(2030, 12, 31));
+    ui.clearBoxes();
+    typeIntoDate({});
+    QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus(), "31122019");
+    tab();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text,
+              "\"31122019\" is not a date this box takes: type a date from 01/01/2020 to 31/12/2030.");
 }
 
 // Ctrl+V and the box's own menu paste as typing does: into the blank, over a date,

@@ -315,15 +315,6 @@ bool Form::event(QEvent* e) {
             c->ignore();
         return true;
     }
-    case QEvent::Show: {
-        const bool done = QDialog::event(e);
-        // Its first showing: the frame the platform gave it is known now.
-        if (!placed_ && !e->spontaneous()) {
-            placed_ = true;
-            keepWhollyOnScreen(*this);
-        }
-        return done;
-    }
     default:
         return QDialog::event(e);
     }

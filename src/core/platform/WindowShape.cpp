@@ -613,6 +613,42 @@ void placeOnScreen(QWidget& window, bool placedByCode) {
     window.move(at);
 }
 
+bool frameKnown(const QWidget& window) {
+    return window.frameGeometry() != window.geometry();
+}
+
+// Keeps the window wholly on the screen as it first shows, and again as its
+// frame comes known, till it is first active: a window manager frames a
+// window as it maps it, so its borders and title bar may come after the show.
+// Afterwards only the clerk moves it.
+class FrameWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* window = qobject_cast<QWidget*>(o);
+        if (!window || busy_) return false;
+        const bool shows = e->type() == QEvent::Show && !e->spontaneous();
+        const bool active = e->type() == QEvent::WindowActivate;
+        if (!shows && !(shown_ && (active || e->type() == QEvent::Move || e->type() == QEvent::Resize)))
+            return false;
+        shown_ = true;
+        busy_ = true;
+        keepWhollyOnScreen(*window);
+        busy_ = false;
+        if (active || frameKnown(*window)) {
+            window->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    bool shown_ = false;
+    bool busy_ = false;
+};
+
 } // namespace
 
 void keepWhollyOnScreen(QWidget& window) {
@@ -754,6 +790,7 @@ void shapeAtOpen(QWidget& window) {
         }
     }
     placeOnScreen(window, placedByCode);
+    window.installEventFilter(new FrameWatch(&window));
     // The platform's window, made already where the code maximised it, takes
     // that frame now: a hidden widget's own is handed over only as it shows.
     if (QWindow* platformWindow = window.windowHandle()) {

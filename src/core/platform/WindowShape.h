@@ -32,8 +32,9 @@ namespace platform {
 // has the room.
 void shapeAtOpen(QWidget& window);
 
-// The window as it first shows, its frame now known: no larger than the
-// screen and wholly on it.
+// The window with its frame no larger than the screen and wholly on it
+// (done as the window first shows, and again once the window manager has
+// framed it).
 void keepWhollyOnScreen(QWidget& window);
 
 // What a label, box or drop-down that shows values holds, declared beside its

@@ -300,9 +300,11 @@ TEST(WindowShape, AWindowRestoredStaysWhereTheClerkPutIt) {
     Window w;
     shown(w);
     const QRect area = w.screen()->availableGeometry();
-    w.move(area.right() - w.width() / 3, area.top() + 50); // partly past the edge, the clerk's
+    const QPoint to(area.right() - w.width() / 3, area.top() + 50); // partly past the edge, the clerk's
+    w.move(to);
     w.resize(w.width() + 30, w.height() + 20);
     QApplication::processEvents();
+    EXPECT_EQ(w.pos(), to);
     const QRect put = w.geometry();
     w.showMinimized();
     QApplication::processEvents();

@@ -367,11 +367,11 @@ bool opensBetween(const std::vector<Cell>& cells, const std::vector<bool>& grows
 // between two neighbours: a label and its box, a box and its unit. In a row
 // what takes it gets a stretch (a grid of captions beside it would share the
 // room out at its own rows' ends). In a grid of rows and columns the room goes
-// to the column of each control that takes it (of the columns it spans, one
-// where no room opens between two neighbours of a row; where there is none it
-// keeps its width) and to no other column: a window's stretch elsewhere is
-// taken back. Where nothing takes it, a row gets a stretch at its end and a
-// grid an empty column after its last.
+// to the columns its window stretched and to the column of each control that
+// takes it (of the columns it spans, one where no room opens between two
+// neighbours of a row; where there is none it keeps its width). Where nothing
+// takes it, a row gets a stretch at its end and a grid an empty column after
+// its last.
 void stretchRows(QWidget& window) {
     for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
         if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
@@ -396,13 +396,18 @@ void stretchRows(QWidget& window) {
     for (auto& [grid, grows] : grids) {
         const std::vector<Cell> cells = cellsOf(*grid);
         const int columns = grid->columnCount();
+        // The columns the window stretched keep their stretches.
         std::vector<int> stretch(columns + 1, 0);
+        bool taken = false;
+        for (int c = 0; c < columns; ++c) {
+            stretch[c] = grid->columnStretch(c);
+            taken = taken || stretch[c] > 0;
+        }
         // The least width of each column, as its one-column controls hold it.
         std::vector<int> least(columns, 0);
         for (const Cell& c : cells)
             if (c.columns == 1 && !c.item->isEmpty())
                 least[c.column] = std::max(least[c.column], c.item->minimumSize().width());
-        bool taken = false;
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!grows[i]) continue;
             int to = cells[i].last();

@@ -60,12 +60,12 @@ QString itemVendor(db::Database& orderDb, const QString& item) {
 }
 
 QString rcOrderNo(db::Database& orderDb, const QString& orderId, const QString& item) {
-    // An empty item code is stored as empty text or as null, by engine.
+    // An empty item code is the empty text; rows written before may hold null.
     return firstText(
         orderDb,
         QStringLiteral("SELECT RCORDERNO FROM CUSTOMORDER WHERE ORDERID = ? AND COALESCE(ITEM, '') = ? "
                        "ORDER BY RCORDERNO"),
-        {orderId, item.isEmpty() ? QStringLiteral("") : item});
+        {orderId, item});
 }
 
 MigrationResult migrateToOrderDatabase(db::Database& mainDb, db::Database& orderDb, const QDateTime& now) {

@@ -185,8 +185,7 @@ bool poInUse(db::Database& db, const OrderTables& t, const QString& po, const QS
     return db
         .value(QStringLiteral("SELECT 1 FROM %1 WHERE CorespondingPoid = ? AND COALESCE(OrderID, '') <> ?")
                    .arg(t.item),
-               {po, exceptOrderId.isEmpty() ? QStringLiteral("")
-                                            : exceptOrderId}) // never NULL: NULL matches nothing
+               {po, exceptOrderId})
         .isValid();
 }
 

@@ -80,9 +80,15 @@ TEST(Database, AnAmountIsReadAsItIsStored) {
     TestDb t(false);
     auto& d = t.db();
     makeSample(d);
-    const char* const amounts[] = {"12345678901234.5678", "-12345678901234.5678", "99999999999.9999",
-                                   "1234567.8912",        "0.0001",               "-0.0001",
-                                   "1500.0000",           "0.1000",               "922337203685477.0000"};
+    const char* const amounts[] = {"12345678901234.5678",
+                                   "-12345678901234.5678",
+                                   "99999999999.9999",
+                                   "1234567.8912",
+                                   "0.0001",
+                                   "-0.0001",
+                                   "1500.0000",
+                                   "0.1000",
+                                   "922337203685477.0000"};
     QStringList codes;
     for (const char* a : amounts) {
         codes << QStringLiteral("a%1").arg(codes.size());
@@ -94,8 +100,10 @@ TEST(Database, AnAmountIsReadAsItIsStored) {
         const QString digits = QString(text).remove(QRegularExpression("^[-0.]*|0*$"));
         for (const QChar c : digits)
             significant += c.isDigit();
-        if (testsupport::usingPostgres() || significant <= 15 || !text.contains(QLatin1Char('.'))) return text;
-        return db::Money::parse(QString::number(text.toDouble(), 'f', QLocale::FloatingPointShortest))->toString();
+        if (testsupport::usingPostgres() || significant <= 15 || !text.contains(QLatin1Char('.')))
+            return text;
+        return db::Money::parse(QString::number(text.toDouble(), 'f', QLocale::FloatingPointShortest))
+            ->toString();
     };
     const QString one = QStringLiteral("SELECT Amount FROM Sample WHERE Code = ?");
     for (int i = 0; i < codes.size(); ++i) {
@@ -121,6 +129,148 @@ TEST(Database, AnAmountIsReadAsItIsStored) {
     EXPECT_EQ(d.value(one, {codes[6]}).toInt(), 1500);
 }
 
+// An amount past the fixed-point range is refused on every read and every sum,
+// never read as 0 or wrapped round to a negative.
+TEST(Database, AnAmountOutOfRangeIsRefusedOnEveryRead) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    const struct {
+        const char* code;
+        QVariant amount;
+    } rows[] = {
+        {"whole", qlonglong(922337203685478LL)},         {"fraction", QStringLiteral("922337203685477.5808")},
+        {"top", QStringLiteral("922337203685477.5807")}, {"half1", qlonglong(500000000000000LL)},
+        {"half2", qlonglong(500000000000000LL)},         {"highest", QStringLiteral("922337203685477")}};
+    for (const auto& r : rows)
+        d.exec("INSERT INTO Sample (Code, Amount) VALUES (?, ?)", {QLatin1String(r.code), r.amount});
+    const QString one = QStringLiteral("SELECT Amount FROM Sample WHERE Code = ?");
+    for (const char* code : {"whole", "fraction"}) {
+        SCOPED_TRACE(code);
+        EXPECT_THROW(db::Money::fromVariant(d.value(one, {QLatin1String(code)})), std::overflow_error);
+        EXPECT_THROW(db::Money::fromVariant(d.query(one, {QLatin1String(code)}).at(0, 0)),
+                     std::overflow_error);
+        db::Cursor c = d.cursor(one, {QLatin1String(code)});
+        ASSERT_TRUE(c.next());
+        EXPECT_THROW(db::Money::fromVariant(c.value(0)), std::overflow_error);
+    }
+    EXPECT_THROW(db::Money::fromVariant(d.value("SELECT SUM(Amount) FROM Sample WHERE Code LIKE 'half%'")),
+                 std::overflow_error);
+    // In the range, however it is stored.
+    EXPECT_EQ(db::Money::fromVariant(d.value(one, {"highest"})).toString(0), "922337203685477");
+    EXPECT_EQ(db::Money::fromVariant(d.value(one, {"half1"})).toString(0), "500000000000000");
+    // The top of the range is exact on a server; SQLite's REAL rounds it up past the range.
+    if (d.isPostgreSQL())
+        EXPECT_EQ(db::Money::fromVariant(d.value(one, {"top"})).raw(), INT64_MAX);
+    else
+        EXPECT_THROW(db::Money::fromVariant(d.value(one, {"top"})), std::overflow_error);
+}
+
+// A missing text is the empty text on every engine and every way a statement
+// runs; a NULL is written only when one is asked for.
+TEST(Database, AMissingTextIsTheEmptyTextOnEveryPath) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    const QString isNull = QStringLiteral("SELECT CASE WHEN CAST(? AS TEXT) IS NULL THEN 'null' ELSE "
+                                          "'[' || CAST(? AS TEXT) || ']' END");
+    const struct {
+        const char* name;
+        QVariant value;
+        const char* stored;
+    } cases[] = {
+        {"null QString", QVariant(QString()), "[]"},
+        {"empty QString", QVariant(QStringLiteral("")), "[]"},
+        {"NULL of a text", QVariant(QMetaType(QMetaType::QString)), "null"},
+        {"invalid", QVariant(), "null"},
+        {"no date", QVariant(QDate()), "null"},
+        {"no date and time", QVariant(QDateTime()), "null"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(d.value(isNull, {c.value, c.value}).toString(), c.stored);
+        EXPECT_EQ(d.query(isNull, {c.value, c.value}).at(0, 0).toString(), c.stored);
+        db::Cursor cur = d.cursor(isNull, {c.value, c.value});
+        ASSERT_TRUE(cur.next());
+        EXPECT_EQ(cur.text(0), c.stored);
+        cur.close();
+        const QString code = QStringLiteral("m%1").arg(++n);
+        d.exec("INSERT INTO Sample (Code, Secret) VALUES (?, ?)", {code, c.value});
+        EXPECT_EQ(d.value("SELECT COALESCE('[' || Secret || ']', 'null') FROM Sample WHERE Code = ?", {code})
+                      .toString(),
+                  c.stored);
+        const qint64 id = d.insertReturningId("INSERT INTO Logged (Note) VALUES (?)", {c.value}, "Recno");
+        EXPECT_EQ(d.value("SELECT COALESCE('[' || Note || ']', 'null') FROM Logged WHERE Recno = ?", {id})
+                      .toString(),
+                  c.stored);
+    }
+}
+
+// A text holding a NUL character is refused by every entry point alike, before
+// it reaches the engine.
+TEST(Database, ATextWithANulIsRefusedEverywhere) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    const db::Params p{QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    const QString read = QStringLiteral("SELECT Code FROM Sample WHERE Code = ?");
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"exec", [&] { d.exec("INSERT INTO Sample (Code) VALUES (?)", p); }},
+        {"query", [&] { d.query(read, p); }},
+        {"value", [&] { d.value(read, p); }},
+        {"cursor", [&] { d.cursor(read, p); }},
+        {"cursor all at once", [&] { d.cursor(read, p, db::Reading::AllAtOnce); }},
+        {"insert", [&] { d.insertReturningId("INSERT INTO Logged (Note) VALUES (?)", p, "Recno"); }},
+    };
+    for (const auto& [name, run] : entries) {
+        try {
+            run();
+            ADD_FAILURE() << name << ": not refused";
+        } catch (const db::BadValue& e) {
+            EXPECT_EQ(e.message(), "A text holds a NUL character, which cannot be stored.") << name;
+        }
+    }
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM Sample").toInt(), 0);
+}
+
+// Closing a cursor leaves every other cursor open on the connection readable
+// to its end, whichever opened first.
+TEST(Database, ClosingACursorEndsNoOtherCursorsRows) {
+    TestDb t(false);
+    auto& d = t.db();
+    makeSample(d);
+    for (int i = 0; i < 40; ++i)
+        d.exec("INSERT INTO Sample (Code, Qty) VALUES (?, ?)", {QString("c%1").arg(i, 2, 10, QChar('0')), i});
+    const QString all = QStringLiteral("SELECT Code FROM Sample ORDER BY Code");
+    const QString few = QStringLiteral("SELECT Code FROM Sample ORDER BY Code LIMIT 3");
+    auto readAll = [](db::Cursor& c, int& rows) {
+        while (c.next())
+            ++rows;
+    };
+    for (const bool wholeFirst : {false, true}) {
+        SCOPED_TRACE(wholeFirst ? "the whole result opened first" : "the stream opened first");
+        db::Cursor whole;
+        if (wholeFirst) whole = d.cursor(few, {}, db::Reading::AllAtOnce);
+        db::Cursor stream = d.cursor(all);
+        int streamed = 0;
+        ASSERT_TRUE(stream.next());
+        ++streamed;
+        if (!wholeFirst) whole = d.cursor(few, {}, db::Reading::AllAtOnce);
+        int got = 0;
+        readAll(whole, got);
+        EXPECT_EQ(got, 3);
+        whole.close();
+        // A closed cursor of either kind while the stream goes on.
+        db::Cursor other = d.cursor(few, {}, db::Reading::AllAtOnce);
+        ASSERT_TRUE(other.next());
+        other.close();
+        readAll(stream, streamed);
+        EXPECT_EQ(streamed, 40);
+        EXPECT_EQ(d.value("SELECT COUNT(*) FROM Sample").toInt(), 40) << "the connection still serves";
+    }
+}
+
 // A value is written in one form whichever way its statement runs: a fraction
 // into a whole-number column is the same refusal, or the same stored value,
 // by exec(), by a statement that returns rows, and by a cursor.
@@ -138,7 +288,8 @@ TEST(Database, AFractionIntoAWholeNumberColumnIsWrittenOneWay) {
     };
     int key = 0;
     // Runs one write of v into both columns, then reads what it left.
-    auto attempt = [&](const QVariant& v, bool byUpdate, const std::function<void(const QString&, const db::Params&)>& run) {
+    auto attempt = [&](const QVariant& v, bool byUpdate,
+                       const std::function<void(const QString&, const db::Params&)>& run) {
         const int k = ++key;
         Outcome o;
         try {
@@ -152,7 +303,8 @@ TEST(Database, AFractionIntoAWholeNumberColumnIsWrittenOneWay) {
             o.refused = true;
             o.badValue = db::isBadValue(e);
         }
-        o.stored = d.value("SELECT CAST(n AS TEXT) || '|' || CAST(b AS TEXT) FROM Whole WHERE k = ?", {k}).toString();
+        o.stored = d.value("SELECT CAST(n AS TEXT) || '|' || CAST(b AS TEXT) FROM Whole WHERE k = ?", {k})
+                       .toString();
         return o;
     };
     const std::function<void(const QString&, const db::Params&)> paths[] = {
@@ -170,9 +322,12 @@ TEST(Database, AFractionIntoAWholeNumberColumnIsWrittenOneWay) {
         QVariant value;
         bool fraction; // refused by a server that checks its column's type
     } cases[] = {
-        {"a half", 2.5, true},          {"a tenth as a float", 0.1f, true},
-        {"less than a half", -2.5, true}, {"a half as text", QStringLiteral("2.5"), true},
-        {"a whole double", 3.0, false}, {"a whole float", 3.0f, false},
+        {"a half", 2.5, true},
+        {"a tenth as a float", 0.1f, true},
+        {"less than a half", -2.5, true},
+        {"a half as text", QStringLiteral("2.5"), true},
+        {"a whole double", 3.0, false},
+        {"a whole float", 3.0f, false},
         {"an integer", 7, false},
     };
     for (const auto& c : cases)
@@ -202,8 +357,8 @@ TEST(Database, ACursorHandsOverTheSameRowsAsTheResultOneAtATime) {
     for (int i = 0; i < 50; ++i)
         d.exec("INSERT INTO Sample (Code, Secret, Qty, Stamp, Amount) VALUES (?, ?, ?, ?, ?)",
                {QString("c%1").arg(i, 3, 10, QChar('0')),
-                i % 5 ? QVariant(QString::fromUtf8("s\u00e9\u6f22")) : QVariant(), i * 0.5,
-                stamp.addDays(i), i % 3 ? QVariant(QStringLiteral("12345678901234.5678")) : QVariant()});
+                i % 5 ? QVariant(QString::fromUtf8("s\u00e9\u6f22")) : QVariant(), i * 0.5, stamp.addDays(i),
+                i % 3 ? QVariant(QStringLiteral("12345678901234.5678")) : QVariant()});
     const QString sql =
         "SELECT Code, Secret, Qty, Stamp, Status, Amount FROM Sample WHERE Qty >= ? ORDER BY Code";
     const auto r = d.query(sql, {2.0});
@@ -707,7 +862,8 @@ TEST(Database, WritesStoreEveryKindOfValueAsAQueryDoes) {
     const std::vector<Case> cases = {
         {"text", "TEXT", QStringLiteral("Zoë's \\ \"quoted\" ?"), "E'Zo\\u00EB''s \\\\ \"quoted\" ?'"},
         {"empty text", "TEXT", QStringLiteral(""), "''"},
-        {"null text", "TEXT", QVariant(QString()), "NULL"},
+        {"null text", "TEXT", QVariant(QString()), "''"},
+        {"no text", "TEXT", QVariant(QMetaType(QMetaType::QString)), "NULL"},
         {"code", "citext", QStringLiteral("ab-1"), "'AB-1'"},
         {"integer", "INTEGER", -42, "-42"},
         {"big integer", "BIGINT", qlonglong(9007199254740993LL), "9007199254740993"},

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -104,7 +105,8 @@ TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {
     EXPECT_EQ(Money::parse("0.00015")->raw(), 2);  // tie to even (2)
     EXPECT_EQ(Money::parse("0.000151")->raw(), 2);
     EXPECT_FALSE(Money::parse("1,234.50"));
-    EXPECT_FALSE(Money::parse(QStringLiteral("\u06F15"))) << "an Arabic-Indic digit is not one of the amount's";
+    EXPECT_FALSE(Money::parse(QStringLiteral("\u06F15")))
+        << "an Arabic-Indic digit is not one of the amount's";
     EXPECT_FALSE(Money::parse("abc"));
     EXPECT_EQ((*Money::parse("0.1") + *Money::parse("0.2")).toString(2), "0.30");
     EXPECT_EQ((Money::fromInt(10) * *Money::parse("0.1")).toString(), "1.0000"); // 10% of 10
@@ -113,6 +115,36 @@ TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {
     EXPECT_EQ(Money::fromVariant(QVariant("15000.1234")).raw(), 150001234);
     EXPECT_EQ(Money::fromVariant(QVariant(12.34)).toString(2), "12.34");
     EXPECT_EQ(Money::fromVariant(QVariant()).raw(), 0);
+}
+
+// Past the range an amount is refused, however it comes: never 0, never wrapped.
+TEST(Numbers, MoneyOutOfRangeIsRefused) {
+    using db::Money;
+    const QVariant outside[] = {qlonglong(922337203685478LL),
+                                qlonglong(-922337203685478LL),
+                                QVariant::fromValue(qulonglong(UINT64_MAX)),
+                                922337203685477.5807,
+                                -1e300,
+                                std::numeric_limits<double>::infinity(),
+                                QStringLiteral("922337203685477.5808"),
+                                QStringLiteral("-922337203685478")};
+    for (const QVariant& v : outside)
+        EXPECT_THROW(Money::fromVariant(v), std::overflow_error) << v.toString().toStdString();
+    EXPECT_THROW(Money::fromInt(922337203685478LL), std::overflow_error);
+    const Money top = Money::fromRaw(INT64_MAX), bottom = Money::fromRaw(INT64_MIN);
+    EXPECT_THROW(top + Money::fromRaw(1), std::overflow_error);
+    EXPECT_THROW(bottom - Money::fromRaw(1), std::overflow_error);
+    EXPECT_THROW(-bottom, std::overflow_error);
+    Money sum = Money::fromInt(500000000000000LL);
+    EXPECT_THROW(sum += Money::fromInt(500000000000000LL), std::overflow_error);
+    EXPECT_EQ(sum.toString(0), "500000000000000") << "a refused sum changes nothing";
+    EXPECT_THROW(sum -= Money::fromInt(-500000000000000LL), std::overflow_error);
+    // The edges themselves, and texts that are no number.
+    EXPECT_EQ(Money::fromVariant(QStringLiteral("922337203685477.5807")).raw(), INT64_MAX);
+    EXPECT_EQ(Money::fromVariant(QStringLiteral("-922337203685477.5807")).raw(), -INT64_MAX);
+    EXPECT_EQ(bottom.toString(), "-922337203685477.5808");
+    EXPECT_EQ(Money::fromVariant(QStringLiteral("abc")).raw(), 0);
+    EXPECT_EQ(Money::fromVariant(QStringLiteral("")).raw(), 0);
 }
 
 // A price typed into a text column: read as the boxes read numbers, but by its
@@ -155,13 +187,10 @@ TEST(Numbers, MoneyTimesAFactorIsExact) {
     EXPECT_EQ(big.times(0.1).toString(), "1234567890123.4568");
     EXPECT_EQ(big.times(-2.5).toString(), "-30864197253086.4195");
     const std::tuple<const char*, double, int64_t> cases[] = {
-        {"0.0025", 0.1, 2},  // 2.5 units: a tie to even
-        {"0.0035", 0.1, 4},  // 3.5 units
-        {"-0.0025", 0.1, -2},
-        {"0.0001", 1e-300, 0},
-        {"1000", 1e-4, 1000},
-        {"0.0001", 123456, 123456},
-        {"33.3333", 3, 999999},
+        {"0.0025", 0.1, 2}, // 2.5 units: a tie to even
+        {"0.0035", 0.1, 4}, // 3.5 units
+        {"-0.0025", 0.1, -2},       {"0.0001", 1e-300, 0},  {"1000", 1e-4, 1000},
+        {"0.0001", 123456, 123456}, {"33.3333", 3, 999999},
     };
     for (const auto& [amount, factor, raw] : cases)
         EXPECT_EQ(Money::parse(amount)->times(factor).raw(), raw) << amount << " x " << factor;

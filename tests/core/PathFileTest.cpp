@@ -116,8 +116,10 @@ TEST(ConnectionString, Grammar) {
         {"Provider=PostgreSQL;Database=d;Port=abc", "Connection string: entry 3 gives no port number"},
         {"Provider=PostgreSQL;Database=d;sslmode='a;b'",
          "Connection string: entry 3 holds a \";\" in its value, which the driver cannot take"},
-        {"Provider=PostgreSQL;Database=d;Password=a;bc=d", "Connection string: entry 4 is no setting of PostgreSQL"},
-        {"Provider=MySQL;Database=d;PWD=a;bc=d;SSL_CA=x", "Connection string: entry 4 is no setting of MySQL"},
+        {"Provider=PostgreSQL;Database=d;Password=a;bc=d",
+         "Connection string: entry 4 is no setting of PostgreSQL"},
+        {"Provider=MySQL;Database=d;PWD=a;bc=d;SSL_CA=x",
+         "Connection string: entry 4 is no setting of MySQL"},
     };
     for (const auto& c : named) {
         try {
@@ -171,7 +173,8 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;s3cret=x",
         "Provider=MySQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;PWD=ab12;s3cret=x",
         "Provider=ODBC;DSN=NoSuchOrders;UID=u;PWD=ab12;s3cret=x",
-        "Provider=ODBC;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=d;Uid=u;PWD=ab12;s3cret=x",
+        "Provider=ODBC;Driver={PostgreSQL "
+        "Unicode};Server=127.0.0.1;Port=1;Database=d;Uid=u;PWD=ab12;s3cret=x",
         "Provider=PostgreSQL;Host=127.0.0.1;Database=d;Password=ab12;s3cret='x",
         "Provider=PostgreSQL;Host=127.0.0.1;Database=d;Password=ab12;Port=s3cret",
         // PASSWD, and a URL's password
@@ -179,7 +182,20 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         "Provider=ODBC;DSN=NoSuchOrders;UID=u;PASSWD=ab12s3cret",
         "Provider=PostgreSQL;Host=postgresql://u:ab12s3cret@127.0.0.1:1;Database=d",
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12s3cret@127.0.0.1:1/d",
+        // a blank in an option's value, in a URL's password; a password holding an option
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;sslpassword='ab12 s3cret'",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database='postgresql://u:ab12 s3cret@127.0.0.1:1/d'",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password='ab12;sslmode=s3cret'",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database='postgresql://u:ab12;sslmode=s3cret@127.0.0.1:1/"
+        "d'",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password='ab12 sslmode=s3cret'",
     };
+    // A failed connection leaves no warning behind (the toolkit's about a
+    // connection removed while still in use).
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { warnings << m; });
     int n = 0;
     for (const char* text : failing) {
         try {
@@ -194,6 +210,18 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
             }
         }
     }
+    try {
+        db::Database::open(db::parseConnectionString("Provider=SQLite;Data Source=/proc/no/such.db"), {},
+                           QStringLiteral("secret_sqlite"));
+        ADD_FAILURE() << "opened";
+    } catch (const db::Error&) {
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings.join('\n').toStdString(), "");
+
+    // Further options go to libpq each value quoted, so one holding a blank is read whole.
+    EXPECT_EQ(db::libpqOptions("sslpassword=Kx7 Qv9;sslmode=require;application_name=it's \\x"),
+              "sslpassword='Kx7 Qv9';sslmode='require';application_name='it\\'s \\\\x'");
 
     // What the driver's words may repeat of a connection string.
     const struct {
@@ -211,6 +239,8 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         {"could not translate host name \"postgresql://u:s3:cret@h:1\" to address",
          "could not translate host name \"postgresql://u:***@h:1\" to address"},
         {"postgresql://h:5432/d and u@h", "postgresql://h:5432/d and u@h"},
+        {"postgresql://rz:Kx7 Qv9@h/probe", "postgresql://rz:***@h/probe"},
+        {"postgresql://rz:a;sslmode=b'c\"@h/probe", "postgresql://rz:***@h/probe"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::withoutPasswords(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown)) << c.text;

@@ -84,6 +84,28 @@ TEST_F(Catalogues, WorkEffortTypesNewAndEdit) {
         1);
 }
 
+// An association whose columns hold no value (NULL, as a row written by another
+// program may) is changed all the same, on every engine, and its boxes left
+// empty are stored as empty texts.
+TEST_F(Catalogues, AnAssociationHoldingNullsIsChanged) {
+    db().exec("INSERT INTO SWorkEffortType (WorkEffortTypeID, Type, StandardHours) VALUES ('DYE002', 3, 1)");
+    db().exec("INSERT INTO SWorkEffortTypeAssociation (WorkEffortTypeIdFrom, WorkEffortTypeIdTo, Type, "
+              "Description) VALUES ('DYE002', 'WND002', NULL, NULL)");
+    auto* e = show("FrmWorkEffortUpdate");
+    type(e, "TxtWorkID", "DYE002");
+    EXPECT_EQ(text(e, "TxtAssWorkID"), "WND002");
+    EXPECT_EQ(text(e, "TxtAssTypeOf"), "");
+    type(e, "TxtAssDesc", "after dyeing");
+    click(e, "CmdUpdate");
+    const db::Result r = db().query("SELECT WorkEffortTypeIdTo, Type, Description FROM "
+                                    "SWorkEffortTypeAssociation WHERE WorkEffortTypeIdFrom = 'DYE002'");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0, 0).toString(), "WND002");
+    EXPECT_FALSE(r.at(0, 1).isNull()) << "an empty box is the empty text";
+    EXPECT_EQ(r.at(0, 1).toString(), "");
+    EXPECT_EQ(r.at(0, 2).toString(), "after dyeing");
+}
+
 TEST_F(Catalogues, StandardsAddChangeAndRefuse) {
     db().exec("INSERT INTO SSkillType (SSkillTypeId, Description) VALUES ('SK01', 'Dyer')");
     auto* f = windows().form(QStringLiteral("FrmWorkSkillStandard"));

@@ -1,5 +1,7 @@
 #include "controls/KeyRanges.h"
 
+#include <charconv>
+
 namespace controls {
 
 KeyRanges::KeyRanges(db::Database& db, QString sql, db::Params params, QStringList keys)
@@ -42,7 +44,7 @@ QString KeyRanges::after(int term, db::Params& p) const {
         if (!nullsFirst_) return QStringLiteral("(%1 IS NULL AND %2)").arg(k, after(term + 1, p));
         return QStringLiteral("(%1 IS NOT NULL OR (%1 IS NULL AND %2))").arg(k, after(term + 1, p));
     }
-    const QString v = QString::fromStdString(last_[key]);
+    const QVariant v = lastKey(key);
     p.push_back(v);
     p.push_back(v);
     const QString rest = after(term + 1, p);
@@ -57,7 +59,7 @@ QString KeyRanges::condition(Part part, db::Params& p) const {
                          : first + QStringLiteral(" IS NULL AND ") + after(1, p);
     if (!started_) return first + QStringLiteral(" IS NOT NULL");
     // The first key's range on its own as well, so that its index serves it.
-    const QString v = QString::fromStdString(last_.front());
+    const QVariant v = lastKey(0);
     p.push_back(v);
     p.push_back(v);
     p.push_back(v);
@@ -68,7 +70,7 @@ QString KeyRanges::statement(db::Params& p, int asked) const {
     QString where;
     if (namesRows_) {
         where = keys_.first() + (started_ ? QStringLiteral(" > ?") : QStringLiteral(" IS NOT NULL"));
-        if (started_) p.push_back(QString::fromStdString(last_.front()));
+        if (started_) p.push_back(lastKey(0));
     } else {
         where = condition(parts_[part_], p);
     }
@@ -80,10 +82,33 @@ QString KeyRanges::statement(db::Params& p, int asked) const {
            QString::number(asked);
 }
 
+QVariant KeyRanges::lastKey(size_t i) const {
+    const std::string& t = last_[i];
+    if (real_[i] == 1) {
+        double d = 0;
+        std::from_chars(t.data(), t.data() + t.size(), d);
+        return d;
+    }
+    return QString::fromStdString(t);
+}
+
+QByteArrayView KeyRanges::keyText(const db::Cursor& c, int col, size_t i) {
+    if (real_[i] < 0 && db_.isSQLite() && !c.isNull(col)) {
+        // Told by the first value that is not a whole number.
+        const int type = c.value(col).typeId();
+        if (type != QMetaType::LongLong) real_[i] = type == QMetaType::Double;
+    }
+    if (real_[i] != 1) return c.utf8(col);
+    // The shortest digits that read back as the same number.
+    const auto r = std::to_chars(realText_, realText_ + sizeof realText_, c.number(col));
+    return QByteArrayView(realText_, r.ptr - realText_);
+}
+
 bool KeyRanges::read(int n, const std::function<void(const db::Cursor&)>& row) {
     const int m = int(keys_.size());
     last_.resize(size_t(m));
     lastNull_.resize(size_t(m));
+    real_.resize(size_t(m), -1);
     int taken = 0;
     while (!done_ && taken < n) {
         db::Params p = params_;
@@ -104,7 +129,7 @@ bool KeyRanges::read(int n, const std::function<void(const db::Cursor&)>& row) {
             row(c);
             ++taken;
             if (namesRows_) { // each key its own: the last one read is where the next range starts
-                const QByteArrayView t = c.utf8(at[0]);
+                const QByteArrayView t = keyText(c, at[0], 0);
                 last_[0].assign(t.data(), size_t(t.size()));
                 started_ = true;
                 continue;
@@ -114,7 +139,7 @@ bool KeyRanges::read(int n, const std::function<void(const db::Cursor&)>& row) {
             bool same = started_;
             for (size_t i = 0; i < size_t(m); ++i) {
                 const bool null = c.isNull(at[i]);
-                const QByteArrayView t = null ? QByteArrayView() : c.utf8(at[i]);
+                const QByteArrayView t = null ? QByteArrayView() : keyText(c, at[i], i);
                 if (same && null == lastNull_[i] &&
                     (null || t == QByteArrayView(last_[i].data(), qsizetype(last_[i].size()))))
                     continue;

@@ -53,6 +53,10 @@ private:
     QString condition(Part part, db::Params& p) const;
     QString after(int term, db::Params& p) const;
     QString statement(db::Params& p, int asked) const;
+    // The last key read of key i as a parameter.
+    QVariant lastKey(size_t i) const;
+    // Key i of the cursor's row as text (UTF-8), valid until the cursor moves.
+    QByteArrayView keyText(const db::Cursor& c, int col, size_t i);
 
     db::Database& db_;
     QString sql_;
@@ -68,7 +72,11 @@ private:
     bool started_ = false;          // a row of this part has been read
     std::vector<std::string> last_; // the key read last in this part, as text (UTF-8)
     std::vector<bool> lastNull_;
-    int seen_ = 0; // rows read of that key
+    // SQLite writes a REAL with 15 digits, which keys that differ may share:
+    // such a key is taken by all its digits and compared as the number.
+    std::vector<char> real_; // per key: -1 not known yet, 0 no, 1 REAL
+    char realText_[32];      // the digits of the REAL key read last
+    int seen_ = 0;           // rows read of that key
     bool done_ = false;
 };
 

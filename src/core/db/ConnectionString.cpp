@@ -25,7 +25,8 @@ struct Pair {
 // An entry the parser cannot take is named by its place, never by its text:
 // a password holding a ";" written without quotes reads as further entries.
 [[noreturn]] void badEntry(int entry, const QString& what) {
-    throw Error(Error::Kind::Connection, QStringLiteral("Connection string: entry %1 %2").arg(entry).arg(what));
+    throw Error(Error::Kind::Connection,
+                QStringLiteral("Connection string: entry %1 %2").arg(entry).arg(what));
 }
 
 // Splits "k=v;k2='v;2';k3={v;3}" into ordered pairs.
@@ -135,16 +136,23 @@ bool libpqKeyword(const QString& key) {
 // Whether Qt's MySQL driver takes `key` among its connect options (it warns
 // of any other, naming it with its value).
 bool mysqlOption(const QString& key) {
-    static const QSet<QString> options = {
-        QStringLiteral("CLIENT_COMPRESS"),           QStringLiteral("CLIENT_FOUND_ROWS"),
-        QStringLiteral("CLIENT_IGNORE_SPACE"),       QStringLiteral("CLIENT_INTERACTIVE"),
-        QStringLiteral("CLIENT_NO_SCHEMA"),          QStringLiteral("CLIENT_ODBC"),
-        QStringLiteral("CLIENT_SSL"),                QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT"),
-        QStringLiteral("MYSQL_OPT_READ_TIMEOUT"),    QStringLiteral("MYSQL_OPT_RECONNECT"),
-        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT"),   QStringLiteral("SSL_CA"),
-        QStringLiteral("SSL_CAPATH"),                QStringLiteral("SSL_CERT"),
-        QStringLiteral("SSL_CIPHER"),                QStringLiteral("SSL_KEY"),
-        QStringLiteral("UNIX_SOCKET")};
+    static const QSet<QString> options = {QStringLiteral("CLIENT_COMPRESS"),
+                                          QStringLiteral("CLIENT_FOUND_ROWS"),
+                                          QStringLiteral("CLIENT_IGNORE_SPACE"),
+                                          QStringLiteral("CLIENT_INTERACTIVE"),
+                                          QStringLiteral("CLIENT_NO_SCHEMA"),
+                                          QStringLiteral("CLIENT_ODBC"),
+                                          QStringLiteral("CLIENT_SSL"),
+                                          QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT"),
+                                          QStringLiteral("MYSQL_OPT_READ_TIMEOUT"),
+                                          QStringLiteral("MYSQL_OPT_RECONNECT"),
+                                          QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT"),
+                                          QStringLiteral("SSL_CA"),
+                                          QStringLiteral("SSL_CAPATH"),
+                                          QStringLiteral("SSL_CERT"),
+                                          QStringLiteral("SSL_CIPHER"),
+                                          QStringLiteral("SSL_KEY"),
+                                          QStringLiteral("UNIX_SOCKET")};
     return options.contains(key);
 }
 
@@ -173,11 +181,27 @@ QString withoutPasswords(const QString& text) {
         QLatin1String(R"((?<!\w)(\w*)") + QLatin1String(kPasswordWord) +
             QLatin1String(R"(\w*\s*=\s*)(\{(?:\}\}|[^}])*\}?|"(?:""|[^"])*"?|'(?:''|[^'])*'?|[^;\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
-    // A URL's password: scheme://user:password@host.
-    static const QRegularExpression url(QStringLiteral(R"((://[^\s:/@;'"]*:)[^\s@]*@)"));
+    // A URL's password: scheme://user:password@host, up to its "@" whatever it
+    // holds; as libpq reads a URL, the credentials hold no "/".
+    static const QRegularExpression url(QStringLiteral(R"((://[^\s:/@;'"]*:)[^/@]*@)"));
     QString out = text;
     out.replace(pair, QStringLiteral("\\1***"));
     return out.replace(url, QStringLiteral("\\1***@"));
+}
+
+QString libpqOptions(const QString& options) {
+    QStringList out;
+    for (const QString& option : options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = option.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            out << option;
+            continue;
+        }
+        QString v = option.mid(eq + 1);
+        v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+        out << option.left(eq).trimmed() + QLatin1String("='") + v + QLatin1Char('\'');
+    }
+    return out.join(QLatin1Char(';'));
 }
 
 QString sourceName(const ConnectionSpec& spec) {

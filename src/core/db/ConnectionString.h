@@ -37,5 +37,9 @@ QString withoutPasswords(const QString& text);
 // driver's string that say where it is (DSN, FILEDSN, Driver, Server, Host,
 // Database), never the rest, which may be a password holding a ";".
 QString sourceName(const ConnectionSpec& spec);
+// PostgreSQL's further options ("key=value" joined by ";") as Qt's driver
+// hands them to libpq: each value between single quotes, a quote and a
+// backslash in it escaped, so a value holding a blank is read whole.
+QString libpqOptions(const QString& options);
 
 } // namespace db

@@ -42,80 +42,83 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
     d->connectionName_ = connectionName;
     if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
 
-    auto failOpen = [&](const QString& what) -> void {
+    // The connection is opened in a scope of its own: the toolkit removes a
+    // connection only once no handle to it is left, or it warns that it is still in use.
+    const QString failure = [&]() -> QString {
+        switch (spec.engine) {
+        case Engine::SQLite: {
+            const QString file = sqliteFile(spec, baseDir);
+            const QString path = file.isEmpty() ? spec.dataSource : file;
+            if (!file.isEmpty()) QDir().mkpath(QFileInfo(file).absolutePath());
+            QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            q.setDatabaseName(path);
+            if (!q.open())
+                return QStringLiteral("Cannot open the database %1: %2").arg(path, q.lastError().text());
+            const QVariant hv = q.driver()->handle();
+            sqlite3* h = nullptr;
+            if (hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0)
+                h = *static_cast<sqlite3* const*>(hv.data());
+            if (!h) return QStringLiteral("The SQLite driver gave no handle");
+            sqlite3_busy_timeout(h, 15000);
+            d->b_ = detail::makeSqliteBackend(h, connectionName);
+            try {
+                if (path != QLatin1String(":memory:")) {
+                    d->b_->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
+                    d->b_->execRaw(QStringLiteral("PRAGMA synchronous=NORMAL"));
+                }
+                // Touch the file so that a database that is not one fails here, not later.
+                d->b_->value(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+            } catch (const Error& e) {
+                d->b_.reset();
+                return QStringLiteral("Cannot open the database %1: %2").arg(path, e.message());
+            }
+            return {};
+        }
+        case Engine::PostgreSQL:
+        case Engine::MySQL:
+        case Engine::ODBC: {
+            const QString driver = spec.engine == Engine::PostgreSQL ? QStringLiteral("QPSQL")
+                                   : spec.engine == Engine::MySQL    ? QStringLiteral("QMYSQL")
+                                                                     : QStringLiteral("QODBC");
+            if (!QSqlDatabase::isDriverAvailable(driver))
+                throw Error(
+                    Error::Kind::Connection,
+                    QStringLiteral("The %1 database driver is not installed").arg(engineName(spec.engine)));
+            QSqlDatabase q = QSqlDatabase::addDatabase(driver, connectionName);
+            if (spec.engine == Engine::ODBC) {
+                q.setDatabaseName(spec.dataSource);
+            } else {
+                q.setHostName(spec.host);
+                if (spec.port) q.setPort(spec.port);
+                q.setDatabaseName(spec.database);
+                q.setUserName(spec.user);
+                q.setPassword(spec.password);
+                const QString options =
+                    spec.engine == Engine::PostgreSQL
+                        ? libpqOptions(withWaitBounds(spec.options, clientSettings(spec.options)))
+                        : withoutReconnect(spec.options);
+                if (!options.isEmpty()) q.setConnectOptions(options);
+            }
+            // The database is named without any password, which the clerk may not
+            // read; the driver's words are cleared of any they repeat.
+            if (!q.open())
+                return QStringLiteral("Cannot connect to the %1 database %2: %3")
+                    .arg(engineName(spec.engine), sourceName(spec), withoutPasswords(q.lastError().text()));
+            d->b_ = detail::makeQtBackend(spec.engine, connectionName);
+            return {};
+        }
+        }
+        return {};
+    }();
+    if (!failure.isEmpty()) {
         {
             QSqlDatabase q = QSqlDatabase::database(connectionName, false);
             q.close();
         }
         QSqlDatabase::removeDatabase(connectionName);
-        throw Error(Error::Kind::Connection, what);
-    };
-
-    switch (spec.engine) {
-    case Engine::SQLite: {
-        const QString file = sqliteFile(spec, baseDir);
-        const QString path = file.isEmpty() ? spec.dataSource : file;
-        if (!file.isEmpty()) QDir().mkpath(QFileInfo(file).absolutePath());
-        QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        q.setDatabaseName(path);
-        if (!q.open())
-            failOpen(QStringLiteral("Cannot open the database %1: %2").arg(path, q.lastError().text()));
-        const QVariant hv = q.driver()->handle();
-        sqlite3* h = nullptr;
-        if (hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0)
-            h = *static_cast<sqlite3* const*>(hv.data());
-        if (!h) failOpen(QStringLiteral("The SQLite driver gave no handle"));
-        sqlite3_busy_timeout(h, 15000);
-        d->b_ = detail::makeSqliteBackend(h, connectionName);
-        try {
-            if (path != QLatin1String(":memory:")) {
-                d->b_->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
-                d->b_->execRaw(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            }
-            // Touch the file so that a database that is not one fails here, not later.
-            d->b_->value(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
-        } catch (const Error& e) {
-            d->b_.reset();
-            failOpen(QStringLiteral("Cannot open the database %1: %2").arg(path, e.message()));
-        }
-        break;
+        throw Error(Error::Kind::Connection, failure);
     }
-    case Engine::PostgreSQL:
-    case Engine::MySQL:
-    case Engine::ODBC: {
-        const QString driver = spec.engine == Engine::PostgreSQL ? QStringLiteral("QPSQL")
-                               : spec.engine == Engine::MySQL    ? QStringLiteral("QMYSQL")
-                                                                 : QStringLiteral("QODBC");
-        if (!QSqlDatabase::isDriverAvailable(driver))
-            throw Error(
-                Error::Kind::Connection,
-                QStringLiteral("The %1 database driver is not installed").arg(engineName(spec.engine)));
-        QSqlDatabase q = QSqlDatabase::addDatabase(driver, connectionName);
-        if (spec.engine == Engine::ODBC) {
-            q.setDatabaseName(spec.dataSource);
-        } else {
-            q.setHostName(spec.host);
-            if (spec.port) q.setPort(spec.port);
-            q.setDatabaseName(spec.database);
-            q.setUserName(spec.user);
-            q.setPassword(spec.password);
-            const QString options = spec.engine == Engine::PostgreSQL
-                                        ? withWaitBounds(spec.options, clientSettings(spec.options))
-                                        : withoutReconnect(spec.options);
-            if (!options.isEmpty()) q.setConnectOptions(options);
-        }
-        // The database is named without any password, which the clerk may not
-        // read; the driver's words are cleared of any they repeat.
-        if (!q.open())
-            failOpen(QStringLiteral("Cannot connect to the %1 database %2: %3")
-                         .arg(engineName(spec.engine),
-                              sourceName(spec),
-                              withoutPasswords(q.lastError().text())));
-        d->b_ = detail::makeQtBackend(spec.engine, connectionName);
-        startSession(*d->b_, spec.engine);
-        break;
-    }
-    }
+    startSession(*d->b_, spec.engine);
     return d;
 }
 
@@ -253,6 +256,7 @@ Result Database::query(const QString& sql, const Params& params) {
     return r;
 }
 Cursor Database::cursor(const QString& sql, const Params& params, Reading reading) {
+    refuseNul(sql, params);
     observe(this, sql, params);
     auto impl = guarded(*b_, engine_, depth_, [&] { return b_->cursor(sql, params, reading); });
     if (engine_ == Engine::PostgreSQL) impl->columns = spelledAsWritten(sql, impl->columns);

@@ -19,8 +19,14 @@ namespace {
 
 // Decimal digits as an amount, rounded half to even to four places: an
 // optional sign, digits 0 to 9 with at most one point, nothing else (blanks
-// around it are taken off by the caller). nullopt on anything else or out of range.
-template <class Char> std::optional<Money> readDecimal(const Char* p, qsizetype n) {
+// around it are taken off by the caller). nullopt on anything else, and on an
+// amount out of range, which sets *outOfRange when given.
+template <class Char>
+std::optional<Money> readDecimal(const Char* p, qsizetype n, bool* outOfRange = nullptr) {
+    auto tooLarge = [&]() -> std::optional<Money> {
+        if (outOfRange) *outOfRange = true;
+        return std::nullopt;
+    };
     auto at = [&](qsizetype i) -> char16_t {
         if constexpr (std::is_same_v<Char, QChar>)
             return p[i].unicode();
@@ -52,7 +58,7 @@ template <class Char> std::optional<Money> readDecimal(const Char* p, qsizetype 
         const int d = c - u'0';
         if (!dot) {
             whole = whole * 10 + d;
-            if (whole > (i128(INT64_MAX) / Money::kScale)) return std::nullopt;
+            if (whole > (i128(INT64_MAX) / Money::kScale)) return tooLarge();
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
             ++fracDigits;
@@ -70,7 +76,7 @@ template <class Char> std::optional<Money> readDecimal(const Char* p, qsizetype 
     i128 units = whole * Money::kScale + frac;
     if (roundDigit > 5 || (roundDigit == 5 && (sticky || (units & 1)))) ++units;
     // The highest amount's fraction can still carry it out of range.
-    if (units > INT64_MAX) return std::nullopt;
+    if (units > INT64_MAX) return tooLarge();
     return Money::fromRaw(int64_t(neg ? -units : units));
 }
 
@@ -95,26 +101,43 @@ std::optional<Money> Money::parse(const QString& textIn) {
     return readDecimal(text.constData(), text.size());
 }
 
+namespace {
+// An amount read, or 0 for a text that is no number; out of range it throws.
+Money inRange(std::optional<Money> m, bool outOfRange) {
+    if (outOfRange) throw std::overflow_error("Overflow");
+    return m.value_or(Money());
+}
+} // namespace
+
 Money Money::fromVariant(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
+    bool outOfRange = false;
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+        return fromInt(v.toLongLong());
     case QMetaType::ULongLong:
+        if (v.toULongLong() > uint64_t(INT64_MAX)) throw std::overflow_error("Overflow");
         return fromInt(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
         // A number the engine holds as a double (SQLite's REAL): its shortest
         // digits, the ones the engine itself writes for it, read as text. An
         // amount of up to 15 significant digits comes back as it was written.
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) throw std::overflow_error("Overflow");
         char buf[400];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v.toDouble(), std::chars_format::fixed);
-        if (r.ec != std::errc()) return {};
-        return readDecimal(buf, r.ptr - buf).value_or(Money());
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+        if (r.ec != std::errc()) throw std::overflow_error("Overflow");
+        const auto m = readDecimal(buf, r.ptr - buf, &outOfRange);
+        return inRange(m, outOfRange);
     }
-    default:
-        return parse(v.toString()).value_or(Money());
+    default: {
+        const QString text = v.toString().trimmed();
+        const auto m = readDecimal(text.constData(), text.size(), &outOfRange);
+        return inRange(m, outOfRange);
+    }
     }
 }
 
@@ -141,8 +164,10 @@ Money Money::fromLeadingNumber(const QString& text) {
             digits.remove(0, 1);
         }
         qsizetype point = digits.indexOf(QLatin1Char('.'));
-        if (point < 0) point = digits.size();
-        else digits.remove(point, 1);
+        if (point < 0)
+            point = digits.size();
+        else
+            digits.remove(point, 1);
         point += shift;
         if (point <= 0)
             digits = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
@@ -160,10 +185,10 @@ Money Money::fromLeadingNumber(const QString& text) {
 QString Money::toString(int decimals) const {
     decimals = std::clamp(decimals, 0, 4);
     const Money r = roundTo(decimals);
-    const int64_t a = r.v_ < 0 ? -r.v_ : r.v_;
-    QString s = QString::number(a / kScale);
+    const uint64_t a = r.v_ < 0 ? 0 - uint64_t(r.v_) : uint64_t(r.v_); // the lowest amount has no opposite
+    QString s = QString::number(a / uint64_t(kScale));
     if (decimals > 0) {
-        QString f = QString::number(a % kScale).rightJustified(4, QLatin1Char('0'));
+        QString f = QString::number(a % uint64_t(kScale)).rightJustified(4, QLatin1Char('0'));
         s += QLatin1Char('.') + f.left(decimals);
     }
     if (r.v_ < 0) s.prepend(QLatin1Char('-'));

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace db {
 
@@ -19,14 +20,20 @@ public:
         m.v_ = units;
         return m;
     }
-    static constexpr Money fromInt(int64_t whole) { return fromRaw(whole * kScale); }
+    // std::overflow_error outside the range, as every other way to an amount.
+    static constexpr Money fromInt(int64_t whole) {
+        int64_t units = 0;
+        if (__builtin_mul_overflow(whole, kScale, &units)) throw std::overflow_error("Overflow");
+        return fromRaw(units);
+    }
     static Money fromDouble(double d);
     // "1234.5", "-0.0001", "1,234.50" are not accepted (no group separator); nullopt on bad text.
     static std::optional<Money> parse(const QString& text);
     // From a database value, digit for digit: an integer, the text of a NUMERIC
     // (PostgreSQL's longer ones), or a double (SQLite's REAL, a shorter NUMERIC)
     // read by its shortest digits, the ones the engine writes for it. Never
-    // through arithmetic on a double. An invalid or out-of-range value reads as 0.
+    // through arithmetic on a double. A value that is no number reads as 0; one
+    // outside the range throws std::overflow_error, never reads as 0 or wrapped.
     static Money fromVariant(const QVariant& v);
     // The leading number of a text as util::leadingNumber reads it ("12.5 kg" is
     // 12.5, "1.5E3" 1500, a text without a number 0), digit for digit.
@@ -40,17 +47,20 @@ public:
     // For binding: exact decimal text.
     QVariant toVariant() const { return QVariant(toString(4)); }
 
-    Money operator+(Money o) const { return fromRaw(v_ + o.v_); }
-    Money operator-(Money o) const { return fromRaw(v_ - o.v_); }
-    Money operator-() const { return fromRaw(-v_); }
-    Money& operator+=(Money o) {
-        v_ += o.v_;
-        return *this;
+    // Sums and differences: std::overflow_error outside the range, never wrapped.
+    Money operator+(Money o) const {
+        int64_t units = 0;
+        if (__builtin_add_overflow(v_, o.v_, &units)) throw std::overflow_error("Overflow");
+        return fromRaw(units);
     }
-    Money& operator-=(Money o) {
-        v_ -= o.v_;
-        return *this;
+    Money operator-(Money o) const {
+        int64_t units = 0;
+        if (__builtin_sub_overflow(v_, o.v_, &units)) throw std::overflow_error("Overflow");
+        return fromRaw(units);
     }
+    Money operator-() const { return Money() - *this; }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     // Price times a quantity or rate, rounded half to even to four decimals. The
     // factor counts by its shortest digits (0.1 is a tenth), the product is exact
     // before the rounding; std::overflow_error outside the range.

@@ -200,6 +200,7 @@ public:
     ~QtBackend() override { close(); }
     void close() override {
         cache_.clear();
+        unreleased_.clear();
         forgetSession();
     }
 
@@ -218,6 +219,7 @@ public:
         // The prepared statements belong to the old session: dropped first,
         // while that session is still the driver's.
         cache_.clear();
+        unreleased_.clear();
         forgetSession();
         if (streaming_) streaming_->abandon();
         QSqlDatabase q = qdb();
@@ -411,10 +413,11 @@ public:
         // the first fetch is no "not there".
         if (q.next()) {
             v = q.value(0);
-            if (v.typeId() == QMetaType::QString && !v.isNull()) v = cell(v, numericColumns(q.record())[0]);
-            else if (v.isNull()) v = QVariant();
-        }
-        else
+            if (v.typeId() == QMetaType::QString && !v.isNull())
+                v = cell(v, numericColumns(q.record())[0]);
+            else if (v.isNull())
+                v = QVariant();
+        } else
             failIfFetchFailed(q, sql);
         q.finish();
         return v;
@@ -550,12 +553,17 @@ public:
         }
         void finish() {
             answer_ = nullptr; // goes with the statement
-            if (b_.streaming_ == this) b_.streaming_ = nullptr;
+            const bool wasStreaming = b_.streaming_ == this;
+            if (wasStreaming) b_.streaming_ = nullptr;
             if (q_.isActive()) q_.finish();
             // The statement is released on the session that prepared it, not
             // later on one made again after a lost connection, where releasing
-            // it would fail and break that session's transaction.
+            // it would fail and break that session's transaction. Releasing it
+            // sends a command, which would end the rows of another cursor still
+            // coming: it then waits until those rows have come.
+            if (b_.streaming_) b_.unreleased_.push_back(std::move(q_));
             q_ = QSqlQuery();
+            if (wasStreaming) b_.unreleased_.clear();
         }
         QtBackend& b_;
         QSqlQuery q_;
@@ -573,6 +581,8 @@ public:
     void drainStreaming() {
         if (streaming_) streaming_->drain();
     }
+    // Statements of closed cursors, released once no cursor's rows are coming.
+    std::vector<QSqlQuery> unreleased_;
 
     std::unique_ptr<CursorImpl> cursor(const QString& sql, const Params& p, Reading reading) override {
         return std::make_unique<QtCursor>(*this, sql, p, reading);

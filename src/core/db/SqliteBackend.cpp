@@ -93,12 +93,20 @@ public:
                 }
                 case QMetaType::QString: {
                     // The parameters outlive the statement's run, and done() drops the bindings.
+                    // A null one is the empty text, as toDbValue writes it for the other engines.
                     const QString& t = *static_cast<const QString*>(v.constData());
-                    rc = sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
+                    rc = t.isNull()
+                             ? sqlite3_bind_text16(s, i + 1, u"", 0, SQLITE_STATIC)
+                             : sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
                     break;
                 }
                 default: {
-                    const QString t = toDbValue(v, Engine::SQLite).toString();
+                    const QVariant dv = toDbValue(v, Engine::SQLite);
+                    if (dv.isNull()) {
+                        rc = sqlite3_bind_null(s, i + 1);
+                        break;
+                    }
+                    const QString t = dv.toString();
                     rc = sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
                 }
                 }

@@ -17,12 +17,20 @@ QVariant toDbValue(const QVariant& v, Engine e) {
     switch (v.typeId()) {
     case QMetaType::Bool:
         return QVariant(v.toBool() ? 1 : 0);
+    // A date or time that is none (a cleared picker) is NULL, never a text.
     case QMetaType::QDate:
-        return QVariant(v.toDate().startOfDay().toString(fmt));
+        return v.toDate().isValid() ? QVariant(v.toDate().startOfDay().toString(fmt)) : QVariant();
     case QMetaType::QDateTime:
-        return QVariant(v.toDateTime().toString(fmt));
+        return v.toDateTime().isValid() ? QVariant(v.toDateTime().toString(fmt)) : QVariant();
     case QMetaType::QTime:
-        return QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+        return v.toTime().isValid() ? QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")))
+                                    : QVariant();
+    case QMetaType::QString:
+        // A missing text (a null QString, an empty box) is the empty text on
+        // every engine, as the stored rows have always held it; a NULL is
+        // asked for by a null QVariant. The drivers would write it as NULL.
+        if (static_cast<const QString*>(v.constData())->isNull()) return QVariant(QStringLiteral(""));
+        return v;
     default:
         return v;
     }

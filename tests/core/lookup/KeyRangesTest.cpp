@@ -93,7 +93,8 @@ TEST(KeyRanges, AKeyThatNamesTheRowsOrdersThemAlone) {
         EXPECT_EQ(listed, whole);
     }
     // Half read, a row comes in past the reader's place and one before it.
-    controls::KeyRanges rows(d, "SELECT Code FROM KrNamed", {}, {"Code"}, controls::KeyRanges::FirstKey::NamesRows);
+    controls::KeyRanges rows(d, "SELECT Code FROM KrNamed", {}, {"Code"},
+                             controls::KeyRanges::FirstKey::NamesRows);
     QStringList listed;
     rows.read(5, [&](const db::Cursor& c) { listed << c.text(0); });
     d.exec("INSERT INTO KrNamed (Code) VALUES ('0'), ('zz')");
@@ -102,6 +103,45 @@ TEST(KeyRanges, AKeyThatNamesTheRowsOrdersThemAlone) {
     EXPECT_EQ(listed.size(), codes.size() + 1);
     EXPECT_EQ(listed.last(), "zz");
     EXPECT_FALSE(listed.contains("0"));
+}
+
+// A key of binary fractions that differ only past the fifteenth digit: each
+// row once, as one statement lists them, whether the key names the rows or not.
+TEST(KeyRanges, AFractionalKeyIsTakenByAllItsDigits) {
+    testsupport::TestDb t;
+    db::Database& d = t.db();
+    d.execScript("CREATE TABLE KrReal (Id INTEGER, K DOUBLE PRECISION)");
+    d.execScript("CREATE TABLE KrRealNamed (K DOUBLE PRECISION NOT NULL PRIMARY KEY)");
+    const double below = 0.99999999999999989;
+    ASSERT_NE(below, 1.0);
+    const std::vector<double> keys = {below, 1, below, 3, 2};
+    for (size_t i = 0; i < keys.size(); ++i)
+        d.exec("INSERT INTO KrReal (Id, K) VALUES (?, ?)", {int(i), keys[i]});
+    for (const double k : {below, 1.0, 2.0, 1.0000000000000002, 3.0})
+        d.exec("INSERT INTO KrRealNamed (K) VALUES (?)", {k});
+    for (const int n : {1, 2, 3, 5}) {
+        SCOPED_TRACE(n);
+        controls::KeyRanges rows(d, "SELECT Id, K FROM KrReal", {}, {"K"});
+        std::vector<double> listed;
+        std::vector<int> ids;
+        int reads = 0;
+        while (!rows.atEnd() && ++reads < 100)
+            rows.read(n, [&](const db::Cursor& c) {
+                ids.push_back(int(c.integer(0)));
+                listed.push_back(c.number(1));
+            });
+        EXPECT_EQ(listed, (std::vector<double>{below, below, 1, 2, 3}));
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4}));
+
+        controls::KeyRanges named(d, "SELECT K FROM KrRealNamed", {}, {"K"},
+                                  controls::KeyRanges::FirstKey::NamesRows);
+        listed.clear();
+        reads = 0;
+        while (!named.atEnd() && ++reads < 100)
+            named.read(n, [&](const db::Cursor& c) { listed.push_back(c.number(0)); });
+        EXPECT_EQ(listed, (std::vector<double>{below, 1, 1.0000000000000002, 2, 3}));
+    }
 }
 
 TEST(KeyRanges, TheSchemaTellsAColumnThatNamesTheRows) {
@@ -115,9 +155,9 @@ TEST(KeyRanges, TheSchemaTellsAColumnThatNamesTheRows) {
         const char* column;
         bool names;
     } cases[] = {
-        {"NrOne", "code", true},    {"NrOne", "Other", false},   {"NrTwo", "Code", false},
+        {"NrOne", "code", true},     {"NrOne", "Other", false},    {"NrTwo", "Code", false},
         {"NrUnique", "Code", false}, // unique, but NULL in any number of rows
-        {"NrUnique", "Must", true},  {"NrAuto", "Id", true},     {"NrAuto", "Name", false},
+        {"NrUnique", "Must", true},  {"NrAuto", "Id", true},       {"NrAuto", "Name", false},
         {"NoTable", "Code", false},  {"NrOne", "NoColumn", false},
     };
     for (const auto& c : cases)

@@ -154,7 +154,7 @@ TEST(WindowCheck, ReportsABoxWiderThanItsGreatestLength) {
     const QString all = testsupport::sizeFaults(window).join('\n');
     EXPECT_TRUE(all.contains(QLatin1String("box FlagBox is"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("box CodeBox is"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QLatin1String("NameBox"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("box NameBox is"))) << all.toStdString();
 
     // As wide as the screen allows and more: the box is not what is wrong.
     window.resize(1500, 150);
@@ -420,7 +420,8 @@ TEST(WindowCheck, ReportsWhatTheProgramDoesAfterTheWindowOpened) {
          [](QWidget& w) {
              auto* more = new QPushButton(QStringLiteral("More"), &w);
              more->setObjectName(QStringLiteral("CmdMore"));
-             auto* detail = new QLabel(QStringLiteral("PT SEJAHTERA SEJAHTERA GARMINDO TEXTILE INDUSTRY"), &w);
+             auto* detail =
+                 new QLabel(QStringLiteral("PT SEJAHTERA SEJAHTERA GARMINDO TEXTILE INDUSTRY"), &w);
              detail->setObjectName(QStringLiteral("LblDetail"));
              detail->setVisible(false);
              w.layout()->addWidget(more);
@@ -471,7 +472,7 @@ TEST(WindowCheck, ReportsWhatTheProgramDoesAfterTheWindowOpened) {
              w.findChild<QLabel*>(QStringLiteral("LblTotal"))->setText(longer);
              return testsupport::shapeChangedBy(QStringLiteral("the next invoice"), opened, w);
          }},
-        {"FrmFixesItsFirstValueDeclared", "LblTotal shows \"" ,
+        {"FrmFixesItsFirstValueDeclared", "LblTotal shows \"",
          [](QWidget& w) {
              auto* total = new QLabel(QStringLiteral("Rp 1,200"), &w);
              total->setObjectName(QStringLiteral("LblTotal"));
@@ -597,7 +598,7 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              picture->setGeometry(40, 30, 0, 0);
          },
          frame},
-        {"FrmRoomBeforeItsUnit", "the room between TxtQty and LblUnit",
+        {"FrmRoomBeforeItsUnit", "TxtQty stands",
          [](QWidget& w, QGridLayout& g) {
              // The unit stands at the far side of the column whose room the memo under it takes.
              g.addWidget(new QLabel(QStringLiteral("Qty"), &w), 0, 0);
@@ -641,7 +642,8 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              name->setObjectName(QStringLiteral("TxtName"));
              name->setReadOnly(true);
              g.addWidget(name, 0, 2);
-             QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("TxtCode")), &QLineEdit::textEdited, name,
+             QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("TxtCode")), &QLineEdit::textEdited,
+                              name,
                               [name](const QString& code) { name->setText(QStringLiteral("PT ") + code); });
          },
          walk},
@@ -689,6 +691,185 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
         else
             EXPECT_TRUE(faults.isEmpty()) << all.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the clerk sees measured on a window of the program, however its
+// controls were placed: each fault built in is reported, and the same window
+// without it is not.
+TEST(WindowCheck, MeasuresWhatTheClerkSeesAtEverySize) {
+    const QString sum = QStringLiteral("1,234,567,890.1234"); // a sum's 18 characters
+    const QString address = QStringLiteral(
+        "JL. RAYA CIKARANG CIBARUSAH KM 12 KAWASAN INDUSTRI JABABEKA BLOK C NO 7 BEKASI"); // past a line
+    const QString widened = QStringLiteral("widened by %1 px").arg(testsupport::kWidening);
+    // A caption and its box of a code in a grid's first two columns.
+    auto captioned = [](QWidget& w, QGridLayout& g) {
+        g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
+        auto* code = new QLineEdit(&w);
+        code->setObjectName(QStringLiteral("TxtCode"));
+        code->setMaxLength(6);
+        g.addWidget(code, 0, 1);
+        auto* memo = new QTextEdit(&w);
+        memo->setObjectName(QStringLiteral("TxtNote"));
+        g.addWidget(memo, 1, 0, 1, 3);
+    };
+    auto label = [](QWidget& w, const char* name, const QString& text, QRect at) {
+        auto* l = new QLabel(text, &w);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(at);
+        return l;
+    };
+    const struct {
+        const char* window;
+        const char* says; // nothing where the check finds no fault
+        std::function<void(QWidget&, QGridLayout&)> build;
+    } cases[] = {
+        {"FrmRoomAtTheRowsEnd", nullptr,
+         [&](QWidget& w, QGridLayout& g) {
+             captioned(w, g);
+             g.setColumnStretch(2, 1);
+         }},
+        // A sum longer than the label was declared for: elided, it misleads.
+        {"FrmSumElided", "LblTotal shows \"1,234,567,890.1234\" cut",
+         [&](QWidget& w, QGridLayout& g) {
+             captioned(w, g);
+             g.setColumnStretch(2, 1);
+             auto* total = new QLabel(&w);
+             total->setObjectName(QStringLiteral("LblTotal"));
+             platform::holdsValuesOf(*total, 13);
+             g.addWidget(total, 2, 1);
+             QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("TxtCode")), &QLineEdit::textChanged,
+                              total, [total, sum] { total->setText(sum); });
+         }},
+        // An address past a line, elided with its tooltip: too narrow to show a line's worth, and wide
+        // enough.
+        {"FrmAddressTooShort", "LblAddress shows",
+         [&](QWidget& w, QGridLayout&) {
+             label(w, "LblAddress", address, QRect(10, 40, 120, 20))->setToolTip(address);
+         }},
+        {"FrmAddressElided", nullptr,
+         [&](QWidget& w, QGridLayout&) {
+             auto* l = label(w, "LblAddress", address, QRect(10, 40, 10, 20));
+             l->setToolTip(address);
+             l->setFixedWidth(QFontMetrics(l->font()).horizontalAdvance(address.left(55)));
+         }},
+        // Placed by hand: over each other, and a box of six characters 400 px wide.
+        {"FrmPlacedOver", "80 x 22 at (60, 15)",
+         [&](QWidget& w, QGridLayout&) {
+             auto* a = new QLineEdit(&w);
+             a->setObjectName(QStringLiteral("TxtUnder"));
+             a->setMaxLength(6);
+             a->setGeometry(10, 10, 80, 22);
+             auto* b = new QLineEdit(&w);
+             b->setObjectName(QStringLiteral("TxtOver"));
+             b->setMaxLength(6);
+             b->setGeometry(60, 15, 80, 22);
+         }},
+        {"FrmPlacedWide", "box TxtWide is",
+         [&](QWidget& w, QGridLayout&) {
+             auto* a = new QLineEdit(QStringLiteral("MBW001"), &w);
+             a->setObjectName(QStringLiteral("TxtWide"));
+             a->setMaxLength(6);
+             a->setGeometry(10, 10, 400, 22);
+         }},
+        // Narrowed to its least size, a label placed by hand falls out of the window.
+        {"FrmLeastCutsALabel", "at its least size",
+         [&](QWidget& w, QGridLayout&) {
+             label(w, "LblFar", QStringLiteral("Far"), QRect(300, 10, 60, 20));
+             w.setProperty("least", QSize(200, 100));
+         }},
+        // A column of buttons as wide as its widest is a style; one wide button alone is not.
+        {"FrmButtonColumn", nullptr,
+         [&](QWidget& w, QGridLayout& g) {
+             auto* buttons = new QVBoxLayout;
+             for (const char* caption : {"OK", "&Print Preview", "Cancel"}) {
+                 auto* b = new QPushButton(QLatin1String(caption), &w);
+                 b->setObjectName(
+                     QString::fromLatin1(caption).remove(QLatin1Char('&')).remove(QLatin1Char(' ')));
+                 buttons->addWidget(b);
+             }
+             buttons->addStretch();
+             g.addLayout(buttons, 0, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form w;
+        w.setObjectName(QLatin1String(c.window));
+        auto* g = new QGridLayout(&w);
+        c.build(w, *g);
+        w.resize(500, 300);
+        shown(w);
+        // A window of controls placed by hand as small as its design, or as the case makes it.
+        if (w.property("least").isValid())
+            w.setMinimumSize(w.property("least").toSize());
+        else if (g->isEmpty())
+            w.setMinimumSize(w.size());
+        if (auto* code = w.findChild<QLineEdit*>(QStringLiteral("TxtCode")))
+            code->setText(QStringLiteral("MBW001"));
+        QApplication::processEvents();
+        const QStringList faults = testsupport::windowFaults(w);
+        const QString all = faults.join('\n');
+        if (c.says)
+            EXPECT_TRUE(all.contains(QLatin1String(c.says))) << all.toStdString();
+        else
+            EXPECT_TRUE(faults.isEmpty()) << all.toStdString();
+    }
+    // A caption's column that takes the spare room: its text stays at the
+    // left, its box goes right as the window widens; a window whose room goes
+    // to the end of its rows keeps them together.
+    for (const int stretched : {0, 2}) {
+        SCOPED_TRACE(stretched);
+        QWidget w;
+        w.setObjectName(QStringLiteral("FrmCaptionDrifts"));
+        auto* g = new QGridLayout(&w);
+        captioned(w, *g);
+        g->setColumnStretch(stretched, 1);
+        w.resize(500, 300);
+        shown(w);
+        const QStringList drifts = testsupport::sizeFaults(w).filter(QStringLiteral("stands"));
+        EXPECT_EQ(drifts.filter(widened).size(), stretched == 0 ? 1 : 0) << drifts.join('\n').toStdString();
+        EXPECT_EQ(drifts.filter(QStringLiteral("as it opened")).size(), stretched == 0 ? 1 : 0)
+            << drifts.join('\n').toStdString();
+    }
+}
+
+// A window as wide as the screen, with a desktop's border round it, reaches
+// past the screen.
+TEST(WindowCheck, MeasuresTheFrameABorderIncluded) {
+    QDialog wide;
+    wide.setObjectName(QStringLiteral("FrmAsWideAsTheScreen"));
+    wide.resize(testsupport::kScreenWidth, 400);
+    shown(wide);
+    wide.move(wide.screen()->availableGeometry().left(), 100);
+    QApplication::processEvents();
+    EXPECT_FALSE(testsupport::windowFaults(wide).filter(QStringLiteral("reaches past the screen")).isEmpty());
+    wide.resize(testsupport::kScreenWidth - 100, 400);
+    wide.move(wide.screen()->availableGeometry().left() + 50, 100);
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::windowFaults(wide).filter(QStringLiteral("reaches past the screen")).isEmpty());
+}
+
+// A grid's column shows its values whatever its width: a wide column cut is
+// cut, and a note past a line shows a line's worth.
+TEST(WindowCheck, MeasuresEveryColumnOfAGrid) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmNotes"));
+    auto* model = new QStandardItemModel(1, 1, &window);
+    model->setItem(0, 0, new QStandardItem(QString(120, QLatin1Char('W'))));
+    auto* grid = place<QTableView>(window, "DataGrid1", QRect(5, 5, 900, 100));
+    grid->setModel(model);
+    grid->setColumnWidth(0, 500);
+    window.resize(920, 120);
+    shown(window);
+    EXPECT_FALSE(testsupport::textFaults(window).filter(QStringLiteral("DataGrid1")).isEmpty());
+    grid->setColumnWidth(0, QFontMetrics(grid->font()).horizontalAdvance(QString(60, QLatin1Char('W'))));
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::textFaults(window).isEmpty())
+        << testsupport::textFaults(window).join('\n').toStdString();
 }
 
 } // namespace

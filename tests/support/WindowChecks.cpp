@@ -563,7 +563,7 @@ QStringList textFaults(QWidget& window) {
     QStringList out;
     TextCheck check(window, out);
     for (auto* w : window.findChildren<QWidget*>()) {
-        if (!seenIn(w, &window)) continue;
+        if (w->window() != &window || !seenIn(w, &window)) continue; // a tooltip is a window of its own
         if (auto* l = qobject_cast<QLabel*>(w))
             check.label(*l);
         else if (auto* e = qobject_cast<QLineEdit*>(w))
@@ -761,10 +761,6 @@ void atOtherSizes(QWidget& window, QStringList& out) {
         });
     else
         tight = neighboursIn(window);
-    if (qEnvironmentVariableIsSet("RUROZI_NEIGHBOURS"))
-        for (const Neighbours& n : tight)
-            qInfo("%s: %s %d px from %s", qPrintable(nameOf(window)), qPrintable(controlName(*n.left)),
-                  n.room, qPrintable(controlName(*n.right)));
     driftFrom(tight, window, sized(QStringLiteral("as it opened")), out);
     const QSize wider = QSize(was.width() + kWidening, was.height()).boundedTo(window.maximumSize());
     if (wider != was)

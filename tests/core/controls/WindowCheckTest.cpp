@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -43,6 +45,27 @@ void shown(QWidget& w) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QApplication::processEvents();
+}
+
+// A caption and its box of a code in a grid's first two columns, a memo under them.
+void captioned(QWidget& w, QGridLayout& g) {
+    g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
+    auto* code = new QLineEdit(&w);
+    code->setObjectName(QStringLiteral("TxtCode"));
+    code->setMaxLength(6);
+    g.addWidget(code, 0, 1);
+    auto* memo = new QTextEdit(&w);
+    memo->setObjectName(QStringLiteral("TxtNote"));
+    g.addWidget(memo, 1, 0, 1, 3);
+}
+
+// The check's faults name what `says`, or there are none where it says nothing.
+void expectSays(const QStringList& faults, const char* says) {
+    const QString all = faults.join('\n');
+    if (says)
+        EXPECT_TRUE(all.contains(QLatin1String(says))) << all.toStdString();
+    else
+        EXPECT_TRUE(faults.isEmpty()) << all.toStdString();
 }
 
 TEST(WindowCheck, ReportsEachKindOfFault) {
@@ -540,6 +563,28 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
         g.addWidget(b, 1, 0);
         QObject::connect(b, &QPushButton::clicked, &w, std::move(act));
     };
+    const QString sum = QStringLiteral("1,234,567,890.1234"); // a sum's 18 characters
+    const QString address = QStringLiteral(
+        "JL. RAYA CIKARANG CIBARUSAH KM 12 KAWASAN INDUSTRI JABABEKA BLOK C NO 7 BEKASI"); // past a line
+    auto label = [](QWidget& w, const char* name, const QString& text, QRect at) {
+        auto* l = new QLabel(text, &w);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(at);
+        return l;
+    };
+    // Measured at every size as the walks measure it: a window of controls
+    // placed by hand as small as its design (or as the case makes it), its
+    // code typed.
+    const Check measured = [](QWidget& w) {
+        if (w.property("least").isValid())
+            w.setMinimumSize(w.property("least").toSize());
+        else if (w.layout()->isEmpty())
+            w.setMinimumSize(w.size());
+        if (auto* code = w.findChild<QLineEdit*>(QStringLiteral("TxtCode")))
+            code->setText(QStringLiteral("MBW001"));
+        QApplication::processEvents();
+        return testsupport::windowFaults(w);
+    };
     const struct {
         const char* window;
         const char* says; // nothing where the check finds no fault
@@ -676,62 +721,12 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              button(w, g, [page] { page->show(); });
          },
          press},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.window);
-        platform::Form w;
-        w.setObjectName(QLatin1String(c.window));
-        auto* g = new QGridLayout(&w);
-        c.build(w, *g);
-        shown(w);
-        const QStringList faults = c.check(w);
-        const QString all = faults.join('\n');
-        if (c.says)
-            EXPECT_TRUE(all.contains(QLatin1String(c.says))) << all.toStdString();
-        else
-            EXPECT_TRUE(faults.isEmpty()) << all.toStdString();
-    }
-}
-
-} // namespace
-
-namespace {
-
-// What the clerk sees measured on a window of the program, however its
-// controls were placed: each fault built in is reported, and the same window
-// without it is not.
-TEST(WindowCheck, MeasuresWhatTheClerkSeesAtEverySize) {
-    const QString sum = QStringLiteral("1,234,567,890.1234"); // a sum's 18 characters
-    const QString address = QStringLiteral(
-        "JL. RAYA CIKARANG CIBARUSAH KM 12 KAWASAN INDUSTRI JABABEKA BLOK C NO 7 BEKASI"); // past a line
-    const QString widened = QStringLiteral("widened by %1 px").arg(testsupport::kWidening);
-    // A caption and its box of a code in a grid's first two columns.
-    auto captioned = [](QWidget& w, QGridLayout& g) {
-        g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
-        auto* code = new QLineEdit(&w);
-        code->setObjectName(QStringLiteral("TxtCode"));
-        code->setMaxLength(6);
-        g.addWidget(code, 0, 1);
-        auto* memo = new QTextEdit(&w);
-        memo->setObjectName(QStringLiteral("TxtNote"));
-        g.addWidget(memo, 1, 0, 1, 3);
-    };
-    auto label = [](QWidget& w, const char* name, const QString& text, QRect at) {
-        auto* l = new QLabel(text, &w);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(at);
-        return l;
-    };
-    const struct {
-        const char* window;
-        const char* says; // nothing where the check finds no fault
-        std::function<void(QWidget&, QGridLayout&)> build;
-    } cases[] = {
         {"FrmRoomAtTheRowsEnd", nullptr,
          [&](QWidget& w, QGridLayout& g) {
              captioned(w, g);
              g.setColumnStretch(2, 1);
-         }},
+         },
+         measured},
         // A sum longer than the label was declared for: elided, it misleads.
         {"FrmSumElided", "LblTotal shows \"1,234,567,890.1234\" cut",
          [&](QWidget& w, QGridLayout& g) {
@@ -743,19 +738,22 @@ TEST(WindowCheck, MeasuresWhatTheClerkSeesAtEverySize) {
              g.addWidget(total, 2, 1);
              QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("TxtCode")), &QLineEdit::textChanged,
                               total, [total, sum] { total->setText(sum); });
-         }},
+         },
+         measured},
         // An address past a line, elided with its tooltip: too narrow to show a line's worth, and wide
         // enough.
         {"FrmAddressTooShort", "LblAddress shows",
          [&](QWidget& w, QGridLayout&) {
              label(w, "LblAddress", address, QRect(10, 40, 120, 20))->setToolTip(address);
-         }},
+         },
+         measured},
         {"FrmAddressElided", nullptr,
          [&](QWidget& w, QGridLayout&) {
              auto* l = label(w, "LblAddress", address, QRect(10, 40, 10, 20));
              l->setToolTip(address);
              l->setFixedWidth(QFontMetrics(l->font()).horizontalAdvance(address.left(55)));
-         }},
+         },
+         measured},
         // Placed by hand: over each other, and a box of six characters 400 px wide.
         {"FrmPlacedOver", "80 x 22 at (60, 15)",
          [&](QWidget& w, QGridLayout&) {
@@ -767,20 +765,23 @@ TEST(WindowCheck, MeasuresWhatTheClerkSeesAtEverySize) {
              b->setObjectName(QStringLiteral("TxtOver"));
              b->setMaxLength(6);
              b->setGeometry(60, 15, 80, 22);
-         }},
+         },
+         measured},
         {"FrmPlacedWide", "box TxtWide is",
          [&](QWidget& w, QGridLayout&) {
              auto* a = new QLineEdit(QStringLiteral("MBW001"), &w);
              a->setObjectName(QStringLiteral("TxtWide"));
              a->setMaxLength(6);
              a->setGeometry(10, 10, 400, 22);
-         }},
+         },
+         measured},
         // Narrowed to its least size, a label placed by hand falls out of the window.
         {"FrmLeastCutsALabel", "at its least size",
          [&](QWidget& w, QGridLayout&) {
              label(w, "LblFar", QStringLiteral("Far"), QRect(300, 10, 60, 20));
              w.setProperty("least", QSize(200, 100));
-         }},
+         },
+         measured},
         // A column of buttons as wide as its widest is a style; one wide button alone is not.
         {"FrmButtonColumn", nullptr,
          [&](QWidget& w, QGridLayout& g) {
@@ -793,7 +794,8 @@ TEST(WindowCheck, MeasuresWhatTheClerkSeesAtEverySize) {
              }
              buttons->addStretch();
              g.addLayout(buttons, 0, 0);
-         }},
+         },
+         measured},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -801,23 +803,21 @@ TEST(WindowCheck, MeasuresWhatTheClerkSeesAtEverySize) {
         w.setObjectName(QLatin1String(c.window));
         auto* g = new QGridLayout(&w);
         c.build(w, *g);
-        w.resize(500, 300);
+        if (g->isEmpty()) w.resize(500, 300); // room for what is placed by hand
         shown(w);
-        // A window of controls placed by hand as small as its design, or as the case makes it.
-        if (w.property("least").isValid())
-            w.setMinimumSize(w.property("least").toSize());
-        else if (g->isEmpty())
-            w.setMinimumSize(w.size());
-        if (auto* code = w.findChild<QLineEdit*>(QStringLiteral("TxtCode")))
-            code->setText(QStringLiteral("MBW001"));
-        QApplication::processEvents();
-        const QStringList faults = testsupport::windowFaults(w);
-        const QString all = faults.join('\n');
-        if (c.says)
-            EXPECT_TRUE(all.contains(QLatin1String(c.says))) << all.toStdString();
-        else
-            EXPECT_TRUE(faults.isEmpty()) << all.toStdString();
+        const QStringList faults = c.check(w);
+        expectSays(faults, c.says);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A caption keeps its distance to its box whatever the window's size, or the
+// check tells how far it went, as the window opened and widened.
+TEST(WindowCheck, MeasuresACaptionsRoomAsTheWindowWidens) {
+    const QString widened = QStringLiteral("widened by %1 px").arg(testsupport::kWidening);
     // A caption's column that takes the spare room: its text stays at the
     // left, its box goes right as the window widens; a window whose room goes
     // to the end of its rows keeps them together.

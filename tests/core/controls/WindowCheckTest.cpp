@@ -566,6 +566,14 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
     const QString sum = QStringLiteral("1,234,567,890.1234"); // a sum's 18 characters
     const QString address = QStringLiteral(
         "JL. RAYA CIKARANG CIBARUSAH KM 12 KAWASAN INDUSTRI JABABEKA BLOK C NO 7 BEKASI"); // past a line
+    // A box of a six-character code placed by hand.
+    auto placedCode = [](QWidget& w, const char* name, QRect at) {
+        auto* e = new QLineEdit(&w);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(6);
+        e->setGeometry(at);
+        return e;
+    };
     auto label = [](QWidget& w, const char* name, const QString& text, QRect at) {
         auto* l = new QLabel(text, &w);
         l->setObjectName(QLatin1String(name));
@@ -757,22 +765,13 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
         // Placed by hand: over each other, and a box of six characters 400 px wide.
         {"FrmPlacedOver", "80 x 22 at (60, 15)",
          [&](QWidget& w, QGridLayout&) {
-             auto* a = new QLineEdit(&w);
-             a->setObjectName(QStringLiteral("TxtUnder"));
-             a->setMaxLength(6);
-             a->setGeometry(10, 10, 80, 22);
-             auto* b = new QLineEdit(&w);
-             b->setObjectName(QStringLiteral("TxtOver"));
-             b->setMaxLength(6);
-             b->setGeometry(60, 15, 80, 22);
+             placedCode(w, "TxtUnder", QRect(10, 10, 80, 22));
+             placedCode(w, "TxtOver", QRect(60, 15, 80, 22));
          },
          measured},
         {"FrmPlacedWide", "box TxtWide is",
          [&](QWidget& w, QGridLayout&) {
-             auto* a = new QLineEdit(QStringLiteral("MBW001"), &w);
-             a->setObjectName(QStringLiteral("TxtWide"));
-             a->setMaxLength(6);
-             a->setGeometry(10, 10, 400, 22);
+             placedCode(w, "TxtWide", QRect(10, 10, 400, 22))->setText(QStringLiteral("MBW001"));
          },
          measured},
         // Narrowed to its least size, a label placed by hand falls out of the window.

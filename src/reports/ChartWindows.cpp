@@ -9,9 +9,9 @@
 #include "reports/ReportEngine.h"
 #include "reports/private/MonitorWidgets_p.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -24,10 +24,97 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace reports {
+
+namespace {
+
+// The categories under the bars, in a form the room under the plot lets each
+// be read whole: all of them across; else those of more than a word broken
+// into lines ("Jan" over "2013"); else all turned upright; else every step-th
+// one turned, the least step that gives them room. Chosen again whenever the
+// plot changes size, as the clerk sizes the window.
+class CategoryLabels : public QObject {
+public:
+    CategoryLabels(QChart* chart, QCategoryAxis* axis, QStringList categories)
+        : QObject(chart), axis_(axis), categories_(std::move(categories)) {
+        show(Form::Across, 1);
+        connect(chart, &QChart::plotAreaChanged, this, &CategoryLabels::fit);
+    }
+
+private:
+    enum class Form { Across, Lines, Turned };
+
+    // Qt Charts gives each label of the axis an equal share of its width
+    // (the share of one more past the last) less a padding on either side,
+    // and cuts a label that needs more.
+    static constexpr double kPadding = 4;
+    static constexpr double kSlack = 2; // rounding, and the axis a little narrower than the plot
+
+    // A label's size as the chart draws it: rich text in a page of half a
+    // pixel's margin.
+    QSizeF drawn(const QString& html) const {
+        QTextDocument doc;
+        doc.setDocumentMargin(0.5);
+        doc.setDefaultFont(axis_->labelsFont());
+        doc.setHtml(html);
+        return doc.size();
+    }
+    QString html(const QString& text, Form form) const {
+        QString h = text.toHtmlEscaped();
+        if (form == Form::Lines)
+            h = QStringLiteral("<div align=\"center\">") +
+                h.replace(QLatin1Char(' '), QStringLiteral("<br>")) + QStringLiteral("</div>");
+        return h;
+    }
+    double widest(Form form) const {
+        double w = 0;
+        for (const QString& c : categories_)
+            w = std::max(w,
+                         form == Form::Turned ? drawn(html(c, form)).height() : drawn(html(c, form)).width());
+        return w;
+    }
+
+    void fit(const QRectF& plot) {
+        const qsizetype n = categories_.size();
+        if (n == 0 || plot.width() <= 0) return;
+        auto room = [&](qsizetype labels) {
+            return plot.width() / double(labels + 1) - 2 * kPadding - kSlack;
+        };
+        auto words = [](const QString& c) { return c.contains(QLatin1Char(' ')); };
+        if (widest(Form::Across) <= room(n)) return show(Form::Across, 1);
+        if (std::any_of(categories_.begin(), categories_.end(), words) && widest(Form::Lines) <= room(n))
+            return show(Form::Lines, 1);
+        const double need = widest(Form::Turned);
+        int step = 1;
+        while (step < n && need > room((n + step - 1) / step))
+            ++step;
+        show(Form::Turned, step);
+    }
+
+    void show(Form form, int step) {
+        if (form == form_ && step == step_) return;
+        form_ = form;
+        step_ = step;
+        for (const QString& l : axis_->categoriesLabels())
+            axis_->remove(l);
+        // Each label stands under its own bar: a category's range ends at its bar.
+        for (qsizetype i = 0; i < categories_.size(); i += step)
+            axis_->append(html(categories_[i], form), double(i));
+        axis_->setLabelsAngle(form == Form::Turned ? -90 : 0);
+    }
+
+    QCategoryAxis* axis_;
+    QStringList categories_;
+    Form form_ = Form::Across;
+    int step_ = 0;
+};
+
+} // namespace
 
 void drawChart(QChartView* view, const ChartData& data, double axisMax) {
     auto* chart = new QChart;
@@ -43,8 +130,13 @@ void drawChart(QChartView* view, const ChartData& data, double axisMax) {
         bars->append(set);
     }
     chart->addSeries(bars);
-    auto* x = new QBarCategoryAxis(chart);
-    x->append(data.categories);
+    // A bar stands at its category's index; the axis runs half a bar past
+    // the first and the last.
+    auto* x = new QCategoryAxis(chart);
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setGridLineVisible(false);
+    x->setStartValue(-0.5);
+    x->setRange(-0.5, std::max<double>(0.5, double(data.categories.size()) - 0.5));
     auto* y = new QValueAxis(chart);
     const AxisSteps steps = axisSteps(axisMax > 0 ? axisMax : data.maxValue());
     y->setRange(0, steps.top);
@@ -56,6 +148,7 @@ void drawChart(QChartView* view, const ChartData& data, double axisMax) {
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
     bars->attachAxis(y);
+    new CategoryLabels(chart, x, data.categories);
     chart->legend()->setAlignment(Qt::AlignRight);
     QChart* old = view->chart();
     view->setChart(chart);

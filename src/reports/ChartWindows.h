@@ -18,7 +18,9 @@ namespace reports {
 
 // Fills a chart view with bars for the data (one set per series), its value
 // axis in the round steps of axisSteps up to axisMax, or where none is given
-// up to the data's highest value.
+// up to the data's highest value. Each category is labelled under its bar in
+// a form the chart's room lets be read whole (across, in lines, turned, or
+// only every few bars), chosen again as the view is sized.
 void drawChart(QChartView* view, const ChartData& data, double axisMax = -1);
 // The widget on a page of its own (scaled to fit, keeping its shape).
 bool printWidget(QWidget* w, QPagedPaintDevice& device);

@@ -1,8 +1,13 @@
 // The chart figures from the database, and the chart windows that draw and print them.
 #include "AppTest.h"
+#include "ChartLabels.h"
 #include "reports/ChartWindows.h"
 #include "reports/Charts.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -12,6 +17,8 @@
 #include <QLabel>
 #include <QPdfWriter>
 #include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
 
 using testsupport::AppTest;
 
@@ -196,6 +203,165 @@ TEST_F(ChartTest, ChartWindowsDrawAndPrint) {
         EXPECT_TRUE(y->printTo(w));
     }
     EXPECT_GT(QFileInfo(pdf2).size(), 1000);
+}
+
+// The chart windows' texts, measured as drawn, are whole wherever the clerk
+// sizes the window: at its opening size, at its least size and at widths
+// between, for a year by month, a month by day and longer periods.
+TEST_F(ChartTest, EveryChartTextIsDrawnWholeFromTheLeastSizeUp) {
+    db().exec("INSERT INTO Wilayah (KdWil, Wilayah) VALUES ('00', 'Semua'), ('01', 'JAKARTA')");
+    db().exec("INSERT INTO SProduct (ProductID, Type) VALUES ('P1', 1)");
+    customer(1, "C1", "01");
+    // The widest figures the value axis shows ("8,000,000").
+    order("SO1", 1, QDateTime(QDate(2013, 12, 20), QTime(9, 0)), 7400000);
+    auto sizesOf = [](QWidget* w) {
+        std::vector<QSize> sizes{w->size(), w->minimumSize(), {w->minimumWidth(), w->height()}};
+        for (int width = w->minimumWidth() + 20; width <= 1366; width += 20) // up to the screen's width
+            sizes.emplace_back(width, w->minimumHeight());
+        return sizes;
+    };
+    // The bottom axis's labels drawn, each as the category it names.
+    auto categoriesDrawn = [](QChartView* view, const QStringList& categories) {
+        QStringList drawn;
+        for (const testsupport::ChartText& t : testsupport::chartTexts(*view)) {
+            const QString text = QString(t.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            if (t.shown && categories.contains(text)) drawn << text;
+        }
+        return drawn;
+    };
+    auto walkSizes = [&](QWidget* w, QChartView* view, const QStringList& categories, bool everyOne) {
+        showOnScreen(w);
+        for (const QSize& s : sizesOf(w)) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2").arg(s.width()).arg(s.height()).toStdString());
+            w->resize(s);
+            QCoreApplication::processEvents();
+            const QStringList faults = testsupport::chartFaults(*w);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            const QStringList drawn = categoriesDrawn(view, categories);
+            ASSERT_FALSE(drawn.isEmpty());
+            EXPECT_EQ(drawn.first(), categories.first());
+            if (everyOne) {
+                EXPECT_EQ(drawn, categories);
+            }
+        }
+    };
+    struct Case {
+        const char* caption;
+        QDate from, to;
+        bool everyOne; // each category labelled at every size
+    };
+    const Case cases[] = {
+        {"Grafik Sales Order", QDate(2013, 1, 1), QDate(2013, 12, 31), true},   // a year by month
+        {"Grafik Sales Order", QDate(2013, 12, 1), QDate(2013, 12, 31), false}, // a month by day
+        {"Grafik Sales Order", QDate(2013, 11, 15), QDate(2013, 12, 15), false},
+        {"Grafik Sales Order", QDate(2011, 7, 1), QDate(2013, 12, 31), false}, // thirty months
+        {"Grafik Penjualan", QDate(2013, 1, 1), QDate(2013, 12, 31), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 - %3")
+                .arg(QLatin1String(c.caption), c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate))
+                .toStdString());
+        windows().form(QStringLiteral("FrmGrafik"))->presetCaption(QLatin1String(c.caption));
+        auto* g = qobject_cast<reports::FrmGrafik*>(open(QStringLiteral("FrmGrafik")));
+        ASSERT_NE(g, nullptr);
+        control<QComboBox>(g, "CmbWilayah")->setCurrentIndex(1);
+        control<QDateTimeEdit>(g, "DTPicker1")->setDate(c.from);
+        control<QDateTimeEdit>(g, "DTPicker2")->setDate(c.to);
+        click(g, "CmdTampilkan");
+        walkSizes(g, control<QChartView>(g, "CRView"), g->shown().categories, c.everyOne);
+        g->forceUnload();
+    }
+    auto* y = qobject_cast<reports::Frm_Grafik*>(open(QStringLiteral("Frm_Grafik")));
+    ASSERT_NE(y, nullptr);
+    walkSizes(y, control<QChartView>(y, "ChartWE"), y->shown().categories, true);
+}
+
+// The measure finds each way a chart draws a text less than whole, and
+// passes the texts it draws whole.
+TEST(ChartLabels, FindsTextsElidedLeftOutOverAnotherOrCut) {
+    struct Case {
+        const char* what;
+        std::function<QAbstractAxis*()> axis;
+        int bars;
+        QSize size;
+        QStringList faults; // a part of each fault expected, in order
+    };
+    const auto categories = [](int n) {
+        QStringList c;
+        for (int i = 1; i <= n; ++i)
+            c << QStringLiteral("%1/12").arg(i, 2, 10, QLatin1Char('0'));
+        return c;
+    };
+    const Case cases[] = {
+        {"whole", [] { return new QBarCategoryAxis; }, 2, {640, 480}, {}},
+        {"elided",
+         [] {
+             auto* a = new QBarCategoryAxis;
+             a->append({QStringLiteral("Januari 2013"), QStringLiteral("Februari 2013")});
+             return a;
+         },
+         2,
+         {200, 300},
+         {"shows \"J", "elided"}},
+        {"left out",
+         [&] {
+             auto* a = new QBarCategoryAxis;
+             a->append(categories(31));
+             return a;
+         },
+         31,
+         {400, 300},
+         {"leaves out a label"}},
+        {"over its neighbour",
+         [] {
+             auto* a = new QCategoryAxis;
+             a->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+             a->setStartValue(-0.5);
+             a->append(QStringLiteral("Sabtu"), 0);
+             a->append(QStringLiteral("Minggu"), 0.05);
+             a->setRange(-0.5, 1.5);
+             return a;
+         },
+         2,
+         {640, 480},
+         {"over \"Sabtu\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.setObjectName(QStringLiteral("Host"));
+        auto* view = new QChartView(&window);
+        view->setObjectName(QStringLiteral("Fixture"));
+        (new QVBoxLayout(&window))->addWidget(view);
+        auto* chart = view->chart();
+        chart->setTitle(QStringLiteral("Fixture"));
+        auto* bars = new QBarSeries;
+        auto* set = new QBarSet(QStringLiteral("Cones"));
+        for (int i = 0; i < c.bars; ++i)
+            *set << i + 1;
+        bars->append(set);
+        chart->addSeries(bars);
+        QAbstractAxis* x = c.axis();
+        chart->addAxis(x, Qt::AlignBottom);
+        bars->attachAxis(x);
+        window.resize(c.size);
+        window.show();
+        QCoreApplication::processEvents();
+        const QStringList faults = testsupport::chartFaults(window);
+        if (c.faults.isEmpty()) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        }
+        for (const QString& f : c.faults)
+            EXPECT_TRUE(faults.join(QLatin1Char('\n')).contains(f)) << f.toStdString() << " not among\n"
+                                                                    << faults.join('\n').toStdString();
+        if (c.faults.isEmpty()) {
+            // A text past the edge of the view is cut, however whole its lines.
+            view->scene()->addText(QStringLiteral("Keluar"))->setPos(view->mapToScene(-20, 10));
+            EXPECT_EQ(testsupport::chartFaults(window).join('\n').toStdString(),
+                      "Host: chart Fixture shows \"Keluar\" cut by the edge of the chart");
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "WindowChecks.h"
 
+#include "ChartLabels.h"
 #include "Declarations.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
@@ -587,6 +588,8 @@ QStringList textFaults(QWidget& window) {
                     if (!tr->isColumnHidden(c)) check.lineUp(*tr, c);
         }
     }
+    // A chart's title, axis labels and legend, as the chart drew them.
+    out << chartFaults(window);
     return out;
 }
 

@@ -72,7 +72,8 @@ QStringList windowFaults(QWidget& window);
 // down's choice, a group's or a tab's title, a list entry or a grid's heading
 // or value (of the rows in sight) wider or taller than the area it is drawn
 // in at its own font, that area clipped by the boxes around it and the
-// window's edge; a list whose entries are laid out in columns (by tabs or runs
+// window's edge; a chart's title, axis label or legend entry not drawn whole
+// (chartFaults); a list whose entries are laid out in columns (by tabs or runs
 // of spaces) whose columns do not line up. Every text shows whole but one
 // longer than kLongestOneLine: that shows at least its first kLongestOneLine
 // characters (a box scrolls it, a label elides it with the whole as its

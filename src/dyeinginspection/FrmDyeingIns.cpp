@@ -22,7 +22,6 @@ void FrmDyeingIns::onLoad() {
         c->setObjectName(QLatin1String(name));
         c->setEditable(false); // only listed entries can be chosen
         c->addItem(QString());
-        c->setMinimumWidth(110);
         return c;
     };
     auto quantity = [&](const char* name) {

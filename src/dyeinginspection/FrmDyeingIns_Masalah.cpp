@@ -26,7 +26,6 @@ void FrmDyeingIns_Masalah::onLoad() {
             Cmb_Pilih->setEditable(true);
             Cmb_Pilih->setInsertPolicy(QComboBox::NoInsert);
             Cmb_Pilih->addItems(defectKindNames());
-            Cmb_Pilih->setMinimumWidth(260);
             Cmb_Pilih->setEditText(kKindPrompt);
             Txt_Ket = new QLineEdit(this);
             Txt_Ket->setObjectName(QStringLiteral("Txt_Ket"));

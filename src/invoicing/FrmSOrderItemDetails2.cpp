@@ -69,7 +69,7 @@ void FrmSOrderItemDetails2::onLoad() {
     for (const auto& h : holds)
         core::holdsColumn(*h.box, QLatin1String(h.table), QLatin1String(h.column));
     platform::holdsFigure(*TxtUnitPrice, platform::Figure::Amount); // the line's price
-    platform::holdsValuesOf(*TxtNote, platform::kLongestCode); // a note of the special colour, not stored
+    platform::holdsValuesOf(*TxtNote, platform::kLongestLine); // a note of the special colour, not stored
     g->addWidget(new QLabel(QStringLiteral("Quantity Delivered"), this), 1, 0);
     g->addWidget(TxtQuantity, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Unit Price"), this), 2, 0);

@@ -646,7 +646,7 @@ void FrmSOrderItemDetailsInv::onLoad() {
                         {TxtStock, "SProduct", "Quantity"},
                         {TxtQuanInOrder, "SProduct", "QuantityInOrder"},
                         {TxtReady, "SProduct", "Quantity"}});
-    platform::holdsValuesOf(*TxtNote, platform::kLongestCode); // a note of the special colour, not stored
+    platform::holdsValuesOf(*TxtNote, platform::kLongestLine); // a note of the special colour, not stored
     CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     auto* CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
     auto* commands = new QHBoxLayout;

@@ -76,7 +76,6 @@ void FrmProdctionActivUPdate::buildControls() {
         c->setObjectName(QLatin1String(name));
         c->setEditable(false); // only listed codes can be chosen
         c->addItem(QString());
-        c->setMinimumWidth(110);
         return c;
     };
     auto picker = [&](const char* name) { return planning::datePicker(this, name, ctx_.clock); };

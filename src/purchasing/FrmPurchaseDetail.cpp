@@ -79,7 +79,6 @@ void FrmPurchaseDetail::build() {
     f->addWidget(Opt_ppn, r, 0);
     f->addWidget(Opt_Nonppn, r, 1);
     f->setRowStretch(r + 1, 1); // the boxes stand at the frame's top, as tall as the list beside it is
-    TxtNmBarang->setMinimumWidth(platform::twipsToPixels(3600));
 
     CmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     CmdCancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");

@@ -136,11 +136,6 @@ void FrmPurchaseOrder::build() {
     g->addWidget(CmdDetail, 6, 1);
     g->addWidget(Frame1, 7, 0, 1, 6);
     g->setColumnStretch(5, 1);
-    TxtOrderID->setMinimumWidth(
-        TxtOrderID->fontMetrics().horizontalAdvance(QStringLiteral("000-000000WWWW")));
-    TxtPbb->setMinimumWidth(TxtPbb->fontMetrics().horizontalAdvance(QStringLiteral("WWW000-00-00WW")));
-    LblKet->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    LblKet->setMinimumWidth(platform::twipsToPixels(3000));
     resize(platform::twipsToPixels(11000), platform::twipsToPixels(8000));
 
     model_ = new PurchaseGridModel(this);

@@ -26,7 +26,7 @@ void FrmSupplierDeliv::onLoad() {
     top->addWidget(new QLabel(QStringLiteral("Order ID"), this));
     Combo1 = named(new QComboBox(this), "Combo1");
     Combo1->setEditable(true);
-    Combo1->setMinimumWidth(180);
+    core::holdsColumn(*Combo1, QStringLiteral("PurchaseDetail"), QStringLiteral("OrderID"));
     top->addWidget(Combo1);
     auto* update = named(new QPushButton(QStringLiteral("&Update"), this), "CmdUpdate");
     top->addWidget(update);
@@ -90,7 +90,8 @@ void FrmSupplierDelivDetail::onLoad() {
     g->addWidget(TxtQuanOnHand, 1, 1);
     // A purchase-order line names no inventory item: the user says which one receives it.
     CboItem = named(new QComboBox(this), "CboItem");
-    CboItem->setMinimumWidth(260);
+    // An item's ID and description: "ID - Description".
+    platform::holdsValuesOf(*CboItem, 6 + 3 + 100);
     g->addWidget(new QLabel(QStringLiteral("Inventory Item"), this), 2, 0);
     g->addWidget(CboItem, 2, 1);
     auto* okButton = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");

@@ -131,8 +131,7 @@ void OrderItemWindow::build() {
     g->addWidget(Frame1, 7, 0, 1, 5);
 
     // The order number box holds a whole number ("SO/yymmdd-nnn" and longer prefixes).
-    TxtOrderID->setMinimumWidth(
-        TxtOrderID->fontMetrics().horizontalAdvance(QStringLiteral("WWW/000000-0000")));
+    platform::holdsValuesOf(*TxtOrderID, 15);
     // What the labels show, whichever order: the caption reads "Customer ID" or
     // "CustomerID" as the window works, the customer's company beside it, the
     // lines' total as a plain number, and the hidden count of lines.

@@ -1,6 +1,7 @@
 #include "controls/Holds.h"
 
 #include "db/Schema.h"
+#include "platform/ControlWidths.h"
 
 #include <QWidget>
 #include <stdexcept>
@@ -9,8 +10,6 @@ namespace core {
 
 namespace {
 
-// A text column of no greatest length: a line of a code or a name.
-constexpr int kUnbounded = 50;
 // A memo: long text.
 constexpr int kMemo = 255;
 
@@ -33,7 +32,7 @@ void holdsColumn(QWidget& control, const QString& table, const QString& column) 
     switch (c->type) {
     case db::ColumnType::Code:
     case db::ColumnType::ExactText:
-        platform::holdsValuesOf(control, c->length > 0 ? c->length : kUnbounded);
+        platform::holdsValuesOf(control, c->length > 0 ? c->length : platform::kLongestLine);
         return;
     case db::ColumnType::Memo:
     case db::ColumnType::Blob:

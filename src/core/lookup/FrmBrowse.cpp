@@ -38,7 +38,7 @@ void FrmBrowse::onLoad() {
     Label2->setBuddy(Text2);
     // A pattern of a code or of a description, of whichever table the request lists.
     for (QLineEdit* e : {Text1, Text2})
-        platform::holdsValuesOf(*e, platform::kLongestCode);
+        platform::holdsValuesOf(*e, platform::kLongestLine);
     Label3 = new QLabel(QStringLiteral("Number                     PO"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setVisible(false);

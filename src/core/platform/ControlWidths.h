@@ -19,9 +19,10 @@ class QTableView;
 
 namespace platform {
 
-// The most characters a box may take and still be a box of a code; a box
-// that takes more holds long text and shares the spare room of its row.
-constexpr int kLongestCode = 50;
+// The longest text a control shows on one line of its own width, in
+// characters (a code, a name); a control that holds more holds long text and
+// shares the spare room of its row.
+constexpr int kLongestLine = 50;
 
 // The width of one character of a code (capitals and digits), on average, in the font.
 qreal codeCharacter(const QFont& font);
@@ -31,7 +32,6 @@ qreal codeCharacter(const QFont& font);
 int lengthNeed(const QLineEdit& box, int length);
 // The width a one-line box needs to show a text `text` px wide.
 int boxNeed(const QLineEdit& box, int text);
-
 
 // The kinds of value a grid's column takes.
 enum class ValueKind {

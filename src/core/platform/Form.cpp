@@ -37,9 +37,7 @@ int pixelsToTwips(int pixels) {
 
 int widthForTitle(const QString& title) {
     if (title.isEmpty()) return 0;
-    // The icon and its margins, and three system buttons of 46 px.
-    constexpr int kRoom = 16 + 2 * 8 + 3 * 46;
-    return QFontMetrics(QGuiApplication::font()).horizontalAdvance(title) + kRoom;
+    return QFontMetrics(QGuiApplication::font()).horizontalAdvance(title) + kTitleBarRoom;
 }
 
 QRect twipsRect(int left, int top, int width, int height) {
@@ -314,15 +312,6 @@ bool Form::event(QEvent* e) {
                 this, [] { return QStringLiteral("Close"); }, [&] { closeEvent(c); }))
             c->ignore();
         return true;
-    }
-    case QEvent::Show: {
-        const bool done = QDialog::event(e);
-        // Its first showing: the frame the platform gave it is known now.
-        if (!placed_ && !e->spontaneous()) {
-            placed_ = true;
-            keepWhollyOnScreen(*this);
-        }
-        return done;
     }
     default:
         return QDialog::event(e);

@@ -149,7 +149,6 @@ private:
     bool loading_ = false;
     bool unloaded_ = false;
     bool shaped_ = false;
-    bool placed_ = false;
     std::optional<QString> caption_;
     std::optional<int> widthTwips_;
     std::optional<int> heightTwips_;

@@ -26,11 +26,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStackedLayout>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
@@ -50,19 +50,15 @@ namespace {
 const char* const kLength = "rurozi_valueLength";     // holdsValuesOf: characters
 const char* const kFigure = "rurozi_valueFigure";     // holdsFigure: its widest value
 const char* const kShown = "rurozi_showsStart";       // the box shows a program's value from its start
-const char* const kBar = "rurozi_figureBar";           // drawsFigureByLength
+const char* const kBar = "rurozi_figureBar";          // drawsFigureByLength
 const char* const kDesigned = "rurozi_designedWidth"; // a width its window gave it beyond its job
 const char* const kLeastWidth = "rurozi_leastWidth";  // a grid's least width, once its window opened
 
-// Where the frame of a window is not known yet (not shown, or a platform that
-// draws none), a title bar is assumed above it.
-constexpr int kTitleBar = 30;
 // A value label that was declared nothing and opens empty: this many characters.
 constexpr int kValueLabel = 20;
-// A grid's least width: this many columns of the header's default width; its
-// least height this many rows under its heading. A smaller window scrolls it.
+// A grid's least width: this many columns of the header's default width. A
+// smaller window scrolls it.
 constexpr int kFewColumns = 3;
-constexpr int kFewRows = 5;
 
 // A part of a control made of several (a grid's bars, header and corner, a
 // spin box's or a drop-down's line, a tab bar's arrows, a calendar): sized
@@ -137,7 +133,7 @@ bool maximised(const QWidget& window) {
 QMargins frameOf(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
-    if (!window.isWindow() || frame == inner) return QMargins(0, kTitleBar, 0, 0);
+    if (!window.isWindow() || frame == inner) return QMargins(0, kTitleBarHeight, 0, 0);
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
 }
@@ -156,7 +152,7 @@ int declaredTextWidth(const QWidget& w, int length) {
         return int(std::ceil(QFontMetricsF(w.font()).horizontalAdvance(figure))) + 2;
     if (length <= 0) return 0;
     // A twentieth more than the average, for a value of wide letters, as a box of a code has.
-    return int(std::ceil(std::min(length, kLongestCode) * codeCharacter(w.font()) * 1.05));
+    return int(std::ceil(std::min(length, kLongestLine) * codeCharacter(w.font()) * 1.05));
 }
 
 // Fixes the control's width to its job: a control that takes the spare room
@@ -170,7 +166,6 @@ void fixWidth(QWidget& w, int job, bool grows) {
     if (grows) {
         w.setMinimumWidth(job);
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
-        policy.setHorizontalStretch(std::max<int>(policy.horizontalStretch(), 1));
         w.setSizePolicy(policy);
     } else {
         w.setFixedWidth(job);
@@ -300,7 +295,10 @@ bool widgetGrows(const QWidget& w, int stretch) {
     if (w.isHidden() && !w.sizePolicy().retainSizeWhenHidden()) return false;
     if (w.maximumWidth() <= w.minimumWidth()) return false; // fixed at its job
     const QSizePolicy p = w.sizePolicy();
-    if ((p.horizontalPolicy() & QSizePolicy::ExpandFlag) || stretch > 0 || p.horizontalStretch() > 0) return true;
+    // Ignored: fixWidth let it take the room of its row, at least its job.
+    if ((p.horizontalPolicy() & (QSizePolicy::ExpandFlag | QSizePolicy::IgnoreFlag)) || stretch > 0 ||
+        p.horizontalStretch() > 0)
+        return true;
     return w.layout() && (p.horizontalPolicy() & QSizePolicy::GrowFlag) && holdsWhatGrows(*w.layout());
 }
 
@@ -369,13 +367,11 @@ bool opensBetween(const std::vector<Cell>& cells, const std::vector<bool>& grows
 // between two neighbours: a label and its box, a box and its unit. In a row
 // what takes it gets a stretch (a grid of captions beside it would share the
 // room out at its own rows' ends). In a grid of rows and columns the room goes
-// to the column of each control that takes it (of the columns it spans, one
-// where no room opens between two neighbours of a row; where there is none it
-// keeps its width) and to no other column: a window's stretch elsewhere is
-// taken back, and the controls' own stretches are taken out of the grid,
-// which would share them over every column they span. Where nothing takes
-// it, a row gets a stretch at its end and a grid an empty column after its
-// last.
+// to the columns its window stretched and to the column of each control that
+// takes it (of the columns it spans, one where no room opens between two
+// neighbours of a row; where there is none it keeps its width). Where nothing
+// takes it, a row gets a stretch at its end and a grid an empty column after
+// its last.
 void stretchRows(QWidget& window) {
     for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
         if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
@@ -400,13 +396,18 @@ void stretchRows(QWidget& window) {
     for (auto& [grid, grows] : grids) {
         const std::vector<Cell> cells = cellsOf(*grid);
         const int columns = grid->columnCount();
+        // The columns the window stretched keep their stretches.
         std::vector<int> stretch(columns + 1, 0);
+        bool taken = false;
+        for (int c = 0; c < columns; ++c) {
+            stretch[c] = grid->columnStretch(c);
+            taken = taken || stretch[c] > 0;
+        }
         // The least width of each column, as its one-column controls hold it.
         std::vector<int> least(columns, 0);
         for (const Cell& c : cells)
             if (c.columns == 1 && !c.item->isEmpty())
                 least[c.column] = std::max(least[c.column], c.item->minimumSize().width());
-        bool taken = false;
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!grows[i]) continue;
             int to = cells[i].last();
@@ -436,19 +437,13 @@ void stretchRows(QWidget& window) {
         if (!taken) stretch[columns] = 1;
         for (int c = 0; c <= columns; ++c)
             if (c < columns || stretch[c] > 0) grid->setColumnStretch(c, stretch[c]);
-        for (const Cell& c : cells)
-            if (QWidget* w = c.item->widget(); w && w->sizePolicy().horizontalStretch() > 0) {
-                QSizePolicy policy = w->sizePolicy();
-                policy.setHorizontalStretch(0);
-                w->setSizePolicy(policy);
-            }
     }
 }
 
 // A long text (a name of more than 50 characters, a comment): its box takes
 // the spare room of its row.
 bool longText(int length) {
-    return length > kLongestCode;
+    return length > kLongestLine;
 }
 
 // The width a label needs to show text of `text` px: its frame, margin and
@@ -499,7 +494,7 @@ void fitControls(QWidget& window) {
                     fixWidth(*e, job, false);
                 } else if (declared > 0) {
                     // Long text: the spare room of its row, at least a line of a code.
-                    fixWidth(*e, lengthNeed(*e, kLongestCode), true);
+                    fixWidth(*e, lengthNeed(*e, kLongestLine), true);
                 }
             }
             // A value the program puts in shows from its first character; the
@@ -522,7 +517,7 @@ void fitControls(QWidget& window) {
             g->verticalHeader()->setDefaultSectionSize(rowHeight(*g));
             keepColumnsFitted(*g);
             if (!laidOut(*g)) continue;
-            int below = kFewRows * rowHeight(*g) + 2 * g->frameWidth();
+            int below = kGridFewRows * rowHeight(*g) + 2 * g->frameWidth();
             if (!g->horizontalHeader()->isHidden()) below += g->horizontalHeader()->sizeHint().height();
             if (g->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
                 below += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
@@ -612,6 +607,42 @@ void placeOnScreen(QWidget& window, bool placedByCode) {
     at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
     window.move(at);
 }
+
+bool frameKnown(const QWidget& window) {
+    return window.frameGeometry() != window.geometry();
+}
+
+// Keeps the window wholly on the screen as it first shows, and again as its
+// frame comes known, till it is first active: a window manager frames a
+// window as it maps it, so its borders and title bar may come after the show.
+// Afterwards only the clerk moves it.
+class FrameWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* window = qobject_cast<QWidget*>(o);
+        if (!window || busy_) return false;
+        const bool shows = e->type() == QEvent::Show && !e->spontaneous();
+        const bool active = e->type() == QEvent::WindowActivate;
+        if (!shows && !(shown_ && (active || e->type() == QEvent::Move || e->type() == QEvent::Resize)))
+            return false;
+        shown_ = true;
+        busy_ = true;
+        keepWhollyOnScreen(*window);
+        busy_ = false;
+        if (active || frameKnown(*window)) {
+            window->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    bool shown_ = false;
+    bool busy_ = false;
+};
 
 } // namespace
 
@@ -754,6 +785,7 @@ void shapeAtOpen(QWidget& window) {
         }
     }
     placeOnScreen(window, placedByCode);
+    window.installEventFilter(new FrameWatch(&window));
     // The platform's window, made already where the code maximised it, takes
     // that frame now: a hidden widget's own is handed over only as it shows.
     if (QWindow* platformWindow = window.windowHandle()) {

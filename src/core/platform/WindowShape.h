@@ -24,6 +24,16 @@ class QWidget;
 
 namespace platform {
 
+// The height of a window's title bar, where its frame is not known yet (not
+// shown, or a platform that draws none).
+constexpr int kTitleBarHeight = 30;
+// The room a title bar takes beside the title: the window's icon with its
+// margins, and three system buttons of 46 px.
+constexpr int kTitleBarRoom = 16 + 2 * 8 + 3 * 46;
+// The rows a grid shows under its heading at its least height; a smaller
+// window scrolls it.
+constexpr int kGridFewRows = 5;
+
 // Shapes the window as it first shows (called once, before it is mapped):
 // the controls' widths fixed to their jobs, the window at its layout's
 // preferred size (or at the size its code gave it) capped at the screen, its
@@ -32,14 +42,15 @@ namespace platform {
 // has the room.
 void shapeAtOpen(QWidget& window);
 
-// The window as it first shows, its frame now known: no larger than the
-// screen and wholly on it.
+// The window with its frame no larger than the screen and wholly on it
+// (done as the window first shows, and again once the window manager has
+// framed it).
 void keepWhollyOnScreen(QWidget& window);
 
 // What a label, box or drop-down that shows values holds, declared beside its
-// creation: it opens that wide (a line of at most 50 characters), whatever it
-// holds then. A length above 50 is long text: the box takes the spare room
-// of its row.
+// creation: it opens that wide (a line of at most kLongestLine characters),
+// whatever it holds then. A longer length is long text: the box takes the
+// spare room of its row.
 void holdsValuesOf(QWidget& control, int length);
 
 // The formats of the figures a control may be declared to hold.

@@ -189,9 +189,10 @@ TEST(WindowShape, EachControlOpensAsWideAsItsJobAndTheSpareRoomGoesToTheGrid) {
 // In a grid of rows and columns the spare room goes to the column of what
 // takes it, whatever spans what: a long name over a colour code's three parts
 // and their separators, a code's box over a caption and its value, a long box
-// over a code, a flag and an empty column with a caption after it, a caption
-// and its box with an empty column between them. Nothing opens between two
-// neighbours of a row, and what takes the room grows by it.
+// over a code, a flag and an empty column with a caption after it. Nothing
+// opens between two neighbours of a row, and what takes the room grows by it.
+// (A column the window's own code stretches keeps its stretch: the window
+// says where its room goes.)
 TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
     auto label = [](QWidget& w, const char* text) { return new QLabel(QLatin1String(text), &w); };
     auto box = [](QWidget& w, const char* name, int length) {
@@ -233,12 +234,6 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
              g.addWidget(box(w, "TxtCustName", 150), 1, 1, 1, 3);
              g.addWidget(label(w, "DPP"), 1, 4);
              g.addWidget(box(w, "Label14", 20), 1, 5);
-         }},
-        {"FrmEmptyColumn", nullptr,
-         [&](QWidget& w, QGridLayout& g) {
-             g.addWidget(label(w, "Customer"), 0, 0);
-             g.addWidget(box(w, "TxtCode", 6), 0, 2);
-             g.setColumnStretch(1, 1);
          }},
     };
     for (const auto& c : cases) {
@@ -301,9 +296,11 @@ TEST(WindowShape, AWindowRestoredStaysWhereTheClerkPutIt) {
     Window w;
     shown(w);
     const QRect area = w.screen()->availableGeometry();
-    w.move(area.right() - w.width() / 3, area.top() + 50); // partly past the edge, the clerk's
+    const QPoint to(area.right() - w.width() / 3, area.top() + 50); // partly past the edge, the clerk's
+    w.move(to);
     w.resize(w.width() + 30, w.height() + 20);
     QApplication::processEvents();
+    EXPECT_EQ(w.pos(), to);
     const QRect put = w.geometry();
     w.showMinimized();
     QApplication::processEvents();

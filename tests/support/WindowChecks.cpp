@@ -779,13 +779,20 @@ int captionWidth(const QAbstractButton& b) {
     return textSize(b.text(), b.font(), Qt::TextShowMnemonic).width() + 2 * kButtonRoom;
 }
 
+// A button that shows its caption as a push button does: not a check box, a
+// radio button or a tool button.
+bool captionedButton(const QAbstractButton& b) {
+    return !b.text().isEmpty() && !qobject_cast<const QCheckBox*>(&b) &&
+           !qobject_cast<const QRadioButton*>(&b) && !qobject_cast<const QToolButton*>(&b);
+}
+
 // A push button may be as wide as the widest of the buttons it stands in a
 // column or a row of equal buttons with: what its caption needs, or theirs.
 int sharedCaptionWidth(const QAbstractButton& b, const QWidget& window) {
     const QRect at = inWindow(b, window);
     int need = captionWidth(b);
-    for (const auto* o : window.findChildren<QPushButton*>()) {
-        if (o == &b || !o->isVisible() || !seenIn(o, &window)) continue;
+    for (const auto* o : window.findChildren<QAbstractButton*>()) {
+        if (o == &b || !captionedButton(*o) || !o->isVisible() || !seenIn(o, &window)) continue;
         const QRect r = inWindow(*o, window);
         if (r.width() == at.width() && (r.left() == at.left() || r.top() == at.top()))
             need = std::max(need, captionWidth(*o));
@@ -810,9 +817,7 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     for (auto* w : window.findChildren<QWidget*>()) {
         if (!seenIn(w, &window) || w->width() <= 0) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (b->text().isEmpty() || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) ||
-                qobject_cast<QToolButton*>(b))
-                continue;
+            if (!captionedButton(*b)) continue;
             const int text = textSize(b->text(), b->font(), Qt::TextShowMnemonic).width();
             tooWide(*b, "button", b->text(), sharedCaptionWidth(*b, window));
             // The caption's room inside the button's edge, as the style draws it.
@@ -860,6 +865,10 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                     widest = tw;
                     longest = c->itemText(i);
                 }
+            // As wide as what it was declared to hold, where its entries are shorter, as a box.
+            if (const int declared = platform::declaredLength(*c); declared > 0)
+                widest =
+                    std::max(widest, int(std::ceil(declared * QFontMetricsF(c->font()).averageCharWidth())));
             QStyleOptionComboBox opt;
             styleOptionOf(*c, &opt);
             const QRect field =

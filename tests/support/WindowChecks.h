@@ -83,7 +83,8 @@ QStringList textFaults(QWidget& window);
 // Controls wider than their job, however placed: a button more than twice as
 // wide as its caption needs (or the widest caption of the equal buttons of
 // its column or row), a date or number box or a drop-down more than twice as
-// wide as its text needs, a label or one-line box more than twice as wide as
+// wide as its text needs (a drop-down's: its longest entry, or what it was
+// declared to hold where that is more), a label or one-line box more than twice as wide as
 // what it holds needs (or its value, where that is more) in a window the
 // screen holds, and a button whose caption touches its edges; a grid that
 // cannot be narrowed to a few of its columns. Then the window widened by

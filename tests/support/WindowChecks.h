@@ -6,7 +6,9 @@
 // Texts are measured here as the toolkit draws them, from each widget's own
 // font, style and geometry: nothing of the program's own sizing code is used,
 // so a fault of that code shows here rather than being restated.
+#include "platform/ControlWidths.h"
 #include "platform/Ui.h"
+#include "platform/WindowShape.h"
 
 #include <QHash>
 #include <QRect>
@@ -22,25 +24,28 @@ class QWidget;
 
 namespace testsupport {
 
-// Every measure the check takes is named here, once.
+// Every measure the check takes is named here, once; those that are the
+// desktop's or a rule the program keeps are the program's own.
 
 // The clerk's screen, and the taskbar along its foot.
 constexpr int kScreenWidth = 1366;
 constexpr int kTaskbar = 40;
 // The frame a desktop draws round a window, where the platform draws none
 // (offscreen): a title bar above and a border on the other sides.
-constexpr int kTitleBar = 30;
+constexpr int kTitleBar = platform::kTitleBarHeight;
 constexpr int kFrameBorder = 1;
 // The client area's greatest height on the clerk's screen.
 constexpr int kScreenHeight = 768 - kTaskbar - kTitleBar;
 // The room a title bar takes beside its title: the icon with its margins and
 // the three system buttons.
-constexpr int kTitleBarRoom = 16 + 2 * 8 + 3 * 46;
+using platform::kTitleBarRoom;
 // The longest text a one-line control shows whole. A longer one (a note, an
 // address) shows at least that much: it scrolls in its box, elides in its
 // label with the whole as its tooltip, and a grid's column shows as much.
-constexpr int kLongestOneLine = 50;
+constexpr int kLongestOneLine = platform::kLongestLine;
 // A grid shows at least its few rows, and can be narrowed to its few columns.
+// Fewer rows than the program gives a grid at its least height: a table of a
+// fixed set of four rows shows them all and no more.
 constexpr int kFewRows = 4;
 constexpr int kFewColumns = 3;
 // The greatest length Qt gives a box that was given none.

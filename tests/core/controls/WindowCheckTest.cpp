@@ -3,12 +3,14 @@
 // each is named in what the check says. (The windows here are plain widgets:
 // nothing of the program makes room in them.)
 #include "WindowChecks.h"
+#include "controls/ButtonEx.h"
 #include "platform/WindowShape.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -183,6 +185,30 @@ TEST(WindowCheck, ReportsABoxWiderThanItsGreatestLength) {
     window.resize(1500, 150);
     QApplication::processEvents();
     EXPECT_TRUE(testsupport::sizeFaults(window).filter(QStringLiteral("FlagBox")).isEmpty());
+}
+
+// A button as wide as its row's widest caption, whatever kind of captioned
+// button that is, and a drop-down as wide as what it was declared to hold are
+// not too wide; a button alone that wide is.
+TEST(WindowCheck, AcceptsAButtonAsWideAsItsRowAndADropDownAsWhatItHolds) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmRow"));
+    window.resize(600, 200);
+    auto* cancel = new controls::ButtonEx(QStringLiteral("Cancel This Order"), &window);
+    cancel->setObjectName(QStringLiteral("CmdCancel"));
+    const int w = platform::captionNeed(*cancel);
+    cancel->setGeometry(110, 10, w, 30);
+    place<QPushButton>(window, "CmdOK", QRect(10, 10, w, 30))->setText(QStringLiteral("OK"));
+    place<QPushButton>(window, "CmdAlone", QRect(10, 120, w, 30))->setText(QStringLiteral("OK"));
+    auto* items = place<QComboBox>(window, "CboItem", QRect(10, 60, 1, 25));
+    items->addItem(QStringLiteral("A1"));
+    platform::holdsValuesOf(*items, 40);
+    items->resize(int(40 * QFontMetricsF(items->font()).averageCharWidth()) + 40, 25);
+    shown(window);
+    const QString all = testsupport::sizeFaults(window).join('\n');
+    EXPECT_FALSE(all.contains(QLatin1String("button CmdOK is"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("CboItem"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("button CmdAlone is"))) << all.toStdString();
 }
 
 // A window narrower than its title, larger than the screen, or reaching past

@@ -108,7 +108,7 @@ void DeliveryOrderWindow::onLoad() {
         CmdPrint = new QPushButton(t_.printCaption, this);
     CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
     CmdPrint->setEnabled(t_.printEnabledAtOpening);
-    CmdPrint->setMinimumSize(90, 28);
+    CmdPrint->setMinimumHeight(28);
     outer->addWidget(sales::named(new QLabel(QStringLiteral("F5 = Edit Quantity Deliver"), this), "Label4"),
                      1, 0);
     outer->addWidget(sales::named(new QLabel(t_.hideLegend, this), "Label5"), 2, 0);

@@ -31,7 +31,7 @@ void FrmSOrderDeliveryBack::onLoad() {
     DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = ctx_.clock.today()});
     Command1 = sales::named(new QPushButton(QStringLiteral("OK"), this), "Command1");
     CmdOk = sales::named(new controls::ButtonEx(QStringLiteral("Print"), this), "CmdOk");
-    CmdOk->setMinimumSize(90, 28);
+    CmdOk->setMinimumHeight(28);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
 
@@ -122,7 +122,8 @@ void FrmSOrderDeliveryBack::recordReturnOfCurrent() {
 
 void FrmSOrderDeliveryBack::print() {
     // The print is the command's last step.
-    (void)ctx_.reports.runReport(returnedDeliveriesPrint(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
+    (void)ctx_.reports.runReport(
+        returnedDeliveriesPrint(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
 }
 
 } // namespace delivery

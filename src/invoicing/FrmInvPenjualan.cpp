@@ -49,7 +49,7 @@ std::optional<db::Money> amount(const QVariant& v) {
 
 controls::ButtonEx* button(QWidget* parent, const QString& caption, const char* name) {
     auto* b = sales::named(new controls::ButtonEx(caption, parent), name);
-    b->setMinimumSize(96, 28);
+    b->setMinimumHeight(28);
     return b;
 }
 

@@ -92,7 +92,7 @@ void FrmSorderDeliveryInv::onLoad() {
                      1, 0);
     outer->addWidget(sales::named(new QLabel(QStringLiteral("F6 = Remove Item"), this), "Label5"), 2, 0);
     auto* CmdSave = sales::named(new QPushButton(QStringLiteral("&Save"), this), "CmdSave");
-    CmdSave->setMinimumSize(90, 28);
+    CmdSave->setMinimumHeight(28);
     outer->addWidget(CmdSave, 1, 2, 2, 1);
     resize(900, 520);
 

@@ -31,7 +31,7 @@ void Inside_Label_Option::onLoad() {
 
     auto button = [this](QWidget* parent, const char* name, const QString& caption) {
         auto* b = named(new QPushButton(caption, parent), name);
-        b->setMinimumSize(110, 30);
+        b->setMinimumHeight(30);
         return b;
     };
     auto* frame1 = named(new QGroupBox(QStringLiteral("Inside Label LOCAL"), this), "Frame1");

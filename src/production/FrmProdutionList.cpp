@@ -38,7 +38,7 @@ void FrmProdutionList::onLoad() {
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
     CmdOK = new controls::ButtonEx(QStringLiteral("&OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setMinimumSize(90, 28);
+    CmdOK->setMinimumHeight(28);
     v->addWidget(DataGrid1);
     v->addWidget(CmdOK, 0, Qt::AlignRight);
     setFixedClientTwips(4200, 5400);

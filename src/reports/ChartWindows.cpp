@@ -202,7 +202,6 @@ void FrmGrafik::onLoad() {
     fillAreas(ctx_.db, CmbWilayah);
     CmbWilayah->setMinimumWidth(160);
     auto* viewButton = named(new controls::ButtonEx(QStringLiteral("View"), this), "CmdTampilkan");
-    viewButton->setMinimumWidth(80);
     viewButton_ = viewButton;
     auto* print = named(new QPushButton(QStringLiteral("&Print"), this), "CmdPrint");
     row->addWidget(new QLabel(QStringLiteral("From Date"), this));

@@ -125,8 +125,6 @@ void FrmInvLaporan::onLoad() {
     printer->addWidget(LblPrinter);
     top->addLayout(printer);
     top->addStretch(1);
-    for (auto* b : {Command1, Command4, command5})
-        b->setMinimumWidth(80);
 
     auto* tabs = named(new QTabWidget(this), "TbReport");
     const char* names[] = {"CRV_Detail", "CRV_Rekap1", "CRV_Rekap2", "CRV_Rekap3"};
@@ -144,10 +142,13 @@ void FrmInvLaporan::onLoad() {
         if (usd()) show(invoicePeriodReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
     });
     connect(Command4, &QAbstractButton::clicked, this, [this] {
-        if (usd()) show(invoiceCustomerReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), TxtCustID->text()));
+        if (usd())
+            show(invoiceCustomerReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2),
+                                        TxtCustID->text()));
     });
     connect(command5, &QAbstractButton::clicked, this, [this] {
-        show(invoiceAreaReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), CmbWilayah->currentText()));
+        show(invoiceAreaReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2),
+                                CmbWilayah->currentText()));
     });
     connect(browse, &QPushButton::clicked, this, [this] {
         lookup::ask(ctx_, *this, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust,Perusahaan"), 240);

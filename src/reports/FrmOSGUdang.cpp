@@ -49,7 +49,6 @@ void FrmOSGUdang::onLoad() {
     g->addWidget(DTPicker2, 1, 2);
     g->addWidget(Command1, 1, 3);
     g->addWidget(Cmd_sub, 1, 4);
-    Command1->setMinimumWidth(80);
     // The monthly totals have a frame of their own, with their own dates; it is
     // kept hidden, as it has always been.
     Frame2 = named(new QGroupBox(QStringLiteral("Monthly Report"), this), "Frame2");
@@ -111,7 +110,8 @@ void FrmOSGUdang::print() {
 }
 
 void FrmOSGUdang::monthly() {
-    if (const MonitorMode* m = monthlyModeFor(windowTitle())) run(*m, controls::dateOf(*DTPicker3), controls::dateOf(*DTPicker4));
+    if (const MonitorMode* m = monthlyModeFor(windowTitle()))
+        run(*m, controls::dateOf(*DTPicker3), controls::dateOf(*DTPicker4));
 }
 
 void FrmOSGUdang::second() {

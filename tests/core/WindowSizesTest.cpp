@@ -186,7 +186,7 @@ TEST_F(AllWindows, FitTheScreenReadRightAndHeadTheirGridsAsOnSQLite) {
         for (auto* grid : f.findChildren<QAbstractItemView*>()) {
             auto* table = qobject_cast<QTableView*>(grid);
             if (!table || !grid->isVisible()) continue;
-            EXPECT_GE(visibleRows(*grid), 4) << name << " grid " << grid->objectName().toStdString() << " is "
+            EXPECT_GE(visibleRows(*grid), kFewRows) << name << " grid " << grid->objectName().toStdString() << " is "
                                              << grid->height() << " px high";
             // Its rows a line of text high, as every grid's.
             const int line = platform::rowHeight(*table);

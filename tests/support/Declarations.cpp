@@ -1,5 +1,7 @@
 #include "Declarations.h"
 
+#include "WindowChecks.h"
+
 #include "platform/Form.h"
 #include "platform/WindowShape.h"
 
@@ -12,9 +14,6 @@
 namespace testsupport {
 
 namespace {
-
-// The greatest length of a box that has none of its own.
-constexpr int kNoLength = 32767;
 
 // The line of a spin box, date box or drop-down, or a grid cell's editor.
 bool partOfAControl(const QWidget& box, const QWidget& window) {
@@ -49,7 +48,7 @@ QStringList undeclaredBoxes(QWidget& window) {
     QStringList out;
     for (const QLineEdit* e : window.findChildren<QLineEdit*>()) {
         if (e->window() != &window || partOfAControl(*e, window) || !shows(*e, window)) continue;
-        if (platform::declaredLength(*e) > 0 || e->maxLength() < kNoLength) continue;
+        if (platform::declaredLength(*e) > 0 || e->maxLength() < kNoGreatestLength) continue;
         out << QStringLiteral("%1: box %2 was declared with no column, format or greatest length")
                    .arg(windowName(window),
                         e->objectName().isEmpty() ? QStringLiteral("(unnamed)") : e->objectName());

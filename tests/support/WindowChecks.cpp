@@ -1,5 +1,6 @@
 #include "WindowChecks.h"
 
+#include "ChartLabels.h"
 #include "Declarations.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
@@ -27,12 +28,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSet>
 #include <QSpinBox>
@@ -45,6 +47,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -56,15 +59,9 @@ namespace testsupport {
 
 namespace {
 
-// A title bar above a window whose platform draws no frame.
-constexpr int kTitleBar = 30;
 // The least room beside a button's caption on each side, and what a button,
 // date box or drop-down is allowed beside its text before it is too wide.
 constexpr int kButtonRoom = 4;
-// The greatest length of a box that has none of its own.
-constexpr int kNoLength = 32767;
-// The longest value a box is expected to show whole.
-constexpr int kLongestShown = 50;
 
 QString nameOf(const QWidget& w) {
     if (auto* f = qobject_cast<const platform::Form*>(&w); f && !f->formName().isEmpty())
@@ -125,10 +122,11 @@ QRect screenArea(const QWidget& window) {
     return screen ? screen->availableGeometry() : QRect(0, 0, kScreenWidth, kScreenHeight + kTitleBar);
 }
 
-// The window with its frame; where the platform draws none (offscreen), with a title bar.
+// The window with its frame; where the platform draws none, with the title
+// bar and border a desktop draws.
 QRect frameRect(const QWidget& window) {
     QRect frame = window.frameGeometry();
-    if (frame == window.geometry()) frame.setTop(frame.top() - kTitleBar);
+    if (frame == window.geometry()) frame.adjust(-kFrameBorder, -kTitleBar, kFrameBorder, kFrameBorder);
     return frame;
 }
 
@@ -207,27 +205,28 @@ public:
             else
                 need = textSize(text, l.font(), flags);
         }
-        // A label shorter than its text may end it with an ellipsis and show
-        // it whole as its tooltip; it must not be cut by the boxes around it.
-        // A value no longer than the label was declared to hold shows whole.
-        const int declared = platform::declaredLength(l);
-        if (!isRich(l) && !l.wordWrap() && need.width() > area.width() &&
-            (declared <= 0 || text.size() > declared) && elidesWithItsTooltip(l, text))
-            need.setWidth(area.width());
+        // A text longer than a line shows whole (a note, an address) may end
+        // with an ellipsis where the label shows it whole as its tooltip; the
+        // label still shows the longest one-line text's worth of it. Any other
+        // text shows whole: a figure or a name cut short misleads the clerk.
+        if (!isRich(l) && !l.wordWrap() && need.width() > area.width() && text.size() > kLongestOneLine &&
+            elidesWithItsTooltip(l, text))
+            need.setWidth(textWidth(text.left(kLongestOneLine) + QChar(0x2026), l.font()));
         fits(l, "label", text, need, area);
     }
 
     void box(QLineEdit& e) {
         if (e.echoMode() != QLineEdit::Normal || e.text().isEmpty()) return;
-        // A long text (a note, an address) scrolls in its box.
-        if (e.text().size() > kLongestShown) return;
         QStyleOptionFrame opt;
         styleOptionOf(e, &opt);
         QRect area = e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e);
         area = area.marginsRemoved(e.textMargins());
         area.adjust(2, 0, -2, 0); // the box's own margin beside its text
-        // Wider than the line, the text scrolls: its start or its end is out of sight.
-        const QSize need(textWidth(e.displayText(), e.font()), e.fontMetrics().height());
+        // Wider than the line, the text scrolls: its start or its end is out of
+        // sight. Only a text longer than a line shows whole may scroll, its
+        // longest one-line text's worth in sight.
+        const QSize need(textWidth(e.displayText().left(kLongestOneLine), e.font()),
+                         e.fontMetrics().height());
         fits(e, "box", e.displayText(), need, area);
     }
 
@@ -436,13 +435,13 @@ public:
                                 .arg(need)
                                 .arg(room);
             }
-            // A column of the widest kind shows a memo's start; the window shows it whole elsewhere.
-            if (width >= kMemoColumn || !wholeColumn) continue;
+            if (!wholeColumn) continue;
             for (int r = first; r <= last; ++r) {
                 const QModelIndex ix = m->index(r, c);
                 const QString text = shown(v, ix);
                 if (text.isEmpty()) continue;
-                const int need = itemTextWidth(v, ix, text);
+                // A text longer than a line shows whole (a note) shows that much.
+                const int need = itemTextWidth(v, ix, text.left(kLongestOneLine));
                 const int room = width - gridLine;
                 if (need > room) {
                     out_ << QStringLiteral(
@@ -457,8 +456,6 @@ public:
         }
     }
 
-    static constexpr int kMemoColumn = 480;
-
 private:
     QWidget& window_;
     QStringList& out_;
@@ -472,10 +469,6 @@ void checkLabels(QWidget& window, QStringList& out) {
                        .arg(nameOf(window), controlName(*l), l->text());
     }
 }
-
-// Room a title bar takes beside the title: the icon with its margins, and the
-// three system buttons.
-constexpr int kTitleBarRoom = 16 + 2 * 8 + 3 * 46;
 
 int titleNeed(const QString& title) {
     return title.isEmpty() ? 0 : textWidth(title, QApplication::font()) + kTitleBarRoom;
@@ -571,7 +564,7 @@ QStringList textFaults(QWidget& window) {
     QStringList out;
     TextCheck check(window, out);
     for (auto* w : window.findChildren<QWidget*>()) {
-        if (!seenIn(w, &window)) continue;
+        if (w->window() != &window || !seenIn(w, &window)) continue; // a tooltip is a window of its own
         if (auto* l = qobject_cast<QLabel*>(w))
             check.label(*l);
         else if (auto* e = qobject_cast<QLineEdit*>(w))
@@ -595,169 +588,104 @@ QStringList textFaults(QWidget& window) {
                     if (!tr->isColumnHidden(c)) check.lineUp(*tr, c);
         }
     }
+    // A chart's title, axis labels and legend, as the chart drew them.
+    out << chartFaults(window);
     return out;
 }
 
 namespace {
 
-// A control a window of the program placed by hand (its place and width
-// come from the window's design), gave a width of its own or the spare room
-// of its row.
-bool inLayout(const QLayout& layout, const QWidget* w) {
-    for (int i = 0; i < layout.count(); ++i) {
-        QLayoutItem* item = layout.itemAt(i);
-        if (item->widget() == w) return true;
-        if (const QLayout* inner = item->layout(); inner && inLayout(*inner, w)) return true;
-    }
-    return false;
-}
-
 bool partOfAView(const QWidget* c, const QWidget& window);
-bool laidOutControl(const QWidget& w);
+bool partOfAControl(const QWidget* c, const QWidget& window);
+QStringList overlapsIn(QWidget& window);
 
-// The layout that holds the widget directly, searched from `layout`.
-QLayout* holderOf(QLayout& layout, const QWidget* w) {
-    for (int i = 0; i < layout.count(); ++i) {
-        QLayoutItem* item = layout.itemAt(i);
-        if (item->widget() == w) return &layout;
-        if (QLayout* inner = item->layout())
-            if (QLayout* found = holderOf(*inner, w)) return found;
-    }
-    return nullptr;
+// Where a label draws its text, in the window's coordinates.
+QRect drawnText(const QLabel& l, const QWidget& window) {
+    const int m = l.margin();
+    const QRect area = l.contentsRect().adjusted(m, m, -m, -m);
+    const QRect r = l.style()->itemTextRect(l.fontMetrics(), area,
+                                            QStyle::visualAlignment(l.layoutDirection(), l.alignment()),
+                                            l.isEnabled(), l.text());
+    return QRect(l.mapTo(&window, r.topLeft()), r.size());
 }
 
-// Whether the item takes more width than it needs when its row has room.
-bool growing(QLayoutItem* item, int stretch) {
-    if (item->isEmpty()) return false;
-    if (QSpacerItem* spacer = item->spacerItem())
-        return (spacer->expandingDirections() & Qt::Horizontal) || stretch > 0;
-    if (QWidget* w = item->widget()) {
-        if (w->maximumWidth() <= w->minimumWidth()) return false;
-        const QSizePolicy::Policy p = w->sizePolicy().horizontalPolicy();
-        return p == QSizePolicy::Ignored || (p & QSizePolicy::ExpandFlag) || stretch > 0 ||
-               w->sizePolicy().horizontalStretch() > 0;
-    }
-    return stretch > 0 || (item->expandingDirections() & Qt::Horizontal);
+QRect inWindow(const QWidget& w, const QWidget& window) {
+    return QRect(w.mapTo(&window, QPoint(0, 0)), w.size());
 }
 
-// The control takes the spare room of its row and nothing else in that row
-// does: it alone grows with the window.
-bool onlyOneToTakeItsRowsRoom(const QWidget& w) {
-    const QWidget* p = w.parentWidget();
-    QLayout* holder = p && p->layout() ? holderOf(*p->layout(), &w) : nullptr;
-    if (!holder) return false;
-    const int at = holder->indexOf(&w);
-    auto* row = qobject_cast<QBoxLayout*>(holder);
-    if (!growing(holder->itemAt(at), row ? row->stretch(at) : 0)) return false;
-    if (row) {
-        if (row->direction() == QBoxLayout::TopToBottom || row->direction() == QBoxLayout::BottomToTop)
-            return true; // a row of its own
-        for (int i = 0; i < row->count(); ++i)
-            if (i != at && growing(row->itemAt(i), row->stretch(i))) return false;
-        return true;
-    }
-    if (auto* grid = qobject_cast<QGridLayout*>(holder)) {
-        int r = 0, c = 0, rows = 0, columns = 0;
-        grid->getItemPosition(at, &r, &c, &rows, &columns);
-        for (int i = 0; i < grid->count(); ++i) {
-            int r2 = 0, c2 = 0, rows2 = 0, columns2 = 0;
-            grid->getItemPosition(i, &r2, &c2, &rows2, &columns2);
-            if (i == at || r2 + rows2 <= r || r2 >= r + rows) continue; // another row
-            if (growing(grid->itemAt(i), 0)) return false;
-        }
-        return true;
-    }
-    return true; // a form's field: a row of its own
+// A label that names the control beside it: plain text, no value declared.
+bool isCaption(const QWidget& w) {
+    const auto* l = qobject_cast<const QLabel*>(&w);
+    return l && !l->text().isEmpty() && l->pixmap().isNull() && !isRich(*l) && !l->wordWrap() &&
+           platform::declaredLength(*l) <= 0;
 }
 
-// A control placed by hand in a window of the program (its place and width
-// come from the window's design), one its window gave a width of its own, or
-// the one control of its row that takes the row's spare room.
-bool madeWideByItsWindow(const QWidget& w) {
-    const QWidget* p = w.parentWidget();
-    const bool byHand = p && !(p->layout() && inLayout(*p->layout(), &w));
-    if (byHand && qobject_cast<const platform::Form*>(w.window())) return true;
-    if (platform::designedWidth(w) >= w.width()) return true;
-    // Only a control of long text takes spare room: never one of a few characters.
-    const int declared = platform::declaredLength(w);
-    const auto* e = qobject_cast<const QLineEdit*>(&w);
-    const bool longText = declared > kLongestShown || (declared <= 0 && e && e->maxLength() > kLongestShown);
-    return longText && onlyOneToTakeItsRowsRoom(w);
+// A control a clerk reads or works: a box, a choice, a button, a label that
+// shows something, a list or a memo.
+bool isControl(const QWidget& w) {
+    if (auto* l = qobject_cast<const QLabel*>(&w))
+        return !l->text().isEmpty() || platform::declaredLength(*l) > 0;
+    return qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+           qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QAbstractButton*>(&w) ||
+           qobject_cast<const QAbstractItemView*>(&w) || qobject_cast<const QTextEdit*>(&w) ||
+           qobject_cast<const QPlainTextEdit*>(&w);
 }
 
-// The window's own layouts of rows and columns, and of rows.
-template <class L> QList<L*> ownLayouts(QWidget& window) {
-    QList<L*> out;
-    for (L* l : window.findChildren<L*>()) {
-        QWidget* owner = l->parentWidget();
-        if (owner && owner->window() == &window && seenIn(owner, &window) && !partOfAView(owner, window)) out << l;
+// Where the clerk sees the control's left and right ends: a caption's by its
+// drawn text, any other by its edges.
+int drawnLeft(const QWidget& w, const QWidget& window) {
+    if (isCaption(w)) return drawnText(*qobject_cast<const QLabel*>(&w), window).left();
+    return inWindow(w, window).left();
+}
+int drawnRight(const QWidget& w, const QWidget& window) {
+    if (isCaption(w)) return drawnText(*qobject_cast<const QLabel*>(&w), window).right();
+    return inWindow(w, window).right();
+}
+
+// Two controls the clerk reads together: a caption and its box, a box and
+// the unit after it.
+struct Neighbours {
+    QPointer<const QWidget> left, right;
+    int room = 0; // between what they draw, in px
+};
+
+// The control nearest to the right of `from` on the line through its middle,
+// within a caption's reach of what it draws.
+const QWidget* nextOnItsLine(const QWidget& from, const QList<const QWidget*>& controls,
+                             const QWidget& window) {
+    const int right = drawnRight(from, window);
+    const int middle = inWindow(from, window).center().y();
+    const QWidget* next = nullptr;
+    int nearest = kCaptionReach + 1;
+    for (const QWidget* c : controls) {
+        if (c == &from || c->isAncestorOf(&from) || from.isAncestorOf(c)) continue;
+        const QRect r = inWindow(*c, window);
+        const int room = drawnLeft(*c, window) - right - 1;
+        if (r.top() > middle || r.bottom() < middle || r.left() <= right || room >= nearest) continue;
+        nearest = room;
+        next = c;
+    }
+    return next;
+}
+
+// Each caption with its box, and each box with the unit after it (a caption
+// that is not followed by a box of its own), as they stand now.
+QList<Neighbours> neighboursIn(QWidget& window) {
+    QList<const QWidget*> controls;
+    for (const QWidget* w : window.findChildren<QWidget*>())
+        if (w->window() == &window && w->isVisible() && seenIn(w, &window) && !w->size().isEmpty() &&
+            !partOfAControl(w, window) && isControl(*w))
+            controls << w;
+    QList<Neighbours> out;
+    for (const QWidget* c : controls) {
+        const QWidget* next = nextOnItsLine(*c, controls, window);
+        if (!next) continue;
+        const bool captionAndBox = isCaption(*c) && !isCaption(*next);
+        const bool boxAndUnit = !isCaption(*c) && isCaption(*next) && !nextOnItsLine(*next, controls, window);
+        if (captionAndBox || boxAndUnit)
+            out.append({c, next, drawnLeft(*next, window) - drawnRight(*c, window) - 1});
     }
     return out;
-}
-
-// Where the controls an item of a layout holds stand, those shown: a
-// control's own rectangle, a layout's the span of what it holds.
-QRect shownExtent(QLayoutItem* item) {
-    if (item->isEmpty() || item->spacerItem()) return {};
-    if (QWidget* w = item->widget()) return w->isVisible() ? w->geometry() : QRect();
-    QRect r;
-    if (QLayout* l = item->layout())
-        for (int i = 0; i < l->count(); ++i)
-            r |= shownExtent(l->itemAt(i));
-    return r;
-}
-
-QString itemName(QLayoutItem* item) {
-    if (QWidget* w = item->widget()) return controlName(*w);
-    if (QLayout* l = item->layout())
-        for (int i = 0; i < l->count(); ++i)
-            if (!shownExtent(l->itemAt(i)).isNull()) return itemName(l->itemAt(i));
-    return {};
-}
-
-// The room between each two neighbours of a row: in a grid, the controls of
-// each row in the order of their columns, whatever columns they span and
-// whatever empty columns lie between them; in a row, each two controls with
-// no stretch or space the window placed between them.
-QHash<QString, int> roomsOf(QWidget& window) {
-    QHash<QString, int> rooms;
-    auto between = [&](QLayoutItem* left, QLayoutItem* right) {
-        const QRect a = shownExtent(left), b = shownExtent(right);
-        if (a.isNull() || b.isNull()) return;
-        rooms.insert(QStringLiteral("the room between %1 and %2").arg(itemName(left), itemName(right)),
-                     b.left() - a.right() - 1);
-    };
-    for (QGridLayout* grid : ownLayouts<QGridLayout>(window)) {
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            std::map<int, QLayoutItem*> byColumn; // the items of the row by their first column
-            for (int i = 0; i < grid->count(); ++i) {
-                int r = 0, c = 0, rows = 0, columns = 0;
-                grid->getItemPosition(i, &r, &c, &rows, &columns);
-                if (r <= row && row < r + std::max(rows, 1) && !shownExtent(grid->itemAt(i)).isNull())
-                    byColumn[c] = grid->itemAt(i);
-            }
-            QLayoutItem* previous = nullptr;
-            for (const auto& [column, item] : byColumn) {
-                if (previous) between(previous, item);
-                previous = item;
-            }
-        }
-    }
-    for (QBoxLayout* row : ownLayouts<QBoxLayout>(window)) {
-        if (row->direction() != QBoxLayout::LeftToRight) continue;
-        QLayoutItem* previous = nullptr;
-        for (int i = 0; i < row->count(); ++i) {
-            QLayoutItem* item = row->itemAt(i);
-            if (item->spacerItem()) {
-                previous = nullptr; // a stretch or a space the window placed
-                continue;
-            }
-            if (shownExtent(item).isNull()) continue;
-            if (previous) between(previous, item);
-            previous = item;
-        }
-    }
-    return rooms;
 }
 
 // Runs measure with the window in the frame the clerk restores it to: a
@@ -778,28 +706,100 @@ void asRestored(QWidget& window, const std::function<void()>& measure) {
     measure();
 }
 
-// The spare room of a wider window goes to the grids, the boxes of long text
-// and the ends of the rows: the window is made 200 px wider for a moment, and
-// a column of fixed controls that grows with it, or the room between two
-// controls of a row, is the room opening between a label and its box.
-void roomInsideRows(QWidget& window, QStringList& out) {
-    if (!window.isWindow() || window.maximumWidth() <= window.width() + 200) return;
-    const QHash<QString, int> before = roomsOf(window);
+// Runs `measure` with the window at another size, as the clerk makes it, then
+// gives the window its size back.
+void atSize(QWidget& window, QSize size, const std::function<void()>& measure) {
     const QSize was = window.size();
-    window.resize(was.width() + 200, was.height());
-    QCoreApplication::processEvents();
-    const QHash<QString, int> wider = roomsOf(window);
+    auto settleLayouts = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    window.resize(size);
+    settleLayouts();
+    measure();
     window.resize(was);
-    QCoreApplication::processEvents();
-    for (auto it = wider.constBegin(); it != wider.constEnd(); ++it) {
-        const auto old = before.constFind(it.key());
-        if (old != before.constEnd() && *it > *old + 8)
-            out << QStringLiteral("%1: 200 px more of the window widen %2 from %3 to %4 px")
-                       .arg(nameOf(window), it.key())
-                       .arg(*old)
-                       .arg(*it);
+    settleLayouts();
+}
+
+// Each caption as far from its box (and each box from its unit) as at the
+// window's least size, where no row has room to spare.
+void driftFrom(const QList<Neighbours>& tight, QWidget& window, const QString& at, QStringList& out) {
+    for (const Neighbours& n : tight) {
+        if (!n.left || !n.right || !n.left->isVisible() || !n.right->isVisible()) continue;
+        const int room = drawnLeft(*n.right, window) - drawnRight(*n.left, window) - 1;
+        if (std::abs(room - n.room) > kCaptionDrift)
+            out << QStringLiteral("%1: %2 stands %3 px from %4, %5 px at the window's least size")
+                           .arg(nameOf(window), controlName(*n.left))
+                           .arg(room)
+                           .arg(controlName(*n.right))
+                           .arg(n.room) +
+                       at;
     }
 }
+
+// The window narrowed to its least size, as it opened, and widened: at each,
+// each caption as far from its box as at the least size, no two controls
+// over each other, and every text as it fits. What is already wrong at the
+// opening size is told once.
+void atOtherSizes(QWidget& window, QStringList& out) {
+    if (!window.isWindow()) return;
+    QSet<QString> already;
+    for (const QString& f : overlapsIn(window) + textFaults(window))
+        already.insert(f);
+    auto sized = [&](const QString& what) {
+        return QStringLiteral(" (%1, %2 x %3)").arg(what).arg(window.width()).arg(window.height());
+    };
+    auto newFaults = [&](const QString& at) {
+        for (const QString& f : overlapsIn(window) + textFaults(window))
+            if (!already.contains(f)) out << f + at;
+    };
+    const QSize was = window.size();
+    QSize least = window.minimumSize();
+    if (least.isEmpty()) least = window.minimumSizeHint();
+    QList<Neighbours> tight;
+    if (least.isValid() && !least.isEmpty() && least != was)
+        atSize(window, least, [&] {
+            tight = neighboursIn(window);
+            newFaults(sized(QStringLiteral("at its least size")));
+        });
+    else
+        tight = neighboursIn(window);
+    driftFrom(tight, window, sized(QStringLiteral("as it opened")), out);
+    const QSize wider = QSize(was.width() + kWidening, was.height()).boundedTo(window.maximumSize());
+    if (wider != was)
+        atSize(window, wider, [&] {
+            const QString at = sized(QStringLiteral("widened by %1 px").arg(kWidening));
+            driftFrom(tight, window, at, out);
+            newFaults(at);
+        });
+}
+
+// The width a button's caption needs with a little room on each side.
+int captionWidth(const QAbstractButton& b) {
+    return textSize(b.text(), b.font(), Qt::TextShowMnemonic).width() + 2 * kButtonRoom;
+}
+
+// A button that shows its caption as a push button does: not a check box, a
+// radio button or a tool button.
+bool captionedButton(const QAbstractButton& b) {
+    return !b.text().isEmpty() && !qobject_cast<const QCheckBox*>(&b) &&
+           !qobject_cast<const QRadioButton*>(&b) && !qobject_cast<const QToolButton*>(&b);
+}
+
+// A push button may be as wide as the widest of the buttons it stands in a
+// column or a row of equal buttons with: what its caption needs, or theirs.
+int sharedCaptionWidth(const QAbstractButton& b, const QWidget& window) {
+    const QRect at = inWindow(b, window);
+    int need = captionWidth(b);
+    for (const auto* o : window.findChildren<QAbstractButton*>()) {
+        if (o == &b || !captionedButton(*o) || !o->isVisible() || !seenIn(o, &window)) continue;
+        const QRect r = inWindow(*o, window);
+        if (r.width() == at.width() && (r.left() == at.left() || r.top() == at.top()))
+            need = std::max(need, captionWidth(*o));
+    }
+    return need;
+}
+
 // The controls' widths and the rooms between them, in the frame the window has.
 void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     // Boxes are measured in a window the screen holds: one larger than the
@@ -807,7 +807,7 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     const QRect frame = frameRect(window);
     const bool held = frame.width() <= kScreenWidth && frame.height() <= kScreenHeight + kTitleBar;
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
-        if (w.width() > 2 * need && !madeWideByItsWindow(w))
+        if (w.width() > 2 * need)
             out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
                        .arg(nameOf(window), QLatin1String(what), controlName(w))
                        .arg(w.width())
@@ -817,11 +817,9 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     for (auto* w : window.findChildren<QWidget*>()) {
         if (!seenIn(w, &window) || w->width() <= 0) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (b->text().isEmpty() || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) ||
-                qobject_cast<QToolButton*>(b))
-                continue;
+            if (!captionedButton(*b)) continue;
             const int text = textSize(b->text(), b->font(), Qt::TextShowMnemonic).width();
-            tooWide(*b, "button", b->text(), text + 2 * kButtonRoom);
+            tooWide(*b, "button", b->text(), sharedCaptionWidth(*b, window));
             // The caption's room inside the button's edge, as the style draws it.
             QRect area = b->rect().adjusted(2, 2, -2, -2);
             if (auto* p = qobject_cast<QPushButton*>(b)) {
@@ -867,6 +865,10 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                     widest = tw;
                     longest = c->itemText(i);
                 }
+            // As wide as what it was declared to hold, where its entries are shorter, as a box.
+            if (const int declared = platform::declaredLength(*c); declared > 0)
+                widest =
+                    std::max(widest, int(std::ceil(declared * QFontMetricsF(c->font()).averageCharWidth())));
             QStyleOptionComboBox opt;
             styleOptionOf(*c, &opt);
             const QRect field =
@@ -876,16 +878,15 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
             // A label of values: as wide as what it was declared to hold.
             const int declared = platform::declaredLength(*l);
             const int around = l->width() - l->contentsRect().width() + 2 * l->margin();
-            const int need = around + int(std::ceil(std::min(declared, kLongestShown) *
-                                                    QFontMetricsF(l->font()).averageCharWidth()));
-            if (l->width() > 2 * need && !madeWideByItsWindow(*l))
+            const int need = around + int(std::ceil(declared * QFontMetricsF(l->font()).averageCharWidth()));
+            if (l->width() > 2 * need)
                 out << QStringLiteral("%1: label %2 is %3 px wide for values of %4 characters, which need %5")
                            .arg(nameOf(window), controlName(*l))
                            .arg(l->width())
                            .arg(declared)
                            .arg(need);
         } else if (auto* e = qobject_cast<QLineEdit*>(w);
-                   e && held && (e->maxLength() < kNoLength || platform::declaredLength(*e) > 0) &&
+                   e && held && (e->maxLength() < kNoGreatestLength || platform::declaredLength(*e) > 0) &&
                    !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
                    !qobject_cast<QComboBox*>(e->parentWidget())) {
             // A box of a code, a flag or a number: as wide as its greatest length
@@ -898,21 +899,20 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                                    .marginsRemoved(e->textMargins())
                                    .adjusted(2, 0, -2, 0);
             const int declared = platform::declaredLength(*e);
-            const int characters = std::min(declared > 0 ? declared : e->maxLength(), kNoLength);
+            const int characters = std::min(declared > 0 ? declared : e->maxLength(), kNoGreatestLength);
             const int length = int(std::ceil(characters * QFontMetricsF(e->font()).averageCharWidth()));
             const int text = textWidth(e->displayText(), e->font());
             const int need = e->width() - area.width() + std::max(length, text);
             // And at least as wide as its greatest length: a value the
             // program puts in shows whole.
             const int least = e->width() - area.width() + length;
-            if (declared <= 0 && e->maxLength() <= kLongestShown && e->width() < least && e->parentWidget() &&
-                e->parentWidget()->layout())
+            if (declared <= 0 && e->maxLength() <= kLongestOneLine && e->width() < least)
                 out << QStringLiteral("%1: box %2 is %3 px wide for values of %4 characters, which need %5")
                            .arg(nameOf(window), controlName(*e))
                            .arg(e->width())
                            .arg(e->maxLength())
                            .arg(least);
-            if (e->width() > 2 * need && !madeWideByItsWindow(*e))
+            if (e->width() > 2 * need)
                 out << QStringLiteral(
                            "%1: box %2 is %3 px wide for \"%4\" of at most %5 characters, which need %6")
                            .arg(nameOf(window), controlName(*e))
@@ -925,21 +925,23 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     // A grid's least width is a few of its columns: the window's least width
     // never depends on the columns it shows, and a narrower window scrolls them.
     for (auto* g : window.findChildren<QTableView*>()) {
-        if (!seenIn(g, &window) || !laidOutControl(*g)) continue;
-        int few = 3 * g->horizontalHeader()->defaultSectionSize() + 2 * g->frameWidth() +
+        if (!seenIn(g, &window)) continue;
+        int few = kFewColumns * g->horizontalHeader()->defaultSectionSize() + 2 * g->frameWidth() +
                   g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g) + 8;
         // The row numbers' header as wide as the most rows it held (those of a
         // list of up to 99,999 rows), not only as it is now.
         if (const QHeaderView* rows = g->verticalHeader(); !rows->isHidden())
-            few += std::max(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 8);
+            few +=
+                std::max(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 8);
         const int least = std::max(g->minimumWidth(), g->minimumSizeHint().width());
         if (least > few)
-            out << QStringLiteral("%1: grid %2 cannot be narrowed below %3 px, more than a few of its columns (%4)")
+            out << QStringLiteral(
+                       "%1: grid %2 cannot be narrowed below %3 px, more than a few of its columns (%4)")
                        .arg(nameOf(window), controlName(*g))
                        .arg(least)
                        .arg(few);
     }
-    roomInsideRows(window, out);
+    atOtherSizes(window, out);
 }
 
 } // namespace
@@ -1031,25 +1033,20 @@ QStringList movedSince(const Places& before, const Places& now, QWidget& window)
         const auto was = before.constFind(c);
         const auto is = now.constFind(c);
         if (was == before.constEnd() || is == now.constEnd() || *was == *is) return;
-        // A chart's bar grows and shrinks with its figure inside a track that stays.
-        if (const QWidget* track = c->parentWidget(); platform::drawsFigureByLength(*c) && track &&
-                                                     before.value(track) == now.value(track) &&
-                                                     is->x() >= 0 && is->y() >= 0 &&
-                                                     is->x() + is->width() <= track->width() &&
-                                                     is->y() + is->height() <= track->height())
+        // A drawn shape (a chart's bar: no text, no control in it) grows and
+        // shrinks with its figure inside a box that stays.
+        if (const QWidget* track = c->parentWidget();
+            !isControl(*c) && c->findChildren<QWidget*>().isEmpty() && track &&
+            before.value(track) == now.value(track) && is->x() >= 0 && is->y() >= 0 &&
+            is->x() + is->width() <= track->width() && is->y() + is->height() <= track->height())
             return;
-        moved << QStringLiteral("%1 from %2 to %3")
-                         .arg(placeName(*c, window), placeText(*was), placeText(*is));
+        moved
+            << QStringLiteral("%1 from %2 to %3").arg(placeName(*c, window), placeText(*was), placeText(*is));
     };
     tell(&window);
     for (auto it = now.constBegin(); it != now.constEnd(); ++it)
         if (it.key() != &window) tell(it.key());
     return moved;
-}
-
-bool laidOutControl(const QWidget& w) {
-    const QWidget* p = w.parentWidget();
-    return p && p->layout() && inLayout(*p->layout(), &w);
 }
 
 // Held by a scroll area, whose bars bring it into sight wherever it stands.
@@ -1061,8 +1058,8 @@ bool inScrolledPage(const QWidget& c, const QWidget& window) {
 }
 
 // The controls that show now and did not before: each inside the window (or
-// held by a scroll area), and one its layout places over no other control
-// shown; two that both show now are named once.
+// held by a scroll area), and over no other control shown, however placed;
+// two that both show now are named once.
 QStringList placedBadly(const Places& before, const Places& now, QWidget& window) {
     QStringList out;
     using Pair = std::pair<const QWidget*, const QWidget*>;
@@ -1070,7 +1067,8 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
     const QRect inside = window.rect();
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const QWidget* c = it.key();
-        if (c == &window || before.contains(c) || c->size().isEmpty()) continue; // one of no size shows nothing
+        if (c == &window || before.contains(c) || c->size().isEmpty())
+            continue; // one of no size shows nothing
         const QRect r(c->mapTo(&window, QPoint(0, 0)), c->size());
         if (!inside.contains(r) && !inScrolledPage(*c, window)) {
             out << QStringLiteral("%1 shows at %2, outside the window's %3 x %4")
@@ -1079,17 +1077,19 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
                        .arg(inside.height());
             continue;
         }
-        if (!laidOutControl(*c)) continue; // placed by its window's design
+        if (!isControl(*c) || partOfAControl(c, window)) continue; // a box of controls, a part of one
         for (auto o = now.constBegin(); o != now.constEnd(); ++o) {
             const QWidget* other = o.key();
             if (other == &window || other == c || other->isAncestorOf(c) || c->isAncestorOf(other) ||
-                !laidOutControl(*other) || told.contains(Pair(other, c)))
+                !isControl(*other) || partOfAControl(other, window) || other->size().isEmpty() ||
+                told.contains(Pair(other, c)))
                 continue;
             const QRect r2(other->mapTo(&window, QPoint(0, 0)), other->size());
             if (r.intersects(r2)) {
                 told.insert(Pair(c, other));
                 out << QStringLiteral("%1 shows at %2 over %3 at %4")
-                           .arg(placeName(*c, window), placeText(r), placeName(*other, window), placeText(r2));
+                           .arg(placeName(*c, window), placeText(r), placeName(*other, window),
+                                placeText(r2));
                 break;
             }
         }
@@ -1097,11 +1097,19 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
     return out;
 }
 
+// Every control the window shows: inside it, over no other.
+QStringList overlapsIn(QWidget& window) {
+    QStringList out;
+    for (const QString& bad : placedBadly({}, snapshotOf(window).places, window))
+        out << QStringLiteral("%1: %2").arg(nameOf(window), bad);
+    return out;
+}
+
 // The labels, and the boxes of more than a line of a code, shown, whose
 // text the action changed without their window having declared what they
 // hold; each control told once (`told`).
-QStringList undeclaredValues(const Texts& before, const Texts& now, QWidget& window,
-                             const QWidget* acted, QSet<const QWidget*>* told) {
+QStringList undeclaredValues(const Texts& before, const Texts& now, QWidget& window, const QWidget* acted,
+                             QSet<const QWidget*>* told) {
     QStringList out;
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const QWidget* c = it.key();
@@ -1113,12 +1121,13 @@ QStringList undeclaredValues(const Texts& before, const Texts& now, QWidget& win
         if (was == before.constEnd() || *was == *it) continue;
         if (auto* e = qobject_cast<const QLineEdit*>(c)) {
             // A box of a code is as wide as its greatest length already.
-            if (e->maxLength() <= kLongestShown || e->echoMode() != QLineEdit::Normal) continue;
+            if (e->maxLength() <= kLongestOneLine || e->echoMode() != QLineEdit::Normal) continue;
         }
         if (told) told->insert(c);
-        out << QStringLiteral("%1 %2 shows values (\"%3\", then \"%4\") and was not declared with what it holds")
-                   .arg(QLatin1String(qobject_cast<const QLabel*>(c) ? "label" : "box"), placeName(*c, window),
-                        was->left(40), it->left(40));
+        out << QStringLiteral(
+                   "%1 %2 shows values (\"%3\", then \"%4\") and was not declared with what it holds")
+                   .arg(QLatin1String(qobject_cast<const QLabel*>(c) ? "label" : "box"),
+                        placeName(*c, window), was->left(40), it->left(40));
     }
     return out;
 }
@@ -1156,7 +1165,8 @@ void runWallClock(QWidget* window, int ms) {
         if (next < 0 || next > left) return;
         QDeadlineTimer due(next + 1);
         while (!due.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(std::max<qint64>(1, due.remainingTime())));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
+                                            int(std::max<qint64>(1, due.remainingTime())));
     }
 }
 
@@ -1521,9 +1531,8 @@ void pressEachButton(QWidget& window, ShapeWalk& walk, const Presser& press) {
     QList<QPointer<QAbstractButton>> buttons;
     for (auto* b : window.findChildren<QAbstractButton*>())
         if (!b->isCheckable() && !partOfAControl(b, window) && b->window() == &window) buttons << b;
-    std::stable_sort(buttons.begin(), buttons.end(), [](const auto& x, const auto& y) {
-        return pressOrder(*x) < pressOrder(*y);
-    });
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const auto& x, const auto& y) { return pressOrder(*x) < pressOrder(*y); });
     for (const QPointer<QAbstractButton>& b : buttons) {
         if (walk.gone()) return;
         if (!b || !b->isEnabled() || !seenIn(b, &window)) continue;
@@ -1590,7 +1599,8 @@ QStringList shapeChangedBy(const QString& action, const WindowShape& before, QWi
                            const std::function<void(int ms)>& runTimers) {
     settle(&window, runTimers);
     if (window.isHidden()) return {};
-    return changesSince(action, {before.places, before.texts, before.least}, snapshotOf(window), window, nullptr);
+    return changesSince(action, {before.places, before.texts, before.least}, snapshotOf(window), window,
+                        nullptr);
 }
 
 QStringList glyphFaults(QWidget& window) {
@@ -1630,16 +1640,18 @@ QStringList windowFaults(QWidget& window) {
     // the screen, no larger than the screen with a title bar.
     asRestored(window, [&] {
         const QString name = nameOf(window) + (maximised ? QStringLiteral(" restored") : QString());
-        // Never smaller than its least size, whatever the platform kept of its frame.
-        const QSize frame = window.frameGeometry().size();
+        // With its frame, never smaller than its least size, whatever the platform kept of its frame.
+        const QSize frame = frameRect(window).size();
         const QSize s = frame.expandedTo(window.minimumSize() + (frame - window.size()));
-        if (s.width() > kScreenWidth || s.height() > kScreenHeight)
-            out << QStringLiteral("%1: %2 x %3 px, larger than the screen").arg(name).arg(s.width()).arg(s.height());
+        if (s.width() > kScreenWidth || s.height() > kScreenHeight + kTitleBar)
+            out << QStringLiteral("%1: %2 x %3 px, larger than the screen")
+                       .arg(name)
+                       .arg(s.width())
+                       .arg(s.height());
         checkOnScreen(window, name, out);
         checkTitle(window, out);
         // Every control it shows, as each one an action shows: inside the window, over no other.
-        for (const QString& bad : placedBadly({}, snapshotOf(window).places, window))
-            out << QStringLiteral("%1: %2").arg(name, bad);
+        out << overlapsIn(window);
     });
     out << sizeFaults(window);
     out << undeclaredBoxes(window);
@@ -1663,11 +1675,11 @@ QStringList boxFaults(const std::vector<platform::RecordedBox>& boxes) {
             box = platform::messageBox(b.text, b.title, b.icon, b.buttons, b.defaultButton);
         box->show();
         QCoreApplication::processEvents();
-        const QSize s = box->frameGeometry().size();
+        const QSize s = frameRect(*box).size();
         const QString what = QStringLiteral("box \"%1\" (%2 lines)")
                                  .arg(b.text.left(60))
                                  .arg(b.text.count(QLatin1Char('\n')) + 1);
-        if (s.width() > kScreenWidth || s.height() > kScreenHeight)
+        if (s.width() > kScreenWidth || s.height() > kScreenHeight + kTitleBar)
             out << QStringLiteral("%1 is %2 x %3 px").arg(what).arg(s.width()).arg(s.height());
         if (s.width() < titleNeed(box->windowTitle()))
             out << QStringLiteral("%1 is %2 px wide, its title \"%3\" needs %4")

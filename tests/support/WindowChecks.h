@@ -6,7 +6,9 @@
 // Texts are measured here as the toolkit draws them, from each widget's own
 // font, style and geometry: nothing of the program's own sizing code is used,
 // so a fault of that code shows here rather than being restated.
+#include "platform/ControlWidths.h"
 #include "platform/Ui.h"
+#include "platform/WindowShape.h"
 
 #include <QHash>
 #include <QRect>
@@ -22,16 +24,48 @@ class QWidget;
 
 namespace testsupport {
 
+// Every measure the check takes is named here, once; those that are the
+// desktop's or a rule the program keeps are the program's own.
+
+// The clerk's screen, and the taskbar along its foot.
 constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768 - 40 - 30; // the taskbar and a title bar
+constexpr int kTaskbar = 40;
+// The frame a desktop draws round a window, where the platform draws none
+// (offscreen): a title bar above and a border on the other sides.
+constexpr int kTitleBar = platform::kTitleBarHeight;
+constexpr int kFrameBorder = 1;
+// The client area's greatest height on the clerk's screen.
+constexpr int kScreenHeight = 768 - kTaskbar - kTitleBar;
+// The room a title bar takes beside its title: the icon with its margins and
+// the three system buttons.
+using platform::kTitleBarRoom;
+// The longest text a one-line control shows whole. A longer one (a note, an
+// address) shows at least that much: it scrolls in its box, elides in its
+// label with the whole as its tooltip, and a grid's column shows as much.
+constexpr int kLongestOneLine = platform::kLongestLine;
+// A grid shows at least its few rows, and can be narrowed to its few columns.
+// Fewer rows than the program gives a grid at its least height: a table of a
+// fixed set of four rows shows them all and no more.
+constexpr int kFewRows = 4;
+constexpr int kFewColumns = 3;
+// The greatest length Qt gives a box that was given none.
+constexpr int kNoGreatestLength = 32767;
+// How much wider the window is made to see where its spare room goes, and
+// how far a caption may move from its box meanwhile (or at its least size).
+constexpr int kWidening = 300;
+constexpr int kCaptionDrift = 3;
+// How far from its caption's text a control stands to be read as its box.
+constexpr int kCaptionReach = 80;
 
 // What a clerk may type into a box: 60 characters.
 inline const QString kLongTyping =
     QStringLiteral("ATTN MR BUDI SANTOSO PURCHASING DEPARTMENT HEAD OFFICE 12345");
 
-// A shown window: reaching past the screen's free area, larger than the
+// A shown window: its frame (with a desktop's title bar and border where the
+// platform draws none) reaching past the screen's free area, larger than the
 // screen (a maximised one in the frame the clerk restores it to, as its
-// controls are measured), a control shown outside the window or over another,
+// controls are measured), a control shown outside the window or over another
+// (wherever it was placed),
 // a control wider than its job (sizeFaults), a box declared
 // with nothing it holds (undeclaredBoxes), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
@@ -43,20 +77,26 @@ QStringList windowFaults(QWidget& window);
 // down's choice, a group's or a tab's title, a list entry or a grid's heading
 // or value (of the rows in sight) wider or taller than the area it is drawn
 // in at its own font, that area clipped by the boxes around it and the
-// window's edge; a list whose entries are laid out in columns (by tabs or runs
-// of spaces) whose columns do not line up. A label may end a longer text with
-// an ellipsis where it shows the whole as its tooltip, and a box may scroll a
-// text of more than 50 characters.
+// window's edge; a chart's title, axis label or legend entry not drawn whole
+// (chartFaults); a list whose entries are laid out in columns (by tabs or runs
+// of spaces) whose columns do not line up. Every text shows whole but one
+// longer than kLongestOneLine: that shows at least its first kLongestOneLine
+// characters (a box scrolls it, a label elides it with the whole as its
+// tooltip).
 QStringList textFaults(QWidget& window);
 
-// Controls wider than their job: a button, a date or number box or a
-// drop-down more than twice as wide as its text needs (and wider than the
-// window made it), a one-line box with a greatest length more than twice as
-// wide as that length needs (or its value, where that is more) in a window
-// the screen holds, and a button whose caption touches its edges; and the
-// room between two neighbours of a row (in a grid, the controls of each row
-// in the order of their columns, whatever they span) that 200 px more of the
-// window widen by more than 8 px.
+// Controls wider than their job, however placed: a button more than twice as
+// wide as its caption needs (or the widest caption of the equal buttons of
+// its column or row), a date or number box or a drop-down more than twice as
+// wide as its text needs (a drop-down's: its longest entry, or what it was
+// declared to hold where that is more), a label or one-line box more than twice as wide as
+// what it holds needs (or its value, where that is more) in a window the
+// screen holds, and a button whose caption touches its edges; a grid that
+// cannot be narrowed to a few of its columns. Then the window widened by
+// kWidening px, and narrowed to its least size: at each, a caption that
+// stands more than kCaptionDrift px nearer to or farther from its box (or a
+// box from its unit) than when it opened, and the controls over each other
+// and the texts cut that were not so at the opening size.
 QStringList sizeFaults(QWidget& window);
 
 // The window keeps the shape it opened in, whatever the clerk and the

@@ -1,6 +1,7 @@
 #include "admin/FrmMainMenu.h"
 
 #include "mainwindow/FrmMain.h"
+#include "platform/ControlWidths.h"
 #include "platform/WindowShape.h"
 
 #include <QEvent>
@@ -80,6 +81,7 @@ void FrmMainMenu::onLoad() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twips(5400, 360, 1500, 315));
     platform::holdsValuesOf(*Text1, int(Text1->text().size())); // nothing reads it: its design's text
+    Text1->resize(platform::lengthNeed(*Text1, int(Text1->text().size())), Text1->height());
 
     const char* captions[] = {
         "&Inventory Control System",   "&Products / Parts / BOM", "&Ordering", "&Reports", "Pro&cess Plans",

@@ -39,17 +39,22 @@ std::function<void(AppContext&)>& migrationCommand() {
 }
 
 // The free area below the bars. Its links, button and progress bars stand where
-// the design placed them, so it asks for the room they take, and the window
-// asks for its whole menu bar (a layout's menu bar gives it only its height):
-// restored, the main window shows its menus and everything its area holds.
+// the design placed them, so it asks for the room they take, at least, and the
+// window asks for its whole menu bar (a layout's menu bar gives it only its
+// height): restored, the main window shows its menus and everything its area
+// holds, and narrowed it still holds what its area shows.
 class MainArea : public QWidget {
 public:
     using QWidget::QWidget;
     QRect design; // the controls' places, the centred picture left out
 
-    QSize sizeHint() const override {
+    QSize minimumSizeHint() const override {
         const int margin = design.left();
-        QSize need(design.right() + 1 + margin, design.bottom() + 1 + margin);
+        return {design.right() + 1 + margin, design.bottom() + 1 + margin};
+    }
+
+    QSize sizeHint() const override {
+        QSize need = minimumSizeHint();
         if (auto* bar = parentWidget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
             need.setWidth(std::max(need.width(), bar->sizeHint().width()));
         return need;
@@ -304,13 +309,20 @@ void FrmMain::buildArea() {
     };
     const QString plain = QStringLiteral("color: blue; background-color: white;");
     const QString highlighted = QStringLiteral("color: palette(highlighted-text); background-color: blue;");
-    // Of two labels at one place, the one named with "1" lies on top.
+    // Of two labels at one place, one shows: the plain one, or the highlighted
+    // one while the mouse is over the link. The links stand one under the
+    // other, touching.
+    const int link = 1320 - 960;
     LblUserman2 =
-        label("LblUserman2", QStringLiteral("User Management"), twips(9600, 960, 2175, 375), highlighted);
+        label("LblUserman2", QStringLiteral("User Management"), twips(9600, 960, 2175, link), highlighted);
     LblDataAdmin2 =
-        label("LblDataAdmin2", QStringLiteral("Data Admin"), twips(9600, 1320, 2175, 375), highlighted);
-    LblUserMan1 = label("LblUserMan1", QStringLiteral("User Management"), twips(9600, 960, 2175, 375), plain);
-    LblDataAdmin1 = label("LblDataAdmin1", QStringLiteral("Data Admin"), twips(9600, 1320, 2175, 375), plain);
+        label("LblDataAdmin2", QStringLiteral("Data Admin"), twips(9600, 1320, 2175, link), highlighted);
+    LblUserMan1 =
+        label("LblUserMan1", QStringLiteral("User Management"), twips(9600, 960, 2175, link), plain);
+    LblDataAdmin1 =
+        label("LblDataAdmin1", QStringLiteral("Data Admin"), twips(9600, 1320, 2175, link), plain);
+    LblUserman2->hide();
+    LblDataAdmin2->hide();
     Lbl_FrmControl = label("Lbl_FrmControl", QStringLiteral("Form Control"), twips(7200, 1080, 2295, 375),
                            QStringLiteral("color: blue; background: transparent;"));
     Lbl_FrmControl->hide();
@@ -363,8 +375,7 @@ void FrmMain::resetToDesign() {
     if (CmdMigration) CmdMigration->hide();
     if (Lbl_FrmControl) {
         Lbl_FrmControl->hide();
-        LblUserMan1->show();
-        LblDataAdmin1->show();
+        highlightLinks(false, false);
     }
 }
 
@@ -480,17 +491,12 @@ void FrmMain::runGuarded(const std::function<void()>& command) {
 bool FrmMain::filterEvent(QObject* watched, QEvent* e) {
     const bool admin = isAdmin();
     if (e->type() == QEvent::MouseMove && watched == area_) {
-        if (admin) {
-            LblUserMan1->show();
-            LblDataAdmin1->show();
-        }
+        if (admin) highlightLinks(false, false);
     } else if (e->type() == QEvent::Enter) {
         if (watched == LblDataAdmin1 && admin) {
-            LblUserMan1->show();
-            LblDataAdmin1->hide();
+            highlightLinks(false, true);
         } else if (watched == LblUserMan1 && admin) {
-            LblUserMan1->hide();
-            LblDataAdmin1->show();
+            highlightLinks(true, false);
         } else if (watched == Lbl_FrmControl) {
             QFont f = Lbl_FrmControl->font();
             f.setUnderline(true);
@@ -507,6 +513,14 @@ bool FrmMain::filterEvent(QObject* watched, QEvent* e) {
             ctx_.windows.showModal(QStringLiteral("FrmDataAdmin"));
     }
     return platform::Form::filterEvent(watched, e);
+}
+
+// Each link shows its plain label, or its highlighted one in its place.
+void FrmMain::highlightLinks(bool userMan, bool dataAdmin) {
+    LblUserMan1->setVisible(!userMan);
+    LblUserman2->setVisible(userMan);
+    LblDataAdmin1->setVisible(!dataAdmin);
+    LblDataAdmin2->setVisible(dataAdmin);
 }
 
 void FrmMain::resizeEvent(QResizeEvent* e) {

@@ -82,6 +82,7 @@ private:
     void runGuarded(const std::function<void()>& command);
     void refreshClock();
     void centreImage();
+    void highlightLinks(bool userMan, bool dataAdmin);
     bool isAdmin() const;
 
     AppContext& ctx_;

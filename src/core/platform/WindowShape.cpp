@@ -47,12 +47,11 @@ namespace platform {
 
 namespace {
 
-const char* const kLength = "rurozi_valueLength";     // holdsValuesOf: characters
-const char* const kFigure = "rurozi_valueFigure";     // holdsFigure: its widest value
-const char* const kShown = "rurozi_showsStart";       // the box shows a program's value from its start
-const char* const kBar = "rurozi_figureBar";          // drawsFigureByLength
-const char* const kDesigned = "rurozi_designedWidth"; // a width its window gave it beyond its job
-const char* const kLeastWidth = "rurozi_leastWidth";  // a grid's least width, once its window opened
+const char* const kLength = "rurozi_valueLength";    // holdsValuesOf: characters
+const char* const kFigure = "rurozi_valueFigure";    // holdsFigure: its widest value
+const char* const kShown = "rurozi_showsStart";      // the box shows a program's value from its start
+const char* const kBar = "rurozi_figureBar";         // drawsFigureByLength
+const char* const kLeastWidth = "rurozi_leastWidth"; // a grid's least width, once its window opened
 
 // A value label that was declared nothing and opens empty: this many characters.
 constexpr int kValueLabel = 20;
@@ -159,7 +158,6 @@ int declaredTextWidth(const QWidget& w, int length) {
 // of its row keeps it, at least its job's width, and no longer asks for more
 // as its text changes (its size hint is ignored); any other is that wide.
 void fixWidth(QWidget& w, int job, bool grows) {
-    if (w.minimumWidth() > job) w.setProperty(kDesigned, w.minimumWidth());
     job = std::max(job, w.minimumWidth());
     if (w.maximumWidth() < job) job = w.maximumWidth(); // the window's own greatest width
     QSizePolicy policy = w.sizePolicy();
@@ -528,8 +526,9 @@ void fitControls(QWidget& window) {
                 around += g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
             // Every column in sight, as fitted to the rows it opens with or as
             // its window reserved them for rows to come.
-            int need = g->model() && g->horizontalHeader()->length() > 0 ? g->horizontalHeader()->length() + around
-                                                                         : 0;
+            int need = g->model() && g->horizontalHeader()->length() > 0
+                           ? g->horizontalHeader()->length() + around
+                           : 0;
             need = std::max(need, g->property(marks::kReservedColumns).toInt());
             // Its least: a few columns, never more than it needs; or what its
             // window made its least.
@@ -689,7 +688,8 @@ QString widestFigure(Figure figure) {
 }
 
 int declaredLength(const QWidget& control) {
-    if (const QString figure = control.property(kFigure).toString(); !figure.isEmpty()) return int(figure.size());
+    if (const QString figure = control.property(kFigure).toString(); !figure.isEmpty())
+        return int(figure.size());
     return control.property(kLength).toInt();
 }
 
@@ -706,10 +706,6 @@ void drawsFigureByLength(QWidget& bar) {
 
 bool drawsFigureByLength(const QWidget& control) {
     return control.property(kBar).toBool();
-}
-
-int designedWidth(const QWidget& control) {
-    return control.property(kDesigned).toInt();
 }
 
 void holdsValuesOf(QWidget& control, int length) {

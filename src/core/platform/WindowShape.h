@@ -83,10 +83,6 @@ void keepsRoomWhileHidden(QWidget& control);
 void drawsFigureByLength(QWidget& bar);
 bool drawsFigureByLength(const QWidget& control);
 
-// The width the control's window gave it beyond its job (a button of a
-// standard width, a column of buttons as wide as its widest), 0 where none.
-int designedWidth(const QWidget& control);
-
 // The room the window's client area may take: the available area of the
 // screen it stands on, less its frame (a title bar where the frame is not
 // known yet).

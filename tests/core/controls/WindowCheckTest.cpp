@@ -3,12 +3,15 @@
 // each is named in what the check says. (The windows here are plain widgets:
 // nothing of the program makes room in them.)
 #include "WindowChecks.h"
+#include "controls/ButtonEx.h"
 #include "platform/WindowShape.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFontMetricsF>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -43,6 +47,27 @@ void shown(QWidget& w) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QApplication::processEvents();
+}
+
+// A caption and its box of a code in a grid's first two columns, a memo under them.
+void captioned(QWidget& w, QGridLayout& g) {
+    g.addWidget(new QLabel(QStringLiteral("Customer"), &w), 0, 0);
+    auto* code = new QLineEdit(&w);
+    code->setObjectName(QStringLiteral("TxtCode"));
+    code->setMaxLength(6);
+    g.addWidget(code, 0, 1);
+    auto* memo = new QTextEdit(&w);
+    memo->setObjectName(QStringLiteral("TxtNote"));
+    g.addWidget(memo, 1, 0, 1, 3);
+}
+
+// The check's faults name what `says`, or there are none where it says nothing.
+void expectSays(const QStringList& faults, const char* says) {
+    const QString all = faults.join('\n');
+    if (says)
+        EXPECT_TRUE(all.contains(QLatin1String(says))) << all.toStdString();
+    else
+        EXPECT_TRUE(faults.isEmpty()) << all.toStdString();
 }
 
 TEST(WindowCheck, ReportsEachKindOfFault) {
@@ -154,12 +179,36 @@ TEST(WindowCheck, ReportsABoxWiderThanItsGreatestLength) {
     const QString all = testsupport::sizeFaults(window).join('\n');
     EXPECT_TRUE(all.contains(QLatin1String("box FlagBox is"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("box CodeBox is"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QLatin1String("NameBox"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("box NameBox is"))) << all.toStdString();
 
     // As wide as the screen allows and more: the box is not what is wrong.
     window.resize(1500, 150);
     QApplication::processEvents();
     EXPECT_TRUE(testsupport::sizeFaults(window).filter(QStringLiteral("FlagBox")).isEmpty());
+}
+
+// A button as wide as its row's widest caption, whatever kind of captioned
+// button that is, and a drop-down as wide as what it was declared to hold are
+// not too wide; a button alone that wide is.
+TEST(WindowCheck, AcceptsAButtonAsWideAsItsRowAndADropDownAsWhatItHolds) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmRow"));
+    window.resize(600, 200);
+    auto* cancel = new controls::ButtonEx(QStringLiteral("Cancel This Order"), &window);
+    cancel->setObjectName(QStringLiteral("CmdCancel"));
+    const int w = platform::captionNeed(*cancel);
+    cancel->setGeometry(110, 10, w, 30);
+    place<QPushButton>(window, "CmdOK", QRect(10, 10, w, 30))->setText(QStringLiteral("OK"));
+    place<QPushButton>(window, "CmdAlone", QRect(10, 120, w, 30))->setText(QStringLiteral("OK"));
+    auto* items = place<QComboBox>(window, "CboItem", QRect(10, 60, 1, 25));
+    items->addItem(QStringLiteral("A1"));
+    platform::holdsValuesOf(*items, 40);
+    items->resize(int(40 * QFontMetricsF(items->font()).averageCharWidth()) + 40, 25);
+    shown(window);
+    const QString all = testsupport::sizeFaults(window).join('\n');
+    EXPECT_FALSE(all.contains(QLatin1String("button CmdOK is"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("CboItem"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("button CmdAlone is"))) << all.toStdString();
 }
 
 // A window narrower than its title, larger than the screen, or reaching past
@@ -420,7 +469,8 @@ TEST(WindowCheck, ReportsWhatTheProgramDoesAfterTheWindowOpened) {
          [](QWidget& w) {
              auto* more = new QPushButton(QStringLiteral("More"), &w);
              more->setObjectName(QStringLiteral("CmdMore"));
-             auto* detail = new QLabel(QStringLiteral("PT SEJAHTERA SEJAHTERA GARMINDO TEXTILE INDUSTRY"), &w);
+             auto* detail =
+                 new QLabel(QStringLiteral("PT SEJAHTERA SEJAHTERA GARMINDO TEXTILE INDUSTRY"), &w);
              detail->setObjectName(QStringLiteral("LblDetail"));
              detail->setVisible(false);
              w.layout()->addWidget(more);
@@ -471,7 +521,7 @@ TEST(WindowCheck, ReportsWhatTheProgramDoesAfterTheWindowOpened) {
              w.findChild<QLabel*>(QStringLiteral("LblTotal"))->setText(longer);
              return testsupport::shapeChangedBy(QStringLiteral("the next invoice"), opened, w);
          }},
-        {"FrmFixesItsFirstValueDeclared", "LblTotal shows \"" ,
+        {"FrmFixesItsFirstValueDeclared", "LblTotal shows \"",
          [](QWidget& w) {
              auto* total = new QLabel(QStringLiteral("Rp 1,200"), &w);
              total->setObjectName(QStringLiteral("LblTotal"));
@@ -539,6 +589,36 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
         g.addWidget(b, 1, 0);
         QObject::connect(b, &QPushButton::clicked, &w, std::move(act));
     };
+    const QString sum = QStringLiteral("1,234,567,890.1234"); // a sum's 18 characters
+    const QString address = QStringLiteral(
+        "JL. RAYA CIKARANG CIBARUSAH KM 12 KAWASAN INDUSTRI JABABEKA BLOK C NO 7 BEKASI"); // past a line
+    // A box of a six-character code placed by hand.
+    auto placedCode = [](QWidget& w, const char* name, QRect at) {
+        auto* e = new QLineEdit(&w);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(6);
+        e->setGeometry(at);
+        return e;
+    };
+    auto label = [](QWidget& w, const char* name, const QString& text, QRect at) {
+        auto* l = new QLabel(text, &w);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(at);
+        return l;
+    };
+    // Measured at every size as the walks measure it: a window of controls
+    // placed by hand as small as its design (or as the case makes it), its
+    // code typed.
+    const Check measured = [](QWidget& w) {
+        if (w.property("least").isValid())
+            w.setMinimumSize(w.property("least").toSize());
+        else if (w.layout()->isEmpty())
+            w.setMinimumSize(w.size());
+        if (auto* code = w.findChild<QLineEdit*>(QStringLiteral("TxtCode")))
+            code->setText(QStringLiteral("MBW001"));
+        QApplication::processEvents();
+        return testsupport::windowFaults(w);
+    };
     const struct {
         const char* window;
         const char* says; // nothing where the check finds no fault
@@ -597,7 +677,7 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              picture->setGeometry(40, 30, 0, 0);
          },
          frame},
-        {"FrmRoomBeforeItsUnit", "the room between TxtQty and LblUnit",
+        {"FrmRoomBeforeItsUnit", "TxtQty stands",
          [](QWidget& w, QGridLayout& g) {
              // The unit stands at the far side of the column whose room the memo under it takes.
              g.addWidget(new QLabel(QStringLiteral("Qty"), &w), 0, 0);
@@ -641,7 +721,8 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              name->setObjectName(QStringLiteral("TxtName"));
              name->setReadOnly(true);
              g.addWidget(name, 0, 2);
-             QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("TxtCode")), &QLineEdit::textEdited, name,
+             QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("TxtCode")), &QLineEdit::textEdited,
+                              name,
                               [name](const QString& code) { name->setText(QStringLiteral("PT ") + code); });
          },
          walk},
@@ -674,6 +755,72 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              button(w, g, [page] { page->show(); });
          },
          press},
+        {"FrmRoomAtTheRowsEnd", nullptr,
+         [&](QWidget& w, QGridLayout& g) {
+             captioned(w, g);
+             g.setColumnStretch(2, 1);
+         },
+         measured},
+        // A sum longer than the label was declared for: elided, it misleads.
+        {"FrmSumElided", "LblTotal shows \"1,234,567,890.1234\" cut",
+         [&](QWidget& w, QGridLayout& g) {
+             captioned(w, g);
+             g.setColumnStretch(2, 1);
+             auto* total = new QLabel(&w);
+             total->setObjectName(QStringLiteral("LblTotal"));
+             platform::holdsValuesOf(*total, 13);
+             g.addWidget(total, 2, 1);
+             QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("TxtCode")), &QLineEdit::textChanged,
+                              total, [total, sum] { total->setText(sum); });
+         },
+         measured},
+        // An address past a line, elided with its tooltip: too narrow to show a line's worth, and wide
+        // enough.
+        {"FrmAddressTooShort", "LblAddress shows",
+         [&](QWidget& w, QGridLayout&) {
+             label(w, "LblAddress", address, QRect(10, 40, 120, 20))->setToolTip(address);
+         },
+         measured},
+        {"FrmAddressElided", nullptr,
+         [&](QWidget& w, QGridLayout&) {
+             auto* l = label(w, "LblAddress", address, QRect(10, 40, 10, 20));
+             l->setToolTip(address);
+             l->setFixedWidth(QFontMetrics(l->font()).horizontalAdvance(address.left(55)));
+         },
+         measured},
+        // Placed by hand: over each other, and a box of six characters 400 px wide.
+        {"FrmPlacedOver", "80 x 22 at (60, 15)",
+         [&](QWidget& w, QGridLayout&) {
+             placedCode(w, "TxtUnder", QRect(10, 10, 80, 22));
+             placedCode(w, "TxtOver", QRect(60, 15, 80, 22));
+         },
+         measured},
+        {"FrmPlacedWide", "box TxtWide is",
+         [&](QWidget& w, QGridLayout&) {
+             placedCode(w, "TxtWide", QRect(10, 10, 400, 22))->setText(QStringLiteral("MBW001"));
+         },
+         measured},
+        // Narrowed to its least size, a label placed by hand falls out of the window.
+        {"FrmLeastCutsALabel", "at its least size",
+         [&](QWidget& w, QGridLayout&) {
+             label(w, "LblFar", QStringLiteral("Far"), QRect(300, 10, 60, 20));
+             w.setProperty("least", QSize(200, 100));
+         },
+         measured},
+        // A column of buttons as wide as its widest is a style; one wide button alone is not.
+        {"FrmButtonColumn", nullptr,
+         [&](QWidget& w, QGridLayout& g) {
+             auto* buttons = new QVBoxLayout;
+             for (const char* caption : {"OK", "&Print Preview", "Cancel"}) {
+                 auto* b = new QPushButton(QLatin1String(caption), &w);
+                 b->setObjectName(
+                     QString::fromLatin1(caption).remove(QLatin1Char('&')).remove(QLatin1Char(' ')));
+                 buttons->addWidget(b);
+             }
+             buttons->addStretch();
+             g.addLayout(buttons, 0, 0);
+         },
+         measured},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -681,14 +828,73 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
         w.setObjectName(QLatin1String(c.window));
         auto* g = new QGridLayout(&w);
         c.build(w, *g);
+        if (g->isEmpty()) w.resize(500, 300); // room for what is placed by hand
         shown(w);
         const QStringList faults = c.check(w);
-        const QString all = faults.join('\n');
-        if (c.says)
-            EXPECT_TRUE(all.contains(QLatin1String(c.says))) << all.toStdString();
-        else
-            EXPECT_TRUE(faults.isEmpty()) << all.toStdString();
+        expectSays(faults, c.says);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A caption keeps its distance to its box whatever the window's size, or the
+// check tells how far it went, as the window opened and widened.
+TEST(WindowCheck, MeasuresACaptionsRoomAsTheWindowWidens) {
+    const QString widened = QStringLiteral("widened by %1 px").arg(testsupport::kWidening);
+    // A caption's column that takes the spare room: its text stays at the
+    // left, its box goes right as the window widens; a window whose room goes
+    // to the end of its rows keeps them together.
+    for (const int stretched : {0, 2}) {
+        SCOPED_TRACE(stretched);
+        QWidget w;
+        w.setObjectName(QStringLiteral("FrmCaptionDrifts"));
+        auto* g = new QGridLayout(&w);
+        captioned(w, *g);
+        g->setColumnStretch(stretched, 1);
+        w.resize(500, 300);
+        shown(w);
+        const QStringList drifts = testsupport::sizeFaults(w).filter(QStringLiteral("stands"));
+        EXPECT_EQ(drifts.filter(widened).size(), stretched == 0 ? 1 : 0) << drifts.join('\n').toStdString();
+        EXPECT_EQ(drifts.filter(QStringLiteral("as it opened")).size(), stretched == 0 ? 1 : 0)
+            << drifts.join('\n').toStdString();
+    }
+}
+
+// A window as wide as the screen, with a desktop's border round it, reaches
+// past the screen.
+TEST(WindowCheck, MeasuresTheFrameABorderIncluded) {
+    QDialog wide;
+    wide.setObjectName(QStringLiteral("FrmAsWideAsTheScreen"));
+    wide.resize(testsupport::kScreenWidth, 400);
+    shown(wide);
+    wide.move(wide.screen()->availableGeometry().left(), 100);
+    QApplication::processEvents();
+    EXPECT_FALSE(testsupport::windowFaults(wide).filter(QStringLiteral("reaches past the screen")).isEmpty());
+    wide.resize(testsupport::kScreenWidth - 100, 400);
+    wide.move(wide.screen()->availableGeometry().left() + 50, 100);
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::windowFaults(wide).filter(QStringLiteral("reaches past the screen")).isEmpty());
+}
+
+// A grid's column shows its values whatever its width: a wide column cut is
+// cut, and a note past a line shows a line's worth.
+TEST(WindowCheck, MeasuresEveryColumnOfAGrid) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmNotes"));
+    auto* model = new QStandardItemModel(1, 1, &window);
+    model->setItem(0, 0, new QStandardItem(QString(120, QLatin1Char('W'))));
+    auto* grid = place<QTableView>(window, "DataGrid1", QRect(5, 5, 900, 100));
+    grid->setModel(model);
+    grid->setColumnWidth(0, 500);
+    window.resize(920, 120);
+    shown(window);
+    EXPECT_FALSE(testsupport::textFaults(window).filter(QStringLiteral("DataGrid1")).isEmpty());
+    grid->setColumnWidth(0, QFontMetrics(grid->font()).horizontalAdvance(QString(60, QLatin1Char('W'))));
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::textFaults(window).isEmpty())
+        << testsupport::textFaults(window).join('\n').toStdString();
 }
 
 } // namespace

@@ -275,7 +275,8 @@ TEST(WindowShape, ALongerValueShowsItsStartInABoxAndElidesInALabel) {
     QApplication::sendEvent(w.LblTotal, &tip);
     EXPECT_EQ(QToolTip::text(), figure);
     QToolTip::hideText();
-    EXPECT_TRUE(testsupport::textFaults(w).filter(QStringLiteral("LblTotal")).isEmpty())
+    // Elided, a figure is not whole: the window check tells it, as a clerk would.
+    EXPECT_EQ(testsupport::textFaults(w).filter(QStringLiteral("LblTotal")).size(), 1)
         << testsupport::textFaults(w).join('\n').toStdString();
 
     // The clerk in the box: the cursor stays where the clerk's typing puts it.
@@ -517,6 +518,8 @@ TEST(WindowShape, AMaximisedWindowIsShapedAsItOpensAndRestoresInsideTheScreen) {
     EXPECT_LE(std::abs(restored.center().x() - free.center().x()), 1)
         << restored.x() << "," << restored.y() << " " << restored.width() << "x" << restored.height() << " least "
         << least.width() << "x" << least.height();
+    w.LblTotal->setText(QStringLiteral("Rp 1,200")); // a total that fits: the name above was never one
+    QApplication::processEvents();
     EXPECT_TRUE(testsupport::windowFaults(w).isEmpty()) << testsupport::windowFaults(w).join(QLatin1Char('\n')).toStdString();
     w.setWindowState(Qt::WindowMaximized);
     QApplication::processEvents();

@@ -68,6 +68,8 @@ void FrmSOrdDelBox::onLoad() {
     model_ = new CaptionedModel(this);
     DataGrid1 = sales::listGrid(frame, model_);
     g->addWidget(DataGrid1, 2, 0, 1, 8);
+    // The list takes the spare width, past the line's captions and boxes.
+    g->setColumnStretch(7, 1);
     v->addWidget(frame);
 
     auto* buttons = new QHBoxLayout;

@@ -100,6 +100,8 @@ void DeliveryOrderWindow::onLoad() {
     g->addWidget(LblNama, 2, 1);
     g->addLayout(city, 3, 1);
     g->addWidget(DataGrid1, 4, 0, 1, 2);
+    // The boxes, the customer's name and the list take the spare width, past the captions.
+    g->setColumnStretch(1, 1);
     outer->addWidget(Frame1, 0, 0, 1, 4);
 
     if (t_.printIsButtonEx)
@@ -115,6 +117,8 @@ void DeliveryOrderWindow::onLoad() {
     if (!t_.stockLabel.isEmpty())
         outer->addWidget(sales::named(new QLabel(t_.stockLabel, this), "Label6"), 1, 1);
     outer->addWidget(CmdPrint, 1, 3, 2, 1);
+    // The frame widens in the print button's column, past the legends.
+    outer->setColumnStretch(3, 1);
 
     Text1 = sales::named(new QLineEdit(QStringLiteral("Text1"), this), "Text1");
     Text1->hide();

@@ -57,6 +57,8 @@ void FrmSOrderDeliveryAll::onLoad() {
     g->addWidget(CmdOk, 1, 5);
     g->addWidget(Cmd_PackingList, 1, 6);
     g->addWidget(DataGrid1, 2, 0, 1, 7);
+    // The list takes the spare width, past the captions, boxes and buttons.
+    g->setColumnStretch(6, 1);
 
     connect(TxtDeliveryNo, &QLineEdit::textChanged, this, [this] { showOneDelivery(); });
     connect(TxtDeliveryNo, &QLineEdit::returnPressed, this, [this] { showOneDelivery(); });
@@ -100,8 +102,8 @@ void FrmSOrderDeliveryAll::showOneDelivery() {
 }
 
 void FrmSOrderDeliveryAll::view() {
-    for (const auto& r :
-         deliveryListReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), TxtDeliveryNo->text(), TxtCompany->text()))
+    for (const auto& r : deliveryListReports(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2),
+                                             TxtDeliveryNo->text(), TxtCompany->text()))
         if (!ctx_.reports.runReport(r)) return;
 }
 

@@ -83,6 +83,8 @@ void FrmShippingList::onLoad() {
     g->addWidget(named(new QLabel(QStringLiteral("F5 = for change Distribution Stock"), this), "Label1"), 2,
                  3, 1, 3);
     g->setColumnStretch(3, 1);
+    // The search box and the list share the rest of the spare width.
+    g->setColumnStretch(5, 1);
 
     connect(Command2, &QPushButton::clicked, this, [this] {
         fillTmp();
@@ -122,7 +124,8 @@ bool FrmShippingList::fillGrid() {
     Label3->setVisible(false);
     db::Result rows;
     try {
-        rows = shippingListRows(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1)); // the cut-off as picked now
+        rows =
+            shippingListRows(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1)); // the cut-off as picked now
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
     }

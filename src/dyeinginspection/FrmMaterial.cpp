@@ -126,6 +126,8 @@ void FrmMaterial::onLoad() {
     g->addLayout(qty, 6, 1);
     g->addWidget(label(nullptr, "Material"), 7, 0);
     g->addWidget(TxtMaterial, 7, 1, 1, 3);
+    // The material box takes the spare width, past the captions of its rows.
+    g->setColumnStretch(3, 1);
 
     CmdSave = new QPushButton(QStringLiteral("Save"), this);
     CmdSave->setObjectName(QStringLiteral("CmdSave"));

@@ -161,6 +161,9 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     FrameProcessPlan->setVisible(false);
 
     g->addLayout(commandButtons(this), 100, 0, 1, 6);
+    // The right-hand boxes and the description take the spare width, past the captions.
+    g->setColumnStretch(4, 1);
+    g->setColumnStretch(5, 1);
 
     connect(TxtWorkEffortID, &QLineEdit::textChanged, this, [this] {
         // The fill writes the stored id back into the box; that is no new id.

@@ -320,6 +320,8 @@ void FrmInputVUR::onLoad() {
     g->addWidget(new QLabel(QStringLiteral("Invoice Date"), this), 3, 0);
     g->addWidget(tgl, 3, 1);
     g->addWidget(CmdSave, 3, 3);
+    // The list takes the spare width, over the Save button's column.
+    g->setColumnStretch(3, 1);
     // What the document window hands over: its invoice, the answer to its
     // question ("OK" or "NO") and its date.
     core::holdsColumn(*inv, QStringLiteral("Doc_VUR"), QStringLiteral("NoInvoice"));

@@ -58,6 +58,8 @@ void OKA_TRA::onLoad() {
     g->addWidget(named(new QLabel(QStringLiteral("Transfer Data"), this), "Label2"), 4, 0);
     g->addWidget(mdpBar2, 4, 1, 1, 2);
     g->addWidget(Cmd_Transfer, 4, 3);
+    // The lists and the reading bar take the spare width, past the captions.
+    g->setColumnStretch(3, 1);
     resize(platform::twipsToPixels(11000), platform::twipsToPixels(9000));
 
     connect(Cmd_Transfer, &QPushButton::clicked, this, [this] { transfer(); });

@@ -84,6 +84,8 @@ void FrmShippEXPReady::onLoad() {
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
     g->addWidget(DataGrid1, 5, 0, 1, 4);
+    // The receipts' list takes the spare width, past the ready boxes' captions.
+    g->setColumnStretch(3, 1);
     g->addWidget(Txt_PerBox, 6, 0);
     g->addWidget(Txt_StrOrderSeqID, 6, 1);
 

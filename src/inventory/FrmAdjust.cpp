@@ -82,6 +82,8 @@ void FrmAdjust::onLoad() {
     g->addLayout(qty, row++, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Desc"), this), row, 0);
     g->addWidget(Txt_Ket, row++, 1, 1, 2);
+    // The description takes the spare width, right of the boxes above it.
+    g->setColumnStretch(2, 1);
     setTabOrder(Combo1, Txt_Ket); // the description below the quantity's line
 
     auto* update = new controls::ButtonEx(QStringLiteral("Update"), this);

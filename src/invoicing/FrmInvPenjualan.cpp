@@ -152,6 +152,11 @@ void FrmInvPenjualan::onLoad() {
     g->addWidget(Label15, 3, 5);
     g->addWidget(Label13, 3, 6);
     g->addWidget(DataGrid1, 5, 0, 1, 7);
+    // The list takes the spare width, right of the amounts above it; the
+    // customer's name takes its share in its last column, which holds the
+    // rest of its width past the invoice number and its flag.
+    g->setColumnStretch(6, 1);
+    g->setColumnStretch(3, 1);
     g->addWidget(TxtNoFaktur, 6, 0);
     g->addWidget(TxtSJ, 6, 1);
     top->addWidget(Framaster);

@@ -114,6 +114,8 @@ void FrmInvoice::onLoad() {
     for (QLabel* l : {LblHarVal, LblHarVal2, LblHarVal3})
         platform::holdsValuesOf(*l, 3);
     o->addWidget(DataGrid1, 0, 0, 1, 4);
+    // The lines' list takes the spare width, with the totals' amounts below it.
+    o->setColumnStretch(3, 1);
     o->addWidget(label(frame2, QStringLiteral("F3 = Edit")), 1, 0);
     o->addWidget(CmdEdit, 1, 3);
     o->addWidget(label(frame2, QStringLiteral("Total          : ")), 2, 1);

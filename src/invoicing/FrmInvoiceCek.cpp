@@ -44,13 +44,16 @@ void FrmInvoiceCek::onLoad() {
     };
     TxtFaktur = text("TxtFaktur", 1);
     TxtNoFaktur = text("TxtNoFaktur", 0);
-    TxtTglSrtJln = controls::dateBox(FraMaster, "TxtTglSrtJln", ctx_.clock, {.format = QStringLiteral("dd/MM/yy"), .day = today});
-    TxtTglJthTmp = controls::dateBox(FraMaster, "TxtTglJthTmp", ctx_.clock, {.format = QStringLiteral("dd/MM/yy"), .day = today});
+    TxtTglSrtJln = controls::dateBox(FraMaster, "TxtTglSrtJln", ctx_.clock,
+                                     {.format = QStringLiteral("dd/MM/yy"), .day = today});
+    TxtTglJthTmp = controls::dateBox(FraMaster, "TxtTglJthTmp", ctx_.clock,
+                                     {.format = QStringLiteral("dd/MM/yy"), .day = today});
     TxtNoSuratJln = text("TxtNoSuratJln", 8);
     TxtCustID = text("TxtCustID", 6);
     auto* Command1 = sales::named(new QPushButton(QStringLiteral("..."), FraMaster), "Command1");
     Command1->setEnabled(false);
-    TxtTglFaktur = controls::dateBox(FraMaster, "TxtTglFaktur", ctx_.clock, {.format = QStringLiteral("dd/MM/yy"), .day = today});
+    TxtTglFaktur = controls::dateBox(FraMaster, "TxtTglFaktur", ctx_.clock,
+                                     {.format = QStringLiteral("dd/MM/yy"), .day = today});
     TxtValuta = text("TxtValuta", 1);
     LblValuta = sales::named(new QLabel(FraMaster), "LblValuta");
     TxtKurs = text("TxtKurs", 20);
@@ -82,6 +85,8 @@ void FrmInvoiceCek::onLoad() {
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Frame2, model_);
     f->addWidget(DataGrid1, 0, 0, 1, 4);
+    // The lines' list takes the spare width, beside the totals' amounts below it.
+    f->setColumnStretch(3, 1);
     auto* CmdEdit = sales::named(new QPushButton(QStringLiteral("&EDIT"), Frame2), "CmdEdit");
     CmdEdit->hide();
     CmdEdit->setEnabled(false);
@@ -102,6 +107,8 @@ void FrmInvoiceCek::onLoad() {
         ++r;
     }
     outer->addWidget(Frame2, 0, 1);
+    // The order's lines take the spare width; the invoice's header keeps its own.
+    outer->setColumnStretch(1, 1);
     auto* CmdSimpan = sales::named(new QPushButton(QStringLiteral("&Save"), this), "CmdSimpan");
     CmdSimpan->hide();
     CmdSimpan->setEnabled(false);
@@ -231,6 +238,8 @@ void CompareDataBase::onLoad() {
         *grid_, {{QStringLiteral("WorkEffortID"), platform::sampleValue(platform::ValueKind::Code, 10)},
                  {QStringLiteral("SchedStartDate"), platform::sampleValue(platform::ValueKind::DateTime)}});
     g->addWidget(grid_, 1, 0, 1, 4);
+    // The list takes the spare width, past the dates' captions.
+    g->setColumnStretch(3, 1);
     ProgressBar1 = sales::named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setValue(0);
     g->addWidget(ProgressBar1, 2, 0, 1, 3);
@@ -245,7 +254,8 @@ void CompareDataBase::onLoad() {
 
 void CompareDataBase::list() {
     try {
-        model_->setResult(plannedWorkEfforts(ctx_.db, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
+        model_->setResult(
+            plannedWorkEfforts(ctx_.db, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message());
     }

@@ -51,7 +51,11 @@ void FrmSOrderItemDetails2::onLoad() {
     a->addWidget(TxtColor, 4, 1);
     a->addWidget(new QLabel(QStringLiteral("Note"), art), 5, 0);
     a->addWidget(TxtNote, 5, 1, 1, 3);
+    // The name and the note take the spare width, past the boxes beside the others.
+    a->setColumnStretch(3, 1);
     g->addWidget(art, 0, 0, 1, 4);
+    // The product's frame takes the spare width, right of the buttons below it.
+    g->setColumnStretch(3, 1);
 
     TxtQuantity = shown(this, "TxtQuantity");
     TxtQuantity->setAlignment(Qt::AlignRight);
@@ -85,6 +89,9 @@ void FrmSOrderItemDetails2::onLoad() {
     p->addWidget(TXtPartID, 0, 0);
     p->addWidget(CmdPartBrowse, 0, 1);
     p->addWidget(TxtPartDesc, 0, 2);
+    // The part's code and its description share the spare width; the "..." keeps its own.
+    p->setColumnStretch(0, 1);
+    p->setColumnStretch(2, 1);
     part->hide();
 
     CmdFeature = sales::named(new QPushButton(QStringLiteral("&FEATURE"), this), "CmdFeature");

@@ -141,7 +141,12 @@ void FrmSOrderItemInvoice::onLoad() {
     platform::holdsValuesOf(*LblTotal, 20); // an amount of NUMERIC(19,4), plain, with all its decimals
     f->addWidget(Lblharga, 2, 4);
     f->addWidget(LblTotal, 2, 5);
+    // The lines' list takes the spare width, with the total's amount below it.
+    f->setColumnStretch(5, 1);
     g->addWidget(Frame1, row++, 0, 1, 5);
+    // The room beside the boxes goes right of the customer's company, not between
+    // the captions and their boxes; the order's frame takes the whole width.
+    g->setColumnStretch(4, 1);
 
     CmdDetail = sales::named(new QPushButton(QStringLiteral("&DETAIL"), this), "CmdDetail");
     auto* Command1 = sales::named(new QPushButton(QStringLiteral("Cancel Order"), this), "Command1");
@@ -586,6 +591,8 @@ void FrmSOrderItemDetailsInv::onLoad() {
     add(a, ar, QStringLiteral("Len / unit"), TxtPanjang, TxtSat);
     add(a, ar, QStringLiteral("Color"), TxtColor, txtCount);
     add(a, ar, QStringLiteral("Note"), TxtNote);
+    // The boxes take the spare width, past their captions.
+    a->setColumnStretch(1, 1);
     g->addWidget(art, row++, 0, 1, 3);
 
     auto* CmdFeature = sales::named(new QPushButton(QStringLiteral("&FEATURE"), this), "CmdFeature");
@@ -596,6 +603,10 @@ void FrmSOrderItemDetailsInv::onLoad() {
     add(g, row, QStringLiteral("Shipping Instruction"), TxtShippIns);
     add(g, row, QStringLiteral("Item Description"), TxtItemDesc);
     add(g, row, QStringLiteral("Comment"), TxtComment);
+    // The spare width goes to the instruction, description and comment boxes, past their
+    // captions, and to the empty column right of them, which the frames across the window span.
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);
 
     auto* FrmPart = sales::named(new QGroupBox(QStringLiteral("Part"), this), "FrmPart");
     auto* p = new QGridLayout(FrmPart);

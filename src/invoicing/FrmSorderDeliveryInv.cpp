@@ -86,6 +86,8 @@ void FrmSorderDeliveryInv::onLoad() {
     g->addWidget(LblNama, 2, 1);
     g->addWidget(LblKota, 3, 1);
     g->addWidget(DataGrid1, 4, 0, 1, 2);
+    // The list and the customer's name take the spare width, past the captions.
+    g->setColumnStretch(1, 1);
     setTabOrder(Command1, DTPicker1); // the date beside the number, before the PO
     outer->addWidget(Frame1, 0, 0, 1, 3);
     outer->addWidget(sales::named(new QLabel(QStringLiteral("F5 = Edit Quantity Deliver"), this), "Label4"),
@@ -94,6 +96,8 @@ void FrmSorderDeliveryInv::onLoad() {
     auto* CmdSave = sales::named(new QPushButton(QStringLiteral("&Save"), this), "CmdSave");
     CmdSave->setMinimumHeight(28);
     outer->addWidget(CmdSave, 1, 2, 2, 1);
+    // The delivery's frame takes the spare width, at the save button's column.
+    outer->setColumnStretch(2, 1);
     resize(900, 520);
 
     connect(Command2, &QAbstractButton::clicked, this, [this] {

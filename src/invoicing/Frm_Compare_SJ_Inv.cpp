@@ -87,6 +87,8 @@ void CompareWindow::onLoad() {
         lines.push_back({QStringLiteral("UnitPrice"), platform::sampleValue(platform::ValueKind::Number)});
     platform::reserveColumns(*DataGrid1, lines);
     g->addWidget(DataGrid1, 0, 2, 8, 2);
+    // The lines' list takes the spare width, right of the boxes and their captions.
+    g->setColumnStretch(3, 1);
 
     if (admin_) {
         Label13 = sales::named(new QLabel(this), "Label13");

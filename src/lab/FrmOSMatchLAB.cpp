@@ -42,6 +42,8 @@ void FrmOSMatchLAB::onLoad() {
     g->addWidget(Text1, 1, 1);
     g->addWidget(l2, 2, 0);
     g->addWidget(Text2, 2, 1);
+    // The list takes the spare width, past the search captions and boxes.
+    g->setColumnStretch(3, 1);
     // The searches read colour-matching requests: they belong to that list only.
     Text1->setEnabled(kind_ == OutstandingKind::Matching);
     Text2->setEnabled(kind_ == OutstandingKind::Matching);

@@ -64,6 +64,8 @@ void FrmReqMatching::onLoad() {
     core::holdsColumn(*TxtName, QStringLiteral("RequestMatching"), QStringLiteral("SalesName"));
     upperCaseWhileTyping(TxtName);
     g->addWidget(TxtName, 5, 1);
+    // The boxes take the spare width, past their captions.
+    g->setColumnStretch(1, 1);
 
     auto* bar = new QHBoxLayout;
     auto* save = named(new QPushButton(QStringLiteral("&Save"), this), "CmdSave");

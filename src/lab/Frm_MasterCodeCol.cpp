@@ -45,6 +45,8 @@ void Frm_MasterCodeCol::onLoad() {
     TxtCol->setEnabled(false);
     core::holdsColumn(*TxtCol, QStringLiteral("MatchingKodeCol"), QStringLiteral("Col"));
     g->addWidget(TxtCol, 2, 5);
+    // The customer's boxes take the spare width; the code parts before the last keep theirs.
+    g->setColumnStretch(5, 1);
     Label6 = named(new QLabel(this), "Label6");
     platform::holdsValuesOf(*Label6, 50); // the three parts joined: a colour number
     QFont f = Label6->font();

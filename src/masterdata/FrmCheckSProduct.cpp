@@ -90,6 +90,8 @@ void FrmCheckSProduct::onLoad() {
     sf->addRow(QStringLiteral("Status :"), make("TxtInvStatus", status));
     form->addRow(status);
     g->addWidget(frame, 3, 0, 1, 4);
+    // The inventory frame and the product's name take the spare width; the id box keeps its own.
+    g->setColumnStretch(3, 1);
     for (const auto& h : kHolds)
         core::holdsColumn(*findChild<QLineEdit*>(QLatin1String(h.box)), QLatin1String(h.table),
                           QLatin1String(h.column));

@@ -94,6 +94,9 @@ void FrmCheckSProduct2::onLoad() {
     total->addWidget(produced, 1, 0);
     total->addWidget(new QLabel(QStringLiteral("CONES"), this), 1, 1);
     g->addLayout(total, 4, 2, Qt::AlignTop);
+    // The produced list and the product's name share the spare width; the captions keep theirs.
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);
 
     connect(TxtProductID, &QLineEdit::textChanged, this, [this](const QString& t) { changed(t); });
 }

@@ -161,7 +161,10 @@ void WorkEffortTypeWindow::onLoad() {
     auto* browseAssType = button("CmdBrowseAccType", "...");
     besideItsBox(fg, 1, browseAssType);
     frameBox(2, "TxtAssDesc", "Description", "SWorkEffortTypeAssociation", "Description", -1);
+    fg->setColumnStretch(1, 1); // the boxes widen, past their captions
     g->addWidget(frame, 5, 0, 1, 3);
+    // The description and the frame take the spare width, past the captions and the id boxes.
+    g->setColumnStretch(2, 1);
 
     auto* fixed = button("mdFixedAssStandard", "Fixed Asset Standard");
     auto* part = button("CmdPartStandard", "Part Standard");
@@ -339,6 +342,8 @@ void StandardWindow::onLoad() {
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     g->addWidget(DataGrid1, 5, 0, 1, 3);
+    // The list takes the spare width, past the captions and the boxes above it.
+    g->setColumnStretch(2, 1);
     CmdAdd = button("CmdAdd", "&ADD");
     CmdOK = button("CmdOK", "&OK");
     g->addWidget(CmdAdd, 6, 1);
@@ -460,6 +465,8 @@ void FrmWorkEffortPartyAss::onLoad() {
     comment->setObjectName(QStringLiteral("TxtComment"));
     g->addWidget(new QLabel(QStringLiteral("Comment"), this), 6, 0);
     g->addWidget(comment, 6, 1, 1, -1);
+    // The comment takes the spare width, past the captions and the picker buttons' column.
+    g->setColumnStretch(2, 1);
     auto* ok = button("CmdOK", "&OK");
     g->addWidget(ok, 7, 2);
     connect(findChild<QLineEdit*>(QStringLiteral("TXtPartID")), &QLineEdit::textChanged, this,
@@ -487,8 +494,12 @@ void FrmWorkEffortPartyAss::partyChanged() {
 
 void FrmWorkEffortPartyAss::ok() {
     if (textOf("TxtWorkEffortID").isEmpty() && textOf("TXtPartID").isEmpty()) return;
-    const PartyAssignment a{controls::dateOf(*TxtFromDate), controls::dateOf(*TxtThruDate),       textOf("TXtPartID"),
-                            textOf("TxtFacID"),  textOf("TxtWorkEffortID"), textOf("TxtRoleType"),
+    const PartyAssignment a{controls::dateOf(*TxtFromDate),
+                            controls::dateOf(*TxtThruDate),
+                            textOf("TXtPartID"),
+                            textOf("TxtFacID"),
+                            textOf("TxtWorkEffortID"),
+                            textOf("TxtRoleType"),
                             textOf("TxtComment")};
     try {
         addPartyAssignment(ctx_.db, a);
@@ -534,6 +545,7 @@ void WorkRequirementWindow::onLoad() {
     frameBox(7, "TxtEstBudget", "Est. Budget", requirement, "EstBudget");
     frameBox(8, "TxtQty", "Qty", requirement, "Quantity");
     frameBox(9, "TxtReason", "Reason", requirement, "Reason", -1);
+    fg->setColumnStretch(1, 1); // the boxes widen, past their captions
     const int base = update_ ? 60 : 70;
     struct Picker {
         const char* button;
@@ -564,6 +576,7 @@ void WorkRequirementWindow::onLoad() {
     for (QPushButton* b : {select, upd, cancel})
         row->addWidget(b);
     g->addLayout(row, 1, 0);
+    g->setColumnStretch(0, 1); // the frame takes the window's width
     connect(findChild<QLineEdit*>(QStringLiteral("TxtWorkReqID")), &QLineEdit::textChanged, this,
             [this] { idChanged(); });
     connect(upd, &QPushButton::clicked, this, [this] { save(); });
@@ -615,10 +628,10 @@ void WorkRequirementWindow::save() {
                      : QStringLiteral("Nothing to save: type a new id first."));
         return;
     }
-    const WorkRequirement r{textOf("TxtWorkReqID"), textOf("TxtType"),         textOf("TxtDeliverableID"),
-                            textOf("TxtProductID"), textOf("TxtFixedAssetID"), textOf("TxtDesc"),
-                            controls::dateOf(*DTPicker1),      textOf("TxtEstBudget"),    textOf("TxtQty"),
-                            textOf("TxtReason")};
+    const WorkRequirement r{
+        textOf("TxtWorkReqID"),    textOf("TxtType"),  textOf("TxtDeliverableID"),   textOf("TxtProductID"),
+        textOf("TxtFixedAssetID"), textOf("TxtDesc"),  controls::dateOf(*DTPicker1), textOf("TxtEstBudget"),
+        textOf("TxtQty"),          textOf("TxtReason")};
     try {
         if (update_)
             changeWorkRequirement(ctx_.db, storedId_, r);

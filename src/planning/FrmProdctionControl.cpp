@@ -76,6 +76,8 @@ void FrmProdctionControl::buildControls() {
     addRowOf(g, row++, "Material", {TxtMaterial, CmdBrwMtrl});
     addFastnessRow(this, g, row, "TxtOIL");
     addDateRow(this, g, row, ctx_.clock);
+    // The description and the full-width rows take the spare width, past the captions and short boxes.
+    g->setColumnStretch(5, 1);
 
     CmdDetail = commandButton(this, "CmdDetail", "Browse");
     CmdUpdate = commandButton(this, "CmdUpdate", "Update");

@@ -85,6 +85,8 @@ void FrmLot::onLoad() {
     DataGrid1->setHorizontalHeaderLabels({"LotID", "MesinID", "Grp", "Count", "Length", "Color", "SPColor",
                                           "Amount", "Command", "Fastness", "Date"});
     fg->addWidget(DataGrid1, 5, 0, 1, 4);
+    // The list and the right-hand boxes take the spare width, past the captions.
+    fg->setColumnStretch(3, 1);
     g->addWidget(FraMaster, 0, 0, 1, 2);
 
     auto* moves = new QHBoxLayout;
@@ -107,6 +109,8 @@ void FrmLot::onLoad() {
     view->addWidget(CmdCetak);
     view->addWidget(Command1);
     g->addLayout(view, 1, 1);
+    // The lot frame widens past the record moves.
+    g->setColumnStretch(1, 1);
 
     // The browsing buttons and the editing ones take turns in one place.
     auto* actions = new platform::SharedPlace;

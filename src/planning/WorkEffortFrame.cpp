@@ -79,6 +79,8 @@ QGridLayout* WorkEffortFrame::buildFrame(int& row, int fixedAssetRequest) {
     g->addWidget(new QLabel(QStringLiteral("Material"), this), row, 0);
     g->addLayout(materialRow_, row++, 1, 1, -1);
     addFastnessRow(this, g, row, "TxtOil");
+    // The description and the full-width rows take the spare width, past the captions and short boxes.
+    g->setColumnStretch(4, 1);
     addHiddenBoxes(this);
 
     connect(TxtWorkEffortID, &QLineEdit::textChanged, this, [this] { idCheck(); });

@@ -212,6 +212,8 @@ void FrmProdctionActivUPdate::buildControls() {
     // A taller window opens its room above the command buttons, not inside a frame.
     g->setRowStretch(row++, 1);
     g->addLayout(commandButtons(this), row, 0, 1, 6);
+    // The two notes take the spare width, past the captions and boxes of the rows above.
+    g->setColumnStretch(5, 1);
 
     auto hidden = [&](const char* name) { return planning::hiddenBox(this, name); };
     TxtQuanReject = hidden("TxtQuanReject");

@@ -65,6 +65,8 @@ void FrmPurchaseItemUpdate::onLoad() {
     TxtComment->setFixedHeight(70);
     g->addWidget(new QLabel(QStringLiteral("Comment"), fra), row, 0);
     g->addWidget(TxtComment, row++, 1);
+    // The boxes take the spare width, past their captions.
+    g->setColumnStretch(1, 1);
     auto* bar = new QHBoxLayout;
     auto* okButton = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     auto* cancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");

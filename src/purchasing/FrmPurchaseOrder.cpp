@@ -107,6 +107,8 @@ void FrmPurchaseOrder::build() {
     }
     f->addWidget(Lblharga, 3, 2);
     f->addWidget(LblTotal, 3, 3);
+    // The list takes the spare width, past the buttons and hints.
+    f->setColumnStretch(3, 1);
 
     // A box and what stands beside it (its "..." button, its unit) in one row of their own.
     auto beside = [](QWidget* box, QWidget* next) {

@@ -35,6 +35,8 @@ void FrmPurchaseRekap::onLoad() {
     g->addWidget(DTPicker2, 0, 3);
     g->addWidget(Command2, 0, 4);
     g->addWidget(ProgressBar1, 1, 0, 1, 5);
+    // The bar takes the spare width, past the dates and the Print button.
+    g->setColumnStretch(4, 1);
     connect(Command2, &QPushButton::clicked, this, [this] { print(); });
 
     try {

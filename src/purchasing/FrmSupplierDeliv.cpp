@@ -94,6 +94,8 @@ void FrmSupplierDelivDetail::onLoad() {
     platform::holdsValuesOf(*CboItem, 6 + 3 + 100);
     g->addWidget(new QLabel(QStringLiteral("Inventory Item"), this), 2, 0);
     g->addWidget(CboItem, 2, 1);
+    // The boxes take the spare width, past their captions.
+    g->setColumnStretch(1, 1);
     auto* okButton = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     auto* bar = new QHBoxLayout;
     bar->addStretch();

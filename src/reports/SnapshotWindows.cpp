@@ -89,6 +89,8 @@ void FrmSOrderItem_02Trans::onLoad() {
     g->addWidget(Command1, 3, 0);
     g->addWidget(Command2, 3, 1);
     g->addWidget(Command4, 3, 2);
+    // The dates and the progress bar take the spare width; the first buttons keep their places.
+    g->setColumnStretch(2, 1);
     connect(Command1, &QPushButton::clicked, this, [this] { check(); });
     connect(Command2, &QPushButton::clicked, this, [this] { print(false); });
     connect(Command4, &QPushButton::clicked, this, [this] { print(true); });
@@ -120,7 +122,8 @@ void FrmSOrderItem_02Trans::check() {
     std::optional<int> rows;
     try {
         rows = m == Mode::DyeingControl
-                   ? takeDyeingControl(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), progress)
+                   ? takeDyeingControl(ctx_.db, ctx_.runKey, controls::dateOf(*DTPicker1),
+                                       controls::dateOf(*DTPicker2), progress)
                    : takeOpenOrderLines(ctx_.db, ctx_.runKey, progress);
     } catch (const db::Error& e) {
         ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The check could not be made:\n") + e.message()),
@@ -278,6 +281,8 @@ void FrmPCColorControl::onLoad() {
     sl->addWidget(new QLabel(QStringLiteral("Desc :"), stockPanel_), row, 0);
     Cmd_Print = named(new QPushButton(QStringLiteral("Print Form"), stockPanel_), "Cmd_Print");
     sl->addWidget(Cmd_Print, row, 5);
+    // The work-effort list takes the spare width; the totals' boxes keep theirs.
+    sl->setColumnStretch(5, 1);
     stockPanel_->setVisible(false);
     l->addWidget(stockPanel_, 1);
 

@@ -52,6 +52,8 @@ void searchRows(QGridLayout& g, QWidget* window, const std::array<QLineEdit*, 2>
     g.addLayout(dates, 0, 2);
     g.addWidget(new QLabel(customerCaption, window), 1, 0);
     g.addWidget(boxes[1], 1, 1, 1, 2);
+    // The company box widens past the PO box; the date controls stay beside the PO.
+    g.setColumnStretch(2, 1);
     // Tab in reading order: the PO, the date controls beside it, then the company.
     QWidget* last = boxes[0];
     for (QWidget* w : byDate)

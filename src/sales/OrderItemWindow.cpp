@@ -89,6 +89,8 @@ void OrderItemWindow::build() {
     f->addWidget(CmdEdit, 0, 1);
     f->addWidget(CmdRemove, 0, 2);
     f->addWidget(DataGrid1, 1, 0, 1, 4);
+    // The lines' list takes the spare width, with the total's amount below it.
+    f->setColumnStretch(3, 1);
     f->addWidget(Lblharga, 2, 2);
     f->addWidget(LblTotal, 2, 3);
     const char* hints[] = {"F2 = Add", "F3 = Edit", "F4 = Delete", "F9 = Print"};

@@ -64,6 +64,8 @@ void OrderLineEditor::build() {
         a->addWidget(art[i].second, i, 1, 1, i == 0 ? 2 : 1);
     }
     addArtikelBoxes(artikel, a);
+    // The name takes the spare width, past the other boxes and what an editor adds beside them.
+    a->setColumnStretch(2, 1);
     g->addWidget(artikel, 1, 0, 1, 3);
 
     TxtQuantity = named(new QLineEdit(this), "TxtQuantity");
@@ -100,7 +102,11 @@ void OrderLineEditor::build() {
     p->addWidget(cmdPart, 0, 2);
     p->addWidget(new QLabel(QStringLiteral("Description"), FrmPart), 1, 0);
     p->addWidget(TxtPartDesc, 1, 1, 1, 2);
+    // The description takes the spare width, past its caption.
+    p->setColumnStretch(2, 1);
     g->addWidget(FrmPart, 5, 0, 1, 3);
+    // The frames across the window take the spare width, at the column right of the boxes.
+    g->setColumnStretch(2, 1);
 
     // Carried through a save, never shown.
     const std::pair<const char*, const char*> hidden[] = {{"TxtShippIns", "Shipping Instruction"},

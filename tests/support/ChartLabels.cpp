@@ -1,6 +1,6 @@
 #include "ChartLabels.h"
 
-#include "platform/Form.h"
+#include "WindowChecks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QChart>
@@ -24,12 +24,6 @@ namespace {
 const QString kElided = QStringLiteral("...");
 // Less than this of a pixel over a neighbour or past an edge is rounding.
 constexpr double kSlack = 0.5;
-
-QString windowName(const QWidget& w) {
-    if (auto* f = qobject_cast<const platform::Form*>(&w); f && !f->formName().isEmpty())
-        return f->formName();
-    return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
-}
 
 QString viewName(const QChartView& v) {
     return v.objectName().isEmpty() ? QStringLiteral("QChartView") : v.objectName();
@@ -151,10 +145,10 @@ QStringList chartFaults(QWidget& window) {
             if (m.out.fault.isEmpty()) continue;
             if (m.out.fault == QLatin1String("left out"))
                 out << QStringLiteral("%1: chart %2 leaves out a label (drawn as \"%3\") for want of room")
-                           .arg(windowName(window), viewName(*v), m.out.text);
+                           .arg(nameOf(window), viewName(*v), m.out.text);
             else
                 out << QStringLiteral("%1: chart %2 shows \"%3\" %4")
-                           .arg(windowName(window), viewName(*v), m.out.text, m.out.fault);
+                           .arg(nameOf(window), viewName(*v), m.out.text, m.out.fault);
         }
     }
     return out;

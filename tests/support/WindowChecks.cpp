@@ -57,17 +57,17 @@
 
 namespace testsupport {
 
-namespace {
-
-// The least room beside a button's caption on each side, and what a button,
-// date box or drop-down is allowed beside its text before it is too wide.
-constexpr int kButtonRoom = 4;
-
 QString nameOf(const QWidget& w) {
     if (auto* f = qobject_cast<const platform::Form*>(&w); f && !f->formName().isEmpty())
         return f->formName();
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
 }
+
+namespace {
+
+// The least room beside a button's caption on each side, and what a button,
+// date box or drop-down is allowed beside its text before it is too wide.
+constexpr int kButtonRoom = 4;
 
 QString controlName(const QWidget& w) {
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();

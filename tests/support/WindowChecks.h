@@ -167,6 +167,9 @@ QStringList boxFaults(const std::vector<platform::RecordedBox>& boxes);
 // a hidden box, a page of a tab or stack counting as shown.
 bool seenIn(const QWidget* w, const QWidget* window);
 
+// The window's name in a fault: its form's name, else its object's, else its class.
+QString nameOf(const QWidget& w);
+
 // The headings of the window's grids, by the grid's object name.
 std::map<QString, QStringList> gridHeadings(QWidget& window);
 

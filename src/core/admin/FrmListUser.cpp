@@ -37,6 +37,8 @@ void FrmListUser::onLoad() {
     grid->addWidget(Command1, 2, 0);
     grid->addWidget(Command2, 2, 1);
     grid->addWidget(Command3, 2, 2);
+    // The list takes the spare width, past the row of buttons.
+    grid->setColumnStretch(2, 1);
     connect(Command1, &QPushButton::clicked, this, &FrmListUser::editUser);
     connect(Command2, &QPushButton::clicked, this, &FrmListUser::deleteUser);
     connect(Command3, &QPushButton::clicked, this, [this] { unloadForm(); });

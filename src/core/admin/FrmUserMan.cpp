@@ -51,6 +51,8 @@ void FrmUserMan::onLoad() {
     fg->addWidget(CmdAdd, 2, 0);
     fg->addWidget(CmdEdit, 2, 1);
     fg->addWidget(CmdDelete, 2, 2);
+    // The list takes the spare width, past the row of buttons.
+    fg->setColumnStretch(2, 1);
     // Picture buttons; a missing icon file leaves the caption alone.
     auto pictureButton = [&](const char* name, const QString& caption, const QString& icon) {
         auto* b = new QToolButton(this);
@@ -70,6 +72,8 @@ void FrmUserMan::onLoad() {
     grid->addWidget(frame, 0, 0, 2, 1);
     grid->addWidget(CmdAddUser, 0, 1);
     grid->addWidget(CmdUserList, 1, 1);
+    // The division frame widens; the picture buttons keep their size.
+    grid->setColumnStretch(0, 1);
 
     connect(CmdAdd, &QPushButton::clicked, this, &FrmUserMan::addDivision);
     connect(CmdEdit, &QPushButton::clicked, this, &FrmUserMan::editDivision);

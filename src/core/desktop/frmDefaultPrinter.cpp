@@ -55,6 +55,8 @@ void frmDefaultPrinter::onLoad() {
     grid->addWidget(chkRestore, 3, 0, 1, 2);
     grid->addWidget(cmdSet, 4, 0);
     grid->addWidget(cmdExit, 4, 1);
+    // The list takes the spare width, over the Close button's column.
+    grid->setColumnStretch(1, 1);
     // Tab goes down the window as it reads: the list, the two ticks, the buttons.
     setTabOrder(lvwPrinter, chkConfirm);
     setTabOrder(chkConfirm, chkRestore);

@@ -80,6 +80,8 @@ void FrmBrowse::onLoad() {
     grid->addWidget(List1, 3, 0, 1, 3);
     grid->addWidget(CmdOK, 4, 1);
     grid->addWidget(CmdCancel, 4, 2);
+    // The list and the search boxes take the spare width, past the captions.
+    grid->setColumnStretch(2, 1);
     // Wide enough for a code and a fifty-character description side by side.
     setFixedClientTwips(9000, 6600);
 
@@ -114,8 +116,8 @@ void FrmBrowse::fill(Filter filter, const QString& text) {
     const auto first = schema && !q.keyColumn.isEmpty() && schema->namesRows(table_, q.keyColumn)
                            ? controls::KeyRanges::FirstKey::NamesRows
                            : controls::KeyRanges::FirstKey::Any;
-    model_->reset(std::make_unique<controls::KeyRanges>(ctx_.db, q.rows, q.params, q.keys, first), q.oneColumn,
-                  q.limit);
+    model_->reset(std::make_unique<controls::KeyRanges>(ctx_.db, q.rows, q.params, q.keys, first),
+                  q.oneColumn, q.limit);
     codeWidth_ = -1;
     // A list not yet shown is fitted as it shows, in the font and width it shows in.
     if (List1->isVisible()) fitColumns();

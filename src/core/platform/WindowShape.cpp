@@ -41,7 +41,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace platform {
 
@@ -325,51 +324,12 @@ bool holdsWhatGrows(const QLayout& layout) {
     return false;
 }
 
-// Where an item of a grid of rows and columns stands: its rows and columns.
-struct Cell {
-    QLayoutItem* item;
-    int row, rows, column, columns;
-    int last() const { return column + columns - 1; }
-};
-
-std::vector<Cell> cellsOf(QGridLayout& grid) {
-    std::vector<Cell> cells;
-    for (int i = 0; i < grid.count(); ++i) {
-        Cell c{grid.itemAt(i), 0, 0, 0, 0};
-        grid.getItemPosition(i, &c.row, &c.column, &c.rows, &c.columns);
-        c.rows = std::max(c.rows, 1);
-        c.columns = std::max(c.columns, 1);
-        cells.push_back(c);
-    }
-    return cells;
-}
-
-// Whether room given to the column would open between two neighbours of a
-// row: a control left standing at the start of its cell (or the end of one
-// that grows) and the next control of its row, after the column.
-bool opensBetween(const std::vector<Cell>& cells, const std::vector<bool>& grows, int column) {
-    for (size_t a = 0; a < cells.size(); ++a) {
-        if (cells[a].item->isEmpty()) continue;
-        const int from = grows[a] ? cells[a].last() + 1 : cells[a].column;
-        if (column < from) continue;
-        for (size_t b = 0; b < cells.size(); ++b)
-            if (b != a && !cells[b].item->isEmpty() && cells[b].column > column &&
-                cells[b].row < cells[a].row + cells[a].rows && cells[a].row < cells[b].row + cells[b].rows)
-                return true;
-    }
-    return false;
-}
-
 // The spare room of a row goes to what takes it (a grid, a box of long text)
 // and to nothing else, or to a stretch at its end, so that it never opens
-// between two neighbours: a label and its box, a box and its unit. In a row
-// what takes it gets a stretch (a grid of captions beside it would share the
-// room out at its own rows' ends). In a grid of rows and columns the room goes
-// to the columns its window stretched and to the column of each control that
-// takes it (of the columns it spans, one where no room opens between two
-// neighbours of a row; where there is none it keeps its width). Where nothing
-// takes it, a row gets a stretch at its end and a grid an empty column after
-// its last.
+// between two neighbours: a label and its box, a box and its unit (a grid of
+// captions beside what takes it would share the room out at its own rows'
+// ends). A grid of rows and columns gives it to the columns its window
+// stretched, or else past its last column.
 void stretchRows(QWidget& window) {
     for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
         if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
@@ -382,59 +342,11 @@ void stretchRows(QWidget& window) {
             }
         if (!taken) row->addStretch(1);
     }
-    // What grows is told for every grid before any is changed: a frame in a
-    // grid grows with what it holds.
-    std::vector<std::pair<QGridLayout*, std::vector<bool>>> grids;
     for (QGridLayout* grid : layoutsOf<QGridLayout>(window)) {
-        std::vector<bool> grows;
-        for (const Cell& c : cellsOf(*grid))
-            grows.push_back(growsAcross(c.item, 0));
-        grids.emplace_back(grid, std::move(grows));
-    }
-    for (auto& [grid, grows] : grids) {
-        const std::vector<Cell> cells = cellsOf(*grid);
-        const int columns = grid->columnCount();
-        // The columns the window stretched keep their stretches.
-        std::vector<int> stretch(columns + 1, 0);
-        bool taken = false;
-        for (int c = 0; c < columns; ++c) {
-            stretch[c] = grid->columnStretch(c);
-            taken = taken || stretch[c] > 0;
-        }
-        // The least width of each column, as its one-column controls hold it.
-        std::vector<int> least(columns, 0);
-        for (const Cell& c : cells)
-            if (c.columns == 1 && !c.item->isEmpty())
-                least[c.column] = std::max(least[c.column], c.item->minimumSize().width());
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (!grows[i]) continue;
-            int to = cells[i].last();
-            while (to >= cells[i].column && opensBetween(cells, grows, to))
-                --to;
-            if (to >= cells[i].column) {
-                stretch[to] = std::max(1, grid->columnStretch(to));
-                taken = true;
-            }
-            // Its least width over the columns it spans: the grid shares it out
-            // over them only for a control that asks for its own width, so it
-            // goes to the column that takes its room (else its last), and the
-            // control never stands over the next one of its row.
-            if (cells[i].columns > 1) {
-                int have = 0, shown = 0;
-                const int into = to >= cells[i].column ? to : cells[i].last();
-                for (int c = cells[i].column; c <= cells[i].last(); ++c)
-                    if (c != into && least[c] > 0) {
-                        have += least[c];
-                        ++shown;
-                    }
-                have += shown * std::max(0, grid->horizontalSpacing());
-                const int need = cells[i].item->minimumSize().width() - have;
-                if (need > grid->columnMinimumWidth(into)) grid->setColumnMinimumWidth(into, need);
-            }
-        }
-        if (!taken) stretch[columns] = 1;
-        for (int c = 0; c <= columns; ++c)
-            if (c < columns || stretch[c] > 0) grid->setColumnStretch(c, stretch[c]);
+        bool stretched = false;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            stretched = stretched || grid->columnStretch(c) > 0;
+        if (!stretched) grid->setColumnStretch(grid->columnCount(), 1);
     }
 }
 

@@ -679,7 +679,7 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
          frame},
         {"FrmRoomBeforeItsUnit", "TxtQty stands",
          [](QWidget& w, QGridLayout& g) {
-             // The unit stands at the far side of the column whose room the memo under it takes.
+             // The unit stands at the far side of the column the window stretched for the memo under it.
              g.addWidget(new QLabel(QStringLiteral("Qty"), &w), 0, 0);
              auto* qty = new QLineEdit(&w);
              qty->setObjectName(QStringLiteral("TxtQty"));
@@ -689,6 +689,7 @@ TEST(WindowCheck, ReportsEachFaultOfAShapedWindow) {
              unit->setObjectName(QStringLiteral("LblUnit"));
              g.addWidget(unit, 0, 2, Qt::AlignRight);
              g.addWidget(new QTextEdit(&w), 1, 1, 1, 2);
+             g.setColumnStretch(2, 1);
          },
          size},
         {"FrmWidensABox", "box TxtCode is",

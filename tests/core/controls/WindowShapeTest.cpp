@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -186,14 +187,13 @@ TEST(WindowShape, EachControlOpensAsWideAsItsJobAndTheSpareRoomGoesToTheGrid) {
     EXPECT_GE(w.DataGrid1->width(), grid + 150);
 }
 
-// In a grid of rows and columns the spare room goes to the column of what
-// takes it, whatever spans what: a long name over a colour code's three parts
-// and their separators, a code's box over a caption and its value, a long box
-// over a code, a flag and an empty column with a caption after it. Nothing
+// In a grid of rows and columns the spare room goes to the column its window
+// stretched, whatever spans what: a long name over a colour code's three
+// parts and their separators, a code's box over a caption and its value, a
+// long box over a code, a flag and an empty column with a caption after it.
+// Each control holds its least width inside the columns it spans, nothing
 // opens between two neighbours of a row, and what takes the room grows by it.
-// (A column the window's own code stretches keeps its stretch: the window
-// says where its room goes.)
-TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
+TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
     auto label = [](QWidget& w, const char* text) { return new QLabel(QLatin1String(text), &w); };
     auto box = [](QWidget& w, const char* name, int length) {
         auto* e = new QLineEdit(&w);
@@ -216,6 +216,7 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
              g.addWidget(box(w, "TxtMidCol", 4), 1, 3);
              g.addWidget(label(w, "-"), 1, 4);
              g.addWidget(box(w, "TxtCol", 4), 1, 5);
+             g.setColumnStretch(5, 1);
          }},
         {"FrmLabelPreview", "TxtCodeLbl",
          [&](QWidget& w, QGridLayout& g) {
@@ -224,8 +225,9 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
              g.addWidget(box(w, "TxtColor1", 20), 1, 1);
              g.addWidget(label(w, "Lot"), 2, 0);
              g.addWidget(box(w, "TxtLot", 10), 2, 1);
+             g.setColumnStretch(1, 1);
          }},
-        {"FrmInvoiceRegister", nullptr,
+        {"FrmInvoiceRegister", "TxtCustName",
          [&](QWidget& w, QGridLayout& g) {
              g.addWidget(label(w, "Invoice"), 0, 0);
              g.addWidget(box(w, "LblFak", 10), 0, 1);
@@ -234,6 +236,15 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
              g.addWidget(box(w, "TxtCustName", 150), 1, 1, 1, 3);
              g.addWidget(label(w, "DPP"), 1, 4);
              g.addWidget(box(w, "Label14", 20), 1, 5);
+             g.setColumnStretch(3, 1);
+         }},
+        // Its window stretched no column: the room goes past the last, even
+        // beside a long name that could take it.
+        {"FrmCustomerName", nullptr,
+         [&](QWidget& w, QGridLayout& g) {
+             g.addWidget(label(w, "Customer"), 0, 0);
+             g.addWidget(box(w, "TxtCustID", 6), 0, 1);
+             g.addWidget(box(w, "TxtCustName", 60), 0, 2);
          }},
     };
     for (const auto& c : cases) {
@@ -242,19 +253,34 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToWhatTakesItWhateverSpansWhat) {
         w.setObjectName(QLatin1String(c.window));
         c.build(w, *new QGridLayout(&w));
         shown(w);
-        EXPECT_TRUE(testsupport::sizeFaults(w).isEmpty()) << testsupport::sizeFaults(w).join('\n').toStdString();
+        EXPECT_TRUE(testsupport::sizeFaults(w).isEmpty())
+            << testsupport::sizeFaults(w).join('\n').toStdString();
         // Each control holds its least width inside the columns it spans, over no other.
         const QList<QWidget*> controls = w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        auto overNone = [&controls] {
+            for (QWidget* a : controls)
+                for (QWidget* b : controls)
+                    EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                        << a->objectName().toStdString() << " stands over " << b->objectName().toStdString();
+        };
+        overNone();
+        auto* grows = c.grows ? w.findChild<QWidget*>(QLatin1String(c.grows)) : nullptr;
+        std::vector<QRect> before;
         for (QWidget* a : controls)
-            for (QWidget* b : controls)
-                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
-                    << a->objectName().toStdString() << " stands over " << b->objectName().toStdString();
-        if (!c.grows) continue;
-        auto* grows = w.findChild<QWidget*>(QLatin1String(c.grows));
-        const int width = grows->width();
+            before.push_back(a->geometry());
         w.resize(w.width() + 200, w.height());
         QApplication::processEvents();
-        EXPECT_EQ(grows->width(), width + 200);
+        // What takes the room grows by it, nothing else does; with nothing
+        // to take it nothing moves either.
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            SCOPED_TRACE(controls[i]->objectName().toStdString());
+            const int grew = controls[i] == grows ? 200 : 0;
+            EXPECT_EQ(controls[i]->width(), before[size_t(i)].width() + grew);
+            if (!grows) {
+                EXPECT_EQ(controls[i]->geometry(), before[size_t(i)]);
+            }
+        }
+        overNone();
     }
 }
 
@@ -478,7 +504,8 @@ TEST(WindowShape, AWindowAtItsLeastSizeShowsFiveRowsOfItsGrid) {
     const QHeaderView* rows = w.DataGrid1->verticalHeader();
     int whole = 0;
     for (int r = 0; r < 100; ++r)
-        if (rows->sectionViewportPosition(r) + rows->sectionSize(r) <= w.DataGrid1->viewport()->height()) ++whole;
+        if (rows->sectionViewportPosition(r) + rows->sectionSize(r) <= w.DataGrid1->viewport()->height())
+            ++whole;
     EXPECT_EQ(whole, 5);
 }
 
@@ -509,18 +536,19 @@ TEST(WindowShape, AMaximisedWindowIsShapedAsItOpensAndRestoresInsideTheScreen) {
     w.setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
     const QRect restored = w.frameGeometry();
-    EXPECT_TRUE(free.contains(restored)) << restored.x() << "," << restored.y() << " " << restored.width() << "x"
-                                         << restored.height();
+    EXPECT_TRUE(free.contains(restored))
+        << restored.x() << "," << restored.y() << " " << restored.width() << "x" << restored.height();
     EXPECT_LT(restored.width(), free.width());
     EXPECT_LT(restored.height(), free.height());
     EXPECT_GE(w.width(), least.width());
     // Across the middle of the screen, as every window opens.
     EXPECT_LE(std::abs(restored.center().x() - free.center().x()), 1)
-        << restored.x() << "," << restored.y() << " " << restored.width() << "x" << restored.height() << " least "
-        << least.width() << "x" << least.height();
+        << restored.x() << "," << restored.y() << " " << restored.width() << "x" << restored.height()
+        << " least " << least.width() << "x" << least.height();
     w.LblTotal->setText(QStringLiteral("Rp 1,200")); // a total that fits: the name above was never one
     QApplication::processEvents();
-    EXPECT_TRUE(testsupport::windowFaults(w).isEmpty()) << testsupport::windowFaults(w).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(testsupport::windowFaults(w).isEmpty())
+        << testsupport::windowFaults(w).join(QLatin1Char('\n')).toStdString();
     w.setWindowState(Qt::WindowMaximized);
     QApplication::processEvents();
     EXPECT_EQ(w.frameGeometry(), at);

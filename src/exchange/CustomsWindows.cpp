@@ -347,7 +347,6 @@ void Frm_ReconsKB::onLoad() {
     Command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1");
     TarveloButton1 = named(new controls::ButtonEx(this), "TarveloButton1");
     TarveloButton1->setCaption(QStringLiteral("GO"));
-    TarveloButton1->setMinimumSize(60, 24);
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     Label2 = named(new QLabel(QStringLiteral("Process ..."), this), "Label2");
     g->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);

@@ -56,7 +56,6 @@ void FrmInvoice::onLoad() {
     TxtNoSuratJln = box(FraMaster, "TxtNoSuratJln", 8);
     TxtCustID = box(FraMaster, "TxtCustID", 6);
     Command1 = sales::named(new QPushButton(QStringLiteral("..."), FraMaster), "Command1");
-    Command1->setMaximumWidth(30);
     TxtTglFaktur = when(FraMaster, "TxtTglFaktur", ctx_.clock);
     TxtValuta = box(FraMaster, "TxtValuta", 1);
     LblValuta = label(FraMaster, QString(), "LblValuta");
@@ -65,7 +64,6 @@ void FrmInvoice::onLoad() {
     TxtKurs->setEnabled(false);
     TxtPajakBM = box(FraMaster, "TxtPajakBM", 1);
     CmdSimpan = sales::named(new controls::ButtonEx(QStringLiteral("Simpan"), FraMaster), "CmdSimpan");
-    CmdSimpan->setMinimumSize(90, 28);
 
     g->addWidget(label(FraMaster, QStringLiteral("Invoice")), 0, 0);
     g->addWidget(TxtFaktur, 0, 1);

@@ -39,7 +39,6 @@ void FrmReqMatching::onLoad() {
     TxtCustName = named(new QLineEdit(this), "TxtCustName");
     core::holdsColumn(*TxtCustName, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
     auto* browse = named(new QPushButton(QStringLiteral("..."), this), "CmdBrowse");
-    browse->setMaximumWidth(30);
     auto* cust = new QHBoxLayout;
     cust->addWidget(TxtCustID);
     cust->addWidget(TxtCustName);

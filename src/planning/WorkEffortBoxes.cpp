@@ -65,10 +65,8 @@ controls::ButtonEx* commandButton(QWidget* parent, const char* name, const char*
 
 QHBoxLayout* commandRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
-    for (QWidget* b : buttons) {
-        b->setMinimumSize(90, 28);
+    for (QWidget* b : buttons)
         row->addWidget(b);
-    }
     return row;
 }
 

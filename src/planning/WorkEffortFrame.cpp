@@ -22,9 +22,7 @@ QPushButton* WorkEffortFrame::button(const char* name, const char* caption) {
 }
 
 controls::ButtonEx* WorkEffortFrame::commandButton(const char* name, const char* caption) {
-    controls::ButtonEx* b = planning::commandButton(this, name, caption);
-    b->setMinimumSize(90, 28);
-    return b;
+    return planning::commandButton(this, name, caption);
 }
 
 QGridLayout* WorkEffortFrame::buildFrame(int& row, int fixedAssetRequest) {

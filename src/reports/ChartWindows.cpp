@@ -200,7 +200,6 @@ void FrmGrafik::onLoad() {
     DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     CmbWilayah = named(new QComboBox(this), "CmbWilayah");
     fillAreas(ctx_.db, CmbWilayah);
-    CmbWilayah->setMinimumWidth(160);
     auto* viewButton = named(new controls::ButtonEx(QStringLiteral("View"), this), "CmdTampilkan");
     viewButton_ = viewButton;
     auto* print = named(new QPushButton(QStringLiteral("&Print"), this), "CmdPrint");
@@ -323,7 +322,6 @@ void Frm_Grafik::onLoad() {
     bottom->addStretch(1);
     auto* print = named(new QPushButton(QStringLiteral("&Print"), this), "CmdPrint");
     auto* close = named(new controls::ButtonEx(QStringLiteral("Keluar"), this), "TarveloButton1");
-    close->setMinimumWidth(90);
     bottom->addWidget(print);
     bottom->addWidget(close);
     outer->addLayout(bottom);

@@ -132,7 +132,6 @@ void FrmShippExp::onLoad() {
         shape->setFrameShape(QFrame::Box);
         shape->setStyleSheet(QStringLiteral("background: #2f6fd0"));
         shape->setFixedSize(0, 12);
-        platform::drawsFigureByLength(*shape);
         percent = named(new QLabel(this), percentName);
         platform::holdsFigure(*percent, platform::Figure::Percent);
         auto* row = new QHBoxLayout;

@@ -49,7 +49,6 @@ namespace {
 const char* const kLength = "rurozi_valueLength";    // holdsValuesOf: characters
 const char* const kFigure = "rurozi_valueFigure";    // holdsFigure: its widest value
 const char* const kShown = "rurozi_showsStart";      // the box shows a program's value from its start
-const char* const kBar = "rurozi_figureBar";         // drawsFigureByLength
 const char* const kLeastWidth = "rurozi_leastWidth"; // a grid's least width, once its window opened
 
 // A value label that was declared nothing and opens empty: this many characters.
@@ -610,14 +609,6 @@ void keepsRoomWhileHidden(QWidget& control) {
     if (policy.retainSizeWhenHidden()) return;
     policy.setRetainSizeWhenHidden(true);
     control.setSizePolicy(policy);
-}
-
-void drawsFigureByLength(QWidget& bar) {
-    bar.setProperty(kBar, true);
-}
-
-bool drawsFigureByLength(const QWidget& control) {
-    return control.property(kBar).toBool();
 }
 
 void holdsValuesOf(QWidget& control, int length) {

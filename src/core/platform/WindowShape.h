@@ -77,12 +77,6 @@ int declaredLength(const QWidget& control);
 // controls around it stay where they are.
 void keepsRoomWhileHidden(QWidget& control);
 
-// A bar of a chart: its length is the figure it shows, so it grows and
-// shrinks inside its track (its parent, which keeps its own place) as the
-// figure changes. The window's shape is the track's.
-void drawsFigureByLength(QWidget& bar);
-bool drawsFigureByLength(const QWidget& control);
-
 // The room the window's client area may take: the available area of the
 // screen it stands on, less its frame (a title bar where the frame is not
 // known yet).

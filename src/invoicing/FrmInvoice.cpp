@@ -64,6 +64,7 @@ void FrmInvoice::onLoad() {
     TxtKurs->setEnabled(false);
     TxtPajakBM = box(FraMaster, "TxtPajakBM", 1);
     CmdSimpan = sales::named(new controls::ButtonEx(QStringLiteral("Simpan"), FraMaster), "CmdSimpan");
+    CmdSimpan->setMinimumHeight(28);
 
     g->addWidget(label(FraMaster, QStringLiteral("Invoice")), 0, 0);
     g->addWidget(TxtFaktur, 0, 1);

@@ -89,9 +89,6 @@ void FrmSOrderItemDetails2::onLoad() {
     p->addWidget(TXtPartID, 0, 0);
     p->addWidget(CmdPartBrowse, 0, 1);
     p->addWidget(TxtPartDesc, 0, 2);
-    // The part's code and its description share the spare width; the "..." keeps its own.
-    p->setColumnStretch(0, 1);
-    p->setColumnStretch(2, 1);
     part->hide();
 
     CmdFeature = sales::named(new QPushButton(QStringLiteral("&FEATURE"), this), "CmdFeature");

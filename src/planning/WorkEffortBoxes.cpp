@@ -60,6 +60,7 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height) {
 controls::ButtonEx* commandButton(QWidget* parent, const char* name, const char* caption) {
     auto* b = new controls::ButtonEx(QString::fromUtf8(caption), parent);
     b->setObjectName(QLatin1String(name));
+    b->setMinimumHeight(28);
     return b;
 }
 

@@ -42,8 +42,9 @@ QPushButton* pushButton(QWidget* parent, const char* name, const char* caption);
 QDateTimeEdit* datePicker(QWidget* parent, const char* name, const platform::Clock& clock);
 // A multi-line box that holds at most `limit` characters, as its column does.
 QPlainTextEdit* memo(QWidget* parent, const char* name, int limit, int height);
+// A command button, as wide as its caption and 28 px high.
 controls::ButtonEx* commandButton(QWidget* parent, const char* name, const char* caption);
-// The command buttons in one row, each at least 90 x 28.
+// The command buttons in one row.
 QHBoxLayout* commandRow(std::initializer_list<QWidget*> buttons);
 // A caption in column `col` of `row` and the box beside it.
 void addLabelled(QGridLayout* g, int row, const char* caption, QWidget* box, int col, int span = 1);

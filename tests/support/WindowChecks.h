@@ -47,7 +47,7 @@ constexpr int kLongestOneLine = platform::kLongestLine;
 // Fewer rows than the program gives a grid at its least height: a table of a
 // fixed set of four rows shows them all and no more.
 constexpr int kFewRows = 4;
-constexpr int kFewColumns = 3;
+constexpr int kFewColumns = platform::kGridFewColumns;
 // The greatest length Qt gives a box that was given none.
 constexpr int kNoGreatestLength = 32767;
 // How much wider the window is made to see where its spare room goes, and

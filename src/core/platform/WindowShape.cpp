@@ -53,9 +53,6 @@ const char* const kLeastWidth = "rurozi_leastWidth"; // a grid's least width, on
 
 // A value label that was declared nothing and opens empty: this many characters.
 constexpr int kValueLabel = 20;
-// A grid's least width: this many columns of the header's default width. A
-// smaller window scrolls it.
-constexpr int kFewColumns = 3;
 
 // A part of a control made of several (a grid's bars, header and corner, a
 // spin box's or a drop-down's line, a tab bar's arrows, a calendar): sized
@@ -443,7 +440,7 @@ void fitControls(QWidget& window) {
             need = std::max(need, g->property(marks::kReservedColumns).toInt());
             // Its least: a few columns, never more than it needs; or what its
             // window made its least.
-            const int few = kFewColumns * g->horizontalHeader()->defaultSectionSize() + around;
+            const int few = kGridFewColumns * g->horizontalHeader()->defaultSectionSize() + around;
             const int least = std::max(g->minimumWidth(), need > 0 ? std::min(few, need) : few);
             g->setProperty(kLeastWidth, least);
             if (need > g->minimumWidth() && g->maximumWidth() >= need) g->setMinimumWidth(need);

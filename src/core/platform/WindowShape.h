@@ -33,6 +33,9 @@ constexpr int kTitleBarRoom = 16 + 2 * 8 + 3 * 46;
 // The rows a grid shows under its heading at its least height; a smaller
 // window scrolls it.
 constexpr int kGridFewRows = 5;
+// A grid's least width: this many columns of its header's default width; a
+// smaller window scrolls it.
+constexpr int kGridFewColumns = 3;
 
 // Shapes the window as it first shows (called once, before it is mapped):
 // the controls' widths fixed to their jobs, the window at its layout's

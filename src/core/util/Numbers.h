@@ -6,6 +6,11 @@
 
 namespace util {
 
+// Quantities (kilograms, cones, metres) are held at this many decimals, the four
+// places amounts keep: a clerk's figures have one or two, and a quantity times a
+// price stays exact at the amounts' own scale.
+inline constexpr int quantityDecimals = 4;
+
 // The numeric value of a box as the program has always read it: blanks, tabs and
 // line ends are skipped, then an optional sign, digits with "." as the decimal
 // point and an optional exponent (E or D); reading stops at the first other

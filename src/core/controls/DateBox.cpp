@@ -187,17 +187,28 @@ bool showsDate(const QDateTimeEdit& box) {
 }
 
 // A time as a clerk types it: hours and minutes, and the seconds, separated by
-// ":" ("8:30", "08:30:15") or as digits alone ("0830", "083015").
+// ":" or by "." as the factory's desktops write the clock ("8:30", "13.45",
+// "08:30:15"), whatever the locale, or as digits alone ("0830", "083015").
 std::optional<QTime> typedTime(const QString& text) {
-    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
-    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2})?$"));
+    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2})([:.])(\\d{2})(?:\\2(\\d{2}))?$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})()(\\d{2})(\\d{2})?$"));
     const QString t = text.trimmed();
     QRegularExpressionMatch m = separated.match(t);
     if (!m.hasMatch()) m = digits.match(t);
     if (!m.hasMatch()) return std::nullopt;
-    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
     if (!time.isValid()) return std::nullopt;
     return time;
+}
+
+// The date and the time of a date-and-time box's text: the time after a blank,
+// as the time box takes it ("04/12/2026 13:45", "04/12/2026 13.45", "04122026 1345").
+std::optional<std::pair<QString, QString>> dateAndTime(const QString& text) {
+    static const QRegularExpression withTime(
+        QStringLiteral("^(\\S+)\\s+(\\d{1,2}([:.])\\d{2}(?:\\3\\d{2})?|\\d{4}(?:\\d{2})?)$"));
+    const QRegularExpressionMatch m = withTime.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    return std::pair(m.captured(1), m.captured(2));
 }
 
 // The day of a typed day, month and year: a two-digit year falls in 1930 to 2029;
@@ -523,26 +534,28 @@ std::optional<QDateTime> DateBox::reading() const {
         return QDateTime(date(), *t);
     }
     if (showsTime(*this)) {
-        // The date, and the time after a blank as the box shows it.
-        // The date, then the time after a blank, with or without its colon, as the time box takes it.
-        static const QRegularExpression withTime(
-            QStringLiteral("^(\\S+)\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?|\\d{4}(?:\\d{2})?)$"));
-        if (const QRegularExpressionMatch m = withTime.match(text); m.hasMatch()) {
-            const std::optional<QTime> t = typedTime(m.captured(2));
+        // The date, then the time after a blank, as the time box takes it.
+        if (const auto parts = dateAndTime(text)) {
+            const std::optional<QTime> t = typedTime(parts->second);
             if (!t) return std::nullopt;
             time = *t;
-            text = m.captured(1);
+            text = parts->first;
         }
     }
+    const std::optional<QDate> d = day(text);
+    if (!d) return std::nullopt;
+    return QDateTime(*d, time);
+}
+
+std::optional<QDate> DateBox::day(const QString& text) const {
     const bool showsYear = displayedSections() & QDateTimeEdit::YearSection;
     const std::optional<int> year =
         showsYear ? std::nullopt : std::optional<int>((showsBlank(*this) ? clock_.today() : date()).year());
-    std::optional<QDate> day = typedDate(text, year);
+    const std::optional<QDate> d = typedDate(text, year);
     // A box that names the month takes its date as it shows it too, the month in any case and
     // the day of one or two digits ("4/Dec/2026", "04/dec/2026").
-    if (!day && displayFormat().contains(QLatin1String("MMM"))) day = namedMonthDate(text, locale(), year);
-    if (!day) return std::nullopt;
-    return QDateTime(*day, time);
+    if (!d && displayFormat().contains(QLatin1String("MMM"))) return namedMonthDate(text, locale(), year);
+    return d;
 }
 
 QString DateBox::refusal(const std::optional<QDateTime>& when) const {
@@ -550,6 +563,12 @@ QString DateBox::refusal(const std::optional<QDateTime>& when) const {
     if (!when && !showsDate(*this))
         return QStringLiteral("%1 is not a time. Type the hours and minutes, as in 08:30 or 0830.")
             .arg(typed);
+    // A date that reads, and a time after it that does not: the time is what is wrong.
+    if (const auto parts = dateAndTime(typed_); !when && showsTime(*this) && parts && day(parts->first))
+        return QStringLiteral(
+                   "\"%1\" is not a time. Type the hours and minutes after the date, as in %2 14:30 "
+                   "or %2 1430.")
+            .arg(parts->second, parts->first);
     if (!when) {
         // The example is the box's own form of a day, and its digits alone.
         const bool showsYear = displayedSections() & QDateTimeEdit::YearSection;

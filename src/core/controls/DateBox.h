@@ -170,6 +170,8 @@ private:
     void selectAll();
     // What the typed text names, and why it is refused (empty when it is not).
     std::optional<QDateTime> reading() const;
+    // The day a text names, as this box takes a date (its year, its month's names).
+    std::optional<QDate> day(const QString& text) const;
     QString refusal(const std::optional<QDateTime>& when) const;
     void refuse();
     QDate calendarStart() const;

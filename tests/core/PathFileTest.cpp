@@ -120,6 +120,33 @@ TEST(ConnectionString, Grammar) {
          "Connection string: entry 4 is no setting of PostgreSQL"},
         {"Provider=MySQL;Database=d;PWD=a;bc=d;SSL_CA=x",
          "Connection string: entry 4 is no setting of MySQL"},
+        // A key given twice, however it is spelt, is refused by its name, its
+        // value never shown: here the rest of a password holding a ";".
+        {"Provider=PostgreSQL;Database=d;sslmode=require;Password=Kx7;sslmode=Qv9",
+         "Connection string: entry 5 gives \"sslmode\" again, after entry 3"},
+        {"Provider=PostgreSQL;Host=h;Database=d;Password=Kx7;HOST=Qv9",
+         "Connection string: entry 5 gives \"HOST\" again, after entry 2"},
+        {"Provider=PostgreSQL;Server=h;Database=d;Password=Kx7;Host=Qv9",
+         "Connection string: entry 5 gives \"Host\" again, after entry 2"},
+        {"Provider=PostgreSQL;Database=d;User ID=u;Password=Kx7;user=Qv9",
+         "Connection string: entry 5 gives \"user\" again, after entry 3"},
+        {"Provider=PostgreSQL;Database=d;service=a;Password=Kx7;Service=Qv9",
+         "Connection string: entry 5 gives \"Service\" again, after entry 3"},
+        {"Provider=PostgreSQL;Database=d;Password=Kx7;Pass Word=Qv9",
+         "Connection string: entry 4 gives \"Pass Word\" again, after entry 3"},
+        {"Provider=PostgreSQL;Database=d;Port=1;Password=Kx7;port=2",
+         "Connection string: entry 5 gives \"port\" again, after entry 3"},
+        {"Provider=MySQL;Database=d;SSL_CA=a;PWD=Kx7;ssl_ca=Qv9",
+         "Connection string: entry 5 gives \"ssl_ca\" again, after entry 3"},
+        {"Provider=ODBC;DSN=a;PWD=Kx7;dsn=Qv9",
+         "Connection string: entry 4 gives \"dsn\" again, after entry 2"},
+        {"Provider=SQLite;Data Source=a.db;Provider=PostgreSQL",
+         "Connection string: entry 3 gives \"Provider\" again, after entry 1"},
+        // A key no one knows may be the password's own text: named by its place.
+        {"Provider=ODBC;DSN=a;PWD=Kx7;Qv9=a;QV9=b",
+         "Connection string: entry 5 gives the key of entry 4 again"},
+        {"Provider=PostgreSQL;Database=d;Password=Kx7;Qv9=a;qv9=b",
+         "Connection string: entry 5 gives the key of entry 4 again"},
     };
     for (const auto& c : named) {
         try {
@@ -189,6 +216,22 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database='postgresql://u:ab12;sslmode=s3cret@127.0.0.1:1/"
         "d'",
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password='ab12 sslmode=s3cret'",
+        // a URL's password runs to the last "@", whatever it holds, as a host
+        // or as a database
+        "Provider=PostgreSQL;Host=postgresql://u:ab12@s3cret@127.0.0.1:1;Database=d",
+        "Provider=PostgreSQL;Host=postgresql://u:ab12/s3cret@127.0.0.1:1/d;Database=d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12@s3cret@127.0.0.1:1/d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12/s3cret@127.0.0.1:1/d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12:s3cret@127.0.0.1:1/d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12%40s3cret@127.0.0.1:1/d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12%s3cret@127.0.0.1:1/d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12%00s3cret@127.0.0.1:1/d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database='postgresql://u:ab12 /@s3cret@127.0.0.1:1/d'",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgres://u:ab12/@s3cret@no.such.host.invalid/d",
+        // a key given twice: the second holds the rest of a password
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;sslmode=disable;Password=ab12;sslmode=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;Password=ab12;host=s3cret",
+        "Provider=ODBC;DSN=NoSuchOrders;UID=u;PWD=ab12;s3cret=x;s3cret=y",
     };
     // A failed connection leaves no warning behind (the toolkit's about a
     // connection removed while still in use).
@@ -238,7 +281,16 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         {"DSN=Orders;PASSWD=s3cret;UID=clerk", "DSN=Orders;PASSWD=***;UID=clerk"},
         {"could not translate host name \"postgresql://u:s3:cret@h:1\" to address",
          "could not translate host name \"postgresql://u:***@h:1\" to address"},
-        {"postgresql://h:5432/d and u@h", "postgresql://h:5432/d and u@h"},
+        {"could not translate host name \"postgresql://clerk:Kx7@Qv9@host/db\" to address",
+         "could not translate host name \"postgresql://clerk:***@host/db\" to address"},
+        {"postgresql://clerk:Kx7/Qv9@host/db", "postgresql://clerk:***@host/db"},
+        {"postgresql://clerk:Kx7%40Qv9@host/db", "postgresql://clerk:***@host/db"},
+        {"postgresql://clerk:Kx7 /:@Qv9@host/db\nnext line u@h",
+         "postgresql://clerk:***@host/db\nnext line u@h"},
+        // The text to the last "@" may be a password: a port and a path before
+        // a later "@" are not told apart from one.
+        {"postgresql://h:5432/d and u@h", "postgresql://h:***@h"},
+        {"postgresql://h:5432/d\nu@h", "postgresql://h:5432/d\nu@h"},
         {"postgresql://rz:Kx7 Qv9@h/probe", "postgresql://rz:***@h/probe"},
         {"postgresql://rz:a;sslmode=b'c\"@h/probe", "postgresql://rz:***@h/probe"},
     };

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <libpq-fe.h>
+#include <optional>
 
 namespace db {
 
@@ -172,6 +173,78 @@ QString driverOptions(const QList<Pair>& extra, Engine e) {
     return out.join(QLatin1Char(';'));
 }
 
+// A URL's password: the text after the user's ":" up to the last "@" on its
+// line, whatever it holds ("@", "/", ":", "%40", a blank, a quote), since
+// only the host follows that "@". Group 1 is the URL up to the password, group
+// 2 the password.
+const QString kUrlPassword = QStringLiteral(R"((://[^\s:/@;'"]*:)([^\r\n]*)@)");
+
+// The setting a key gives: the parser's spellings of one setting are one
+// ("Host" and "Server"); any other key is its own. `key` as compared: in
+// small letters, without blanks.
+QString settingOf(const QString& key) {
+    static const QMap<QString, QString> same = {
+        {QStringLiteral("datasource"), QStringLiteral("datasource")},
+        {QStringLiteral("file"), QStringLiteral("datasource")},
+        {QStringLiteral("filename"), QStringLiteral("datasource")},
+        {QStringLiteral("host"), QStringLiteral("host")},
+        {QStringLiteral("server"), QStringLiteral("host")},
+        {QStringLiteral("database"), QStringLiteral("database")},
+        {QStringLiteral("initialcatalog"), QStringLiteral("database")},
+        {QStringLiteral("userid"), QStringLiteral("user")},
+        {QStringLiteral("user"), QStringLiteral("user")},
+        {QStringLiteral("uid"), QStringLiteral("user")},
+        {QStringLiteral("username"), QStringLiteral("user")},
+        {QStringLiteral("password"), QStringLiteral("password")},
+        {QStringLiteral("pwd"), QStringLiteral("password")},
+        {QStringLiteral("passwd"), QStringLiteral("password")}};
+    return same.value(key, key);
+}
+
+QString comparedKey(const QString& key) {
+    return key.toLower().remove(QLatin1Char(' '));
+}
+
+// The engine a Provider names; none for another name.
+std::optional<Engine> engineOf(const QString& provider) {
+    const QString p = provider.toLower();
+    if (p == QLatin1String("sqlite") || p == QLatin1String("sqlite3")) return Engine::SQLite;
+    if (p == QLatin1String("postgresql") || p == QLatin1String("postgres") || p == QLatin1String("pgsql"))
+        return Engine::PostgreSQL;
+    if (p == QLatin1String("mysql") || p == QLatin1String("mariadb")) return Engine::MySQL;
+    if (p == QLatin1String("odbc") || p == QLatin1String("msdasql")) return Engine::ODBC;
+    return std::nullopt;
+}
+
+// A key given twice is refused: the drivers would take one of the two
+// silently, and a password holding ";" written without quotes reads as a
+// further entry that gives such a key again. The key is named when it is a
+// word the program or the driver knows, otherwise by its place: it may be the
+// rest of a password.
+void refuseKeysGivenTwice(const QList<Pair>& pairs, std::optional<Engine> engine) {
+    QMap<QString, int> first;
+    for (const Pair& p : pairs) {
+        const QString key = comparedKey(p.key);
+        const QString setting = settingOf(key);
+        const auto before = first.constFind(setting);
+        if (before == first.cend()) {
+            first.insert(setting, p.entry);
+            continue;
+        }
+        static const QSet<QString> odbcWords = {QStringLiteral("dsn"), QStringLiteral("filedsn"),
+                                                QStringLiteral("driver")};
+        const bool known = setting != key || setting == QLatin1String("provider") ||
+                           setting == QLatin1String("port") ||
+                           (engine == Engine::PostgreSQL && libpqKeyword(key)) ||
+                           (engine == Engine::MySQL && mysqlOption(key.toUpper())) ||
+                           (engine == Engine::ODBC && odbcWords.contains(key));
+        if (known)
+            badEntry(p.entry,
+                     QStringLiteral("gives \"%1\" again, after entry %2").arg(p.key.trimmed()).arg(*before));
+        badEntry(p.entry, QStringLiteral("gives the key of entry %1 again").arg(*before));
+    }
+}
+
 } // namespace
 
 QString withoutPasswords(const QString& text) {
@@ -181,9 +254,7 @@ QString withoutPasswords(const QString& text) {
         QLatin1String(R"((?<!\w)(\w*)") + QLatin1String(kPasswordWord) +
             QLatin1String(R"(\w*\s*=\s*)(\{(?:\}\}|[^}])*\}?|"(?:""|[^"])*"?|'(?:''|[^'])*'?|[^;\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
-    // A URL's password: scheme://user:password@host, up to its "@" whatever it
-    // holds; as libpq reads a URL, the credentials hold no "/".
-    static const QRegularExpression url(QStringLiteral(R"((://[^\s:/@;'"]*:)[^/@]*@)"));
+    static const QRegularExpression url(kUrlPassword);
     QString out = text;
     out.replace(pair, QStringLiteral("\\1***"));
     return out.replace(url, QStringLiteral("\\1***@"));
@@ -234,69 +305,66 @@ QString engineName(Engine e) {
 
 ConnectionSpec parseConnectionString(const QString& text) {
     const auto pairs = splitPairs(text);
-    ConnectionSpec spec;
     QString provider;
+    for (const Pair& p : pairs)
+        if (comparedKey(p.key) == QLatin1String("provider")) provider = p.value.toLower();
+    const std::optional<Engine> engine = engineOf(provider);
+    refuseKeysGivenTwice(pairs, engine);
+    ConnectionSpec spec;
     QStringList odbcRest;
     QList<Pair> extra;
     for (const Pair& p : pairs) {
-        const QString& k = p.key;
         const QString& v = p.value;
-        const QString key = k.toLower().remove(QLatin1Char(' '));
-        if (key == QLatin1String("provider")) {
-            provider = v.toLower();
-            continue;
-        }
-        if (key == QLatin1String("datasource") || key == QLatin1String("file") ||
-            key == QLatin1String("filename"))
+        const QString setting = settingOf(comparedKey(p.key));
+        if (setting == QLatin1String("provider")) continue;
+        if (setting == QLatin1String("datasource"))
             spec.dataSource = v;
-        else if (key == QLatin1String("host") || key == QLatin1String("server"))
+        else if (setting == QLatin1String("host"))
             spec.host = v;
-        else if (key == QLatin1String("port")) {
+        else if (setting == QLatin1String("port")) {
             bool ok = false;
             spec.port = v.toInt(&ok);
             if (!ok || spec.port <= 0 || spec.port > 65535)
                 badEntry(p.entry, QStringLiteral("gives no port number"));
-        } else if (key == QLatin1String("database") || key == QLatin1String("initialcatalog"))
+        } else if (setting == QLatin1String("database"))
             spec.database = v;
-        else if (key == QLatin1String("userid") || key == QLatin1String("user") ||
-                 key == QLatin1String("uid") || key == QLatin1String("username"))
+        else if (setting == QLatin1String("user"))
             spec.user = v;
-        else if (key == QLatin1String("password") || key == QLatin1String("pwd") ||
-                 key == QLatin1String("passwd"))
+        else if (setting == QLatin1String("password"))
             spec.password = v;
         else
             extra << p;
         odbcRest << odbcPair(p);
     }
-    if (provider == QLatin1String("sqlite") || provider == QLatin1String("sqlite3")) {
-        spec.engine = Engine::SQLite;
+    if (provider.isEmpty())
+        throw Error(Error::Kind::Connection, QStringLiteral("Connection string: no Provider given"));
+    if (!engine)
+        throw Error(Error::Kind::Connection,
+                    QStringLiteral("Connection string: unknown Provider \"%1\"").arg(provider));
+    spec.engine = *engine;
+    switch (spec.engine) {
+    case Engine::SQLite:
         if (spec.dataSource.isEmpty())
             throw Error(Error::Kind::Connection,
                         QStringLiteral("Connection string: SQLite needs a Data Source"));
-    } else if (provider == QLatin1String("postgresql") || provider == QLatin1String("postgres") ||
-               provider == QLatin1String("pgsql")) {
-        spec.engine = Engine::PostgreSQL;
+        break;
+    case Engine::PostgreSQL:
+    case Engine::MySQL:
         spec.options = driverOptions(extra, spec.engine);
-    } else if (provider == QLatin1String("mysql") || provider == QLatin1String("mariadb")) {
-        spec.engine = Engine::MySQL;
-        spec.options = driverOptions(extra, spec.engine);
-    } else if (provider == QLatin1String("odbc") || provider == QLatin1String("msdasql")) {
-        spec.engine = Engine::ODBC;
+        if (spec.database.isEmpty())
+            throw Error(
+                Error::Kind::Connection,
+                QStringLiteral("Connection string: %1 needs a Database").arg(engineName(spec.engine)));
+        break;
+    case Engine::ODBC:
         spec.dataSource = odbcRest.join(QLatin1Char(';'));
         // The driver reads the braces as quoting: the user and password they hold
         // are what is inside them, as for a value between quotes.
         for (QString* f : {&spec.user, &spec.password})
             if (f->size() >= 2 && f->startsWith(QLatin1Char('{')) && f->endsWith(QLatin1Char('}')))
                 *f = f->mid(1, f->size() - 2).replace(QLatin1String("}}"), QLatin1String("}"));
-    } else if (provider.isEmpty()) {
-        throw Error(Error::Kind::Connection, QStringLiteral("Connection string: no Provider given"));
-    } else {
-        throw Error(Error::Kind::Connection,
-                    QStringLiteral("Connection string: unknown Provider \"%1\"").arg(provider));
+        break;
     }
-    if ((spec.engine == Engine::PostgreSQL || spec.engine == Engine::MySQL) && spec.database.isEmpty())
-        throw Error(Error::Kind::Connection,
-                    QStringLiteral("Connection string: %1 needs a Database").arg(engineName(spec.engine)));
     return spec;
 }
 

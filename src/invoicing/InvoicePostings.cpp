@@ -35,11 +35,7 @@ std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverab
 
 db::Money leadingAmount(const QString& text) {
     // Read as every price text is read (the D.O's total, the invoice check), digit for digit.
-    try {
-        return db::Money::fromLeadingNumber(text);
-    } catch (const std::overflow_error&) {
-        return {};
-    }
+    return db::Money::fromLeadingNumber(text);
 }
 
 bool withVat(const QString& pajakBM) {

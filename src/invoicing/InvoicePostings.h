@@ -28,7 +28,8 @@ struct InvoiceLine {
 std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverableId);
 
 // The leading number of a text as every price is read (db::Money::fromLeadingNumber:
-// "12.5 kg" is 12.5, blanks inside skipped, no number 0), 0 past the range.
+// "12.5 kg" is 12.5, blanks inside skipped, no number 0); past the range it
+// throws std::overflow_error naming the text, never counting it as 0.
 db::Money leadingAmount(const QString& text);
 
 // "Y" or "y": 10 % VAT on the total.

@@ -17,6 +17,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using testsupport::TestDb;
 
@@ -138,14 +140,23 @@ TEST(Database, AnAmountOutOfRangeIsRefusedOnEveryRead) {
     const struct {
         const char* code;
         QVariant amount;
-    } rows[] = {
-        {"whole", qlonglong(922337203685478LL)},         {"fraction", QStringLiteral("922337203685477.5808")},
-        {"top", QStringLiteral("922337203685477.5807")}, {"half1", qlonglong(500000000000000LL)},
-        {"half2", qlonglong(500000000000000LL)},         {"highest", QStringLiteral("922337203685477")}};
+    } rows[] = {{"whole", qlonglong(922337203685478LL)},
+                {"fraction", QStringLiteral("922337203685477.5808")},
+                {"top", QStringLiteral("922337203685477.5807")},
+                {"half1", qlonglong(500000000000000LL)},
+                {"half2", qlonglong(500000000000000LL)},
+                {"highest", QStringLiteral("922337203685477")},
+                {"lowest", db::Money::fromRaw(INT64_MIN).toVariant()},
+                {"below", QStringLiteral("-922337203685477.5809")}};
     for (const auto& r : rows)
         d.exec("INSERT INTO Sample (Code, Amount) VALUES (?, ?)", {QLatin1String(r.code), r.amount});
     const QString one = QStringLiteral("SELECT Amount FROM Sample WHERE Code = ?");
-    for (const char* code : {"whole", "fraction"}) {
+    // SQLite's REAL holds each end of the range as the double nearest it, which
+    // is also the nearest to the amount one past that end: on SQLite those read
+    // as the end, on a server they are refused.
+    const bool server = d.isPostgreSQL();
+    for (const char* code : server ? std::vector<const char*>{"whole", "fraction", "below"}
+                                   : std::vector<const char*>{"whole"}) {
         SCOPED_TRACE(code);
         EXPECT_THROW(db::Money::fromVariant(d.value(one, {QLatin1String(code)})), std::overflow_error);
         EXPECT_THROW(db::Money::fromVariant(d.query(one, {QLatin1String(code)}).at(0, 0)),
@@ -159,11 +170,19 @@ TEST(Database, AnAmountOutOfRangeIsRefusedOnEveryRead) {
     // In the range, however it is stored.
     EXPECT_EQ(db::Money::fromVariant(d.value(one, {"highest"})).toString(0), "922337203685477");
     EXPECT_EQ(db::Money::fromVariant(d.value(one, {"half1"})).toString(0), "500000000000000");
-    // The top of the range is exact on a server; SQLite's REAL rounds it up past the range.
-    if (d.isPostgreSQL())
-        EXPECT_EQ(db::Money::fromVariant(d.value(one, {"top"})).raw(), INT64_MAX);
-    else
-        EXPECT_THROW(db::Money::fromVariant(d.value(one, {"top"})), std::overflow_error);
+    // The ends of the range read back on every engine, on every path.
+    for (const auto& [code, raw] : {std::pair{"top", INT64_MAX}, std::pair{"lowest", INT64_MIN}}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(db::Money::fromVariant(d.value(one, {QLatin1String(code)})).raw(), raw);
+        EXPECT_EQ(db::Money::fromVariant(d.query(one, {QLatin1String(code)}).at(0, 0)).raw(), raw);
+        db::Cursor c = d.cursor(one, {QLatin1String(code)});
+        ASSERT_TRUE(c.next());
+        EXPECT_EQ(db::Money::fromVariant(c.value(0)).raw(), raw);
+    }
+    if (!server) {
+        EXPECT_EQ(db::Money::fromVariant(d.value(one, {"fraction"})).raw(), INT64_MAX);
+        EXPECT_EQ(db::Money::fromVariant(d.value(one, {"below"})).raw(), INT64_MIN);
+    }
 }
 
 // A missing text is the empty text on every engine and every way a statement

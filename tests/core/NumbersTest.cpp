@@ -123,13 +123,25 @@ TEST(Numbers, MoneyOutOfRangeIsRefused) {
     const QVariant outside[] = {qlonglong(922337203685478LL),
                                 qlonglong(-922337203685478LL),
                                 QVariant::fromValue(qulonglong(UINT64_MAX)),
-                                922337203685477.5807,
+                                922337203685477.75, // the doubles next past those of the ends
+                                -922337203685477.75,
                                 -1e300,
                                 std::numeric_limits<double>::infinity(),
                                 QStringLiteral("922337203685477.5808"),
+                                QStringLiteral("-922337203685477.5809"),
+                                QStringLiteral("-922337203685477.58086"),
                                 QStringLiteral("-922337203685478")};
-    for (const QVariant& v : outside)
-        EXPECT_THROW(Money::fromVariant(v), std::overflow_error) << v.toString().toStdString();
+    for (const QVariant& v : outside) {
+        // The message names the value read, for the clerk to find its row.
+        try {
+            Money::fromVariant(v);
+            ADD_FAILURE() << v.toString().toStdString() << ": read";
+        } catch (const std::overflow_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("The amount \"%1\" is out of range").arg(v.toString())))
+                << e.what();
+        }
+    }
     EXPECT_THROW(Money::fromInt(922337203685478LL), std::overflow_error);
     const Money top = Money::fromRaw(INT64_MAX), bottom = Money::fromRaw(INT64_MIN);
     EXPECT_THROW(top + Money::fromRaw(1), std::overflow_error);
@@ -143,6 +155,16 @@ TEST(Numbers, MoneyOutOfRangeIsRefused) {
     EXPECT_EQ(Money::fromVariant(QStringLiteral("922337203685477.5807")).raw(), INT64_MAX);
     EXPECT_EQ(Money::fromVariant(QStringLiteral("-922337203685477.5807")).raw(), -INT64_MAX);
     EXPECT_EQ(bottom.toString(), "-922337203685477.5808");
+    // The lowest amount reads back as its text, and as the double nearest it,
+    // which is how SQLite's REAL holds it (and the highest likewise).
+    for (const QVariant& v :
+         {QVariant(QStringLiteral("-922337203685477.5808")), QVariant(-922337203685477.5808),
+          QVariant(QStringLiteral(" -922337203685477.58080"))})
+        EXPECT_EQ(Money::fromVariant(v).raw(), INT64_MIN) << v.toString().toStdString();
+    EXPECT_EQ(Money::fromVariant(922337203685477.5807).raw(), INT64_MAX);
+    EXPECT_EQ(Money::parse("-922337203685477.5808"), bottom);
+    EXPECT_EQ(Money::fromLeadingNumber("-922337203685477.5808 Rp"), bottom);
+    EXPECT_FALSE(Money::parse("-922337203685477.5809"));
     EXPECT_EQ(Money::fromVariant(QStringLiteral("abc")).raw(), 0);
     EXPECT_EQ(Money::fromVariant(QStringLiteral("")).raw(), 0);
 }
@@ -171,7 +193,8 @@ TEST(Numbers, MoneyFromTheLeadingNumberOfAText) {
     };
     for (const auto& [text, raw] : cases)
         EXPECT_EQ(Money::fromLeadingNumber(text).raw(), raw) << text;
-    for (const char* text : {"1e15", "1e99999999999", "922337203685478"})
+    for (const char* text :
+         {"1e15", "1e99999999999", "922337203685478", "1.5E+20 Rp", "-922337203685477.5809"})
         EXPECT_THROW(Money::fromLeadingNumber(text), std::overflow_error) << text;
     // Within a double's 15 digits both readings agree.
     for (const char* text : {"12abc", "  3.5kg", "1.2.3", ".5", "-", "&O17", "99999999999.9999", "0.1"})

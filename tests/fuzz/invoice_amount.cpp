@@ -1,13 +1,20 @@
 // Amounts typed into the invoice windows: the unit price of a D.O line, the
 // rate, and the leading number read from a stored price. Whatever the text,
-// each answers; a price taken is 0 or more and reads back as itself; VAT and
-// amount due add up.
+// each answers, or refuses it past the range; a price taken is 0 or more and
+// reads back as itself; VAT and amount due add up.
 #include "FuzzTarget.h"
 #include "invoicing/InvoicePostings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = fuzz::text(data, size);
-    const db::Money lead = invoicing::leadingAmount(text);
+    db::Money lead;
+    try {
+        lead = invoicing::leadingAmount(text);
+    } catch (const std::overflow_error&) {
+        // Past the range: refused, never a price.
+        FUZZ_CHECK(!invoicing::parseUnitPrice(text), text);
+        return 0;
+    }
     FUZZ_CHECK(invoicing::leadingAmount(invoicing::plainAmount(lead)) == lead, text);
     if (const auto price = invoicing::parseUnitPrice(text)) {
         const QString where = text + QStringLiteral("\n  price: ") + price->toString();

@@ -159,6 +159,42 @@ TEST(InvoicePostings, ANewInvoiceTakesItsFiguresFromTheLinesAndIsCheckedAgainAtT
     EXPECT_FALSE(invoicing::loadInvoice(d, s.noFaktur)->kurs) << "no rate typed, none stored";
 }
 
+// A stored price past the range of an amount (an older or imported row: the
+// price editor refuses one) is never counted as 0: the figures are refused
+// naming it, and a save or an edit stops whole.
+TEST(InvoicePostings, APricePastTheRangeStopsTheSaveWhole) {
+    TestDb t;
+    auto& d = t.db();
+    const auto nos = seed(d);
+    price(d, nos, {"1000", "30"});
+    const auto saved = invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, kNow.date(), "ANI");
+    ASSERT_EQ(saved.kind, SaveOutcome::Kind::Saved);
+    const auto before = d.query("SELECT * FROM SalesInvoice ORDER BY NoFaktur");
+    const auto two = addDeliveryOrder(d, "00000002", "C0001", {{"BNG00001", 1}, {"BNG00001", 1}});
+    for (const char* stored : {"922337203685478", "99999999999999999", "1.5E+20", "-922337203685477.5809"}) {
+        SCOPED_TRACE(stored);
+        d.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ? WHERE No = ?", {"1000", two[0]});
+        d.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ? WHERE No = ?", {QLatin1String(stored), two[1]});
+        const auto lines = invoicing::invoiceLines(d, "00000002");
+        const QString told = QStringLiteral("The amount \"%1\" is out of range").arg(QLatin1String(stored));
+        const auto refusedWith = [&](const auto& act) {
+            try {
+                act();
+                ADD_FAILURE() << "taken";
+            } catch (const std::overflow_error& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(told)) << e.what();
+            }
+        };
+        refusedWith([&] { invoicing::figuresOf(lines, "N"); });
+        refusedWith([&] {
+            invoicing::saveNewInvoice(d, header("00000002"), InvoiceSeries::Standard, kNow.date(), "ANI");
+        });
+        refusedWith(
+            [&] { invoicing::saveInvoiceEdit(d, saved.noFaktur, header("00000002"), "SPV", "ANI", kNow); });
+        EXPECT_EQ(d.query("SELECT * FROM SalesInvoice ORDER BY NoFaktur").cells, before.cells);
+    }
+}
+
 TEST(InvoicePostings, AUsedUpSeriesRefusesTheSave) {
     TestDb t;
     auto& d = t.db();

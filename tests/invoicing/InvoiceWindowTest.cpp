@@ -579,6 +579,31 @@ TEST_F(InvoiceWindows, ThePriceEditorShowsItsLineAndRefusesWhatIsNoPrice) {
               "SPV");
 }
 
+// A stored price past the range of an amount (an older or imported row) is
+// never counted as 0: the form tells it where it adds the lines up, and the
+// save stops whole with the same message.
+TEST_F(InvoiceWindows, APricePastTheRangeIsToldAndNothingIsSaved) {
+    const auto two = addDeliveryOrder(db(), "00000002", "C0001", {{"BNG00001", 1}, {"BNG00001", 1}});
+    db().exec("UPDATE SOrderDeliveryDetail SET Unitprice = '1000' WHERE No = ?", {two[0]});
+    db().exec("UPDATE SOrderDeliveryDetail SET Unitprice = '99999999999999999' WHERE No = ?", {two[1]});
+    const QString told = QStringLiteral("The amount \"99999999999999999\" is out of range");
+    auto* reg = open("FrmInvPenjualan");
+    addInvoice(reg, "00000002", [&](platform::Form& f) {
+        EXPECT_TRUE(lastBox().text.contains(told)) << lastBox().text.toStdString();
+        EXPECT_NE(text(&f, "LblTotal"), "1000");
+        type(&f, "TxtFaktur", "Y");
+        type(&f, "TxtValuta", "1");
+        ui().clearBoxes();
+        ui().expectMessage(Answer::Yes); // "Data is correct ...?"
+        click(&f, "CmdSimpan");
+        EXPECT_TRUE(lastBox().text.contains(told)) << messages().join('\n').toStdString();
+        EXPECT_FALSE(f.isUnloaded());
+        ui().expectMessage(Answer::No); // "Do you want to save before close the form"
+        f.unloadForm();
+    });
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 0);
+}
+
 } // namespace
 
 // The customer's name spans the columns of the invoice number and its tax flag;

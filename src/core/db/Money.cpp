@@ -75,8 +75,9 @@ std::optional<Money> readDecimal(const Char* p, qsizetype n, bool* outOfRange = 
     }
     i128 units = whole * Money::kScale + frac;
     if (roundDigit > 5 || (roundDigit == 5 && (sticky || (units & 1)))) ++units;
-    // The highest amount's fraction can still carry it out of range.
-    if (units > INT64_MAX) return tooLarge();
+    // The last whole amount's fraction can still carry it out of range; the
+    // lowest amount lies one unit further from 0 than the highest.
+    if (units > (neg ? -i128(INT64_MIN) : i128(INT64_MAX))) return tooLarge();
     return Money::fromRaw(int64_t(neg ? -units : units));
 }
 
@@ -107,10 +108,29 @@ Money inRange(std::optional<Money> m, bool outOfRange) {
     if (outOfRange) throw std::overflow_error("Overflow");
     return m.value_or(Money());
 }
+
+// The amount `read` makes; one out of the range is refused with a message that
+// names the text it was read from, for the clerk to find the row that holds it.
+template <class Text, class Read> Money readOrRefuse(Text&& textOf, Read&& read) {
+    try {
+        return read();
+    } catch (const std::overflow_error&) {
+        const QString text = textOf();
+        const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+        throw std::overflow_error(QStringLiteral("The amount \"%1\" is out of range: an amount runs from "
+                                                 "-922337203685477.5808 to 922337203685477.5807.")
+                                      .arg(shown)
+                                      .toStdString());
+    }
+}
 } // namespace
 
 Money Money::fromVariant(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
+    return readOrRefuse([&] { return v.toString().trimmed(); }, [&] { return fromStored(v); });
+}
+
+Money Money::fromStored(const QVariant& v) {
     bool outOfRange = false;
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -127,6 +147,10 @@ Money Money::fromVariant(const QVariant& v) {
         // amount of up to 15 significant digits comes back as it was written.
         const double d = v.toDouble();
         if (!std::isfinite(d)) throw std::overflow_error("Overflow");
+        // The ends of the range are each held as the double nearest them, a
+        // little past the end: that double reads as the end it stands for.
+        if (d == -922337203685477.5808) return fromRaw(INT64_MIN);
+        if (d == 922337203685477.5807) return fromRaw(INT64_MAX);
         char buf[400];
         const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
         if (r.ec != std::errc()) throw std::overflow_error("Overflow");
@@ -142,6 +166,10 @@ Money Money::fromVariant(const QVariant& v) {
 }
 
 Money Money::fromLeadingNumber(const QString& text) {
+    return readOrRefuse([&] { return text.trimmed(); }, [&] { return leadingNumberOf(text); });
+}
+
+Money Money::leadingNumberOf(const QString& text) {
     const QString num = util::leadingNumberText(text);
     if (num.isEmpty()) return {};
     // Another base gives a whole number, which a double holds exactly in the range.

@@ -33,11 +33,13 @@ public:
     // (PostgreSQL's longer ones), or a double (SQLite's REAL, a shorter NUMERIC)
     // read by its shortest digits, the ones the engine writes for it. Never
     // through arithmetic on a double. A value that is no number reads as 0; one
-    // outside the range throws std::overflow_error, never reads as 0 or wrapped.
+    // outside the range throws std::overflow_error, never reads as 0 or wrapped;
+    // its message names the value. The ends of the range read back on every
+    // engine: SQLite's REAL holds each as the double nearest it.
     static Money fromVariant(const QVariant& v);
     // The leading number of a text as util::leadingNumber reads it ("12.5 kg" is
     // 12.5, "1.5E3" 1500, a text without a number 0), digit for digit.
-    // std::overflow_error outside the range, as fromDouble.
+    // std::overflow_error outside the range, its message naming the text.
     static Money fromLeadingNumber(const QString& text);
 
     constexpr int64_t raw() const { return v_; }
@@ -70,6 +72,8 @@ public:
     auto operator<=>(const Money&) const = default;
 
 private:
+    static Money fromStored(const QVariant& v);
+    static Money leadingNumberOf(const QString& text);
     int64_t v_ = 0;
 };
 

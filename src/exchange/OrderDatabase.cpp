@@ -63,8 +63,8 @@ QString rcOrderNo(db::Database& orderDb, const QString& orderId, const QString& 
     // An empty item code is the empty text; rows written before may hold null.
     return firstText(
         orderDb,
-        QStringLiteral("SELECT RCORDERNO FROM CUSTOMORDER WHERE ORDERID = ? AND COALESCE(ITEM, '') = ? "
-                       "ORDER BY RCORDERNO"),
+        QStringLiteral("SELECT RCORDERNO FROM CUSTOMORDER WHERE ORDERID = ? AND %1 = ? ORDER BY RCORDERNO")
+            .arg(orderDb.caseBlind(QStringLiteral("COALESCE(ITEM, '')"))),
         {orderId, item});
 }
 

@@ -98,8 +98,8 @@ sales::HeaderSaved saveSbOrderHeader(db::Database& db, const SbHeaderInput& in,
 
 bool poUsedByOtherOrder(db::Database& db, const QString& po, const QString& exceptOrderId) {
     return db
-        .value(QStringLiteral("SELECT 1 FROM SOrderItem WHERE CorespondingPoid = ? AND "
-                              "COALESCE(OrderID, '') <> ?"),
+        .value(QStringLiteral("SELECT 1 FROM SOrderItem WHERE CorespondingPoid = ? AND %1 <> ?")
+                   .arg(db.caseBlind(QStringLiteral("COALESCE(OrderID, '')"))),
                {po, exceptOrderId})
         .isValid();
 }

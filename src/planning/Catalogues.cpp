@@ -80,11 +80,14 @@ void changeWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeA
         }
         // The table has no key: the first row is the one holding the values shown.
         const TypeAssociation& old = *stored->association;
-        db.exec(QStringLiteral(
-                    "UPDATE SWorkEffortTypeAssociation SET WorkEffortTypeIdTo = ?, Type = ?, "
-                    "Description = ? WHERE WorkEffortTypeIdFrom = ? AND COALESCE(WorkEffortTypeIdTo, '') "
-                    "= ? AND COALESCE(Type, '') = ? AND COALESCE(Description, '') = ?"),
-                {a.to, a.type, a.description, t.id, old.to, old.type, old.description});
+        const auto text = [&](const char* column) {
+            return db.caseBlind(QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(column)));
+        };
+        db.exec(
+            QStringLiteral("UPDATE SWorkEffortTypeAssociation SET WorkEffortTypeIdTo = ?, Type = ?, "
+                           "Description = ? WHERE WorkEffortTypeIdFrom = ? AND %1 = ? AND %2 = ? AND %3 = ?")
+                .arg(text("WorkEffortTypeIdTo"), text("Type"), text("Description")),
+            {a.to, a.type, a.description, t.id, old.to, old.type, old.description});
     });
 }
 
@@ -122,9 +125,13 @@ QVariant estimateValue(StandardKind k, double v) {
 }
 
 // The condition that finds the row holding `s` (the tables have no key).
-QString rowCondition(StandardKind k, const QString& typeId, const Standard& s, db::Params& p) {
+QString rowCondition(db::Database& db, StandardKind k, const QString& typeId, const Standard& s,
+                     db::Params& p) {
     const StandardTable& t = standardTable(k);
-    QString where = QStringLiteral("WorkEffortTypeID = ? AND COALESCE(%1, '') = ?").arg(t.idColumn);
+    const auto text = [&](const QString& column) {
+        return db.caseBlind(QStringLiteral("COALESCE(%1, '')").arg(column));
+    };
+    QString where = QStringLiteral("WorkEffortTypeID = ? AND %1 = ?").arg(text(t.idColumn));
     p.push_back(typeId);
     p.push_back(s.id);
     for (int i = 0; i < t.estimateColumns.size(); ++i) {
@@ -139,7 +146,7 @@ QString rowCondition(StandardKind k, const QString& typeId, const Standard& s, d
             where += QStringLiteral(" AND %1 = ?").arg(c);
             p.push_back(v);
         } else if (k == StandardKind::FixedAsset) {
-            where += QStringLiteral(" AND COALESCE(%1, '') = ?").arg(c);
+            where += QStringLiteral(" AND %1 = ?").arg(text(c));
             p.push_back(estimateValue(k, s.estimates.at(size_t(i))));
         } else {
             where += QStringLiteral(" AND COALESCE(%1, 0) = ?").arg(c);
@@ -199,7 +206,7 @@ void changeStandard(db::Database& db, StandardKind k, const QString& typeId, con
         p.push_back(estimateValue(k, after.estimates.at(size_t(i))));
     }
     db::Params where;
-    const QString cond = rowCondition(k, typeId, before, where);
+    const QString cond = rowCondition(db, k, typeId, before, where);
     p.insert(p.end(), where.begin(), where.end());
     db.transact([&] {
         if (db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.table, sets, cond), p) == 0)

@@ -201,13 +201,15 @@ int registerFinishedStages(db::Database& db, QChar stage, const QDate& from, con
     return db.transact([&] {
         lockRegister(db, QStringLiteral("SWorkEffortFinish"));
         // Whole days: the To day counts to its end.
+        const QString id = db.caseBlind(QStringLiteral("TRIM(w.WorkEffortID)"));
         const db::Result ids =
             db.query(QStringLiteral("SELECT DISTINCT TRIM(w.WorkEffortID) FROM SWorkEffort w "
                                     "WHERE w.FinishDate >= ? AND w.FinishDate < ? AND w.Finish = 1 "
-                                    "AND TRIM(w.WorkEffortID) LIKE ? "
+                                    "AND %1 LIKE ? "
                                     "AND NOT EXISTS (SELECT 1 FROM SWorkEffortFinish f "
-                                    "WHERE TRIM(f.WorkEffortID) = TRIM(w.WorkEffortID)) "
-                                    "ORDER BY 1"),
+                                    "WHERE %2 = %1) "
+                                    "ORDER BY 1")
+                         .arg(id, db.caseBlind(QStringLiteral("TRIM(f.WorkEffortID)"))),
                      {from, to.addDays(1), QString(stage) + QLatin1Char('%')});
         int added = 0;
         for (int i = 0; i < ids.size(); ++i) {
@@ -227,8 +229,10 @@ int registerIntakes(db::Database& db, const QDate& from, const QDate& to, const 
                                     "WHERE l.TglMasuk >= ? AND l.TglMasuk < ? "
                                     "AND TRIM(l.PartOfWorkEffort) <> '' "
                                     "AND NOT EXISTS (SELECT 1 FROM LapinsdyeFinish f "
-                                    "WHERE TRIM(f.PartOfWorkEffort) = TRIM(l.PartOfWorkEffort)) "
-                                    "ORDER BY 1"),
+                                    "WHERE %1 = %2) "
+                                    "ORDER BY 1")
+                         .arg(db.caseBlind(QStringLiteral("TRIM(f.PartOfWorkEffort)")),
+                              db.caseBlind(QStringLiteral("TRIM(l.PartOfWorkEffort)"))),
                      {from, to.addDays(1)});
         int added = 0;
         for (int i = 0; i < ids.size(); ++i) {

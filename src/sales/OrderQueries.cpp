@@ -183,8 +183,8 @@ bool poInUse(db::Database& db, const QString& po, const QString& exceptOrderId) 
 
 bool poInUse(db::Database& db, const OrderTables& t, const QString& po, const QString& exceptOrderId) {
     return db
-        .value(QStringLiteral("SELECT 1 FROM %1 WHERE CorespondingPoid = ? AND COALESCE(OrderID, '') <> ?")
-                   .arg(t.item),
+        .value(QStringLiteral("SELECT 1 FROM %1 WHERE CorespondingPoid = ? AND %2 <> ?")
+                   .arg(t.item, db.caseBlind(QStringLiteral("COALESCE(OrderID, '')"))),
                {po, exceptOrderId})
         .isValid();
 }

@@ -360,6 +360,19 @@ bool Database::tableExists(const QString& table) {
     return qt().tables(QSql::AllTables).contains(table, Qt::CaseInsensitive);
 }
 
+QString Database::caseBlind(const QString& expr) const {
+    switch (engine_) {
+    case Engine::SQLite:
+        return QLatin1Char('(') + expr + QLatin1String(") COLLATE NOCASE");
+    case Engine::PostgreSQL:
+        return QLatin1String("CAST(") + expr + QLatin1String(" AS citext)");
+    case Engine::MySQL:
+    case Engine::ODBC:
+        break;
+    }
+    return expr;
+}
+
 QString Database::currentSchema() {
     if (engine_ != Engine::PostgreSQL) return {};
     return value(QStringLiteral("SELECT current_schema()")).toString();

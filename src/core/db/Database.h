@@ -142,6 +142,14 @@ public:
 
     bool tableExists(const QString& table);
 
+    // An expression over a code or name column (COALESCE(col, ''), TRIM(col),
+    // a concatenation) compared as the column itself compares: without regard
+    // to case. SQLite gives a function's result no collation and PostgreSQL's
+    // text functions return plain text, so the expression is given the
+    // column's rule again here (NOCASE, citext); other engines keep the
+    // column's own collation through an expression.
+    QString caseBlind(const QString& expr) const;
+
     // The current schema on PostgreSQL ("public" unless set); empty elsewhere.
     QString currentSchema();
 

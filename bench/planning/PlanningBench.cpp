@@ -191,7 +191,7 @@ void BM_CApiCreateWorkEfforts(benchmark::State& st) {
                 c.text(s, 3, today);
                 c.run(s);
             }
-            s = c.stmt("UPDATE SProduct SET QuantityInProduce = COALESCE(QuantityInProduce, 0) + ? "
+            s = c.stmt("UPDATE SProduct SET QuantityInProduce = ROUND(COALESCE(QuantityInProduce, 0) + ?, 4) "
                        "WHERE ProductID = ?");
             c.real(s, 1, 120);
             c.text(s, 2, product);

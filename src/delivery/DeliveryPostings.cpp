@@ -23,9 +23,9 @@ std::vector<OpenLine> openLines(db::Database& db, const QString& po, StockSite s
         QStringLiteral("SELECT p.Grup, p.jenis, p.Panjang, p.Color, i.Quantity, COALESCE(i.Ndeliver, 0), "
                        "i.ProductID, %1, i.OrderItemSeqID, i.CorespondingPoid, p.Note "
                        "FROM SOrderItem i JOIN SProduct p ON p.ProductID = i.ProductID "
-                       "WHERE i.CorespondingPoid = ? AND COALESCE(i.Status, 0) = 0 AND %1 > 0 "
+                       "WHERE i.CorespondingPoid = ? AND COALESCE(i.Status, 0) = 0 AND %2 > 0 "
                        "ORDER BY p.ProductID, i.OrderItemSeqID")
-            .arg(stock),
+            .arg(stock, db.roundedQuantity(stock)),
         {po});
     std::vector<OpenLine> out;
     while (c.next()) {
@@ -157,13 +157,7 @@ DeliverySaved postDeliveryOrder(db::Database& db, const DeliveryInput& in) {
             const QString productId = line.at(0, 0).toString();
             // Re-checked in the statement itself: a line another D.O closed or
             // took from meanwhile changes no row, and the whole D.O is refused.
-            const int changed = db.exec(
-                QStringLiteral("UPDATE SOrderItem SET deliver = ?, Ndeliver = COALESCE(Ndeliver, 0) + ?, "
-                               "Status = CASE WHEN COALESCE(Ndeliver, 0) + ? >= Quantity THEN 1 ELSE 0 END "
-                               "WHERE OrderItemSeqID = ? AND COALESCE(Status, 0) = 0 "
-                               "AND COALESCE(Ndeliver, 0) + ? <= Quantity"),
-                {l.quantity, l.quantity, l.quantity, l.seqId, l.quantity});
-            if (changed != 1)
+            if (!sales::deliverOnLine(db, l.seqId, l.quantity))
                 throw DeliveryRefused(DeliveryRefused::Reason::LineChanged, QString::number(l.seqId));
             if (in.site == StockSite::Main)
                 stock.deliveredMainSite(productId, l.quantity);

@@ -6,6 +6,7 @@
 // Hidden lines and edited quantities belong to the window that made them; the
 // posting takes exactly the lines the window shows, with their quantities.
 #include "db/Database.h"
+#include "util/Numbers.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -30,7 +31,7 @@ struct OpenLine {
     QString po;
     QString note; // SProduct.Note
 
-    double open() const { return ordered - delivered; }
+    double open() const { return util::roundQuantity(ordered - delivered); }
 };
 
 // The PO's lines with Status 0 whose product has stock above 0 at the site,

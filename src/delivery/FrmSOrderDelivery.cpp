@@ -293,7 +293,7 @@ void DeliveryOrderWindow::editQuantity() {
         return;
     }
     const double q = typed;
-    if (l.delivered + q > l.ordered) {
+    if (util::compareQuantities(l.delivered + q, l.ordered) > 0) {
         ctx_.ui.message(t_.quantityTooHigh, {}, platform::Icon::Exclamation);
         return;
     }

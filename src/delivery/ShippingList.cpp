@@ -1,6 +1,7 @@
 #include "delivery/ShippingList.h"
 
 #include "util/DateKeys.h"
+#include "util/Numbers.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -14,7 +15,7 @@ void distribute(std::vector<ShippingLine>& lines) {
         if (!previous || previous->productId.compare(l.productId, Qt::CaseInsensitive) != 0)
             free = l.stock;
         else
-            free -= previous->quantity - previous->ndeliver;
+            free = util::roundQuantity(free - (previous->quantity - previous->ndeliver));
         l.tmp = free;
         previous = &l;
     }
@@ -35,8 +36,9 @@ int fillShippingList(db::Database& db, const QString& runKey, const QDate& listD
                 "FROM SOrderItem i JOIN SOrder o ON o.OrderID = i.OrderID "
                 "JOIN SOrganization g ON g.OrgID = o.OrgID JOIN SPartyDetail c ON c.PersonID = g.PersonID "
                 "JOIN SProduct p ON p.ProductID = i.ProductID "
-                "WHERE p.Quantity > 0 AND i.Status = 0 AND i.OrderID LIKE 'SO%' "
-                "ORDER BY c.PersonID, i.OrderItemSeqID"),
+                "WHERE %1 > 0 AND i.Status = 0 AND i.OrderID LIKE 'SO%' "
+                "ORDER BY c.PersonID, i.OrderItemSeqID")
+                .arg(db.roundedQuantity(QStringLiteral("p.Quantity"))),
             {listDate, runKey});
 
         // Lines of one product due the same day keep the order they were added in (No).
@@ -73,12 +75,13 @@ void hideShippingLine(db::Database& db, const QString& runKey, qint64 no) {
 }
 
 void setDistribution(db::Database& db, const QString& runKey, qint64 no, double value) {
-    if (value <= 0)
+    const double free = util::roundQuantity(value);
+    if (free <= 0)
         db.exec(QStringLiteral("UPDATE ShippTMP SET TMP = ?, Satus = 1 WHERE No = ? AND RunKey = ?"),
-                {value, no, runKey});
+                {free, no, runKey});
     else
         db.exec(QStringLiteral("UPDATE ShippTMP SET TMP = ? WHERE No = ? AND RunKey = ?"),
-                {value, no, runKey});
+                {free, no, runKey});
 }
 
 std::optional<double> parseDistribution(const QString& text) {

@@ -163,8 +163,8 @@ MigrationResult migrateToOrderDatabase(db::Database& mainDb, db::Database& order
                                "WORKERCD, RCISCD, DELIQTY, RETURNQTY, UPDTD, UPDTWKCD, Remark) "
                                "VALUES (?, ?, ?, 0, ?, ?, 'EX01', ?, 0, ?, ?, '')"),
                 {rc, t, deliveries.at(i, 4), quantity, worker, quantity, t, worker});
-            orderDb.exec(QStringLiteral(
-                             "UPDATE CUSTOMORDER SET SHIPQTY = COALESCE(SHIPQTY, 0) + ? WHERE RCORDERNO = ?"),
+            orderDb.exec(QStringLiteral("UPDATE CUSTOMORDER SET SHIPQTY = %1 WHERE RCORDERNO = ?")
+                             .arg(orderDb.roundedQuantity(QStringLiteral("COALESCE(SHIPQTY, 0) + ?"))),
                          {quantity.isNull() ? QVariant(0.0) : quantity, rc});
             orderDb.exec(
                 QStringLiteral("INSERT INTO SHIPMENTLOG (DELIVERABLEID, DELIVERYLINE, PRODUCTID, CUSTOMNO, "

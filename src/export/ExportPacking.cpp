@@ -44,7 +44,7 @@ ReadyProposal proposeReady(double perBox, double receiptQty, double remain, doub
     if (!std::isfinite(perBox) || !(perBox > 0)) throw ReadyRefused(ReadyRefused::Reason::NoBoxSize);
     const double whole = std::floor(receiptQty / perBox) * perBox;
     ReadyProposal p;
-    p.ready = std::max(0.0, remain >= whole ? whole : remain);
+    p.ready = std::max(0.0, util::compareQuantities(remain, whole) >= 0 ? whole : remain);
     p.kg = p.ready * berat / 1000;
     return p;
 }
@@ -67,7 +67,8 @@ qint64 makeReady(db::Database& db, const QString& runKey, const ReadyInput& in) 
                     .isValid();
             throw ReadyRefused(exists ? ReadyRefused::Reason::ReceiptTaken : ReadyRefused::Reason::NoReceipt);
         }
-        if (in.ready > line->remain + 1e-9 || in.ready > receipt.at(0, 1).toDouble() + 1e-9)
+        if (util::compareQuantities(in.ready, line->remain) > 0 ||
+            util::compareQuantities(in.ready, receipt.at(0, 1).toDouble()) > 0)
             throw ReadyRefused(ReadyRefused::Reason::OverRemainder);
         // Taken only while still free: a second user's take changes no row.
         if (db.exec(QStringLiteral("UPDATE WEForReportDiv SET Flag = 1 WHERE ID = ? AND Flag = 0"),
@@ -166,12 +167,13 @@ PackingResult postPackingList(db::Database& db, const std::vector<qint64>& ready
             const QString product = r.at(0, 1).toString();
             const qint64 seq = r.at(0, 2).toLongLong();
             const bool qualifies =
-                db.value(QStringLiteral(
-                             "SELECT 1 FROM SOrderItemEXP i INNER JOIN SProduct p ON p.ProductID = "
-                             "i.ProductID WHERE i.OrderItemSeqID = ? AND i.Status = 0 AND p.Quantity > 0"),
-                         {seq})
+                db.value(
+                      QStringLiteral("SELECT 1 FROM SOrderItemEXP i INNER JOIN SProduct p ON p.ProductID = "
+                                     "i.ProductID WHERE i.OrderItemSeqID = ? AND i.Status = 0 AND %1 > 0")
+                          .arg(db.roundedQuantity(QStringLiteral("p.Quantity"))),
+                      {seq})
                     .isValid();
-            if (!qualifies || !(qty > 0)) {
+            if (!qualifies || !util::quantityAboveZero(qty)) {
                 out.kept.push_back(id);
             } else {
                 db.exec(
@@ -180,11 +182,12 @@ PackingResult postPackingList(db::Database& db, const std::vector<qint64>& ready
                     {number, r.at(0, 3), r.at(0, 4), qty, product, now, qty * r.at(0, 6).toDouble(),
                      r.at(0, 5)});
                 book.exportPacked(product, qty);
-                db.exec(QStringLiteral("UPDATE SOrderItemEXP SET Ndeliver = COALESCE(Ndeliver, 0) + ? "
-                                       "WHERE OrderItemSeqID = ?"),
+                db.exec(QStringLiteral("UPDATE SOrderItemEXP SET Ndeliver = %1 WHERE OrderItemSeqID = ?")
+                            .arg(db.roundedQuantity(QStringLiteral("COALESCE(Ndeliver, 0) + ?"))),
                         {qty, seq});
                 if (db.exec(QStringLiteral("UPDATE SOrderItemEXP SET Status = 1 WHERE OrderItemSeqID = ? "
-                                           "AND Status = 0 AND Ndeliver >= Quantity"),
+                                           "AND Status = 0 AND %1 >= 0")
+                                .arg(db.roundedQuantity(QStringLiteral("Ndeliver - Quantity"))),
                             {seq}) > 0)
                     out.closed.push_back(seq);
                 if (db.exec(QStringLiteral("DELETE FROM SOrderItemEXPReady WHERE ID = ?"), {id}) != 1)

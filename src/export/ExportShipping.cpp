@@ -51,8 +51,10 @@ int fillExportShippingList(db::Database& db, const QString& runKey, const QDate&
                            "INNER JOIN SOrganizationEXP g ON g.OrgID = o.OrgID "
                            "INNER JOIN SPartyDetail c ON c.PersonID = g.PersonID "
                            "INNER JOIN SProduct p ON p.ProductID = i.ProductID "
-                           "WHERE i.OrderID LIKE 'EXP%' AND i.Status = 0 AND COALESCE(p.QuantityTMP, 0) > "
-                           "(CASE WHEN COALESCE(p.QtyPerBoxB, 0) > 0 THEN p.QtyPerBoxB ELSE 1 END) - 1 ") +
+                           "WHERE i.OrderID LIKE 'EXP%' AND i.Status = 0 AND %1 > 0 ")
+                    .arg(db.roundedQuantity(QStringLiteral("COALESCE(p.QuantityTMP, 0) - (CASE WHEN "
+                                                           "COALESCE(p.QtyPerBoxB, 0) > 0 THEN p.QtyPerBoxB "
+                                                           "ELSE 1 END) + 1"))) +
                 due + QStringLiteral("ORDER BY g.PersonID, i.OrderItemSeqID"),
             params);
         // The list date is set apart: a bound value in a SELECT list has no column type to take.
@@ -73,7 +75,7 @@ int fillExportShippingList(db::Database& db, const QString& runKey, const QDate&
                 tmp = rows.at(r, 2).toDouble();
                 left = tmp;
             } else {
-                left -= lastQty;
+                left = util::roundQuantity(left - lastQty);
                 tmp = left;
             }
             first = false;
@@ -114,12 +116,13 @@ void hideExportShippingRow(db::Database& db, const QString& runKey, qint64 no) {
 }
 
 void overrideExportShippingStock(db::Database& db, const QString& runKey, qint64 no, double value) {
-    if (value > 0)
+    const double free = util::roundQuantity(value);
+    if (free > 0)
         db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TMP = ? WHERE NO = ? AND RunKey = ?"),
-                {value, no, runKey});
+                {free, no, runKey});
     else
         db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TMP = ?, Satus = 1 WHERE NO = ? AND RunKey = ?"),
-                {value, no, runKey});
+                {free, no, runKey});
 }
 
 bool moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const QDate& day) {

@@ -1,6 +1,7 @@
 #include "inventory/StockAdjust.h"
 
 #include "masterdata/StockBook.h"
+#include "util/Numbers.h"
 
 namespace inventory {
 
@@ -27,14 +28,15 @@ QString localOrExport(const QVariant& eksIm) {
 
 void adjustStock(db::Database& db, const QString& productId, double quantity, const QString& direction,
                  const QString& remark, const QDateTime& now) {
+    const double moved = util::roundQuantity(quantity);
     db.transact([&] {
         // The stock first: an unknown product stops the posting before the log row.
         const bool reduce = direction == kReduce;
-        masterdata::StockBook(db).adjusted(productId, quantity, reduce);
+        masterdata::StockBook(db).adjusted(productId, moved, reduce);
         db.exec(
             QStringLiteral("INSERT INTO SProductAdjust (ProductID, Quantity, Tanggal, Keterangan, Direction) "
                            "VALUES (?, ?, ?, ?, ?)"),
-            {productId, quantity, now, remark, reduce ? kAdjustmentReduction : kAdjustmentIncrease});
+            {productId, moved, now, remark, reduce ? kAdjustmentReduction : kAdjustmentIncrease});
     });
 }
 

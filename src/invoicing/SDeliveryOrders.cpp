@@ -3,6 +3,7 @@
 #include "delivery/DeliveryOrders.h"
 #include "invoicing/SecondScreenOrders.h"
 #include "sales/OrderPostings.h"
+#include "util/Numbers.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -17,7 +18,9 @@ std::vector<SOpenLine> sOpenLines(db::Database& db, const QString& po, bool with
                        "FROM SOrderItem i JOIN SProduct p ON p.ProductID = i.ProductID "
                        "WHERE i.CorespondingPoid = ? AND COALESCE(i.Status, 0) = 0%1 "
                        "ORDER BY i.OrderItemSeqID")
-            .arg(withStockOnly ? QStringLiteral(" AND COALESCE(p.Quantity, 0) > 0") : QString()),
+            .arg(withStockOnly
+                     ? QStringLiteral(" AND %1 > 0").arg(db.roundedQuantity(QStringLiteral("p.Quantity")))
+                     : QString()),
         {po});
     std::vector<SOpenLine> out;
     while (c.next()) {
@@ -50,7 +53,7 @@ QString proposedSDeliveryNumber(db::Database& db) {
 QuantityCheck checkQuantity(const SOpenLine& line, double typed) {
     if (!std::isfinite(typed) || typed < 1) return QuantityCheck::Ignored;
     if (!sales::isWholeQuantity(typed)) return QuantityCheck::NotWhole;
-    if (line.delivered + typed > line.ordered) return QuantityCheck::TooHigh;
+    if (util::compareQuantities(line.delivered + typed, line.ordered) > 0) return QuantityCheck::TooHigh;
     return QuantityCheck::Accepted;
 }
 
@@ -87,13 +90,7 @@ void postSDeliveryOrder(db::Database& db, const SDeliveryInput& in) {
             if (line.empty()) throw SDeliveryRefused(R::LineChanged);
             const QString product = line.at(0, 0).toString();
             // Checked in the statement itself: a line closed or taken from meanwhile changes nothing.
-            const int changed = db.exec(
-                QStringLiteral("UPDATE SOrderItem SET deliver = ?, Ndeliver = COALESCE(Ndeliver, 0) + ?, "
-                               "Status = CASE WHEN COALESCE(Ndeliver, 0) + ? >= Quantity THEN 1 ELSE 0 END "
-                               "WHERE OrderItemSeqID = ? AND COALESCE(Status, 0) = 0 "
-                               "AND COALESCE(Ndeliver, 0) + ? <= Quantity"),
-                {l.quantity, l.quantity, l.quantity, l.seqId, l.quantity});
-            if (changed != 1) throw SDeliveryRefused(R::LineChanged);
+            if (!sales::deliverOnLine(db, l.seqId, l.quantity)) throw SDeliveryRefused(R::LineChanged);
             // What the D.O took is no longer open on the line, so no longer booked.
             if (lineBooksStock(line.at(0, 1).toString())) {
                 const double ordered = line.at(0, 2).toDouble(), before = line.at(0, 3).toDouble();

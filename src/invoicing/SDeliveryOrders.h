@@ -8,6 +8,7 @@
 // Hidden lines and typed quantities belong to the window that made them; the
 // posting takes exactly the lines the window lists, with their quantities.
 #include "db/Database.h"
+#include "util/Numbers.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -27,7 +28,7 @@ struct SOpenLine {
     qint64 seqId = 0; // SOrderItem.OrderItemSeqID
     QString po;
 
-    double open() const { return ordered - delivered; }
+    double open() const { return util::roundQuantity(ordered - delivered); }
 };
 
 // The PO's lines with Status 0, less the hidden ones. withStockOnly: only the

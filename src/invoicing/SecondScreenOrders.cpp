@@ -143,7 +143,8 @@ void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in
             QStringLiteral("UPDATE SOrderItem SET OrderID = ?, Type = 1, ProductID = ?, Quantity = ?, "
                            "EstDeliveryDate = ?, ShippingInstructions = ?, CorespondingPoid = ?, "
                            "ItemDescription = ?, Comment = ? "
-                           "WHERE OrderItemSeqID = ? AND COALESCE(Ndeliver, 0) <= ?"),
+                           "WHERE OrderItemSeqID = ? AND %1 <= 0")
+                .arg(db.roundedQuantity(QStringLiteral("COALESCE(Ndeliver, 0) - ?"))),
             {in.orderId, in.productId, in.quantity, atNoon(in.estDeliveryDate), in.shippingInstructions,
              in.po, in.itemDescription, in.comment, orderItemSeqId, in.quantity});
         if (changed != 1) throw SbOrderRefused(R::BadQuantity);

@@ -26,8 +26,10 @@ std::vector<OpenWorkEffort> openWorkEfforts(db::Database& db, const QString& pro
 
 double openOrderQuantity(db::Database& db, const QString& productId) {
     return db
-        .value(QStringLiteral("SELECT SUM(COALESCE(Quantity, 0) - COALESCE(NDeliver, 0)) FROM SOrderItem "
-                              "WHERE OrderID LIKE 'SO/%' AND ProductID = ? AND Status = 0"),
+        .value(QStringLiteral(
+                   "SELECT %1 FROM SOrderItem WHERE OrderID LIKE 'SO/%' AND ProductID = ? AND Status = 0")
+                   .arg(db.roundedQuantity(
+                       QStringLiteral("SUM(COALESCE(Quantity, 0) - COALESCE(NDeliver, 0))"))),
                {productId})
         .toDouble();
 }

@@ -1,5 +1,7 @@
 #include "masterdata/StockBook.h"
 
+#include "util/Numbers.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -58,8 +60,9 @@ void StockBook::write(const QString& productId, const std::vector<StockMove>& mo
     db::Params params;
     for (const auto& m : moves) {
         const QString col = QString::fromLatin1(stockColumnName(m.column));
-        sets << QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(col);
-        params.push_back(m.delta);
+        sets << col + QStringLiteral(" = ") +
+                    db_.roundedQuantity(QStringLiteral("COALESCE(%1, 0) + ?").arg(col));
+        params.push_back(util::roundQuantity(m.delta));
     }
     params.push_back(productId);
     // With no move the statement still tells whether the product exists.
@@ -147,9 +150,11 @@ void StockBook::adjusted(const QString& productId, double qty, bool reduce) {
 void StockBook::setStock(const QString& productId, double qty) {
     requirePosting();
     // Both sides of the SET read the row as it was, so the difference is the old one.
-    if (db_.exec(QStringLiteral("UPDATE SProduct SET QuantityTMP = COALESCE(QuantityTMP, 0) + ? - "
-                                "COALESCE(Quantity, 0), Quantity = ? WHERE ProductID = ?"),
-                 {qty, qty, productId}) == 0)
+    const double stock = util::roundQuantity(qty);
+    if (db_.exec(QStringLiteral("UPDATE SProduct SET QuantityTMP = %1, Quantity = ? WHERE ProductID = ?")
+                     .arg(db_.roundedQuantity(
+                         QStringLiteral("COALESCE(QuantityTMP, 0) + ? - COALESCE(Quantity, 0)"))),
+                 {stock, stock, productId}) == 0)
         throw ProductNotFound(productId);
 }
 
@@ -157,7 +162,7 @@ bool StockBook::setSecondSiteStock(const QString& productId, double qty) {
     requirePosting();
     if (db_.exec(QStringLiteral(
                      "UPDATE SProduct SET StokSmg = ? WHERE ProductID = ? AND COALESCE(PassKey, 0) <> 1"),
-                 {qty, productId}) > 0)
+                 {util::roundQuantity(qty), productId}) > 0)
         return true;
     if (!db_.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid())
         throw ProductNotFound(productId);

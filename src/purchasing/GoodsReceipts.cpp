@@ -125,13 +125,15 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
         return db.transact([&] {
             // The test and the raise in one statement, on the first line of the
             // item that still has room (a purchase order may hold an item twice).
-            const QString raise = QStringLiteral(
-                "UPDATE PurchaseDetail SET Masuk = COALESCE(Masuk, 0) + ?, "
-                "Finish = CASE WHEN COALESCE(Masuk, 0) + ? >= Quantity THEN 1 ELSE COALESCE(Finish, 0) "
-                "END "
-                "WHERE LineID = (SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? AND "
-                "ProductID = ? AND COALESCE(Masuk, 0) + ? <= Quantity) AND COALESCE(Masuk, 0) + ? <= "
-                "Quantity");
+            // The sum and its comparison with the line at the quantities' scale:
+            // 0.4 + 99.9 fills a line of 100.3.
+            const QString over = db.roundedQuantity(QStringLiteral("COALESCE(Masuk, 0) + ? - Quantity"));
+            const QString raise =
+                QStringLiteral("UPDATE PurchaseDetail SET Masuk = %1, "
+                               "Finish = CASE WHEN %2 >= 0 THEN 1 ELSE COALESCE(Finish, 0) END "
+                               "WHERE LineID = (SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? AND "
+                               "ProductID = ? AND %2 <= 0) AND %2 <= 0")
+                    .arg(db.roundedQuantity(QStringLiteral("COALESCE(Masuk, 0) + ?")), over);
             bool raised = false;
             for (int attempt = 0; attempt < 5 && !raised; ++attempt) {
                 if (db.exec(raise, {*q, *q, line.orderId, line.productId, *q, *q}) == 1) {
@@ -145,7 +147,8 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
                 if (r.empty()) throw Refused{{GoodsSave::LineGone, {}, 0, false}};
                 bool room = false;
                 for (int i = 0; i < r.size(); ++i)
-                    if (!r.at(i, 1).isNull() && r.at(i, 0).toDouble() + *q <= r.at(i, 1).toDouble())
+                    if (!r.at(i, 1).isNull() &&
+                        util::compareQuantities(r.at(i, 0).toDouble() + *q, r.at(i, 1).toDouble()) <= 0)
                         room = true;
                 if (!room) throw Refused{{GoodsSave::OverReceipt, {}, r.at(0, 0).toDouble(), false}};
                 // Another user's receipt moved the line between the two statements: once more.

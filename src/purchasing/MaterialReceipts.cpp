@@ -90,11 +90,12 @@ MaterialOutcome saveMaterialLine(db::Database& db, const MaterialLine& line) {
                      *pieces, *weight});
             // Relative updates: two users receiving one material never lose an addition.
             const int n =
-                raw ? db.exec(QStringLiteral(
-                                  "UPDATE Material_INV SET IN_raw = COALESCE(IN_raw, 0) + ? WHERE Kode = ?"),
+                raw ? db.exec(QStringLiteral("UPDATE Material_INV SET IN_raw = %1 WHERE Kode = ?")
+                                  .arg(db.roundedQuantity(QStringLiteral("COALESCE(IN_raw, 0) + ?"))),
                               {*weight, line.material})
-                    : db.exec(QStringLiteral("UPDATE Material_INV SET IN_pcs = COALESCE(IN_pcs, 0) + ?, "
-                                             "IN_kg = COALESCE(IN_kg, 0) + ? WHERE Kode = ?"),
+                    : db.exec(QStringLiteral("UPDATE Material_INV SET IN_pcs = %1, IN_kg = %2 WHERE Kode = ?")
+                                  .arg(db.roundedQuantity(QStringLiteral("COALESCE(IN_pcs, 0) + ?")),
+                                       db.roundedQuantity(QStringLiteral("COALESCE(IN_kg, 0) + ?"))),
                               {*pieces, *weight, line.material});
             if (n != 1) throw LineRefused{MaterialSave::UnknownMaterial};
             return number;

@@ -50,8 +50,8 @@ CheckedLine checkLine(db::Database& db, const LineInput& in) {
     if (!price) throw PurchaseRefused(PurchaseRefused::Reason::BadPrice);
     c.price = *price;
     const auto qty = wholeNumber(in.quantity);
-    if (!qty || !(*qty > 0)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity);
-    c.quantity = *qty;
+    if (!qty || !util::quantityAboveZero(*qty)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity);
+    c.quantity = util::roundQuantity(*qty);
     c.discount = discountOf(in.discount);
     return c;
 }
@@ -288,17 +288,20 @@ void changePurchaseLine(db::Database& db, const QString& oldProductId, const Lin
         const auto line = firstLine(db, in.orderId, oldProductId);
         if (!line) throw PurchaseRefused(PurchaseRefused::Reason::LineNotFound);
         const CheckedLine c = checkLine(db, in);
-        if (line->received > 0 && in.productId.compare(oldProductId, Qt::CaseInsensitive) != 0)
+        if (util::quantityAboveZero(line->received) &&
+            in.productId.compare(oldProductId, Qt::CaseInsensitive) != 0)
             throw PurchaseRefused(PurchaseRefused::Reason::ItemReceived, line->received);
-        if (c.quantity < line->received)
+        if (util::compareQuantities(c.quantity, line->received) < 0)
             throw PurchaseRefused(PurchaseRefused::Reason::BelowReceived, line->received);
         // A line is finished exactly while it has received its whole quantity.
-        db.exec(QStringLiteral("UPDATE PurchaseDetail SET ProductID = ?, Unitprice = ?, Quantity = ?, "
-                               "Discount = ?, PPN = ?, Finish = CASE WHEN COALESCE(Masuk, 0) > 0 AND "
-                               "COALESCE(Masuk, 0) >= ? THEN 1 ELSE 0 END") +
-                    kAddressed,
-                {in.productId, c.price.toVariant(), c.quantity, c.discount, in.ppn ? 1 : 0, c.quantity,
-                 line->address});
+        db.exec(
+            QStringLiteral("UPDATE PurchaseDetail SET ProductID = ?, Unitprice = ?, Quantity = ?, "
+                           "Discount = ?, PPN = ?, Finish = CASE WHEN %1 > 0 AND %2 >= 0 THEN 1 ELSE 0 END")
+                    .arg(db.roundedQuantity(QStringLiteral("COALESCE(Masuk, 0)")),
+                         db.roundedQuantity(QStringLiteral("COALESCE(Masuk, 0) - ?"))) +
+                kAddressed,
+            {in.productId, c.price.toVariant(), c.quantity, c.discount, in.ppn ? 1 : 0, c.quantity,
+             line->address});
     });
 }
 
@@ -306,7 +309,8 @@ bool removePurchaseLine(db::Database& db, const QString& orderId, const QString&
     return db.transact([&] {
         const auto line = firstLine(db, orderId, productId);
         if (!line) return false;
-        if (line->received > 0) throw PurchaseRefused(PurchaseRefused::Reason::ItemReceived, line->received);
+        if (util::quantityAboveZero(line->received))
+            throw PurchaseRefused(PurchaseRefused::Reason::ItemReceived, line->received);
         db.exec(QStringLiteral("DELETE FROM PurchaseDetail") + kAddressed, {line->address});
         return true;
     });

@@ -61,7 +61,8 @@ VariancePost postVariance(db::Database& db, const Variance& v) {
                     {v.itemCode, v.actionDate, before ? QVariant(*before) : QVariant(), *q, v.reason,
                      used ? division : QString(), v.comment});
             // Relative: a variance recorded meanwhile by another user is not lost.
-            if (db.exec(QStringLiteral("UPDATE INVENT SET Qty = COALESCE(Qty, 0) - ? WHERE KD_BARANG = ?"),
+            if (db.exec(QStringLiteral("UPDATE INVENT SET Qty = %1 WHERE KD_BARANG = ?")
+                            .arg(db.roundedQuantity(QStringLiteral("COALESCE(Qty, 0) - ?"))),
                         {*q, v.itemCode}) != 1)
                 throw Refused{VariancePost::NoItem};
         });

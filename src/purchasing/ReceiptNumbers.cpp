@@ -1,5 +1,7 @@
 #include "purchasing/private/ReceiptNumbers_p.h"
 
+#include "util/Numbers.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -9,7 +11,7 @@ std::optional<double> typedNumber(const QString& text) {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return util::roundQuantity(v);
 }
 
 } // namespace purchasing

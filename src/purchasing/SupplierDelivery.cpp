@@ -1,6 +1,7 @@
 #include "purchasing/SupplierDelivery.h"
 
 #include "purchasing/private/ReceiptNumbers_p.h"
+#include "util/Numbers.h"
 
 namespace purchasing {
 
@@ -42,12 +43,12 @@ DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, c
     bool keyed = false;
     const qint64 seq = line.key.trimmed().toLongLong(&keyed);
     return db.transact([&] {
-        const int n = db.exec(
-            QStringLiteral("UPDATE SInventoryItem SET QuantityOnhand = COALESCE(QuantityOnhand, 0) + ? "
-                           "WHERE InventoryItemID = ?"),
-            {*q, inventoryItemId});
+        const int n =
+            db.exec(QStringLiteral("UPDATE SInventoryItem SET QuantityOnhand = %1 WHERE InventoryItemID = ?")
+                        .arg(db.roundedQuantity(QStringLiteral("COALESCE(QuantityOnhand, 0) + ?"))),
+                    {*q, inventoryItemId});
         if (n != 1) return DeliveryBooking::ItemGone;
-        if (keyed && line.ordered > 0 && *q >= line.ordered)
+        if (keyed && util::quantityAboveZero(line.ordered) && util::compareQuantities(*q, line.ordered) >= 0)
             db.exec(QStringLiteral("UPDATE SOrderItem SET Status = 1 WHERE OrderItemSeqID = ?"), {seq});
         return DeliveryBooking::Booked;
     });

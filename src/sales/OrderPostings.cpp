@@ -4,6 +4,7 @@
 #include "masterdata/StockBook.h"
 #include "sales/OrderQueries.h"
 #include "sales/SalesNumbers.h"
+#include "util/Numbers.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -81,7 +82,7 @@ QString wholeQuantityRefusal(const QString& productId) {
 }
 
 double bookedQuantity(double ordered, double delivered) {
-    return std::max(0.0, ordered - delivered);
+    return std::max(0.0, util::roundQuantity(ordered - delivered));
 }
 
 void bookLine(db::Database& db, const QString& productId, double booked) {
@@ -89,7 +90,7 @@ void bookLine(db::Database& db, const QString& productId, double booked) {
 }
 
 void releaseBooking(db::Database& db, const QString& productId, double booked) {
-    if (booked == 0) return;
+    if (util::quantityIsZero(booked)) return;
     try {
         masterdata::StockBook(db).orderLineRemoved(productId, booked);
     } catch (const masterdata::ProductNotFound&) {
@@ -103,6 +104,16 @@ void moveBooking(db::Database& db, const QString& oldProductId, double oldBooked
         bookLine(db, newProductId, newBooked); // the old product is gone: nothing to lower
     else
         masterdata::StockBook(db).orderLineChanged(oldProductId, oldBooked, newProductId, newBooked);
+}
+
+bool deliverOnLine(db::Database& db, qint64 orderItemSeqId, double qty) {
+    const QString after = db.roundedQuantity(QStringLiteral("COALESCE(Ndeliver, 0) + ?"));
+    const QString over = db.roundedQuantity(QStringLiteral("COALESCE(Ndeliver, 0) + ? - Quantity"));
+    return db.exec(QStringLiteral("UPDATE SOrderItem SET deliver = ?, Ndeliver = %1, "
+                                  "Status = CASE WHEN %2 >= 0 THEN 1 ELSE 0 END "
+                                  "WHERE OrderItemSeqID = ? AND COALESCE(Status, 0) = 0 AND %2 <= 0")
+                       .arg(after, over),
+                   {qty, qty, qty, orderItemSeqId, qty}) == 1;
 }
 
 const OrderBook& domesticBook() {

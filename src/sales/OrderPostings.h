@@ -87,6 +87,11 @@ void bookLine(db::Database& db, const QString& productId, double booked);
 void releaseBooking(db::Database& db, const QString& productId, double booked);
 void moveBooking(db::Database& db, const QString& oldProductId, double oldBooked, const QString& newProductId,
                  double newBooked);
+// A D.O's quantity taken on an open domestic line (SOrderItem): its delivered
+// quantity raised, the line closed once it holds the ordered quantity. Checked
+// in the statement itself, so a line another D.O closed or took from meanwhile
+// changes nothing: false then.
+bool deliverOnLine(db::Database& db, qint64 orderItemSeqId, double qty);
 
 // ---- Header -----------------------------------------------------------------
 
@@ -168,7 +173,8 @@ std::optional<StoredLine> storedLine(db::Database& db, qint64 orderItemSeqId);
 // SOrderItemEXP); the table is the caller's fixed name, never user text.
 std::optional<StoredLine> storedLineIn(db::Database& db, const QString& table, qint64 orderItemSeqId);
 // Inserts the line under its line number (ProductFeatureId); returns its OrderItemSeqID.
-qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in, const QVariant& lineNumber);
+qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& in,
+                       const QVariant& lineNumber);
 
 // A changed line: the edit log first (the values before and after), then the
 // row, then QuantityInOrder moves from the old product and quantity to the new.

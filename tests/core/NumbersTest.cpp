@@ -57,6 +57,49 @@ TEST(Numbers, RoundHalfToEven) {
     EXPECT_THROW(util::toInt32(3e9), std::overflow_error);
 }
 
+// Quantities are rounded and compared at their scale: sums come out as the
+// double nearest the decimal (compared exactly), a remainder below the scale is
+// zero, and a tie goes away from zero as SQL's ROUND takes it.
+TEST(Numbers, QuantitiesAtTheirScale) {
+    const std::pair<double, double> rounded[] = {
+        {0.4 + 99.9, 100.3},
+        {40.1 + 40.2 + 40.2, 120.5},
+        {0.3 + 49.9, 50.2},
+        {10 - 9.9, 0.1},
+        {150.7 - 100.5 - 50.2, 0},
+        {150.7 - 150, 0.7},
+        {12345.6 - 12345, 0.6},
+        {-(150.7 - 150), -0.7},
+        {1.00005, 1.0001},
+        {-1.00005, -1.0001},
+        {2.00015, 2.0002},
+        {0.00004, 0},
+        {123456789.12345, 123456789.1235},
+        {1e300, 1e300},
+    };
+    for (const auto& [v, r] : rounded)
+        EXPECT_EQ(util::roundQuantity(v), r) << v;
+    EXPECT_FALSE(std::signbit(util::roundQuantity(-0.00001)));
+    double sum = 0;
+    for (int i = 0; i < 36; ++i)
+        sum = util::roundQuantity(sum + 25.3);
+    EXPECT_EQ(sum, 910.8);
+    EXPECT_TRUE(std::isnan(util::roundQuantity(std::nan(""))));
+
+    EXPECT_EQ(util::typedQuantity(" 99.9 kg"), 99.9);
+    EXPECT_EQ(util::typedQuantity("0.123456"), 0.1235);
+
+    EXPECT_EQ(util::compareQuantities(0.4 + 99.9, 100.3), 0);
+    EXPECT_EQ(util::compareQuantities(100.3001, 100.3), 1);
+    EXPECT_EQ(util::compareQuantities(100.2999, 100.3), -1);
+    EXPECT_EQ(util::compareQuantities(100.30004, 100.3), 0);
+    EXPECT_TRUE(util::quantityIsZero(50.2 - 0.3 - 49.9));
+    EXPECT_FALSE(util::quantityAboveZero(50.2 - 0.3 - 49.9));
+    EXPECT_FALSE(util::quantityAboveZero(-0.1));
+    EXPECT_TRUE(util::quantityAboveZero(0.0001));
+    EXPECT_FALSE(util::quantityIsZero(0.0001));
+}
+
 // Figures the program computes are shown as the figures they are: plain digits,
 // no exponent, no binary fraction's tail.
 TEST(Numbers, ComputedQuantitiesShowTheirDecimalDigits) {

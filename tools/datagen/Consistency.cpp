@@ -1,6 +1,7 @@
 #include "Consistency.h"
 
 #include "delivery/DeliveryOrders.h"
+#include "util/Numbers.h"
 
 #include <QElapsedTimer>
 #include <cmath>
@@ -12,13 +13,14 @@ namespace datagen {
 namespace {
 
 constexpr int kSamples = 5;
-constexpr double kTolerance = 1e-6;
 
 // A rule whose query lists the rows that break it: the first column names the
-// row, the others give the figures.
+// row, the others give the figures. A query that compares quantities does so
+// on `rounded`, a difference of them at their scale, in place of %1.
 struct RowsRule {
     const char* rule;
     const char* sql;
+    const char* rounded = nullptr;
 };
 
 // A rule over a stored figure and what its rows make of it: the query gives
@@ -112,11 +114,12 @@ const FigureRule kFigures[] = {
 
 const RowsRule kRows[] = {
     {"No order line delivered past its quantity (Ndeliver <= Quantity)",
-     "SELECT OrderItemSeqID, Quantity, Ndeliver FROM SOrderItem WHERE COALESCE(Ndeliver, 0) > "
-     "COALESCE(Quantity, 0) + 1e-9"},
+     "SELECT OrderItemSeqID, Quantity, Ndeliver FROM SOrderItem WHERE %1 > 0",
+     "COALESCE(Ndeliver, 0) - COALESCE(Quantity, 0)"},
     {"An order line is closed (Status 1) once delivered in full, and open before",
-     "SELECT OrderItemSeqID, Quantity, Ndeliver, Status FROM SOrderItem WHERE (COALESCE(Ndeliver, 0) >= "
-     "COALESCE(Quantity, 0)) <> (COALESCE(Status, 0) = 1)"},
+     "SELECT OrderItemSeqID, Quantity, Ndeliver, Status FROM SOrderItem WHERE (%1 >= 0) <> (COALESCE(Status, "
+     "0) = 1)",
+     "COALESCE(Ndeliver, 0) - COALESCE(Quantity, 0)"},
     {"No D.O line without the order line it delivers",
      "SELECT l.po || ' ' || l.pr FROM (SELECT DISTINCT CorespondingPoid AS po, ProductID AS pr FROM "
      "SOrderDeliveryDetail) l LEFT JOIN (SELECT DISTINCT CorespondingPoid AS po, ProductID AS pr FROM "
@@ -131,9 +134,9 @@ const RowsRule kRows[] = {
      "c.DeliverableID = h.DeliverableID)"},
     {"No export line packed past its quantity, nor made ready past what is left of it",
      "SELECT e.OrderItemSeqID, e.Quantity, e.Ndeliver, (SELECT COALESCE(SUM(y.Quantity), 0) FROM "
-     "SOrderItemEXPReady y WHERE y.OrderItemSeqID = e.OrderItemSeqID) FROM SOrderItemEXP e WHERE "
+     "SOrderItemEXPReady y WHERE y.OrderItemSeqID = e.OrderItemSeqID) FROM SOrderItemEXP e WHERE %1 > 0",
      "COALESCE(e.Ndeliver, 0) + (SELECT COALESCE(SUM(y.Quantity), 0) FROM SOrderItemEXPReady y WHERE "
-     "y.OrderItemSeqID = e.OrderItemSeqID) > COALESCE(e.Quantity, 0) + 1e-9"},
+     "y.OrderItemSeqID = e.OrderItemSeqID) - COALESCE(e.Quantity, 0)"},
     {"No ready row without an open export line of its product",
      "SELECT y.ID, y.OrderItemSeqID, y.ProductID FROM SOrderItemEXPReady y WHERE NOT EXISTS (SELECT 1 FROM "
      "SOrderItemEXP e WHERE e.OrderItemSeqID = y.OrderItemSeqID AND e.ProductID = y.ProductID AND "
@@ -163,8 +166,8 @@ const RowsRule kRows[] = {
      "'W%' AND w.Finish = 1 AND w.Name IS NULL AND COALESCE(f.n, 0) <> 4"},
     {"No purchase line received past its quantity, and finished exactly when all is there",
      "SELECT l.OrderID || ' ' || l.ProductID, l.Quantity, l.Masuk, l.Finish FROM PurchaseDetail l WHERE "
-     "COALESCE(l.Masuk, 0) > COALESCE(l.Quantity, 0) + 1e-9 OR (COALESCE(l.Finish, 0) = 1) <> "
-     "(COALESCE(l.Masuk, 0) >= COALESCE(l.Quantity, 0))"},
+     "%1 > 0 OR (COALESCE(l.Finish, 0) = 1) <> (%1 >= 0)",
+     "COALESCE(l.Masuk, 0) - COALESCE(l.Quantity, 0)"},
 };
 
 QString rowText(const db::Result& r, int row) {
@@ -238,7 +241,7 @@ std::vector<Inconsistency> checkConsistency(db::Database& db) {
         QStringList samples;
         for (int i = 0; i < r.size(); ++i) {
             const double stored = r.at(i, 1).toDouble(), expected = r.at(i, 2).toDouble();
-            if (std::fabs(stored - expected) <= kTolerance * std::max(1.0, std::fabs(expected))) continue;
+            if (util::compareQuantities(stored, expected) == 0) continue;
             if (++count <= kSamples)
                 samples << QStringLiteral("%1: stored %2, its rows make %3")
                                .arg(r.at(i, 0).toString())
@@ -250,7 +253,9 @@ std::vector<Inconsistency> checkConsistency(db::Database& db) {
     for (const auto& rule : kRows) {
         QElapsedTimer t;
         t.start();
-        const db::Result r = db.query(QString::fromLatin1(rule.sql));
+        QString sql = QString::fromLatin1(rule.sql);
+        if (rule.rounded) sql = sql.arg(db.roundedQuantity(QString::fromLatin1(rule.rounded)));
+        const db::Result r = db.query(sql);
         if (qEnvironmentVariableIsSet("RUROZI_CHECK_TIMES"))
             std::fprintf(stderr, "%lld ms %s\n", t.elapsed(), rule.rule);
         QStringList samples;

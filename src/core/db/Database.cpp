@@ -5,6 +5,7 @@
 #include "db/ColumnNames.h"
 #include "db/ConnectionLoss.h"
 #include "db/private/Backend_p.h"
+#include "util/Numbers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -371,6 +372,13 @@ QString Database::caseBlind(const QString& expr) const {
         break;
     }
     return expr;
+}
+
+QString Database::roundedQuantity(const QString& expr) const {
+    if (engine_ == Engine::PostgreSQL)
+        return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), %2) AS DOUBLE PRECISION)")
+            .arg(expr, QString::number(util::quantityDecimals));
+    return QStringLiteral("ROUND(%1, %2)").arg(expr, QString::number(util::quantityDecimals));
 }
 
 QString Database::currentSchema() {

@@ -150,6 +150,13 @@ public:
     // column's own collation through an expression.
     QString caseBlind(const QString& expr) const;
 
+    // A quantity expression rounded to the quantities' scale (util::quantityDecimals),
+    // a tie away from zero as util::roundQuantity takes it: the one form every
+    // statement that stores or compares a sum or difference of quantities uses,
+    // as "<rounded a - b> >= 0". A double on every engine (PostgreSQL rounds
+    // only NUMERIC, so the expression goes there and back).
+    QString roundedQuantity(const QString& expr) const;
+
     // The current schema on PostgreSQL ("public" unless set); empty elsewhere.
     QString currentSchema();
 

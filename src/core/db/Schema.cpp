@@ -180,6 +180,35 @@ QStringList SchemaRegistry::createStatements(const TableDef& t, Engine e) const 
     return out;
 }
 
+namespace {
+
+// Quantities written before they were kept at their decimal scale carry the
+// tails of binary sums (100.30000000000001 for 0.4 + 99.9): each such figure is
+// rounded to the scale, once, in every table; rows without a tail are left alone.
+const QString kQuantityScale = QStringLiteral("quantityscale");
+
+void roundStoredQuantities(Database& db, const std::vector<TableDef>& tables) {
+    for (const auto& t : tables) {
+        if (std::none_of(t.columns.begin(), t.columns.end(),
+                         [](const Column& c) { return c.type == ColumnType::Quantity; }))
+            continue;
+        // Only the columns the stored table has: one made by an older program may lack some.
+        const Result stored = db.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.name));
+        QStringList sets, tails;
+        for (const auto& c : t.columns) {
+            if (c.type != ColumnType::Quantity || stored.column(c.name) < 0) continue;
+            const QString rounded = db.roundedQuantity(c.name);
+            sets << QStringLiteral("%1 = %2").arg(c.name, rounded);
+            tails << QStringLiteral("%1 <> %2").arg(c.name, rounded);
+        }
+        if (sets.isEmpty()) continue;
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                    .arg(t.name, sets.join(QStringLiteral(", ")), tails.join(QStringLiteral(" OR "))));
+    }
+}
+
+} // namespace
+
 void SchemaRegistry::ensure(Database& db) const {
     const Engine e = db.engine();
     // The server folds these names; the program shows them as declared here.
@@ -210,6 +239,10 @@ void SchemaRegistry::ensure(Database& db) const {
             else
                 db.execScript(QStringLiteral("CREATE OR REPLACE VIEW %1 AS %2").arg(v.name, body));
         }
+        // A database that holds versions was written before: its quantities are
+        // brought to their scale the first time (after its migrations, which may
+        // add columns); a new one is made at it.
+        const bool written = db.value(QStringLiteral("SELECT COUNT(*) FROM SchemaVersion")).toInt() > 0;
         // Versions: a component starts at 1; each migration above the stored version runs once.
         QSet<QString> owners;
         for (const auto& t : tables_)
@@ -235,6 +268,12 @@ void SchemaRegistry::ensure(Database& db) const {
             if (!todo.empty())
                 db.exec(QStringLiteral("UPDATE SchemaVersion SET Version = ? WHERE Component = ?"),
                         {version, o});
+        }
+        if (!db.value(QStringLiteral("SELECT 1 FROM SchemaVersion WHERE Component = ?"), {kQuantityScale})
+                 .isValid()) {
+            if (written) roundStoredQuantities(db, tables_);
+            db.exec(QStringLiteral("INSERT INTO SchemaVersion (Component, Version) VALUES (?, 1)"),
+                    {kQuantityScale});
         }
         for (const auto& [o, s] : seeds_)
             s(db);

@@ -14,7 +14,8 @@
 namespace util {
 
 bool isNumberBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
 }
 
 QString leadingNumberText(const QString& text) {
@@ -203,10 +204,16 @@ int64_t roundHalfEven(double v) {
     return int64_t(r);
 }
 
-double roundHalfEven(double v, int decimals) {
+namespace {
+
+// v to a number of decimals, a tie judged on the decimal digits as written and
+// broken to the even neighbour or away from zero.
+double roundDecimals(double v, int decimals, bool tieToEven) {
     // Work on the decimal text so that 2.675 rounds as written, not as its binary neighbour.
     const double scale = std::pow(10.0, decimals);
     const double scaled = v * scale;
+    // Past 2^52 the scaled value has no fraction left to round: the figure stays as it is.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 4503599627370496.0) return v;
     const double nearest = std::nearbyint(scaled);
     // A value within a hair of .5 counts as a tie: the hair is what the binary
     // form of the decimal digits can be off by, a few units in the last place of
@@ -218,9 +225,29 @@ double roundHalfEven(double v, int decimals) {
     if (std::fabs(frac - 0.5) < hair) {
         const double lo = std::trunc(scaled);
         const double hi = lo + (scaled < 0 ? -1.0 : 1.0);
-        return (std::fmod(lo, 2.0) == 0.0 ? lo : hi) / scale;
+        return (tieToEven && std::fmod(lo, 2.0) == 0.0 ? lo : hi) / scale;
     }
     return nearest / scale;
+}
+
+} // namespace
+
+double roundHalfEven(double v, int decimals) {
+    return roundDecimals(v, decimals, true);
+}
+
+double roundQuantity(double v) {
+    const double r = roundDecimals(v, quantityDecimals, false);
+    return r == 0 ? 0.0 : r; // no "-0" from a small negative remainder
+}
+
+double typedQuantity(const QString& text) {
+    return roundQuantity(leadingNumber(text));
+}
+
+int compareQuantities(double a, double b) {
+    const double d = roundQuantity(a - b);
+    return d > 0 ? 1 : d < 0 ? -1 : 0;
 }
 
 int16_t toInt16(double v) {

@@ -59,6 +59,24 @@ int64_t roundHalfEven(double v);
 // The same to a number of decimals (a tie judged on the decimal digits as written).
 double roundHalfEven(double v, int decimals);
 
+// Quantities at their scale. A quantity is rounded to quantityDecimals, a tie
+// (judged on the decimal digits as written) away from zero, as SQL's ROUND does
+// on both engines, so a figure a rule rounds and the same figure a statement
+// rounds (db::Database::roundedQuantity) agree: 0.4 + 99.9 is the double nearest
+// 100.3. Comparisons are made on the rounded difference, so a remainder below
+// the scale is zero.
+double roundQuantity(double v);
+// A quantity typed in a box (read as leadingNumber reads it) at the scale.
+double typedQuantity(const QString& text);
+// -1, 0 or 1 as a is below, equal to or above b at the scale.
+int compareQuantities(double a, double b);
+inline bool quantityIsZero(double v) {
+    return roundQuantity(v) == 0;
+}
+inline bool quantityAboveZero(double v) {
+    return roundQuantity(v) > 0;
+}
+
 // Conversions to the program's integer types: rounded half to even, and an
 // overflow error (std::overflow_error) outside their range.
 int16_t toInt16(double v); // CInt

@@ -13,7 +13,7 @@
 
 namespace purchasing {
 
-// The box's text as a number ("12", " 2.5 "); nothing for an empty box or a
+// The box's text as a quantity at its scale ("12", " 2.5 "); nothing for an empty box or a
 // text that is not wholly a number ("12 kg", "1,5").
 std::optional<double> typedNumber(const QString& text);
 

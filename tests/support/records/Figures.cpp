@@ -71,7 +71,7 @@ Records figureRecords() {
                  db.exec(QStringLiteral("UPDATE INVENT SET Qty = ?, HARGA = ? WHERE KD_BARANG = ?"),
                          {10 - 9.9, db::Money::parse(QStringLiteral("100000"))->toVariant(), good});
              }},
-            {"an order line priced at a round hundred-thousand, an invoice of 14 digits",
+            {"an order line priced at a round hundred-thousand, a rupiah invoice of 14 digits",
              [](db::Database& db) {
                  const QString order = firstValue(
                      db, QStringLiteral(
@@ -84,7 +84,9 @@ Records figureRecords() {
                      db, QStringLiteral(
                              "SELECT i.NoFaktur FROM SalesInvoice i JOIN SPartyDetail s ON s.KD_Cust = "
                              "i.CustID ORDER BY LENGTH(s.Perusahaan) DESC, i.NoFaktur DESC LIMIT 1"));
-                 db.exec(QStringLiteral("UPDATE SalesInvoice SET Total = ?, TotalDue = ? WHERE NoFaktur = ?"),
+                 db.exec(QStringLiteral(
+                             "UPDATE SalesInvoice SET Valuta = '1', Kurs = NULL, Total = ?, TotalDue = ? "
+                             "WHERE NoFaktur = ?"),
                          {db::Money::fromInt(12345678901230).toVariant(),
                           db::Money::fromInt(13580246791353).toVariant(), invoice});
              }},

@@ -1,4 +1,5 @@
 #include "exchange/InvoiceCsv.h"
+#include "db/Money.h"
 #include "util/Numbers.h"
 
 #include <QDateTime>
@@ -40,7 +41,11 @@ std::vector<CsvInvoice> loadCsvInvoices(db::Database& db, const QDate& from, con
 }
 
 QString plainNumber(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : util::quantityText(v.toDouble());
+    if (v.isNull() || !v.isValid()) return {};
+    // A long NUMERIC comes as the server's digits: written from those, to the last one.
+    if (v.typeId() == QMetaType::QString)
+        if (const QString s = util::decimalText(v.toString(), util::quantityDecimals); !s.isEmpty()) return s;
+    return util::quantityText(v.toDouble());
 }
 
 QString invoiceReference(const QString& noFaktur) {
@@ -97,7 +102,9 @@ QByteArray invoiceCsv(const std::vector<CsvInvoice>& invoices) {
         document(total, "D");
         distribution(blank, blank, total);
         if (i.pajakBM.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
-            const QString vat = i.total.isNull() ? QString() : plainNumber(i.total.toDouble() * 0.1);
+            const QString vat = i.total.isNull()
+                                    ? QString()
+                                    : plainNumber(db::Money::fromVariant(i.total).times(0.1).toVariant());
             document(vat, "T");
             distribution(QStringLiteral("354000"), QStringLiteral("000000"), vat);
         }

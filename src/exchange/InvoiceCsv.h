@@ -28,8 +28,9 @@ struct CsvInvoice {
 std::vector<CsvInvoice> loadCsvInvoices(db::Database& db, const QDate& from, const QDate& to);
 
 // A number as the accounting package and the dyeing side read it: plain
-// decimals, no separators, at most 15 significant digits, a whole number
-// without a decimal part (13, not 13.0); empty for null.
+// decimals at the quantity scale, no separators, a whole number without a
+// decimal part (13, not 13.0), a double to the 15 significant digits it holds
+// and an amount the server gave as its digits to its last one; empty for null.
 QString plainNumber(const QVariant& v);
 // NoFaktur, with the fourth character dropped when it has exactly ten.
 QString invoiceReference(const QString& noFaktur);

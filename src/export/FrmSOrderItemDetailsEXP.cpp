@@ -4,6 +4,7 @@
 #include "controls/Holds.h"
 #include "export/ExportOrders.h"
 #include "sales/ResultGrid.h"
+#include "util/Numbers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,10 +64,8 @@ void FrmSOrderItemDetailsEXP::addQuantityBoxes(QGridLayout* g) {
 
 void FrmSOrderItemDetailsEXP::showStoredLine(qint64 key) {
     try {
-        TxtUnitPrice->setText(
-            ctx_.db
-                .value(QStringLiteral("SELECT UnitPrice FROM SOrderItemEXP WHERE OrderItemSeqID = ?"), {key})
-                .toString());
+        TxtUnitPrice->setText(util::valueText(ctx_.db.value(
+            QStringLiteral("SELECT UnitPrice FROM SOrderItemEXP WHERE OrderItemSeqID = ?"), {key})));
     } catch (const db::Error& dbErr) {
         if (!db::isBadValue(dbErr)) throw; // the guard tells the user
     }

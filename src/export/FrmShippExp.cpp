@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -38,7 +37,7 @@ QLineEdit* figure(QWidget* parent, const char* name) {
 }
 
 QString plain(double v) {
-    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return util::decimalText(v, 2);
 }
 
 QString percent(const std::optional<double>& ratio) {
@@ -187,7 +186,8 @@ void FrmShippExp::onLoad() {
         FillGrid();
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
-        (void)ctx_.reports.runReport(exportShippingListReport(controls::dateOf(*DTPicker1))); // nothing follows
+        (void)ctx_.reports.runReport(
+            exportShippingListReport(controls::dateOf(*DTPicker1))); // nothing follows
     });
     // The packing list is posted where its ready rows are shown.
     connect(CmdFinal, &QPushButton::clicked, this,

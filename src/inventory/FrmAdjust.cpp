@@ -5,6 +5,7 @@
 #include "inventory/StockAdjust.h"
 #include "inventory/private/Quantities_p.h"
 #include "masterdata/StockBook.h"
+#include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,9 +22,6 @@ QLineEdit* box(QWidget* parent, const char* name, bool readOnly) {
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(readOnly);
     return e;
-}
-QString shown(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
 }
 } // namespace
 
@@ -138,7 +136,7 @@ void FrmAdjust::lookUp(const QString& id) {
     Txt_Jenis->setText(v->jenis);
     Txt_Panjang->setText(v->panjang);
     Txt_Color->setText(v->color);
-    Txt_Stok->setText(shown(v->quantity));
+    Txt_Stok->setText(util::valueText(v->quantity));
     Txt_Status->setText(localOrExport(v->eksIm));
 }
 

@@ -3,6 +3,7 @@
 
 #include "inventory/StockReports.h"
 #include "platform/ControlWidths.h"
+#include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -105,7 +106,7 @@ void FrmSProductFailed::cmdOK() {
         for (int c = 0; c < r.columnCount(); ++c) {
             const QVariant v = r.at(i, c);
             row << new QStandardItem(c == 0 && !v.isNull() ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                           : v.toString());
+                                                           : util::valueText(v));
         }
         model_->appendRow(row);
     }
@@ -113,8 +114,8 @@ void FrmSProductFailed::cmdOK() {
 }
 
 void FrmSProductFailed::cmdPrint() {
-    const QString formula =
-        failedProductFormula(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), rejectPrefix(CBOdiv->currentText()));
+    const QString formula = failedProductFormula(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2),
+                                                 rejectPrefix(CBOdiv->currentText()));
     report::ReportRequest list;
     list.templatePath = kProductFailedTemplate;
     list.selectionFormula = formula;

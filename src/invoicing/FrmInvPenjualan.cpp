@@ -117,8 +117,8 @@ void FrmInvPenjualan::onLoad() {
     Label13 = lbl("Label13");
     // What each shows, whichever invoice is current: its number and tax flag,
     // its customer, the currency's name ("Rupiah", "US $" or the code as
-    // stored), the total, rate, DPP and PPN as grouped amounts, and the amount
-    // due in dollars with its cents ("$ 9,999,999,999,999.99").
+    // stored), the rate, DPP and PPN as grouped amounts, and the total and the
+    // amount due in dollars with their cents ("$ 9,999,999,999,999.99").
     core::holdsColumn(*LblFak, QStringLiteral("SalesInvoice"), QStringLiteral("NoFaktur"));
     core::holdsColumn(*TxtNoFaktur, QStringLiteral("SalesInvoice"), QStringLiteral("NoFaktur"));
     core::holdsColumn(*LblPjk, QStringLiteral("SalesInvoice"), QStringLiteral("Faktur"));
@@ -126,9 +126,10 @@ void FrmInvPenjualan::onLoad() {
     core::holdsColumn(*TxtCustID, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust"));
     core::holdsColumn(*TxtCustName, QStringLiteral("SPartyDetail"), QStringLiteral("Perusahaan"));
     platform::holdsValuesOf(*TxtValuta, 6);
-    for (QLabel* l : {Label16, Label12, Label14, Label15})
+    for (QLabel* l : {Label12, Label14, Label15})
         platform::holdsFigure(*l, platform::Figure::Amount);
-    for (QLabel* l : {Label8, Label13})
+    // The total and the amount due with their cents: 14 digits of them.
+    for (QLabel* l : {Label16, Label8, Label13})
         platform::holdsValuesOf(*l, 22);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Framaster, model_);

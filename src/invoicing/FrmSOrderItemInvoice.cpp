@@ -694,9 +694,8 @@ void FrmSOrderItemDetailsInv::onActivate() {
     }
     found_ = true;
     TxtQuantity->setText(util::quantityText(l->quantity));
-    TxtUnitPrice->setText(
-        ctx_.db.value(QStringLiteral("SELECT UnitPrice FROM SOrderItem WHERE OrderItemSeqID = ?"), {seqId_})
-            .toString());
+    TxtUnitPrice->setText(util::valueText(ctx_.db.value(
+        QStringLiteral("SELECT UnitPrice FROM SOrderItem WHERE OrderItemSeqID = ?"), {seqId_})));
     if (l->estDeliveryDate.isValid()) TxtExtDelDate->setDate(l->estDeliveryDate.date());
     TxtProductID->setText(l->productId);
     TxtShippIns->setText(l->shippingInstructions);

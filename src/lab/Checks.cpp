@@ -2,6 +2,7 @@
 
 #include "lab/LabNumbers.h"
 #include "util/DateKeys.h"
+#include "util/Numbers.h"
 
 namespace lab {
 
@@ -73,7 +74,7 @@ std::optional<WorkEffortInfo> lookUpWorkEffort(db::Database& db, const QString& 
     w.panjang = r.at(0, 1).toString();
     w.color = r.at(0, 2).toString();
     w.machine = r.at(0, 3).toString();
-    w.ch = r.at(0, 4).isNull() ? QString() : QString::number(r.at(0, 4).toDouble());
+    w.ch = r.at(0, 4).isNull() ? QString() : util::valueText(r.at(0, 4));
     return w;
 }
 

@@ -252,42 +252,44 @@ bool isNumberFormat(const QString& f) {
     return !f.isEmpty();
 }
 
-QString formatNumber(double v, const QString& f) {
-    // Whole numbers (counts of cones, most quantities) without Qt's general conversion.
-    if (std::isfinite(v) && std::fabs(v) < 1e15 && v == std::trunc(v)) {
-        const qsizetype dot = f.indexOf(QLatin1Char('.'));
-        const int required = dot < 0 ? 0 : int(f.mid(dot + 1).count(QLatin1Char('0')));
-        const bool group = f.contains(QLatin1Char(','));
-        char digits[24];
-        int n = 0;
-        for (long long i = std::llabs(static_cast<long long>(v)); n == 0 || i > 0; i /= 10)
-            digits[n++] = char('0' + i % 10);
-        QString out;
-        out.reserve(n + n / 3 + required + 2);
-        if (v < 0) out += QLatin1Char('-');
-        for (int i = n; i-- > 0;) {
-            out += QLatin1Char(digits[i]);
-            if (group && i > 0 && i % 3 == 0) out += QLatin1Char(',');
-        }
-        if (required > 0) out += QLatin1Char('.') + QString(required, QLatin1Char('0'));
-        return out;
-    }
-    const int dot = int(f.indexOf(QLatin1Char('.')));
-    const QString frac = dot < 0 ? QString() : f.mid(dot + 1);
-    const int places = int(frac.size());
-    const int required = int(frac.count(QLatin1Char('0')));
-    QString s = QString::number(std::fabs(v), 'f', places);
-    QString intPart = places > 0 ? s.left(s.size() - places - 1) : s;
-    QString fracPart = places > 0 ? s.right(places) : QString();
-    while (fracPart.size() > required && fracPart.endsWith(QLatin1Char('0')))
-        fracPart.chop(1);
+namespace {
+
+// A number already rounded to the format's places (decimalText) as the format
+// writes it: thousands grouped, the places the format requires filled with zeros.
+QString laidOut(const QString& rounded, const QString& f) {
+    if (rounded.isEmpty()) return rounded;
+    const qsizetype dot = f.indexOf(QLatin1Char('.'));
+    const int required = dot < 0 ? 0 : int(f.mid(dot + 1).count(QLatin1Char('0')));
+    const bool negative = rounded.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? rounded.mid(1) : rounded;
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString intPart = point < 0 ? digits : digits.left(point);
+    QString fracPart = point < 0 ? QString() : digits.mid(point + 1);
+    if (fracPart.size() < required) fracPart += QString(required - fracPart.size(), QLatin1Char('0'));
     if (f.contains(QLatin1Char(','))) intPart = groupThousands(intPart);
-    QString out = intPart;
+    QString out;
+    out.reserve(intPart.size() + fracPart.size() + 2);
+    if (negative) out += QLatin1Char('-'); // decimalText writes no "-0"
+    out += intPart;
     if (!fracPart.isEmpty()) out += QLatin1Char('.') + fracPart;
-    const bool zero =
-        out.count(QLatin1Char('0')) + out.count(QLatin1Char(',')) + out.count(QLatin1Char('.')) == out.size();
-    if (v < 0 && !zero) out.prepend(QLatin1Char('-'));
     return out;
+}
+
+int placesOf(const QString& f) {
+    const qsizetype dot = f.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(f.size() - dot - 1);
+}
+
+} // namespace
+
+QString formatNumber(double v, const QString& f) {
+    // Rounded from the decimal digits the value holds, not from its binary
+    // neighbour, so that printed parts add up to their printed total.
+    return laidOut(util::decimalText(v, placesOf(f)), f);
+}
+
+QString formatNumber(const QString& number, const QString& f) {
+    return laidOut(util::decimalText(number, placesOf(f)), f);
 }
 
 } // namespace detail
@@ -295,6 +297,11 @@ QString formatNumber(double v, const QString& f) {
 QString formatValue(const QVariant& v, const QString& format) {
     if (!v.isValid() || v.isNull()) return {};
     if (detail::isNumberFormat(format)) {
+        // A NUMERIC comes from the server as its digits: written from those.
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = detail::formatNumber(v.toString(), format);
+            return s.isEmpty() ? v.toString() : s;
+        }
         bool ok = false;
         const double d = v.toDouble(&ok);
         return ok ? detail::formatNumber(d, format) : v.toString();

@@ -124,21 +124,76 @@ TEST(Numbers, ComputedQuantitiesShowTheirDecimalDigits) {
         {1000000, "1000000"},
         {150000, "150000"},
         {1e15, "1000000000000000"},
-        {0.00005, "0.00005"},
         {-0.25, "-0.25"},
         {-0.0, "0"},
         {1234567.5, "1234567.5"},
-        {15.272727272727273, "15.2727272727273"},
+        // At the quantity scale: remainders of subtraction without their binary tail,
+        // the scale's own unit, a tie half away from zero, a remainder below it none.
+        {150.7 - 150, "0.7"},
+        {12345.6 - 12345, "0.6"},
+        {10.2 - 10.1, "0.1"},
+        {150.7 - 100.5 - 50.2, "0"},
+        {10 - 9.9, "0.1"},
+        {25.3 * 36, "910.8"},
+        {12.499999999999998, "12.5"},
+        {0.0001, "0.0001"},
+        {-0.5, "-0.5"},
+        {0.00005, "0.0001"},
+        {-0.00004, "0"},
+        {15.272727272727273, "15.2727"},
+        {99999.99995, "100000"},
+        {1234567890123456.0, "1234567890123456"},
         {sum({1e300, 1e300}), "2" + std::string(300, '0')},
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(util::quantityText(v).toStdString(), text);
     EXPECT_EQ(util::quantityText(std::nan("")), "");
+    EXPECT_EQ(util::quantityText(HUGE_VAL), "");
     // Values read from either engine: a floating one as a quantity, the rest as they are.
     EXPECT_EQ(util::valueText(QVariant(500000.0)), "500000");
     EXPECT_EQ(util::valueText(QVariant(qlonglong(500000))), "500000");
     EXPECT_EQ(util::valueText(QVariant(QStringLiteral("1e5"))), "1e5");
     EXPECT_EQ(util::valueText(QVariant()), "");
+}
+
+// A printed figure rounds from the decimal digits, half away from zero, whether
+// it came as a double (SQLite) or as the server's digits (PostgreSQL's NUMERIC).
+TEST(Numbers, FiguresRoundFromTheirDecimalDigits) {
+    const std::tuple<QVariant, int, std::string> cases[] = {
+        {QStringLiteral("123.4550"), 2, "123.46"},
+        {1358.005 - 1234.55, 2, "123.46"},
+        {QStringLiteral("1358.0050"), 2, "1358.01"},
+        {1358.005, 2, "1358.01"},
+        {QStringLiteral("100.0350"), 2, "100.04"},
+        {1100.385, 2, "1100.39"},
+        {QStringLiteral("-2.5"), 0, "-3"},
+        {QStringLiteral("-0.004"), 2, "0"},
+        {QStringLiteral("0.9999"), 2, "1"},
+        {QStringLiteral("+1.5E3"), 0, "1500"},
+        {QStringLiteral("0012.3400"), 4, "12.34"},
+        {QStringLiteral("12345678901234.5678"), 4, "12345678901234.5678"},
+        {QStringLiteral("1,5"), 2, ""},
+        {QStringLiteral("abc"), 2, ""},
+        {QStringLiteral("."), 2, ""},
+    };
+    for (const auto& [v, places, text] : cases) {
+        const QString shown = v.typeId() == QMetaType::QString ? util::decimalText(v.toString(), places)
+                                                               : util::decimalText(v.toDouble(), places);
+        EXPECT_EQ(shown.toStdString(), text) << v.toString().toStdString();
+    }
+    // A typed quantity the double cannot hold at the scale is one a reading refuses.
+    const std::pair<const char*, bool> held[] = {
+        {"99999999999999.99", false},
+        {"123456789012.34567", false},
+        {"99999999999.9999", true},
+        {"12345678901234", true},
+        {"0.00001", true},
+        {"-1.5e3", true},
+        {"1234567890123456", false},
+        {"100.3", true},
+    };
+    for (const auto& [typed, ok] : held)
+        EXPECT_EQ(util::quantityHeld(QLatin1String(typed)), ok) << typed;
 }
 
 TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {

@@ -25,15 +25,18 @@ CsvInvoice invoice(const char* no, const char* cust, const QDate& day, QVariant 
 } // namespace
 
 TEST(InvoiceCsv, AmountsAndReferences) {
-    for (const auto& [v, text] :
-         std::vector<std::pair<QVariant, const char*>>{{1200.0, "1200"},
-                                                       {1234.5, "1234.5"},
-                                                       {123.456, "123.456"},
-                                                       {0.0, "0"},
-                                                       {QVariant(), ""},
-                                                       {1234.5 * 0.1, "123.45"},
-                                                       {-12.5, "-12.5"},
-                                                       {123456789012.345, "123456789012.345"}})
+    for (const auto& [v, text] : std::vector<std::pair<QVariant, const char*>>{
+             {1200.0, "1200"},
+             {1234.5, "1234.5"},
+             {123.456, "123.456"},
+             {0.0, "0"},
+             {QVariant(), ""},
+             {1234.5 * 0.1, "123.45"},
+             {-12.5, "-12.5"},
+             {123456789012.345, "123456789012.345"},
+             // An amount the server gave as its digits.
+             {QStringLiteral("12345678901234.5678"), "12345678901234.5678"},
+             {QStringLiteral("100.0500"), "100.05"}})
         EXPECT_EQ(plainNumber(v), QString::fromLatin1(text)) << text;
     EXPECT_EQ(invoiceReference("0123456789"), "012456789");
     EXPECT_EQ(invoiceReference("012345678"), "012345678");

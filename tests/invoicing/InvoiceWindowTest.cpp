@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -178,6 +179,69 @@ TEST_F(InvoiceWindows, MakesPricesSavesAndPrintsTheInvoiceOfADeliveryOrder) {
         click(reg, "cmdFind");
         EXPECT_EQ(lastBox().text, "Data not Found !");
         EXPECT_EQ(text(reg, "LblFak"), "2600000001");
+    }
+}
+
+// The USD tax invoice of the road prints its total, its VAT and its total due
+// rounded from their decimal digits, half away from zero as a clerk rounds: the
+// printed total and VAT add up to the printed total due, the same on every
+// engine (a VAT of 123.455 prints 123.46 beside a total due of 1,358.01).
+TEST_F(InvoiceWindows, TheUsdTaxInvoicePrintsATotalDueItsTotalAndVatAddUpTo) {
+    const struct {
+        const char* deliveryOrder;
+        int firstPrice;          // of 10 cones
+        const char* secondPrice; // of 5 cones
+        const char* total;
+        const char* vat;
+        const char* due;
+    } cases[] = {
+        {"00000001", 100, "46.91", "1,234.55", "123.46", "1,358.01"},
+        {"00000002", 50, "100.07", "1,000.35", "100.04", "1,100.39"},
+    };
+    addDeliveryOrder(db(), "00000002", "C0001", {{"BNG00001", 10}, {"BNG00002", 5}});
+    const auto figure = [](const QString& pdf, const char* caption) {
+        const QRegularExpression re(QLatin1String(caption) + QStringLiteral(R"( US\$ ([\d,]+\.\d\d)\b)"));
+        return re.match(pdf).captured(1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deliveryOrder);
+        const db::Result lines = db().query(
+            "SELECT No FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No", {c.deliveryOrder});
+        ASSERT_EQ(lines.size(), 2);
+        ASSERT_TRUE(invoicing::setLinePrice(db(), lines.at(0, 0).toLongLong(),
+                                            db::Money::fromInt(c.firstPrice), "", kNow));
+        ASSERT_TRUE(invoicing::setLinePrice(db(), lines.at(1, 0).toLongLong(),
+                                            *db::Money::parse(QLatin1String(c.secondPrice)), "", kNow));
+        invoicing::InvoiceHeader h;
+        h.faktur = "Y";
+        h.tglSrtJln = kPosted;
+        h.tglJthTmp = QDateTime(QDate(2026, 4, 9), QTime(0, 0));
+        h.custId = "C0001";
+        h.pajakBM = "Y";
+        h.tglFaktur = kPosted;
+        h.valuta = "2";
+        h.kurs = "15000";
+        h.noSuratJln = c.deliveryOrder;
+        ASSERT_EQ(
+            invoicing::saveNewInvoice(db(), h, invoicing::InvoiceSeries::Standard, kNow.date(), "ANI").kind,
+            invoicing::SaveOutcome::Kind::Saved);
+        const QString invoice =
+            db().value("SELECT NoFaktur FROM SalesInvoice WHERE NoSuratJln = ?", {c.deliveryOrder})
+                .toString();
+        report::ReportRequest r;
+        r.templatePath = "\\report\\InvPajakUSD.rpt";
+        r.selectionFormula = "{SalesInvoice.NoFaktur}='" + invoice + "'";
+        const QString pdf = render(r, invoice + ".pdf");
+        const QString total = figure(pdf, "Total"), vat = figure(pdf, "PPN 10%"),
+                      due = figure(pdf, "Total Due");
+        EXPECT_EQ(total, c.total) << pdf.toStdString();
+        EXPECT_EQ(vat, c.vat) << pdf.toStdString();
+        EXPECT_EQ(due, c.due) << pdf.toStdString();
+        const auto amount = [](QString printed) {
+            return db::Money::parse(printed.remove(QLatin1Char(',')));
+        };
+        ASSERT_TRUE(amount(total) && amount(vat) && amount(due));
+        EXPECT_EQ(*amount(total) + *amount(vat), *amount(due)) << "the printed figures add up";
     }
 }
 
@@ -618,6 +682,7 @@ TEST_F(InvoiceWindows, TheCustomerNameStandsOverNoneOfTheFiguresBesideIt) {
         if (w == name || !w->isVisible()) continue;
         auto* l = qobject_cast<QLabel*>(w);
         EXPECT_FALSE(QRect(w->mapTo(reg, QPoint(0, 0)), w->size()).intersects(at))
-            << "TxtCustName stands over " << w->objectName().toStdString() << (l ? l->text().toStdString() : "");
+            << "TxtCustName stands over " << w->objectName().toStdString()
+            << (l ? l->text().toStdString() : "");
     }
 }

@@ -18,7 +18,7 @@ const Records& all() {
         for (auto part :
              {coreRecords, masterDataRecords, inventoryRecords, salesRecords, planningRecords,
               productionRecords, dyeingInspectionRecords, deliveryRecords, invoicingRecords, exportRecords,
-              purchasingRecords, labRecords, labelRecords, reportRecords, exchangeRecords}) {
+              purchasingRecords, labRecords, labelRecords, reportRecords, exchangeRecords, figureRecords}) {
             Records r = part();
             for (RecordOpener& o : r.openers)
                 out.openers.push_back(std::move(o));

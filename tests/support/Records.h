@@ -84,5 +84,7 @@ Records labRecords();
 Records labelRecords();
 Records reportRecords();
 Records exchangeRecords();
+// Figures as clerks work them out, spread over the records the walks open.
+Records figureRecords();
 
 } // namespace testsupport

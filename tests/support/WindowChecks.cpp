@@ -2,6 +2,7 @@
 
 #include "ChartLabels.h"
 #include "Declarations.h"
+#include "FigureTexts.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowShape.h"
@@ -1658,6 +1659,7 @@ QStringList windowFaults(QWidget& window) {
     checkLabels(window, out);
     out << textFaults(window);
     out << glyphFaults(window);
+    out << figureFaults(window);
     return out;
 }
 
@@ -1688,7 +1690,7 @@ QStringList boxFaults(const std::vector<platform::RecordedBox>& boxes) {
                        .arg(box->windowTitle())
                        .arg(titleNeed(box->windowTitle()));
         box->setObjectName(what);
-        for (const QString& f : textFaults(*box) + glyphFaults(*box))
+        for (const QString& f : textFaults(*box) + glyphFaults(*box) + figureFaults(*box))
             out << f;
         box->hide();
     }

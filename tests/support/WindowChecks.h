@@ -70,7 +70,8 @@ inline const QString kLongTyping =
 // with nothing it holds (undeclaredBoxes), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
 // window is too narrow to show beside its icon and system buttons, and every
-// text it shows that is cut (textFaults) or cannot be drawn (glyphFaults).
+// text it shows that is cut (textFaults) or cannot be drawn (glyphFaults), and
+// every figure not at its scale (figureFaults).
 QStringList windowFaults(QWidget& window);
 
 // Texts the window shows cut short: a label, a filled box, a button, a drop-

@@ -78,17 +78,25 @@ double leadingNumber(const QString& text) {
 
 namespace {
 
-// A finite, non-zero value to 15 significant digits: its digits without trailing
-// zeros and the power of ten of the last one (12.5 is 125 and -1).
+// A finite number as decimal digits: its digits without trailing zeros and the
+// power of ten of the last one (12.5 is 125 and -1; zero is "0" and 0).
 struct Digits {
     bool negative = false;
     QByteArray digits;
     int power = 0;
 };
 
+void dropTrailingZeros(Digits& d) {
+    while (d.digits.size() > 1 && d.digits.endsWith('0')) {
+        d.digits.chop(1);
+        ++d.power;
+    }
+}
+
+// A finite, non-zero double to the 15 significant digits it holds for certain.
 Digits digitsOf(double v) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, figureDigits - 1);
     Digits d;
     const char* p = buf;
     if (*p == '-') {
@@ -99,28 +107,130 @@ Digits digitsOf(double v) {
         if (*p != '.') d.digits += *p;
     int exp = 0;
     std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exp);
-    while (d.digits.size() > 1 && d.digits.endsWith('0'))
-        d.digits.chop(1);
     d.power = exp - int(d.digits.size()) + 1;
+    dropTrailingZeros(d);
     return d;
 }
 
-} // namespace
+// A double as the digits a figure shows: a whole number a double holds
+// exactly (below 2^53) by all its digits, anything else by its 15.
+Digits figureOf(double v) {
+    if (std::fabs(v) < 9007199254740992.0 && v == std::trunc(v)) {
+        Digits d;
+        d.negative = v < 0;
+        d.digits = QByteArray::number(qlonglong(std::fabs(v)));
+        dropTrailingZeros(d);
+        return d;
+    }
+    return digitsOf(v);
+}
 
-QString quantityText(double v) {
-    if (!std::isfinite(v)) return {};
-    if (v == 0) return QStringLiteral("0"); // also -0
-    const Digits d = digitsOf(v);
+// The digits of a number's text: an optional sign, digits with at most one
+// ".", an optional exponent. False for anything else.
+bool parseDigits(QStringView text, Digits* out) {
+    Digits d;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) d.negative = text[i++] == u'-';
+    bool dot = false, any = false;
+    int decimals = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            any = true;
+            if (!(d.digits.isEmpty() && c == u'0')) d.digits += char(c);
+            if (dot) ++decimals;
+        } else if (c == u'.' && !dot) {
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return false;
+    int exp = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        bool ok = false;
+        exp = text.mid(i + 1).toInt(&ok);
+        if (!ok) return false;
+        i = n;
+    }
+    if (i != n) return false;
+    if (d.digits.isEmpty()) {
+        *out = Digits{false, QByteArrayLiteral("0"), 0};
+        return true;
+    }
+    d.power = exp - decimals;
+    dropTrailingZeros(d);
+    *out = d;
+    return true;
+}
+
+// Rounded half away from zero to at most `decimals` places.
+void roundDigits(Digits& d, int decimals) {
+    const int drop = -decimals - d.power; // digits below the last place kept
+    if (drop <= 0 || d.digits == "0") return;
+    if (drop > d.digits.size()) {
+        d = Digits{false, QByteArrayLiteral("0"), 0};
+        return;
+    }
+    const bool up = d.digits[d.digits.size() - drop] >= '5';
+    d.digits.chop(drop);
+    d.power += drop;
+    if (up) {
+        qsizetype j = d.digits.size() - 1;
+        for (; j >= 0 && d.digits[j] == '9'; --j)
+            d.digits[j] = '0';
+        if (j < 0)
+            d.digits.prepend('1');
+        else
+            ++d.digits[j];
+    }
+    if (d.digits.isEmpty()) d.digits = "0";
+    if (d.digits == "0" || d.digits.count('0') == d.digits.size())
+        d = Digits{false, QByteArrayLiteral("0"), 0};
+    else
+        dropTrailingZeros(d);
+}
+
+QString plainText(const Digits& d) {
     QByteArray s = d.digits;
     if (d.power >= 0) {
-        s += QByteArray(d.power, '0');
+        if (s != "0") s += QByteArray(d.power, '0');
     } else {
         const int decimals = -d.power;
         if (s.size() <= decimals) s.prepend(QByteArray(decimals - s.size() + 1, '0'));
         s.insert(s.size() - decimals, '.');
     }
-    if (d.negative) s.prepend('-');
+    if (d.negative && s != "0") s.prepend('-');
     return QString::fromLatin1(s);
+}
+
+} // namespace
+
+QString decimalText(double v, int decimals) {
+    if (!std::isfinite(v)) return {};
+    if (v == 0) return QStringLiteral("0"); // also -0
+    Digits d = figureOf(v);
+    roundDigits(d, decimals);
+    return plainText(d);
+}
+
+QString decimalText(const QString& number, int decimals) {
+    Digits d;
+    if (!parseDigits(QStringView(number).trimmed(), &d)) return {};
+    roundDigits(d, decimals);
+    return plainText(d);
+}
+
+QString quantityText(double v) {
+    return decimalText(v, quantityDecimals);
+}
+
+bool quantityHeld(const QString& number) {
+    Digits d;
+    if (!parseDigits(number, &d)) return true; // no number: nothing to lose
+    roundDigits(d, quantityDecimals);
+    return d.digits.size() <= figureDigits;
 }
 
 QString valueText(const QVariant& v) {

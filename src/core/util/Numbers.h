@@ -25,11 +25,31 @@ bool isNumberBlank(QChar c);
 // other bases. Empty when the text starts with no number.
 QString leadingNumberText(const QString& text);
 
-// A quantity as a box, a grid, a report or an exchange file shows it: plain
-// decimal digits, never in exponent form (12345.67, 500000), the value to the 15
-// significant digits a double holds for certain, so that no binary fraction's
-// tail shows (12.5, not 12.499999999999998). Empty for no number.
+// The most significant digits a figure keeps: those a double holds for
+// certain. A figure of more (99999999999999.99 reads back as 100000000000000)
+// is one the program cannot hold.
+inline constexpr int figureDigits = 15;
+
+// A number in plain decimal digits, rounded half away from zero to at most
+// `decimals` places from its decimal digits (123.455 to two places is 123.46,
+// as a clerk rounds it), trailing zeros of the fraction dropped, never in
+// exponent form and never "-0". A double counts by the figureDigits significant
+// digits it holds for certain, so that no binary tail shows (12.499999999999998
+// is 12.5); a whole double below 2^53 by all of its digits. Empty for no number.
+QString decimalText(double v, int decimals);
+// The same from a number's text, digit for digit: a NUMERIC as the server
+// writes it ("123.4550"), an optional sign and exponent. Empty for no number.
+QString decimalText(const QString& number, int decimals);
+
+// A quantity as a box, a grid, a report or an exchange file shows it: its
+// decimalText at the quantity scale (150.7 - 150 is 0.7, 500000 is 500000,
+// 0.0001 is 0.0001). Empty for no number (NaN, infinity).
 QString quantityText(double v);
+// Whether a typed number (as leadingNumberText writes it) is held at the
+// quantity scale: rounded to quantityDecimals places it has at most
+// figureDigits significant digits. A reading refuses one that is not, rather
+// than keep a figure other than the one typed.
+bool quantityHeld(const QString& number);
 // A database value as a grid or a box shows it: a floating number as
 // quantityText shows it, a day as dd/MM/yyyy (with HH:mm:ss when it has a time),
 // anything else as its own text; empty for NULL.

@@ -27,15 +27,21 @@ namespace testsupport {
 // Every measure the check takes is named here, once; those that are the
 // desktop's or a rule the program keeps are the program's own.
 
-// The clerk's screen, and the taskbar along its foot.
-constexpr int kScreenWidth = 1366;
+// The clerk's screen is the program's (platform::kScreenWidth x
+// kScreenHeight); the taskbar along its foot takes this much of it.
 constexpr int kTaskbar = 40;
-// The frame a desktop draws round a window, where the platform draws none
-// (offscreen): a title bar above and a border on the other sides.
-constexpr int kTitleBar = platform::kTitleBarHeight;
+// The frame the clerks' desktop draws round a window (Windows 10 at 96 dpi: a
+// title bar of 30 px, its system buttons 46 x 30, and a border of 1 px),
+// counted round a window where the platform draws less (offscreen: a line of
+// 2 px). The
+// desktop's, not the program's allowance for it, so that a wrong allowance
+// shows as a window reaching past the screen.
+constexpr int kTitleBar = 30;
 constexpr int kFrameBorder = 1;
-// The client area's greatest height on the clerk's screen.
-constexpr int kScreenHeight = 768 - kTaskbar - kTitleBar;
+// The screen's free area, and the greatest client area a window has in it.
+constexpr int kScreenWidth = platform::kScreenWidth;
+constexpr int kFreeHeight = platform::kScreenHeight - kTaskbar;
+constexpr int kClientHeight = kFreeHeight - kTitleBar - kFrameBorder;
 // The room a title bar takes beside its title: the icon with its margins and
 // the three system buttons.
 using platform::kTitleBarRoom;
@@ -169,6 +175,8 @@ bool seenIn(const QWidget* w, const QWidget* window);
 
 // The window's name in a fault: its form's name, else its object's, else its class.
 QString nameOf(const QWidget& w);
+// A control's name in a fault: its object's, else its class.
+QString controlName(const QWidget& w);
 
 // The headings of the window's grids, by the grid's object name.
 std::map<QString, QStringList> gridHeadings(QWidget& window);

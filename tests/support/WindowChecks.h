@@ -67,11 +67,11 @@ constexpr int kCaptionReach = 80;
 inline const QString kLongTyping =
     QStringLiteral("ATTN MR BUDI SANTOSO PURCHASING DEPARTMENT HEAD OFFICE 12345");
 
-// A shown window: its frame (with a desktop's title bar and border where the
-// platform draws none) reaching past the screen's free area, larger than the
+// A shown window: its frame (with the desktop's title bar and border where the
+// platform draws less) reaching past the screen's free area, larger than the
 // screen (a maximised one in the frame the clerk restores it to, as its
 // controls are measured), a control shown outside the window or over another
-// (wherever it was placed),
+// (wherever it was placed; a progress bar, a view and a frame count),
 // a control wider than its job (sizeFaults), a box declared
 // with nothing it holds (undeclaredBoxes), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
@@ -102,7 +102,9 @@ QStringList textFaults(QWidget& window);
 // kWidening px, and narrowed to its least size: at each, a caption that
 // stands more than kCaptionDrift px nearer to or farther from its box (or a
 // box from its unit) than when it opened, and the controls over each other
-// and the texts cut that were not so at the opening size.
+// and the texts cut that were not so at the opening size; widened, a list or
+// grid, a memo, a progress bar or a frame that keeps its width while nothing
+// beside it on its line grows (the room went to an empty band).
 QStringList sizeFaults(QWidget& window);
 
 // The window keeps the shape it opened in, whatever the clerk and the

@@ -9,6 +9,7 @@
 #include "dyeinginspection/FrmDyeingIns_Masalah.h"
 #include "dyeinginspection/FrmMaterial.h"
 #include "mainwindow/FrmMain.h"
+#include "platform/WindowShape.h"
 #include "reports/ReportEngine.h"
 
 #include <QComboBox>
@@ -93,8 +94,8 @@ TEST_F(DyeingWindows, MaterialIsRequestedBehindTheAccessDialogAndProcessedBehind
         EXPECT_EQ(m.windowTitle(), "Pengambilan Material");
         EXPECT_TRUE(control(&m, "Image2")->isHidden());
         EXPECT_FALSE(control(&m, "Label8")->isHidden());
-        EXPECT_LE(m.width(), 1366);
-        EXPECT_LE(m.height(), 768);
+        EXPECT_LE(m.width(), platform::kScreenWidth);
+        EXPECT_LE(m.height(), platform::kScreenHeight);
         EXPECT_FALSE(enabled(&m, "CmdSave"));
         type(&m, "TxtWorkEffortID", "B00001");
         EXPECT_EQ(lastBox().text, dyeing::kNotLetterA);
@@ -213,8 +214,8 @@ TEST_F(DyeingWindows, AnInspectorTakesALotInAndBackAndDescribesItsDefects) {
     auto* f = openAs<dyeing::FrmDyeingIns>("FrmDyeingIns", "2");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Form Dyeing Inspeksi Masuk - For dyeing");
-    EXPECT_LE(f->width(), 1366);
-    EXPECT_LE(f->height(), 768);
+    EXPECT_LE(f->width(), platform::kScreenWidth);
+    EXPECT_LE(f->height(), platform::kScreenHeight);
     EXPECT_FALSE(enabled(f, "CmdUpdate"));
     EXPECT_EQ(control<QComboBox>(f, "Cmb_BClass")->count(), 4)
         << "a blank entry and the dyeing B-class codes";
@@ -302,8 +303,8 @@ TEST_F(DyeingWindows, AnInspectorTakesALotInAndBackAndDescribesItsDefects) {
     auto* m = openAs<dyeing::FrmDyeingIns_Masalah>("FrmDyeingIns_Masalah", "2");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->windowTitle(), "FrmProdctionActivUPdate - For dyeing");
-    EXPECT_LE(m->width(), 1366);
-    EXPECT_LE(m->height(), 768);
+    EXPECT_LE(m->width(), platform::kScreenWidth);
+    EXPECT_LE(m->height(), platform::kScreenHeight);
     auto* kind = control<QComboBox>(m, "Cmb_Pilih");
     EXPECT_EQ(kind->currentText(), dyeing::kKindPrompt);
     EXPECT_EQ(kind->count(), 12);

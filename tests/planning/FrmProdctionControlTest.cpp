@@ -5,6 +5,7 @@
 #include "../sales/SalesFixture.h"
 #include "AppTest.h"
 #include "PlanningFixture.h"
+#include "platform/WindowShape.h"
 #include "sales/OrderPostings.h"
 
 #include <QCalendarWidget>
@@ -72,8 +73,8 @@ TEST_F(PlanningWindow, CreateContinueBrowseChangeAndLotOut) {
     EXPECT_EQ(control<QDateTimeEdit>(f, "TxtSchedStart")->date(), kNow.date());
     EXPECT_EQ(control<QTimeEdit>(f, "Picker_DateTime")->time(), QTime(9, 0));
     EXPECT_FALSE(control(f, "TxtKd_Cust_Priroritas")->isVisible());
-    EXPECT_LE(f->width(), 1366);
-    EXPECT_LE(f->height(), 768);
+    EXPECT_LE(f->width(), platform::kScreenWidth);
+    EXPECT_LE(f->height(), platform::kScreenHeight);
 
     windows().onShow("FrmBrowsePO", [](platform::Form& p) {
         pickRow(&p, "DataGrid1", 0);

@@ -8,6 +8,7 @@
 #include "planning/FrmProdctionControlSub.h"
 #include "planning/FrmWEKhusus.h"
 #include "planning/SubWorkEfforts.h"
+#include "platform/WindowShape.h"
 #include "reports/ReportEngine.h"
 
 #include <QComboBox>
@@ -72,8 +73,8 @@ TEST_F(SubWindows, ChangeConIdFromDyeingThenWarehouse) {
         EXPECT_EQ(text(&f, "TxtWorkEffortID"), "W00001");
         EXPECT_TRUE(control(&f, "Label34")->isHidden());
         EXPECT_EQ(ui().boxes().size(), 1u) << "the new id is proposed without a message";
-        EXPECT_LE(f.width(), 1366);
-        EXPECT_LE(f.height(), 768);
+        EXPECT_LE(f.width(), platform::kScreenWidth);
+        EXPECT_LE(f.height(), platform::kScreenHeight);
 
         type(&f, "TxtProductID", kP2);
         EXPECT_EQ(text(&f, "TxtProColor"), "RED");

@@ -5,6 +5,7 @@
 #include "StageFixture.h"
 #include "WindowChecks.h"
 #include "planning/FrmProdctionControl.h"
+#include "platform/WindowShape.h"
 #include "production/FrmProdctionActivUPdate.h"
 #include "production/FrmProdutionList.h"
 
@@ -65,8 +66,8 @@ TEST_F(StageWindow, AWorkEffortGoesThroughEveryDivisionIntoStock) {
     EXPECT_TRUE(control(f, "TxtQuanProd")->isEnabled());
     EXPECT_FALSE(control(f, "Txt_Rewind")->isEnabled()) << "no rewind in a dyeing report";
     EXPECT_EQ(control<QComboBox>(f, "Cmb_BClass")->count(), 4) << "a blank entry and the dyeing codes";
-    EXPECT_LE(f->width(), 1366);
-    EXPECT_LE(f->height(), 768);
+    EXPECT_LE(f->width(), platform::kScreenWidth);
+    EXPECT_LE(f->height(), platform::kScreenHeight);
 
     pickFromList(0);
     click(f, "CmdDetail");

@@ -1,6 +1,8 @@
 // The chart figures from the database, and the chart windows that draw and print them.
 #include "AppTest.h"
 #include "ChartLabels.h"
+#include "WindowChecks.h"
+#include "platform/WindowShape.h"
 #include "reports/ChartWindows.h"
 #include "reports/Charts.h"
 
@@ -216,7 +218,8 @@ TEST_F(ChartTest, EveryChartTextIsDrawnWholeFromTheLeastSizeUp) {
     order("SO1", 1, QDateTime(QDate(2013, 12, 20), QTime(9, 0)), 7400000);
     auto sizesOf = [](QWidget* w) {
         std::vector<QSize> sizes{w->size(), w->minimumSize(), {w->minimumWidth(), w->height()}};
-        for (int width = w->minimumWidth() + 20; width <= 1366; width += 20) // up to the screen's width
+        for (int width = w->minimumWidth() + 20; width <= platform::kScreenWidth;
+             width += 20) // up to the screen's width
             sizes.emplace_back(width, w->minimumHeight());
         return sizes;
     };
@@ -275,6 +278,30 @@ TEST_F(ChartTest, EveryChartTextIsDrawnWholeFromTheLeastSizeUp) {
     auto* y = qobject_cast<reports::Frm_Grafik*>(open(QStringLiteral("Frm_Grafik")));
     ASSERT_NE(y, nullptr);
     walkSizes(y, control<QChartView>(y, "ChartWE"), y->shown().categories, true);
+}
+
+// The walks measure a chart's texts as drawn: the sales order chart of a year
+// by month, its view narrowed below what its labels need, is named through
+// the walks' entry point.
+TEST_F(ChartTest, TheWalksNameAChartWhoseTextsAreCut) {
+    db().exec("INSERT INTO Wilayah (KdWil, Wilayah) VALUES ('00', 'Semua'), ('01', 'JAKARTA')");
+    db().exec("INSERT INTO SProduct (ProductID, Type) VALUES ('P1', 1)");
+    customer(1, "C1", "01");
+    order("SO1", 1, QDateTime(QDate(2013, 12, 20), QTime(9, 0)), 7400000);
+    windows().form(QStringLiteral("FrmGrafik"))->presetCaption(QStringLiteral("Grafik Sales Order"));
+    auto* g = qobject_cast<reports::FrmGrafik*>(open(QStringLiteral("FrmGrafik")));
+    ASSERT_NE(g, nullptr);
+    control<QComboBox>(g, "CmbWilayah")->setCurrentIndex(1);
+    control<QDateTimeEdit>(g, "DTPicker1")->setDate(QDate(2013, 1, 1));
+    control<QDateTimeEdit>(g, "DTPicker2")->setDate(QDate(2013, 12, 31));
+    click(g, "CmdTampilkan");
+    showOnScreen(g);
+    auto chartLines = [g] { return testsupport::windowFaults(*g).filter(QStringLiteral("chart CRView")); };
+    EXPECT_TRUE(chartLines().isEmpty()) << chartLines().join('\n').toStdString();
+    control<QChartView>(g, "CRView")->setFixedWidth(160);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chartLines().isEmpty());
+    g->forceUnload();
 }
 
 // The measure finds each way a chart draws a text less than whole, and

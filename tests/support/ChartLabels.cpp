@@ -25,10 +25,6 @@ const QString kElided = QStringLiteral("...");
 // Less than this of a pixel over a neighbour or past an edge is rounding.
 constexpr double kSlack = 0.5;
 
-QString viewName(const QChartView& v) {
-    return v.objectName().isEmpty() ? QStringLiteral("QChartView") : v.objectName();
-}
-
 struct Measured {
     ChartText out;
     QPolygonF scene; // the lines' place in the scene, for the overlap test
@@ -145,10 +141,10 @@ QStringList chartFaults(QWidget& window) {
             if (m.out.fault.isEmpty()) continue;
             if (m.out.fault == QLatin1String("left out"))
                 out << QStringLiteral("%1: chart %2 leaves out a label (drawn as \"%3\") for want of room")
-                           .arg(nameOf(window), viewName(*v), m.out.text);
+                           .arg(nameOf(window), controlName(*v), m.out.text);
             else
                 out << QStringLiteral("%1: chart %2 shows \"%3\" %4")
-                           .arg(nameOf(window), viewName(*v), m.out.text, m.out.fault);
+                           .arg(nameOf(window), controlName(*v), m.out.text, m.out.fault);
         }
     }
     return out;

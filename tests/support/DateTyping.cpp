@@ -1,8 +1,8 @@
 #include "DateTyping.h"
 
 #include "TabWalk.h"
+#include "WindowChecks.h"
 #include "controls/DateBox.h"
-#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/Ui.h"
 
@@ -17,18 +17,14 @@ namespace testsupport {
 
 namespace {
 
-QString nameOf(const QWidget& window) {
-    auto* f = qobject_cast<const platform::Form*>(&window);
-    return f && !f->formName().isEmpty() ? f->formName() : window.objectName();
-}
-
 // A day of the box's range unlike `held` in its day, month and year, the first
 // of a few that a box's own editing would get wrong (the 31st over a shorter
 // month, the 29th of February).
 QDate dayOtherThan(const QDateTimeEdit& d, const QDate& held) {
     const bool blankable = !d.specialValueText().isEmpty();
     for (const QDate day : {QDate(2026, 12, 31), QDate(2028, 2, 29), QDate(2027, 1, 4), QDate(2024, 3, 30)}) {
-        const bool inRange = (blankable ? day > d.minimumDate() : day >= d.minimumDate()) && day <= d.maximumDate();
+        const bool inRange =
+            (blankable ? day > d.minimumDate() : day >= d.minimumDate()) && day <= d.maximumDate();
         if (inRange && (!held.isValid() || (day.day() != held.day() && day.month() != held.month() &&
                                             day.year() != held.year())))
             return day;
@@ -38,10 +34,10 @@ QDate dayOtherThan(const QDateTimeEdit& d, const QDate& held) {
 
 struct Typing {
     const char* how;
-    Qt::Key key;                  // pressed before typing, with `modifier`
+    Qt::Key key; // pressed before typing, with `modifier`
     Qt::KeyboardModifier modifier;
-    const char* form;             // how the date is typed
-    bool part = false;            // the day alone, over the day Tab highlights
+    const char* form;  // how the date is typed
+    bool part = false; // the day alone, over the day Tab highlights
 };
 
 } // namespace
@@ -151,7 +147,8 @@ QStringList typedDateFaults(QWidget& window) {
                 faults << QStringLiteral("%1: %2 shows \"%3\" as \"%4\" is typed %5")
                               .arg(name, box, line->text(), typed, QLatin1String(way.how));
             QTest::keyPress(window.focusWidget(), Qt::Key_Tab);
-            if (QWidget* to = window.focusWidget(); to && !window.isHidden()) QTest::keyRelease(to, Qt::Key_Tab);
+            if (QWidget* to = window.focusWidget(); to && !window.isHidden())
+                QTest::keyRelease(to, Qt::Key_Tab);
             if (!d) break;
             // A box that shows the time keeps the time it held.
             const QDateTime want(day, blank ? QTime(0, 0) : held.time());

@@ -2,7 +2,6 @@
 
 #include "WindowChecks.h"
 
-#include "platform/Form.h"
 #include "platform/WindowShape.h"
 
 #include <QAbstractItemView>
@@ -35,13 +34,6 @@ bool shows(const QWidget& box, const QWidget& window) {
     return true;
 }
 
-QString windowName(const QWidget& window) {
-    if (auto* f = qobject_cast<const platform::Form*>(&window); f && !f->formName().isEmpty())
-        return f->formName();
-    return window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
-                                         : window.objectName();
-}
-
 } // namespace
 
 QStringList undeclaredBoxes(QWidget& window) {
@@ -50,8 +42,7 @@ QStringList undeclaredBoxes(QWidget& window) {
         if (e->window() != &window || partOfAControl(*e, window) || !shows(*e, window)) continue;
         if (platform::declaredLength(*e) > 0 || e->maxLength() < kNoGreatestLength) continue;
         out << QStringLiteral("%1: box %2 was declared with no column, format or greatest length")
-                   .arg(windowName(window),
-                        e->objectName().isEmpty() ? QStringLiteral("(unnamed)") : e->objectName());
+                   .arg(nameOf(window), controlName(*e));
     }
     return out;
 }

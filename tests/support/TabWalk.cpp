@@ -1,6 +1,6 @@
 #include "TabWalk.h"
 
-#include "platform/Form.h"
+#include "WindowChecks.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -37,15 +37,8 @@ const std::vector<KeptTabStep> kKeptTabSteps = {
 
 namespace {
 
-QString nameOf(const QWidget& w) {
-    if (auto* f = qobject_cast<const platform::Form*>(&w); f && !f->formName().isEmpty())
-        return f->formName();
-    return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
-}
-
 QString controlName(const QWidget* w) {
-    if (!w) return QStringLiteral("(nothing)");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return w ? testsupport::controlName(*w) : QStringLiteral("(nothing)");
 }
 
 // The control a focused widget is part of: the date, number or drop-down box

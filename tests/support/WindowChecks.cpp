@@ -3,6 +3,7 @@
 #include "ChartLabels.h"
 #include "Declarations.h"
 #include "FigureTexts.h"
+#include "controls/XP_ProgressBar.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowShape.h"
@@ -31,6 +32,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -61,6 +63,10 @@ namespace testsupport {
 QString nameOf(const QWidget& w) {
     if (auto* f = qobject_cast<const platform::Form*>(&w); f && !f->formName().isEmpty())
         return f->formName();
+    return controlName(w);
+}
+
+QString controlName(const QWidget& w) {
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
 }
 
@@ -69,10 +75,6 @@ namespace {
 // The least room beside a button's caption on each side, and what a button,
 // date box or drop-down is allowed beside its text before it is too wide.
 constexpr int kButtonRoom = 4;
-
-QString controlName(const QWidget& w) {
-    return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
-}
 
 // The style option a widget paints itself with (the builders are protected).
 template <class W, class... A> void styleOptionOf(const W& w, A... args) {
@@ -120,15 +122,21 @@ QRect seenRect(const QWidget& w, const QWidget& window) {
 // The screen the window stands on, less what its bars take.
 QRect screenArea(const QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, kScreenWidth, kScreenHeight + kTitleBar);
+    return screen ? screen->availableGeometry() : QRect(0, 0, kScreenWidth, kFreeHeight);
 }
 
-// The window with its frame; where the platform draws none, with the title
-// bar and border a desktop draws.
+// The window with its frame. Where the platform draws less than the clerks'
+// desktop (none, or a line), the desktop's frame stands where the platform's
+// does (a window's place is its frame's) and holds the window with the
+// desktop's title bar and border. A maximised window's title bar stands
+// inside its frame.
 QRect frameRect(const QWidget& window) {
-    QRect frame = window.frameGeometry();
-    if (frame == window.geometry()) frame.adjust(-kFrameBorder, -kTitleBar, kFrameBorder, kFrameBorder);
-    return frame;
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen) ||
+        inside.top() - frame.top() >= kTitleBar)
+        return frame;
+    return QRect(frame.topLeft(), inside.size() + QSize(2 * kFrameBorder, kTitleBar + kFrameBorder));
 }
 
 // Width of a text as a line of the toolkit's layout lays it out, rounded up.
@@ -318,6 +326,25 @@ public:
         return {first, std::min({last, first + 60, m->rowCount() - 1})};
     }
 
+    // The rows of a grid or a tree in sight (a tree's branches as they are
+    // open), by their first cell, at most a screenful.
+    static QList<QModelIndex> rowsShown(const QAbstractItemView& v) {
+        QList<QModelIndex> rows;
+        auto* tree = qobject_cast<const QTreeView*>(&v);
+        if (!tree) {
+            const auto [first, last] = rowsInSight(v);
+            for (int r = first; r <= last; ++r)
+                rows << v.model()->index(r, 0);
+            return rows;
+        }
+        for (QModelIndex ix = tree->indexAt(QPoint(1, 1)).siblingAtColumn(0);
+             ix.isValid() && rows.size() <= 60 && tree->visualRect(ix).top() < v.viewport()->height();
+             ix = tree->indexBelow(ix))
+            rows << ix;
+        if (rows.isEmpty() && v.model()->rowCount() > 0) rows << v.model()->index(0, 0);
+        return rows;
+    }
+
     static QString shown(const QAbstractItemView& v, const QModelIndex& ix) {
         const QVariant value = ix.data(Qt::DisplayRole);
         if (!value.isValid()) return {};
@@ -404,7 +431,8 @@ public:
         QAbstractItemModel* m = v.model();
         if (!m || !header) return;
         const QRect seen = seenRect(*v.viewport(), window_);
-        const auto [first, last] = rowsInSight(v);
+        const QList<QModelIndex> rows = rowsShown(v);
+        const auto* tree = qobject_cast<const QTreeView*>(&v);
         const int margin = v.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         // Columns out of sight past the right edge with no scroll bar to reach them.
         if (const int beyond =
@@ -437,13 +465,15 @@ public:
                                 .arg(room);
             }
             if (!wholeColumn) continue;
-            for (int r = first; r <= last; ++r) {
-                const QModelIndex ix = m->index(r, c);
+            for (const QModelIndex& row : rows) {
+                const QModelIndex ix = row.siblingAtColumn(c);
                 const QString text = shown(v, ix);
                 if (text.isEmpty()) continue;
                 // A text longer than a line shows whole (a note) shows that much.
                 const int need = itemTextWidth(v, ix, text.left(kLongestOneLine));
-                const int room = width - gridLine;
+                // A tree's item stands after its branch's indentation (and the
+                // root's decoration).
+                const int room = tree ? tree->visualRect(ix).width() : width - gridLine;
                 if (need > room) {
                     out_ << QStringLiteral(
                                 "%1: %2, column \"%3\" shows \"%4\" cut: it needs %5 px and has %6")
@@ -583,7 +613,7 @@ QStringList textFaults(QWidget& window) {
         else if (auto* tv = qobject_cast<QTableView*>(w))
             check.columns(*tv, tv->horizontalHeader(), tv->showGrid() ? 1 : 0);
         else if (auto* tr = qobject_cast<QTreeView*>(w)) {
-            if (!tr->rootIsDecorated()) check.columns(*tr, tr->header(), 0);
+            check.columns(*tr, tr->header(), 0);
             if (tr->model())
                 for (int c = 0; c < tr->model()->columnCount(); ++c)
                     if (!tr->isColumnHidden(c)) check.lineUp(*tr, c);
@@ -630,6 +660,16 @@ bool isControl(const QWidget& w) {
            qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QAbstractButton*>(&w) ||
            qobject_cast<const QAbstractItemView*>(&w) || qobject_cast<const QTextEdit*>(&w) ||
            qobject_cast<const QPlainTextEdit*>(&w);
+}
+
+// What shows the clerk something of its own, which nothing else may cover: a
+// control, a progress bar, a chart or any other view, a frame.
+bool showsItsOwn(const QWidget& w) {
+    if (isControl(w)) return true;
+    if (auto* f = qobject_cast<const QFrame*>(&w); f && !qobject_cast<const QLabel*>(&w))
+        return f->frameShape() != QFrame::NoFrame || qobject_cast<const QAbstractScrollArea*>(&w);
+    return qobject_cast<const QGroupBox*>(&w) || qobject_cast<const QProgressBar*>(&w) ||
+           qobject_cast<const controls::XP_ProgressBar*>(&w);
 }
 
 // Where the clerk sees the control's left and right ends: a caption's by its
@@ -738,6 +778,58 @@ void driftFrom(const QList<Neighbours>& tight, QWidget& window, const QString& a
     }
 }
 
+// What a clerk widens a window to see more of: a list or a grid, a memo, a
+// progress bar, a frame.
+const char* growingKind(const QWidget& w) {
+    if (qobject_cast<const QAbstractItemView*>(&w)) return "list";
+    if (qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QPlainTextEdit*>(&w)) return "memo";
+    if (qobject_cast<const QProgressBar*>(&w) || qobject_cast<const controls::XP_ProgressBar*>(&w))
+        return "progress bar";
+    if (qobject_cast<const QGroupBox*>(&w)) return "frame";
+    return nullptr;
+}
+
+// Where each control that shows something of its own stands, in the window's coordinates.
+QHash<const QWidget*, QRect> shownPlaces(QWidget& window) {
+    QHash<const QWidget*, QRect> out;
+    for (const QWidget* w : window.findChildren<QWidget*>())
+        if (w->window() == &window && w->isVisible() && seenIn(w, &window) && !w->size().isEmpty() &&
+            !partOfAControl(w, window) && showsItsOwn(*w))
+            out.insert(w, inWindow(*w, window));
+    return out;
+}
+
+// The window widened: each list, memo, progress bar or frame that kept its
+// width while nothing beside it (on its line) grew: the room went to an empty
+// band. One inside another that kept its width is told by that one.
+void grewFrom(const QHash<const QWidget*, QRect>& before, QWidget& window, const QString& at,
+              QStringList& out) {
+    const QHash<const QWidget*, QRect> now = shownPlaces(window);
+    auto grew = [&](const QWidget* w) {
+        return before.contains(w) && now.contains(w) && now[w].width() > before[w].width();
+    };
+    QList<const QWidget*> kept;
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+        const QWidget* c = it.key();
+        if (!growingKind(*c) || !before.contains(c) || grew(c)) continue;
+        bool besideGrew = false;
+        for (auto o = now.constBegin(); o != now.constEnd() && !besideGrew; ++o)
+            besideGrew = o.key() != c && !o.key()->isAncestorOf(c) && !c->isAncestorOf(o.key()) &&
+                         o->top() <= it->bottom() && o->bottom() >= it->top() && grew(o.key());
+        if (!besideGrew) kept << c;
+    }
+    for (const QWidget* c : kept) {
+        if (std::any_of(kept.begin(), kept.end(),
+                        [c](const QWidget* o) { return o != c && o->isAncestorOf(c); }))
+            continue;
+        out << QStringLiteral("%1: %2 %3 keeps its %4 px and nothing beside it grows: the room goes to an "
+                              "empty band")
+                       .arg(nameOf(window), QLatin1String(growingKind(*c)), controlName(*c))
+                       .arg(before[c].width()) +
+                   at;
+    }
+}
+
 // The window narrowed to its least size, as it opened, and widened: at each,
 // each caption as far from its box as at the least size, no two controls
 // over each other, and every text as it fits. What is already wrong at the
@@ -767,10 +859,12 @@ void atOtherSizes(QWidget& window, QStringList& out) {
         tight = neighboursIn(window);
     driftFrom(tight, window, sized(QStringLiteral("as it opened")), out);
     const QSize wider = QSize(was.width() + kWidening, was.height()).boundedTo(window.maximumSize());
+    const QHash<const QWidget*, QRect> opened = shownPlaces(window);
     if (wider != was)
         atSize(window, wider, [&] {
             const QString at = sized(QStringLiteral("widened by %1 px").arg(kWidening));
             driftFrom(tight, window, at, out);
+            grewFrom(opened, window, at, out);
             newFaults(at);
         });
 }
@@ -806,7 +900,7 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     // Boxes are measured in a window the screen holds: one larger than the
     // screen is reported as that.
     const QRect frame = frameRect(window);
-    const bool held = frame.width() <= kScreenWidth && frame.height() <= kScreenHeight + kTitleBar;
+    const bool held = frame.width() <= kScreenWidth && frame.height() <= kFreeHeight;
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
         if (w.width() > 2 * need)
             out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
@@ -1078,11 +1172,11 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
                        .arg(inside.height());
             continue;
         }
-        if (!isControl(*c) || partOfAControl(c, window)) continue; // a box of controls, a part of one
+        if (!showsItsOwn(*c) || partOfAControl(c, window)) continue; // a part of a control
         for (auto o = now.constBegin(); o != now.constEnd(); ++o) {
             const QWidget* other = o.key();
             if (other == &window || other == c || other->isAncestorOf(c) || c->isAncestorOf(other) ||
-                !isControl(*other) || partOfAControl(other, window) || other->size().isEmpty() ||
+                !showsItsOwn(*other) || partOfAControl(other, window) || other->size().isEmpty() ||
                 told.contains(Pair(other, c)))
                 continue;
             const QRect r2(other->mapTo(&window, QPoint(0, 0)), other->size());
@@ -1644,7 +1738,7 @@ QStringList windowFaults(QWidget& window) {
         // With its frame, never smaller than its least size, whatever the platform kept of its frame.
         const QSize frame = frameRect(window).size();
         const QSize s = frame.expandedTo(window.minimumSize() + (frame - window.size()));
-        if (s.width() > kScreenWidth || s.height() > kScreenHeight + kTitleBar)
+        if (s.width() > kScreenWidth || s.height() > kFreeHeight)
             out << QStringLiteral("%1: %2 x %3 px, larger than the screen")
                        .arg(name)
                        .arg(s.width())
@@ -1681,7 +1775,7 @@ QStringList boxFaults(const std::vector<platform::RecordedBox>& boxes) {
         const QString what = QStringLiteral("box \"%1\" (%2 lines)")
                                  .arg(b.text.left(60))
                                  .arg(b.text.count(QLatin1Char('\n')) + 1);
-        if (s.width() > kScreenWidth || s.height() > kScreenHeight + kTitleBar)
+        if (s.width() > kScreenWidth || s.height() > kFreeHeight)
             out << QStringLiteral("%1 is %2 x %3 px").arg(what).arg(s.width()).arg(s.height());
         if (s.width() < titleNeed(box->windowTitle()))
             out << QStringLiteral("%1 is %2 px wide, its title \"%3\" needs %4")

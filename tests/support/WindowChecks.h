@@ -27,15 +27,21 @@ namespace testsupport {
 // Every measure the check takes is named here, once; those that are the
 // desktop's or a rule the program keeps are the program's own.
 
-// The clerk's screen, and the taskbar along its foot.
-constexpr int kScreenWidth = 1366;
+// The clerk's screen is the program's (platform::kScreenWidth x
+// kScreenHeight); the taskbar along its foot takes this much of it.
 constexpr int kTaskbar = 40;
-// The frame a desktop draws round a window, where the platform draws none
-// (offscreen): a title bar above and a border on the other sides.
-constexpr int kTitleBar = platform::kTitleBarHeight;
+// The frame the clerks' desktop draws round a window (Windows 10 at 96 dpi: a
+// title bar of 30 px, its system buttons 46 x 30, and a border of 1 px),
+// counted round a window where the platform draws less (offscreen: a line of
+// 2 px). The
+// desktop's, not the program's allowance for it, so that a wrong allowance
+// shows as a window reaching past the screen.
+constexpr int kTitleBar = 30;
 constexpr int kFrameBorder = 1;
-// The client area's greatest height on the clerk's screen.
-constexpr int kScreenHeight = 768 - kTaskbar - kTitleBar;
+// The screen's free area, and the greatest client area a window has in it.
+constexpr int kScreenWidth = platform::kScreenWidth;
+constexpr int kFreeHeight = platform::kScreenHeight - kTaskbar;
+constexpr int kClientHeight = kFreeHeight - kTitleBar - kFrameBorder;
 // The room a title bar takes beside its title: the icon with its margins and
 // the three system buttons.
 using platform::kTitleBarRoom;
@@ -61,11 +67,11 @@ constexpr int kCaptionReach = 80;
 inline const QString kLongTyping =
     QStringLiteral("ATTN MR BUDI SANTOSO PURCHASING DEPARTMENT HEAD OFFICE 12345");
 
-// A shown window: its frame (with a desktop's title bar and border where the
-// platform draws none) reaching past the screen's free area, larger than the
+// A shown window: its frame (with the desktop's title bar and border where the
+// platform draws less) reaching past the screen's free area, larger than the
 // screen (a maximised one in the frame the clerk restores it to, as its
 // controls are measured), a control shown outside the window or over another
-// (wherever it was placed),
+// (wherever it was placed; a progress bar, a view and a frame count),
 // a control wider than its job (sizeFaults), a box declared
 // with nothing it holds (undeclaredBoxes), a label that
 // shows a literal "&" (an access key with no buddy to take it), a title the
@@ -97,7 +103,9 @@ QStringList textFaults(QWidget& window);
 // kWidening px, and narrowed to its least size: at each, a caption that
 // stands more than kCaptionDrift px nearer to or farther from its box (or a
 // box from its unit) than when it opened, and the controls over each other
-// and the texts cut that were not so at the opening size.
+// and the texts cut that were not so at the opening size; widened, a list or
+// grid, a memo, a progress bar or a frame that keeps its width while nothing
+// beside it on its line grows (the room went to an empty band).
 QStringList sizeFaults(QWidget& window);
 
 // The window keeps the shape it opened in, whatever the clerk and the
@@ -170,6 +178,8 @@ bool seenIn(const QWidget* w, const QWidget* window);
 
 // The window's name in a fault: its form's name, else its object's, else its class.
 QString nameOf(const QWidget& w);
+// A control's name in a fault: its object's, else its class.
+QString controlName(const QWidget& w);
 
 // The headings of the window's grids, by the grid's object name.
 std::map<QString, QStringList> gridHeadings(QWidget& window);

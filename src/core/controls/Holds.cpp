@@ -19,7 +19,7 @@ void holdsColumn(QWidget& control, const QString& table, const QString& column) 
     const db::SchemaRegistry* schema = db::SchemaRegistry::catalogue();
     // A program without its schema at hand (a tool showing one window): room for a value.
     if (!schema) {
-        platform::holdsValuesOf(control, 20);
+        platform::holdsValuesOf(control, platform::kValueLength);
         return;
     }
     const db::TableDef* t = schema->findTable(table);

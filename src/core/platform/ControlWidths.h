@@ -23,6 +23,9 @@ namespace platform {
 // characters (a code, a name); a control that holds more holds long text and
 // shares the spare room of its row.
 constexpr int kLongestLine = 50;
+// Room for a value where nothing says what it holds (a value label that opens
+// empty, a column of no table known), in characters.
+constexpr int kValueLength = 20;
 
 // The width of one character of a code (capitals and digits), on average, in the font.
 qreal codeCharacter(const QFont& font);

@@ -51,9 +51,6 @@ const char* const kFigure = "rurozi_valueFigure";    // holdsFigure: its widest 
 const char* const kShown = "rurozi_showsStart";      // the box shows a program's value from its start
 const char* const kLeastWidth = "rurozi_leastWidth"; // a grid's least width, once its window opened
 
-// A value label that was declared nothing and opens empty: this many characters.
-constexpr int kValueLabel = 20;
-
 // A part of a control made of several (a grid's bars, header and corner, a
 // spin box's or a drop-down's line, a tab bar's arrows, a calendar): sized
 // with its control, never on its own. What a scroll area holds is the
@@ -135,7 +132,7 @@ QMargins frameOf(const QWidget& window) {
 QRect screenArea(const QWidget& window) {
     const QScreen* s = window.screen();
     if (!s) s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1366, 768);
+    return s ? s->availableGeometry() : QRect(0, 0, kScreenWidth, kScreenHeight);
 }
 
 // The width of what the control was declared to hold, as text in its font:
@@ -372,7 +369,7 @@ void fitControls(QWidget& window) {
                 const int job = labelAround(*l, declaredTextWidth(*l, declared));
                 fixWidth(*l, job, longText(declared));
             } else if (l->text().isEmpty()) {
-                fixWidth(*l, labelAround(*l, declaredTextWidth(*l, kValueLabel)), false);
+                fixWidth(*l, labelAround(*l, declaredTextWidth(*l, kValueLength)), false);
             } else {
                 fixWidth(*l, l->minimumSizeHint().width()); // a caption
             }

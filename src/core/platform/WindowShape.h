@@ -24,6 +24,9 @@ class QWidget;
 
 namespace platform {
 
+// The clerks' screen, a laptop's, where the platform tells none.
+constexpr int kScreenWidth = 1366;
+constexpr int kScreenHeight = 768;
 // The height of a window's title bar, where its frame is not known yet (not
 // shown, or a platform that draws none).
 constexpr int kTitleBarHeight = 30;

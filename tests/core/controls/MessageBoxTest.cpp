@@ -57,7 +57,7 @@ TEST(MessageBox, ALongListFitsTheScreenAndItsButtonsAnswer) {
             ui.message(lotList(254), QStringLiteral("Transfer"), platform::Icon::Exclamation, c.buttons, 1),
             c.answer);
         EXPECT_LE(shown.width(), testsupport::kScreenWidth);
-        EXPECT_LE(shown.height(), testsupport::kScreenHeight);
+        EXPECT_LE(shown.height(), testsupport::kClientHeight);
         EXPECT_TRUE(buttonInside);
         EXPECT_EQ(text, "These lots were not transferred:");
         EXPECT_EQ(list.count('\n'), 253);

@@ -114,9 +114,14 @@ void DeliveryOrderWindow::onLoad() {
     outer->addWidget(sales::named(new QLabel(QStringLiteral("F5 = Edit Quantity Deliver"), this), "Label4"),
                      1, 0);
     outer->addWidget(sales::named(new QLabel(t_.hideLegend, this), "Label5"), 2, 0);
+    // The stock the window delivers from stands at the row's far end, apart
+    // from the key legends, which it would otherwise read on from.
+    auto* printRow = new QHBoxLayout;
+    printRow->addWidget(CmdPrint);
+    printRow->addStretch(1);
     if (!t_.stockLabel.isEmpty())
-        outer->addWidget(sales::named(new QLabel(t_.stockLabel, this), "Label6"), 1, 1);
-    outer->addWidget(CmdPrint, 1, 3, 2, 1);
+        printRow->addWidget(sales::named(new QLabel(t_.stockLabel, this), "Label6"));
+    outer->addLayout(printRow, 1, 3, 2, 1);
     // The frame widens in the print button's column, past the legends.
     outer->setColumnStretch(3, 1);
 

@@ -3,6 +3,7 @@
 #include "db/BadValue.h"
 #include "platform/Leaving.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -31,6 +32,8 @@ void FrmInvSPart::afterBuild() {
     LblType->setObjectName(QStringLiteral("LblType"));
     core::holdsColumn(*LblType, QStringLiteral("Dpart"), QStringLiteral("Description"));
     addBeside(LblType);
+    // The type's box takes the room of its row, not its description beside it.
+    qobject_cast<QBoxLayout*>(Text1->parentWidget()->layout())->setStretchFactor(Text1, 1);
     connect(Text1, &QComboBox::editTextChanged, this, [this] { typeChanged(); });
     connect(Text1, &QComboBox::activated, this, [this] { typeChanged(); });
     platform::whenLeft(Text1->lineEdit(), this, [this] { typeLeft(); });

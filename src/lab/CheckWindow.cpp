@@ -185,6 +185,7 @@ void FrmCekFastness::onLoad() {
     f->addWidget(TxtLabName, 2, 1);
     f->addWidget(verdictLabel(), 3, 0, 1, 2);
     g->addWidget(Frame1, 6, 0, 1, 4);
+    g->setColumnStretch(3, 1); // the frame and the buttons' bar widen in the last column
     buildButtons(g, 7, 4);
     CmdSave->setEnabled(false);
     connect(TxtNilai, &QLineEdit::textChanged, this, [this] { calculate(); });
@@ -276,6 +277,7 @@ void FrmCekOil::onLoad() {
     f->addWidget(Label18, 5, 0, 1, 3);
     f->addWidget(verdictLabel(), 6, 0, 1, 3);
     g->addWidget(Frame1, 7, 0, 1, 4);
+    g->setColumnStretch(3, 1); // the frame and the buttons' bar widen in the last column
     buildButtons(g, 8, 4);
     for (QLineEdit* b : {TxtBB, TxtBC, TxtBCO})
         connect(b, &QLineEdit::textChanged, this, [this] { calculate(); });

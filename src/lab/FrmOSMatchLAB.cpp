@@ -3,6 +3,7 @@
 #include "lab/private/LabWidgets_p.h"
 
 #include "controls/Holds.h"
+#include "platform/ControlWidths.h"
 #include "platform/WindowShape.h"
 
 #include <QGridLayout>
@@ -21,7 +22,14 @@ void FrmOSMatchLAB::onLoad() {
     kind_ = outstandingKind(property("OSType").toString());
     auto* g = new QGridLayout(this);
     List1 = named(new QTreeWidget(this), "List1");
-    List1->setMinimumSize(760, 360);
+    // At its least a request's number, kind and colour show whole, the
+    // customer beyond them scrolls; a check's number is the longer.
+    List1->setMinimumSize(platform::listNeed(
+        *List1,
+        {{{}, platform::sampleValue(platform::ValueKind::Code, 14)},
+         {{}, core::widestValue(QStringLiteral("RequestMatching"), QStringLiteral("Jenis"))},
+         {{}, core::widestValue(QStringLiteral("RequestMatching"), QStringLiteral("ColorName"))}},
+        16));
     List1->setColumnCount(4);
     List1->setHeaderHidden(true);
     List1->setRootIsDecorated(false);

@@ -58,7 +58,6 @@ void FrmSProduct::onLoad() {
         auto* b = new QPushButton(QStringLiteral("..."), this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
-        b->setFixedWidth(platform::twipsToPixels(375));
         addBeside(b);
         return b;
     };

@@ -661,6 +661,7 @@ void FrmProductRecepy::onLoad() {
     auto* frame = new QGroupBox(QStringLiteral("Print"), this);
     auto* fg = new QGridLayout(frame);
     g->addWidget(frame, 0, 0);
+    g->setColumnStretch(0, 1); // the frame takes the room of a wider window
     for (int i = 0; i < 2; ++i) {
         auto* e = new QLineEdit(frame);
         e->setObjectName(i == 0 ? QStringLiteral("Text1") : QStringLiteral("Text2"));

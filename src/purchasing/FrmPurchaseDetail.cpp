@@ -1,6 +1,7 @@
 #include "purchasing/FrmPurchaseDetail.h"
 
 #include "controls/Holds.h"
+#include "platform/ControlWidths.h"
 
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchaseOrders.h"
@@ -33,8 +34,12 @@ void FrmPurchaseDetail::build() {
     l1->setBuddy(Text1);
     l2->setBuddy(Text2);
     List1 = named(new QListWidget(this), "List1");
-    List1->setMinimumWidth(platform::twipsToPixels(4500));
-    List1->setMinimumHeight(platform::twipsToPixels(4000));
+    // A dozen items, each its code and its name.
+    List1->setMinimumSize(
+        platform::listNeed(*List1,
+                           {{{}, core::widestValue(QStringLiteral("INVENT"), QStringLiteral("KD_BARANG"))},
+                            {{}, core::widestValue(QStringLiteral("INVENT"), QStringLiteral("NM_BARANG"))}},
+                           12));
     CmdEntry = named(new QPushButton(QStringLiteral("&Entry"), this), "CmdEntry");
 
     Frame1 = named(new QGroupBox(QStringLiteral("Detail"), this), "Frame1");
@@ -93,6 +98,8 @@ void FrmPurchaseDetail::build() {
     g->addWidget(Frame1, 0, 2, 3, 2);
     g->addWidget(CmdOK, 3, 2);
     g->addWidget(CmdCancel, 3, 3);
+    // The list widens in the search boxes' column.
+    g->setColumnStretch(1, 1);
 
     connect(CmdEntry, &QPushButton::clicked, this, [this] { entry(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { entry(); });

@@ -58,6 +58,8 @@ void FrmAddUser::onLoad() {
     grid->addWidget(frame, 0, 0, 1, 2);
     grid->addWidget(Command1, 1, 0);
     grid->addWidget(Command2, 1, 1);
+    // The frame widens in the second button's column.
+    grid->setColumnStretch(1, 1);
     connect(Command1, &QPushButton::clicked, this, &FrmAddUser::save);
     connect(Command2, &QPushButton::clicked, this, &FrmAddUser::cancel);
 

@@ -3,6 +3,8 @@
 
 #include "admin/FrmAddUser.h"
 #include "admin/Users.h"
+#include "controls/Holds.h"
+#include "platform/ControlWidths.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -67,8 +69,9 @@ void FrmUserMan::onLoad() {
     auto* CmdAddUser = pictureButton("CmdAddUser", QStringLiteral("Add User"), QStringLiteral("MISC27.ico"));
     auto* CmdUserList =
         pictureButton("CmdUserList", QStringLiteral("User List"), QStringLiteral("MISC28.ico"));
-    // Room for a dozen divisions without scrolling, and the buttons' captions.
-    List1->setMinimumSize(platform::twipsToPixels(3600), platform::twipsToPixels(3600));
+    // Room for a dozen divisions without scrolling.
+    List1->setMinimumSize(platform::listNeed(
+        *List1, {{{}, core::widestValue(QStringLiteral("SParty"), QStringLiteral("Description"))}}, 12));
     grid->addWidget(frame, 0, 0, 2, 1);
     grid->addWidget(CmdAddUser, 0, 1);
     grid->addWidget(CmdUserList, 1, 1);

@@ -169,7 +169,6 @@ void Frm_PrgCtrl::onLoad() {
         c->addStretch();
     CmdUpdate = new controls::ButtonEx(QStringLiteral("Update"), this);
     CmdUpdate->setObjectName(QStringLiteral("CmdUpdate"));
-    CmdUpdate->setFixedSize(platform::twipsToPixels(1215), platform::twipsToPixels(495));
     outer->addWidget(CmdUpdate, 0, Qt::AlignRight);
     connect(CmdUpdate, &QAbstractButton::clicked, this, &Frm_PrgCtrl::update);
 

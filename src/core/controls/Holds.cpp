@@ -4,6 +4,8 @@
 #include "platform/ControlWidths.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace core {
@@ -13,49 +15,60 @@ namespace {
 // A memo: long text.
 constexpr int kMemo = 255;
 
-} // namespace
+// What a column's values take: a length of text, or a figure's format.
+struct Held {
+    int length = 0;
+    std::optional<platform::Figure> figure;
+};
 
-void holdsColumn(QWidget& control, const QString& table, const QString& column) {
+Held heldBy(const QString& table, const QString& column, const QString& shownBy) {
     const db::SchemaRegistry* schema = db::SchemaRegistry::catalogue();
     // A program without its schema at hand (a tool showing one window): room for a value.
-    if (!schema) {
-        platform::holdsValuesOf(control, platform::kValueLength);
-        return;
-    }
+    if (!schema) return {platform::kValueLength, {}};
     const db::TableDef* t = schema->findTable(table);
     const db::Column* c = t ? t->column(column) : nullptr;
     if (!c)
         throw std::invalid_argument(
             QStringLiteral("%1 shows %2.%3, which is no column of the program's tables")
-                .arg(control.objectName(), table, column)
+                .arg(shownBy, table, column)
                 .toStdString());
     switch (c->type) {
     case db::ColumnType::Code:
     case db::ColumnType::ExactText:
-        platform::holdsValuesOf(control, c->length > 0 ? c->length : platform::kLongestLine);
-        return;
+        return {c->length > 0 ? c->length : platform::kLongestLine, {}};
     case db::ColumnType::Memo:
     case db::ColumnType::Blob:
-        platform::holdsValuesOf(control, kMemo);
-        return;
+        return {kMemo, {}};
     case db::ColumnType::Integer:
     case db::ColumnType::BigInt:
     case db::ColumnType::AutoId:
-        platform::holdsFigure(control, platform::Figure::Count);
-        return;
+        return {0, platform::Figure::Count};
     case db::ColumnType::Money:
-        platform::holdsFigure(control, platform::Figure::Amount);
-        return;
+        return {0, platform::Figure::Amount};
     case db::ColumnType::Quantity:
-        platform::holdsFigure(control, platform::Figure::Quantity);
-        return;
+        return {0, platform::Figure::Quantity};
     case db::ColumnType::Date:
-        platform::holdsFigure(control, platform::Figure::Date);
-        return;
+        return {0, platform::Figure::Date};
     case db::ColumnType::DateTime:
-        platform::holdsFigure(control, platform::Figure::DateTime);
-        return;
+        return {0, platform::Figure::DateTime};
     }
+    return {};
+}
+
+} // namespace
+
+void holdsColumn(QWidget& control, const QString& table, const QString& column) {
+    const Held held = heldBy(table, column, control.objectName());
+    if (held.figure)
+        platform::holdsFigure(control, *held.figure);
+    else
+        platform::holdsValuesOf(control, held.length);
+}
+
+QString widestValue(const QString& table, const QString& column) {
+    const Held held = heldBy(table, column, QStringLiteral("A list"));
+    if (held.figure) return platform::widestFigure(*held.figure);
+    return platform::sampleValue(platform::ValueKind::Code, std::min(held.length, platform::kLongestLine));
 }
 
 void holdsColumns(std::initializer_list<Holds> holds) {

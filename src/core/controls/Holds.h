@@ -18,6 +18,10 @@ namespace core {
 // the schema does not have is a fault of the window's code: it throws.
 void holdsColumn(QWidget& control, const QString& table, const QString& column);
 
+// A sample as wide as the column's widest value (a code or a text of its
+// length, at most a line; a figure's format), for a list that shows it.
+QString widestValue(const QString& table, const QString& column);
+
 // A window's boxes and the columns they show, declared at once; a control
 // the window does not have (null) is passed over.
 struct Holds {

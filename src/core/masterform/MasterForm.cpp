@@ -195,7 +195,8 @@ void MasterForm::bindBox(QWidget* box, const QString& label, int position, const
     auto* row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
     box->setParent(host);
-    row->addWidget(box, 1);
+    // As wide as what it holds; a box of long text or a memo takes the room of its row.
+    row->addWidget(box);
     lastRowHost_ = host;
     QLabel* l = nullptr;
     if (!label.isNull()) {
@@ -245,9 +246,11 @@ QComboBox* MasterForm::addCombo(const QString& name, const QString& label, int p
     return c;
 }
 
-QDateTimeEdit* MasterForm::addDate(const QString& name, const QString& label, int position, const BoxOptions& o) {
+QDateTimeEdit* MasterForm::addDate(const QString& name, const QString& label, int position,
+                                   const BoxOptions& o) {
     // Its least date, the toolkit's own, stands for a row without the date.
-    auto* d = controls::dateBox(entry_, name.toLatin1().constData(), ctx_.clock, {.none = QDate(1752, 9, 14)});
+    auto* d =
+        controls::dateBox(entry_, name.toLatin1().constData(), ctx_.clock, {.none = QDate(1752, 9, 14)});
     bindBox(d, label, position, o);
     return d;
 }
@@ -439,7 +442,8 @@ std::vector<ColumnValue> MasterForm::boxValues() const {
     for (const auto& b : bindings_) {
         if (auto* d = qobject_cast<QDateTimeEdit*>(b.box)) {
             const QDate day = controls::dateOf(*d);
-            out.push_back({b.position, day.isValid() ? QVariant(day) : QVariant(QMetaType(QMetaType::QDate))});
+            out.push_back(
+                {b.position, day.isValid() ? QVariant(day) : QVariant(QMetaType(QMetaType::QDate))});
             continue;
         }
         QString text;

@@ -14,6 +14,8 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
+#include <QTextOption>
+#include <QTreeView>
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,17 @@ namespace platform {
 namespace {
 
 const QString kCodeCharacters = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+// The item's own margins around a value, as the style draws its text, and two
+// pixels for a text laid out at fractional widths.
+int itemMargins(const QWidget& view) {
+    return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 2;
+}
+
+int scrollBarRoom(const QAbstractScrollArea& view) {
+    if (view.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return 0;
+    return view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view.verticalScrollBar());
+}
 
 } // namespace
 
@@ -75,9 +88,7 @@ int columnsNeed(const QTableView& grid, const QList<ColumnShape>& columns) {
     header.setFont(shown->font());
     header.setSortIndicatorShown(shown->isSortIndicatorShown());
     header.setModel(&headings);
-    // The item's own margins, as the style draws its text, and two pixels for
-    // a text laid out at fractional widths.
-    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
+    const int margins = itemMargins(grid);
     const QFontMetrics fm(grid.font());
     int need = 0;
     for (int c = 0; c < columns.size(); ++c) {
@@ -95,16 +106,32 @@ int columnsNeed(const QTableView& grid, const QList<ColumnShape>& columns) {
         numbers.setModel(&rows);
         need += std::max(numbers.sizeHint().width(), v->minimumWidth());
     }
-    need += 2 * grid.frameWidth();
-    if (grid.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        need += grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid.verticalScrollBar());
-    return need;
+    return need + 2 * grid.frameWidth() + scrollBarRoom(grid);
 }
 
 void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns) {
     // Taken in as the grid's preferred width when its window opens; its least
     // width stays a few columns.
     grid.setProperty(marks::kReservedColumns, columnsNeed(grid, columns));
+}
+
+QSize listNeed(const QAbstractItemView& list, const QList<ColumnShape>& columns, int rows) {
+    const QFontMetrics fm(list.font());
+    const int margins = itemMargins(list);
+    const bool tabbed = !qobject_cast<const QTreeView*>(&list);
+    // A tab moves an entry's next part to the next tab stop of its line.
+    const qreal tabStop = QTextOption().tabStopDistance();
+    int width = 0;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const int value = fm.horizontalAdvance(columns[c].sample);
+        if (tabbed && c + 1 < columns.size())
+            width += int(std::ceil((value + 1) / tabStop) * tabStop);
+        else
+            width += value + (tabbed ? 0 : margins);
+    }
+    if (tabbed) width += margins;
+    const int frame = 2 * list.frameWidth();
+    return QSize(width + frame + scrollBarRoom(list), rows * (fm.height() + 4) + frame);
 }
 
 } // namespace platform

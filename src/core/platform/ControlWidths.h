@@ -13,8 +13,10 @@
 #include <QList>
 #include <QString>
 
+class QAbstractItemView;
 class QFont;
 class QLineEdit;
+class QSize;
 class QTableView;
 
 namespace platform {
@@ -62,5 +64,10 @@ int columnsNeed(const QTableView& grid, const QList<ColumnShape>& columns);
 // room of the screen), so its window opens as wide as the first rows will
 // need; its least width stays a few columns, as every grid's.
 void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns);
+
+// The least size of a list (not a grid) that shows `rows` entries whole, each
+// of these columns side by side: a tree's columns, or a list's entries parted
+// by tabs. With its frame, and a scroll bar for a longer list.
+QSize listNeed(const QAbstractItemView& list, const QList<ColumnShape>& columns, int rows);
 
 } // namespace platform

@@ -108,13 +108,21 @@ bool laidOut(const QWidget& w) {
     return layoutOf(w) != nullptr;
 }
 
-// The window gave the control the spare room of its row: an expanding size
-// policy, or a stretch factor in its row.
-bool takesRoom(const QWidget& w) {
-    if (w.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) return true;
+bool horizontal(const QBoxLayout& row) {
+    return row.direction() == QBoxLayout::LeftToRight || row.direction() == QBoxLayout::RightToLeft;
+}
+
+// The window gave the control a stretch: in its row, or in its size policy.
+bool stretched(const QWidget& w) {
+    if (w.sizePolicy().horizontalStretch() > 0) return true;
     auto* row = qobject_cast<QBoxLayout*>(layoutOf(w));
-    return row && row->stretch(row->indexOf(&w)) > 0 &&
-           (row->direction() == QBoxLayout::LeftToRight || row->direction() == QBoxLayout::RightToLeft);
+    return row && horizontal(*row) && row->stretch(row->indexOf(&w)) > 0;
+}
+
+// The window gave the control the spare room of its row: an expanding size
+// policy, or a stretch.
+bool takesRoom(const QWidget& w) {
+    return (w.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) || stretched(w);
 }
 
 bool maximised(const QWidget& window) {
@@ -147,16 +155,19 @@ int declaredTextWidth(const QWidget& w, int length) {
 }
 
 // Fixes the control's width to its job: a control that takes the spare room
-// of its row keeps it, at least its job's width, and no longer asks for more
-// as its text changes (its size hint is ignored); any other is that wide.
+// of its row (or that its window stretched) keeps at least its job's width
+// and grows as its window said, or else as one that expands; any other is
+// that wide.
 void fixWidth(QWidget& w, int job, bool grows) {
     job = std::max(job, w.minimumWidth());
     if (w.maximumWidth() < job) job = w.maximumWidth(); // the window's own greatest width
     QSizePolicy policy = w.sizePolicy();
-    if (grows) {
+    if (grows || stretched(w)) {
         w.setMinimumWidth(job);
-        policy.setHorizontalPolicy(QSizePolicy::Ignored);
-        w.setSizePolicy(policy);
+        if (!takesRoom(w)) {
+            policy.setHorizontalPolicy(QSizePolicy::Expanding);
+            w.setSizePolicy(policy);
+        }
     } else {
         w.setFixedWidth(job);
         policy.setHorizontalPolicy(QSizePolicy::Fixed);
@@ -276,70 +287,27 @@ int comboNeed(const QComboBox& c) {
     return std::max(c.sizeHint().width(), comboAround(c, text + fm.horizontalAdvance(QLatin1Char('x'))));
 }
 
-bool holdsWhatGrows(const QLayout& layout);
-
-// Whether the control takes more width than its job when its row has room: a
-// control the window lets grow (an expanding one, or one given a stretch)
-// that is not fixed at its job, or a frame holding one (a grid in a box).
-bool widgetGrows(const QWidget& w, int stretch) {
-    if (w.isHidden() && !w.sizePolicy().retainSizeWhenHidden()) return false;
-    if (w.maximumWidth() <= w.minimumWidth()) return false; // fixed at its job
-    const QSizePolicy p = w.sizePolicy();
-    // Ignored: fixWidth let it take the room of its row, at least its job.
-    if ((p.horizontalPolicy() & (QSizePolicy::ExpandFlag | QSizePolicy::IgnoreFlag)) || stretch > 0 ||
-        p.horizontalStretch() > 0)
-        return true;
-    return w.layout() && (p.horizontalPolicy() & QSizePolicy::GrowFlag) && holdsWhatGrows(*w.layout());
-}
-
-// Whether the item of a row takes its spare room: a stretch, a control that
-// grows, or a layout given a stretch or holding one.
-bool growsAcross(QLayoutItem* item, int stretch) {
-    if (QSpacerItem* spacer = item->spacerItem())
-        return (spacer->expandingDirections() & Qt::Horizontal) || stretch > 0;
-    if (QWidget* w = item->widget()) return widgetGrows(*w, stretch);
-    if (QLayout* l = item->layout()) return stretch > 0 || holdsWhatGrows(*l);
-    return false;
-}
-
-// Whether a layout holds a control that grows (its own stretches, which only
-// place its controls, left aside).
-bool holdsWhatGrows(const QLayout& layout) {
-    auto* row = qobject_cast<const QBoxLayout*>(&layout);
-    for (int i = 0; i < layout.count(); ++i) {
-        QLayoutItem* item = layout.itemAt(i);
-        if (QWidget* w = item->widget()) {
-            if (widgetGrows(*w, row ? row->stretch(i) : 0)) return true;
-        } else if (const QLayout* inner = item->layout()) {
-            if (holdsWhatGrows(*inner)) return true;
-        }
-    }
-    return false;
-}
-
-// The spare room of a row goes to what takes it (a grid, a box of long text)
-// and to nothing else, or to a stretch at its end, so that it never opens
-// between two neighbours: a label and its box, a box and its unit (a grid of
-// captions beside what takes it would share the room out at its own rows'
-// ends). A grid of rows and columns gives it to the columns its window
-// stretched, or else past its last column.
+// The spare room of a row or a grid goes as Qt's layouts give it: to what
+// its window stretched, else to what expands (a grid, a list, a box of long
+// text, a frame holding one). Where nothing in it takes the room, a stretch
+// at the row's end or an empty column after the grid's last takes it, so
+// that it never opens between two neighbours: a label and its box, a box and
+// its unit.
 void stretchRows(QWidget& window) {
     for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
-        if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
-            continue;
-        bool taken = false;
-        for (int i = 0; i < row->count(); ++i)
-            if (growsAcross(row->itemAt(i), row->stretch(i))) {
-                row->setStretch(i, std::max(1, row->stretch(i)));
-                taken = true;
-            }
+        if (!horizontal(*row)) continue;
+        row->invalidate();
+        bool taken = row->expandingDirections() & Qt::Horizontal;
+        for (int i = 0; i < row->count() && !taken; ++i)
+            taken = row->stretch(i) > 0;
         if (!taken) row->addStretch(1);
     }
     for (QGridLayout* grid : layoutsOf<QGridLayout>(window)) {
-        bool stretched = false;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            stretched = stretched || grid->columnStretch(c) > 0;
-        if (!stretched) grid->setColumnStretch(grid->columnCount(), 1);
+        grid->invalidate();
+        bool taken = grid->expandingDirections() & Qt::Horizontal;
+        for (int c = 0; c < grid->columnCount() && !taken; ++c)
+            taken = grid->columnStretch(c) > 0;
+        if (!taken) grid->setColumnStretch(grid->columnCount(), 1);
     }
 }
 
@@ -414,10 +382,15 @@ void fitControls(QWidget& window) {
             }
         } else if (auto* g = qobject_cast<QTableView*>(w)) {
             // Cells keep one line, and rows are that line high; a longer value
-            // scrolls with its column.
-            g->setWordWrap(false);
-            g->verticalHeader()->setMinimumSectionSize(rowHeight(*g));
-            g->verticalHeader()->setDefaultSectionSize(rowHeight(*g));
+            // scrolls with its column. A grid whose window set its rows' height
+            // keeps it, and its word wrap with it.
+            QHeaderView* rows = g->verticalHeader();
+            if (rows->defaultSectionSize() ==
+                rows->style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeVertical, nullptr, rows)) {
+                g->setWordWrap(false);
+                rows->setMinimumSectionSize(rowHeight(*g));
+                rows->setDefaultSectionSize(rowHeight(*g));
+            }
             keepColumnsFitted(*g);
             if (!laidOut(*g)) continue;
             int below = kGridFewRows * rowHeight(*g) + 2 * g->frameWidth();
@@ -657,15 +630,19 @@ void shapeAtOpen(QWidget& window) {
                                  : l->totalSizeHint().expandedTo(l->totalMinimumSize());
         size.setWidth(std::max(size.width(), titleNeed(window)));
         size = size.boundedTo(room.size());
-        // Its least size: the grids a few columns wide, scrolling the rest.
+        // Its least size: the grids a few columns wide, scrolling the rest
+        // (the layout keeps a least size the window's code set).
         gridsToTheirLeast(window);
         l->activate();
-        const QSize least = l->totalMinimumSize().boundedTo(room.size());
+        const QSize least = window.minimumSize().boundedTo(room.size());
         // The window's own from now on: its layout places the controls inside
         // the frame it has and no longer sets its least size, so a control
-        // shown, hidden or asking for more room later moves no frame.
-        l->setSizeConstraint(QLayout::SetNoConstraint);
-        window.setMinimumSize(least);
+        // shown, hidden or asking for more room later moves no frame. A
+        // constraint the window's code set stays.
+        if (l->sizeConstraint() == QLayout::SetDefaultConstraint) {
+            l->setSizeConstraint(QLayout::SetNoConstraint);
+            window.setMinimumSize(least);
+        }
         window.resize(size.expandedTo(least));
     } else {
         gridsToTheirLeast(window);

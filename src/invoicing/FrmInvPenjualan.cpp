@@ -128,9 +128,11 @@ void FrmInvPenjualan::onLoad() {
     platform::holdsValuesOf(*TxtValuta, 6);
     for (QLabel* l : {Label12, Label14, Label15})
         platform::holdsFigure(*l, platform::Figure::Amount);
-    // The total and the amount due with their cents: 14 digits of them.
-    for (QLabel* l : {Label16, Label8, Label13})
+    for (QLabel* l : {Label8, Label13})
         platform::holdsValuesOf(*l, 22);
+    // The total with its cents, of 14 digits ("99,999,999,999,999.99"), in
+    // digits wider than the font's average character.
+    platform::holdsValuesOf(*Label16, 24);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(Framaster, model_);
     g->addWidget(new QLabel(QStringLiteral("Invoice            :"), Framaster), 0, 0);

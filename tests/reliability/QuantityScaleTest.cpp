@@ -195,6 +195,8 @@ TEST(QuantityScale, StoredTailsAreRoundedOnceWhenTheDatabaseIsOpened) {
     d.exec("UPDATE INVENT SET Qty = ? WHERE KD_BARANG = '0000001'", {10 - 9.9});
     // A figure finer than the scale that is no binary tail is rounded all the same.
     d.exec("UPDATE INVENT SET Qty = ? WHERE KD_BARANG = '0000002'", {1.23456});
+    // SQLite keeps the text an empty box left in a quantity column: it stays as it was.
+    if (d.isSQLite()) d.exec("UPDATE SProduct SET StokSmg = '' WHERE ProductID = 'P3'");
     const auto before = [&](const char* sql) { return d.query(sql).cells; };
     const char* untouched[] = {
         "SELECT OrderID, ProductID, Unitprice, Quantity, PPN FROM PurchaseDetail ORDER BY LineID",

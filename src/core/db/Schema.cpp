@@ -194,16 +194,15 @@ void roundStoredQuantities(Database& db, const std::vector<TableDef>& tables) {
             continue;
         // Only the columns the stored table has: one made by an older program may lack some.
         const Result stored = db.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.name));
-        QStringList sets, tails;
         for (const auto& c : t.columns) {
             if (c.type != ColumnType::Quantity || stored.column(c.name) < 0) continue;
+            // SQLite keeps a text an empty box left in such a column as it is: only numbers are rounded.
+            const QString number =
+                db.isSQLite() ? QStringLiteral(" AND typeof(%1) = 'real'").arg(c.name) : QString();
             const QString rounded = db.roundedQuantity(c.name);
-            sets << QStringLiteral("%1 = %2").arg(c.name, rounded);
-            tails << QStringLiteral("%1 <> %2").arg(c.name, rounded);
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 <> %3%4")
+                        .arg(t.name, c.name, rounded, number));
         }
-        if (sets.isEmpty()) continue;
-        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                    .arg(t.name, sets.join(QStringLiteral(", ")), tails.join(QStringLiteral(" OR "))));
     }
 }
 

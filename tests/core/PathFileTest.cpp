@@ -140,6 +140,10 @@ TEST(ConnectionString, Grammar) {
          "Connection string: entry 5 gives \"ssl_ca\" again, after entry 3"},
         {"Provider=ODBC;DSN=a;PWD=Kx7;dsn=Qv9",
          "Connection string: entry 4 gives \"dsn\" again, after entry 2"},
+        {"Provider=ODBC;DSN=a;Password=Kx7;password=Qv9",
+         "Connection string: entry 4 gives \"password\" again, after entry 3"},
+        {"Provider=SQLite;Data Source=a.db;datasource=b.db",
+         "Connection string: entry 3 gives \"datasource\" again, after entry 2"},
         {"Provider=SQLite;Data Source=a.db;Provider=PostgreSQL",
          "Connection string: entry 3 gives \"Provider\" again, after entry 1"},
         // A key no one knows may be the password's own text: named by its place.

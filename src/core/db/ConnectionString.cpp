@@ -179,11 +179,13 @@ QString driverOptions(const QList<Pair>& extra, Engine e) {
 // 2 the password.
 const QString kUrlPassword = QStringLiteral(R"((://[^\s:/@;'"]*:)([^\r\n]*)@)");
 
-// The setting a key gives: the parser's spellings of one setting are one
-// ("Host" and "Server"); any other key is its own. `key` as compared: in
-// small letters, without blanks.
-QString settingOf(const QString& key) {
-    static const QMap<QString, QString> same = {
+// The parser's spellings of its settings, each with the setting it gives
+// ("Host" and "Server" give one). Keys as compared: in small letters, without
+// blanks.
+const QMap<QString, QString>& parserKeys() {
+    static const QMap<QString, QString> keys = {
+        {QStringLiteral("provider"), QStringLiteral("provider")},
+        {QStringLiteral("port"), QStringLiteral("port")},
         {QStringLiteral("datasource"), QStringLiteral("datasource")},
         {QStringLiteral("file"), QStringLiteral("datasource")},
         {QStringLiteral("filename"), QStringLiteral("datasource")},
@@ -198,7 +200,12 @@ QString settingOf(const QString& key) {
         {QStringLiteral("password"), QStringLiteral("password")},
         {QStringLiteral("pwd"), QStringLiteral("password")},
         {QStringLiteral("passwd"), QStringLiteral("password")}};
-    return same.value(key, key);
+    return keys;
+}
+
+// The setting a key gives: any key but the parser's is its own.
+QString settingOf(const QString& key) {
+    return parserKeys().value(key, key);
 }
 
 QString comparedKey(const QString& key) {
@@ -233,8 +240,7 @@ void refuseKeysGivenTwice(const QList<Pair>& pairs, std::optional<Engine> engine
         }
         static const QSet<QString> odbcWords = {QStringLiteral("dsn"), QStringLiteral("filedsn"),
                                                 QStringLiteral("driver")};
-        const bool known = setting != key || setting == QLatin1String("provider") ||
-                           setting == QLatin1String("port") ||
+        const bool known = parserKeys().contains(key) ||
                            (engine == Engine::PostgreSQL && libpqKeyword(key)) ||
                            (engine == Engine::MySQL && mysqlOption(key.toUpper())) ||
                            (engine == Engine::ODBC && odbcWords.contains(key));

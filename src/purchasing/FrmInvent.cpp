@@ -7,7 +7,6 @@
 #include "purchasing/PurchasedGoods.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -201,8 +200,6 @@ void FrmSMaterial::onLoad() {
     lblJenis->setObjectName(QStringLiteral("LblJenis"));
     core::holdsColumn(*lblJenis, QStringLiteral("JNS_INV"), QStringLiteral("NM_JENIS"));
     addBeside(lblJenis);
-    // The type's box takes the room of its row, not the type's name beside it.
-    qobject_cast<QBoxLayout*>(jenis->parentWidget()->layout())->setStretchFactor(jenis, 1);
     addBox(QStringLiteral("TxtConID"), QStringLiteral("Unit"), 2);
     addBox(QStringLiteral("TxtBerat"), QStringLiteral("Price"), 9);
     addBox(QStringLiteral("TxtSavetyStock"), QStringLiteral("Savety Stock"), 8);

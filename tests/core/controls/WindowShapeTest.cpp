@@ -11,11 +11,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -24,7 +27,9 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 namespace {
@@ -238,13 +243,13 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
              g.addWidget(box(w, "Label14", 20), 1, 5);
              g.setColumnStretch(3, 1);
          }},
-        // Its window stretched no column: the room goes past the last, even
-        // beside a long name that could take it.
-        {"FrmCustomerName", nullptr,
+        // Its window stretched no column, and nothing else grows: the room goes past the last.
+        {"FrmCustomerCode", nullptr,
          [&](QWidget& w, QGridLayout& g) {
              g.addWidget(label(w, "Customer"), 0, 0);
              g.addWidget(box(w, "TxtCustID", 6), 0, 1);
-             g.addWidget(box(w, "TxtCustName", 60), 0, 2);
+             g.addWidget(label(w, "Area"), 1, 0);
+             g.addWidget(box(w, "TxtArea", 4), 1, 1);
          }},
     };
     for (const auto& c : cases) {
@@ -281,6 +286,159 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
             }
         }
         overNone();
+    }
+}
+
+// Spare room goes as Qt's layouts give it once the window widens: to what
+// the window stretched, else to what expands (a list, a progress bar, a frame
+// holding a grid, a box of long text), and past the last column or the row's
+// end only where nothing grows. No stretch is raised beside the window's own.
+TEST(WindowShape, TheSpareRoomGoesWhereTheWindowsLayoutSays) {
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto caption = [&](QWidget& w, const char* name) {
+        return named(new QLabel(QLatin1String(name), &w), name);
+    };
+    auto box = [&](QWidget& w, const char* name, int length) {
+        auto* e = new QLineEdit(&w);
+        platform::holdsValuesOf(*e, length);
+        return named(e, name);
+    };
+    const struct {
+        const char* window;
+        std::vector<const char*> grow; // what takes the room, shared; nothing else widens
+        std::function<void(QWidget&)> build;
+    } cases[] = {
+        // A grid with no stretch: its list takes the room, under a caption and
+        // its box, over a button.
+        {"FrmPickItem",
+         {"List1"},
+         [&](QWidget& w) {
+             auto* g = new QGridLayout(&w);
+             g->addWidget(caption(w, "Label1"), 0, 0);
+             g->addWidget(box(w, "Text1", 8), 0, 1);
+             g->addWidget(named(new QListWidget(&w), "List1"), 1, 1);
+             g->addWidget(named(new QPushButton(QStringLiteral("&Entry"), &w), "CmdEntry"), 2, 1);
+         }},
+        // Progress bars, one under another, with their captions.
+        {"FrmTransfer",
+         {"Bar1", "Bar2"},
+         [&](QWidget& w) {
+             auto* g = new QGridLayout(&w);
+             g->addWidget(caption(w, "Label1"), 0, 0);
+             g->addWidget(named(new QProgressBar(&w), "Bar1"), 0, 1);
+             g->addWidget(caption(w, "Label2"), 1, 0);
+             g->addWidget(named(new QProgressBar(&w), "Bar2"), 1, 1);
+         }},
+        // A frame holding a grid takes the room of the window's column.
+        {"FrmChecks",
+         {"Frame1", "DataGrid1"},
+         [&](QWidget& w) {
+             auto* v = new QVBoxLayout(&w);
+             auto* frame = named(new QGroupBox(QStringLiteral("Checks"), &w), "Frame1");
+             auto* f = new QGridLayout(frame);
+             f->addWidget(caption(*frame, "Label1"), 0, 0);
+             f->addWidget(named(new QTableView(frame), "DataGrid1"), 1, 0);
+             v->addWidget(frame);
+         }},
+        // A long name in a grid nobody stretched.
+        {"FrmCustomerName",
+         {"TxtCustName"},
+         [&](QWidget& w) {
+             auto* g = new QGridLayout(&w);
+             g->addWidget(caption(w, "Customer"), 0, 0);
+             g->addWidget(box(w, "TxtCustID", 6), 0, 1);
+             g->addWidget(box(w, "TxtCustName", 60), 0, 2);
+         }},
+        // The window stretched the type's box: not the long description beside it.
+        {"FrmSparePart",
+         {"Text1"},
+         [&](QWidget& w) {
+             auto* row = new QHBoxLayout(&w);
+             row->addWidget(caption(w, "Type"));
+             row->addWidget(box(w, "Text1", 2), 1);
+             auto* l = new QLabel(&w);
+             platform::holdsValuesOf(*l, 80);
+             row->addWidget(named(l, "LblType"));
+         }},
+        // A caption the window stretched stays stretched.
+        {"FrmHeading",
+         {"LblHeading"},
+         [&](QWidget& w) {
+             auto* row = new QHBoxLayout(&w);
+             row->addWidget(caption(w, "LblHeading"), 1);
+             row->addWidget(box(w, "TxtCode", 6));
+         }},
+        // Nothing grows: the room goes past the row's end.
+        {"FrmCode",
+         {},
+         [&](QWidget& w) {
+             auto* row = new QHBoxLayout(&w);
+             row->addWidget(caption(w, "Code"));
+             row->addWidget(box(w, "TxtCode", 6));
+             row->addWidget(named(new QPushButton(QStringLiteral("..."), &w), "CmdBrowse"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        platform::Form w;
+        w.setObjectName(QLatin1String(c.window));
+        c.build(w);
+        shown(w);
+        std::map<QWidget*, QRect> before;
+        for (QWidget* x : w.findChildren<QWidget*>())
+            if (!x->objectName().isEmpty() && !x->objectName().startsWith(QLatin1String("qt_")))
+                before[x] = x->geometry();
+        w.resize(w.width() + 300, w.height());
+        QApplication::processEvents();
+        int grown = 0;
+        for (const auto& [x, was] : before) {
+            SCOPED_TRACE(x->objectName().toStdString());
+            const bool grows = std::find_if(c.grow.begin(), c.grow.end(), [&](const char* n) {
+                                   return x->objectName() == QLatin1String(n);
+                               }) != c.grow.end();
+            if (grows) {
+                EXPECT_GT(x->width(), was.width());
+                grown = std::max(grown, x->width() - was.width());
+            } else {
+                EXPECT_EQ(x->width(), was.width());
+            }
+        }
+        if (c.grow.empty()) {
+            for (const auto& [x, was] : before)
+                EXPECT_EQ(x->geometry(), was) << x->objectName().toStdString();
+        } else {
+            EXPECT_GE(grown, 300 / int(c.grow.size()) - 20); // the room taken, not left in a band
+        }
+    }
+}
+
+// What the window's code set is kept as it opens: its least size, its
+// layout's size constraint, a grid's own row height and word wrap.
+TEST(WindowShape, WhatTheWindowSetIsKept) {
+    {
+        Window w;
+        w.setMinimumSize(700, 400);
+        shown(w);
+        EXPECT_EQ(w.minimumSize(), QSize(700, 400));
+        EXPECT_GE(w.width(), 700);
+    }
+    {
+        Window w;
+        w.layout()->setSizeConstraint(QLayout::SetFixedSize);
+        shown(w);
+        EXPECT_EQ(w.layout()->sizeConstraint(), QLayout::SetFixedSize);
+        EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    }
+    {
+        Window w;
+        w.DataGrid1->setWordWrap(true);
+        w.DataGrid1->verticalHeader()->setDefaultSectionSize(48);
+        shown(w);
+        EXPECT_TRUE(w.DataGrid1->wordWrap());
+        EXPECT_EQ(w.DataGrid1->verticalHeader()->defaultSectionSize(), 48);
     }
 }
 

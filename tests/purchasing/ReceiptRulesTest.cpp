@@ -166,6 +166,7 @@ TEST(GoodsReceipt, RefusalsWriteNothing) {
         {goods("-5"), GoodsSave::BadQuantity},
         {goods("abc"), GoodsSave::BadQuantity},
         {goods(""), GoodsSave::BadQuantity},
+        {goods("99999999999999.99"), GoodsSave::BadQuantity}, // more digits than a figure keeps
         {goods("1", {}, QStringLiteral("0000009")), GoodsSave::LineGone},
     };
     for (const auto& [line, why] : cases)

@@ -365,7 +365,7 @@ TEST_F(DyeingWindows, TheInspectionShowsTheLongestLotWholeAndMovesNothing) {
     showOnScreen(f);
     const testsupport::WindowShape opened = testsupport::shapeOf(*f);
     type(f, "TxtWorkEffortID", a);
-    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "15.2727272727273");
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "15.2727"); // 168 / 11 at the quantities' scale
     EXPECT_EQ(text(f, "TxtProCount"), "TKT 40/2 POLYESTER 1");
     EXPECT_EQ(
         testsupport::shapeChangedBy(QStringLiteral("the lot typed"), opened, *f).join('\n').toStdString(),

@@ -41,7 +41,7 @@ void FrmStockOpname::onLoad() {
         box->setObjectName(QLatin1String(boxName));
         core::holdsColumn(*box, QStringLiteral("SProduct"), QStringLiteral("ConID"));
         g->addWidget(box, 0, 1);
-        main->addWidget(f);
+        main->addWidget(f, 1); // the two frames share a wider window's room
         return g;
     };
     QGridLayout* standard = frame(QStringLiteral("Standard Color"), "Frame1", TxtStock, "TxtStock");

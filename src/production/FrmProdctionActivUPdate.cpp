@@ -201,7 +201,8 @@ void FrmProdctionActivUPdate::buildControls() {
     pg->addWidget(new QLabel(QStringLiteral("TTL Dollars Allowed"), FrameProcessPlan), 0, 2);
     pg->addWidget(TxtDollar, 0, 3);
     FrameProcessPlan->setEnabled(false);
-    g->addWidget(FrameProcessPlan, row, 0, 1, 4);
+    // Across every column, so that it widens with the window as the notes do.
+    g->addWidget(FrameProcessPlan, row, 0, 1, -1);
     ++row;
 
     TxtSpecTerms = planning::memo(this, "TxtSpecTerms", 150, 56);

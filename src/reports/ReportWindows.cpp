@@ -143,6 +143,9 @@ void FrmProductionActivTrace::onLoad() {
     g->addWidget(po, 0, 1);
     g->addWidget(date, 1, 0);
     g->addWidget(product, 1, 1);
+    // Both columns of frames share a wider window's room.
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
 
     auto byWorkEffort = [this] {
         if (Combo1->currentText().isEmpty() || Combo2->currentText().isEmpty()) return;
@@ -152,7 +155,8 @@ void FrmProductionActivTrace::onLoad() {
         if (!TxtPo->text().isEmpty()) print(formulas::tracePo(TxtPo->text()));
     };
     auto byDate = [this] {
-        print(formulas::traceDates(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), CmbConID->currentText()));
+        print(formulas::traceDates(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2),
+                                   CmbConID->currentText()));
     };
     auto byProduct = [this] {
         const QString f = formulas::traceProduct(TxtProductFrom->text(), TxtCount->text(), TxtColor->text());
@@ -277,7 +281,8 @@ void FrmWIPOpt::transactions() {
                         platform::Icon::Information);
         return;
     }
-    if (const auto p = wipTransactions(windowTitle(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), count))
+    if (const auto p =
+            wipTransactions(windowTitle(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), count))
         (void)run(ctx_, p->templateName, p->formula);
 }
 
@@ -364,7 +369,8 @@ void Frm_Ratarata::onLoad() {
     g->addWidget(close, 2, 2);
     auto print = [this](bool special) {
         return [this, special] {
-            const WindowPrint p = deliveryInterval(special, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2));
+            const WindowPrint p =
+                deliveryInterval(special, controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2));
             (void)run(ctx_, p.templateName, p.formula);
         };
     };

@@ -13,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -242,9 +243,12 @@ void CompareDataBase::onLoad() {
     g->setColumnStretch(3, 1);
     ProgressBar1 = sales::named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setValue(0);
-    g->addWidget(ProgressBar1, 2, 0, 1, 3);
     auto* CmdProses = sales::named(new QPushButton(QStringLiteral("Proses"), this), "CmdProses");
-    g->addWidget(CmdProses, 2, 3);
+    // The bar takes the row's spare width, its button kept at the right.
+    auto* run = new QHBoxLayout;
+    run->addWidget(ProgressBar1, 1);
+    run->addWidget(CmdProses);
+    g->addLayout(run, 2, 0, 1, 4);
     resize(560, 400);
     connect(DTPicker1, &QDateTimeEdit::dateChanged, this, [this] { list(); });
     connect(DTPicker2, &QDateTimeEdit::dateChanged, this, [this] { list(); });

@@ -74,7 +74,7 @@ void CompareWindow::onLoad() {
     platform::holdsValuesOf(*Label10, 20 + 6 + 1 + 150);
     platform::holdsValuesOf(*Label11, 18 + 50);
     platform::holdsValuesOf(*Label12, 23 + 50);
-    g->addWidget(info, row++, 0, 1, 2);
+    const int infoRow = row++;
 
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
@@ -94,7 +94,13 @@ void CompareWindow::onLoad() {
         Label13 = sales::named(new QLabel(this), "Label13");
         Label13->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
         platform::holdsFigure(*Label13, platform::Figure::Quantity); // the lines' quantities summed
-        g->addWidget(Label13, 8, 3);
+        // The sum stands right of the info, under the lines; the info takes
+        // the row's spare width, and the sum keeps its room while it blinks.
+        platform::keepsRoomWhileHidden(*Label13);
+        auto* infoLine = new QHBoxLayout;
+        infoLine->addWidget(info, 1);
+        infoLine->addWidget(Label13);
+        g->addLayout(infoLine, infoRow, 0, 1, 4);
         Timer1 = new QTimer(this);
         Timer1->setObjectName(QStringLiteral("Timer1"));
         connect(Timer1, &QTimer::timeout, this, [this] { Label13->setVisible(!Label13->isVisible()); });
@@ -109,13 +115,14 @@ void CompareWindow::onLoad() {
         Txt_Reason->setTabChangesFocus(true);
         Txt_Reason->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         Txt_Reason->setMaximumHeight(90);
-        g->addWidget(Txt_Reason, row++, 0, 1, 2);
+        g->addWidget(Txt_Reason, row++, 0, 1, 4);
         Txt_QtyID = boxRow("Txt_QtyID", QStringLiteral("VurID"), false);
         core::holdsColumn(*Txt_QtyID, QStringLiteral("SalesInvoice"), QStringLiteral("Qty"));
         auto* c = sales::named(new QPushButton(QStringLiteral("C"), this), "TarveloButton4");
         c->setEnabled(false);
         g->addWidget(c, row - 1, 2);
     } else {
+        g->addWidget(info, infoRow, 0, 1, 2);
         // The invoice as stored, beside the comparison.
         auto* panel = new QGroupBox(this);
         auto* pl = new QGridLayout(panel);

@@ -105,7 +105,9 @@ void FrmInvLaporan::onLoad() {
     cl->addWidget(TxtCustID, 0, 1);
     cl->addWidget(browse, 0, 2);
     cl->addWidget(Command4, 1, 1);
-    top->addWidget(byCustomer);
+    // The row's spare width goes to this frame, right of its controls.
+    cl->setColumnStretch(3, 1);
+    top->addWidget(byCustomer, 1);
 
     auto* byArea = new QGroupBox(QStringLiteral("By Area"), this);
     auto* al = new QGridLayout(byArea);
@@ -124,7 +126,6 @@ void FrmInvLaporan::onLoad() {
     printer->addWidget(setting);
     printer->addWidget(LblPrinter);
     top->addLayout(printer);
-    top->addStretch(1);
 
     auto* tabs = named(new QTabWidget(this), "TbReport");
     const char* names[] = {"CRV_Detail", "CRV_Rekap1", "CRV_Rekap2", "CRV_Rekap3"};

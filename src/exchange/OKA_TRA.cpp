@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -56,8 +57,11 @@ void OKA_TRA::onLoad() {
     g->addWidget(mdpBar1, 2, 1, 1, 3);
     g->addWidget(DataGrid1, 3, 0, 1, 4);
     g->addWidget(named(new QLabel(QStringLiteral("Transfer Data"), this), "Label2"), 4, 0);
-    g->addWidget(mdpBar2, 4, 1, 1, 2);
-    g->addWidget(Cmd_Transfer, 4, 3);
+    // The transfer bar takes the spare width, its button kept beside it.
+    auto* transferRow = new QHBoxLayout;
+    transferRow->addWidget(mdpBar2, 1);
+    transferRow->addWidget(Cmd_Transfer);
+    g->addLayout(transferRow, 4, 1, 1, 3);
     // The lists and the reading bar take the spare width, past the captions.
     g->setColumnStretch(3, 1);
     resize(platform::twipsToPixels(11000), platform::twipsToPixels(9000));

@@ -49,6 +49,8 @@ void FrmOSGUdang::onLoad() {
     g->addWidget(DTPicker2, 1, 2);
     g->addWidget(Command1, 1, 3);
     g->addWidget(Cmd_sub, 1, 4);
+    // The frame takes the window's spare width; its dates and buttons stay at its left.
+    g->setColumnStretch(5, 1);
     // The monthly totals have a frame of their own, with their own dates; it is
     // kept hidden, as it has always been.
     Frame2 = named(new QGroupBox(QStringLiteral("Monthly Report"), this), "Frame2");
@@ -63,9 +65,8 @@ void FrmOSGUdang::onLoad() {
     m->addWidget(Command2, 1, 3);
     Frame2->setVisible(false);
     auto* frames = new QHBoxLayout;
-    frames->addWidget(frame1);
+    frames->addWidget(frame1, 1);
     frames->addWidget(Frame2);
-    frames->addStretch(1);
     outer->addLayout(frames);
 
     TbReport = named(new QTabWidget(this), "TbReport");

@@ -49,7 +49,8 @@ void FrmBrowseStatusPO::onLoad() {
     Text1 = named(new QLineEdit(this), "Text1");
     Text2 = named(new QLineEdit(this), "Text2");
     const QDate today = ctx_.clock.today();
-    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
+    DTPicker1 =
+        controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
     DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     model_ = new ResultModel(this);
     DataGrid1 = pickGrid(this, model_);
@@ -60,8 +61,6 @@ void FrmBrowseStatusPO::onLoad() {
     CmdOk = named(new controls::ButtonEx(QStringLiteral("OK"), this), "CmdOk");
     auto* frame = named(new QGroupBox(QStringLiteral("Cust Code"), this), "Frame1");
     auto* fl = new QHBoxLayout(frame);
-    // As wide as its code box and button: the room beside the buttons stays at the row's end.
-    frame->setSizePolicy(QSizePolicy::Maximum, frame->sizePolicy().verticalPolicy());
     TxtCust = named(new QLineEdit(frame), "TxtCust");
     CmdBrowse = named(new QPushButton(QStringLiteral("..."), frame), "CmdBrowse");
     fl->addWidget(TxtCust);
@@ -78,6 +77,8 @@ void FrmBrowseStatusPO::onLoad() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{CmbWilayah, CmdPrintTotal, CmdPrint, CmdOk, frame, CmdPrintCust})
         foot->addWidget(w);
+    // A wider window gives its room to the customer code box, not to the buttons.
+    foot->setStretchFactor(frame, 1);
     v->addLayout(foot);
 
     connect(Text1, &QLineEdit::returnPressed, this, [this] { list(1, Text1->text()); });
@@ -141,7 +142,8 @@ void FrmBrowseStatusPO::view() {
                         platform::Icon::Information);
         return;
     }
-    print(statusCustomerPrint(notDelivered(), TxtCust->text(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
+    print(statusCustomerPrint(notDelivered(), TxtCust->text(), controls::dateOf(*DTPicker1),
+                              controls::dateOf(*DTPicker2)));
 }
 
 FrmBrowseOutStandingPO::FrmBrowseOutStandingPO(core::AppContext& ctx) : ctx_(ctx) {}

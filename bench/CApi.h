@@ -67,6 +67,13 @@ public:
     bool postgres() const { return pg_; }
 
     // The statement of `sql`, prepared on first use, its bindings cleared.
+    // A quantity expression rounded to the quantities' scale, in the form the
+    // database layer sends on this engine (PostgreSQL rounds only NUMERIC).
+    std::string rounded(const std::string& expr) const {
+        return pg_ ? "CAST(ROUND(CAST(" + expr + " AS NUMERIC), 4) AS DOUBLE PRECISION)"
+                   : "ROUND(" + expr + ", 4)";
+    }
+
     Stmt* stmt(const std::string& sqlText) {
         const char* sql = sqlText.c_str();
         auto it = stmts_.find(sql);

@@ -210,20 +210,20 @@ void BM_CApiPostDeliveryOrder(benchmark::State& st) {
             c.integer(s, 1, id);
             std::string linePo;
             const std::string product = c.run(s, &linePo);
-            s = c.stmt(
-                "UPDATE SOrderItem SET deliver = ?, Ndeliver = ROUND(COALESCE(Ndeliver, 0) + ?, 4), "
-                "Status = CASE WHEN ROUND(COALESCE(Ndeliver, 0) + ? - Quantity, 4) >= 0 THEN 1 ELSE 0 END "
-                "WHERE OrderItemSeqID = ? AND COALESCE(Status, 0) = 0 "
-                "AND ROUND(COALESCE(Ndeliver, 0) + ? - Quantity, 4) <= 0");
+            const std::string over = c.rounded("COALESCE(Ndeliver, 0) + ? - Quantity");
+            s = c.stmt("UPDATE SOrderItem SET deliver = ?, Ndeliver = " +
+                       c.rounded("COALESCE(Ndeliver, 0) + ?") + ", Status = CASE WHEN " + over +
+                       " >= 0 THEN 1 ELSE 0 END "
+                       "WHERE OrderItemSeqID = ? AND COALESCE(Status, 0) = 0 AND " +
+                       over + " <= 0");
             for (int i : {1, 2, 3, 5})
                 c.real(s, i, kQty);
             c.integer(s, 4, id);
             c.run(s);
             if (c.changes() != 1) std::fprintf(stderr, "line %lld not open\n", static_cast<long long>(id));
-            s = c.stmt("UPDATE SProduct SET Quantity = ROUND(COALESCE(Quantity, 0) + ?, 4), Keluar = "
-                       "ROUND(COALESCE(Keluar, 0) + ?, 4), QuantityInOrder = ROUND(COALESCE(QuantityInOrder, "
-                       "0) + ?, 4) "
-                       "WHERE ProductID = ?");
+            s = c.stmt("UPDATE SProduct SET Quantity = " + c.rounded("COALESCE(Quantity, 0) + ?") +
+                       ", Keluar = " + c.rounded("COALESCE(Keluar, 0) + ?") + ", QuantityInOrder = " +
+                       c.rounded("COALESCE(QuantityInOrder, 0) + ?") + " WHERE ProductID = ?");
             c.real(s, 1, -kQty);
             c.real(s, 2, kQty);
             c.real(s, 3, -kQty);

@@ -191,8 +191,8 @@ void BM_CApiCreateWorkEfforts(benchmark::State& st) {
                 c.text(s, 3, today);
                 c.run(s);
             }
-            s = c.stmt("UPDATE SProduct SET QuantityInProduce = ROUND(COALESCE(QuantityInProduce, 0) + ?, 4) "
-                       "WHERE ProductID = ?");
+            s = c.stmt("UPDATE SProduct SET QuantityInProduce = " +
+                       c.rounded("COALESCE(QuantityInProduce, 0) + ?") + " WHERE ProductID = ?");
             c.real(s, 1, 120);
             c.text(s, 2, product);
             c.run(s);

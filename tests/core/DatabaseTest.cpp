@@ -3,6 +3,7 @@
 #include "db/ColumnNames.h"
 #include "db/ConnectionLoss.h"
 #include "db/Money.h"
+#include "db/RowAsRead.h"
 #include "db/Schema.h"
 #include "db/StatementObserver.h"
 
@@ -1088,3 +1089,67 @@ TEST(Database, AMySqlConnectionNeverReconnectsOnItsOwn) {
 }
 
 } // namespace
+
+namespace {
+std::unique_ptr<db::Database> secondConnection(const testsupport::SharedTestDb& shared, const char* name) {
+    return db::Database::open(db::parseConnectionString(shared.connectionString()), {},
+                              QString::fromLatin1(name));
+}
+} // namespace
+
+TEST(Database, ARowAsReadIsComparedWithWhatAnotherClerkStoredMeanwhile) {
+    testsupport::SharedTestDb shared(false);
+    auto& a = shared.db();
+    makeSample(a);
+    auto b = secondConnection(shared, "row_as_read_b");
+    const QDateTime stamp(QDate(2026, 3, 31), QTime(12, 0));
+    const QString insert = QStringLiteral(
+        "INSERT INTO Sample (Code, Secret, Amount, Qty, Stamp) VALUES ('K1', 'x', 10.5, 2.5, ?)");
+    const QStringList read{"Secret", "Amount", "Qty", "Status", "Stamp", "Day"};
+    using Now = db::RowAsRead::Now;
+    struct Case {
+        const char* what;
+        QString change; // run by the other clerk; empty: none
+        Now expected;
+    } cases[] = {
+        {"nothing changed", {}, Now::AsRead},
+        {"the same values written again", "UPDATE Sample SET Qty = 2.5, Amount = 10.5", Now::AsRead},
+        {"a text's case", "UPDATE Sample SET Secret = 'X'", Now::Changed},
+        {"an amount", "UPDATE Sample SET Amount = 10.51", Now::Changed},
+        {"a quantity", "UPDATE Sample SET Qty = 2.4", Now::Changed},
+        {"a counter", "UPDATE Sample SET Status = 1", Now::Changed},
+        {"a NULL filled", "UPDATE Sample SET Day = Stamp", Now::Changed},
+        {"a value emptied", "UPDATE Sample SET Stamp = NULL", Now::Changed},
+        {"the row removed", "DELETE FROM Sample", Now::Removed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a.exec("DELETE FROM Sample");
+        a.exec(insert, {stamp});
+        // The key as the clerk typed it: codes compare without regard to case.
+        const auto row = db::RowAsRead::read(a, "Sample", {"Code"}, {"k1"}, read);
+        ASSERT_TRUE(row.exists());
+        EXPECT_EQ(row.value("amount").toDouble(), 10.5);
+        if (!c.change.isEmpty()) b->exec(c.change);
+        a.transact([&] { EXPECT_EQ(row.compare(a), c.expected); });
+        if (c.expected == Now::AsRead)
+            EXPECT_NO_THROW(row.requireAsRead(a));
+        else
+            try {
+                row.requireAsRead(a);
+                ADD_FAILURE() << "no refusal";
+            } catch (const db::RowChangedMeanwhile& e) {
+                EXPECT_EQ(e.removed(), c.expected == Now::Removed);
+                EXPECT_EQ(e.table(), "Sample");
+            }
+        EXPECT_EQ(row.reread(a).exists(), c.expected != Now::Removed);
+    }
+
+    // A row read as missing must still be missing: one made meanwhile is a change.
+    a.exec("DELETE FROM Sample");
+    const auto none = db::RowAsRead::read(a, "Sample", {"Code"}, {"K1"}, read);
+    EXPECT_FALSE(none.exists());
+    EXPECT_EQ(none.compare(a), Now::AsRead);
+    b->exec(insert, {stamp});
+    EXPECT_EQ(none.compare(a), Now::Changed);
+}

@@ -41,16 +41,26 @@ TestApp::~TestApp() {
 
 AppTest::AppTest() : app_(std::make_unique<TestApp>()) {}
 
+AppTest::AppTest(std::unique_ptr<TestDb> db) : app_(std::make_unique<TestApp>(std::move(db))) {}
+
 AppTest::~AppTest() = default;
 
 void AppTest::signInAs(const QString& userId, const QString& division, const QString& level) {
-    ctx().session.CurrentUserID = userId;
-    ctx().session.CurrentDivision = division;
-    ctx().session.CurrentDivisionID = level;
+    signInAs(*app_, userId, division, level);
+}
+
+void AppTest::signInAs(TestApp& clerk, const QString& userId, const QString& division, const QString& level) {
+    clerk.ctx().session.CurrentUserID = userId;
+    clerk.ctx().session.CurrentDivision = division;
+    clerk.ctx().session.CurrentDivisionID = level;
 }
 
 platform::Form* AppTest::open(const QString& name) {
-    platform::Form* f = windows().form(name);
+    return open(*app_, name);
+}
+
+platform::Form* AppTest::open(TestApp& clerk, const QString& name) {
+    platform::Form* f = clerk.windows().form(name);
     EXPECT_NE(f, nullptr) << "window " << name.toStdString() << " is not registered";
     if (!f) return nullptr;
     f->ensureLoaded();
@@ -153,15 +163,32 @@ QString AppTest::text(QObject* form, const QString& name) {
 }
 
 QStringList AppTest::messages() const {
+    return messages(*app_);
+}
+
+const platform::RecordedBox& AppTest::lastBox() const {
+    return lastBox(*app_);
+}
+
+QStringList AppTest::messages(TestApp& clerk) {
     QStringList out;
-    for (const auto& b : app_->ui().boxes())
+    for (const auto& b : clerk.ui().boxes())
         out << b.text;
     return out;
 }
 
-const platform::RecordedBox& AppTest::lastBox() const {
+const platform::RecordedBox& AppTest::lastBox(TestApp& clerk) {
     static const platform::RecordedBox none;
-    return app_->ui().boxes().empty() ? none : app_->ui().boxes().back();
+    return clerk.ui().boxes().empty() ? none : clerk.ui().boxes().back();
+}
+
+TwoClerksTest::TwoClerksTest() : AppTest(TestDb::shareable()) {
+    b_ = std::make_unique<TestApp>(app().testDb().secondConnection());
+}
+
+// The second clerk's program closes before the first drops the database.
+TwoClerksTest::~TwoClerksTest() {
+    b_.reset();
 }
 
 } // namespace testsupport

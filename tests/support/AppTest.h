@@ -23,6 +23,7 @@ public:
     TestApp& operator=(const TestApp&) = delete;
 
     db::Database& db() { return tdb_->db(); }
+    TestDb& testDb() { return *tdb_; }
     core::AppContext& ctx() { return *ctx_; }
     platform::ScriptedUi& ui() { return ui_; }
     platform::ScriptedWindows& windows() { return *windows_; }
@@ -46,6 +47,7 @@ private:
 class AppTest : public ::testing::Test {
 protected:
     AppTest();
+    explicit AppTest(std::unique_ptr<TestDb> db);
     ~AppTest() override;
 
     TestApp& app() { return *app_; }
@@ -60,12 +62,17 @@ protected:
 
     // Signs a user in directly (session variables only), for tests of working windows.
     void signInAs(const QString& userId, const QString& division, const QString& level);
+    static void signInAs(TestApp& clerk, const QString& userId, const QString& division,
+                         const QString& level);
 
     // Opens a window by name as if shown (loaded, presets applied, activated) and
-    // leaves it open for the test to work.
+    // leaves it open for the test to work; in the test's program, or in a given
+    // clerk's (TwoClerksTest).
     platform::Form* open(const QString& name);
-    template <class T> T* open(const QString& name) {
-        auto* f = qobject_cast<T*>(open(name));
+    static platform::Form* open(TestApp& clerk, const QString& name);
+    template <class T> T* open(const QString& name) { return open<T>(*app_, name); }
+    template <class T> static T* open(TestApp& clerk, const QString& name) {
+        auto* f = qobject_cast<T*>(open(clerk, name));
         EXPECT_NE(f, nullptr) << "window " << name.toStdString() << " is not a "
                               << T::staticMetaObject.className();
         return f;
@@ -97,12 +104,29 @@ protected:
     static void pickRow(QObject* form, const QString& gridName, int row);
     static QString text(QObject* form, const QString& name);
 
-    // The recorded boxes' texts, in order.
+    // The recorded boxes' texts, in order; of the test's program or of a clerk's.
     QStringList messages() const;
     const platform::RecordedBox& lastBox() const;
+    static QStringList messages(TestApp& clerk);
+    static const platform::RecordedBox& lastBox(TestApp& clerk);
 
 private:
     std::unique_ptr<TestApp> app_;
+};
+
+// Two clerks on one database, each with the program's windows on a connection
+// of its own, as two desktops of the factory: clerk A is the test's own program
+// (app(), db(), open(name)), clerk B a second one. Both work step by step in
+// one thread, so a test says exactly who does what when.
+class TwoClerksTest : public AppTest {
+protected:
+    TwoClerksTest();
+    ~TwoClerksTest() override;
+    TestApp& clerkA() { return app(); }
+    TestApp& clerkB() { return *b_; }
+
+private:
+    std::unique_ptr<TestApp> b_;
 };
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QUuid>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -60,6 +61,33 @@ std::unique_ptr<TestDb> TestDb::onSQLite(bool withSchema) {
     return std::unique_ptr<TestDb>(new TestDb(withSchema, {}, false));
 }
 
+std::unique_ptr<TestDb> TestDb::shareable(bool withSchema) {
+    if (usingPostgres()) return std::make_unique<TestDb>(withSchema);
+    auto dir = std::make_unique<QTemporaryDir>();
+    auto t = onFile(dir->filePath(QStringLiteral("shared.db")), withSchema);
+    t->dir_ = std::move(dir);
+    return t;
+}
+
+std::unique_ptr<TestDb> TestDb::secondConnection() const {
+    std::unique_ptr<TestDb> t(new TestDb(Attached{}));
+    t->postgres_ = postgres_;
+    t->owner_ = false;
+    t->where_ = where_;
+    db::ConnectionSpec spec;
+    if (postgres_) {
+        spec = db::parseConnectionString(postgresConnectionString());
+        if (!spec.options.isEmpty()) spec.options += QLatin1Char(';');
+        spec.options += QStringLiteral("options=-csearch_path=%1,public").arg(where_);
+    } else {
+        if (where_.isEmpty()) throw std::logic_error("an in-memory test database has no second connection");
+        spec.engine = db::Engine::SQLite;
+        spec.dataSource = where_;
+    }
+    t->db_ = db::Database::open(spec, {}, uniqueName("second"));
+    return t;
+}
+
 TestDb::TestDb(bool withSchema, const QString& file, bool postgres) : postgres_(postgres) {
     const QString conn = uniqueName("test");
     if (postgres) {
@@ -86,7 +114,7 @@ QString TestDb::searchPathSql() const {
 }
 
 TestDb::~TestDb() {
-    if (postgres_ && db_) {
+    if (postgres_ && owner_ && db_) {
         try {
             while (db_->inTransaction())
                 db_->rollback();

@@ -29,13 +29,23 @@ public:
     static std::unique_ptr<TestDb> onFile(const QString& file, bool withSchema = true);
     // SQLite in memory, whichever engine the tests run on (to compare the engines).
     static std::unique_ptr<TestDb> onSQLite(bool withSchema = true);
+    // A database other connections can reach (a file of its own on SQLite, the
+    // test's schema on PostgreSQL), for several clerks' programs at once.
+    static std::unique_ptr<TestDb> shareable(bool withSchema = true);
+    // Another connection to this database, as a second clerk's program opens
+    // it: it makes no tables and drops nothing. Only of a shareable database.
+    std::unique_ptr<TestDb> secondConnection() const;
     // The search path statement for other connections to this test's schema.
     QString searchPathSql() const;
 
 private:
     TestDb(bool withSchema, const QString& file, bool postgres);
+    struct Attached {};
+    explicit TestDb(Attached) {}
+    std::unique_ptr<QTemporaryDir> dir_; // the shareable file's folder
     std::unique_ptr<db::Database> db_;
     bool postgres_ = false;
+    bool owner_ = true; // drops its schema at the end
     QString where_;
 };
 

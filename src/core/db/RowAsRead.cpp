@@ -1,0 +1,105 @@
+#include "db/RowAsRead.h"
+
+namespace db {
+
+namespace {
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isMoment(const QVariant& v) {
+    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+}
+
+} // namespace
+
+QString changedMeanwhileMessage(const QString& what, bool removed) {
+    return removed ? QStringLiteral("Another user removed %1 meanwhile: nothing was saved.").arg(what)
+                   : QStringLiteral("Another user changed %1 meanwhile: nothing was saved. The window now "
+                                    "shows it as it is stored.")
+                         .arg(what);
+}
+
+bool sameStoredValue(const QVariant& a, const QVariant& b) {
+    const bool an = a.isNull() || !a.isValid();
+    const bool bn = b.isNull() || !b.isValid();
+    if (an || bn) return an == bn;
+    if (isNumber(a) || isNumber(b)) {
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        if (okA && okB) return x == y;
+    }
+    if (isMoment(a) || isMoment(b)) return a.toDateTime() == b.toDateTime();
+    return a.toString() == b.toString();
+}
+
+RowAsRead RowAsRead::read(Database& db, const QString& table, const QStringList& keyColumns,
+                          const Params& key, const QStringList& columns) {
+    RowAsRead r;
+    r.table_ = table;
+    r.keyColumns_ = keyColumns;
+    r.key_ = key;
+    r.columns_ = columns;
+    const Result now = db.query(r.select(db, false), key);
+    r.exists_ = !now.empty();
+    if (r.exists_)
+        for (int c = 0; c < columns.size(); ++c)
+            r.values_.push_back(now.at(0, c));
+    return r;
+}
+
+QString RowAsRead::select(Database& db, bool lock) const {
+    QStringList where;
+    for (const QString& k : keyColumns_)
+        where << k + QStringLiteral(" = ?");
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(columns_.isEmpty() ? QStringLiteral("1") : columns_.join(QStringLiteral(", ")),
+                           table_, where.join(QStringLiteral(" AND ")));
+    if (lock && db.isPostgreSQL() && db.inTransaction()) sql += QStringLiteral(" FOR UPDATE");
+    return sql;
+}
+
+QVariant RowAsRead::value(const QString& column) const {
+    for (int c = 0; c < columns_.size() && c < int(values_.size()); ++c)
+        if (columns_[c].compare(column, Qt::CaseInsensitive) == 0) return values_[size_t(c)];
+    return {};
+}
+
+RowAsRead::Now RowAsRead::compare(Database& db) const {
+    const Result now = db.query(select(db, true), key_);
+    if (now.empty()) return exists_ ? Now::Removed : Now::AsRead;
+    if (!exists_) return Now::Changed; // made meanwhile
+    for (int c = 0; c < columns_.size(); ++c)
+        if (!sameStoredValue(now.at(0, c), values_[size_t(c)])) return Now::Changed;
+    return Now::AsRead;
+}
+
+void RowAsRead::requireAsRead(Database& db) const {
+    switch (compare(db)) {
+    case Now::AsRead:
+        return;
+    case Now::Changed:
+        throw RowChangedMeanwhile(table_, false);
+    case Now::Removed:
+        throw RowChangedMeanwhile(table_, true);
+    }
+}
+
+RowAsRead RowAsRead::reread(Database& db) const {
+    return read(db, table_, keyColumns_, key_, columns_);
+}
+
+} // namespace db

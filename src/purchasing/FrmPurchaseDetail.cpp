@@ -119,18 +119,25 @@ void FrmPurchaseDetail::onLoad() {
     fillList(0, {});
     if (statusRecord_ != 2) return; // a new line: both sides open, the boxes empty
     showItem(strKodeBrg_);
+    showLine();
+    objekNav(false);
+}
+
+bool FrmPurchaseDetail::showLine() {
     try {
         if (const auto line = purchaseLine(ctx_.db, strOrderID_, strKodeBrg_)) {
+            lineAsRead_ = line->asRead;
             TxtUnitPrice->setText(line->unitPrice.toString(2));
             TxtQuantity->setText(util::quantityText(line->quantity));
             TxtDisc->setText(util::quantityText(line->discount));
             (line->ppn ? Opt_ppn : Opt_Nonppn)->setChecked(true);
+            return true;
         }
     } catch (const db::Error& e) {
         ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line cannot be read.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);
     }
-    objekNav(false);
+    return false;
 }
 
 void FrmPurchaseDetail::objekNav(bool list) {
@@ -182,9 +189,18 @@ void FrmPurchaseDetail::ok() {
     in.ppn = Opt_ppn->isChecked();
     try {
         if (statusRecord_ == 2)
-            changePurchaseLine(ctx_.db, strKodeBrg_, in);
+            changePurchaseLine(ctx_.db, strKodeBrg_, in, lineAsRead_);
         else
             addPurchaseLine(ctx_.db, in);
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(strKodeBrg_), m.removed()),
+            QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
+        // A changed line is shown as it is stored; one that went, or no longer has
+        // this item, is gone from the order's list.
+        showItem(strKodeBrg_);
+        if (m.removed() || !showLine()) unloadForm();
+        return;
     } catch (const PurchaseRefused& r) {
         ctx_.ui.message(refusalMessage(r), QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
         return;

@@ -3,6 +3,7 @@
 // the right. Public variables (set by the opener before it shows the editor):
 // StrOrderID, StrTabel, StrField, StatusRecord (1 new line, 2 change), StrKodeBrg.
 #include "core/AppContext.h"
+#include "db/RowAsRead.h"
 #include "platform/Form.h"
 
 class QGroupBox;
@@ -26,6 +27,7 @@ protected:
 private:
     void build();
     void objekNav(bool list);
+    bool showLine(); // false when the order has no line of the item
     void fillList(int filter, const QString& text);
     void showItem(const QString& code);
     void entry();
@@ -33,6 +35,7 @@ private:
 
     core::AppContext& ctx_;
     QString strOrderID_, strTabel_, strField_, strKodeBrg_;
+    db::RowAsRead lineAsRead_; // the line being edited, as the boxes show it
     int statusRecord_ = 1;
 
     QLineEdit* Text1 = nullptr;

@@ -229,6 +229,7 @@ void FrmPurchaseOrder::showOrder() {
     Lblharga->setText(QStringLiteral("Total : Rp."));
     kosong();
     const QString id = TxtOrderID->text();
+    headerAsRead_ = {};
     if (id.size() < 10) {
         model_->clear();
         return;
@@ -236,6 +237,8 @@ void FrmPurchaseOrder::showOrder() {
     listLines();
     std::optional<StoredHeader> h;
     try {
+        // Read before the boxes are filled: a change in between is then seen at the save.
+        headerAsRead_ = purchaseHeaderAsRead(ctx_.db, id);
         h = purchaseHeader(ctx_.db, id);
     } catch (const db::Error& e) {
         errorBox(ctx_, QStringLiteral("The order cannot be read."), e);
@@ -324,9 +327,17 @@ void FrmPurchaseOrder::detail() {
     in.kurs = TxtCurrency->text();
     in.immediate = Check1->isChecked();
     in.payInDays = TxtPay->text();
+    if (!in.orderProposal) in.asRead = headerAsRead_;
     HeaderSaved saved;
     try {
         saved = savePurchaseHeader(ctx_.db, in, ctx_.session.CurrentUserID, ctx_.clock.today());
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("order %1").arg(in.orderId), m.removed()),
+                        kMirta, platform::Icon::Exclamation);
+        // A removed order is not made again under its number: the window starts a new one.
+        if (m.removed()) loading();
+        showOrder();
+        return;
     } catch (const PurchaseRefused& r) {
         ctx_.ui.message(refusalMessage(r), kMirta, platform::Icon::Exclamation);
         return;
@@ -336,6 +347,7 @@ void FrmPurchaseOrder::detail() {
     }
     proposal_.clear();
     pbbProposal_.clear();
+    headerAsRead_ = saved.asRead;
     QStringList changed;
     if (saved.orderId != in.orderId) {
         // The number is the order's own now: showing it again would clear the boxes.

@@ -3,6 +3,7 @@
 // Public surface: the order box TxtOrderID (the browser writes an order number
 // into it) and the supplier box TxtSupplier (the supplier look-up writes into it).
 #include "core/AppContext.h"
+#include "db/RowAsRead.h"
 #include "platform/Form.h"
 
 class QCheckBox;
@@ -50,8 +51,9 @@ private:
 
     core::AppContext& ctx_;
     PurchaseGridModel* model_ = nullptr;
-    QString proposal_;    // the number made at load, until it is saved
-    QString pbbProposal_; // the request number made at the last division pick, until saved
+    QString proposal_;           // the number made at load, until it is saved
+    QString pbbProposal_;        // the request number made at the last division pick, until saved
+    db::RowAsRead headerAsRead_; // the stored header as the boxes show it
 
     QLineEdit* TxtOrderID = nullptr;
     QPushButton* CmdBrowseOrder = nullptr;

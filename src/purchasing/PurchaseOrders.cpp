@@ -132,6 +132,7 @@ HeaderSaved savePurchaseHeader(db::Database& db, const HeaderInput& in, const QS
         pay = *v;
     }
     return db.transact([&] {
+        if (in.asRead.isSet()) in.asRead.requireAsRead(db);
         if (!supplierCompany(db, in.suppId)) throw PurchaseRefused(PurchaseRefused::Reason::UnknownSupplier);
         HeaderSaved out;
         const bool exists =
@@ -153,6 +154,7 @@ HeaderSaved savePurchaseHeader(db::Database& db, const HeaderInput& in, const QS
                                    "OrderDate = COALESCE(?, OrderDate) WHERE OrderID = ?"),
                     {in.suppId, in.divisiCode, orNull(out.pbb), orNull(in.kurs), dateOrNull(in.orderDate),
                      out.orderId});
+            out.asRead = purchaseHeaderAsRead(db, out.orderId);
             return out;
         }
         const QVariant person = db.value(
@@ -171,8 +173,17 @@ HeaderSaved savePurchaseHeader(db::Database& db, const HeaderInput& in, const QS
         // The user row names the order it was made for.
         db.exec(QStringLiteral("INSERT INTO UserTrans (CorespondingPoid, UserName) VALUES (?, ?)"),
                 {out.orderId, userId});
+        out.asRead = purchaseHeaderAsRead(db, out.orderId);
         return out;
     });
+}
+
+db::RowAsRead purchaseHeaderAsRead(db::Database& db, const QString& orderId) {
+    return db::RowAsRead::read(db, QStringLiteral("Purchase"), {QStringLiteral("OrderID")}, {orderId},
+                               {QStringLiteral("SuppID"), QStringLiteral("OrderDate"),
+                                QStringLiteral("ShipDate"), QStringLiteral("DivisiCode"),
+                                QStringLiteral("Pbb"), QStringLiteral("Kurs"), QStringLiteral("Immediate"),
+                                QStringLiteral("PayInDays")});
 }
 
 bool deleteEmptyPurchase(db::Database& db, const QString& orderId) {
@@ -233,18 +244,24 @@ std::optional<Item> inventItem(db::Database& db, const QString& code) {
 }
 
 std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId, const QString& productId) {
-    const db::Result r = db.query(
-        QStringLiteral("SELECT ProductID, Unitprice, Quantity, Discount, PPN, Masuk FROM PurchaseDetail "
-                       "WHERE OrderID = ? AND ProductID = ? ORDER BY LineID LIMIT 1"),
-        {orderId, productId});
-    if (r.empty()) return std::nullopt;
+    const QVariant lineId =
+        db.value(QStringLiteral("SELECT LineID FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? "
+                                "ORDER BY LineID LIMIT 1"),
+                 {orderId, productId});
+    if (!lineId.isValid()) return std::nullopt;
+    // What the editor shows is what it compares when it saves: one read.
     StoredLine l;
-    l.productId = r.at(0, 0).toString();
-    l.unitPrice = db::Money::fromVariant(r.at(0, 1));
-    l.quantity = r.at(0, 2).toDouble();
-    l.discount = r.at(0, 3).toDouble();
-    l.ppn = r.at(0, 4).toInt() == 1;
-    l.received = r.at(0, 5).toDouble();
+    l.asRead = db::RowAsRead::read(db, QStringLiteral("PurchaseDetail"), {QStringLiteral("LineID")}, {lineId},
+                                   {QStringLiteral("ProductID"), QStringLiteral("Unitprice"),
+                                    QStringLiteral("Quantity"), QStringLiteral("Discount"),
+                                    QStringLiteral("PPN"), QStringLiteral("Masuk")});
+    if (!l.asRead.exists()) return std::nullopt;
+    l.productId = l.asRead.value(QStringLiteral("ProductID")).toString();
+    l.unitPrice = db::Money::fromVariant(l.asRead.value(QStringLiteral("Unitprice")));
+    l.quantity = l.asRead.value(QStringLiteral("Quantity")).toDouble();
+    l.discount = l.asRead.value(QStringLiteral("Discount")).toDouble();
+    l.ppn = l.asRead.value(QStringLiteral("PPN")).toInt() == 1;
+    l.received = l.asRead.value(QStringLiteral("Masuk")).toDouble();
     return l;
 }
 
@@ -282,9 +299,11 @@ void addPurchaseLine(db::Database& db, const LineInput& in) {
     });
 }
 
-void changePurchaseLine(db::Database& db, const QString& oldProductId, const LineInput& in) {
+void changePurchaseLine(db::Database& db, const QString& oldProductId, const LineInput& in,
+                        const db::RowAsRead& asRead) {
     db.transact([&] {
         requireHeader(db, in.orderId);
+        if (asRead.isSet()) asRead.requireAsRead(db);
         const auto line = firstLine(db, in.orderId, oldProductId);
         if (!line) throw PurchaseRefused(PurchaseRefused::Reason::LineNotFound);
         const CheckedLine c = checkLine(db, in);

@@ -4,6 +4,7 @@
 // lists. Every posting runs in one transaction: all of it is written or none.
 #include "db/Database.h"
 #include "db/Money.h"
+#include "db/RowAsRead.h"
 
 #include <QDate>
 #include <optional>
@@ -57,6 +58,10 @@ struct HeaderInput {
     QString kurs;
     bool immediate = false;
     QString payInDays; // as typed; empty stores nothing
+    // The stored header as the window showed it (purchaseHeaderAsRead), for any
+    // number but a proposal: the save is refused when another user changed or
+    // removed it meanwhile, or made an order under the number.
+    db::RowAsRead asRead;
 };
 
 struct HeaderSaved {
@@ -64,6 +69,7 @@ struct HeaderSaved {
     QString pbb;     // the request number it carries
     qint64 orgId = -1;
     bool isNew = false;
+    db::RowAsRead asRead; // the header as saved
 };
 
 // The DETAIL save. A new order takes its number (when it is the proposal), its
@@ -73,6 +79,9 @@ struct HeaderSaved {
 // date is dated today.
 HeaderSaved savePurchaseHeader(db::Database& db, const HeaderInput& in, const QString& userId,
                                const QDate& today);
+
+// The stored header's columns that the window shows and the save writes.
+db::RowAsRead purchaseHeaderAsRead(db::Database& db, const QString& orderId);
 
 // OK on an order without lines removes its header; one with lines stays.
 bool deleteEmptyPurchase(db::Database& db, const QString& orderId);
@@ -122,6 +131,7 @@ struct StoredLine {
     double discount = 0;
     bool ppn = false;
     double received = 0;
+    db::RowAsRead asRead; // what the line editor shows of the line, by its key
 };
 // The first line of the order with the item, as the program addresses lines.
 std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId, const QString& productId);
@@ -137,8 +147,10 @@ db::Result itemList(db::Database& db, const QString& table, const QString& field
                     ItemFilter filter = ItemFilter::None, const QString& text = {});
 
 void addPurchaseLine(db::Database& db, const LineInput& in);
-// Changes the first line of the order with `oldProductId`.
-void changePurchaseLine(db::Database& db, const QString& oldProductId, const LineInput& in);
+// Changes the first line of the order with `oldProductId`; with the line as the
+// editor read it, refused when another user changed or removed it meanwhile.
+void changePurchaseLine(db::Database& db, const QString& oldProductId, const LineInput& in,
+                        const db::RowAsRead& asRead = {});
 // Removes the first line of the order with the item; false when there is none.
 bool removePurchaseLine(db::Database& db, const QString& orderId, const QString& productId);
 

@@ -1,11 +1,14 @@
 // The purchase order window, its line editor, the browser and the recap worked
 // through their named controls, and the order form read back from its PDF.
 #include "AppTest.h"
+#include "Consistency.h"
 #include "PurchaseFixture.h"
 #include "WindowChecks.h"
+#include "purchasing/GoodsReceipts.h"
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/PurchasePrints.h"
 #include "reports/ReportEngine.h"
+#include "util/Numbers.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QGroupBox>
 #include <QProcess>
 #include <QTest>
+#include <functional>
 
 using namespace purchasetest;
 
@@ -364,6 +368,170 @@ TEST_F(PurchaseTemplates, OrderFormPrintsTheOrderWithItsTotals) {
                 t, purchasing::purchaseOrderPrint("x' Or {Purchase.OrderID} <> 'y", "2").selectionFormula)
             .size(),
         0);
+}
+
+// Two purchasing clerks on one database, each with the program's windows on a
+// connection of its own.
+class PurchaseClerks : public testsupport::TwoClerksTest {
+protected:
+    PurchaseClerks() {
+        seed(db());
+        for (auto* c : {&clerkA(), &clerkB()}) {
+            signInAs(*c, "rina", "purchasing", "11");
+            c->clock().setNow(QDateTime(kToday, QTime(10, 0)));
+        }
+        db().exec("INSERT INTO Purchase (OrderID, SuppID, DivisiCode, Pbb, Kurs, OrderDate, PayInDays) "
+                  "VALUES ('026-000001', ?, 'PUR', 'PUR001-01-26', '1', ?, 30)",
+                  {kSupp, kToday});
+        db().exec("INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity, Discount, PPN) "
+                  "VALUES ('026-000001', ?, 15000, 100, 0, 0)",
+                  {kDye});
+    }
+    static platform::Form* show(testsupport::TestApp& clerk, const QString& order) {
+        clerk.windows().showModeless("FrmPurchaseOrder");
+        auto* f = clerk.windows().existing("FrmPurchaseOrder");
+        type(f, "TxtOrderID", order);
+        return f;
+    }
+    // The clerk's line editor on the order's first line, worked by `edit` while it is open.
+    static void editFirstLine(testsupport::TestApp& clerk, platform::Form* f,
+                              std::function<void(platform::Form&)> edit) {
+        click(f, "CmdDetail");
+        clerk.windows().onShow("FrmPurchaseDetail", std::move(edit));
+        pickRow(f, "DataGrid1", 0);
+        pressKey(f, "DataGrid1", Qt::Key_F3);
+    }
+    QVariant stored(const char* column) {
+        return db().value(QStringLiteral("SELECT %1 FROM PurchaseDetail WHERE OrderID = '026-000001'")
+                              .arg(QLatin1String(column)));
+    }
+    void consistent() {
+        const auto found = datagen::checkConsistency(db());
+        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
+    }
+};
+
+TEST_F(PurchaseClerks, AHeaderSaveNeverWritesOverAnotherClerksChange) {
+    auto* a = show(clerkA(), "026-000001");
+    auto* b = show(clerkB(), "026-000001");
+    EXPECT_EQ(text(a, "TxtCurrency"), "1");
+
+    // B changes the currency and saves; A, whose window read the order before, changes it too.
+    type(b, "TxtCurrency", "2");
+    click(b, "CmdDetail");
+    click(b, "CmdDetail"); // OK: back to the header
+    type(a, "TxtCurrency", "3");
+    click(a, "CmdDetail");
+    EXPECT_EQ(lastBox().text.left(60), "Another user changed order 026-000001 meanwhile: nothing was");
+    EXPECT_EQ(db().value("SELECT Kurs FROM Purchase").toString(), "2") << "B's currency stays";
+    EXPECT_EQ(text(a, "TxtCurrency"), "2") << "A's window shows the order as it is stored";
+    EXPECT_EQ(text(a, "CmdDetail"), "&DETAIL") << "still on the header";
+
+    // Now that A has seen it, A's save goes through, and A's own save is no change to A.
+    type(a, "TxtCurrency", "3");
+    click(a, "CmdDetail");
+    click(a, "CmdDetail");
+    click(a, "CmdDetail");
+    EXPECT_EQ(db().value("SELECT Kurs FROM Purchase").toString(), "3");
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages(clerkB()).isEmpty());
+    consistent();
+}
+
+TEST_F(PurchaseClerks, ARemovedHeaderIsNotMadeAgain) {
+    db().exec("INSERT INTO Purchase (OrderID, SuppID, DivisiCode, Kurs, OrderDate) "
+              "VALUES ('026-000002', ?, 'PUR', '1', ?)",
+              {kSupp, kToday});
+    auto* a = show(clerkA(), "026-000002");
+    auto* b = show(clerkB(), "026-000002");
+    click(b, "CmdDetail");
+    click(b, "CmdDetail"); // OK on an order without lines removes it
+    ASSERT_EQ(count(db(), "Purchase"), 1);
+    click(a, "CmdDetail");
+    EXPECT_EQ(lastBox().text, "Another user removed order 026-000002 meanwhile: nothing was saved.");
+    EXPECT_EQ(count(db(), "Purchase"), 1);
+    EXPECT_EQ(text(a, "TxtOrderID"), "026-000002") << "the next free number, for a new order";
+    EXPECT_TRUE(text(a, "TxtSupplier").isEmpty());
+    consistent();
+}
+
+TEST_F(PurchaseClerks, ALineEditorNeverWritesOverAnotherClerksLine) {
+    struct Case {
+        const char* what;
+        std::function<void()> byB;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"B lowers the line",
+         [this] {
+             auto* b = show(clerkB(), "026-000001");
+             editFirstLine(clerkB(), b, [](platform::Form& e) {
+                 type(&e, "TxtQuantity", "80");
+                 click(&e, "CmdOK");
+             });
+             b->unloadForm();
+         },
+         false},
+        {"goods of the line are received",
+         [this] {
+             purchasing::GoodsLine g;
+             g.day = kToday;
+             g.now = QDateTime(kToday, QTime(10, 0));
+             g.orderId = "026-000001";
+             g.productId = kDye;
+             g.quantity = "10";
+             g.unitPrice = QStringLiteral("15000");
+             g.receiver = "Budi";
+             ASSERT_EQ(purchasing::receiveGoods(clerkB().db(), g).result, purchasing::GoodsSave::Saved);
+         },
+         false},
+        {"B deletes the line",
+         [this] {
+             auto* b = show(clerkB(), "026-000001");
+             click(b, "CmdDetail");
+             clerkB().ui().expectMessage(platform::Answer::Yes);
+             pickRow(b, "DataGrid1", 0);
+             click(b, "CmdDelete");
+             b->unloadForm();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM PurchaseDetail");
+        db().exec("INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity, Discount, PPN) "
+                  "VALUES ('026-000001', ?, 15000, 100, 0, 0)",
+                  {kDye});
+        auto* a = show(clerkA(), "026-000001");
+        bool closed = false;
+        editFirstLine(clerkA(), a, [&](platform::Form& e) {
+            EXPECT_EQ(text(&e, "TxtQuantity"), "100");
+            c.byB();
+            const QVariant qty = stored("Quantity"), masuk = stored("Masuk");
+            type(&e, "TxtUnitPrice", "16000");
+            click(&e, "CmdOK");
+            closed = e.isUnloaded();
+            if (c.removed) {
+                EXPECT_EQ(lastBox().text,
+                          "Another user removed the line of 1000001 meanwhile: nothing was saved.");
+                EXPECT_FALSE(stored("Quantity").isValid()) << "nothing brought back";
+                return;
+            }
+            EXPECT_TRUE(lastBox().text.startsWith("Another user changed the line of 1000001 meanwhile"));
+            EXPECT_EQ(stored("Quantity"), qty);
+            EXPECT_EQ(stored("Masuk"), masuk);
+            EXPECT_EQ(db::Money::fromVariant(stored("Unitprice")), db::Money::fromInt(15000));
+            EXPECT_EQ(text(&e, "TxtQuantity"), util::quantityText(qty.toDouble())) << "shown as stored";
+            EXPECT_EQ(text(&e, "TxtUnitPrice"), "15000.00");
+            // A second OK, on what A now sees, is A's decision and is saved.
+            type(&e, "TxtUnitPrice", "16000");
+            click(&e, "CmdOK");
+            EXPECT_EQ(db::Money::fromVariant(stored("Unitprice")), db::Money::fromInt(16000));
+        });
+        EXPECT_EQ(closed, c.removed) << "a changed line stays in its editor";
+        a->unloadForm();
+        consistent();
+    }
 }
 
 } // namespace

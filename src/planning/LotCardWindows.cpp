@@ -1,5 +1,6 @@
 #include "planning/LotCardWindows.h"
 #include "controls/DateBox.h"
+#include "db/RowAsRead.h"
 
 #include "planning/WorkEffortBoxes.h"
 
@@ -274,7 +275,8 @@ void FrmLot::edit() {
         return;
     }
     adding_ = false;
-    editedId_ = rows_[size_t(current_)].lotId;
+    editedAsRead_ = rows_[size_t(current_)];
+    editedId_ = editedAsRead_.lotId;
     ButtonEnable(false);
     Combo1->setFocus();
 }
@@ -282,8 +284,17 @@ void FrmLot::edit() {
 void FrmLot::save() {
     const LotCard card = cardFromBoxes();
     try {
-        saveLotCard(ctx_.db, adding_ ? std::nullopt : std::optional<QString>(editedId_), card,
-                    ctx_.clock.today());
+        if (adding_)
+            saveLotCard(ctx_.db, std::nullopt, card, ctx_.clock.today());
+        else
+            saveLotCard(ctx_.db, editedId_, card, ctx_.clock.today(), &editedAsRead_);
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("lot card %1").arg(editedId_), m.removed()), {},
+            platform::Icon::Exclamation);
+        ButtonEnable(true);
+        reload(m.removed() ? QString() : editedId_);
+        return;
     } catch (const LotCardRefused&) {
         // The card stays in the boxes for the user to mend.
         ctx_.ui.message(kLotCardRefused, {}, platform::Icon::Stop);
@@ -312,7 +323,13 @@ void FrmLot::remove() {
         return;
     const int at = current_;
     try {
-        deleteLotCard(ctx_.db, rows_[size_t(at)].lotId);
+        deleteLotCard(ctx_.db, rows_[size_t(at)].lotId, &rows_[size_t(at)]);
+    } catch (const db::RowChangedMeanwhile& m) {
+        const QString id = rows_[size_t(at)].lotId; // reload replaces the rows
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("lot card %1").arg(id), m.removed()), {},
+                        platform::Icon::Exclamation);
+        reload(id);
+        return;
     } catch (const db::Error& e) {
         ctx_.ui.message(
             db::clerkMessage(e, QStringLiteral("The lot card was not deleted: %1").arg(e.message())), {},

@@ -49,7 +49,8 @@ private:
     int current_ = -1; // -1: no card
     bool browsing_ = true;
     bool adding_ = false;
-    QString editedId_; // the stored id of the card being edited
+    QString editedId_;     // the stored id of the card being edited
+    LotCard editedAsRead_; // the card being edited, as the window read it
 
     QGroupBox* FraMaster = nullptr;
     QLineEdit *TxtLotID = nullptr, *TxtCount = nullptr, *TxtLength = nullptr, *TxtColor = nullptr,

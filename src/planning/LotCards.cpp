@@ -1,5 +1,6 @@
 #include "planning/LotCards.h"
 
+#include "db/RowAsRead.h"
 #include "util/DateKeys.h"
 
 namespace planning {
@@ -18,27 +19,45 @@ QStringList firstColumn(db::Database& db, const QString& sql) {
     return out;
 }
 
+const QString kCardColumns = QStringLiteral(
+    "SELECT LotID, MesinID, Grp, Count, Length, Color, SPColor, Amount, Command, Fastness, Date FROM LOT");
+
+LotCard cardAt(const db::Cursor& c) {
+    return {text(c.value(0)),
+            text(c.value(1)),
+            text(c.value(2)),
+            text(c.value(3)),
+            text(c.value(4)),
+            text(c.value(5)),
+            text(c.value(6)),
+            text(c.value(7)),
+            text(c.value(8)),
+            text(c.value(9)),
+            c.value(10).toDateTime().date()};
+}
+
+// The card as stored now, locked on a server until the posting ends.
+std::optional<LotCard> storedCard(db::Database& db, const QString& lotId) {
+    db::Cursor c = db.cursor(kCardColumns + QStringLiteral(" WHERE LotID = ?") +
+                                 (db.isPostgreSQL() ? QStringLiteral(" FOR UPDATE") : QString()),
+                             {lotId});
+    if (!c.next()) return std::nullopt;
+    return cardAt(c);
+}
+
+void requireAsRead(db::Database& db, const LotCard& asRead) {
+    const auto now = storedCard(db, asRead.lotId);
+    if (!now) throw db::RowChangedMeanwhile(QStringLiteral("LOT"), true);
+    if (!(*now == asRead)) throw db::RowChangedMeanwhile(QStringLiteral("LOT"), false);
+}
+
 } // namespace
 
 std::vector<LotCard> lotCards(db::Database& db) {
     std::vector<LotCard> out;
-    db::Cursor c =
-        db.cursor(QStringLiteral("SELECT LotID, MesinID, Grp, Count, Length, Color, SPColor, Amount, "
-                                 "Command, Fastness, Date FROM LOT ORDER BY LotID"));
-    while (c.next()) {
-        LotCard l{text(c.value(0)),
-                  text(c.value(1)),
-                  text(c.value(2)),
-                  text(c.value(3)),
-                  text(c.value(4)),
-                  text(c.value(5)),
-                  text(c.value(6)),
-                  text(c.value(7)),
-                  text(c.value(8)),
-                  text(c.value(9)),
-                  c.value(10).toDateTime().date()};
-        out.push_back(std::move(l));
-    }
+    db::Cursor c = db.cursor(kCardColumns + QStringLiteral(" ORDER BY LotID"));
+    while (c.next())
+        out.push_back(cardAt(c));
     return out;
 }
 
@@ -49,12 +68,13 @@ std::optional<QString> findLotCard(db::Database& db, const QString& id) {
 }
 
 void saveLotCard(db::Database& db, const std::optional<QString>& storedId, const LotCard& c,
-                 const QDate& today) {
+                 const QDate& today, const LotCard* asRead) {
     if (c.lotId.trimmed().isEmpty()) throw LotCardRefused(QStringLiteral("no lot id"));
     const db::Params values{c.lotId,   c.machine, c.group,   c.count,    c.length, c.color,
                             c.spColor, c.amount,  c.command, c.fastness, today};
     try {
         db.transact([&] {
+            if (asRead) requireAsRead(db, *asRead);
             // Checked first: a taken id is the user's to change, not a race to run again.
             const auto holder = findLotCard(db, c.lotId);
             if (holder && (!storedId || holder->compare(*storedId, Qt::CaseInsensitive) != 0))
@@ -83,8 +103,15 @@ void saveLotCard(db::Database& db, const std::optional<QString>& storedId, const
     }
 }
 
-void deleteLotCard(db::Database& db, const QString& lotId) {
-    db.exec(QStringLiteral("DELETE FROM LOT WHERE LotID = ?"), {lotId});
+void deleteLotCard(db::Database& db, const QString& lotId, const LotCard* asRead) {
+    db.transact([&] {
+        if (asRead) {
+            const auto now = storedCard(db, lotId);
+            if (!now) return;
+            if (!(*now == *asRead)) throw db::RowChangedMeanwhile(QStringLiteral("LOT"), false);
+        }
+        db.exec(QStringLiteral("DELETE FROM LOT WHERE LotID = ?"), {lotId});
+    });
 }
 
 QStringList machineIds(db::Database& db) {

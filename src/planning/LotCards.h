@@ -16,6 +16,7 @@ namespace planning {
 struct LotCard {
     QString lotId, machine, group, count, length, color, spColor, amount, command, fastness;
     QDate date;
+    bool operator==(const LotCard&) const = default;
 };
 
 // A card the database would not take (its id is taken, or a text is longer than its column).
@@ -37,9 +38,13 @@ std::vector<LotCard> lotCards(db::Database& db);
 std::optional<QString> findLotCard(db::Database& db, const QString& id);
 // Saves the boxes as a new card (storedId empty) or over the card stored as `storedId`
 // (its id may change), dated `today`. LotCardRefused when the database refuses the row.
+// With the card as the window read it, db::RowChangedMeanwhile when another user
+// changed or removed it since: nothing is saved.
 void saveLotCard(db::Database& db, const std::optional<QString>& storedId, const LotCard& card,
-                 const QDate& today);
-void deleteLotCard(db::Database& db, const QString& lotId);
+                 const QDate& today, const LotCard* asRead = nullptr);
+// Deletes the card; with the card as the window read it, only while it is so
+// (db::RowChangedMeanwhile when another user changed it; one removed meanwhile is gone already).
+void deleteLotCard(db::Database& db, const QString& lotId, const LotCard* asRead = nullptr);
 
 // The pick lists of the card: Mesin.MesinID and Grp.Grps.
 QStringList machineIds(db::Database& db);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <functional>
 
 using namespace planning;
 
@@ -273,6 +274,97 @@ TEST_F(LotWindows, TheInventoryWindowOpensBoth) {
     click(inv, "CmdLotCard");
     click(inv, "CmdLotLeft");
     EXPECT_EQ(opened, QStringList({"Form1", "slot 0"}));
+}
+
+// Two clerks on one database, each with the lot-card window on a connection of its own.
+class LotClerks : public testsupport::TwoClerksTest {
+protected:
+    LotClerks() {
+        for (auto* c : {&clerkA(), &clerkB()}) {
+            c->clock().setNow(QDateTime(QDate(2026, 2, 10), QTime(10, 0)));
+            signInAs(*c, "pc1", "PC", "1");
+        }
+        db().exec("INSERT INTO Mesin (MesinID) VALUES ('M01'), ('M02')");
+        db().exec("INSERT INTO LOT (LotID, MesinID, Color, Amount) VALUES ('A12', 'M01', 'RED', '5')");
+    }
+    QString stored(const char* column) {
+        return db()
+            .value(QStringLiteral("SELECT %1 FROM LOT WHERE LotID = 'A12'").arg(QLatin1String(column)))
+            .toString();
+    }
+};
+
+TEST_F(LotClerks, ACardSaveOrDeleteNeverWritesOverAnotherClerksChange) {
+    struct Case {
+        const char* what;
+        std::function<void(QObject* b)> byB;
+        const char* byA; // the button A presses after changing the colour (or none)
+        const char* expected;
+        QString colour; // stored afterwards
+    } cases[] = {
+        {"both change the colour",
+         [](QObject* b) {
+             click(b, "CmdEdit");
+             type(b, "TxtColor", "BLUE");
+             click(b, "CmdSave");
+         },
+         "CmdSave",
+         "Another user changed lot card A12 meanwhile: nothing was saved. The window now shows it as "
+         "it is stored.",
+         "BLUE"},
+        {"B changes the amount, A the colour",
+         [](QObject* b) {
+             click(b, "CmdEdit");
+             type(b, "TxtAmount", "7");
+             click(b, "CmdSave");
+         },
+         "CmdSave",
+         "Another user changed lot card A12 meanwhile: nothing was saved. The window now shows it as "
+         "it is stored.",
+         "RED"},
+        {"B deletes the card",
+         [this](QObject* b) {
+             clerkB().ui().expectMessage(platform::Answer::Yes);
+             click(b, "CmdDelete");
+         },
+         "CmdSave",
+         "Another user removed lot card A12 meanwhile: nothing was saved.",
+         {}},
+        {"B changes the card A deletes",
+         [](QObject* b) {
+             click(b, "CmdEdit");
+             type(b, "TxtColor", "BLUE");
+             click(b, "CmdSave");
+         },
+         "CmdDelete",
+         "Another user changed lot card A12 meanwhile: nothing was saved. The window now shows it as "
+         "it is stored.",
+         "BLUE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM LOT");
+        db().exec("INSERT INTO LOT (LotID, MesinID, Color, Amount) VALUES ('A12', 'M01', 'RED', '5')");
+        auto* a = open<FrmLot>("FrmLot");
+        auto* b = open<FrmLot>(clerkB(), "FrmLot");
+        if (QLatin1String(c.byA) == QLatin1String("CmdSave")) {
+            click(a, "CmdEdit");
+            type(a, "TxtColor", "GREEN");
+        }
+        c.byB(b);
+        const QString amount = stored("Amount");
+        if (QLatin1String(c.byA) == QLatin1String("CmdDelete")) ui().expectMessage(platform::Answer::Yes);
+        click(a, c.byA);
+        EXPECT_EQ(lastBox().text, c.expected);
+        EXPECT_EQ(stored("Color"), c.colour);
+        EXPECT_EQ(stored("Amount"), amount) << "nothing of A's is written";
+        EXPECT_TRUE(a->browsing());
+        EXPECT_EQ(text(a, "TxtColor"), c.colour) << "A's window shows the card as it is stored";
+        EXPECT_EQ(control<QTableWidget>(a, "DataGrid1")->rowCount(), c.colour.isEmpty() ? 0 : 1);
+        a->unloadForm();
+        b->unloadForm();
+        ui().clearBoxes();
+    }
 }
 
 } // namespace

@@ -111,11 +111,13 @@ void CheckWindow::onActivate() {
     }
     Frame1->setEnabled(true);
     const QString id = idBox_->text();
+    checkAsRead_ = {};
     if (id.isEmpty()) return;
     try {
-        if (const std::optional<StoredCheck> c = findCheck(ctx_.db, kind_, id))
+        if (const std::optional<StoredCheck> c = findCheck(ctx_.db, kind_, id)) {
+            checkAsRead_ = c->asRead;
             viewCheck(*c);
-        else
+        } else
             ctx_.ui.message(kCheckNotFound, QStringLiteral("Error"), platform::Icon::Stop);
     } catch (const db::Error& e) {
         showFailure(ctx_, QStringLiteral("The check could not be read."), e);
@@ -137,8 +139,15 @@ void CheckWindow::save() {
             propose();
         } else {
             saveResult();
+            if (checkAsRead_.isSet()) checkAsRead_ = checkAsRead_.reread(ctx_.db); // this save's own change
             bersih();
         }
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("check %1").arg(idBox_->text()), m.removed()),
+            QStringLiteral("Error"), platform::Icon::Exclamation);
+        onActivate(); // the check as it now stands
+        return;
     } catch (const Refused& r) {
         // Nothing was written: the window stays as it was, to be mended.
         showRefusal(ctx_, r);
@@ -211,7 +220,8 @@ QString FrmCekFastness::saveRequest() {
 
 void FrmCekFastness::saveResult() {
     recordFastness(ctx_.db,
-                   {idBox_->text(), TxtRC->text(), TxtNilai->text(), TxtLabName->text(), ctx_.clock.now()});
+                   {idBox_->text(), TxtRC->text(), TxtNilai->text(), TxtLabName->text(), ctx_.clock.now()},
+                   checkAsRead_);
 }
 
 void FrmCekFastness::bersih() {
@@ -309,8 +319,10 @@ QString FrmCekOil::saveRequest() {
 }
 
 void FrmCekOil::saveResult() {
-    recordOil(ctx_.db, {idBox_->text(), TxtBB->text(), TxtBC->text(), TxtBCO->text(), TxtLabName->text(),
-                        ctx_.clock.now()});
+    recordOil(
+        ctx_.db,
+        {idBox_->text(), TxtBB->text(), TxtBC->text(), TxtBCO->text(), TxtLabName->text(), ctx_.clock.now()},
+        checkAsRead_);
 }
 
 void FrmCekOil::bersih() {

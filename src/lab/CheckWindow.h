@@ -50,6 +50,7 @@ protected:
     QLineEdit* TxtMesin = nullptr;
     QLineEdit* TxtCH = nullptr;
     QLineEdit* idBox_ = nullptr; // TxtFastnessID or TxtCekID
+    db::RowAsRead checkAsRead_;  // the check the laboratory records, as shown
     QGroupBox* Frame1 = nullptr;
     QLabel* LblKet = nullptr;
     QPushButton* CmdSave = nullptr;

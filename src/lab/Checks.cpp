@@ -106,13 +106,14 @@ QString requestOil(db::Database& db, const CheckRequest& in) {
     });
 }
 
-void recordFastness(db::Database& db, const FastnessResult& in) {
+void recordFastness(db::Database& db, const FastnessResult& in, const db::RowAsRead& asRead) {
     const double rc = measured(in.rc, "RC harus diisi/tidak bisa bernilai Nol (0) .. !",
                                QStringLiteral("RC harus berupa angka .. !"));
     const double nilai = measured(in.nilai, "Nilai harus diisi/tidak bisa bernilai Nol (0) .. !",
                                   QStringLiteral("Nilai harus berupa angka .. !"));
     if (in.labName.isEmpty()) error("Nama harus diisi .. !");
     db.transact([&] {
+        if (asRead.isSet()) asRead.requireAsRead(db);
         const int n =
             db.exec(QStringLiteral("UPDATE FastnessCek SET rc = ?, Nilai = ?, LabFName = ?, LabFDate = ?, "
                                    "Cek = 1 WHERE FastID = ?"),
@@ -121,7 +122,7 @@ void recordFastness(db::Database& db, const FastnessResult& in) {
     });
 }
 
-void recordOil(db::Database& db, const OilResult& in) {
+void recordOil(db::Database& db, const OilResult& in, const db::RowAsRead& asRead) {
     const double bb = measured(in.thread, "Thread Weight can not be worth Zero or Empty",
                                QStringLiteral("Thread Weight must be a number"));
     const double bc = measured(in.cup, "CUP Weight can not be worth Zero or Empty",
@@ -130,6 +131,7 @@ void recordOil(db::Database& db, const OilResult& in) {
                                 QStringLiteral("Oil Weight must be a number"));
     if (in.labName.isEmpty()) error("You must fill Name");
     db.transact([&] {
+        if (asRead.isSet()) asRead.requireAsRead(db);
         const int n = db.exec(QStringLiteral("UPDATE OilCek SET BrtBenang = ?, BrtCup = ?, BrtCupOil = ?, "
                                              "LabName = ?, LabDate = ?, Status = 1 WHERE CekID = ?"),
                               {bb, bc, bco, in.labName, in.now, in.id});
@@ -140,12 +142,22 @@ void recordOil(db::Database& db, const OilResult& in) {
 std::optional<StoredCheck> findCheck(db::Database& db, CheckKind kind, const QString& id) {
     if (id.isEmpty()) return std::nullopt;
     const Table t = tableOf(kind);
-    const QString name = kind == CheckKind::Fastness ? QStringLiteral("Operator") : QStringLiteral("RqName");
-    const db::Result r = db.query(QStringLiteral("SELECT PartOfWorkEffort, %1, %2 FROM %3 WHERE %4 = ?")
-                                      .arg(name, t.done, t.table, t.id),
-                                  {id});
-    if (r.empty()) return std::nullopt;
-    return StoredCheck{r.at(0, 0).toString(), r.at(0, 1).toString(), r.at(0, 2).toInt() != 0};
+    const bool fastness = kind == CheckKind::Fastness;
+    const QString name = fastness ? QStringLiteral("Operator") : QStringLiteral("RqName");
+    // The results too: a result another user recorded meanwhile is not written over.
+    QStringList columns{QStringLiteral("PartOfWorkEffort"), name, t.done};
+    columns << (fastness ? QStringList{QStringLiteral("rc"), QStringLiteral("Nilai"),
+                                       QStringLiteral("LabFName"), QStringLiteral("LabFDate")}
+                         : QStringList{QStringLiteral("BrtBenang"), QStringLiteral("BrtCup"),
+                                       QStringLiteral("BrtCupOil"), QStringLiteral("LabName"),
+                                       QStringLiteral("LabDate")});
+    StoredCheck c;
+    c.asRead = db::RowAsRead::read(db, t.table, {t.id}, {id}, columns);
+    if (!c.asRead.exists()) return std::nullopt;
+    c.partOfWorkEffort = c.asRead.value(QStringLiteral("PartOfWorkEffort")).toString();
+    c.name = c.asRead.value(name).toString();
+    c.done = c.asRead.value(t.done).toInt() != 0;
+    return c;
 }
 
 std::optional<Verdict> fastnessVerdict(std::optional<double> value) {

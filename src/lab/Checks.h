@@ -1,6 +1,7 @@
 #pragma once
 // Fastness and oil checks: dyeing asks for a check of a work effort, the
 // laboratory records its measurements in the same row and the check is done.
+#include "db/RowAsRead.h"
 #include "lab/LabSeries.h"
 
 #include <QDate>
@@ -48,13 +49,16 @@ struct OilResult {
 };
 // Stores the laboratory's measurements and marks the check done, so it leaves
 // the outstanding list. "Check not found" when no row has the id.
-void recordFastness(db::Database& db, const FastnessResult& in);
-void recordOil(db::Database& db, const OilResult& in);
+// With the check as the window read it (StoredCheck::asRead): db::RowChangedMeanwhile
+// when another user changed or removed it since, and nothing is recorded.
+void recordFastness(db::Database& db, const FastnessResult& in, const db::RowAsRead& asRead = {});
+void recordOil(db::Database& db, const OilResult& in, const db::RowAsRead& asRead = {});
 
 struct StoredCheck {
     QString partOfWorkEffort;
     QString name; // Operator or RqName
     bool done = false;
+    db::RowAsRead asRead; // the request and its results, as read
 };
 std::optional<StoredCheck> findCheck(db::Database& db, CheckKind kind, const QString& id);
 

@@ -501,4 +501,86 @@ TEST_F(LabWindows, KeysDoOnlyWhatTheWindowsSay) {
     EXPECT_FALSE(os->isUnloaded()) << "Escape closes from the list only";
 }
 
+// Two laboratory clerks on one database, each with the check windows on a connection of its own.
+class LabClerks : public testsupport::TwoClerksTest {
+protected:
+    LabClerks() {
+        seed(db());
+        for (auto* c : {&clerkA(), &clerkB()}) {
+            c->clock().setNow(kNow);
+            signInAs(*c, "LAB1", "lab", "2");
+        }
+    }
+    static platform::Form* openCheck(testsupport::TestApp& clerk, const char* window, const char* idBox,
+                                     const QString& id) {
+        platform::Form* f = clerk.windows().form(window);
+        f->presetControl(idBox, "text", id);
+        clerk.windows().showModeless(f);
+        return f;
+    }
+};
+
+TEST_F(LabClerks, AResultIsNeverRecordedOverAnotherClerksResult) {
+    const QString fast =
+        lab::requestFastness(db(), {QStringLiteral("A00123"), QStringLiteral("Budi"), {}, kNow});
+    const QString oil = lab::requestOil(
+        db(), {QStringLiteral("W00123"), QStringLiteral("Ani"), QStringLiteral("DYEING"), kNow});
+    struct Case {
+        const char* window;
+        const char* idBox;
+        QString id;
+        std::vector<std::pair<const char*, const char*>> byB, byA;
+        const char* table;
+        const char* key;
+        const char* column; // one of the results
+        QString storedByB;
+    } cases[] = {
+        {"FrmCekFastness",
+         "TxtFastnessID",
+         fast,
+         {{"TxtRC", "1.5"}, {"TxtNilai", "3"}, {"TxtLabName", "Sari"}},
+         {{"TxtRC", "2"}, {"TxtNilai", "4"}, {"TxtLabName", "Dewi"}},
+         "FastnessCek",
+         "FastID",
+         "LabFName",
+         "Sari"},
+        {"FrmCekOil",
+         "TxtCekID",
+         oil,
+         {{"TxtBB", "12.5"}, {"TxtBC", "50"}, {"TxtBCO", "50.25"}, {"TxtLabName", "Sari"}},
+         {{"TxtBB", "12"}, {"TxtBC", "50"}, {"TxtBCO", "50.5"}, {"TxtLabName", "Dewi"}},
+         "OilCek",
+         "CekID",
+         "LabName",
+         "Sari"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto* a = openCheck(clerkA(), c.window, c.idBox, c.id);
+        auto* b = openCheck(clerkB(), c.window, c.idBox, c.id);
+        for (const auto& [box, value] : c.byB)
+            type(b, box, value);
+        clerkB().ui().expectMessage(Answer::Yes);
+        click(b, "CmdSave");
+        for (const auto& [box, value] : c.byA)
+            type(a, box, value);
+        ui().expectMessage(Answer::Yes);
+        click(a, "CmdSave");
+        EXPECT_EQ(
+            lastBox().text,
+            QStringLiteral("Another user changed check %1 meanwhile: nothing was saved. The window now shows "
+                           "it as it is stored.")
+                .arg(c.id));
+        EXPECT_EQ(db().value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                 .arg(QLatin1String(c.column), QLatin1String(c.table), QLatin1String(c.key)),
+                             {c.id})
+                      .toString(),
+                  c.storedByB)
+            << "B's result stays";
+        EXPECT_FALSE(a->isUnloaded());
+        a->unloadForm();
+        b->unloadForm();
+    }
+}
+
 } // namespace

@@ -219,16 +219,21 @@ void Frm_MasterWarna::onLoad() {
         TxtKodeWrn->setEnabled(true);
         return;
     }
+    readRequest();
+}
+
+void Frm_MasterWarna::readRequest() {
     try {
-        if (const std::optional<Request> q = findRequest(ctx_.db, reqMatchNum_)) {
-            requestFound_ = true;
-            TxtWarna->setText(q->colorName);
-            TxtJenis->setText(q->jenis);
-            if (q->date.isValid()) DTPicker1->setDate(q->date.date());
-            TxtCust->setText(q->perusahaan);
-            TxtSalName->setText(q->salesName);
-            custId_ = q->custId;
-        }
+        const std::optional<Request> q = findRequest(ctx_.db, reqMatchNum_);
+        requestFound_ = q.has_value();
+        if (!q) return;
+        requestAsRead_ = q->asRead;
+        TxtWarna->setText(q->colorName);
+        TxtJenis->setText(q->jenis);
+        if (q->date.isValid()) DTPicker1->setDate(q->date.date());
+        TxtCust->setText(q->perusahaan);
+        TxtSalName->setText(q->salesName);
+        custId_ = q->custId;
     } catch (const db::Error& e) {
         showFailure(ctx_, QStringLiteral("The request could not be read."), e);
     }
@@ -322,11 +327,26 @@ void Frm_MasterWarna::simpan() {
     in.tglMasukReq = controls::dateOf(*DTPicker1);
     in.tglMatch = controls::dateOf(*DTPicker2);
     in.tglOKMatc = controls::dateOf(*DTPicker3);
+    if (in.requestRoad) in.requestAsRead = requestAsRead_;
     try {
         const QString kode = saveMatching(ctx_.db, in);
         if (in.requestRoad && kode != TxtKodeWrn->text())
             ctx_.ui.message(QStringLiteral("The color number is saved as %1.").arg(kode),
                             QStringLiteral("Information"), platform::Icon::Information);
+    } catch (const db::RowChangedMeanwhile& m) {
+        // Another user recorded this request's result, or changed or removed the request.
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("request %1").arg(reqMatchNum_), m.removed()),
+            QStringLiteral("Error"), platform::Icon::Exclamation);
+        if (auto* list = ctx_.windows.existing<FrmOSMatchLAB>(QStringLiteral("FrmOSMatchLAB")))
+            list->OSMatch();
+        if (m.removed()) {
+            unloadForm();
+            return;
+        }
+        readRequest();
+        onActivate(); // the request and its colour number as they now stand
+        return;
     } catch (const Refused& r) {
         showRefusal(ctx_, r);
         return;

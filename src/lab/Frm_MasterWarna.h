@@ -3,6 +3,7 @@
 // (from the outstanding list, ReqMatchNum and Status True) or the free road
 // (from the Lab menu, no request, the colour number typed).
 #include "core/AppContext.h"
+#include "db/RowAsRead.h"
 #include "platform/Form.h"
 
 #include <QImage>
@@ -58,10 +59,12 @@ private:
     void showColour(quint32 c);
     void moreColor();
     void simpan();
+    void readRequest();
     core::AppContext& ctx_;
     QString reqMatchNum_;
     QString custId_;
     bool requestFound_ = false;
+    db::RowAsRead requestAsRead_; // the request the result closes, as read
     std::optional<quint32> colour_;
     QLineEdit* TxtKodeWrn = nullptr;
     QCheckBox* Check1 = nullptr;

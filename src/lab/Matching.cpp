@@ -73,20 +73,22 @@ QStringList productTypes(db::Database& db) {
 
 std::optional<Request> findRequest(db::Database& db, const QString& noRq) {
     if (noRq.trimmed().isEmpty()) return std::nullopt;
-    const db::Result r =
-        db.query(QStringLiteral("SELECT NoRq, Cust_ID, Perusahaan, Jenis, ColorName, SalesName, "
-                                "Date, Status FROM RequestMatching WHERE NoRq = ?"),
-                 {noRq.trimmed()});
-    if (r.empty()) return std::nullopt;
     Request q;
-    q.noRq = r.at(0, 0).toString();
-    q.custId = r.at(0, 1).toString();
-    q.perusahaan = r.at(0, 2).toString();
-    q.jenis = r.at(0, 3).toString();
-    q.colorName = r.at(0, 4).toString();
-    q.salesName = r.at(0, 5).toString();
-    q.date = r.at(0, 6).toDateTime();
-    q.status = r.at(0, 7).toInt();
+    q.asRead =
+        db::RowAsRead::read(db, QStringLiteral("RequestMatching"), {QStringLiteral("NoRq")}, {noRq.trimmed()},
+                            {QStringLiteral("NoRq"), QStringLiteral("Cust_ID"), QStringLiteral("Perusahaan"),
+                             QStringLiteral("Jenis"), QStringLiteral("ColorName"),
+                             QStringLiteral("SalesName"), QStringLiteral("Date"), QStringLiteral("Status")});
+    if (!q.asRead.exists()) return std::nullopt;
+    const auto at = [&](const char* column) { return q.asRead.value(QLatin1String(column)); };
+    q.noRq = at("NoRq").toString();
+    q.custId = at("Cust_ID").toString();
+    q.perusahaan = at("Perusahaan").toString();
+    q.jenis = at("Jenis").toString();
+    q.colorName = at("ColorName").toString();
+    q.salesName = at("SalesName").toString();
+    q.date = at("Date").toDateTime();
+    q.status = at("Status").toInt();
     return q;
 }
 
@@ -208,6 +210,7 @@ QString saveMatching(db::Database& db, const MatchingInput& in) {
     }
 
     return db.transact([&] {
+        if (in.requestAsRead.isSet()) in.requestAsRead.requireAsRead(db);
         const std::optional<Request> q = findRequest(db, in.reqMatchNum);
         if (!q) throw Refused(kRequestNotFound);
         QString kode;

@@ -4,6 +4,7 @@
 //
 // Every number is taken at the save, inside the posting's transaction, and the
 // posting returns the number it used; windows show it.
+#include "db/RowAsRead.h"
 #include "lab/LabSeries.h"
 
 #include <QDate>
@@ -39,6 +40,7 @@ struct Request {
     QString noRq, custId, perusahaan, jenis, colorName, salesName;
     QDateTime date;
     int status = 0;
+    db::RowAsRead asRead; // the request as read, for a save that closes it
 };
 std::optional<Request> findRequest(db::Database& db, const QString& noRq);
 
@@ -82,6 +84,9 @@ struct MatchingInput {
     QString warna, jenis, warnaLama, fastness, lot;
     QString ttlRedyeing; // a whole number, as typed
     QDate tglMasukReq, tglMatch, tglOKMatc;
+    // Request road: the request as the window read it; another user's result
+    // (or change) since refuses the save with db::RowChangedMeanwhile.
+    db::RowAsRead requestAsRead;
 };
 // Request road: completes the request's colour row, or adds it under the next
 // colour number, and closes the request, in one transaction. Free road: adds a

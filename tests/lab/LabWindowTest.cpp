@@ -583,4 +583,38 @@ TEST_F(LabClerks, AResultIsNeverRecordedOverAnotherClerksResult) {
     }
 }
 
+TEST_F(LabClerks, AMatchingResultIsNeverSavedOverAnotherClerksResult) {
+    db().exec(
+        "INSERT INTO RequestMatching (NoRq, Cust_ID, Perusahaan, Date, Jenis, ColorName, Status) VALUES "
+        "('150126-001', 'C0002', 'CV Warna Indah', ?, 'POLY 40/2', 'RED', 0)",
+        {kNow});
+    db().exec("INSERT INTO MatchingKodeCol (Cust_ID, Kodecol, MidCol) VALUES ('C0002', 'WI', '*')");
+    auto openMatching = [](testsupport::TestApp& clerk) {
+        platform::Form* w = clerk.windows().form("Frm_MasterWarna");
+        w->presetVariable("ReqMatchNum", "150126-001");
+        w->presetVariable("Status", true);
+        clerk.windows().showModeless(w);
+        return w;
+    };
+    auto* a = openMatching(clerkA());
+    auto* b = openMatching(clerkB());
+    control<QComboBox>(b, "Combo3")->setCurrentIndex(2);
+    clerkB().ui().expectMessage(Answer::Yes);
+    click(b, "CmdSimpan");
+    ASSERT_TRUE(b->isUnloaded());
+    const QString byB = db().value("SELECT Lot FROM MatchingColor").toString();
+
+    control<QComboBox>(a, "Combo3")->setCurrentIndex(0);
+    ui().expectMessage(Answer::Yes);
+    click(a, "CmdSimpan");
+    EXPECT_EQ(lastBox().text,
+              "Another user changed request 150126-001 meanwhile: nothing was saved. The window now "
+              "shows it as it is stored.");
+    EXPECT_FALSE(a->isUnloaded());
+    EXPECT_EQ(db().value("SELECT Lot FROM MatchingColor").toString(), byB) << "B's result stays";
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM MatchingColor").toInt(), 1);
+    EXPECT_EQ(text(a, "TxtKodeWrn"), db().value("SELECT Kode FROM MatchingColor").toString())
+        << "A sees the number B's result has";
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "planning/FrmProdctionControl.h"
+#include "db/RowAsRead.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/Holds.h"
@@ -193,6 +194,7 @@ void FrmProdctionControl::idCheck() {
         return;
     }
     std::optional<StoredWorkEffort> w;
+    shown_.reset();
     try {
         w = loadWorkEffort(ctx_.db, id);
     } catch (const db::Error& e) {
@@ -204,6 +206,7 @@ void FrmProdctionControl::idCheck() {
         return;
     }
     mode_ = Mode::Existing;
+    shown_ = w;
     fillText(*w);
 }
 
@@ -319,8 +322,14 @@ void FrmProdctionControl::save() {
                         .arg(in.workEffortId, s.workEffortId),
                     QStringLiteral("Info"), platform::Icon::Information);
         } else {
-            changeWorkEffort(ctx_.db, in);
+            changeWorkEffort(ctx_.db, in, shown_ ? &*shown_ : nullptr);
         }
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("work effort %1").arg(in.workEffortId), m.removed()),
+            {}, platform::Icon::Exclamation);
+        idCheck(); // the work effort as it now stands
+        return;
     } catch (const PlanningRefused& r) {
         refused(r);
         return;

@@ -64,6 +64,7 @@ private:
 
     core::AppContext& ctx_;
     Mode mode_ = Mode::New;
+    std::optional<StoredWorkEffort> shown_; // the stored work effort as the boxes show it
     bool customerPicked_ = false;
     QString nextTerms_;
     ConeWeights weights_;

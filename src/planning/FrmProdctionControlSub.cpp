@@ -1,4 +1,5 @@
 #include "planning/FrmProdctionControlSub.h"
+#include "db/RowAsRead.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/Holds.h"
@@ -105,6 +106,7 @@ void FrmProdctionControlSub::save() {
     in.workEffort = w;
     in.mode = static_cast<SubWorkEffortMode>(std::clamp(newFinishDye_, 0, 2));
     in.productLinks = ctx_.session.CurrentDivisionID == QLatin1String("1");
+    in.asRead = stored_;
     try {
         if (shown_ == Shown::New) {
             const WorkEffortSaved s =
@@ -118,6 +120,12 @@ void FrmProdctionControlSub::save() {
         } else {
             changeSubWorkEffort(ctx_.db, in);
         }
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("work effort %1").arg(w.workEffortId), m.removed()),
+            {}, platform::Icon::Exclamation);
+        idCheck(); // the work effort as it now stands
+        return;
     } catch (const PlanningRefused& r) {
         ctx_.ui.message(r.message(),
                         r.reason() == PlanningRefused::Reason::NoIdOrProduct ? kProductMissingTitle

@@ -1,4 +1,5 @@
 #include "planning/PlanningPostings.h"
+#include "db/RowAsRead.h"
 
 #include "masterdata/StockBook.h"
 #include "planning/WorkEfforts.h"
@@ -221,11 +222,12 @@ WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, co
     });
 }
 
-void changeWorkEffort(db::Database& db, const WorkEffortInput& in) {
+void changeWorkEffort(db::Database& db, const WorkEffortInput& in, const StoredWorkEffort* asRead) {
     checkBoxes(in);
     const QString id = in.workEffortId.trimmed();
     if (!isParentId(id)) throw PlanningRefused(PlanningRefused::Reason::NotAParentId, id);
     db.transact([&] {
+        if (asRead) requireWorkEffortAsRead(db, id, *asRead);
         const StoredPlan stored = storedPlan(db, id);
         requireProduct(db, in.productId);
         movePlannedStock(db, stored, in.productId, in.cones);
@@ -290,6 +292,15 @@ void lotOut(db::Database& db, const QString& workEffortId, const PlanningUser& u
         if (!product.isEmpty() && productExists(db, product))
             masterdata::StockBook(db).workEffortCancelled(product, stored.at(0, 0).toDouble());
     });
+}
+
+void requireWorkEffortAsRead(db::Database& db, const QString& id, const StoredWorkEffort& asRead) {
+    // Held on a server until the change is in: a second change waits, then compares.
+    if (db.isPostgreSQL())
+        db.value(QStringLiteral("SELECT 1 FROM SWorkEffort WHERE WorkEffortID = ? FOR UPDATE"), {id});
+    const auto now = loadWorkEffort(db, id);
+    if (!now) throw db::RowChangedMeanwhile(QStringLiteral("SWorkEffort"), true);
+    if (!(*now == asRead)) throw db::RowChangedMeanwhile(QStringLiteral("SWorkEffort"), false);
 }
 
 std::optional<StoredWorkEffort> loadWorkEffort(db::Database& db, const QString& workEffortId) {

@@ -91,7 +91,10 @@ WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, co
 // stage reports and the warehouse write on the parent (produced and rejected
 // quantities, hours, dollars) is never written by a change, and the
 // description and completion date only where the planner changed them.
-void changeWorkEffort(db::Database& db, const WorkEffortInput& in);
+// With the work effort as the window read it (loadWorkEffort): refused with
+// db::RowChangedMeanwhile when another user changed or removed it since.
+struct StoredWorkEffort;
+void changeWorkEffort(db::Database& db, const WorkEffortInput& in, const StoredWorkEffort* asRead = nullptr);
 
 // Cancels a stored, open parent: the parent and every row that is part of it
 // get Finish 1, "LOT OUT / CANCEL", today's date and the user; the stored
@@ -116,8 +119,12 @@ struct StoredWorkEffort {
     // A stage row shows its parent's product and quantities.
     std::optional<QString> parentProductId;
     QVariant parentCones, parentCheeses;
+    bool operator==(const StoredWorkEffort&) const = default;
 };
 std::optional<StoredWorkEffort> loadWorkEffort(db::Database& db, const QString& workEffortId);
+// Inside a change's transaction: the work effort (its row, parent figures and
+// links) as the window read it, else db::RowChangedMeanwhile.
+void requireWorkEffortAsRead(db::Database& db, const QString& id, const StoredWorkEffort& asRead);
 
 bool isParentId(const QString& id);
 

@@ -142,6 +142,7 @@ void changeSubWorkEffort(db::Database& db, const SubWorkEffortInput& in) {
     // would plan the same cones twice.
     if (!isParentId(id)) throw PlanningRefused(PlanningRefused::Reason::NotAParentId, id);
     db.transact([&] {
+        if (in.asRead) requireWorkEffortAsRead(db, id, *in.asRead);
         const StoredPlan stored = storedPlan(db, id);
         requireProduct(db, w.productId);
         if (in.productLinks)

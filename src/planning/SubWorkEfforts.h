@@ -21,6 +21,8 @@ struct SubWorkEffortInput {
     // Production control (level "1") keeps the inventory assignment and the
     // product link; other levels write the machine link only.
     bool productLinks = true;
+    // A change: the work effort as the window read it (another user's change since refuses it).
+    std::optional<StoredWorkEffort> asRead;
 };
 
 // A new sub work effort. The parent row is written first, then its stages,

@@ -134,6 +134,7 @@ void WorkEffortFrame::notFound() {
 void WorkEffortFrame::idCheck() {
     const QString id = TxtWorkEffortID->text();
     shown_ = Shown::None;
+    stored_.reset();
     admittedId_.clear();
     if (id.size() < 6) {
         clearBoxes();
@@ -161,6 +162,7 @@ void WorkEffortFrame::idCheck() {
         if (w) {
             fillText(*w);
             shown_ = Shown::Stored;
+            stored_ = w;
         } else if (levelOne()) {
             shown_ = Shown::New;
         } else {

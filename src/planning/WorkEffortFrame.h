@@ -57,6 +57,7 @@ protected:
     // The row of TxtMaterial, where a window adds the material's picker button.
     QHBoxLayout* materialRow_ = nullptr;
     Shown shown_ = Shown::None;
+    std::optional<StoredWorkEffort> stored_; // Shown::Stored: the work effort as the boxes show it
     QString admittedId_;
     ConeWeights weights_;
 

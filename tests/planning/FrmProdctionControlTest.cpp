@@ -4,6 +4,7 @@
 #include "planning/FrmProdctionControl.h"
 #include "../sales/SalesFixture.h"
 #include "AppTest.h"
+#include "Consistency.h"
 #include "PlanningFixture.h"
 #include "platform/WindowShape.h"
 #include "sales/OrderPostings.h"
@@ -291,6 +292,13 @@ TEST_F(PlanningWindow, AChangeKeepsWhatTheStagesAndOthersWroteSinceItWasShown) {
     other.schedComp = QDate(2026, 2, 25);
     planning::changeWorkEffort(db(), other);
 
+    // The window read the work effort before: its save is refused, and it shows what is stored now.
+    type(f, "TxtQtyOrder", "130");
+    click(f, "CmdUpdate");
+    EXPECT_TRUE(lastBox().text.startsWith("Another user changed work effort W00001 meanwhile"));
+    EXPECT_EQ(db().value("SELECT QtyOrder FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toString(), "120");
+    EXPECT_EQ(control<QPlainTextEdit>(f, "TxtDesc")->toPlainText(), "Rush order");
+    // Saved again on what the planner now sees, the order quantity alone is the planner's.
     type(f, "TxtQtyOrder", "130");
     ui().expectMessage(platform::Answer::Yes);
     click(f, "CmdUpdate");
@@ -342,6 +350,58 @@ TEST_F(PlanningWindow, CheesesFollowAProductChangedAfterTheCones) {
     type(f, "TxtWorkEffortID", "W00001");
     EXPECT_EQ(text(f, "TxtProductID"), kP2);
     EXPECT_EQ(text(f, "TxtQuanToProdCH"), "48");
+}
+
+// Two planners on one database, each with the planning window on a connection of its own.
+class PlanningClerks : public testsupport::TwoClerksTest {
+protected:
+    PlanningClerks() {
+        addProduct(db(), kP1);
+        addProduct(db(), kP2);
+        db().exec("INSERT INTO SFixedAsset (FixedAssetID, Description) VALUES (?, 'Jet dyer 7')", {kMachine});
+        planning::createWorkEffort(db(), fixtureInput(), kUser);
+        for (auto* c : {&clerkA(), &clerkB()}) {
+            c->clock().setNow(kNow);
+            signInAs(*c, "pc1", "PC", "1");
+            if (!c->windows().isRegistered(QStringLiteral("FrmProdutionList")))
+                core::registerWindow<OpenListStandIn>(c->ctx(), QStringLiteral("FrmProdutionList"));
+        }
+    }
+    static FrmProdctionControl* openOn(testsupport::TestApp& clerk, const QString& id) {
+        clerk.windows().showModeless(QStringLiteral("FrmProdctionControl"));
+        auto* f = clerk.windows().existing<FrmProdctionControl>(QStringLiteral("FrmProdctionControl"));
+        type(f, "TxtWorkEffortID", id);
+        return f;
+    }
+};
+
+TEST_F(PlanningClerks, AChangeNeverWritesOverAnotherPlannersChange) {
+    auto* a = openOn(clerkA(), "W00001");
+    auto* b = openOn(clerkB(), "W00001");
+    ASSERT_EQ(a->mode(), FrmProdctionControl::Mode::Existing);
+    type(b, "TxtQuanToProd", "120");
+    clerkB().ui().expectMessage(platform::Answer::No);
+    click(b, "CmdUpdate");
+    ASSERT_EQ(inProduce(db(), kP1), 120.0);
+
+    type(a, "TxtProductID", kP2);
+    click(a, "CmdUpdate");
+    EXPECT_EQ(lastBox().text,
+              "Another user changed work effort W00001 meanwhile: nothing was saved. The window "
+              "now shows it as it is stored.");
+    EXPECT_EQ(inProduce(db(), kP1), 120.0) << "B's cones stay with B's product";
+    EXPECT_EQ(inProduce(db(), kP2), 0.0);
+    EXPECT_EQ(text(a, "TxtQuanToProd"), "120") << "A's window shows the work effort as it is stored";
+    EXPECT_EQ(text(a, "TxtProductID"), kP1);
+    const auto found = datagen::checkConsistency(db());
+    EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
+
+    // A's change on what A now sees is A's decision.
+    type(a, "TxtProductID", kP2);
+    ui().expectMessage(platform::Answer::No);
+    click(a, "CmdUpdate");
+    EXPECT_EQ(inProduce(db(), kP1), 0.0);
+    EXPECT_EQ(inProduce(db(), kP2), 120.0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "planning/SubWorkEfforts.h"
 #include "PlanningFixture.h"
 #include "TestDb.h"
+#include "db/RowAsRead.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -217,6 +218,24 @@ TEST_F(SubWorkEfforts, AChangeMovesTheStoredPlan) {
         EXPECT_EQ(value("SELECT QtyToProduce FROM SWorkEffort WHERE WorkEffortID = 'W00123'").toDouble(),
                   c.cones);
     }
+}
+
+TEST_F(SubWorkEfforts, AChangeOnAWorkEffortChangedSinceItWasReadIsRefused) {
+    planning::createSubWorkEffort(d, subInput(SubWorkEffortMode::FromWarehouse), kUser);
+    auto in = subInput(SubWorkEffortMode::FromWarehouse);
+    in.asRead = planning::loadWorkEffort(d, "W00123");
+    ASSERT_TRUE(in.asRead);
+    auto other = subInput(SubWorkEffortMode::FromWarehouse);
+    other.workEffort.cones = 700;
+    planning::changeSubWorkEffort(d, other); // another planner, meanwhile
+    in.workEffort.productId = kP2;
+    EXPECT_THROW(planning::changeSubWorkEffort(d, in), db::RowChangedMeanwhile);
+    EXPECT_EQ(value("SELECT ProductID FROM SWorkEffortInventoryProduced").toString(), kP1)
+        << "nothing written";
+    EXPECT_EQ(value("SELECT QtyToProduce FROM SWorkEffort WHERE WorkEffortID = 'W00123'").toDouble(), 700);
+    in.asRead = planning::loadWorkEffort(d, "W00123"); // read again, the change goes through
+    planning::changeSubWorkEffort(d, in);
+    EXPECT_EQ(value("SELECT ProductID FROM SWorkEffortInventoryProduced").toString(), kP2);
 }
 
 // The dyeing lists read the dyeing stage's own start: a changed start moves a

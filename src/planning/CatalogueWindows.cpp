@@ -1,5 +1,6 @@
 #include "planning/CatalogueWindows.h"
 #include "controls/DateBox.h"
+#include "db/RowAsRead.h"
 
 #include "controls/Holds.h"
 #include "planning/WorkEffortBoxes.h"
@@ -220,6 +221,7 @@ void WorkEffortTypeWindow::idChanged() {
     if (!t) return;
     pending_ = true;
     if (!edit_) return;
+    shown_ = *t.row;
     setTextOf("TxtWorkType", util::quantityText(t.row->type.type));
     setTextOf("TxtWorkPart", t.row->type.partId);
     setTextOf("TxtStandardHours", util::quantityText(t.row->type.standardHours));
@@ -245,9 +247,18 @@ void WorkEffortTypeWindow::update() {
     const TypeAssociation a{textOf("TxtAssWorkID"), textOf("TxtAssTypeOf"), textOf("TxtAssDesc")};
     try {
         if (edit_)
-            changeWorkEffortType(ctx_.db, typeFromBoxes(), a);
+            changeWorkEffortType(ctx_.db, typeFromBoxes(), a, shown_ ? &*shown_ : nullptr);
         else
             addWorkEffortType(ctx_.db, typeFromBoxes(), a);
+    } catch (const db::RowChangedMeanwhile& m) {
+        warn(db::changedMeanwhileMessage(QStringLiteral("work effort type %1").arg(textOf("TxtWorkID")),
+                                         m.removed()));
+        // The type as it now stands; one that went leaves nothing to save.
+        if (m.removed())
+            pending_ = false;
+        else
+            idChanged();
+        return;
     } catch (const CatalogueRefused& r) {
         tell(r);
         return;
@@ -611,6 +622,7 @@ void WorkRequirementWindow::idChanged() {
     pending_ = true;
     if (!update_) return;
     storedId_ = r.row->id;
+    shown_ = *r.row;
     setTextOf("TxtType", r.row->type);
     setTextOf("TxtDeliverableID", r.row->deliverableId);
     setTextOf("TxtProductID", r.row->productId);
@@ -634,9 +646,20 @@ void WorkRequirementWindow::save() {
         textOf("TxtQty"),          textOf("TxtReason")};
     try {
         if (update_)
-            changeWorkRequirement(ctx_.db, storedId_, r);
+            changeWorkRequirement(ctx_.db, storedId_, r, shown_ ? &*shown_ : nullptr);
         else
             addWorkRequirement(ctx_.db, r);
+    } catch (const db::RowChangedMeanwhile& m) {
+        warn(db::changedMeanwhileMessage(QStringLiteral("work requirement %1").arg(storedId_), m.removed()));
+        // The requirement as it now stands; one that went leaves nothing to save.
+        if (m.removed()) {
+            pending_ = false;
+            clearBoxes();
+            return;
+        }
+        setTextOf("TxtWorkReqID", storedId_);
+        idChanged();
+        return;
     } catch (const CatalogueRefused& e) {
         tell(e);
         return;

@@ -60,7 +60,8 @@ private:
     void openStandard(const char* window, bool newRecord);
     WorkEffortType typeFromBoxes() const;
     bool edit_;
-    bool pending_ = false; // a new id admitted (new window) or a type found (edit window)
+    bool pending_ = false;            // a new id admitted (new window) or a type found (edit window)
+    std::optional<StoredType> shown_; // the edit window's type as read
     QPlainTextEdit* TxtWorkDesc = nullptr;
 };
 
@@ -151,7 +152,8 @@ private:
     void save();
     bool update_;
     bool pending_ = false;
-    QString storedId_; // the requirement shown (update window)
+    QString storedId_;                     // the requirement shown (update window)
+    std::optional<WorkRequirement> shown_; // and as it was read
     QDateTimeEdit* DTPicker1 = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "planning/Catalogues.h"
+#include "db/RowAsRead.h"
 
 #include "util/Numbers.h"
 
@@ -64,9 +65,12 @@ void addWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeAsso
     });
 }
 
-void changeWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeAssociation& a) {
+void changeWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeAssociation& a,
+                          const StoredType* asRead) {
     db.transact([&] {
+        db::lockForChange(db, QStringLiteral("SWorkEffortType"), QStringLiteral("WorkEffortTypeID"), t.id);
         const auto stored = findWorkEffortType(db, t.id);
+        if (asRead) db::requireAsRead(QStringLiteral("SWorkEffortType"), stored, *asRead);
         if (!stored) throw CatalogueRefused(CatalogueRefused::Reason::NotFound, t.id);
         db.exec(QStringLiteral(
                     "UPDATE SWorkEffortType SET Type = ?, PartId = ?, StandardHours = ?, Description = ? "
@@ -277,10 +281,14 @@ void addWorkRequirement(db::Database& db, const WorkRequirement& r) {
     });
 }
 
-void changeWorkRequirement(db::Database& db, const QString& storedId, const WorkRequirement& r) {
+void changeWorkRequirement(db::Database& db, const QString& storedId, const WorkRequirement& r,
+                           const WorkRequirement* asRead) {
     db.transact([&] {
-        if (!findWorkRequirement(db, storedId))
-            throw CatalogueRefused(CatalogueRefused::Reason::NotFound, storedId);
+        db::lockForChange(db, QStringLiteral("SWorkRequirement"), QStringLiteral("WorkRequirementID"),
+                          storedId);
+        const auto stored = findWorkRequirement(db, storedId);
+        if (asRead) db::requireAsRead(QStringLiteral("SWorkRequirement"), stored, *asRead);
+        if (!stored) throw CatalogueRefused(CatalogueRefused::Reason::NotFound, storedId);
         if (r.id.compare(storedId, Qt::CaseInsensitive) != 0 && findWorkRequirement(db, r.id))
             throw CatalogueRefused(CatalogueRefused::Reason::Exists, r.id);
         db::Params p = requirementValues(r);

@@ -37,21 +37,27 @@ struct WorkEffortType {
     QString partId;
     double standardHours = 0;
     QString description;
+    bool operator==(const WorkEffortType&) const = default;
 };
 struct TypeAssociation {
     QString to;
     QString type;
     QString description;
+    bool operator==(const TypeAssociation&) const = default;
 };
 struct StoredType {
     WorkEffortType type;
     std::optional<TypeAssociation> association; // the first one
+    bool operator==(const StoredType&) const = default;
 };
 std::optional<StoredType> findWorkEffortType(db::Database& db, const QString& id);
 // A new type and its association row. Refused (Exists) when the id is taken.
 void addWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeAssociation& a);
 // A stored type and its first association (added when it has none). Refused (NotFound).
-void changeWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeAssociation& a);
+// With the type as the window read it: db::RowChangedMeanwhile when another user changed
+// or removed it since.
+void changeWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeAssociation& a,
+                          const StoredType* asRead = nullptr);
 
 // ---- Standards ----------------------------------------------------------------
 
@@ -96,11 +102,15 @@ struct WorkRequirement {
     QString id, type, deliverableId, productId, fixedAssetId, description;
     QDate requiredBy;
     QString estBudget, quantity, reason;
+    bool operator==(const WorkRequirement&) const = default;
 };
 std::optional<WorkRequirement> findWorkRequirement(db::Database& db, const QString& id);
 // Refused (Exists) when the id is taken.
 void addWorkRequirement(db::Database& db, const WorkRequirement& r);
 // Rewrites the requirement stored as `storedId` (the id may change). Refused (NotFound, Exists).
-void changeWorkRequirement(db::Database& db, const QString& storedId, const WorkRequirement& r);
+// With the requirement as the window read it: db::RowChangedMeanwhile when another user
+// changed or removed it since.
+void changeWorkRequirement(db::Database& db, const QString& storedId, const WorkRequirement& r,
+                           const WorkRequirement* asRead = nullptr);
 
 } // namespace planning

@@ -38,17 +38,10 @@ LotCard cardAt(const db::Cursor& c) {
 
 // The card as stored now, locked on a server until the posting ends.
 std::optional<LotCard> storedCard(db::Database& db, const QString& lotId) {
-    db::Cursor c = db.cursor(kCardColumns + QStringLiteral(" WHERE LotID = ?") +
-                                 (db.isPostgreSQL() ? QStringLiteral(" FOR UPDATE") : QString()),
-                             {lotId});
+    db::lockForChange(db, QStringLiteral("LOT"), QStringLiteral("LotID"), lotId);
+    db::Cursor c = db.cursor(kCardColumns + QStringLiteral(" WHERE LotID = ?"), {lotId});
     if (!c.next()) return std::nullopt;
     return cardAt(c);
-}
-
-void requireAsRead(db::Database& db, const LotCard& asRead) {
-    const auto now = storedCard(db, asRead.lotId);
-    if (!now) throw db::RowChangedMeanwhile(QStringLiteral("LOT"), true);
-    if (!(*now == asRead)) throw db::RowChangedMeanwhile(QStringLiteral("LOT"), false);
 }
 
 } // namespace
@@ -74,7 +67,7 @@ void saveLotCard(db::Database& db, const std::optional<QString>& storedId, const
                             c.spColor, c.amount,  c.command, c.fastness, today};
     try {
         db.transact([&] {
-            if (asRead) requireAsRead(db, *asRead);
+            if (asRead) db::requireAsRead(QStringLiteral("LOT"), storedCard(db, asRead->lotId), *asRead);
             // Checked first: a taken id is the user's to change, not a race to run again.
             const auto holder = findLotCard(db, c.lotId);
             if (holder && (!storedId || holder->compare(*storedId, Qt::CaseInsensitive) != 0))

@@ -295,12 +295,8 @@ void lotOut(db::Database& db, const QString& workEffortId, const PlanningUser& u
 }
 
 void requireWorkEffortAsRead(db::Database& db, const QString& id, const StoredWorkEffort& asRead) {
-    // Held on a server until the change is in: a second change waits, then compares.
-    if (db.isPostgreSQL())
-        db.value(QStringLiteral("SELECT 1 FROM SWorkEffort WHERE WorkEffortID = ? FOR UPDATE"), {id});
-    const auto now = loadWorkEffort(db, id);
-    if (!now) throw db::RowChangedMeanwhile(QStringLiteral("SWorkEffort"), true);
-    if (!(*now == asRead)) throw db::RowChangedMeanwhile(QStringLiteral("SWorkEffort"), false);
+    db::lockForChange(db, QStringLiteral("SWorkEffort"), QStringLiteral("WorkEffortID"), id);
+    db::requireAsRead(QStringLiteral("SWorkEffort"), loadWorkEffort(db, id), asRead);
 }
 
 std::optional<StoredWorkEffort> loadWorkEffort(db::Database& db, const QString& workEffortId) {

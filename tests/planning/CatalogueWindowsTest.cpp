@@ -2,9 +2,11 @@
 // their association, standards, party assignment, work requirements, card print.
 #include "planning/CatalogueWindows.h"
 #include "AppTest.h"
+#include "db/RowAsRead.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -262,6 +264,88 @@ TEST_F(Catalogues, CardPrintQuotesTheTypedIds) {
               "{SWorkEffort.WorkEffortID} in 'W00001' to 'W00001' And {SWorkEffort.SubWE} = 0");
     EXPECT_TRUE(reports().requests[0].templatePath.endsWith("WEDetail.rpt"));
     EXPECT_FALSE(f->isUnloaded());
+}
+
+// Two planners on one database, each with the catalogue windows on a connection of its own.
+class CatalogueClerks : public testsupport::TwoClerksTest {
+protected:
+    CatalogueClerks() {
+        for (auto* c : {&clerkA(), &clerkB()}) {
+            c->clock().setNow(QDateTime(QDate(2026, 2, 10), QTime(10, 0)));
+            signInAs(*c, "pc1", "PC", "1");
+        }
+        db().exec("INSERT INTO SWorkEffortType (WorkEffortTypeID, Type, StandardHours, Description) "
+                  "VALUES ('DYE001', 30, 7, 'Dyeing')");
+        db().exec("INSERT INTO SWorkEffortTypeAssociation (WorkEffortTypeIdFrom, WorkEffortTypeIdTo, Type) "
+                  "VALUES ('DYE001', 'WND001', 'A')");
+        db().exec("INSERT INTO SWorkRequirement (WorkRequirementID, Type, Quantity, Description) "
+                  "VALUES ('REQ001', 'A', '12', 'First')");
+    }
+    static platform::Form* show(testsupport::TestApp& clerk, const char* name, const char* idBox,
+                                const char* id) {
+        clerk.windows().showModeless(QLatin1String(name));
+        auto* f = clerk.windows().existing(QLatin1String(name));
+        type(f, idBox, id);
+        return f;
+    }
+};
+
+TEST_F(CatalogueClerks, AChangeNeverWritesOverAnotherPlannersChange) {
+    struct Case {
+        const char* window;
+        const char* idBox;
+        const char* id;
+        const char* box; // both change it
+        const char* byB;
+        const char* byA;
+        const char* what;
+        const char* stored; // the box's column, read back
+        bool removedByB;
+    } cases[] = {
+        {"FrmWorkEffortUpdate", "TxtWorkID", "DYE001", "TxtWorkDesc", "Dyeing, two shifts", "Dyeing, night",
+         "work effort type DYE001",
+         "SELECT Description FROM SWorkEffortType WHERE WorkEffortTypeID = 'DYE001'", false},
+        {"FrmWorkEffortUpdate", "TxtWorkID", "DYE001", "TxtAssDesc", "after winding", "before winding",
+         "work effort type DYE001",
+         "SELECT Description FROM SWorkEffortTypeAssociation WHERE WorkEffortTypeIdFrom = 'DYE001'", false},
+        {"FrmWorkRequirementUpdate", "TxtWorkReqID", "REQ001", "TxtQty", "14", "20",
+         "work requirement REQ001",
+         "SELECT Quantity FROM SWorkRequirement WHERE WorkRequirementID = 'REQ001'", false},
+        {"FrmWorkRequirementUpdate", "TxtWorkReqID", "REQ001", "TxtQty", "", "20", "work requirement REQ001",
+         "SELECT Quantity FROM SWorkRequirement WHERE WorkRequirementID = 'REQ001'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.box);
+        auto* a = show(clerkA(), c.window, c.idBox, c.id);
+        if (c.removedByB) {
+            db().exec("DELETE FROM SWorkRequirement");
+        } else {
+            auto* b = show(clerkB(), c.window, c.idBox, c.id);
+            if (QLatin1String(c.box) == QLatin1String("TxtWorkDesc"))
+                control<QPlainTextEdit>(b, c.box)->setPlainText(c.byB);
+            else
+                type(b, c.box, c.byB);
+            click(b, "CmdUpdate");
+            ASSERT_TRUE(b->isUnloaded());
+        }
+        if (QLatin1String(c.box) == QLatin1String("TxtWorkDesc"))
+            control<QPlainTextEdit>(a, c.box)->setPlainText(c.byA);
+        else
+            type(a, c.box, c.byA);
+        click(a, "CmdUpdate");
+        EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage(QLatin1String(c.what), c.removedByB));
+        EXPECT_FALSE(a->isUnloaded());
+        const QVariant stored = db().value(QLatin1String(c.stored));
+        EXPECT_EQ(stored.toString(), c.byB) << "B's value stays";
+        if (!c.removedByB) {
+            const QString shown = QLatin1String(c.box) == QLatin1String("TxtWorkDesc")
+                                      ? control<QPlainTextEdit>(a, c.box)->toPlainText()
+                                      : text(a, c.box);
+            EXPECT_EQ(shown, c.byB) << "A's window shows what is stored";
+        }
+        a->forceUnload();
+    }
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SWorkRequirement").toInt(), 0) << "nothing made again";
 }
 
 } // namespace

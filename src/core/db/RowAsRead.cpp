@@ -46,6 +46,11 @@ bool sameStoredValue(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
+void lockForChange(Database& db, const QString& table, const QString& keyColumn, const QVariant& key) {
+    if (db.isPostgreSQL() && db.inTransaction())
+        db.value(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, keyColumn), {key});
+}
+
 RowAsRead RowAsRead::read(Database& db, const QString& table, const QStringList& keyColumns,
                           const Params& key, const QStringList& columns) {
     RowAsRead r;

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -35,6 +36,16 @@ QString changedMeanwhileMessage(const QString& what, bool removed);
 // moment, anything else by its text (case counts: another clerk's new spelling
 // is a change).
 bool sameStoredValue(const QVariant& a, const QVariant& b);
+
+// For a record a window reads through a reader of its own (several tables, or
+// values as the window shows them): inside the posting's transaction the row is
+// locked on a server until the posting ends (SQLite's writer holds the file),
+// then the reader reads it again and the two must be the same.
+void lockForChange(Database& db, const QString& table, const QString& keyColumn, const QVariant& key);
+template <class T> void requireAsRead(const QString& table, const std::optional<T>& now, const T& asRead) {
+    if (!now) throw RowChangedMeanwhile(table, true);
+    if (!(*now == asRead)) throw RowChangedMeanwhile(table, false);
+}
 
 class RowAsRead {
 public:

@@ -1,30 +1,50 @@
 #include "exchange/Customs.h"
+#include "db/RowAsRead.h"
 
 namespace exchange {
 
+namespace {
+
+const QString kDocuments =
+    QStringLiteral("SELECT ID, NoDokumen, NoInvoice, TglDokumen, NoDaftar, NoSegel FROM Doc_VUR");
+
+CustomsDocument documentAt(const db::Cursor& c) {
+    CustomsDocument d;
+    d.id = c.integer(0);
+    d.number = c.text(1);
+    d.invoice = c.text(2);
+    d.date = c.dateTime(3).date();
+    d.registration = c.text(4);
+    d.seal = c.text(5);
+    return d;
+}
+
+std::optional<CustomsDocument> storedDocument(db::Database& db, qint64 id) {
+    db::lockForChange(db, QStringLiteral("Doc_VUR"), QStringLiteral("ID"), id);
+    db::Cursor c = db.cursor(kDocuments + QStringLiteral(" WHERE ID = ?"), {id});
+    if (!c.next()) return std::nullopt;
+    return documentAt(c);
+}
+
+} // namespace
+
 std::vector<CustomsDocument> customsDocuments(db::Database& db) {
     std::vector<CustomsDocument> out;
-    db::Cursor c = db.cursor(QStringLiteral(
-        "SELECT ID, NoDokumen, NoInvoice, TglDokumen, NoDaftar, NoSegel FROM Doc_VUR ORDER BY ID"));
-    while (c.next()) {
-        CustomsDocument d;
-        d.id = c.integer(0);
-        d.number = c.text(1);
-        d.invoice = c.text(2);
-        d.date = c.dateTime(3).date();
-        d.registration = c.text(4);
-        d.seal = c.text(5);
-        out.push_back(std::move(d));
-    }
+    db::Cursor c = db.cursor(kDocuments + QStringLiteral(" ORDER BY ID"));
+    while (c.next())
+        out.push_back(documentAt(c));
     return out;
 }
 
-bool saveCustomsDocument(db::Database& db, const CustomsDocument& d) {
-    return db.exec(QStringLiteral(
-                       "UPDATE Doc_VUR SET NoDokumen = ?, NoInvoice = ?, TglDokumen = ?, NoDaftar = ?, "
-                       "NoSegel = ? WHERE ID = ?"),
-                   {d.number, d.invoice, d.date.isValid() ? QVariant(d.date) : QVariant(), d.registration,
-                    d.seal, d.id}) > 0;
+bool saveCustomsDocument(db::Database& db, const CustomsDocument& d, const CustomsDocument* asRead) {
+    return db.transact([&] {
+        if (asRead) db::requireAsRead(QStringLiteral("Doc_VUR"), storedDocument(db, asRead->id), *asRead);
+        return db.exec(QStringLiteral(
+                           "UPDATE Doc_VUR SET NoDokumen = ?, NoInvoice = ?, TglDokumen = ?, NoDaftar = ?, "
+                           "NoSegel = ? WHERE ID = ?"),
+                       {d.number, d.invoice, d.date.isValid() ? QVariant(d.date) : QVariant(), d.registration,
+                        d.seal, d.id}) > 0;
+    });
 }
 
 QString customsTypeQuestion(const QString& type) {

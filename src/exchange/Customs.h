@@ -15,11 +15,14 @@ struct CustomsDocument {
     QDate date;
     QString registration;
     QString seal;
+    bool operator==(const CustomsDocument&) const = default;
 };
 // In the order they were entered.
 std::vector<CustomsDocument> customsDocuments(db::Database& db);
-// Saves the edited fields of one document; false when it is gone.
-bool saveCustomsDocument(db::Database& db, const CustomsDocument& d);
+// Saves the edited fields of one document; false when it is gone. With the
+// document as the window read it: db::RowChangedMeanwhile when another user
+// changed or removed it since, and nothing is saved.
+bool saveCustomsDocument(db::Database& db, const CustomsDocument& d, const CustomsDocument* asRead = nullptr);
 
 // The question the document type asks, empty for a type that asks none.
 QString customsTypeQuestion(const QString& type);

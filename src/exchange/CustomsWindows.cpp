@@ -1,5 +1,6 @@
 #include "exchange/CustomsWindows.h"
 #include "controls/DateBox.h"
+#include "db/RowAsRead.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/KeyRanges.h"
@@ -177,9 +178,14 @@ void Frm_VUR::save() {
     d.registration = TxtDaftar->text();
     d.seal = TxtSegel->text();
     try {
-        if (!saveCustomsDocument(ctx_.db, d))
+        if (!saveCustomsDocument(ctx_.db, d, &docs_[size_t(current_)]))
             ctx_.ui.message(QStringLiteral("The document was deleted meanwhile; nothing was saved."),
                             QStringLiteral("Input_VUR"), platform::Icon::Exclamation);
+    } catch (const db::RowChangedMeanwhile& m) {
+        // The list then shows the documents as they now stand.
+        ctx_.ui.message(m.removed() ? QStringLiteral("The document was deleted meanwhile; nothing was saved.")
+                                    : db::changedMeanwhileMessage(QStringLiteral("this document"), false),
+                        QStringLiteral("Input_VUR"), platform::Icon::Exclamation);
     } catch (const db::Error& e) {
         ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The document was not saved.\n") + e.message()),
                         QStringLiteral("Error"), platform::Icon::Stop);

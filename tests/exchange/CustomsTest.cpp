@@ -238,4 +238,60 @@ TEST_F(Customs, ADocumentWithoutADateShowsABlank) {
     EXPECT_EQ(control<QDateTimeEdit>(f, "TxtTglJthTmp")->text(), "03/02/26");
 }
 
+// Two clerks on one database, each with the customs window on a connection of its own.
+class CustomsClerks : public testsupport::TwoClerksTest {
+protected:
+    CustomsClerks() {
+        db().exec("INSERT INTO Doc_VUR (NoDokumen, NoInvoice, TglDokumen, NoDaftar, NoSegel) "
+                  "VALUES ('BC-001', 'FK/0001', ?, 'REG', 'SEAL')",
+                  {QDate(2026, 2, 3)});
+    }
+};
+
+TEST_F(CustomsClerks, ADocumentSaveNeverWritesOverAnotherClerksChange) {
+    struct Case {
+        const char* what;
+        const char* boxByB; // empty: B deletes the document
+        const char* expected;
+    } cases[] = {
+        {"the same field", "TxtSegel",
+         "Another user changed this document meanwhile: nothing was saved. The window now shows it as it is "
+         "stored."},
+        {"another field", "TxtDaftar",
+         "Another user changed this document meanwhile: nothing was saved. The window now shows it as it is "
+         "stored."},
+        {"deleted", "", "The document was deleted meanwhile; nothing was saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* a = open("Frm_VUR");
+        click(a, "CmdEdit");
+        type(a, "TxtSegel", "SEAL-A");
+        QString byB;
+        if (*c.boxByB) {
+            auto* b = open(clerkB(), "Frm_VUR");
+            click(b, "CmdEdit");
+            type(b, c.boxByB, "BY-B");
+            click(b, "CmdSave");
+            b->unloadForm();
+        } else {
+            db().exec("DELETE FROM Doc_VUR");
+        }
+        const db::Result before = db().query("SELECT NoSegel, NoDaftar FROM Doc_VUR");
+        click(a, "CmdSave");
+        EXPECT_EQ(lastBox().text, c.expected);
+        const db::Result after = db().query("SELECT NoSegel, NoDaftar FROM Doc_VUR");
+        EXPECT_EQ(after.cells, before.cells) << "nothing of A's is written";
+        EXPECT_FALSE(control(a, "CmdAdd")->isHidden()) << "back to the list";
+        if (*c.boxByB) {
+            EXPECT_EQ(text(a, c.boxByB), "BY-B") << "A's window shows the document as stored";
+        }
+        a->unloadForm();
+        db().exec("DELETE FROM Doc_VUR");
+        db().exec("INSERT INTO Doc_VUR (NoDokumen, NoInvoice, TglDokumen, NoDaftar, NoSegel) "
+                  "VALUES ('BC-001', 'FK/0001', ?, 'REG', 'SEAL')",
+                  {QDate(2026, 2, 3)});
+    }
+}
+
 } // namespace

@@ -303,33 +303,10 @@ db::Money figureOf(const QVariant& v) {
     }
 }
 
-// A figure rounded half away from zero to `places` decimals (at most the four
+// A figure rounded half away from zero to the format's places (at most the four
 // it has), as decimal text: no trailing zeros after the point, no "-0".
 QString figureText(db::Money m, int places) {
-    places = std::clamp(places, 0, 4);
-    __extension__ using i128 = __int128;
-    i128 step = 1;
-    for (int i = places; i < 4; ++i)
-        step *= 10;
-    i128 units = m.raw();
-    const bool negative = units < 0;
-    if (negative) units = -units;
-    i128 q = units / step;
-    if ((units % step) * 2 >= step) ++q;
-    int64_t scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    QString s = QString::number(uint64_t(q / scale));
-    if (uint64_t frac = uint64_t(q % scale); frac != 0) {
-        int width = places;
-        while (frac % 10 == 0) {
-            frac /= 10;
-            --width;
-        }
-        s += QLatin1Char('.') + QString::number(frac).rightJustified(width, QLatin1Char('0'));
-    }
-    if (negative && q != 0) s.prepend(QLatin1Char('-'));
-    return s;
+    return util::decimalText(m.toString(4), std::min(places, 4));
 }
 
 bool isNumberType(const QVariant& v) {

@@ -123,4 +123,19 @@ TEST_F(PrintedFormsTest, TheReturnListCountsItsDeliveryOrdersBesideTheirLabel) {
     EXPECT_GE(lineWith(lines, QStringLiteral("Total D.O kembali 2 4 200")), 0) << text.toStdString();
 }
 
+// A winding stage that was passed over leaves a report row with "0" for its parent
+// and product: the division's lists show the lot's own parent and product.
+TEST_F(PrintedFormsTest, APassedOverStageShowsItsLot) {
+    db().exec("INSERT INTO SProduct (ProductID, ConID, Color) VALUES ('P1', '40/2', 'RED')");
+    db().exec("INSERT INTO SWorkEffort (WorkEffortID, PartOfWorkEffort, CorespondingPoid) VALUES "
+              "('W00006', NULL, 'PO-6'), ('B00006', 'W00006', 'PO-6')");
+    db().exec("INSERT INTO SWorkEffortInventoryProduced (WorkEffortID, ProductID) VALUES ('W00006', 'P1')");
+    db().exec("INSERT INTO WEForReportDiv (WorkEffortID, TglMasuk, PartOfWorkEffort, ProductID, Comm) "
+              "VALUES ('B00006', ?, '0', '0', 'WE Blank/Loncatan')",
+              {QDateTime(QDate(2013, 2, 22), QTime(0, 0))});
+    const QStringList lines = render("Transaksi_WD.rpt", {});
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_GE(lineWith(lines, QStringLiteral("B00006 W00006 PO-6 P1 40/2 RED")), 0) << text.toStdString();
+}
+
 } // namespace

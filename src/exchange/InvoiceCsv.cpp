@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <optional>
+#include <stdexcept>
 
 namespace exchange {
 
@@ -98,13 +100,20 @@ QByteArray invoiceCsv(const std::vector<CsvInvoice>& invoices) {
             line(out,
                  {QStringLiteral("level4"), account, sub, amount, i.noSuratJln, QStringLiteral("NOPPN")});
         };
-        const QString total = plainNumber(i.total);
+        // The stored total through the amount reader: one out of range stops the
+        // file, naming the invoice, and nothing is written.
+        std::optional<db::Money> amount;
+        if (i.total.isValid() && !i.total.isNull()) try {
+                amount = db::Money::fromVariant(i.total);
+            } catch (const std::overflow_error& e) {
+                throw TransferError(QStringLiteral("Invoice %1 cannot be transferred.\n%2")
+                                        .arg(i.noFaktur.trimmed(), QString::fromUtf8(e.what())));
+            }
+        const QString total = amount ? plainNumber(amount->toVariant()) : QString();
         document(total, "D");
         distribution(blank, blank, total);
         if (i.pajakBM.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
-            const QString vat = i.total.isNull()
-                                    ? QString()
-                                    : plainNumber(db::Money::fromVariant(i.total).times(0.1).toVariant());
+            const QString vat = amount ? plainNumber(amount->times(0.1).toVariant()) : QString();
             document(vat, "T");
             distribution(QStringLiteral("354000"), QStringLiteral("000000"), vat);
         }

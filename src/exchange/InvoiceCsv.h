@@ -37,6 +37,8 @@ QString invoiceReference(const QString& noFaktur);
 
 // The lines of the file, each ended by CR LF. A field that holds a comma, a
 // quote or a line break is quoted (a quote doubled) so that it stays one field.
+// Totals are read as amounts: TransferError, naming the invoice and the amount,
+// for one outside the amounts' range (no file is to be written then).
 QByteArray invoiceCsv(const std::vector<CsvInvoice>& invoices);
 
 // One transfer of a file at a time: the lock beside the file, held until the

@@ -133,6 +133,8 @@ db::Result ReportEngine::selectRows(const Template& t, const QString& formula) {
     } catch (const db::Error& e) {
         throw ReportFailure(
             db::clerkMessage(e, QStringLiteral("The report data cannot be read:\n%1").arg(e.message())));
+    } catch (const FigureError& e) {
+        throw ReportFailure(e.message());
     }
 }
 
@@ -149,6 +151,8 @@ OpenRows ReportEngine::rowsOf(const Template& t, const QString& formula) {
     } catch (const db::Error& e) {
         throw ReportFailure(
             db::clerkMessage(e, QStringLiteral("The report data cannot be read:\n%1").arg(e.message())));
+    } catch (const FigureError& e) {
+        throw ReportFailure(e.message());
     }
 }
 
@@ -168,6 +172,8 @@ template <class F> auto ReportEngine::guarded(const QString& templatePath, F&& f
     } catch (const db::Error& e) {
         throw ReportFailure(
             db::clerkMessage(e, QStringLiteral("The report data cannot be read:\n%1").arg(e.message())));
+    } catch (const FigureError& e) {
+        throw ReportFailure(e.message());
     }
 }
 
@@ -270,7 +276,12 @@ bool ReportEngine::runReport(const report::ReportRequest& request) {
             const auto r = render(request);
             auto* w = new ReportPreview(r->title());
             wire(*w->viewer());
-            w->viewer()->setReport(r);
+            try {
+                guarded(request.templatePath, [&] { w->viewer()->setReport(r); });
+            } catch (const ReportFailure&) {
+                delete w;
+                throw;
+            }
             previews_.removeAll(nullptr);
             previews_ << QPointer<ReportPreview>(w);
             w->open();
@@ -302,7 +313,12 @@ bool ReportEngine::showReportInPane(const report::ReportRequest& request, QWidge
         if (!v) throw ReportFailure(QStringLiteral("There is no pane to show the report in."));
         const auto r = render(request);
         wire(*v);
-        v->setReport(r);
+        try {
+            guarded(request.templatePath, [&] { v->setReport(r); });
+        } catch (const ReportFailure&) {
+            v->setReport(nullptr); // nothing of a report that cannot be shown
+            throw;
+        }
         return true;
     } catch (const ReportFailure& f) {
         return fail(f.message());

@@ -182,7 +182,17 @@ private:
     std::vector<int> recent_; // least recently used first
 };
 
+// A figure a report cannot print: a number outside the amounts' range
+// (NUMERIC(19,4)), which no stored amount or quantity can rightly be.
+class FigureError : public MessageError {
+public:
+    using MessageError::MessageError;
+};
+
 // A value as the template's format writes it: "#,##0.00", "0", "dd/MM/yyyy".
+// A number is read at the amounts' scale first (four decimals), so that a figure
+// SQLite works out on amounts (a difference, a product, a sum of REALs) prints as
+// the decimal figure PostgreSQL works out; FigureError for one out of range.
 QString formatValue(const QVariant& v, const QString& format);
 
 // Draws pages. Plain Latin text is placed straight from each font's glyphs and

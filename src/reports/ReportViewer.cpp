@@ -48,7 +48,14 @@ void PageView::paintEvent(QPaintEvent*) {
     if (!painter_) return; // no paper before a report
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    const PageOps* ops = r_->page(page_);
+    // A page that cannot be laid out (its rows cannot be read, a figure cannot be
+    // printed) stays blank: the action that asked for it has told the user why.
+    const PageOps* ops = nullptr;
+    try {
+        ops = r_->page(page_);
+    } catch (const std::exception&) {
+        return;
+    }
     if (!ops) return;
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -154,11 +161,16 @@ void ReportViewer::layOutInBackground() {
     }
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20)
-        if (!r_->layOutMore()) {
-            background_->stop();
-            break;
-        }
+    try {
+        while (t.elapsed() < 20)
+            if (!r_->layOutMore()) {
+                background_->stop();
+                break;
+            }
+    } catch (...) {
+        background_->stop(); // told once, not at every tick
+        throw;
+    }
     refresh();
 }
 
@@ -246,7 +258,8 @@ void ReportPreview::open() {
     // preview opened from one must be modal too, or none of its buttons answer.
     if (QApplication::activeModalWidget()) setWindowModality(Qt::ApplicationModal);
     // On the screen the program is on, shaped and placed as every window is.
-    if (QWidget* active = QApplication::activeWindow(); active && active->screen()) setScreen(active->screen());
+    if (QWidget* active = QApplication::activeWindow(); active && active->screen())
+        setScreen(active->screen());
     platform::shapeAtOpen(*this);
     show();
     raise();

@@ -2,6 +2,7 @@
 // database hands over as text.
 #include "reports/ReportLayout.h"
 
+#include "db/Money.h"
 #include "reports/private/ValueFormat_p.h"
 #include "util/Numbers.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace reports {
@@ -280,16 +282,58 @@ int placesOf(const QString& f) {
     return dot < 0 ? 0 : int(f.size() - dot - 1);
 }
 
+// A number as the figure it stands for: at the amounts' scale, four decimals
+// rounded half to even as every amount is, read from the decimal digits the
+// engine holds (a NUMERIC's text, a REAL's shortest digits). A difference,
+// product or sum SQLite works out on REALs (9505.595 - 8641.45 is
+// 864.1449999999986) is so the figure PostgreSQL works out on NUMERICs
+// (864.1450). A number outside the range is refused, never printed.
+db::Money figureOf(const QVariant& v) {
+    try {
+        if (v.typeId() == QMetaType::QString) {
+            // The server's digits; an exponent form or a number out of range
+            // goes through the reader of typed numbers, which names it.
+            if (const std::optional<db::Money> m = db::Money::parse(v.toString())) return *m;
+            return db::Money::fromLeadingNumber(v.toString());
+        }
+        return db::Money::fromVariant(v);
+    } catch (const std::overflow_error& e) {
+        throw FigureError(QStringLiteral("The report cannot print one of its figures.\n%1")
+                              .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+// A figure rounded half away from zero to the format's places (at most the four
+// it has), as decimal text: no trailing zeros after the point, no "-0".
+QString figureText(db::Money m, int places) {
+    return util::decimalText(m.toString(4), std::min(places, 4));
+}
+
+bool isNumberType(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QString formatNumber(double v, const QString& f) {
-    // Rounded from the decimal digits the value holds, not from its binary
-    // neighbour, so that printed parts add up to their printed total.
-    return laidOut(util::decimalText(v, placesOf(f)), f);
+    // Rounded from the figure's decimal digits at the amounts' scale, not from
+    // its binary neighbour, so that printed parts add up to their printed total.
+    return laidOut(figureText(figureOf(QVariant(v)), placesOf(f)), f);
 }
 
 QString formatNumber(const QString& number, const QString& f) {
-    return laidOut(util::decimalText(number, placesOf(f)), f);
+    if (util::decimalText(number, 0).isEmpty()) return {}; // no number
+    return laidOut(figureText(figureOf(QVariant(number.trimmed())), placesOf(f)), f);
 }
 
 } // namespace detail
@@ -297,14 +341,12 @@ QString formatNumber(const QString& number, const QString& f) {
 QString formatValue(const QVariant& v, const QString& format) {
     if (!v.isValid() || v.isNull()) return {};
     if (detail::isNumberFormat(format)) {
-        // A NUMERIC comes from the server as its digits: written from those.
-        if (v.typeId() == QMetaType::QString) {
-            const QString s = detail::formatNumber(v.toString(), format);
-            return s.isEmpty() ? v.toString() : s;
-        }
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        return ok ? detail::formatNumber(d, format) : v.toString();
+        if (detail::isNumberType(v))
+            return detail::laidOut(detail::figureText(detail::figureOf(v), detail::placesOf(format)), format);
+        // A NUMERIC comes from the server as its digits: written from those. A
+        // text that is no number is written as it stands.
+        const QString s = detail::formatNumber(v.toString(), format);
+        return s.isEmpty() ? v.toString() : s;
     }
     if (!format.isEmpty()) {
         if (std::optional<QString> s = formatDate(v, format)) return *s;
@@ -328,8 +370,12 @@ QString formatValue(const QVariant& v, const QString& format) {
                                   : QStringLiteral("dd/MM/yyyy HH:mm"));
     }
     case QMetaType::Double:
-    case QMetaType::Float:
-        return util::quantityText(v.toDouble());
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        // Quantities at their scale; a number out of the figures' range is refused.
+        if (!(std::abs(d) < 922337203685477.0)) (void)detail::figureOf(v);
+        return util::quantityText(d);
+    }
     default:
         return v.toString();
     }

@@ -71,3 +71,26 @@ TEST(InvoiceCsv, AFieldWithACommaOrQuoteStaysOneField) {
     EXPECT_TRUE(b.contains(",\"PO \"\"7\"\", lot 2\",")) << b.toStdString();
     EXPECT_TRUE(b.contains(",\"DO\r\n1\",")) << b.toStdString();
 }
+
+// A stored total out of the amounts' range stops the file with the invoice and
+// the amount named; none is written as a number or read as 0.
+TEST(InvoiceCsv, ATotalOutOfRangeIsRefusedNamingItsInvoice) {
+    for (const QVariant& total :
+         {QVariant(1.5e20), QVariant(-1.5e20), QVariant(QStringLiteral("922337203685477.5808"))}) {
+        SCOPED_TRACE(total.toString().toStdString());
+        const std::vector<CsvInvoice> rows = {invoice("FK1", "SOL01", QDate(2014, 1, 2), 10.0, "y"),
+                                              invoice("FK2", "SOL01", QDate(2014, 1, 3), total, "y")};
+        try {
+            (void)invoiceCsv(rows);
+            ADD_FAILURE() << "written";
+        } catch (const TransferError& e) {
+            EXPECT_TRUE(e.message().startsWith("Invoice FK2 cannot be transferred."))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("out of range")) << e.message().toStdString();
+        }
+    }
+    // The ends of the range are amounts.
+    const QByteArray top =
+        invoiceCsv({invoice("FK3", "SOL01", QDate(2014, 1, 2), QStringLiteral("922337203685477.5807"), "N")});
+    EXPECT_TRUE(top.contains(",922337203685477.5807,")) << top.toStdString();
+}

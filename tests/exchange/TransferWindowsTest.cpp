@@ -150,4 +150,22 @@ TEST_F(TransferWindows, InvoiceFileFromTheTransferWindow) {
               "level4,354000,000000,123.45,DO000001,NOPPN\r\n");
 }
 
+// A stored total the amounts' range cannot hold (SQLite keeps what it is given)
+// stops the transfer with a message naming the invoice: no file, no 0.
+TEST_F(TransferWindows, AnInvoiceTotalOutOfRangeWritesNoFile) {
+    if (testsupport::usingPostgres()) GTEST_SKIP() << "NUMERIC(19,4) stores no total out of range";
+    db().exec("UPDATE SalesInvoice SET Total = 1.5E+20 WHERE NoFaktur = 'FK/0001'");
+    const QString file = QDir(programDir()).filePath("CSV/invoice.csv");
+    QPointer<platform::Form> f = windows().form("FrmTransferToDy");
+    f->presetVariable("StatusTrans", QStringLiteral("InvTra"));
+    windows().showModeless(f);
+    control(f, "DTPicker1")->setProperty("date", QDate(2026, 2, 1));
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdTrans");
+    EXPECT_TRUE(lastBox().text.startsWith("Invoice FK/0001 cannot be transferred."))
+        << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.contains("1.5e+20")) << lastBox().text.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 } // namespace

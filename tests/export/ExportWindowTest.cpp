@@ -194,9 +194,9 @@ TEST_F(ExportWindows, OrderMadeReadyFromReceiptsAndPostedOnAPackingList) {
     EXPECT_TRUE(pdf.contains("PACKING LIST")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("ZQ26-03-01"));
     EXPECT_TRUE(pdf.contains("KW-2026-17"));
-    EXPECT_TRUE(pdf.contains("EXPT0001 Thread EXPT0001 RED LBL-A 240 10.00 12.00"));
-    EXPECT_TRUE(pdf.contains("EXPT0001 Thread EXPT0001 RED LBL-B 240 10.00 12.00"));
-    EXPECT_TRUE(pdf.contains("480 20.00 24.00"));
+    EXPECT_TRUE(pdf.contains("EXPT0001 Thread EXPT0001 RED LBL-A 240 10 12.00"));
+    EXPECT_TRUE(pdf.contains("EXPT0001 Thread EXPT0001 RED LBL-B 240 10 12.00"));
+    EXPECT_TRUE(pdf.contains("480 20 24.00"));
     EXPECT_TRUE(pdf.contains("Page 1 of 1"));
 }
 

@@ -85,7 +85,7 @@ TEST_F(StockTemplates, FailedProductsOfAPeriodAndDivision) {
     EXPECT_TRUE(list.contains("20/03/2014 CR00002 P0700001"));
     EXPECT_FALSE(list.contains("AR00001"));
     EXPECT_FALSE(list.contains("CR00003")); // April
-    EXPECT_TRUE(list.contains("Total 2 11")) << list.toStdString();
+    EXPECT_TRUE(list.contains("Total 2 rows 11")) << list.toStdString();
 
     const QString recap = render("RekapProductFailed",
                                  inventory::failedProductFormula(QDate(2014, 3, 1), QDate(2014, 3, 31), {}));

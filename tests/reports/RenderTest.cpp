@@ -415,6 +415,9 @@ TEST_F(RenderTest, AFailedRequestTellsTheUserAndPrintsNothing) {
         {"malformed formula", "report/Fixture.rpt", "", "{SProduct.ConID}='C01",
          "The selection formula cannot be used, at position 18: the text has no closing "
          "quote:\n{SProduct.ConID}='C01"},
+        {"a figure out of the amounts' range", "report/Bad.rpt",
+         R"({"source": {"sql": "SELECT id, 1.5E+20 AS big FROM rpt_fx"}, "detail": {"height": 5, "elements": [{"type": "field", "field": "big", "format": "#,##0.00"}]}})",
+         "", "The report cannot print one of its figures.\nThe amount \""},
     };
     writeFile(QStringLiteral("report/Fixture.rpt"), kGroupedFixture);
     int n = 0;
@@ -431,6 +434,15 @@ TEST_F(RenderTest, AFailedRequestTellsTheUserAndPrintsNothing) {
         EXPECT_EQ(lastBox().icon, platform::Icon::Stop);
         EXPECT_FALSE(QFile::exists(pdfPath(pdf)));
     }
+    // The preview says the same and opens no window.
+    ui().clearBoxes();
+    report::ReportRequest preview;
+    preview.templatePath = QStringLiteral("report/Bad.rpt");
+    EXPECT_FALSE(engine().runReport(preview));
+    ASSERT_EQ(ui().boxes().size(), 1u);
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("The report cannot print one of its figures.")))
+        << lastBox().text.toStdString();
+    EXPECT_TRUE(engine().openPreviews().isEmpty());
 }
 
 TEST_F(RenderTest, APrinterThatIsNotThereFailsTheRequest) {

@@ -65,6 +65,43 @@ TEST(TextOutputTest, WholeNumbersInTheirFormats) {
             << v << " " << f;
 }
 
+// A figure is read at the amounts' scale before its format rounds it, whatever the engine
+// handed over: SQLite's REAL difference 9505.595 - 8641.45 prints as PostgreSQL's 864.145 does.
+// A text that is no number stands as it is; a number out of the amounts' range is refused.
+TEST(TextOutputTest, FiguresAreTheDecimalFiguresTheyStandFor) {
+    const std::vector<std::tuple<QVariant, const char*, const char*>> cases = {
+        {9505.595 - 8641.45, "#,##0.00", "864.15"},
+        {QStringLiteral("864.1450"), "#,##0.00", "864.15"},
+        {QStringLiteral("124010633.72250000"), "#,##0", "124,010,634"},
+        {0.1 + 0.2, "0.####", "0.3"},
+        {12.3449 * 1.1, "#,##0.00", "13.58"},
+        {-864.145, "#,##0.00", "-864.15"},
+        {-0.00004, "#,##0.00", "0.00"},
+        {qlonglong(1234567), "#,##0.00", "1,234,567.00"},
+        {922337203685477.5807, "#,##0.00", "922,337,203,685,477.58"},
+        {QStringLiteral("922337203685477.5807"), "0.0000", "922337203685477.5807"},
+        {QStringLiteral("-922337203685477.5808"), "#,##0.00", "-922,337,203,685,477.58"},
+        {QStringLiteral("W00424"), "#,##0.00", "W00424"},
+        {QStringLiteral("1.5E3"), "#,##0.00", "1,500.00"},
+    };
+    for (const auto& [v, f, want] : cases)
+        EXPECT_EQ(reports::formatValue(v, QString::fromLatin1(f)), QString::fromLatin1(want))
+            << v.toString().toStdString() << " " << f;
+    for (const QVariant& v :
+         {QVariant(1.5e20), QVariant(-1.5e20), QVariant(QStringLiteral("150000000000000000000")),
+          QVariant(QStringLiteral("922337203685477.5808")), QVariant(qInf())})
+        for (const char* f : {"#,##0.00", ""}) {
+            if (!*f && v.typeId() == QMetaType::QString) continue; // a text without a format is a text
+            try {
+                const QString shown = reports::formatValue(v, QString::fromLatin1(f));
+                ADD_FAILURE() << v.toString().toStdString() << " printed as " << shown.toStdString();
+            } catch (const reports::FigureError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("out of range")))
+                    << e.message().toStdString();
+            }
+        }
+}
+
 // Texts the painter places straight from its glyph table and texts it hands to Qt's layout
 // whole: kerning, ligatures, a soft hyphen, another script beside Latin letters.
 const std::vector<std::pair<const char*, QString>> kTexts = {

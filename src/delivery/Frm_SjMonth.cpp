@@ -8,6 +8,7 @@
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +23,8 @@ void Frm_SjMonth::onLoad() {
     setWindowTitle(QStringLiteral("Monthly D.O"));
     auto* g = new QGridLayout(this);
     const QDate today = ctx_.clock.today();
-    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
+    DTPicker1 =
+        controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
     DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     Txt_KdCust = named(new QLineEdit(QStringLiteral("ALL"), this), "Txt_KdCust");
     core::holdsColumn(*Txt_KdCust, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust")); // or "ALL"
@@ -34,10 +36,15 @@ void Frm_SjMonth::onLoad() {
     g->addWidget(named(new QLabel(QStringLiteral("To"), this), "Label2"), 1, 0);
     g->addWidget(DTPicker2, 1, 1);
     g->addWidget(named(new QLabel(QStringLiteral("Customer code"), this), "Label3"), 2, 0);
-    g->addWidget(Txt_KdCust, 2, 1);
-    g->addWidget(browse, 2, 2);
-    g->addWidget(run, 3, 1);
-    g->addWidget(exit, 3, 2);
+    // The "..." beside the code it looks up; the commands side by side.
+    auto* customer = new QHBoxLayout;
+    customer->addWidget(Txt_KdCust);
+    customer->addWidget(browse);
+    g->addLayout(customer, 2, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(run);
+    commands->addWidget(exit);
+    g->addLayout(commands, 3, 1);
     connect(browse, &QPushButton::clicked, this, [this] {
         lookup::ask(ctx_, *this, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust,Perusahaan"), 114);
     });
@@ -47,8 +54,8 @@ void Frm_SjMonth::onLoad() {
 
 void Frm_SjMonth::preview() {
     // The caption is read now: the opener sets it after the load.
-    for (const auto& r :
-         monthlyReports(windowTitle(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), Txt_KdCust->text()))
+    for (const auto& r : monthlyReports(windowTitle(), controls::dateOf(*DTPicker1),
+                                        controls::dateOf(*DTPicker2), Txt_KdCust->text()))
         if (!ctx_.reports.runReport(r)) return;
 }
 

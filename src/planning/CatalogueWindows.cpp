@@ -346,8 +346,11 @@ void StandardWindow::onLoad() {
     g->setColumnStretch(2, 1);
     CmdAdd = button("CmdAdd", "&ADD");
     CmdOK = button("CmdOK", "&OK");
-    g->addWidget(CmdAdd, 6, 1);
-    g->addWidget(CmdOK, 6, 2);
+    // The buttons of the row side by side.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(CmdAdd);
+    commands->addWidget(CmdOK);
+    g->addLayout(commands, 6, 1, 1, 2);
     // A row the user chooses is the row OK writes; the focus landing on the grid chooses none.
     DataGrid1->onChosen = [this](int row) { editRow(row); };
     connect(CmdAdd, &QPushButton::clicked, this, [this] { add(); });

@@ -99,6 +99,10 @@ void FrmPurchaseMasuk::onLoad() {
     Lblharga = named(new QLabel(kTotalCaption, fra), "Lblharga");
     LblTotal = named(new QLabel(fra), "LblTotal");
     platform::holdsFigure(*LblTotal, platform::Figure::Amount);
+    // The total stands at the row's far end, apart from the key legends it
+    // would otherwise read on from.
+    bar->addSpacing(fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
+    bar->addStretch(1);
     bar->addWidget(Lblharga);
     bar->addWidget(LblTotal);
     fl->addLayout(bar);

@@ -1053,7 +1053,9 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     const QRect frame = frameRect(window);
     const bool held = frame.width() <= kScreenWidth && frame.height() <= kFreeHeight;
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
-        if (w.width() > 2 * need && !stretchedByItsWindow(w))
+        // A button's job is its caption wherever it stands: one its window
+        // stretched with the column of a list says too little of its place.
+        if (w.width() > 2 * need && (qobject_cast<const QAbstractButton*>(&w) || !stretchedByItsWindow(w)))
             out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
                        .arg(nameOf(window), QLatin1String(what), controlName(w))
                        .arg(w.width())

@@ -118,19 +118,20 @@ void FrmInvoice::onLoad() {
     for (QLabel* l : {LblHarVal, LblHarVal2, LblHarVal3})
         platform::holdsValuesOf(*l, 3);
     o->addWidget(DataGrid1, 0, 0, 1, 4);
-    // The lines' list takes the spare width, with the totals' amounts below it.
+    // The lines' list takes the spare width; the totals' amounts below it keep
+    // their width beside their currency's sign.
     o->setColumnStretch(3, 1);
     o->addWidget(label(frame2, QStringLiteral("F3 = Edit")), 1, 0);
-    o->addWidget(CmdEdit, 1, 3);
+    o->addWidget(CmdEdit, 1, 3, Qt::AlignLeft);
     o->addWidget(label(frame2, QStringLiteral("Total          : ")), 2, 1);
     o->addWidget(LblHarVal, 2, 2);
-    o->addWidget(LblTotal, 2, 3);
+    o->addWidget(LblTotal, 2, 3, Qt::AlignLeft);
     o->addWidget(label(frame2, QStringLiteral("Vat 10%     : ")), 3, 1);
     o->addWidget(LblHarVal2, 3, 2);
-    o->addWidget(LblVat, 3, 3);
+    o->addWidget(LblVat, 3, 3, Qt::AlignLeft);
     o->addWidget(label(frame2, QStringLiteral("Total Due  : ")), 4, 1);
     o->addWidget(LblHarVal3, 4, 2);
-    o->addWidget(LblTotalDue, 4, 3);
+    o->addWidget(LblTotalDue, 4, 3, Qt::AlignLeft);
     top->addWidget(frame2);
     resize(760, 620);
 

@@ -110,7 +110,7 @@ void FrmInvoiceCek::onLoad() {
         platform::holdsValuesOf(**value, 20); // an amount of NUMERIC(19,4), plain, with all its decimals
         f->addWidget(new QLabel(QLatin1String(caption), Frame2), r, 1);
         f->addWidget(*sign, r, 2);
-        f->addWidget(*value, r, 3);
+        f->addWidget(*value, r, 3, Qt::AlignLeft); // beside its currency's sign
         ++r;
     }
     outer->addWidget(Frame2, 0, 1);

@@ -471,7 +471,7 @@ void FrmWorkEffortPartyAss::onLoad() {
     // The comment takes the spare width, past the captions and the picker buttons' column.
     g->setColumnStretch(2, 1);
     auto* ok = button("CmdOK", "&OK");
-    g->addWidget(ok, 7, 2);
+    g->addWidget(ok, 7, 2, Qt::AlignLeft);
     connect(findChild<QLineEdit*>(QStringLiteral("TXtPartID")), &QLineEdit::textChanged, this,
             [this] { partyChanged(); });
     connect(browseParty, &QPushButton::clicked, this, [this] {

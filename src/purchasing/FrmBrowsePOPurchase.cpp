@@ -46,14 +46,15 @@ void FrmBrowsePOPurchase::onLoad() {
     g->addWidget(DTPicker1, 2, 1);
     g->addWidget(Command1, 2, 2);
     g->addWidget(DataGrid1, 3, 0, 1, 4);
-    g->addWidget(CmdOK, 4, 3);
+    g->addWidget(CmdOK, 4, 3, Qt::AlignLeft);
     g->setColumnStretch(3, 1);
     resize(platform::twipsToPixels(11500), platform::twipsToPixels(7000));
 
     model_ = new PurchaseGridModel(this);
     DataGrid1->setModel(model_);
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { show([this] { return searchPurchaseLinesOn(ctx_.db, controls::dateOf(*DTPicker1)); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        show([this] { return searchPurchaseLinesOn(ctx_.db, controls::dateOf(*DTPicker1)); });
+    });
     DataGrid1->onChosen = [this](int row) { pickRow(row); };
     connect(CmdOK, &QAbstractButton::clicked, this, [this] { handOver(); });
     for (QObject* o : std::initializer_list<QObject*>{Text1, Text2})

@@ -94,7 +94,7 @@ void FrmPurchaseDetail::build() {
     g->addWidget(l2, 1, 0);
     g->addWidget(Text2, 1, 1);
     g->addWidget(List1, 2, 0, 1, 2);
-    g->addWidget(CmdEntry, 3, 1);
+    g->addWidget(CmdEntry, 3, 1, Qt::AlignLeft);
     g->addWidget(Frame1, 0, 2, 3, 2);
     // The buttons of the row side by side.
     auto* commands = new QHBoxLayout;

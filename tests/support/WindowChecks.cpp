@@ -1017,35 +1017,6 @@ int sharedCaptionWidth(const QAbstractButton& b, const QWidget& window) {
     return need;
 }
 
-// The layout that holds the widget directly, searched from the layout of its parent.
-QLayout* holderIn(QLayout& layout, const QWidget& w) {
-    if (layout.indexOf(&w) >= 0) return &layout;
-    for (int i = 0; i < layout.count(); ++i)
-        if (QLayout* inner = layout.itemAt(i)->layout())
-            if (QLayout* found = holderIn(*inner, w)) return found;
-    return nullptr;
-}
-
-// The window stretched the control and did not align it in its place: by
-// its size policy, its row's stretch, or a column of its grid it stands in.
-// Its width is the room its window gives it, not its job's.
-bool stretchedByItsWindow(const QWidget& w) {
-    QLayout* top = w.parentWidget() ? w.parentWidget()->layout() : nullptr;
-    QLayout* l = top ? holderIn(*top, w) : nullptr;
-    if (!l || (l->itemAt(l->indexOf(&w))->alignment() & Qt::AlignHorizontal_Mask)) return false;
-    if (w.sizePolicy().horizontalStretch() > 0) return true;
-    if (auto* row = qobject_cast<QBoxLayout*>(l))
-        return (row->direction() == QBoxLayout::LeftToRight || row->direction() == QBoxLayout::RightToLeft) &&
-               row->stretch(row->indexOf(&w)) > 0;
-    if (auto* grid = qobject_cast<QGridLayout*>(l)) {
-        int r = 0, c = 0, rs = 0, cs = 0;
-        grid->getItemPosition(grid->indexOf(&w), &r, &c, &rs, &cs);
-        for (int k = c; k < c + cs; ++k)
-            if (grid->columnStretch(k) > 0) return true;
-    }
-    return false;
-}
-
 // The controls' widths and the rooms between them, in the frame the window has.
 void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     // Boxes are measured in a window the screen holds: one larger than the
@@ -1055,7 +1026,8 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
         // A button's job is its caption wherever it stands: one its window
         // stretched with the column of a list says too little of its place.
-        if (w.width() > 2 * need && (qobject_cast<const QAbstractButton*>(&w) || !stretchedByItsWindow(w)))
+        if (w.width() > 2 * need &&
+            (qobject_cast<const QAbstractButton*>(&w) || !platform::stretchedByItsWindow(w)))
             out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
                        .arg(nameOf(window), QLatin1String(what), controlName(w))
                        .arg(w.width())
@@ -1127,7 +1099,7 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
             const int declared = platform::declaredLength(*l);
             const int around = l->width() - l->contentsRect().width() + 2 * l->margin();
             const int need = around + int(std::ceil(declared * QFontMetricsF(l->font()).averageCharWidth()));
-            if (l->width() > 2 * need && !stretchedByItsWindow(*l))
+            if (l->width() > 2 * need && !platform::stretchedByItsWindow(*l))
                 out << QStringLiteral("%1: label %2 is %3 px wide for values of %4 characters, which need %5")
                            .arg(nameOf(window), controlName(*l))
                            .arg(l->width())
@@ -1160,7 +1132,7 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                            .arg(e->width())
                            .arg(e->maxLength())
                            .arg(least);
-            if (e->width() > 2 * need && !stretchedByItsWindow(*e))
+            if (e->width() > 2 * need && !platform::stretchedByItsWindow(*e))
                 out << QStringLiteral(
                            "%1: box %2 is %3 px wide for \"%4\" of at most %5 characters, which need %6")
                            .arg(nameOf(window), controlName(*e))

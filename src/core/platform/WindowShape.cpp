@@ -102,28 +102,10 @@ bool aligned(const QWidget& w) {
     return l && (l->itemAt(l->indexOf(&w))->alignment() & Qt::AlignHorizontal_Mask);
 }
 
-// The window gave the control a stretch: in its size policy, in its row, or
-// to a column of its grid it stands in (spanning it or not). One it aligned
-// in its place keeps its width there.
-bool stretched(const QWidget& w) {
-    if (aligned(w)) return false;
-    if (w.sizePolicy().horizontalStretch() > 0) return true;
-    QLayout* l = layoutOf(w);
-    if (auto* row = qobject_cast<QBoxLayout*>(l))
-        return horizontal(*row) && row->stretch(row->indexOf(&w)) > 0;
-    if (auto* grid = qobject_cast<QGridLayout*>(l)) {
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(&w), &row, &column, &rows, &columns);
-        for (int c = column; c < column + columns; ++c)
-            if (grid->columnStretch(c) > 0) return true;
-    }
-    return false;
-}
-
 // The window gave the control the spare room of its row: an expanding size
 // policy, or a stretch.
 bool takesRoom(const QWidget& w) {
-    return (w.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) || stretched(w);
+    return (w.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) || stretchedByItsWindow(w);
 }
 
 bool maximised(const QWidget& window) {
@@ -163,7 +145,7 @@ void fixWidth(QWidget& w, int job, bool grows) {
     job = std::max(job, w.minimumWidth());
     if (w.maximumWidth() < job) job = w.maximumWidth(); // the window's own greatest width
     QSizePolicy policy = w.sizePolicy();
-    if (grows || stretched(w)) {
+    if (grows || stretchedByItsWindow(w)) {
         w.setMinimumWidth(job);
         if (!takesRoom(w)) {
             policy.setHorizontalPolicy(QSizePolicy::Expanding);
@@ -676,6 +658,21 @@ private:
 };
 
 } // namespace
+
+bool stretchedByItsWindow(const QWidget& control) {
+    if (aligned(control)) return false;
+    if (control.sizePolicy().horizontalStretch() > 0) return true;
+    QLayout* l = layoutOf(control);
+    if (auto* row = qobject_cast<QBoxLayout*>(l))
+        return horizontal(*row) && !keeperOf(*row) && row->stretch(row->indexOf(&control)) > 0;
+    if (auto* grid = qobject_cast<QGridLayout*>(l); grid && !keeperOf(*grid)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(&control), &row, &column, &rows, &columns);
+        for (int c = column; c < column + columns; ++c)
+            if (grid->columnStretch(c) > 0) return true;
+    }
+    return false;
+}
 
 bool partOfAControl(const QWidget& w, const QWidget& window) {
     for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {

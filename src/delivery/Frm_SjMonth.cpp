@@ -23,8 +23,7 @@ void Frm_SjMonth::onLoad() {
     setWindowTitle(QStringLiteral("Monthly D.O"));
     auto* g = new QGridLayout(this);
     const QDate today = ctx_.clock.today();
-    DTPicker1 =
-        controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
+    DTPicker1 = controls::dateBox(this, "DTPicker1", ctx_.clock, {.day = QDate(today.year(), today.month(), 1)});
     DTPicker2 = controls::dateBox(this, "DTPicker2", ctx_.clock, {.day = today});
     Txt_KdCust = named(new QLineEdit(QStringLiteral("ALL"), this), "Txt_KdCust");
     core::holdsColumn(*Txt_KdCust, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust")); // or "ALL"
@@ -54,8 +53,8 @@ void Frm_SjMonth::onLoad() {
 
 void Frm_SjMonth::preview() {
     // The caption is read now: the opener sets it after the load.
-    for (const auto& r : monthlyReports(windowTitle(), controls::dateOf(*DTPicker1),
-                                        controls::dateOf(*DTPicker2), Txt_KdCust->text()))
+    for (const auto& r :
+         monthlyReports(windowTitle(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), Txt_KdCust->text()))
         if (!ctx_.reports.runReport(r)) return;
 }
 

@@ -52,9 +52,8 @@ void FrmBrowsePOPurchase::onLoad() {
 
     model_ = new PurchaseGridModel(this);
     DataGrid1->setModel(model_);
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        show([this] { return searchPurchaseLinesOn(ctx_.db, controls::dateOf(*DTPicker1)); });
-    });
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { show([this] { return searchPurchaseLinesOn(ctx_.db, controls::dateOf(*DTPicker1)); }); });
     DataGrid1->onChosen = [this](int row) { pickRow(row); };
     connect(CmdOK, &QAbstractButton::clicked, this, [this] { handOver(); });
     for (QObject* o : std::initializer_list<QObject*>{Text1, Text2})

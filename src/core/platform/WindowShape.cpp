@@ -16,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -348,12 +349,17 @@ public:
             row->addItem(filler_);
         } else if (auto* grid = qobject_cast<QGridLayout*>(&layout)) {
             fillerColumn_ = grid->columnCount();
+            fillerRow_ = grid->rowCount();
         }
         watch(layout);
         spread();
     }
 
-    bool isFiller(const QLayoutItem* item) const { return item == filler_; }
+    bool isFiller(const QLayoutItem* item) const {
+        if (!item) return false;
+        QSpacerItem* spacer = const_cast<QLayoutItem*>(item)->spacerItem();
+        return spacer && (spacer == filler_ || spanFillers_.key(spacer, -1) >= 0);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
@@ -391,7 +397,7 @@ private:
         QList<int> spans;
         for (int i = 0; i < grid->count(); ++i) {
             QLayoutItem* item = grid->itemAt(i);
-            if (!grows(*item)) continue;
+            if (isFiller(item) || !grows(*item)) continue;
             int r = 0, c = 0, rows = 0, columns = 0;
             grid->getItemPosition(i, &r, &c, &rows, &columns);
             if (columns == 1)
@@ -400,20 +406,29 @@ private:
                 spans << c + columns - 1;
         }
         // Qt gives the room to the columns of growing controls; else to the
-        // last column of each spanning one; else past the last column.
+        // last column of each spanning one, made to grow by a spacer of no
+        // height under the grid's rows (no stretch is raised); else past the
+        // last column.
         if (single) spans.clear();
-        for (int c : std::as_const(spanColumns_))
-            grid->setColumnStretch(c, 0);
-        spanColumns_ = spans;
-        for (int c : std::as_const(spanColumns_))
-            grid->setColumnStretch(c, 1);
+        for (int c : std::as_const(spans))
+            if (!spanFillers_.contains(c)) {
+                auto* spacer = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+                spanFillers_.insert(c, spacer);
+                grid->addItem(spacer, fillerRow_, c);
+            }
+        for (auto it = spanFillers_.cbegin(); it != spanFillers_.cend(); ++it)
+            it.value()->changeSize(0, 0,
+                                   spans.contains(it.key()) ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                                   QSizePolicy::Fixed);
         grid->setColumnStretch(fillerColumn_, single || !spans.isEmpty() ? 0 : 1);
+        grid->invalidate();
     }
 
     QPointer<QLayout> layout_;
     QSpacerItem* filler_ = nullptr;
     int fillerColumn_ = -1;
-    QList<int> spanColumns_;
+    int fillerRow_ = -1;
+    QHash<int, QSpacerItem*> spanFillers_; // by column
 };
 
 RoomKeeper* keeperOf(const QLayout& l) {

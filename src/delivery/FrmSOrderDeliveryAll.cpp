@@ -55,7 +55,7 @@ void FrmSOrderDeliveryAll::onLoad() {
     g->addWidget(DTPicker2, 1, 3);
     g->addWidget(Command1, 1, 4);
     g->addWidget(CmdOk, 1, 5);
-    g->addWidget(Cmd_PackingList, 1, 6);
+    g->addWidget(Cmd_PackingList, 1, 6, Qt::AlignLeft);
     g->addWidget(DataGrid1, 2, 0, 1, 7);
     // The list takes the spare width, past the captions, boxes and buttons.
     g->setColumnStretch(6, 1);

@@ -8,6 +8,7 @@
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,9 +72,12 @@ void FrmShippingList::onLoad() {
     Label3->setVisible(false);
     platform::keepsRoomWhileHidden(*TxtPO);
     platform::keepsRoomWhileHidden(*Label3);
-    g->addWidget(DTPicker1, 0, 0);
-    g->addWidget(Command2, 0, 1);
-    g->addWidget(Command1, 0, 2);
+    // The date and its commands side by side, whatever the legend under them takes.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(DTPicker1);
+    commands->addWidget(Command2);
+    commands->addWidget(Command1);
+    g->addLayout(commands, 0, 0, 1, 3);
     g->addWidget(Label3, 0, 4);
     g->addWidget(TxtPO, 0, 5);
     g->addWidget(DataGrid1, 1, 0, 1, 6);

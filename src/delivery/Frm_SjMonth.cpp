@@ -8,6 +8,7 @@
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,10 +35,15 @@ void Frm_SjMonth::onLoad() {
     g->addWidget(named(new QLabel(QStringLiteral("To"), this), "Label2"), 1, 0);
     g->addWidget(DTPicker2, 1, 1);
     g->addWidget(named(new QLabel(QStringLiteral("Customer code"), this), "Label3"), 2, 0);
-    g->addWidget(Txt_KdCust, 2, 1);
-    g->addWidget(browse, 2, 2);
-    g->addWidget(run, 3, 1);
-    g->addWidget(exit, 3, 2);
+    // The "..." beside the code it looks up; the commands side by side.
+    auto* customer = new QHBoxLayout;
+    customer->addWidget(Txt_KdCust);
+    customer->addWidget(browse);
+    g->addLayout(customer, 2, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(run);
+    commands->addWidget(exit);
+    g->addLayout(commands, 3, 1);
     connect(browse, &QPushButton::clicked, this, [this] {
         lookup::ask(ctx_, *this, QStringLiteral("SPartyDetail"), QStringLiteral("KD_Cust,Perusahaan"), 114);
     });

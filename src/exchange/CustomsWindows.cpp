@@ -325,7 +325,7 @@ void FrmInputVUR::onLoad() {
     g->addWidget(cust, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Invoice Date"), this), 3, 0);
     g->addWidget(tgl, 3, 1);
-    g->addWidget(CmdSave, 3, 3);
+    g->addWidget(CmdSave, 3, 3, Qt::AlignLeft);
     // The list takes the spare width, over the Save button's column.
     g->setColumnStretch(3, 1);
     // What the document window hands over: its invoice, the answer to its

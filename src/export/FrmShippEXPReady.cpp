@@ -8,6 +8,7 @@
 #include "util/Numbers.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,8 +80,11 @@ void FrmShippEXPReady::onLoad() {
     g->addWidget(Txt_Lot, 2, 3);
     Cmd_OK = named(new QPushButton(QStringLiteral("OK"), this), "Cmd_OK");
     Cmd_Cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "Cmd_Cancel");
-    g->addWidget(Cmd_OK, 3, 2);
-    g->addWidget(Cmd_Cancel, 3, 3);
+    // The buttons of the row side by side.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(Cmd_OK);
+    commands->addWidget(Cmd_Cancel);
+    g->addLayout(commands, 3, 2, 1, 2);
     model_ = new sales::ResultModel(this);
     DataGrid1 = sales::listGrid(this, model_);
     g->addWidget(DataGrid1, 5, 0, 1, 4);

@@ -13,8 +13,10 @@ FrmProsesBckp::FrmProsesBckp(core::AppContext& ctx) : ctx_(ctx) {}
 void FrmProsesBckp::onLoad() {
     setWindowTitle(QStringLiteral("BackUp Beginning Stock"));
     auto* g = new QGridLayout(this);
-    g->addWidget(new QLabel(QStringLiteral("Do the Backup Procedure"), this), 0, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("According to instructions "), this), 1, 0, 1, 3);
+    // The instructions run on past the steps' buttons, which stand side by side.
+    g->addWidget(new QLabel(QStringLiteral("Do the Backup Procedure"), this), 0, 0, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("According to instructions "), this), 1, 0, 1, 4);
+    g->setColumnStretch(3, 1);
     static const char* const kSteps[] = {"FrmCreatDbStokAwal", "FrmStokAwalBckp", "FrmCopyDbStokAwal"};
     for (int i = 0; i < 3; ++i) {
         active_[size_t(i)] = new QLabel(QStringLiteral("Active"), this);

@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,9 +67,15 @@ void FrmInvoice::onLoad() {
     CmdSimpan = sales::named(new controls::ButtonEx(QStringLiteral("Simpan"), FraMaster), "CmdSimpan");
     CmdSimpan->setMinimumHeight(28);
 
+    // What serves a box (its hint, its "...") stands right beside it.
+    auto beside = [&](QWidget* box, QWidget* server, int row, int column) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(box);
+        line->addWidget(server);
+        g->addLayout(line, row, column, 1, 2);
+    };
     g->addWidget(label(FraMaster, QStringLiteral("Invoice")), 0, 0);
-    g->addWidget(TxtFaktur, 0, 1);
-    g->addWidget(label(FraMaster, QStringLiteral("[ Y/N ]")), 0, 2);
+    beside(TxtFaktur, label(FraMaster, QStringLiteral("[ Y/N ]")), 0, 1);
     g->addWidget(label(FraMaster, QStringLiteral("Invoice Number")), 0, 3);
     g->addWidget(TxtNoFaktur, 0, 4);
     g->addWidget(label(FraMaster, QStringLiteral("D.O Date")), 1, 0);
@@ -78,8 +85,7 @@ void FrmInvoice::onLoad() {
     g->addWidget(label(FraMaster, QStringLiteral("D.O Number")), 2, 0);
     g->addWidget(TxtNoSuratJln, 2, 1, 1, 2);
     g->addWidget(label(FraMaster, QStringLiteral("Customer ID")), 2, 3);
-    g->addWidget(TxtCustID, 2, 4);
-    g->addWidget(Command1, 2, 5);
+    beside(TxtCustID, Command1, 2, 4);
     g->addWidget(label(FraMaster, QStringLiteral("Invoice Date")), 3, 0);
     g->addWidget(TxtTglFaktur, 3, 1, 1, 2);
     g->addWidget(label(FraMaster, QStringLiteral("Currency")), 3, 3);
@@ -88,8 +94,7 @@ void FrmInvoice::onLoad() {
     g->addWidget(label(FraMaster, QStringLiteral("Dollar currency")), 4, 0);
     g->addWidget(TxtKurs, 4, 1, 1, 2);
     g->addWidget(label(FraMaster, QStringLiteral("Luxury tax")), 4, 3);
-    g->addWidget(TxtPajakBM, 4, 4);
-    g->addWidget(label(FraMaster, QStringLiteral("[ Y/N ]")), 4, 5);
+    beside(TxtPajakBM, label(FraMaster, QStringLiteral("[ Y/N ]")), 4, 4);
     g->addWidget(CmdSimpan, 5, 4);
     top->addWidget(FraMaster);
 
@@ -113,19 +118,20 @@ void FrmInvoice::onLoad() {
     for (QLabel* l : {LblHarVal, LblHarVal2, LblHarVal3})
         platform::holdsValuesOf(*l, 3);
     o->addWidget(DataGrid1, 0, 0, 1, 4);
-    // The lines' list takes the spare width, with the totals' amounts below it.
+    // The lines' list takes the spare width; the totals' amounts below it keep
+    // their width beside their currency's sign.
     o->setColumnStretch(3, 1);
     o->addWidget(label(frame2, QStringLiteral("F3 = Edit")), 1, 0);
-    o->addWidget(CmdEdit, 1, 3);
+    o->addWidget(CmdEdit, 1, 3, Qt::AlignLeft);
     o->addWidget(label(frame2, QStringLiteral("Total          : ")), 2, 1);
     o->addWidget(LblHarVal, 2, 2);
-    o->addWidget(LblTotal, 2, 3);
+    o->addWidget(LblTotal, 2, 3, Qt::AlignLeft);
     o->addWidget(label(frame2, QStringLiteral("Vat 10%     : ")), 3, 1);
     o->addWidget(LblHarVal2, 3, 2);
-    o->addWidget(LblVat, 3, 3);
+    o->addWidget(LblVat, 3, 3, Qt::AlignLeft);
     o->addWidget(label(frame2, QStringLiteral("Total Due  : ")), 4, 1);
     o->addWidget(LblHarVal3, 4, 2);
-    o->addWidget(LblTotalDue, 4, 3);
+    o->addWidget(LblTotalDue, 4, 3, Qt::AlignLeft);
     top->addWidget(frame2);
     resize(760, 620);
 

@@ -64,9 +64,15 @@ void FrmInvoiceCek::onLoad() {
     int row = 0;
     auto add = [&](const QString& caption, QWidget* w, QWidget* beside = nullptr, const QString& hint = {}) {
         g->addWidget(new QLabel(caption, FraMaster), row, 0);
-        g->addWidget(w, row, 1);
-        if (beside) g->addWidget(beside, row, 2);
-        if (!hint.isEmpty()) g->addWidget(new QLabel(hint, FraMaster), row, 2);
+        if (beside || !hint.isEmpty()) {
+            // What serves the box (its "...", its hint, the currency's name) stands right beside it.
+            auto* line = new QHBoxLayout;
+            line->addWidget(w);
+            line->addWidget(beside ? beside : new QLabel(hint, FraMaster));
+            g->addLayout(line, row, 1, 1, 2);
+        } else {
+            g->addWidget(w, row, 1);
+        }
         ++row;
     };
     add(QStringLiteral("Invoice"), TxtFaktur, nullptr, QStringLiteral("[ Y/N ]"));
@@ -104,7 +110,7 @@ void FrmInvoiceCek::onLoad() {
         platform::holdsValuesOf(**value, 20); // an amount of NUMERIC(19,4), plain, with all its decimals
         f->addWidget(new QLabel(QLatin1String(caption), Frame2), r, 1);
         f->addWidget(*sign, r, 2);
-        f->addWidget(*value, r, 3);
+        f->addWidget(*value, r, 3, Qt::AlignLeft); // beside its currency's sign
         ++r;
     }
     outer->addWidget(Frame2, 0, 1);

@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,8 +97,10 @@ void FrmSOrderItemDetails2::onLoad() {
     CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
     g->addWidget(CmdFeature, 3, 0);
-    g->addWidget(CmdOK, 3, 2);
-    g->addWidget(CmdCancel, 3, 3);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(CmdOK);
+    commands->addWidget(CmdCancel);
+    g->addLayout(commands, 3, 2, 1, 2);
     resize(520, 360);
 
     connect(TxtProductID, &QLineEdit::textChanged, this, [this](const QString& t) { productLookUp(t); });

@@ -139,8 +139,14 @@ void FrmSOrderItemInvoice::onLoad() {
     Lblharga = sales::named(new QLabel(QStringLiteral("Total : Rp."), Frame1), "Lblharga");
     LblTotal = sales::named(new QLabel(Frame1), "LblTotal");
     platform::holdsValuesOf(*LblTotal, 20); // an amount of NUMERIC(19,4), plain, with all its decimals
-    f->addWidget(Lblharga, 2, 4);
-    f->addWidget(LblTotal, 2, 5);
+    // The total stands at the row's far end, apart from the key legends it
+    // would otherwise read on from.
+    auto* totalLine = new QHBoxLayout;
+    totalLine->addSpacing(fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
+    totalLine->addStretch(1);
+    totalLine->addWidget(Lblharga);
+    totalLine->addWidget(LblTotal);
+    f->addLayout(totalLine, 2, 4, 1, 2);
     // The lines' list takes the spare width, with the total's amount below it.
     f->setColumnStretch(5, 1);
     g->addWidget(Frame1, row++, 0, 1, 5);
@@ -596,7 +602,7 @@ void FrmSOrderItemDetailsInv::onLoad() {
     g->addWidget(art, row++, 0, 1, 3);
 
     auto* CmdFeature = sales::named(new QPushButton(QStringLiteral("&FEATURE"), this), "CmdFeature");
-    g->addWidget(CmdFeature, row++, 1);
+    g->addWidget(CmdFeature, row++, 1, Qt::AlignLeft); // its own width, in the boxes' column
     TxtShippIns = box(this, "TxtShippIns");
     TxtItemDesc = box(this, "TxtItemDesc");
     TxtComment = box(this, "TxtComment");

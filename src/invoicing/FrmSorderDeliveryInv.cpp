@@ -95,7 +95,7 @@ void FrmSorderDeliveryInv::onLoad() {
     outer->addWidget(sales::named(new QLabel(QStringLiteral("F6 = Remove Item"), this), "Label5"), 2, 0);
     auto* CmdSave = sales::named(new QPushButton(QStringLiteral("&Save"), this), "CmdSave");
     CmdSave->setMinimumHeight(28);
-    outer->addWidget(CmdSave, 1, 2, 2, 1);
+    outer->addWidget(CmdSave, 1, 2, 2, 1, Qt::AlignLeft);
     // The delivery's frame takes the spare width, at the save button's column.
     outer->setColumnStretch(2, 1);
     resize(900, 520);

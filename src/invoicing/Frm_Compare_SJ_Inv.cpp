@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -120,7 +121,12 @@ void CompareWindow::onLoad() {
         core::holdsColumn(*Txt_QtyID, QStringLiteral("SalesInvoice"), QStringLiteral("Qty"));
         auto* c = sales::named(new QPushButton(QStringLiteral("C"), this), "TarveloButton4");
         c->setEnabled(false);
-        g->addWidget(c, row - 1, 2);
+        // The button stands right beside the quantity it serves.
+        g->removeWidget(Txt_QtyID);
+        auto* qty = new QHBoxLayout;
+        qty->addWidget(Txt_QtyID);
+        qty->addWidget(c);
+        g->addLayout(qty, row - 1, 1);
     } else {
         g->addWidget(info, infoRow, 0, 1, 2);
         // The invoice as stored, beside the comparison.

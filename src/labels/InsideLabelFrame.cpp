@@ -299,6 +299,8 @@ void InsideLabelFrame::onLoad() {
     marks->addStretch();
     pv->addLayout(marks, 7, 0, 1, 2);
     root->addWidget(frame);
+    // The boxes and the label's preview keep their widths; a wider window's room goes past them.
+    root->addStretch(1);
 
     if (kind_ == Kind::Palma) // its line holds the year before the month, and its colours stand apart
         chainTabOrder(

@@ -71,7 +71,7 @@ void FrmCheckSProduct::onLoad() {
     auto* check = new QPushButton(QStringLiteral("&CHECK"), this);
     check->setObjectName(QStringLiteral("CmdCheck"));
     check->installEventFilter(this);
-    g->addWidget(check, 2, 3);
+    g->addWidget(check, 2, 3, Qt::AlignLeft);
 
     auto* frame = new QGroupBox(QStringLiteral("Inventory"), this);
     frame->setObjectName(QStringLiteral("Frame1"));

@@ -357,8 +357,11 @@ void StandardWindow::onLoad() {
     g->setColumnStretch(2, 1);
     CmdAdd = button("CmdAdd", "&ADD");
     CmdOK = button("CmdOK", "&OK");
-    g->addWidget(CmdAdd, 6, 1);
-    g->addWidget(CmdOK, 6, 2);
+    // The buttons of the row side by side.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(CmdAdd);
+    commands->addWidget(CmdOK);
+    g->addLayout(commands, 6, 1, 1, 2);
     // A row the user chooses is the row OK writes; the focus landing on the grid chooses none.
     DataGrid1->onChosen = [this](int row) { editRow(row); };
     connect(CmdAdd, &QPushButton::clicked, this, [this] { add(); });
@@ -479,7 +482,7 @@ void FrmWorkEffortPartyAss::onLoad() {
     // The comment takes the spare width, past the captions and the picker buttons' column.
     g->setColumnStretch(2, 1);
     auto* ok = button("CmdOK", "&OK");
-    g->addWidget(ok, 7, 2);
+    g->addWidget(ok, 7, 2, Qt::AlignLeft);
     connect(findChild<QLineEdit*>(QStringLiteral("TXtPartID")), &QLineEdit::textChanged, this,
             [this] { partyChanged(); });
     connect(browseParty, &QPushButton::clicked, this, [this] {

@@ -234,7 +234,7 @@ void PlannedBoxes::addIdRow(QWidget* parent, QGridLayout* g, int& row) {
     CmdBrowseAssignTo = pushButton(parent, "CmdBrowseAssignTo", "&Select");
     addLabelled(g, row, "Work Effort ID", TxtWorkEffortID, 0);
     addLabelled(g, row, "Asign To", TxtAssignTo, 2);
-    g->addWidget(CmdBrowseAssignTo, row, 4);
+    g->addWidget(CmdBrowseAssignTo, row, 4, Qt::AlignLeft);
     ++row;
 }
 

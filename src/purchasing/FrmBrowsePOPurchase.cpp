@@ -46,7 +46,7 @@ void FrmBrowsePOPurchase::onLoad() {
     g->addWidget(DTPicker1, 2, 1);
     g->addWidget(Command1, 2, 2);
     g->addWidget(DataGrid1, 3, 0, 1, 4);
-    g->addWidget(CmdOK, 4, 3);
+    g->addWidget(CmdOK, 4, 3, Qt::AlignLeft);
     g->setColumnStretch(3, 1);
     resize(platform::twipsToPixels(11500), platform::twipsToPixels(7000));
 

@@ -94,10 +94,13 @@ void FrmPurchaseDetail::build() {
     g->addWidget(l2, 1, 0);
     g->addWidget(Text2, 1, 1);
     g->addWidget(List1, 2, 0, 1, 2);
-    g->addWidget(CmdEntry, 3, 1);
+    g->addWidget(CmdEntry, 3, 1, Qt::AlignLeft);
     g->addWidget(Frame1, 0, 2, 3, 2);
-    g->addWidget(CmdOK, 3, 2);
-    g->addWidget(CmdCancel, 3, 3);
+    // The buttons of the row side by side.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(CmdOK);
+    commands->addWidget(CmdCancel);
+    g->addLayout(commands, 3, 2, 1, 2);
     // The list widens in the search boxes' column.
     g->setColumnStretch(1, 1);
 

@@ -99,6 +99,10 @@ void FrmPurchaseMasuk::onLoad() {
     Lblharga = named(new QLabel(kTotalCaption, fra), "Lblharga");
     LblTotal = named(new QLabel(fra), "LblTotal");
     platform::holdsFigure(*LblTotal, platform::Figure::Amount);
+    // The total stands at the row's far end, apart from the key legends it
+    // would otherwise read on from.
+    bar->addSpacing(fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
+    bar->addStretch(1);
     bar->addWidget(Lblharga);
     bar->addWidget(LblTotal);
     fl->addLayout(bar);
@@ -369,6 +373,9 @@ void FrmPurchaseMasukDetail::onLoad() {
     TxtJml = shown("TxtJml", "Qty", 6);
     core::holdsColumn(*TxtJml, receipt, QStringLiteral("Quantity"));
     TxtJml->setText(QStringLiteral("0"));
+    // The quantities keep a quantity's width; the other boxes take the spare width.
+    g->setAlignment(TxtDisc, Qt::AlignLeft);
+    g->setAlignment(TxtJml, Qt::AlignLeft);
     TxtNoSJ = shown("TxtNoSJ", "D.O Number", 7);
     core::holdsColumn(*TxtNoSJ, receipt, QStringLiteral("NoSJ"));
     TxtKet = shown("TxtKet", "Desc", 8);

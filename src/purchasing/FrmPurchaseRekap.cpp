@@ -33,7 +33,7 @@ void FrmPurchaseRekap::onLoad() {
     g->addWidget(DTPicker1, 0, 1);
     g->addWidget(named(new QLabel(QStringLiteral("TO"), frame), "Label2"), 0, 2);
     g->addWidget(DTPicker2, 0, 3);
-    g->addWidget(Command2, 0, 4);
+    g->addWidget(Command2, 0, 4, Qt::AlignLeft);
     g->addWidget(ProgressBar1, 1, 0, 1, 5);
     // The bar takes the spare width, past the dates and the Print button.
     g->setColumnStretch(4, 1);

@@ -280,7 +280,7 @@ void FrmPCColorControl::onLoad() {
     }
     sl->addWidget(new QLabel(QStringLiteral("Desc :"), stockPanel_), row, 0);
     Cmd_Print = named(new QPushButton(QStringLiteral("Print Form"), stockPanel_), "Cmd_Print");
-    sl->addWidget(Cmd_Print, row, 5);
+    sl->addWidget(Cmd_Print, row, 5, Qt::AlignLeft);
     // The work-effort list takes the spare width; the totals' boxes keep theirs.
     sl->setColumnStretch(5, 1);
     stockPanel_->setVisible(false);

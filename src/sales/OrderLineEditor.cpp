@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,8 +46,11 @@ void OrderLineEditor::build() {
     TxtProductID->setMaxLength(8);
     CmdProdBrowse = named(new QPushButton(QStringLiteral("..."), this), "CmdProdBrowse");
     g->addWidget(new QLabel(QStringLiteral("Product ID"), this), 0, 0);
-    g->addWidget(TxtProductID, 0, 1);
-    g->addWidget(CmdProdBrowse, 0, 2);
+    // The "..." right beside the code it looks up.
+    auto* product = new QHBoxLayout;
+    product->addWidget(TxtProductID);
+    product->addWidget(CmdProdBrowse);
+    g->addLayout(product, 0, 1);
 
     auto* artikel = named(new QGroupBox(QStringLiteral("Artikel"), this), "Frame1");
     auto* a = new QGridLayout(artikel);
@@ -98,8 +102,10 @@ void OrderLineEditor::build() {
     auto* cmdPart = named(new QPushButton(QStringLiteral("..."), FrmPart), "CmdPartBrowse");
     TxtPartDesc = named(new QLineEdit(FrmPart), "TxtPartDesc");
     p->addWidget(new QLabel(QStringLiteral("Part ID"), FrmPart), 0, 0);
-    p->addWidget(TXtPartID, 0, 1);
-    p->addWidget(cmdPart, 0, 2);
+    auto* part = new QHBoxLayout;
+    part->addWidget(TXtPartID);
+    part->addWidget(cmdPart);
+    p->addLayout(part, 0, 1);
     p->addWidget(new QLabel(QStringLiteral("Description"), FrmPart), 1, 0);
     p->addWidget(TxtPartDesc, 1, 1, 1, 2);
     // The description takes the spare width, past its caption.
@@ -142,8 +148,10 @@ void OrderLineEditor::build() {
 
     CmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     CmdCancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
-    g->addWidget(CmdOK, 9, 1);
-    g->addWidget(CmdCancel, 9, 2);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(CmdOK);
+    commands->addWidget(CmdCancel);
+    g->addLayout(commands, 9, 1, 1, 2);
 
     connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });
     connect(TXtPartID, &QLineEdit::textChanged, this, [this] { partLookUp(); });

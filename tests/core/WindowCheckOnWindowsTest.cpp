@@ -8,19 +8,28 @@
 #include "AppTest.h"
 #include "Generator.h"
 #include "WindowChecks.h"
+#include "controls/Holds.h"
+#include "platform/ControlWidths.h"
 #include "platform/Form.h"
 #include "platform/WindowShape.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -81,6 +90,12 @@ template <class T> T* find(QWidget& w, const char* name) {
     return c;
 }
 
+// Takes the control out of whatever row of the window holds it.
+void takeOut(QWidget& window, QWidget* control) {
+    for (auto* l : window.findChildren<QLayout*>())
+        l->removeWidget(control);
+}
+
 // The sales order: its captions and boxes, its buttons, the lines' list in
 // its frame. Each measure of the walks sees its fault there.
 TEST_F(WindowCheckOnWindows, NameEachFaultOfTheSalesOrder) {
@@ -132,6 +147,154 @@ TEST_F(WindowCheckOnWindows, NameEachFaultOfTheSalesOrder) {
                  box->show();
              }},
         });
+}
+
+// The sales order's other measures, each broken as a faulty change would
+// break it: a frame too narrow for its title, a title longer than the window
+// is wide, a button widened far past its caption or narrowed until its
+// caption touches its edges, the grid's least width raised to its columns,
+// a least size larger than the screen, a caption read in a code page that
+// leaves a character no font draws.
+TEST_F(WindowCheckOnWindows, NameEachMeasureOfTheSalesOrder) {
+    signInAs(QStringLiteral("ANTON"), QStringLiteral("sales"), QStringLiteral("12"));
+    expectNamed(
+        QStringLiteral("FrmSOrderItem"),
+        {
+            {"the lines' frame narrower than its title",
+             {QStringLiteral("frame Frame1 shows \"Order\" cut")},
+             [](platform::Form& f) { find<QGroupBox>(f, "Frame1")->setFixedWidth(24); }},
+            {"a title set after the window opened",
+             {QStringLiteral("FrmSOrderItem:"), QStringLiteral("its title")},
+             [](platform::Form& f) {
+                 f.setWindowTitle(QStringLiteral("Form Sales Order Item ") + QString(120, QLatin1Char('W')));
+             }},
+            {"a button widened past its caption",
+             {QStringLiteral("button CmdDetail is"), QStringLiteral("px wide for")},
+             [](platform::Form& f) { find<QPushButton>(f, "CmdDetail")->setFixedWidth(400); }},
+            {"a button narrowed till its caption touches its edges",
+             {QStringLiteral("button CmdDetail's caption"), QStringLiteral("touches its edges")},
+             [](platform::Form& f) {
+                 auto* b = find<QPushButton>(f, "CmdDetail");
+                 QStyleOptionButton opt;
+                 opt.initFrom(b);
+                 const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+                 const int text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+                 b->setFixedWidth(text + b->width() - area.width() + 1);
+             }},
+            {"the grid's least width raised to its columns",
+             {QStringLiteral("grid DataGrid1 cannot be narrowed")},
+             [](platform::Form& f) { find<QTableView>(f, "DataGrid1")->setMinimumWidth(900); }},
+            {"a least size larger than the screen",
+             {QStringLiteral("FrmSOrderItem:"), QStringLiteral("larger than the screen")},
+             [](platform::Form& f) { f.setMinimumSize(kScreenWidth + 100, 500); }},
+            {"a caption with a character no font draws",
+             {QStringLiteral("Label6 shows"), QStringLiteral("which draws no")},
+             [](platform::Form& f) {
+                 find<QLabel>(f, "Label6")->setText(QStringLiteral("Order ID ") + QChar(0xF0B7));
+             }},
+        });
+}
+
+// A drop-down narrowed below its choice, in the purchase item's update.
+TEST_F(WindowCheckOnWindows, NameADropDownCut) {
+    expectNamed(QStringLiteral("FrmPurchaseItemUpdate"),
+                {{"the reasons' drop-down narrowed",
+                  {QStringLiteral("drop-down CboReason shows"), QStringLiteral("cut")},
+                  [](platform::Form& f) {
+                      auto* c = find<QComboBox>(f, "CboReason");
+                      if (c->currentIndex() < 0) c->setCurrentIndex(c->count() - 1);
+                      c->setFixedWidth(40);
+                  }}});
+}
+
+// The invoice report's tabs, their bar squeezed so that a tab's title is cut.
+TEST_F(WindowCheckOnWindows, NameATabCut) {
+    signInAs(QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("0"));
+    expectNamed(
+        QStringLiteral("FrmInvLaporan"),
+        {{"the tabs squeezed", {QStringLiteral("tab \""), QStringLiteral("is cut")}, [](platform::Form& f) {
+              auto* tabs = f.findChild<QTabWidget*>();
+              ASSERT_NE(tabs, nullptr);
+              QTabBar* bar = tabs->tabBar();
+              bar->setUsesScrollButtons(false);
+              bar->setElideMode(Qt::ElideRight);
+              bar->setStyleSheet(QStringLiteral("QTabBar::tab { width: 24px; }"));
+          }}});
+}
+
+// What serves a box stands beside it, the buttons of a row side by side, the
+// total apart from the key legends: each put back where a faulty change
+// would put it.
+TEST_F(WindowCheckOnWindows, NameWhatStandsApartFromWhatItServes) {
+    signInAs(QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("0"));
+    expectNamed(
+        QStringLiteral("FrmInvoice"),
+        {{"the customer's \"...\" in a column of its own",
+          {QStringLiteral("Command1 stands"), QStringLiteral("from TxtCustID, the box it serves")},
+          [](platform::Form& f) {
+              auto* browse = find<QPushButton>(f, "Command1");
+              takeOut(f, browse);
+              qobject_cast<QGridLayout*>(find<QGroupBox>(f, "FraMaster")->layout())->addWidget(browse, 2, 6);
+          }}});
+    expectNamed(QStringLiteral("FrmPurchaseDetail"),
+                {{"CANCEL in a column of its own",
+                  {QStringLiteral("buttons CmdOK and CmdCancel of one row stand")},
+                  [](platform::Form& f) {
+                      auto* cancel = find<QPushButton>(f, "CmdCancel");
+                      auto* ok = find<QPushButton>(f, "CmdOK");
+                      takeOut(f, cancel);
+                      takeOut(f, ok);
+                      auto* g = qobject_cast<QGridLayout*>(f.layout());
+                      g->addWidget(ok, 4, 2);
+                      g->addWidget(cancel, 4, 3);
+                  }}});
+    expectNamed(QStringLiteral("FrmPurchaseMasuk"),
+                {{"the total right after the key legends",
+                  {QStringLiteral("the key legend \"F9 = Print\" reads on into \"Total : Rp.\"")},
+                  [](platform::Form& f) {
+                      // The room before the total taken out of its row, and given to its end.
+                      auto* total = find<QLabel>(f, "Lblharga");
+                      for (auto* row : f.findChildren<QHBoxLayout*>()) {
+                          if (row->indexOf(total) < 0) continue;
+                          for (int i = row->count() - 1; i >= 0; --i)
+                              if (row->itemAt(i)->spacerItem()) delete row->takeAt(i);
+                          row->addStretch(1);
+                      }
+                  }}});
+}
+
+// The purchase line's list of items is as wide as its widest entry, each a
+// code and a name parted by a tab, drawn from the tab stop: it shows one of
+// the columns' widest values whole. Sized as if a tab took a pixel, the list
+// cuts it, and the walks say so.
+TEST_F(WindowCheckOnWindows, NameAListSizedShortOfItsTabbedEntries) {
+    const QString code = core::widestValue(QStringLiteral("INVENT"), QStringLiteral("KD_BARANG"));
+    const QString name = core::widestValue(QStringLiteral("INVENT"), QStringLiteral("NM_BARANG"));
+    db().exec("INSERT INTO INVENT (KD_BARANG, NM_BARANG) VALUES (?, ?)", {code, name});
+    platform::Form* f = shown(QStringLiteral("FrmPurchaseDetail"));
+    ASSERT_NE(f, nullptr);
+    auto* list = find<QListWidget>(*f, "List1");
+    ASSERT_EQ(list->count(), 1);
+    ASSERT_EQ(list->item(0)->text(), code + QLatin1Char('\t') + name);
+    // Its least width is what the list needs for the widest entry, and it shows it whole.
+    EXPECT_GE(list->minimumWidth(), platform::listNeed(*list, {{{}, code}, {{}, name}}, 1).width());
+    EXPECT_EQ(lineNaming(windowFaults(*f), {QStringLiteral("list List1")}).toStdString(), "");
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    f->forceUnload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    expectNamed(QStringLiteral("FrmPurchaseDetail"),
+                {{"the list as wide as its entry with a tab of one pixel",
+                  {QStringLiteral("list List1 shows"), QStringLiteral("cut")},
+                  [&](platform::Form& w) {
+                      auto* l = find<QListWidget>(w, "List1");
+                      const QFontMetrics fm(l->font());
+                      const int shortOfTheTab =
+                          fm.horizontalAdvance(code) + 1 + fm.horizontalAdvance(name) + 2 * l->frameWidth() +
+                          l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l);
+                      l->setMinimumWidth(0);
+                      l->setFixedWidth(shortOfTheTab);
+                  }}});
 }
 
 // The window's frame is the clerks' desktop's, not the program's allowance

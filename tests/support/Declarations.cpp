@@ -4,24 +4,12 @@
 
 #include "platform/WindowShape.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QStackedWidget>
 
 namespace testsupport {
 
 namespace {
-
-// The line of a spin box, date box or drop-down, or a grid cell's editor.
-bool partOfAControl(const QWidget& box, const QWidget& window) {
-    for (const QWidget* p = box.parentWidget(); p && p != &window; p = p->parentWidget())
-        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
-            qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    return false;
-}
 
 // The box shows when its window does, or keeps its room to show later (as
 // every control the window's code shows does): a box that never shows holds
@@ -39,7 +27,7 @@ bool shows(const QWidget& box, const QWidget& window) {
 QStringList undeclaredBoxes(QWidget& window) {
     QStringList out;
     for (const QLineEdit* e : window.findChildren<QLineEdit*>()) {
-        if (e->window() != &window || partOfAControl(*e, window) || !shows(*e, window)) continue;
+        if (e->window() != &window || platform::partOfAControl(*e, window) || !shows(*e, window)) continue;
         if (platform::declaredLength(*e) > 0 || e->maxLength() < kNoGreatestLength) continue;
         out << QStringLiteral("%1: box %2 was declared with no column, format or greatest length")
                    .arg(nameOf(window), controlName(*e));

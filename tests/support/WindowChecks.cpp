@@ -53,6 +53,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
@@ -626,8 +627,7 @@ QStringList textFaults(QWidget& window) {
 
 namespace {
 
-bool partOfAView(const QWidget* c, const QWidget& window);
-bool partOfAControl(const QWidget* c, const QWidget& window);
+bool placedByAControl(const QWidget* c, const QWidget& window);
 QStringList overlapsIn(QWidget& window);
 
 // Where a label draws its text, in the window's coordinates.
@@ -690,6 +690,16 @@ struct Neighbours {
     int room = 0; // between what they draw, in px
 };
 
+// The controls a clerk reads or works that the window shows now.
+QList<const QWidget*> controlsShown(QWidget& window) {
+    QList<const QWidget*> controls;
+    for (const QWidget* w : window.findChildren<QWidget*>())
+        if (w->window() == &window && w->isVisible() && seenIn(w, &window) && !w->size().isEmpty() &&
+            !placedByAControl(w, window) && isControl(*w))
+            controls << w;
+    return controls;
+}
+
 // The control nearest to the right of `from` on the line through its middle,
 // within a caption's reach of what it draws.
 const QWidget* nextOnItsLine(const QWidget& from, const QList<const QWidget*>& controls,
@@ -712,11 +722,7 @@ const QWidget* nextOnItsLine(const QWidget& from, const QList<const QWidget*>& c
 // Each caption with its box, and each box with the unit after it (a caption
 // that is not followed by a box of its own), as they stand now.
 QList<Neighbours> neighboursIn(QWidget& window) {
-    QList<const QWidget*> controls;
-    for (const QWidget* w : window.findChildren<QWidget*>())
-        if (w->window() == &window && w->isVisible() && seenIn(w, &window) && !w->size().isEmpty() &&
-            !partOfAControl(w, window) && isControl(*w))
-            controls << w;
+    const QList<const QWidget*> controls = controlsShown(window);
     QList<Neighbours> out;
     for (const QWidget* c : controls) {
         const QWidget* next = nextOnItsLine(*c, controls, window);
@@ -725,6 +731,117 @@ QList<Neighbours> neighboursIn(QWidget& window) {
         const bool boxAndUnit = !isCaption(*c) && isCaption(*next) && !nextOnItsLine(*next, controls, window);
         if (captionAndBox || boxAndUnit)
             out.append({c, next, drawnLeft(*next, window) - drawnRight(*c, window) - 1});
+    }
+    return out;
+}
+
+// The control nearest to the left of `from` on the line through its middle,
+// however far.
+const QWidget* previousOnItsLine(const QWidget& from, const QList<const QWidget*>& controls,
+                                 const QWidget& window) {
+    const int left = drawnLeft(from, window);
+    const int middle = inWindow(from, window).center().y();
+    const QWidget* previous = nullptr;
+    int nearest = 0;
+    for (const QWidget* c : controls) {
+        if (c == &from || c->isAncestorOf(&from) || from.isAncestorOf(c)) continue;
+        const QRect r = inWindow(*c, window);
+        if (r.top() > middle || r.bottom() < middle || r.right() >= left) continue;
+        if (!previous || r.right() > nearest) {
+            nearest = r.right();
+            previous = c;
+        }
+    }
+    return previous;
+}
+
+// A box the clerk types or chooses a value in.
+bool isBox(const QWidget& w) {
+    return qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
+           qobject_cast<const QComboBox*>(&w);
+}
+
+// A push button showing a caption, not a check box or a radio button.
+bool isPushButton(const QWidget& w) {
+    auto* b = qobject_cast<const QAbstractButton*>(&w);
+    return b && !b->text().isEmpty() && !qobject_cast<const QCheckBox*>(b) &&
+           !qobject_cast<const QRadioButton*>(b);
+}
+
+// What serves the box before it on its line: a button of a few characters
+// (a "..." that opens the look-up F4 opens), a hint in brackets ("[ Y/N ]").
+bool servesABox(const QWidget& w) {
+    if (isPushButton(w)) {
+        // A mark, not a word: "OK" beside a date is its window's command.
+        const QString caption =
+            QString(qobject_cast<const QAbstractButton*>(&w)->text()).remove(u'&').trimmed();
+        return caption.size() <= 3 && std::count_if(caption.begin(), caption.end(),
+                                                    [](QChar ch) { return ch.isLetterOrNumber(); }) <= 1;
+    }
+    return isCaption(w) && qobject_cast<const QLabel*>(&w)->text().trimmed().startsWith(u'[');
+}
+
+// A key legend ("F3 = Edit", "F4 : Deliver").
+bool isKeyLegend(const QWidget& w) {
+    static const QRegularExpression kLegend(QStringLiteral("^\\s*F\\d{1,2}\\s*[=:]"));
+    return isCaption(w) && kLegend.match(qobject_cast<const QLabel*>(&w)->text()).hasMatch();
+}
+
+// Two push buttons side by side in one row of a grid, in columns that are no
+// column of buttons (a grid of buttons stands by its columns).
+bool oneRowOfButtons(const QWidget& a, const QWidget& b) {
+    const QWidget* parent = a.parentWidget();
+    if (!parent || parent != b.parentWidget()) return false;
+    for (auto* grid : parent->findChildren<QGridLayout*>()) {
+        const int i = grid->indexOf(&a), j = grid->indexOf(&b);
+        if (i < 0 || j < 0) continue;
+        int ra = 0, ca = 0, rsa = 0, csa = 0, rb = 0, cb = 0, rsb = 0, csb = 0;
+        grid->getItemPosition(i, &ra, &ca, &rsa, &csa);
+        grid->getItemPosition(j, &rb, &cb, &rsb, &csb);
+        if (ra != rb || cb != ca + csa) return false;
+        for (int k = 0; k < grid->count(); ++k) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(k, &r, &c, &rs, &cs);
+            if (r != ra && (c == ca || c == cb) && grid->itemAt(k)->widget() &&
+                isPushButton(*grid->itemAt(k)->widget()))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Controls that are read together standing apart, and texts of different
+// meaning read as one: a box's "..." or hint farther from it than kBeside;
+// two push buttons side by side in one row of a grid farther apart than
+// kApart; a key legend followed on its line by another text nearer than
+// kApart.
+QStringList apartFaults(QWidget& window) {
+    QStringList out;
+    const QList<const QWidget*> controls = controlsShown(window);
+    for (const QWidget* c : controls) {
+        if (const QWidget* before = previousOnItsLine(*c, controls, window)) {
+            const int room = drawnLeft(*c, window) - drawnRight(*before, window) - 1;
+            if (room > kBeside && isBox(*before) && servesABox(*c))
+                out << QStringLiteral("%1: %2 stands %3 px from %4, the box it serves")
+                           .arg(nameOf(window), controlName(*c))
+                           .arg(room)
+                           .arg(controlName(*before));
+            else if (room > kApart && isPushButton(*c) && isPushButton(*before) &&
+                     oneRowOfButtons(*before, *c))
+                out << QStringLiteral("%1: buttons %2 and %3 of one row stand %4 px apart")
+                           .arg(nameOf(window), controlName(*before), controlName(*c))
+                           .arg(room);
+        }
+        if (!isKeyLegend(*c)) continue;
+        const QWidget* next = nextOnItsLine(*c, controls, window);
+        if (!next || isKeyLegend(*next) || !qobject_cast<const QLabel*>(next)) continue;
+        const int room = drawnLeft(*next, window) - drawnRight(*c, window) - 1;
+        if (room < kApart)
+            out << QStringLiteral("%1: the key legend \"%2\" reads on into \"%3\", %4 px after it")
+                       .arg(nameOf(window), qobject_cast<const QLabel*>(c)->text(),
+                            qobject_cast<const QLabel*>(next)->text())
+                       .arg(room);
     }
     return out;
 }
@@ -794,7 +911,7 @@ QHash<const QWidget*, QRect> shownPlaces(QWidget& window) {
     QHash<const QWidget*, QRect> out;
     for (const QWidget* w : window.findChildren<QWidget*>())
         if (w->window() == &window && w->isVisible() && seenIn(w, &window) && !w->size().isEmpty() &&
-            !partOfAControl(w, window) && showsItsOwn(*w))
+            !placedByAControl(w, window) && showsItsOwn(*w))
             out.insert(w, inWindow(*w, window));
     return out;
 }
@@ -858,6 +975,9 @@ void atOtherSizes(QWidget& window, QStringList& out) {
     else
         tight = neighboursIn(window);
     driftFrom(tight, window, sized(QStringLiteral("as it opened")), out);
+    const QStringList apart = apartFaults(window);
+    for (const QString& f : apart)
+        out << f + sized(QStringLiteral("as it opened"));
     const QSize wider = QSize(was.width() + kWidening, was.height()).boundedTo(window.maximumSize());
     const QHash<const QWidget*, QRect> opened = shownPlaces(window);
     if (wider != was)
@@ -865,6 +985,8 @@ void atOtherSizes(QWidget& window, QStringList& out) {
             const QString at = sized(QStringLiteral("widened by %1 px").arg(kWidening));
             driftFrom(tight, window, at, out);
             grewFrom(opened, window, at, out);
+            for (const QString& f : apartFaults(window))
+                if (!apart.contains(f)) out << f + at;
             newFaults(at);
         });
 }
@@ -902,7 +1024,10 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     const QRect frame = frameRect(window);
     const bool held = frame.width() <= kScreenWidth && frame.height() <= kFreeHeight;
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
-        if (w.width() > 2 * need)
+        // A button's job is its caption wherever it stands: one its window
+        // stretched with the column of a list says too little of its place.
+        if (w.width() > 2 * need &&
+            (qobject_cast<const QAbstractButton*>(&w) || !platform::stretchedByItsWindow(w)))
             out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
                        .arg(nameOf(window), QLatin1String(what), controlName(w))
                        .arg(w.width())
@@ -974,7 +1099,7 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
             const int declared = platform::declaredLength(*l);
             const int around = l->width() - l->contentsRect().width() + 2 * l->margin();
             const int need = around + int(std::ceil(declared * QFontMetricsF(l->font()).averageCharWidth()));
-            if (l->width() > 2 * need)
+            if (l->width() > 2 * need && !platform::stretchedByItsWindow(*l))
                 out << QStringLiteral("%1: label %2 is %3 px wide for values of %4 characters, which need %5")
                            .arg(nameOf(window), controlName(*l))
                            .arg(l->width())
@@ -1007,7 +1132,7 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                            .arg(e->width())
                            .arg(e->maxLength())
                            .arg(least);
-            if (e->width() > 2 * need)
+            if (e->width() > 2 * need && !platform::stretchedByItsWindow(*e))
                 out << QStringLiteral(
                            "%1: box %2 is %3 px wide for \"%4\" of at most %5 characters, which need %6")
                            .arg(nameOf(window), controlName(*e))
@@ -1059,27 +1184,15 @@ struct Snapshot {
     QSize least; // the window's least size
 };
 
-// Inside a list, a grid or a memo: its header, bars and viewport, which follow
-// what it shows; so do a scroll area's bars, viewport and page, but the
-// controls on its page are the window's own.
-bool partOfAView(const QWidget* c, const QWidget& window) {
-    for (const QWidget* p = c->parentWidget(); p && p != &window; p = p->parentWidget())
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
-            auto* scroll = qobject_cast<const QScrollArea*>(area);
-            const QWidget* page = scroll ? scroll->widget() : nullptr;
-            if (!page || page == c || !page->isAncestorOf(c)) return true;
-        }
-    return false;
-}
-
-// A part of a control made of several (a spin box's or a drop-down's line, a
-// tab bar's arrows), which its control places.
-bool partOfAControl(const QWidget* c, const QWidget& window) {
-    for (const QWidget* p = c->parentWidget(); p && p != &window; p = p->parentWidget())
-        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
-            qobject_cast<const QTabBar*>(p))
-            return true;
-    return partOfAView(c, window);
+// What a control places and sizes, not the window: a part of a control (a
+// list's or a memo's header, bars and viewport, a drop-down's line, a tab
+// bar's arrows), and a scroll area's page, which follows what it shows as the
+// bars scroll it (the controls on it are the window's own).
+bool placedByAControl(const QWidget* c, const QWidget& window) {
+    if (platform::partOfAControl(*c, window)) return true;
+    const QWidget* viewport = c->parentWidget();
+    auto* area = viewport ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == c;
 }
 
 // The window's label or box that shows text: a plain label, a one-line box.
@@ -1099,7 +1212,7 @@ Snapshot snapshotOf(QWidget& window) {
     s.places.insert(&window, window.frameGeometry());
     s.least = window.minimumSize();
     for (auto* c : window.findChildren<QWidget*>()) {
-        if (c->window() != &window || partOfAControl(c, window)) continue;
+        if (c->window() != &window || placedByAControl(c, window)) continue;
         if (c->isVisible()) s.places.insert(c, c->geometry());
         if (showsText(c)) s.texts.insert(c, textOf(c));
     }
@@ -1172,11 +1285,11 @@ QStringList placedBadly(const Places& before, const Places& now, QWidget& window
                        .arg(inside.height());
             continue;
         }
-        if (!showsItsOwn(*c) || partOfAControl(c, window)) continue; // a part of a control
+        if (!showsItsOwn(*c) || placedByAControl(c, window)) continue; // a part of a control
         for (auto o = now.constBegin(); o != now.constEnd(); ++o) {
             const QWidget* other = o.key();
             if (other == &window || other == c || other->isAncestorOf(c) || c->isAncestorOf(other) ||
-                !showsItsOwn(*other) || partOfAControl(other, window) || other->size().isEmpty() ||
+                !showsItsOwn(*other) || placedByAControl(other, window) || other->size().isEmpty() ||
                 told.contains(Pair(other, c)))
                 continue;
             const QRect r2(other->mapTo(&window, QPoint(0, 0)), other->size());
@@ -1625,7 +1738,10 @@ int pressOrder(const QAbstractButton& b) {
 void pressEachButton(QWidget& window, ShapeWalk& walk, const Presser& press) {
     QList<QPointer<QAbstractButton>> buttons;
     for (auto* b : window.findChildren<QAbstractButton*>())
-        if (!b->isCheckable() && !partOfAControl(b, window) && b->window() == &window) buttons << b;
+        // A toolbar's buttons are its window's commands.
+        if (!b->isCheckable() && b->window() == &window &&
+            (!placedByAControl(b, window) || qobject_cast<QToolBar*>(b->parentWidget())))
+            buttons << b;
     std::stable_sort(buttons.begin(), buttons.end(),
                      [](const auto& x, const auto& y) { return pressOrder(*x) < pressOrder(*y); });
     for (const QPointer<QAbstractButton>& b : buttons) {

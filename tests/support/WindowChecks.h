@@ -62,6 +62,13 @@ constexpr int kWidening = 300;
 constexpr int kCaptionDrift = 3;
 // How far from its caption's text a control stands to be read as its box.
 constexpr int kCaptionReach = 80;
+// How far from its box a control that serves it (a "...", a hint, a unit)
+// stands, and from each other two buttons of one row: a layout's spacing and
+// as much again.
+constexpr int kBeside = 12;
+// How far apart two texts of one line that mean different things (a key
+// legend and a total) stand for each to read alone.
+constexpr int kApart = 24;
 
 // What a clerk may type into a box: 60 characters.
 inline const QString kLongTyping =
@@ -105,7 +112,13 @@ QStringList textFaults(QWidget& window);
 // box from its unit) than when it opened, and the controls over each other
 // and the texts cut that were not so at the opening size; widened, a list or
 // grid, a memo, a progress bar or a frame that keeps its width while nothing
-// beside it on its line grows (the room went to an empty band).
+// beside it on its line grows (the room went to an empty band). As it opened
+// and widened: a control that serves the box before it on its line (a button
+// of a few characters such as "...", a hint in brackets, a unit) farther than
+// kBeside from it, two push buttons of one row farther apart than kBeside
+// where their window put no stretch between them, and a key legend ("F9 =
+// Print") followed on its line by another text nearer than kApart, which
+// reads on from it.
 QStringList sizeFaults(QWidget& window);
 
 // The window keeps the shape it opened in, whatever the clerk and the

@@ -57,7 +57,7 @@ void FrmAddUser::onLoad() {
         b->setAutoDefault(false);
     grid->addWidget(frame, 0, 0, 1, 2);
     grid->addWidget(Command1, 1, 0);
-    grid->addWidget(Command2, 1, 1);
+    grid->addWidget(Command2, 1, 1, Qt::AlignLeft);
     // The frame widens in the second button's column.
     grid->setColumnStretch(1, 1);
     connect(Command1, &QPushButton::clicked, this, &FrmAddUser::save);

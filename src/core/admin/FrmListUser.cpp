@@ -36,7 +36,7 @@ void FrmListUser::onLoad() {
     grid->addWidget(List1, 1, 0, 1, 3);
     grid->addWidget(Command1, 2, 0);
     grid->addWidget(Command2, 2, 1);
-    grid->addWidget(Command3, 2, 2);
+    grid->addWidget(Command3, 2, 2, Qt::AlignLeft);
     // The list takes the spare width, past the row of buttons.
     grid->setColumnStretch(2, 1);
     connect(Command1, &QPushButton::clicked, this, &FrmListUser::editUser);

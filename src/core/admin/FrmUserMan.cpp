@@ -52,7 +52,7 @@ void FrmUserMan::onLoad() {
     fg->addWidget(List1, 1, 0, 1, 3);
     fg->addWidget(CmdAdd, 2, 0);
     fg->addWidget(CmdEdit, 2, 1);
-    fg->addWidget(CmdDelete, 2, 2);
+    fg->addWidget(CmdDelete, 2, 2, Qt::AlignLeft);
     // The list takes the spare width, past the row of buttons.
     fg->setColumnStretch(2, 1);
     // Picture buttons; a missing icon file leaves the caption alone.

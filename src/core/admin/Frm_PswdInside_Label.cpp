@@ -6,6 +6,7 @@
 #include "controls/Holds.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -48,8 +49,11 @@ void Frm_PswdInside_Label::onLoad() {
     grid->addWidget(Label3, 2, 0);
     grid->addWidget(Txt_For, 2, 1);
     grid->addWidget(Label4, 2, 2);
-    grid->addWidget(Cmd_OK, 3, 2);
-    grid->addWidget(Cmd_Cancel, 3, 3);
+    // The buttons of the row side by side.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(Cmd_OK);
+    commands->addWidget(Cmd_Cancel);
+    grid->addLayout(commands, 3, 2, 1, 2);
 
     secure_ = property("secure").toString();
     const bool countBox = secure_ == QLatin1String("Invoice");

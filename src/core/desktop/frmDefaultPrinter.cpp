@@ -54,7 +54,7 @@ void frmDefaultPrinter::onLoad() {
     grid->addWidget(chkConfirm, 2, 0, 1, 2);
     grid->addWidget(chkRestore, 3, 0, 1, 2);
     grid->addWidget(cmdSet, 4, 0);
-    grid->addWidget(cmdExit, 4, 1);
+    grid->addWidget(cmdExit, 4, 1, Qt::AlignLeft);
     // The list takes the spare width, over the Close button's column.
     grid->setColumnStretch(1, 1);
     // Tab goes down the window as it reads: the list, the two ticks, the buttons.

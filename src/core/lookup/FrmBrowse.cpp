@@ -79,7 +79,7 @@ void FrmBrowse::onLoad() {
     grid->addWidget(Label3, 2, 0, 1, 3);
     grid->addWidget(List1, 3, 0, 1, 3);
     grid->addWidget(CmdOK, 4, 1);
-    grid->addWidget(CmdCancel, 4, 2);
+    grid->addWidget(CmdCancel, 4, 2, Qt::AlignLeft);
     // The list and the search boxes take the spare width, past the captions.
     grid->setColumnStretch(2, 1);
     // Wide enough for a code and a fifty-character description side by side.

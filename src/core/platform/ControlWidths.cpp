@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QStyle>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTreeView>
 #include <algorithm>
@@ -118,18 +120,26 @@ void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns) {
 QSize listNeed(const QAbstractItemView& list, const QList<ColumnShape>& columns, int rows) {
     const QFontMetrics fm(list.font());
     const int margins = itemMargins(list);
-    const bool tabbed = !qobject_cast<const QTreeView*>(&list);
-    // A tab moves an entry's next part to the next tab stop of its line.
-    const qreal tabStop = QTextOption().tabStopDistance();
     int width = 0;
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        const int value = fm.horizontalAdvance(columns[c].sample);
-        if (tabbed && c + 1 < columns.size())
-            width += int(std::ceil((value + 1) / tabStop) * tabStop);
-        else
-            width += value + (tabbed ? 0 : margins);
+    if (qobject_cast<const QTreeView*>(&list)) {
+        for (const ColumnShape& c : columns)
+            width += fm.horizontalAdvance(c.sample) + margins;
+    } else {
+        // An entry's parts parted by tabs, laid out as the list draws an
+        // entry: each part from the next tab stop past the one before.
+        QStringList parts;
+        for (const ColumnShape& c : columns)
+            parts << c.sample;
+        QTextLayout entry(parts.join(QLatin1Char('\t')), list.font());
+        QTextOption o;
+        o.setWrapMode(QTextOption::NoWrap);
+        entry.setTextOption(o);
+        entry.beginLayout();
+        QTextLine line = entry.createLine();
+        line.setLineWidth(1 << 20);
+        entry.endLayout();
+        width = int(std::ceil(line.naturalTextWidth())) + margins;
     }
-    if (tabbed) width += margins;
     const int frame = 2 * list.frameWidth();
     return QSize(width + frame + scrollBarRoom(list), rows * (fm.height() + 4) + frame);
 }

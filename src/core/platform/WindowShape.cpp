@@ -16,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -50,24 +52,6 @@ const char* const kLength = "rurozi_valueLength";    // holdsValuesOf: character
 const char* const kFigure = "rurozi_valueFigure";    // holdsFigure: its widest value
 const char* const kShown = "rurozi_showsStart";      // the box shows a program's value from its start
 const char* const kLeastWidth = "rurozi_leastWidth"; // a grid's least width, once its window opened
-
-// A part of a control made of several (a grid's bars, header and corner, a
-// spin box's or a drop-down's line, a tab bar's arrows, a calendar): sized
-// with its control, never on its own. What a scroll area holds is the
-// window's own.
-bool partOfAControl(const QWidget& w, const QWidget& window) {
-    for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
-            if (qobject_cast<const QScrollArea*>(area) && area->viewport()->isAncestorOf(&w)) continue;
-            return true;
-        }
-        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
-            qobject_cast<const QTabBar*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
-            qobject_cast<const QToolBar*>(p) || qobject_cast<const QMenuBar*>(p))
-            return true;
-    }
-    return false;
-}
 
 // The window's own controls: those of its design, not the parts of one.
 QList<QWidget*> controlsOf(QWidget& window) {
@@ -112,17 +96,17 @@ bool horizontal(const QBoxLayout& row) {
     return row.direction() == QBoxLayout::LeftToRight || row.direction() == QBoxLayout::RightToLeft;
 }
 
-// The window gave the control a stretch: in its row, or in its size policy.
-bool stretched(const QWidget& w) {
-    if (w.sizePolicy().horizontalStretch() > 0) return true;
-    auto* row = qobject_cast<QBoxLayout*>(layoutOf(w));
-    return row && horizontal(*row) && row->stretch(row->indexOf(&w)) > 0;
+// The control stands aligned in its place (its row's or its grid cell's):
+// Qt keeps it at its own width there, whatever room its place is given.
+bool aligned(const QWidget& w) {
+    QLayout* l = layoutOf(w);
+    return l && (l->itemAt(l->indexOf(&w))->alignment() & Qt::AlignHorizontal_Mask);
 }
 
 // The window gave the control the spare room of its row: an expanding size
 // policy, or a stretch.
 bool takesRoom(const QWidget& w) {
-    return (w.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) || stretched(w);
+    return (w.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) || stretchedByItsWindow(w);
 }
 
 bool maximised(const QWidget& window) {
@@ -162,7 +146,7 @@ void fixWidth(QWidget& w, int job, bool grows) {
     job = std::max(job, w.minimumWidth());
     if (w.maximumWidth() < job) job = w.maximumWidth(); // the window's own greatest width
     QSizePolicy policy = w.sizePolicy();
-    if (grows || stretched(w)) {
+    if (grows || stretchedByItsWindow(w)) {
         w.setMinimumWidth(job);
         if (!takesRoom(w)) {
             policy.setHorizontalPolicy(QSizePolicy::Expanding);
@@ -287,28 +271,187 @@ int comboNeed(const QComboBox& c) {
     return std::max(c.sizeHint().width(), comboAround(c, text + fm.horizontalAdvance(QLatin1Char('x'))));
 }
 
-// The spare room of a row or a grid goes as Qt's layouts give it: to what
-// its window stretched, else to what expands (a grid, a list, a box of long
-// text, a frame holding one). Where nothing in it takes the room, a stretch
-// at the row's end or an empty column after the grid's last takes it, so
-// that it never opens between two neighbours: a label and its box, a box and
-// its unit.
-void stretchRows(QWidget& window) {
-    for (QBoxLayout* row : layoutsOf<QBoxLayout>(window)) {
-        if (!horizontal(*row)) continue;
-        row->invalidate();
-        bool taken = row->expandingDirections() & Qt::Horizontal;
-        for (int i = 0; i < row->count() && !taken; ++i)
-            taken = row->stretch(i) > 0;
-        if (!taken) row->addStretch(1);
+class RoomKeeper;
+
+// The keeper of the layout's spare room, where the shaping gave it one.
+RoomKeeper* keeperOf(const QLayout& l);
+bool isFiller(const QLayout& l, const QLayoutItem* item);
+
+bool horizontallyAligned(const QLayoutItem& item) {
+    return item.alignment() & Qt::AlignHorizontal_Mask;
+}
+
+// The window stretched something of the layout: an item of its row, a column
+// of its grid, a control by its size policy. Qt gives the room by those.
+bool windowStretched(const QLayout& l) {
+    if (keeperOf(l)) return false; // the stretches are the shaping's own
+    if (auto* row = qobject_cast<const QBoxLayout*>(&l); row && horizontal(*row))
+        for (int i = 0; i < row->count(); ++i)
+            if (row->stretch(i) > 0) return true;
+    if (auto* grid = qobject_cast<const QGridLayout*>(&l))
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->columnStretch(c) > 0) return true;
+    for (int i = 0; i < l.count(); ++i)
+        if (QLayoutItem* item = l.itemAt(i); item->widget() && !horizontallyAligned(*item) &&
+                                             item->widget()->sizePolicy().horizontalStretch() > 0)
+            return true;
+    return false;
+}
+
+bool saysGrows(QLayout& l);
+
+// The item grows with its row or its grid's columns as its window said: a
+// control whose size policy expands or stretches, a frame holding what
+// grows, a row of its own in which something grows (the shaping's filler
+// says nothing there), a spacer of the window's own that expands. A control
+// hidden without keeping its room takes none; one aligned in its place keeps
+// its own width there.
+bool grows(QLayoutItem& item) {
+    if (horizontallyAligned(item)) return false;
+    if (QLayout* l = item.layout()) return saysGrows(*l);
+    // A control or a frame as Qt counts it (a frame whose rows give their room
+    // to their ends grows too, as Qt's layouts have it); a spacer.
+    if (item.expandingDirections() & Qt::Horizontal) return true;
+    const QWidget* w = item.widget();
+    return w && !item.isEmpty() && w->sizePolicy().horizontalStretch() > 0;
+}
+
+// Something in the layout grows as its window said. In a grid, a row of its
+// own that spans columns keeps to them (Qt's grid gives it no room of its own).
+bool saysGrows(QLayout& l) {
+    if (windowStretched(l)) return true;
+    auto* grid = qobject_cast<QGridLayout*>(&l);
+    for (int i = 0; i < l.count(); ++i) {
+        QLayoutItem* item = l.itemAt(i);
+        if (isFiller(l, item) || !grows(*item)) continue;
+        if (grid && item->layout()) {
+            int r = 0, c = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &r, &c, &rows, &columns);
+            if (columns > 1) continue;
+        }
+        return true;
     }
-    for (QGridLayout* grid : layoutsOf<QGridLayout>(window)) {
+    return false;
+}
+
+// Gives the spare room of a row or a grid whose window stretched nothing to
+// what grows there now, whenever the window shows or hides a control: a
+// control shown later that grows takes the room. Where nothing grows, a
+// filler at the row's end, or an empty column past the grid's last, takes it,
+// so that it never opens between two neighbours. In a grid, a control
+// spanning columns that grows (a grid, a memo, a frame) takes it in the last
+// column it spans: Qt's grid counts only what stands in one column as growing.
+class RoomKeeper : public QObject {
+public:
+    explicit RoomKeeper(QLayout& layout) : QObject(&layout), layout_(&layout) {
+        if (auto* row = qobject_cast<QBoxLayout*>(&layout)) {
+            filler_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+            row->addItem(filler_);
+        } else if (auto* grid = qobject_cast<QGridLayout*>(&layout)) {
+            fillerColumn_ = grid->columnCount();
+            fillerRow_ = grid->rowCount();
+        }
+        watch(layout);
+        spread();
+    }
+
+    bool isFiller(const QLayoutItem* item) const {
+        if (!item) return false;
+        QSpacerItem* spacer = const_cast<QLayoutItem*>(item)->spacerItem();
+        return spacer && (spacer == filler_ || spanFillers_.key(spacer, -1) >= 0);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) spread();
+        return false;
+    }
+
+private:
+    // Every control of the layout and of the rows inside it.
+    void watch(QLayout& l) {
+        for (int i = 0; i < l.count(); ++i) {
+            QLayoutItem* item = l.itemAt(i);
+            if (QWidget* w = item->widget()) w->installEventFilter(this);
+            if (QLayout* inner = item->layout()) watch(*inner);
+        }
+    }
+
+    void spread() {
+        if (!layout_) return;
+        if (auto* row = qobject_cast<QBoxLayout*>(layout_.data())) {
+            bool taken = false;
+            for (int i = 0; i < row->count() && !taken; ++i)
+                taken = !isFiller(row->itemAt(i)) && grows(*row->itemAt(i));
+            const int at = row->indexOf(filler_);
+            if (at < 0) return;
+            filler_->changeSize(0, 0, taken ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                                QSizePolicy::Minimum);
+            row->setStretch(at, taken ? 0 : 1);
+            row->invalidate();
+            return;
+        }
+        auto* grid = qobject_cast<QGridLayout*>(layout_.data());
+        if (!grid) return;
+        bool single = false;
+        QList<int> spans;
+        for (int i = 0; i < grid->count(); ++i) {
+            QLayoutItem* item = grid->itemAt(i);
+            if (isFiller(item) || !grows(*item)) continue;
+            int r = 0, c = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &r, &c, &rows, &columns);
+            if (columns == 1)
+                single = true;
+            else if (item->widget()) // a row of its own spanning columns keeps to them, as in Qt's grid
+                spans << c + columns - 1;
+        }
+        // Qt gives the room to the columns of growing controls; else to the
+        // last column of each spanning one, made to grow by a spacer of no
+        // height under the grid's rows (no stretch is raised); else past the
+        // last column.
+        if (single) spans.clear();
+        for (int c : std::as_const(spans))
+            if (!spanFillers_.contains(c)) {
+                auto* spacer = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+                spanFillers_.insert(c, spacer);
+                grid->addItem(spacer, fillerRow_, c);
+            }
+        for (auto it = spanFillers_.cbegin(); it != spanFillers_.cend(); ++it)
+            it.value()->changeSize(0, 0,
+                                   spans.contains(it.key()) ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                                   QSizePolicy::Fixed);
+        grid->setColumnStretch(fillerColumn_, single || !spans.isEmpty() ? 0 : 1);
         grid->invalidate();
-        bool taken = grid->expandingDirections() & Qt::Horizontal;
-        for (int c = 0; c < grid->columnCount() && !taken; ++c)
-            taken = grid->columnStretch(c) > 0;
-        if (!taken) grid->setColumnStretch(grid->columnCount(), 1);
     }
+
+    QPointer<QLayout> layout_;
+    QSpacerItem* filler_ = nullptr;
+    int fillerColumn_ = -1;
+    int fillerRow_ = -1;
+    QHash<int, QSpacerItem*> spanFillers_; // by column
+};
+
+RoomKeeper* keeperOf(const QLayout& l) {
+    for (QObject* o : l.children())
+        if (auto* keeper = dynamic_cast<RoomKeeper*>(o)) return keeper;
+    return nullptr;
+}
+
+bool isFiller(const QLayout& l, const QLayoutItem* item) {
+    const RoomKeeper* keeper = keeperOf(l);
+    return keeper && keeper->isFiller(item);
+}
+
+// The spare room of a row or a grid goes as Qt's layouts give it: to what
+// its window stretched (an item of a row, a grid's column, a control's size
+// policy), else to what grows (a grid, a list, a box of long text, a frame
+// holding one, a control spanning columns), else to the row's end or past
+// the grid's last column, as its controls show and hide (RoomKeeper).
+void stretchRows(QWidget& window) {
+    for (QBoxLayout* row : layoutsOf<QBoxLayout>(window))
+        if (horizontal(*row) && !keeperOf(*row) && !windowStretched(*row)) new RoomKeeper(*row);
+    for (QGridLayout* grid : layoutsOf<QGridLayout>(window))
+        if (!keeperOf(*grid) && !windowStretched(*grid)) new RoomKeeper(*grid);
 }
 
 // A long text (a name of more than 50 characters, a comment): its box takes
@@ -388,8 +531,13 @@ void fitControls(QWidget& window) {
             if (rows->defaultSectionSize() ==
                 rows->style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeVertical, nullptr, rows)) {
                 g->setWordWrap(false);
-                rows->setMinimumSectionSize(rowHeight(*g));
-                rows->setDefaultSectionSize(rowHeight(*g));
+                // A least height its window gave the rows stays (the header's
+                // own is its font's line and margins).
+                const int own = rows->fontMetrics().height() +
+                                2 * rows->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rows);
+                const int least = rows->minimumSectionSize() != own ? rows->minimumSectionSize() : 0;
+                rows->setMinimumSectionSize(std::max(least, rowHeight(*g)));
+                rows->setDefaultSectionSize(std::max(least, rowHeight(*g)));
             }
             keepColumnsFitted(*g);
             if (!laidOut(*g)) continue;
@@ -409,9 +557,12 @@ void fitControls(QWidget& window) {
                            : 0;
             need = std::max(need, g->property(marks::kReservedColumns).toInt());
             // Its least: a few columns, never more than it needs; or what its
-            // window made its least.
+            // window made its least. A grid of no known columns opens at its
+            // least, taken in with the window's preferred size: no least
+            // width is raised after it, squeezing a neighbour.
             const int few = kGridFewColumns * g->horizontalHeader()->defaultSectionSize() + around;
-            const int least = std::max(g->minimumWidth(), need > 0 ? std::min(few, need) : few);
+            if (need <= 0) need = few;
+            const int least = std::max(g->minimumWidth(), std::min(few, need));
             g->setProperty(kLeastWidth, least);
             if (need > g->minimumWidth() && g->maximumWidth() >= need) g->setMinimumWidth(need);
         }
@@ -522,6 +673,35 @@ private:
 };
 
 } // namespace
+
+bool stretchedByItsWindow(const QWidget& control) {
+    if (aligned(control)) return false;
+    if (control.sizePolicy().horizontalStretch() > 0) return true;
+    QLayout* l = layoutOf(control);
+    if (auto* row = qobject_cast<QBoxLayout*>(l))
+        return horizontal(*row) && !keeperOf(*row) && row->stretch(row->indexOf(&control)) > 0;
+    if (auto* grid = qobject_cast<QGridLayout*>(l); grid && !keeperOf(*grid)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(&control), &row, &column, &rows, &columns);
+        for (int c = column; c < column + columns; ++c)
+            if (grid->columnStretch(c) > 0) return true;
+    }
+    return false;
+}
+
+bool partOfAControl(const QWidget& w, const QWidget& window) {
+    for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
+            if (qobject_cast<const QScrollArea*>(area) && area->viewport()->isAncestorOf(&w)) continue;
+            return true;
+        }
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QTabBar*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
+            qobject_cast<const QToolBar*>(p) || qobject_cast<const QMenuBar*>(p))
+            return true;
+    }
+    return false;
+}
 
 void keepWhollyOnScreen(QWidget& window) {
     if (!window.isWindow() || maximised(window)) return;

@@ -88,6 +88,19 @@ void keepsRoomWhileHidden(QWidget& control);
 // known yet).
 QRect roomOnScreen(const QWidget& window);
 
+// The window's code stretched the control and did not align it in its
+// place: by its size policy, its row's stretch, or a column of its grid it
+// stands in, spanning it or not. It grows with the room its window gives
+// that place (the shaping's own fillers stretch nothing of the window's).
+bool stretchedByItsWindow(const QWidget& control);
+
+// A part of a control made of several, which its control sizes and places:
+// a list's, grid's or memo's bars, header, viewport and cell editors, a spin
+// box's, date box's or drop-down's line, a tab bar's arrows, a calendar's
+// parts, a toolbar's or menu bar's buttons. What a scroll area's page holds
+// (and the page) is the window's own.
+bool partOfAControl(const QWidget& w, const QWidget& window);
+
 // The width a button needs to show its caption with a margin on each side.
 int captionNeed(const QAbstractButton& b);
 

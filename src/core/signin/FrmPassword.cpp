@@ -5,6 +5,7 @@
 #include "signin/SignIn.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,8 +44,11 @@ void FrmPassword::onLoad() {
     Command2->setObjectName(QStringLiteral("Command2"));
     for (auto* b : {Command1, Command2})
         b->setAutoDefault(false);
-    grid->addWidget(Command1, 4, 1);
-    grid->addWidget(Command2, 4, 2);
+    // The buttons of the row side by side.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(Command1);
+    commands->addWidget(Command2);
+    grid->addLayout(commands, 4, 1, 1, 2);
     setTabOrder(TxtOld, TxtNew);
     setTabOrder(TxtNew, TxtConfirm);
     setTabOrder(TxtConfirm, Command1);

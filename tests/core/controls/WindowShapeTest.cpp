@@ -8,6 +8,7 @@
 #include "platform/SharedPlace.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -197,7 +199,9 @@ TEST(WindowShape, EachControlOpensAsWideAsItsJobAndTheSpareRoomGoesToTheGrid) {
 // parts and their separators, a code's box over a caption and its value, a
 // long box over a code, a flag and an empty column with a caption after it.
 // Each control holds its least width inside the columns it spans, nothing
-// opens between two neighbours of a row, and what takes the room grows by it.
+// opens between two neighbours of a row, and what stands in the stretched
+// column (alone or spanning it) grows by the room: the window stretched it.
+// A short box its window aligned in that column keeps its width.
 TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
     auto label = [](QWidget& w, const char* text) { return new QLabel(QLatin1String(text), &w); };
     auto box = [](QWidget& w, const char* name, int length) {
@@ -208,10 +212,11 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
     };
     const struct {
         const char* window;
-        const char* grows; // the control that takes the room, if any
+        std::vector<const char*> grow; // what stands in the stretched column
         std::function<void(QWidget&, QGridLayout&)> build;
     } cases[] = {
-        {"FrmColourCode", "TxtCust",
+        {"FrmColourCode",
+         {"TxtCust"},
          [&](QWidget& w, QGridLayout& g) {
              g.addWidget(label(w, "Customer Name"), 0, 0);
              g.addWidget(box(w, "TxtCust", 60), 0, 1, 1, 5);
@@ -220,19 +225,21 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
              g.addWidget(label(w, "-"), 1, 2);
              g.addWidget(box(w, "TxtMidCol", 4), 1, 3);
              g.addWidget(label(w, "-"), 1, 4);
-             g.addWidget(box(w, "TxtCol", 4), 1, 5);
+             g.addWidget(box(w, "TxtCol", 4), 1, 5, Qt::AlignLeft);
              g.setColumnStretch(5, 1);
          }},
-        {"FrmLabelPreview", "TxtCodeLbl",
+        {"FrmLabelPreview",
+         {"TxtCodeLbl"},
          [&](QWidget& w, QGridLayout& g) {
              g.addWidget(box(w, "TxtCodeLbl", 60), 0, 0, 1, 2);
              g.addWidget(label(w, "Col"), 1, 0);
-             g.addWidget(box(w, "TxtColor1", 20), 1, 1);
+             g.addWidget(box(w, "TxtColor1", 20), 1, 1, Qt::AlignLeft);
              g.addWidget(label(w, "Lot"), 2, 0);
-             g.addWidget(box(w, "TxtLot", 10), 2, 1);
+             g.addWidget(box(w, "TxtLot", 10), 2, 1, Qt::AlignLeft);
              g.setColumnStretch(1, 1);
          }},
-        {"FrmInvoiceRegister", "TxtCustName",
+        {"FrmInvoiceRegister",
+         {"TxtCustName"},
          [&](QWidget& w, QGridLayout& g) {
              g.addWidget(label(w, "Invoice"), 0, 0);
              g.addWidget(box(w, "LblFak", 10), 0, 1);
@@ -244,7 +251,8 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
              g.setColumnStretch(3, 1);
          }},
         // Its window stretched no column, and nothing else grows: the room goes past the last.
-        {"FrmCustomerCode", nullptr,
+        {"FrmCustomerCode",
+         {},
          [&](QWidget& w, QGridLayout& g) {
              g.addWidget(label(w, "Customer"), 0, 0);
              g.addWidget(box(w, "TxtCustID", 6), 0, 1);
@@ -269,7 +277,10 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
                         << a->objectName().toStdString() << " stands over " << b->objectName().toStdString();
         };
         overNone();
-        auto* grows = c.grows ? w.findChild<QWidget*>(QLatin1String(c.grows)) : nullptr;
+        auto grows = [&c](const QWidget* x) {
+            return std::any_of(c.grow.begin(), c.grow.end(),
+                               [x](const char* n) { return x->objectName() == QLatin1String(n); });
+        };
         std::vector<QRect> before;
         for (QWidget* a : controls)
             before.push_back(a->geometry());
@@ -279,9 +290,9 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
         // to take it nothing moves either.
         for (qsizetype i = 0; i < controls.size(); ++i) {
             SCOPED_TRACE(controls[i]->objectName().toStdString());
-            const int grew = controls[i] == grows ? 200 : 0;
+            const int grew = grows(controls[i]) ? 200 : 0;
             EXPECT_EQ(controls[i]->width(), before[size_t(i)].width() + grew);
-            if (!grows) {
+            if (c.grow.empty()) {
                 EXPECT_EQ(controls[i]->geometry(), before[size_t(i)]);
             }
         }
@@ -310,6 +321,7 @@ TEST(WindowShape, TheSpareRoomGoesWhereTheWindowsLayoutSays) {
         const char* window;
         std::vector<const char*> grow; // what takes the room, shared; nothing else widens
         std::function<void(QWidget&)> build;
+        std::function<void(QWidget&)> afterOpen = {}; // what the window's code does once open
     } cases[] = {
         // A grid with no stretch: its list takes the room, under a caption and
         // its box, over a button.
@@ -371,6 +383,88 @@ TEST(WindowShape, TheSpareRoomGoesWhereTheWindowsLayoutSays) {
              row->addWidget(caption(w, "LblHeading"), 1);
              row->addWidget(box(w, "TxtCode", 6));
          }},
+        // A caption the window stretched by its size policy takes the whole room.
+        {"FrmPolicyHeading",
+         {"LblHeading"},
+         [&](QWidget& w) {
+             auto* row = new QHBoxLayout(&w);
+             auto* heading = caption(w, "LblHeading");
+             QSizePolicy p = heading->sizePolicy();
+             p.setHorizontalStretch(1);
+             heading->setSizePolicy(p);
+             row->addWidget(heading);
+             row->addWidget(box(w, "TxtCode", 6));
+         }},
+        // What grows spanning two columns of a grid nobody stretched takes the
+        // room (Qt's grid counts it in no column), a caption and its box above
+        // it kept together: a grid, a memo, a frame holding a grid.
+        {"FrmSpanningGrid",
+         {"DataGrid1"},
+         [&](QWidget& w) {
+             auto* g = new QGridLayout(&w);
+             g->addWidget(caption(w, "Label1"), 0, 0);
+             g->addWidget(box(w, "TxtCode", 6), 0, 1);
+             g->addWidget(named(new QTableView(&w), "DataGrid1"), 1, 0, 1, 2);
+         }},
+        {"FrmSpanningMemo",
+         {"TxtNote"},
+         [&](QWidget& w) {
+             auto* g = new QGridLayout(&w);
+             g->addWidget(caption(w, "Label1"), 0, 0);
+             g->addWidget(box(w, "TxtCode", 6), 0, 1);
+             g->addWidget(named(new QTextEdit(&w), "TxtNote"), 1, 0, 1, 2);
+         }},
+        {"FrmSpanningFrame",
+         {"Frame1", "DataGrid1"},
+         [&](QWidget& w) {
+             auto* g = new QGridLayout(&w);
+             g->addWidget(caption(w, "Label1"), 0, 0);
+             g->addWidget(box(w, "TxtCode", 6), 0, 1);
+             auto* frame = named(new QGroupBox(QStringLiteral("Lines"), &w), "Frame1");
+             (new QVBoxLayout(frame))->addWidget(named(new QTableView(frame), "DataGrid1"));
+             g->addWidget(frame, 1, 0, 1, 2);
+         }},
+        // Short controls in the column the window stretched grow with it, but
+        // one it aligned in its cell: a box of a code, a value, a button, a
+        // check box.
+        {"FrmStretchedColumn",
+         {"TxtCode", "LblValue", "CmdPrint", "ChkAll"},
+         [&](QWidget& w) {
+             auto* g = new QGridLayout(&w);
+             g->addWidget(caption(w, "Code"), 0, 0);
+             g->addWidget(box(w, "TxtCode", 4), 0, 1);
+             auto* value = new QLabel(&w);
+             platform::holdsValuesOf(*value, 10);
+             g->addWidget(named(value, "LblValue"), 1, 1);
+             g->addWidget(named(new QPushButton(QStringLiteral("&Print"), &w), "CmdPrint"), 2, 1);
+             g->addWidget(named(new QCheckBox(QStringLiteral("All"), &w), "ChkAll"), 3, 1);
+             g->addWidget(box(w, "TxtAligned", 4), 4, 1, Qt::AlignLeft);
+             g->setColumnStretch(1, 1);
+         }},
+        // A list its window shows once open, its room not kept: it takes the
+        // room then, in a row and in a grid, though nothing grew as the window opened.
+        {"FrmListShownLater",
+         {"List1"},
+         [&](QWidget& w) {
+             auto* row = new QHBoxLayout(&w);
+             row->addWidget(caption(w, "Code"));
+             row->addWidget(box(w, "TxtCode", 6));
+             row->addWidget(named(new QListWidget(&w), "List1"));
+             w.findChild<QWidget*>(QStringLiteral("List1"))->hide();
+             w.resize(700, 300); // room for it when it shows
+         },
+         [](QWidget& w) { w.findChild<QWidget*>(QStringLiteral("List1"))->show(); }},
+        {"FrmGridShownLater",
+         {"DataGrid1"},
+         [&](QWidget& w) {
+             auto* g = new QGridLayout(&w);
+             g->addWidget(caption(w, "Code"), 0, 0);
+             g->addWidget(box(w, "TxtCode", 6), 0, 1);
+             g->addWidget(named(new QTableView(&w), "DataGrid1"), 1, 0, 1, 2);
+             w.findChild<QWidget*>(QStringLiteral("DataGrid1"))->hide();
+             w.resize(700, 300);
+         },
+         [](QWidget& w) { w.findChild<QWidget*>(QStringLiteral("DataGrid1"))->show(); }},
         // Nothing grows: the room goes past the row's end.
         {"FrmCode",
          {},
@@ -387,6 +481,10 @@ TEST(WindowShape, TheSpareRoomGoesWhereTheWindowsLayoutSays) {
         w.setObjectName(QLatin1String(c.window));
         c.build(w);
         shown(w);
+        if (c.afterOpen) {
+            c.afterOpen(w);
+            QApplication::processEvents();
+        }
         std::map<QWidget*, QRect> before;
         for (QWidget* x : w.findChildren<QWidget*>())
             if (!x->objectName().isEmpty() && !x->objectName().startsWith(QLatin1String("qt_")))
@@ -440,6 +538,32 @@ TEST(WindowShape, WhatTheWindowSetIsKept) {
         EXPECT_TRUE(w.DataGrid1->wordWrap());
         EXPECT_EQ(w.DataGrid1->verticalHeader()->defaultSectionSize(), 48);
     }
+    {
+        Window w;
+        w.DataGrid1->verticalHeader()->setMinimumSectionSize(30);
+        shown(w);
+        EXPECT_EQ(w.DataGrid1->verticalHeader()->minimumSectionSize(), 30);
+    }
+}
+
+// No least width is raised after the window's opening size is taken: a grid
+// of no known columns beside a list opens at its least, and the list keeps
+// the width the window opened with.
+TEST(WindowShape, AGridOfNoColumnsSqueezesNoNeighbour) {
+    platform::Form w;
+    w.setObjectName(QStringLiteral("FrmTwoLists"));
+    auto* row = new QHBoxLayout(&w);
+    auto* grid = new QTableView(&w);
+    grid->setObjectName(QStringLiteral("DataGrid1"));
+    auto* list = new QListWidget(&w);
+    list->setObjectName(QStringLiteral("List1"));
+    list->setMinimumWidth(60);
+    row->addWidget(grid);
+    row->addWidget(list);
+    shown(w);
+    EXPECT_GE(list->width(), list->sizeHint().width());
+    EXPECT_GE(grid->width(), grid->minimumWidth());
+    EXPECT_LE(w.minimumWidth(), w.width());
 }
 
 // A longer value than its control: a box the program fills shows it from its

@@ -2,10 +2,12 @@
 // reaches db::Money as the server's digits, as on PostgreSQL, and every other
 // number column as before. MySQL against the private MariaDB server that
 // RUROZI_TEST_MARIADB names (script/test starts it); ODBC through the
-// PostgreSQL ODBC driver on the server of RUROZI_TEST_PG.
+// PostgreSQL ODBC driver on the server of RUROZI_TEST_PG. And what a server
+// says of a connection's option it cannot take.
 #include "TestDb.h"
 #include "db/Money.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -89,6 +91,60 @@ TEST_P(OtherEngine, AnAmountIsReadAsItIsStored) {
     }
     EXPECT_EQ(r.at(0, 3).toInt(), 2);
     EXPECT_EQ(d().value("SELECT Qty FROM Amounts WHERE Code = 'a2'").typeId(), QMetaType::Double);
+}
+
+// A value a server cannot take for an option, which may be the rest of a
+// password holding a ";": its words name the option, never the value, and
+// nothing reaches the error output.
+TEST(ServerWords, AValueAServerCannotTakeIsNeverShown) {
+    const struct {
+        db::Engine engine;
+        const char* rest; // after the server's own connection string
+        const char* named;
+    } cases[] = {
+        {db::Engine::PostgreSQL, "replication=s3cret", "\"replication\": \"***\""},
+        {db::Engine::PostgreSQL, "client_encoding=s3cret", "\"client_encoding\": \"***\""},
+        {db::Engine::PostgreSQL, "options=s3cret", "command-line argument for server process: ***"},
+        {db::Engine::PostgreSQL, "options='-c work_mem=s3cret'", "invalid value for parameter"},
+        {db::Engine::PostgreSQL, "options='--s3cret'", "*** requires a value"},
+        {db::Engine::PostgreSQL, "sslmode=s3cret", "invalid sslmode value: \"***\""},
+        {db::Engine::MySQL, "UNIX_SOCKET=/nonexistent/s3cret", "through socket '***'"},
+        {db::Engine::ODBC, "pqopt={replication=s3cret}", "invalid value for parameter"},
+    };
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { warnings << m; });
+    int n = 0, run = 0;
+    for (const auto& c : cases) {
+        QString server;
+        if (c.engine == db::Engine::PostgreSQL && testsupport::usingPostgres())
+            server = testsupport::postgresConnectionString();
+        else if (c.engine == db::Engine::MySQL)
+            // on "localhost" the client connects through the socket
+            server = qEnvironmentVariable("RUROZI_TEST_MARIADB")
+                         .replace(QRegularExpression(QStringLiteral("(?i)\\bHost=[^;]*")),
+                                  QStringLiteral("Host=localhost"));
+        else if (c.engine == db::Engine::ODBC && testsupport::usingPostgres())
+            server = testsupport::odbcConnectionString(QStringLiteral("public"))
+                         .remove(QRegularExpression(QStringLiteral(";pqopt=\\{[^}]*\\}")));
+        if (server.isEmpty()) continue;
+        ++run;
+        const QString text = server + QStringLiteral(";Password=ab12;") + QLatin1String(c.rest);
+        try {
+            db::Database::open(db::parseConnectionString(text), {},
+                               QStringLiteral("server_words_%1").arg(++n));
+            ADD_FAILURE() << c.rest << ": opened";
+        } catch (const db::Error& e) {
+            for (const char* part : {"s3cret", "ab12"})
+                EXPECT_FALSE(e.message().contains(QLatin1String(part), Qt::CaseInsensitive))
+                    << c.rest << ": " << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.named))) << c.rest << ": " << e.what();
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings.join('\n').toStdString(), "");
+    if (!run) GTEST_SKIP() << "neither RUROZI_TEST_PG nor RUROZI_TEST_MARIADB is set";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OtherEngine, ::testing::Values(db::Engine::MySQL, db::Engine::ODBC),

@@ -96,6 +96,19 @@ TEST(ConnectionString, Grammar) {
     s = db::parseConnectionString("Provider=ODBC;DSN=Orders;PWD='p;w}';UID={u;v}");
     EXPECT_EQ(s.dataSource, "DSN=Orders;PWD={p;w}}};UID={u;v}");
 
+    // A driver's own spelling of a setting is that setting: libpq's "dbname" is
+    // the database, an ODBC driver's "Servername" the host a message names.
+    s = db::parseConnectionString("Provider=PostgreSQL;Host=h;dbname=factory;user=clerk");
+    EXPECT_EQ(s.database, "factory");
+    EXPECT_EQ(s.options, "");
+    s = db::parseConnectionString(
+        "Provider=ODBC;Driver={PostgreSQL Unicode};Servername=db.local;Port=5432;DB=factory;UID=u;PWD=p");
+    EXPECT_EQ(db::sourceName(s), "Driver={PostgreSQL Unicode};Servername=db.local;DB=factory");
+    // MySQL's flags as its driver reads them, its timeouts in whole seconds.
+    s = db::parseConnectionString(
+        "Provider=MySQL;Database=d;CLIENT_COMPRESS=1;CLIENT_FOUND_ROWS=' TRUE';MYSQL_OPT_READ_TIMEOUT=30");
+    EXPECT_EQ(s.options, "CLIENT_COMPRESS=1;CLIENT_FOUND_ROWS= TRUE;MYSQL_OPT_READ_TIMEOUT=30");
+
     for (const char* bad : {"Data Source=x.db", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb",
                             "Provider=SQLite", "Provider=PostgreSQL;Host=h;Port=abc;Database=d",
                             "Provider=PostgreSQL;Host=h", "Provider=SQLite;Data Source='x.db",
@@ -151,6 +164,41 @@ TEST(ConnectionString, Grammar) {
          "Connection string: entry 5 gives the key of entry 4 again"},
         {"Provider=PostgreSQL;Database=d;Password=Kx7;Qv9=a;qv9=b",
          "Connection string: entry 5 gives the key of entry 4 again"},
+        // A provider the program does not know is named by its place: a ";"
+        // forgotten after it, or commas for them, make the rest its value.
+        {"Provider=PostgreSQL Password=Kx7Qv9;Host=127.0.0.1;Database=factory;User ID=clerk",
+         "Connection string: entry 1 names an unknown Provider "
+         "(SQLite, PostgreSQL, MySQL or ODBC are known)"},
+        {"Provider=PostgreSQL,Host=127.0.0.1,Database=factory,User ID=clerk,Password=Kx7Qv9",
+         "Connection string: entry 1 names an unknown Provider "
+         "(SQLite, PostgreSQL, MySQL or ODBC are known)"},
+        {"Password=Kx7;Provider=Qv9", "Connection string: entry 2 names an unknown Provider "
+                                      "(SQLite, PostgreSQL, MySQL or ODBC are known)"},
+        // A driver's spelling of a setting the string gave already.
+        {"Provider=PostgreSQL;Host=127.0.0.1;Database=nosuchdb;User ID=clerk;Password=Kx7;dbname=Qv9",
+         "Connection string: entry 6 gives \"dbname\" again, after entry 3"},
+        {"Provider=PostgreSQL;dbname=factory;Password=Kx7;Initial Catalog=Qv9",
+         "Connection string: entry 4 gives \"Initial Catalog\" again, after entry 2"},
+        {"Provider=ODBC;Driver={PostgreSQL Unicode};Server=127.0.0.1;PWD=Kx7;Servername=Qv9",
+         "Connection string: entry 5 gives \"Servername\" again, after entry 3"},
+        {"Provider=ODBC;Driver={SQL Server};Address=a;PWD=Kx7;Server=Qv9",
+         "Connection string: entry 5 gives \"Server\" again, after entry 3"},
+        {"Provider=ODBC;DSN=a;Database=d;PWD=Kx7;DB=Qv9",
+         "Connection string: entry 5 gives \"DB\" again, after entry 3"},
+        {"Provider=ODBC;DSN=a;UID=u;PWD=Kx7;User ID=Qv9",
+         "Connection string: entry 5 gives \"User ID\" again, after entry 3"},
+        // A value Qt's MySQL driver does not take: it would repeat it on the
+        // error output and connect without the option.
+        {"Provider=MySQL;Database=d;PWD=Kx7;CLIENT_SSL=Qv9",
+         "Connection string: entry 4 gives \"CLIENT_SSL\" a value MySQL does not take (TRUE or 1)"},
+        {"Provider=MySQL;Database=d;PWD=Kx7;CLIENT_COMPRESS=true",
+         "Connection string: entry 4 gives \"CLIENT_COMPRESS\" a value MySQL does not take (TRUE or 1)"},
+        {"Provider=MySQL;Database=d;PWD=Kx7;MYSQL_OPT_CONNECT_TIMEOUT=Qv9",
+         "Connection string: entry 4 gives \"MYSQL_OPT_CONNECT_TIMEOUT\" a value MySQL does not take "
+         "(a whole number of seconds)"},
+        {"Provider=MySQL;Database=d;PWD=Kx7;MYSQL_OPT_WRITE_TIMEOUT=-5",
+         "Connection string: entry 4 gives \"MYSQL_OPT_WRITE_TIMEOUT\" a value MySQL does not take "
+         "(a whole number of seconds)"},
     };
     for (const auto& c : named) {
         try {
@@ -158,6 +206,9 @@ TEST(ConnectionString, Grammar) {
             ADD_FAILURE() << c.text << ": read";
         } catch (const db::Error& e) {
             EXPECT_EQ(e.message(), QString::fromLatin1(c.message)) << c.text;
+            // Kx7 and Qv9 are a password's parts in every case.
+            for (const char* part : {"Kx7", "Qv9"})
+                EXPECT_FALSE(e.message().contains(QLatin1String(part), Qt::CaseInsensitive)) << c.text;
         }
     }
 }
@@ -236,6 +287,33 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;sslmode=disable;Password=ab12;sslmode=s3cret",
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;Password=ab12;host=s3cret",
         "Provider=ODBC;DSN=NoSuchOrders;UID=u;PWD=ab12;s3cret=x;s3cret=y",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;dbname=s3cret",
+        "Provider=ODBC;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;PWD=ab12;Servername=s3cret",
+        // the ";" after the provider forgotten, or commas for every ";"
+        "Provider=PostgreSQL Password=ab12s3cret;Host=127.0.0.1;Port=1;Database=d;User ID=u",
+        "Provider=PostgreSQL,Host=127.0.0.1,Port=1,Database=d,User ID=u,Password=ab12s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d,User ID=u,Password=ab12s3cret",
+        // the rest of a password read as an option whose value the driver
+        // cannot take, which it repeats
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;sslmode=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;connect_timeout=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;"
+        "Password=ab12;target_session_attrs=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;gssencmode=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;channel_binding=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;keepalives=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;"
+        "Password=ab12;keepalives_count=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;"
+        "Password=ab12;tcp_user_timeout=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;"
+        "Password=ab12;ssl_min_protocol_version=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;service=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;hostaddr=s3cret",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;Password=ab12;sslmode='s3cret x'",
+        "Provider=MySQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;PWD=ab12;CLIENT_SSL=s3cret",
+        "Provider=MySQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;PWD=ab12;CLIENT_COMPRESS=s3cret",
+        "Provider=MySQL;Host=127.0.0.1;Port=1;Database=d;User ID=u;PWD=ab12;MYSQL_OPT_READ_TIMEOUT=s3cret",
     };
     // A failed connection leaves no warning behind (the toolkit's about a
     // connection removed while still in use).
@@ -300,6 +378,57 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::withoutPasswords(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown)) << c.text;
+
+    // What the driver's words may repeat of a further option's value, which
+    // may be the rest of a password: the option stays named, the places too.
+    const struct {
+        const char* connection;
+        const char* words;
+        const char* shown;
+    } driverCases[] = {
+        {"Provider=PostgreSQL;Database=d;sslmode=Qv9", "invalid sslmode value: \"Qv9\"",
+         "invalid sslmode value: \"***\""},
+        {"Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;connect_timeout=Qv9",
+         "connection to server at \"127.0.0.1\", port 1 failed: invalid integer value \"Qv9\" for connection "
+         "option \"connect_timeout\"",
+         "connection to server at \"127.0.0.1\", port 1 failed: invalid integer value \"***\" for connection "
+         "option \"connect_timeout\""},
+        {"Provider=PostgreSQL;Database=d;replication=Qv9",
+         "FATAL:  invalid value for parameter \"replication\": \"Qv9\"\n"
+         "HINT:  Valid values are: \"false\", 0, \"true\", 1, \"database\".",
+         "FATAL:  invalid value for parameter \"replication\": \"***\"\n"
+         "HINT:  Valid values are: \"false\", 0, \"true\", 1, \"database\"."},
+        // the server repeats a word of "options" unquoted
+        {"Provider=PostgreSQL;Database=d;options=Qv9",
+         "FATAL:  invalid command-line argument for server process: Qv9\nHINT:  Try \"postgres --help\"",
+         "FATAL:  invalid command-line argument for server process: ***\nHINT:  Try \"postgres --help\""},
+        {"Provider=PostgreSQL;Database=d;options='-c statement_timeout=-5'",
+         "FATAL:  -5 ms is outside the valid range for parameter \"statement_timeout\" (0 .. 2147483647)",
+         "FATAL:  *** ms is outside the valid range for parameter \"***\" (0 .. 2147483647)"},
+        // a part of a value, quoted
+        {"Provider=PostgreSQL;Database=d;sslkey=Kx7:Qv9", "could not load SSL engine \"Kx7\": no such engine",
+         "could not load SSL engine \"***\": no such engine"},
+        // MariaDB quotes with ', and writes "Can't"
+        {"Provider=MySQL;Host=localhost;Database=d;UNIX_SOCKET=/run/Qv9",
+         "Can't connect to local server through socket '/run/Qv9' (2)",
+         "Can't connect to local server through socket '***' (2)"},
+        {"Provider=ODBC;Driver={PostgreSQL Unicode};Servername=h;Database=d;sslmode=Qv9",
+         "[unixODBC]invalid sslmode value: \"Qv9\"", "[unixODBC]invalid sslmode value: \"***\""},
+        // the places stay, whatever an option's value holds
+        {"Provider=PostgreSQL;Host=db;Port=1;Database=factory;User ID=clerk;application_name=factory clerk;"
+         "keepalives=1",
+         "connection to server at \"db\", port 1 failed: FATAL:  database \"factory\" does not exist",
+         "connection to server at \"db\", port 1 failed: FATAL:  database \"factory\" does not exist"},
+        {"Provider=ODBC;Driver={PostgreSQL Unicode};Server=db;Database=factory;UID=clerk;PWD=Kx7;"
+         "ConnSettings=factory",
+         "database \"factory\" does not exist; user \"clerk\"",
+         "database \"factory\" does not exist; user \"clerk\""},
+    };
+    for (const auto& c : driverCases)
+        EXPECT_EQ(db::driverWords(QString::fromLatin1(c.words),
+                                  db::parseConnectionString(QString::fromLatin1(c.connection))),
+                  QString::fromLatin1(c.shown))
+            << c.connection;
 }
 
 } // namespace

@@ -53,6 +53,29 @@ TEST(Startup, FailuresNameTheirCause) {
           "this is not a database file at all, just text that goes on and on......");
     write(program.filePath("path.txt"), "Provider=SQLite;Data Source=notadb\na\nb\n");
     EXPECT_TRUE(failure().contains("cannot be opened")) << failure().toStdString();
+
+    // No part of a password, however path.txt mistypes the string: a ";"
+    // forgotten, commas for them in a quoted value, the rest of a password
+    // read as an option.
+    const char* const mistyped[] = {
+        "\"Provider=PostgreSQL,Host=127.0.0.1,Port=1,Database=factory,"
+        "User ID=clerk,Password=K7xQv9z\"\na\nb\n",
+        "Provider=PostgreSQL Password=K7xQv9z;Host=127.0.0.1;Port=1;Database=factory;User ID=clerk\na\nb\n",
+        "\"Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=factory,"
+        "User ID=clerk,Password=K7xQv9z\"\na\nb\n",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=factory;"
+        "User ID=clerk;Password=K7x;sslmode=Qv9z\na\nb\n",
+        "\"Provider=SQLite;Data Source=none.db,Password=K7xQv9z\"\na\nb\n",
+        "Provider=SQLite;Data Source=none.db Password=K7xQv9z\na\nb\n",
+    };
+    for (const char* text : mistyped) {
+        write(program.filePath("path.txt"), text);
+        const QString message = failure();
+        EXPECT_TRUE(message.contains("cannot be opened") || message.contains("does not exist")) << text;
+        for (const char* part : {"K7x", "Qv9z"})
+            EXPECT_FALSE(message.contains(QLatin1String(part), Qt::CaseInsensitive))
+                << text << message.toStdString();
+    }
 }
 
 TEST(Startup, OnlyTheFirstStartDatabaseIsCreatedWhenMissing) {

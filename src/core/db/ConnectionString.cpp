@@ -157,6 +157,23 @@ bool mysqlOption(const QString& key) {
     return options.contains(key);
 }
 
+// Whether Qt's MySQL driver takes `value` for its option `key`. It reads a
+// flag (CLIENT_...) only from "TRUE" or "1", and of any other value it warns
+// on the error output, repeating the value, then connects without the flag;
+// it reads a timeout as a whole number and drops any other silently. Both are
+// refused before the driver sees them, by the option's name: the value may be
+// the rest of a password that holds a ";".
+bool mysqlTakes(const QString& key, const QString& value) {
+    const QString v = value.simplified(); // as the driver reads it
+    if (key.startsWith(QLatin1String("CLIENT_")))
+        return v == QLatin1String("TRUE") || v == QLatin1String("1");
+    if (key.endsWith(QLatin1String("_TIMEOUT"))) {
+        bool ok = false;
+        return v.toInt(&ok) >= 0 && ok;
+    }
+    return true;
+}
+
 // Further options of the PostgreSQL and MySQL drivers: "key=value" joined by
 // ";", which the drivers split again with no way to quote one. A key the
 // driver does not take is refused here, by its place: the driver would name
@@ -168,6 +185,11 @@ QString driverOptions(const QList<Pair>& extra, Engine e) {
             badEntry(p.entry, QStringLiteral("holds a \";\" in its value, which the driver cannot take"));
         if (e == Engine::PostgreSQL ? !libpqKeyword(p.key) : !mysqlOption(p.key))
             badEntry(p.entry, QStringLiteral("is no setting of %1").arg(engineName(e)));
+        if (e == Engine::MySQL && !mysqlTakes(p.key, p.value))
+            badEntry(p.entry, QStringLiteral("gives \"%1\" a value MySQL does not take (%2)")
+                                  .arg(p.key, p.key.startsWith(QLatin1String("CLIENT_"))
+                                                  ? QStringLiteral("TRUE or 1")
+                                                  : QStringLiteral("a whole number of seconds")));
         out << p.key + QLatin1Char('=') + p.value;
     }
     return out.join(QLatin1Char(';'));
@@ -203,9 +225,27 @@ const QMap<QString, QString>& parserKeys() {
     return keys;
 }
 
-// The setting a key gives: any key but the parser's is its own.
-QString settingOf(const QString& key) {
-    return parserKeys().value(key, key);
+// The drivers' own spellings of those settings, which they take as the
+// setting itself: libpq's "dbname"; the ODBC drivers' "Servername"
+// (PostgreSQL's), "Address" and "Addr" (SQL Server's, which connects there
+// over "Server") and "DB" (MySQL's). Qt's MySQL driver takes its settings
+// only as the parser hands them over.
+const QMap<QString, QString>& driverKeys(std::optional<Engine> engine) {
+    static const QMap<QString, QString> none;
+    static const QMap<QString, QString> libpq = {{QStringLiteral("dbname"), QStringLiteral("database")}};
+    static const QMap<QString, QString> odbc = {{QStringLiteral("servername"), QStringLiteral("host")},
+                                                {QStringLiteral("address"), QStringLiteral("host")},
+                                                {QStringLiteral("addr"), QStringLiteral("host")},
+                                                {QStringLiteral("db"), QStringLiteral("database")}};
+    if (engine == Engine::PostgreSQL) return libpq;
+    if (engine == Engine::ODBC) return odbc;
+    return none;
+}
+
+// The setting a key gives on the engine: any key but the parser's and the
+// driver's spellings is its own.
+QString settingOf(const QString& key, std::optional<Engine> engine) {
+    return parserKeys().value(key, driverKeys(engine).value(key, key));
 }
 
 QString comparedKey(const QString& key) {
@@ -232,7 +272,7 @@ void refuseKeysGivenTwice(const QList<Pair>& pairs, std::optional<Engine> engine
     QMap<QString, int> first;
     for (const Pair& p : pairs) {
         const QString key = comparedKey(p.key);
-        const QString setting = settingOf(key);
+        const QString setting = settingOf(key, engine);
         const auto before = first.constFind(setting);
         if (before == first.cend()) {
             first.insert(setting, p.entry);
@@ -240,7 +280,7 @@ void refuseKeysGivenTwice(const QList<Pair>& pairs, std::optional<Engine> engine
         }
         static const QSet<QString> odbcWords = {QStringLiteral("dsn"), QStringLiteral("filedsn"),
                                                 QStringLiteral("driver")};
-        const bool known = parserKeys().contains(key) ||
+        const bool known = parserKeys().contains(key) || driverKeys(engine).contains(key) ||
                            (engine == Engine::PostgreSQL && libpqKeyword(key)) ||
                            (engine == Engine::MySQL && mysqlOption(key.toUpper())) ||
                            (engine == Engine::ODBC && odbcWords.contains(key));
@@ -266,6 +306,90 @@ QString withoutPasswords(const QString& text) {
     return out.replace(url, QStringLiteral("\\1***@"));
 }
 
+QString driverWords(const QString& words, const ConnectionSpec& spec) {
+    // The values handed over besides the places, and the places, which a
+    // message names and which are left as they are.
+    QStringList values;
+    QSet<QString> places;
+    if (spec.engine == Engine::ODBC) {
+        static const QSet<QString> where = {QStringLiteral("dsn"),    QStringLiteral("filedsn"),
+                                            QStringLiteral("driver"), QStringLiteral("host"),
+                                            QStringLiteral("port"),   QStringLiteral("database"),
+                                            QStringLiteral("user"),   QStringLiteral("password")};
+        try {
+            for (const Pair& p : splitPairs(spec.dataSource)) {
+                QString v = p.value;
+                if (p.braced) v = v.mid(1, v.size() - 2).replace(QLatin1String("}}"), QLatin1String("}"));
+                const QString setting = settingOf(comparedKey(p.key), Engine::ODBC);
+                if (setting == QLatin1String("password")) continue; // withoutPasswords hides it with its key
+                if (where.contains(setting))
+                    places << v;
+                else
+                    values << v;
+            }
+        } catch (const Error&) {
+        }
+    } else {
+        for (const QString& option : spec.options.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            values << option.section(QLatin1Char('='), 1).trimmed();
+        places << spec.host << spec.database << spec.user;
+        if (spec.port) places << QString::number(spec.port);
+    }
+    places.remove(QString());
+    values.removeAll(QString());
+    // The pieces of a value a server reads on their own: its words, and each
+    // side of a "=" or "," in them (PostgreSQL's "options" is a command line).
+    static const QRegularExpression cut(QStringLiteral(R"([\s=,]+)"));
+    QSet<QString> pieces;
+    for (const QString& v : std::as_const(values))
+        for (const QString& piece : v.split(cut, Qt::SkipEmptyParts))
+            pieces << piece;
+
+    QList<bool> hidden(words.size(), false);
+    const auto hide = [&](qsizetype from, qsizetype n) {
+        for (qsizetype i = from; i < from + n; ++i)
+            hidden[i] = true;
+    };
+    // A text the words quote that is all or part of a value: libpq and the
+    // server quote every value they repeat ("…"), MariaDB with '…' (and writes
+    // "Can't", whose "'" between letters opens nothing).
+    static const QRegularExpression quotedTexts[] = {
+        QRegularExpression(QStringLiteral(R"q("([^"\r\n]+)")q")),
+        QRegularExpression(QStringLiteral(R"q((?<![\p{L}\p{N}])'([^'\r\n]+)'(?![\p{L}\p{N}]))q"))};
+    for (const QRegularExpression& quoted : quotedTexts)
+        for (auto it = quoted.globalMatch(words); it.hasNext();) {
+            const auto m = it.next();
+            const QString text = m.captured(1);
+            if (places.contains(text)) continue;
+            for (const QString& v : std::as_const(values))
+                if (v.contains(text)) {
+                    hide(m.capturedStart(1), m.capturedLength(1));
+                    break;
+                }
+        }
+    // A word of theirs, unquoted, that is a piece of a value: the server
+    // repeats a command-line argument it cannot read as it is.
+    static const QRegularExpression word(
+        QStringLiteral(R"w((?<![^\s"'(])[^\s"'(]+?(?=[)"',.:;]*(?:\s|$)))w"));
+    for (auto it = word.globalMatch(words); it.hasNext();) {
+        const auto m = it.next();
+        if (pieces.contains(m.captured()) && !places.contains(m.captured()))
+            hide(m.capturedStart(), m.capturedLength());
+    }
+
+    QString out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!hidden[i]) {
+            out += words[i];
+            continue;
+        }
+        out += QLatin1String("***");
+        while (i + 1 < words.size() && hidden[i + 1])
+            ++i;
+    }
+    return withoutPasswords(out);
+}
+
 QString libpqOptions(const QString& options) {
     QStringList out;
     for (const QString& option : options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -283,13 +407,13 @@ QString libpqOptions(const QString& options) {
 
 QString sourceName(const ConnectionSpec& spec) {
     if (spec.engine != Engine::ODBC) return withoutPasswords(spec.database);
-    static const QSet<QString> where = {QStringLiteral("dsn"),    QStringLiteral("filedsn"),
-                                        QStringLiteral("driver"), QStringLiteral("server"),
-                                        QStringLiteral("host"),   QStringLiteral("database")};
+    static const QSet<QString> where = {QStringLiteral("dsn"), QStringLiteral("filedsn"),
+                                        QStringLiteral("driver"), QStringLiteral("host"),
+                                        QStringLiteral("database")};
     QStringList out;
     try {
         for (const Pair& p : splitPairs(spec.dataSource))
-            if (where.contains(p.key.toLower().remove(QLatin1Char(' ')))) out << odbcPair(p);
+            if (where.contains(settingOf(comparedKey(p.key), Engine::ODBC))) out << odbcPair(p);
     } catch (const Error&) {
     }
     return withoutPasswords(out.join(QLatin1Char(';')));
@@ -312,8 +436,12 @@ QString engineName(Engine e) {
 ConnectionSpec parseConnectionString(const QString& text) {
     const auto pairs = splitPairs(text);
     QString provider;
+    int providerEntry = 0;
     for (const Pair& p : pairs)
-        if (comparedKey(p.key) == QLatin1String("provider")) provider = p.value.toLower();
+        if (comparedKey(p.key) == QLatin1String("provider")) {
+            provider = p.value.toLower();
+            providerEntry = p.entry;
+        }
     const std::optional<Engine> engine = engineOf(provider);
     refuseKeysGivenTwice(pairs, engine);
     ConnectionSpec spec;
@@ -321,7 +449,7 @@ ConnectionSpec parseConnectionString(const QString& text) {
     QList<Pair> extra;
     for (const Pair& p : pairs) {
         const QString& v = p.value;
-        const QString setting = settingOf(comparedKey(p.key));
+        const QString setting = settingOf(comparedKey(p.key), engine);
         if (setting == QLatin1String("provider")) continue;
         if (setting == QLatin1String("datasource"))
             spec.dataSource = v;
@@ -344,9 +472,11 @@ ConnectionSpec parseConnectionString(const QString& text) {
     }
     if (provider.isEmpty())
         throw Error(Error::Kind::Connection, QStringLiteral("Connection string: no Provider given"));
+    // Named by its place: a ";" forgotten after the provider makes the rest of
+    // the string, a password too, part of its value.
     if (!engine)
-        throw Error(Error::Kind::Connection,
-                    QStringLiteral("Connection string: unknown Provider \"%1\"").arg(provider));
+        badEntry(providerEntry,
+                 QStringLiteral("names an unknown Provider (SQLite, PostgreSQL, MySQL or ODBC are known)"));
     spec.engine = *engine;
     switch (spec.engine) {
     case Engine::SQLite:

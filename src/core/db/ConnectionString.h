@@ -34,9 +34,19 @@ QString engineName(Engine e);
 // title that names a connection string or repeats a driver's words about one.
 QString withoutPasswords(const QString& text);
 // The database a message names: its name, or for ODBC the entries of the
-// driver's string that say where it is (DSN, FILEDSN, Driver, Server, Host,
-// Database), never the rest, which may be a password holding a ";".
+// driver's string that say where it is (DSN, FILEDSN, Driver, and the host's
+// and the database's keys in any spelling: Server, Servername, Host, Database,
+// ...), never the rest, which may be a password holding a ";".
 QString sourceName(const ConnectionSpec& spec);
+// A driver's words about connecting to `spec` as a message may show them:
+// without passwords (withoutPasswords), and without any value the string gave
+// a further option (for ODBC, any entry that says neither where nor who).
+// Such a value may be the rest of a password holding a ";", and a driver
+// repeats the one it cannot take ("invalid sslmode value: ..."): a text the
+// words quote that is all or part of one, and a word of theirs that is a word
+// of one, show as "***". The option stays named; the places (host, port,
+// database, user) stay as they are.
+QString driverWords(const QString& words, const ConnectionSpec& spec);
 // PostgreSQL's further options ("key=value" joined by ";") as Qt's driver
 // hands them to libpq: each value between single quotes, a quote and a
 // backslash in it escaped, so a value holding a blank is read whole.

@@ -54,7 +54,8 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
             QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
             q.setDatabaseName(path);
             if (!q.open())
-                return QStringLiteral("Cannot open the database %1: %2").arg(path, q.lastError().text());
+                return withoutPasswords(
+                    QStringLiteral("Cannot open the database %1: %2").arg(path, q.lastError().text()));
             const QVariant hv = q.driver()->handle();
             sqlite3* h = nullptr;
             if (hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0)
@@ -71,7 +72,8 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
                 d->b_->value(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
             } catch (const Error& e) {
                 d->b_.reset();
-                return QStringLiteral("Cannot open the database %1: %2").arg(path, e.message());
+                return withoutPasswords(
+                    QStringLiteral("Cannot open the database %1: %2").arg(path, e.message()));
             }
             return {};
         }
@@ -101,11 +103,12 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
                 if (!options.isEmpty()) q.setConnectOptions(options);
             }
             // The database is named without any password, which the clerk may not
-            // read; the driver's words are cleared of any they repeat.
+            // read; the driver's words are cleared of any they repeat, and of the
+            // values of further options, which may be the rest of one.
             if (!q.open())
                 return QStringLiteral("Cannot connect to the %1 database %2: %3")
-                    .arg(engineName(spec.engine), sourceName(spec), withoutPasswords(q.lastError().text()));
-            d->b_ = detail::makeQtBackend(spec.engine, connectionName);
+                    .arg(engineName(spec.engine), sourceName(spec), driverWords(q.lastError().text(), spec));
+            d->b_ = detail::makeQtBackend(spec, connectionName);
             return {};
         }
         }

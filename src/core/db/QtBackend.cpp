@@ -196,7 +196,8 @@ template <class T> T* libpq(const QVariant& handle, const char* typedefName, con
 
 class QtBackend : public Backend {
 public:
-    QtBackend(Engine e, QString connName) : engine_(e), connName_(std::move(connName)) {}
+    QtBackend(const ConnectionSpec& spec, QString connName)
+        : engine_(spec.engine), connName_(std::move(connName)), spec_(spec) {}
     ~QtBackend() override { close(); }
     void close() override {
         cache_.clear();
@@ -225,7 +226,8 @@ public:
         QSqlDatabase q = qdb();
         q.close();
         if (!q.open())
-            throw Error(Error::Kind::Connection, lost::notMadeAgain(withoutPasswords(q.lastError().text())));
+            throw Error(Error::Kind::Connection,
+                        lost::notMadeAgain(driverWords(q.lastError().text(), spec_)));
         lost_ = false;
     }
 
@@ -677,6 +679,7 @@ private:
 
     Engine engine_;
     QString connName_;
+    ConnectionSpec spec_; // what it was opened for: the driver's words are cleared of its values
     QHash<QString, std::shared_ptr<QSqlQuery>> cache_;
     QtCursor* streaming_ = nullptr;
     bool lost_ = false;    // an error said the connection went
@@ -687,8 +690,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> detail::makeQtBackend(Engine e, QString connName) {
-    return std::make_unique<QtBackend>(e, std::move(connName));
+std::unique_ptr<Backend> detail::makeQtBackend(const ConnectionSpec& spec, QString connName) {
+    return std::make_unique<QtBackend>(spec, std::move(connName));
 }
 
 } // namespace db

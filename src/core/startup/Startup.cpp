@@ -19,9 +19,11 @@ void requireMainDatabase(const db::ConnectionSpec& spec, const platform::Program
     const QString named =
         QDir::cleanPath(QString(spec.dataSource).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (named == kFirstStartDatabase) return;
-    throw StartupError(QStringLiteral("The main database %1 does not exist.\nCheck the Data Source in %2.")
-                           .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()),
-                                QDir::toNativeSeparators(folder.file(QStringLiteral("path.txt")))));
+    // A ";" forgotten after the Data Source makes what follows part of the file's name.
+    throw StartupError(
+        QStringLiteral("The main database %1 does not exist.\nCheck the Data Source in %2.")
+            .arg(db::withoutPasswords(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())),
+                 QDir::toNativeSeparators(folder.file(QStringLiteral("path.txt")))));
 }
 
 } // namespace

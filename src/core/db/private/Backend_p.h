@@ -98,8 +98,8 @@ QString sessionSettingsSql();
 
 // SQLite on the handle Qt's SQLite driver opened for the connection connName.
 std::unique_ptr<Backend> makeSqliteBackend(sqlite3* h, QString connName);
-// PostgreSQL, MySQL or ODBC on the Qt connection connName.
-std::unique_ptr<Backend> makeQtBackend(Engine e, QString connName);
+// PostgreSQL, MySQL or ODBC on the Qt connection connName, opened for `spec`.
+std::unique_ptr<Backend> makeQtBackend(const ConnectionSpec& spec, QString connName);
 
 } // namespace detail
 

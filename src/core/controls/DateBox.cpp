@@ -201,11 +201,11 @@ std::optional<QTime> typedTime(const QString& text) {
     return time;
 }
 
-// The date and the time of a date-and-time box's text: the time after a blank,
-// as the time box takes it ("04/12/2026 13:45", "04/12/2026 13.45", "04122026 1345").
+// The date and the time of a date-and-time box's text: whatever follows the first
+// blank is the time ("04/12/2026 13:45", "04122026 1345"), read as the time box
+// reads it; a date alone has none.
 std::optional<std::pair<QString, QString>> dateAndTime(const QString& text) {
-    static const QRegularExpression withTime(
-        QStringLiteral("^(\\S+)\\s+(\\d{1,2}([:.])\\d{2}(?:\\3\\d{2})?|\\d{4}(?:\\d{2})?)$"));
+    static const QRegularExpression withTime(QStringLiteral("^(\\S+)\\s+(\\S.*)$"));
     const QRegularExpressionMatch m = withTime.match(text.trimmed());
     if (!m.hasMatch()) return std::nullopt;
     return std::pair(m.captured(1), m.captured(2));
@@ -460,11 +460,19 @@ bool DateBox::typePart(QChar c) {
     if (k < 0) return false;
     const bool last = k + 1 >= int(parts.size());
     if (!c.isLetterOrNumber()) {
-        // A separator ends the part typed and highlights the next; right after the
-        // next was highlighted (its part typed whole) it does nothing.
-        if (fresh) return true;
-        if (last) return false;
-        selectPart(k + 1);
+        // A separator ends the part typed and highlights the next. It stands in the
+        // text as typed, so the text is read as the same keys typed over a selection
+        // are ("8.30.15" over the hours of 08:00 is the clerk's 8.30.15, not 8:30.15).
+        // Right after the next part was highlighted (its part typed whole) it takes
+        // the place of the separator before that part.
+        if (fresh && k == 0) return true;
+        if (!fresh && last) return false;
+        const int before = fresh ? k - 1 : k;
+        QString text = line().text();
+        text.replace(parts[before].second, parts[before + 1].first - parts[before].second, QString(c));
+        line().setText(text);
+        edited();
+        selectPart(before + 1);
         return true;
     }
     line().insert(QString(c));

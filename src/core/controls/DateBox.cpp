@@ -4,6 +4,7 @@
 #include "platform/Guard.h"
 #include "platform/Leaving.h"
 #include "platform/Ui.h"
+#include "util/DateTexts.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -223,19 +224,16 @@ std::optional<QDate> dayOf(int day, int month, const QString& y, std::optional<i
 }
 
 // A date typed with its month by name, as a box that names the month shows it: the
-// name in any case, the day of one or two digits ("4/Dec/2026", "04/dec/2026").
+// name in any case, the day of one or two digits ("4/Dec/2026", "04/dec/2026",
+// "16/Dez./2026"); a name written under other settings reads too.
 std::optional<QDate> namedMonthDate(const QString& text, const QLocale& locale, std::optional<int> year) {
     static const QRegularExpression named(
-        QStringLiteral("^(\\d{1,2})[/.-]([^\\d\\s/.-]+)(?:[/.-](\\d{4}|\\d{2}))?$"));
+        QStringLiteral("^(\\d{1,2})[/.-]([^\\d\\s/.-]+\\.?)(?:[/.-](\\d{4}|\\d{2}))?$"));
     const QRegularExpressionMatch m = named.match(text.trimmed());
     if (!m.hasMatch()) return std::nullopt;
-    const QString name = m.captured(2);
-    for (int month = 1; month <= 12; ++month)
-        for (const QLocale::FormatType form : {QLocale::ShortFormat, QLocale::LongFormat})
-            if (name.compare(locale.monthName(month, form), Qt::CaseInsensitive) == 0 ||
-                name.compare(locale.standaloneMonthName(month, form), Qt::CaseInsensitive) == 0)
-                return dayOf(m.captured(1).toInt(), month, m.captured(3), year);
-    return std::nullopt;
+    const std::optional<int> month = util::namedMonth(m.captured(2), locale);
+    if (!month) return std::nullopt;
+    return dayOf(m.captured(1).toInt(), *month, m.captured(3), year);
 }
 
 } // namespace
@@ -585,7 +583,7 @@ QString DateBox::refusal(const std::optional<QDateTime>& when) const {
         if (const qsizetype blank = form.indexOf(QLatin1Char(' ')); showsTime(*this) && blank > 0)
             form.truncate(blank);
         const QDate example(2026, 12, 4);
-        const QString shown = locale().toString(example, form);
+        const QString shown = util::shownDate(example, form, locale());
         const QString digits = example.toString(showsYear ? (shortYear ? "ddMMyy" : "ddMMyyyy") : "ddMM");
         const QString what =
             showsYear ? QStringLiteral("the day, month and year") : QStringLiteral("the day and month");

@@ -416,6 +416,19 @@ std::vector<int> DateBox::partWidths() const {
     return widths;
 }
 
+bool DateBox::readsBetween(int k, QChar c) const {
+    const QString format = displayFormat();
+    const auto parts = partsOf(format);
+    if (k + 1 >= int(parts.size())) return false;
+    const auto inTime = [&](int i) {
+        return QStringLiteral("Hhms").contains(format[parts[size_t(i)].first]);
+    };
+    // Between the date and the time only the blank the box shows.
+    if (inTime(k) != inTime(k + 1)) return false;
+    return inTime(k) ? c == QLatin1Char(':') || c == QLatin1Char('.')
+                     : c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
+}
+
 int DateBox::selectedPart() const {
     if (!line().hasSelectedText()) return -1;
     const int from = line().selectionStart();
@@ -458,18 +471,20 @@ bool DateBox::typePart(QChar c) {
     if (k < 0) return false;
     const bool last = k + 1 >= int(parts.size());
     if (!c.isLetterOrNumber()) {
-        // A separator ends the part typed and highlights the next. It stands in the
-        // text as typed, so the text is read as the same keys typed over a selection
-        // are ("8.30.15" over the hours of 08:00 is the clerk's 8.30.15, not 8:30.15).
-        // Right after the next part was highlighted (its part typed whole) it takes
-        // the place of the separator before that part.
+        // A separator ends the part typed and highlights the next; right after the
+        // next was highlighted (its part typed whole) it ends the part before it. One
+        // the box reads there stands in the text in place of the one shown, so the
+        // text is read as the same keys typed over a selection are ("8.30.15" over
+        // the hours of 08:00 is the clerk's 8.30.15, not 8:30.15).
         if (fresh && k == 0) return true;
         if (!fresh && last) return false;
         const int before = fresh ? k - 1 : k;
-        QString text = line().text();
-        text.replace(parts[before].second, parts[before + 1].first - parts[before].second, QString(c));
-        line().setText(text);
-        edited();
+        if (readsBetween(before, c)) {
+            QString text = line().text();
+            text.replace(parts[before].second, parts[before + 1].first - parts[before].second, QString(c));
+            line().setText(text);
+            edited();
+        }
         selectPart(before + 1);
         return true;
     }

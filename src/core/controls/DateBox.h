@@ -11,13 +11,14 @@
 // replace that part and the rest stays as shown ("15" over the day of
 // 01/06/2025 shows 15/06/2025); a part typed to its length, or a separator
 // typed after it, highlights the next part, so a whole date typed from the day
-// fills day, month and year. A separator typed stands in the text in place of
-// the one shown there, so the text reads as the same keys typed over a
-// selection ("8.30.15" typed over the hours is 08:30:15). Otherwise (the whole
-// highlighted, or the cursor anywhere without a highlight: after Ctrl+A, Home,
-// a click) the first character replaces all the box showed. Delete or
-// Backspace edit the shown text in place. Text an input method commits is typed as its keys. From then
-// on the box holds the typed text, edited as in any text box (the cursor, a
+// fills day, month and year. A separator the box reads there stands in the
+// text in place of the one shown, so the text reads as the same keys typed
+// over a selection ("8.30.15" typed over the hours is 08:30:15); any other
+// only moves on. Otherwise (the whole highlighted, or the cursor anywhere
+// without a highlight: after Ctrl+A, Home, a click) the first character
+// replaces all the box showed. Delete or Backspace edit the shown text in
+// place. Text an input method commits is typed as its keys. From then on the
+// box holds the typed text, edited as in any text box (the cursor, a
 // selection, Ctrl+A, Cut, Copy, Paste), and the text is not yet the box's date.
 // It is read whole when the clerk leaves the box for another control of the
 // window, presses Enter or a key that acts on the window (an access key, a
@@ -163,6 +164,9 @@ private:
     // One character typed over a part of the date, or at the end of the part being
     // typed; false when the character goes into the text as typed.
     bool typePart(QChar c);
+    // Whether the box reads `c` between parts k and k + 1 of its format: "/", "-" or
+    // "." in a date, ":" or "." in a time.
+    bool readsBetween(int k, QChar c) const;
     // The part of the text highlighted, or -1 (none, or the whole).
     int selectedPart() const;
     void selectPart(int k);

@@ -818,12 +818,14 @@ TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
         {"dd/MM/yyyy HH:mm", "04/12/2026 8:30.15", {}, "\"8:30.15\" is not a time."},
         {"dd/MM/yyyy HH:mm", "04/12/2026 1.5", {}, "\"1.5\" is not a time."},
         {"dd/MM/yyyy HH:mm", "04/12/2026 13,45", {}, "\"13,45\" is not a time."},
-        // Over the parts Tab highlights, the separators typed stand as typed.
+        // Over the parts Tab highlights, the separators typed stand as typed where the box
+        // reads them.
         {"dd/MM/yyyy HH:mm", "04/12/2026 8.30.15", {QDate(2026, 12, 4), QTime(8, 30, 15)}, "", true},
         {"dd/MM/yyyy HH:mm", "04/12/2026 13.45", {QDate(2026, 12, 4), QTime(13, 45)}, "", true},
         {"dd/MM/yyyy HH:mm", "04/12/2026 13:45", {QDate(2026, 12, 4), QTime(13, 45)}, "", true},
         {"dd/MM/yyyy HH:mm", "04/12/2026 1345", {QDate(2026, 12, 4), QTime(13, 45)}, "", true},
-        {"dd/MM/yyyy HH:mm", "04/12/2026 13,45", {}, "\"13,45\" is not a time.", true},
+        // One the box does not read there only moves on to the next part.
+        {"dd/MM/yyyy HH:mm", "04,12,2026 13,45", {QDate(2026, 12, 4), QTime(13, 45)}, "", true},
         {"dd/MM/yyyy HH:mm", "04/12/2026 1.5", {}, "\"1.5\" is not a time.", true},
         {"HH:mm", "1345", {held, QTime(13, 45)}},
         {"HH:mm", "13.45", {held, QTime(13, 45)}},

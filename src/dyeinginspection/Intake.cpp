@@ -3,6 +3,7 @@
 #include "dyeinginspection/LotIds.h"
 #include "planning/WorkEfforts.h"
 #include "production/DivisionReport.h"
+#include "util/DateTexts.h"
 #include "util/Numbers.h"
 
 #include <QLocale>
@@ -60,7 +61,10 @@ std::optional<IntakeRow> latestIntake(db::Database& db, const QString& parent) {
 }
 
 QString earlierIntakeText(const QString& typedId, const IntakeRow& r) {
-    const QString when = QLocale::c().toString(r.when, QStringLiteral("dd/MMM/yyyy  hh:mm:ss AP"));
+    // The month in the desktop's language; AM and PM as written, whatever the settings.
+    const QString when = r.when.isValid() ? util::shownDate(r.when, QStringLiteral("dd/MMM/yyyy")) +
+                                                QLocale::c().toString(r.when, QStringLiteral("  hh:mm:ss AP"))
+                                          : QString();
     return QStringLiteral("WE  ") + typedId +
            QStringLiteral(" already been input.\r\nLast on :\r\n\r\nDate : ") + when +
            QStringLiteral("\r\nName     : ") + r.inspector;

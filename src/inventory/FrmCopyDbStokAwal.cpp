@@ -3,9 +3,9 @@
 #include "inventory/FrmCreatDbStokAwal.h"
 #include "inventory/StockBackup.h"
 #include "platform/WindowShape.h"
+#include "util/DateTexts.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,7 +44,7 @@ void FrmCopyDbStokAwal::onLoad() {
 
 void FrmCopyDbStokAwal::onActivate() {
     Label1->setText(QStringLiteral("BackUp Stok Awal '") +
-                    QLocale(QLocale::English).toString(ctx_.clock.today(), QStringLiteral("dd MMMM yyyy")) +
+                    util::shownDate(ctx_.clock.today(), QStringLiteral("dd MMMM yyyy")) +
                     QStringLiteral("' Sudah Selesai"));
 }
 

@@ -7,6 +7,7 @@
 #include "invoicing/FrmInvoice.h"
 #include "invoicing/InvoicePostings.h"
 #include "sales/ResultGrid.h"
+#include "util/DateTexts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -329,7 +330,7 @@ void FrmInvPenjualan::add() {
     if (c.kind == NewInvoiceCheck::Kind::AlreadyInvoiced) {
         ctx_.ui.message(QStringLiteral("Surat Jalan ini sudah dibuat Invoice.\r\nNo. Invoice  = ") +
                             c.other->noFaktur + QStringLiteral("\r\nTgl. Invoice = ") +
-                            c.other->tglFaktur.toString(QStringLiteral("dd/MMM/yyyy")) +
+                            util::shownDate(c.other->tglFaktur, QStringLiteral("dd/MMM/yyyy")) +
                             QStringLiteral("\r\nUser         = ") + c.other->userName,
                         QStringLiteral("Perhatian"), platform::Icon::Exclamation);
         return;

@@ -7,6 +7,7 @@
 #include "lookup/Lookup.h"
 #include "platform/WindowShape.h"
 #include "sales/ResultGrid.h"
+#include "util/DateTexts.h"
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -281,7 +282,7 @@ void FrmInvoice::lookUpUnchecked(const QString& text) {
 void FrmInvoice::tellAlreadyInvoiced(const ExistingInvoice& e) {
     ctx_.ui.message(QStringLiteral("This D.O has been create ??Invoice.\r\nNo. Invoice  = ") + e.noFaktur +
                         QStringLiteral("\r\nTgl. Invoice = ") +
-                        e.tglFaktur.toString(QStringLiteral("dd/MMM/yyyy")) +
+                        util::shownDate(e.tglFaktur, QStringLiteral("dd/MMM/yyyy")) +
                         QStringLiteral("\r\nUser         = ") + e.userName,
                     QStringLiteral("Perhatian"), platform::Icon::Exclamation);
 }

@@ -6,6 +6,7 @@
 #include "controls/Holds.h"
 #include "lookup/Lookup.h"
 #include "platform/WindowShape.h"
+#include "util/DateTexts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,6 +14,10 @@
 #include <QPushButton>
 
 namespace lab {
+
+namespace {
+const QString kDateForm = QStringLiteral("dd/MMM/yyyy");
+} // namespace
 
 FrmReqMatching::FrmReqMatching(core::AppContext& ctx) : ctx_(ctx) {}
 
@@ -47,7 +52,7 @@ void FrmReqMatching::onLoad() {
 
     g->addWidget(named(new QLabel(QStringLiteral("Date :"), this), "Label3"), 2, 0);
     TxtDate = named(new QLineEdit(this), "TxtDate");
-    platform::holdsValuesOf(*TxtDate, 11); // today as dd/MMM/yyyy
+    platform::holdsValuesOf(*TxtDate, util::shownDateLength(kDateForm)); // today
     TxtDate->setEnabled(false);
     g->addWidget(TxtDate, 2, 1);
     g->addWidget(named(new QLabel(QStringLiteral("Type :"), this), "Label4"), 3, 0);
@@ -100,7 +105,7 @@ void FrmReqMatching::onLoad() {
 }
 
 void FrmReqMatching::onActivate() {
-    TxtDate->setText(QLocale(QLocale::English).toString(ctx_.clock.today(), QStringLiteral("dd/MMM/yyyy")));
+    TxtDate->setText(util::shownDate(ctx_.clock.today(), kDateForm));
 }
 
 void FrmReqMatching::propose() {

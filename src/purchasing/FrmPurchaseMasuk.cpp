@@ -9,6 +9,7 @@
 #include "util/Numbers.h"
 
 #include "platform/WindowShape.h"
+#include "util/DateTexts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,8 +26,9 @@
 namespace purchasing {
 
 namespace {
+const QString kDayForm = QStringLiteral("dd MMM yyyy");
 QString dayText(const QVariant& v) {
-    return v.isNull() ? QString() : v.toDateTime().date().toString(QStringLiteral("dd MMM yyyy"));
+    return v.isNull() ? QString() : util::shownDate(v.toDateTime().date(), kDayForm);
 }
 const QString kTotalCaption = QStringLiteral("Total : Rp.");
 } // namespace
@@ -79,8 +81,8 @@ void FrmPurchaseMasuk::onLoad() {
     platform::holdsValuesOf(*LblPay, 17);    // a quantity of days and " Day"
     platform::holdsValuesOf(*LblDivisi, 18); // the longest division's name, "Production Control"
     core::holdsColumn(*LblPbb, QStringLiteral("Purchase"), QStringLiteral("Pbb"));
-    platform::holdsValuesOf(*LblOrderDate, 11); // "dd MMM yyyy"
-    platform::holdsValuesOf(*LblShippDate, 11);
+    platform::holdsValuesOf(*LblOrderDate, util::shownDateLength(kDayForm));
+    platform::holdsValuesOf(*LblShippDate, util::shownDateLength(kDayForm));
 
     auto* fra = new QGroupBox(QStringLiteral("Order"), this);
     auto* fl = new QVBoxLayout(fra);

@@ -4,6 +4,7 @@
 
 #include "reports/ReportQuery.h"
 #include "reports/private/ValueFormat_p.h"
+#include "util/DateTexts.h"
 
 #include <algorithm>
 #include <climits>
@@ -462,8 +463,8 @@ private:
     }
 
     QString printed(const QString& format, bool time) const {
-        if (time) return printedAt_.toString(isDateFormat(format) ? format : QStringLiteral("HH:mm"));
-        return printedAt_.toString(isDateFormat(format) ? format : QStringLiteral("dd/MM/yyyy"));
+        if (time) return util::shownDate(printedAt_, isDateFormat(format) ? format : QStringLiteral("HH:mm"));
+        return util::shownDate(printedAt_, isDateFormat(format) ? format : QStringLiteral("dd/MM/yyyy"));
     }
 
     // scope: what sums and counts run over; ahead: the same scope's totals known before its rows.

@@ -1,5 +1,7 @@
 #include "reports/ReportQuery.h"
 
+#include "db/Schema.h"
+
 #include <QRegularExpression>
 
 namespace reports {
@@ -9,6 +11,17 @@ namespace {
 bool isIdentifier(const QString& s) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(s).hasMatch();
+}
+
+// Whether a formula's "{Table.Column}" names a code or name column of the
+// program's tables: text compared without regard to case.
+bool namesCaseBlindText(const QString& reference) {
+    const db::SchemaRegistry* schema = db::SchemaRegistry::catalogue();
+    const qsizetype dot = reference.lastIndexOf(QLatin1Char('.'));
+    if (!schema || dot <= 0) return false;
+    const db::TableDef* table = schema->findTable(reference.left(dot));
+    const db::Column* column = table ? table->column(reference.mid(dot + 1)) : nullptr;
+    return column && (column->type == db::ColumnType::Code || column->type == db::ColumnType::Memo);
 }
 
 } // namespace
@@ -35,14 +48,24 @@ const QStringList& ReportQuery::sourceColumns() const {
 }
 
 std::optional<QString> ReportQuery::field(const QString& name) const {
+    std::optional<QString> sql;
     const QString mapped = t_.mappedField(name);
-    if (!mapped.isEmpty())
-        return isIdentifier(mapped) ? QStringLiteral("src.") + mapped : QStringLiteral("(%1)").arg(mapped);
-    // Not mapped: the column of that name, whatever table the formula names.
-    const QString column = name.section(QLatin1Char('.'), -1);
-    for (const QString& c : sourceColumns())
-        if (c.compare(column, Qt::CaseInsensitive) == 0 && isIdentifier(c)) return QStringLiteral("src.") + c;
-    return std::nullopt;
+    if (!mapped.isEmpty()) {
+        sql = isIdentifier(mapped) ? QStringLiteral("src.") + mapped : QStringLiteral("(%1)").arg(mapped);
+    } else {
+        // Not mapped: the column of that name, whatever table the formula names.
+        const QString column = name.section(QLatin1Char('.'), -1);
+        for (const QString& c : sourceColumns())
+            if (c.compare(column, Qt::CaseInsensitive) == 0 && isIdentifier(c)) {
+                sql = QStringLiteral("src.") + c;
+                break;
+            }
+    }
+    // A code or name compares as its column does, whatever the template makes of it:
+    // COALESCE(ConID, '') or a column its SQL computes has no case rule of its own on
+    // SQLite (a plain column keeps its own, and the wrapping changes nothing there).
+    if (sql && namesCaseBlindText(name)) return db_.caseBlind(*sql);
+    return sql;
 }
 
 std::optional<QString> ReportQuery::formulaField(const QString& name) const {

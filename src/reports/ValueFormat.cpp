@@ -4,6 +4,7 @@
 
 #include "db/Money.h"
 #include "reports/private/ValueFormat_p.h"
+#include "util/DateTexts.h"
 #include "util/Numbers.h"
 
 #include <QDateTime>
@@ -235,7 +236,7 @@ std::optional<QString> formatDate(const QVariant& v, const QString& format) {
     if (p.ok() && partsOf(v, &c) && c.y >= 1000 && c.y <= 9999) return p.write(c);
     const QDateTime dt = asDateTime(v);
     if (!dt.isValid()) return std::nullopt;
-    return dt.toString(format);
+    return util::shownDate(dt, format); // names of months and days in the desktop's language
 }
 
 } // namespace

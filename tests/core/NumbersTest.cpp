@@ -1,6 +1,7 @@
 #include "util/Numbers.h"
 #include "db/Money.h"
 #include "util/DateKeys.h"
+#include "util/DateTexts.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -330,6 +331,56 @@ TEST(Numbers, DateKeys) {
     EXPECT_EQ(util::formulaDate(d), "Date(2026,01,05)");
     EXPECT_EQ(util::formulaDateBare(d), "2026,01,05");
     EXPECT_EQ(util::dayAfter(QDate(2026, 1, 31)), QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+}
+
+// Month names a clerk reads are the desktop's language, as the date boxes show
+// them; a month name reads back in that language or in English.
+TEST(Numbers, MonthNamesInTheDesktopsLanguage) {
+    const QLocale c = QLocale::c(), indonesian(QLocale::Indonesian, QLocale::Indonesia);
+    const QDateTime when(QDate(2026, 12, 16), QTime(14, 5, 9));
+    const struct {
+        QLocale locale;
+        const char* format;
+        const char* shown;
+    } written[] = {
+        {c, "dd MMM yyyy", "16 Dec 2026"},
+        {indonesian, "dd MMM yyyy", "16 Des 2026"},
+        {indonesian, "dd/MMM/yyyy  HH:mm:ss", "16/Des/2026  14:05:09"},
+        {indonesian, "dd MMMM yyyy", "16 Desember 2026"},
+        {indonesian, "dd/MM/yyyy", "16/12/2026"},
+    };
+    for (const auto& w : written)
+        EXPECT_EQ(util::shownDate(when, QLatin1String(w.format), w.locale), QLatin1String(w.shown))
+            << w.format << " in " << w.locale.name().toStdString();
+    EXPECT_EQ(util::shownDate(when.date(), "dd MMM yyyy", indonesian), "16 Des 2026");
+    // The longest month name sets what a label of such dates holds.
+    EXPECT_EQ(util::shownDateLength("dd MMM yyyy", indonesian), 11);
+    EXPECT_EQ(util::shownDateLength("dd MMMM yyyy", c), 17); // "28 September 2026"
+    EXPECT_EQ(util::shownDateLength("dd MMMM yyyy", indonesian), 17);
+
+    const struct {
+        QLocale locale;
+        const char* name;
+        std::optional<int> month;
+    } read[] = {
+        {indonesian, "Des", 12},
+        {indonesian, "desember", 12},
+        {indonesian, "Dec", 12},
+        {indonesian, "MEI", 5},
+        {indonesian, "Agu", 8},
+        {indonesian, "aug", 8},
+        {c, "Des", std::nullopt},
+        {c, "Dec", 12},
+        {c, "december", 12},
+        {QLocale(QLocale::German), "Dez.", 12},
+        {QLocale(QLocale::German), "dez", 12},
+        {c, "", std::nullopt},
+        {c, "Dex", std::nullopt},
+        {c, "12", std::nullopt},
+    };
+    for (const auto& r : read)
+        EXPECT_EQ(util::namedMonth(QLatin1String(r.name), r.locale), r.month)
+            << r.name << " in " << r.locale.name().toStdString();
 }
 
 } // namespace

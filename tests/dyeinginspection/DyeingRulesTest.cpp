@@ -1,6 +1,7 @@
 // The rules of dyeing inspection on lots planned as production control plans
 // them: the material request and its processes, the intake gate, the intake
 // posting, the return of a lot and the defect recording.
+#include "DesktopLanguage.h"
 #include "DyeingFixture.h"
 #include "TestDb.h"
 #include "dyeinginspection/LotIds.h"
@@ -128,6 +129,13 @@ TEST_F(DyeingRules, IntakeGate) {
         earlierIntakeText(stage('A', twice), *before),
         "WE  " + stage('A', twice) +
             " already been input.\r\nLast on :\r\n\r\nDate : 10/Mar/2026  01:30:00 PM\r\nName     : BUDI");
+    // The month in the desktop's language; AM and PM as written.
+    const testsupport::DesktopLanguage indonesian(testsupport::kIndonesian);
+    IntakeRow december = *before;
+    december.when = QDateTime(QDate(2026, 12, 16), QTime(9, 5));
+    EXPECT_TRUE(
+        earlierIntakeText(stage('A', twice), december).contains("Date : 16/Des/2026  09:05:00 AM\r\n"))
+        << earlierIntakeText(stage('A', twice), december).toStdString();
 }
 
 TEST_F(DyeingRules, AnIntakeAddsOneRowAndFinishesOnlyTheDyeingStage) {

@@ -4,6 +4,7 @@
 #include "inventory/StockBackup.h"
 #include "AppTest.h"
 #include "DbfReader.h"
+#include "DesktopLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,6 +223,11 @@ TEST_F(StockBackup, TheStepWindowsLeadFromOneToTheNext) {
     EXPECT_EQ(windows().shownLog(), QStringList({"FrmStokAwalBckp", "FrmCopyDbStokAwal"}));
     EXPECT_EQ(ui().boxes()[1].title, folder + "\\SProduct.DatabaseName");
     EXPECT_EQ(readDbf(dated()).size(), 4);
+
+    // The month in the desktop's language.
+    const DesktopLanguage indonesian(kIndonesian);
+    ui().expectMessage(Answer::Yes);
+    EXPECT_EQ(text(open("FrmCopyDbStokAwal"), "Label1"), "BackUp Stok Awal '05 Maret 2014' Sudah Selesai");
 }
 
 TEST_F(StockBackup, NoAtStepOneCopiesNothingAndAFailureIsShown) {

@@ -95,12 +95,20 @@ TEST_F(StockTemplates, FailedProductsOfAPeriodAndDivision) {
 }
 
 TEST_F(StockTemplates, EveryStockTakingTemplateRendersItsSelection) {
+    // A colour number stored in capitals, typed in small letters: it is the same number.
+    product("P60S0001", 1, "Sixty", "60S", "RED01", "FG0060", 5, 0, 0);
+    product("P60S9601", 1, "Sixty special", "60S", "996", "FG0060", 5, 0, 0);
     for (const auto& p : inventory::stockTakingPrints()) {
         QString templ = QString::fromLatin1(p.templ).section(QLatin1Char('\\'), -1);
         templ.chop(4);
         const QString text = render(templ, inventory::stockTakingFormula(p, QStringLiteral("12")));
         EXPECT_TRUE(text.contains("Page 1 of 1")) << templ.toStdString();
         EXPECT_FALSE(text.contains("RM00001")) << templ.toStdString();
+        if (!p.formula) continue;
+        const QString typed = render(templ, inventory::stockTakingFormula(p, QStringLiteral("60s")));
+        EXPECT_TRUE(typed.contains(QLatin1String(p.specialColour ? "P60S9601" : "P60S0001")))
+            << p.button << ": " << typed.toStdString();
+        EXPECT_FALSE(typed.contains(QLatin1String("P1200001"))) << p.button;
     }
 }
 

@@ -2,6 +2,7 @@
 // price its lines in the form, save, print the invoice and its tax invoice and
 // read the PDF back; edit within a granted allowance; the prints' refusals.
 #include "AppTest.h"
+#include "DesktopLanguage.h"
 #include "InvoiceFixture.h"
 #include "WindowChecks.h"
 #include "invoicing/FrmSOrderItemDetails2.h"
@@ -164,6 +165,21 @@ TEST_F(InvoiceWindows, MakesPricesSavesAndPrintsTheInvoiceOfADeliveryOrder) {
     EXPECT_TRUE(
         lastBox().text.startsWith("Surat Jalan ini sudah dibuat Invoice.\r\nNo. Invoice  = 2600000001"));
     EXPECT_TRUE(lastBox().text.endsWith("User         = ANI"));
+    {
+        // The invoice's month in the desktop's language.
+        const testsupport::DesktopLanguage indonesian(testsupport::kIndonesian);
+        const QString invoiced =
+            QStringLiteral("SELECT TglFaktur FROM SalesInvoice WHERE NoFaktur = '2600000001'");
+        const QDateTime was = db().value(invoiced).toDateTime();
+        const QString set =
+            QStringLiteral("UPDATE SalesInvoice SET TglFaktur = ? WHERE NoFaktur = '2600000001'");
+        db().exec(set, {QDateTime(QDate(2026, 12, 10), QTime(0, 0))});
+        ui().expectInput(QStringLiteral("00000001"));
+        click(reg, "CmdAdd");
+        EXPECT_TRUE(lastBox().text.contains("\r\nTgl. Invoice = 10/Des/2026\r\n"))
+            << lastBox().text.toStdString();
+        db().exec(set, {was});
+    }
     ui().expectInput(std::nullopt);
     click(reg, "CmdAdd");
     EXPECT_EQ(lastBox().text, "No Surat Jalan Tidak ada..");

@@ -3,6 +3,7 @@
 // number, records the result from its list; dyeing asks for a fastness check
 // and the laboratory records it.
 #include "AppTest.h"
+#include "DesktopLanguage.h"
 #include "LabFixture.h"
 #include "WindowChecks.h"
 #include "desktop/ColorModule.h"
@@ -251,6 +252,20 @@ TEST_F(LabWindows, MatchingWindowAsksForAPrefixUntilThereIsOne) {
     windows().showModeless(none);
     EXPECT_EQ(lastBox().text, "Request not found");
     EXPECT_TRUE(none->isUnloaded());
+}
+
+// The request's date and the colour's date boxes name the month in the desktop's language.
+TEST_F(LabWindows, MonthsInTheDesktopsLanguage) {
+    const testsupport::DesktopLanguage indonesian(testsupport::kIndonesian);
+    clock().setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+    signInAs("SALES1", "sales", "6");
+    EXPECT_EQ(text(open("FrmReqMatching"), "TxtDate"), "16/Des/2026");
+    platform::Form* w = windows().form("Frm_MasterWarna");
+    w->presetVariable("ReqMatchNum", "");
+    w->presetVariable("Status", false);
+    windows().showModeless(w);
+    for (const char* box : {"DTPicker1", "DTPicker2", "DTPicker3"})
+        EXPECT_EQ(control<QDateTimeEdit>(w, box)->text(), "16/Des/2026") << box;
 }
 
 TEST_F(LabWindows, FreeRoadStoresTheTypedNumber) {

@@ -1,6 +1,7 @@
 // The receipt, delivery-check and purchased-goods windows worked through their
 // named controls, as a user would.
 #include "AppTest.h"
+#include "DesktopLanguage.h"
 #include "ReceiptSeed.h"
 #include "WindowChecks.h"
 #include "purchasing/PurchaseGrid.h"
@@ -155,6 +156,10 @@ TEST_F(ReceiptWindows, TheHeaderShowsTheLongestOrderWholeAndMovesNothing) {
     EXPECT_EQ(
         testsupport::shapeChangedBy(QStringLiteral("another order"), opened, *f).join('\n').toStdString(),
         "");
+    // The months in the desktop's language, as its date boxes name them.
+    const testsupport::DesktopLanguage indonesian(testsupport::kIndonesian);
+    type(f, "TxtOrderID", "026-000777");
+    EXPECT_EQ(text(f, "LblShippDate"), "28 Des 2026");
 }
 
 // Every box of a quantity in the purchasing dialogs is as wide as a quantity

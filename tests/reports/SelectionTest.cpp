@@ -8,7 +8,7 @@
 namespace reportstest {
 namespace {
 
-const char* kFixtureTemplate = R"({
+const char* kFixtureTemplate = R"json({
   "source": {
     "sql": "SELECT id, d, t, n, q1, q2, q3, q4 FROM rpt_fx",
     "orderBy": "id",
@@ -33,13 +33,15 @@ const char* kFixtureTemplate = R"({
       "SOrderDeliveryDetailEXP.PackPO": "t", "Purchase.OrderID": "t", "PurchaseMasuk.Nomor": "t",
       "xvr_InvHarianUSD.KD_Cust": "t", "xvr_InvHarianUSD.kd_wil": "t", "xvr_InvBulananUSD_Cust.kd_wil": "t",
       "SWorkEffort.SubWE": "n", "xvr_DYEINGDAILY.SubWE": "n",
+      "SProduct.KodeVUR": "COALESCE(t, '')", "SProduct.Name": "TRIM(t)", "SProduct.Warna": "t || ''",
+      "SWorkEffort.Finish": "COALESCE(n, 0)",
       "SProduct.Quantity": "q1", "SProduct.QuantityInProduce": "q2", "SProduct.QuantityInOrder": "q3",
       "SProduct.SavetyStock": "q4"
     }
   },
   "formulas": { "kurang": "n - 1" },
   "detail": { "height": 5, "elements": [ { "type": "field", "field": "t", "x": 0, "y": 0, "w": 30, "h": 5 } ] }
-})";
+})json";
 
 class SelectionTest : public ReportTest {
 protected:
@@ -191,6 +193,16 @@ TEST_F(SelectionTest, EveryFormulaTheWindowsWriteSelectsItsRows) {
         {"{sworkeffort.schedstartdate} IN DATE(2013,12,1) TO DATE(2013,12,15)", {1, 2}},
         {"{AnyTable.t}='AR12345'", {3}}, // an unmapped reference falls back to the column of that name
         {"{SProduct.ConID}='C01; DROP TABLE rpt_fx; --'", {}},
+        // A code or name the template maps to an expression compares as its column
+        // does, without regard to case (the stock opname prints map the colour
+        // number to COALESCE(ConID, '')); a number stays a number.
+        {"{SProduct.KodeVUR}='c01'", {1}},
+        {"{SProduct.KodeVUR}=''", {6}},
+        {"{SProduct.KodeVUR} <> 'c01'", {2, 3, 4, 5, 6}},
+        {"{SProduct.Name} in 'c01' to 'c02'", {1, 2}},
+        {"{SProduct.Warna} = 'ar12345'", {3}},
+        {"{SProduct.KodeVUR} like 'w%'", {4, 5}},
+        {"{SWorkEffort.Finish} = 0", {1, 4, 5, 6}},
     };
     for (const Vector& v : vectors) {
         const QString f = build(v.formula);

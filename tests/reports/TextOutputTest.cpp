@@ -1,5 +1,6 @@
-// What a cell shows: values written in their formats exactly as Qt writes them, and text
-// measured, placed and drawn as Qt's own layout does it.
+// What a cell shows: values written in their formats exactly as Qt writes them in the
+// desktop's language, and text measured, placed and drawn as Qt's own layout does it.
+#include "DesktopLanguage.h"
 #include "ReportFixture.h"
 #include "reports/ReportLayout.h"
 
@@ -32,10 +33,18 @@ TEST(TextOutputTest, DatesInTheirFormatsReadAsQtWritesThem) {
         {QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
         {QDateTime(QDate(2013, 12, 20), QTime(7, 8, 9)), QDateTime(QDate(2013, 12, 20), QTime(7, 8, 9))},
     };
-    for (const QString& f : formats)
-        for (const auto& [v, dt] : values)
-            EXPECT_EQ(reports::formatValue(v, f), dt.toString(f))
-                << qPrintable(f) << " " << qPrintable(v.toString());
+    // Names of months and days, and AM/PM, in the desktop's language, as its date boxes show them.
+    for (const QLocale& desktop : {QLocale::c(), testsupport::kIndonesian}) {
+        const testsupport::DesktopLanguage language(desktop);
+        for (const QString& f : formats)
+            for (const auto& [v, dt] : values)
+                EXPECT_EQ(reports::formatValue(v, f), desktop.toString(dt, f))
+                    << qPrintable(f) << " " << qPrintable(v.toString()) << " " << qPrintable(desktop.name());
+    }
+    {
+        const testsupport::DesktopLanguage language(testsupport::kIndonesian);
+        EXPECT_EQ(reports::formatValue(QDate(2026, 12, 4), QStringLiteral("dd MMM yyyy")), "04 Des 2026");
+    }
     // Not a date: as it is.
     EXPECT_EQ(reports::formatValue(QStringLiteral("2026-13-01"), QStringLiteral("dd/MM/yyyy")),
               QStringLiteral("2026-13-01"));

@@ -1,6 +1,6 @@
 #include "admin/FindCommands.h"
 
-#include <QLocale>
+#include "util/DateTexts.h"
 
 namespace core::admin {
 
@@ -54,8 +54,7 @@ FindAnswer findInvoice(db::Database& db, const QString& deliveryOrderNo) {
     if (inv.empty()) return {false, QStringLiteral("D.O Number not found")};
     const QDateTime edited = inv.at(0, 3).toDateTime();
     const QString when =
-        edited.isValid() ? QLocale(QLocale::English).toString(edited, QStringLiteral("dd/MMM/yyyy  HH:mm:ss"))
-                         : QString();
+        edited.isValid() ? util::shownDate(edited, QStringLiteral("dd/MMM/yyyy  HH:mm:ss")) : QString();
     const Customer c = customerOf(db, inv.at(0, 0).toString());
     return {true, QStringLiteral("D.O Number ") + deliveryOrderNo + QStringLiteral(" ") + kCrLf + kCrLf +
                       QStringLiteral(" ") + c.name + QStringLiteral(" ") + kCrLf +

@@ -4,6 +4,7 @@
 #include "platform/Guard.h"
 #include "platform/Leaving.h"
 #include "platform/Ui.h"
+#include "util/DateTexts.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -201,11 +202,11 @@ std::optional<QTime> typedTime(const QString& text) {
     return time;
 }
 
-// The date and the time of a date-and-time box's text: the time after a blank,
-// as the time box takes it ("04/12/2026 13:45", "04/12/2026 13.45", "04122026 1345").
+// The date and the time of a date-and-time box's text: whatever follows the first
+// blank is the time ("04/12/2026 13:45", "04122026 1345"), read as the time box
+// reads it; a date alone has none.
 std::optional<std::pair<QString, QString>> dateAndTime(const QString& text) {
-    static const QRegularExpression withTime(
-        QStringLiteral("^(\\S+)\\s+(\\d{1,2}([:.])\\d{2}(?:\\3\\d{2})?|\\d{4}(?:\\d{2})?)$"));
+    static const QRegularExpression withTime(QStringLiteral("^(\\S+)\\s+(\\S.*)$"));
     const QRegularExpressionMatch m = withTime.match(text.trimmed());
     if (!m.hasMatch()) return std::nullopt;
     return std::pair(m.captured(1), m.captured(2));
@@ -223,19 +224,16 @@ std::optional<QDate> dayOf(int day, int month, const QString& y, std::optional<i
 }
 
 // A date typed with its month by name, as a box that names the month shows it: the
-// name in any case, the day of one or two digits ("4/Dec/2026", "04/dec/2026").
+// name in any case, the day of one or two digits ("4/Dec/2026", "04/dec/2026",
+// "16/Dez./2026"); a name written under other settings reads too.
 std::optional<QDate> namedMonthDate(const QString& text, const QLocale& locale, std::optional<int> year) {
     static const QRegularExpression named(
-        QStringLiteral("^(\\d{1,2})[/.-]([^\\d\\s/.-]+)(?:[/.-](\\d{4}|\\d{2}))?$"));
+        QStringLiteral("^(\\d{1,2})[/.-]([^\\d\\s/.-]+\\.?)(?:[/.-](\\d{4}|\\d{2}))?$"));
     const QRegularExpressionMatch m = named.match(text.trimmed());
     if (!m.hasMatch()) return std::nullopt;
-    const QString name = m.captured(2);
-    for (int month = 1; month <= 12; ++month)
-        for (const QLocale::FormatType form : {QLocale::ShortFormat, QLocale::LongFormat})
-            if (name.compare(locale.monthName(month, form), Qt::CaseInsensitive) == 0 ||
-                name.compare(locale.standaloneMonthName(month, form), Qt::CaseInsensitive) == 0)
-                return dayOf(m.captured(1).toInt(), month, m.captured(3), year);
-    return std::nullopt;
+    const std::optional<int> month = util::namedMonth(m.captured(2), locale);
+    if (!month) return std::nullopt;
+    return dayOf(m.captured(1).toInt(), *month, m.captured(3), year);
 }
 
 } // namespace
@@ -418,6 +416,19 @@ std::vector<int> DateBox::partWidths() const {
     return widths;
 }
 
+bool DateBox::readsBetween(int k, QChar c) const {
+    const QString format = displayFormat();
+    const auto parts = partsOf(format);
+    if (k + 1 >= int(parts.size())) return false;
+    const auto inTime = [&](int i) {
+        return QStringLiteral("Hhms").contains(format[parts[size_t(i)].first]);
+    };
+    // Between the date and the time only the blank the box shows.
+    if (inTime(k) != inTime(k + 1)) return false;
+    return inTime(k) ? c == QLatin1Char(':') || c == QLatin1Char('.')
+                     : c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
+}
+
 int DateBox::selectedPart() const {
     if (!line().hasSelectedText()) return -1;
     const int from = line().selectionStart();
@@ -461,10 +472,20 @@ bool DateBox::typePart(QChar c) {
     const bool last = k + 1 >= int(parts.size());
     if (!c.isLetterOrNumber()) {
         // A separator ends the part typed and highlights the next; right after the
-        // next was highlighted (its part typed whole) it does nothing.
-        if (fresh) return true;
-        if (last) return false;
-        selectPart(k + 1);
+        // next was highlighted (its part typed whole) it ends the part before it. One
+        // the box reads there stands in the text in place of the one shown, so the
+        // text is read as the same keys typed over a selection are ("8.30.15" over
+        // the hours of 08:00 is the clerk's 8.30.15, not 8:30.15).
+        if (fresh && k == 0) return true;
+        if (!fresh && last) return false;
+        const int before = fresh ? k - 1 : k;
+        if (readsBetween(before, c)) {
+            QString text = line().text();
+            text.replace(parts[before].second, parts[before + 1].first - parts[before].second, QString(c));
+            line().setText(text);
+            edited();
+        }
+        selectPart(before + 1);
         return true;
     }
     line().insert(QString(c));
@@ -577,7 +598,7 @@ QString DateBox::refusal(const std::optional<QDateTime>& when) const {
         if (const qsizetype blank = form.indexOf(QLatin1Char(' ')); showsTime(*this) && blank > 0)
             form.truncate(blank);
         const QDate example(2026, 12, 4);
-        const QString shown = locale().toString(example, form);
+        const QString shown = util::shownDate(example, form, locale());
         const QString digits = example.toString(showsYear ? (shortYear ? "ddMMyy" : "ddMMyyyy") : "ddMM");
         const QString what =
             showsYear ? QStringLiteral("the day, month and year") : QStringLiteral("the day and month");

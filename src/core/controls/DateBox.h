@@ -11,11 +11,14 @@
 // replace that part and the rest stays as shown ("15" over the day of
 // 01/06/2025 shows 15/06/2025); a part typed to its length, or a separator
 // typed after it, highlights the next part, so a whole date typed from the day
-// fills day, month and year. Otherwise (the whole highlighted, or the cursor
-// anywhere without a highlight: after Ctrl+A, Home, a click) the first
-// character replaces all the box showed. Delete or Backspace edit the shown
-// text in place. Text an input method commits is typed as its keys. From then
-// on the box holds the typed text, edited as in any text box (the cursor, a
+// fills day, month and year. A separator the box reads there stands in the
+// text in place of the one shown, so the text reads as the same keys typed
+// over a selection ("8.30.15" typed over the hours is 08:30:15); any other
+// only moves on. Otherwise (the whole highlighted, or the cursor anywhere
+// without a highlight: after Ctrl+A, Home, a click) the first character
+// replaces all the box showed. Delete or Backspace edit the shown text in
+// place. Text an input method commits is typed as its keys. From then on the
+// box holds the typed text, edited as in any text box (the cursor, a
 // selection, Ctrl+A, Cut, Copy, Paste), and the text is not yet the box's date.
 // It is read whole when the clerk leaves the box for another control of the
 // window, presses Enter or a key that acts on the window (an access key, a
@@ -23,12 +26,14 @@
 // and year, with or without the separators "/", "-" or "." ("04/12/2026",
 // "04122026", "04/12/26", "041226"; a two-digit year falls in 1930 to 2029; a
 // box that shows no year takes the day and month alone). A box that shows the
-// time takes it after the date and a blank, with or without its colon
-// ("04/12/2026 14:30", "04122026 1430"); a box that names the month takes it by
-// name too, in any case, the day of one or two digits ("4/Dec/2026");
-// a date typed alone keeps the time the box held (midnight in an empty box). A
-// box of the time alone takes the hours and minutes, and the seconds, with or
-// without ":" ("08:30", "0830", "083015"), on the day it holds; it has no calendar.
+// time takes it after the date and a blank, as the time box takes it
+// ("04/12/2026 14:30", "04/12/2026 14.30", "04122026 1430"), and a date that
+// reads with a time that does not is refused as a time; a box that names the
+// month takes it by name too, in any case, the day of one or two digits
+// ("4/Dec/2026"); a date typed alone keeps the time the box held (midnight in
+// an empty box). A box of the time alone takes the hours and minutes, and the
+// seconds, with ":", "." or nothing between them ("08:30", "8.30", "0830",
+// "083015"), on the day it holds; it has no calendar.
 // A text that names no date the box takes (31/04/2026, letters, a date out of
 // its range) is refused with one message there, the text quoted: a key that
 // acts on the window ends with the refusal, and the typed text stays for the
@@ -159,6 +164,9 @@ private:
     // One character typed over a part of the date, or at the end of the part being
     // typed; false when the character goes into the text as typed.
     bool typePart(QChar c);
+    // Whether the box reads `c` between parts k and k + 1 of its format: "/", "-" or
+    // "." in a date, ":" or "." in a time.
+    bool readsBetween(int k, QChar c) const;
     // The part of the text highlighted, or -1 (none, or the whole).
     int selectedPart() const;
     void selectPart(int k);

@@ -1,5 +1,6 @@
 #include "admin/FindCommands.h"
 #include "AppTest.h"
+#include "DesktopLanguage.h"
 
 using namespace testsupport;
 using namespace core::admin;
@@ -42,6 +43,15 @@ TEST_F(Find, AnswersWithTheirExactTexts) {
                                                   "=  PO-77 \r\n\r\nInvoice Number = F0000001\r\n"
                                                   "User Name       = sales2\r\nLast Update     = 05/Mar/2026 "
                                                   " 14:07:09\r\nUpdate Reff          = price fix");
+    {
+        // The month in the desktop's language.
+        const DesktopLanguage indonesian(kIndonesian);
+        db().exec("UPDATE SalesInvoice SET LastEditDate = ? WHERE NoFaktur = 'F0000001'",
+                  {QDateTime(QDate(2026, 8, 5), QTime(14, 7, 9))});
+        EXPECT_TRUE(
+            findInvoice(db(), "S0000001").text.contains("Last Update     = 05/Agu/2026  14:07:09\r\n"))
+            << findInvoice(db(), "S0000001").text.toStdString();
+    }
     // As typed, not as stored; never edited: the labels stand alone.
     EXPECT_EQ(findInvoice(db(), "s0000002").text,
               "D.O Number s0000002 \r\n\r\n PT Benang Jaya \r\nPO Number =  PO-99 \r\n\r\nInvoice Number = "

@@ -785,15 +785,19 @@ TEST_F(DateBox, TextAnInputMethodCommitsIsTyped) {
     EXPECT_EQ(ui.boxes().size(), 1u);
 }
 
-// Each kind of box takes a date and time as clerks type them, and its refusal
-// quotes the text, asks for what the box shows and names no hidden bound.
+// Each kind of box takes a date and time as clerks type them, over the whole or
+// over the part Tab highlights, under the C and the Indonesian settings alike, and
+// its refusal quotes the text, names what is wrong (a date, a time after a date
+// that reads), asks for what the box shows and names no hidden bound.
 TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
     const QDate held(2025, 6, 1);
     const struct {
         const char* format;
         const char* typed;
-        QDateTime want;        // invalid: refused
-        const char* told = ""; // how the refusal begins
+        QDateTime want;               // invalid: refused
+        const char* told = "";        // how the refusal begins
+        bool afterTab = false;        // typed over the part Tab highlights, not over the whole
+        const char* locale = nullptr; // the desktop's settings; none: C and Indonesian alike
     } rows[] = {
         {"dd/MM/yyyy HH:mm", "04/12/2026 1345", {QDate(2026, 12, 4), QTime(13, 45)}},
         {"dd/MM/yyyy HH:mm", "04122026 0930", {QDate(2026, 12, 4), QTime(9, 30)}},
@@ -810,43 +814,91 @@ TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
         {"dd/MM/yyyy HH:mm", "04/12/2026 25:00", {}, "\"25:00\" is not a time."},
         {"dd/MM/yyyy HH:mm", "04/12/2026 13.60", {}, "\"13.60\" is not a time."},
         {"dd/MM/yyyy HH:mm", "31/04/2026 25:00", {}, "\"31/04/2026 25:00\" is not a date."},
-        {"dd/MM/yyyy HH:mm", "04/12/2026 13.45:10", {}, "\"04/12/2026 13.45:10\" is not a date."},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 13.45:10", {}, "\"13.45:10\" is not a time."},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 8:30.15", {}, "\"8:30.15\" is not a time."},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 1.5", {}, "\"1.5\" is not a time."},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 13,45", {}, "\"13,45\" is not a time."},
+        // Over the parts Tab highlights, the separators typed stand as typed where the box
+        // reads them.
+        {"dd/MM/yyyy HH:mm", "04/12/2026 8.30.15", {QDate(2026, 12, 4), QTime(8, 30, 15)}, "", true},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 13.45", {QDate(2026, 12, 4), QTime(13, 45)}, "", true},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 13:45", {QDate(2026, 12, 4), QTime(13, 45)}, "", true},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 1345", {QDate(2026, 12, 4), QTime(13, 45)}, "", true},
+        // One the box does not read there only moves on to the next part.
+        {"dd/MM/yyyy HH:mm", "04,12,2026 13,45", {QDate(2026, 12, 4), QTime(13, 45)}, "", true},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 1.5", {}, "\"1.5\" is not a time.", true},
         {"HH:mm", "1345", {held, QTime(13, 45)}},
         {"HH:mm", "13.45", {held, QTime(13, 45)}},
         {"HH:mm", "13:45", {held, QTime(13, 45)}},
+        {"HH:mm", "1345", {held, QTime(13, 45)}, "", true},
+        {"HH:mm", "13.45", {held, QTime(13, 45)}, "", true},
+        {"HH:mm", "13:45", {held, QTime(13, 45)}, "", true},
         {"HH:mm:ss", "8.30.15", {held, QTime(8, 30, 15)}},
+        {"HH:mm:ss", "8.30.15", {held, QTime(8, 30, 15)}, "", true},
         {"HH:mm", "25.00", {}, "\"25.00\" is not a time. Type the hours and minutes, as in 08:30 or 0830."},
+        {"HH:mm", "24.00", {}, "\"24.00\" is not a time."},
+        {"HH:mm", "13.60", {}, "\"13.60\" is not a time."},
+        {"HH:mm", "1.5", {}, "\"1.5\" is not a time."},
         {"HH:mm", "13,45", {}, "\"13,45\" is not a time."},
-        {"dd/MMM/yyyy", "4/Dec/2026", {QDate(2026, 12, 4), QTime(0, 0)}},
-        {"dd/MMM/yyyy", "04/dec/2026", {QDate(2026, 12, 4), QTime(0, 0)}},
-        {"dd/MMM/yyyy", "04/DEC/26", {QDate(2026, 12, 4), QTime(0, 0)}},
+        {"HH:mm", "24.00", {}, "\"24.00\" is not a time.", true},
+        {"HH:mm", "1.5", {}, "\"1.5\" is not a time.", true},
+        {"dd/MMM/yyyy", "4/Dec/2026", {QDate(2026, 12, 4), QTime(0, 0)}, "", false, "C"},
+        {"dd/MMM/yyyy", "04/dec/2026", {QDate(2026, 12, 4), QTime(0, 0)}, "", false, "C"},
+        {"dd/MMM/yyyy", "04/DEC/26", {QDate(2026, 12, 4), QTime(0, 0)}, "", false, "C"},
+        {"dd/MMM/yyyy", "4/Dec/2026", {QDate(2026, 12, 4), QTime(0, 0)}, "", true, "C"},
         {"dd/MMM/yyyy",
          "4/Dex/2026",
          {},
-         "\"4/Dex/2026\" is not a date. Type the day, month and year, as in 04/Dec/2026"},
+         "\"4/Dex/2026\" is not a date. Type the day, month and year, as in 04/Dec/2026",
+         false,
+         "C"},
+        // The month named in the desktop's language, as the box shows it.
+        {"dd/MMM/yyyy", "4/des/2026", {QDate(2026, 12, 4), QTime(0, 0)}, "", false, "id_ID"},
+        {"dd/MMM/yyyy", "04/Des/26", {QDate(2026, 12, 4), QTime(0, 0)}, "", true, "id_ID"},
+        {"dd/MMM/yyyy",
+         "4/Dex/2026",
+         {},
+         "\"4/Dex/2026\" is not a date. Type the day, month and year, as in 04/Des/2026",
+         false,
+         "id_ID"},
         {"dd/MM", "31/04", {}, "\"31/04\" is not a date. Type the day and month, as in 04/12 or 0412."},
         {"dd/MM/yy",
          "0412",
          {},
          "\"0412\" is not a date. Type the day, month and year, as in 04/12/26 or 041226."},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.format) + ": " + row.typed);
-        remake({.format = row.format});
-        ui.clearBoxes();
-        controls::setDateTime(*date, QDateTime(held, QTime(0, 0)));
-        typeIntoDate({});
-        QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(focus(), QLatin1String(row.typed));
-        tab();
-        if (row.want.isValid()) {
-            EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
-            EXPECT_EQ(date->dateTime(), row.want);
-            continue;
+    // The window's boxes take the settings it was made with.
+    struct DefaultLocale {
+        QWidget& window;
+        const QLocale before;
+        ~DefaultLocale() {
+            QLocale::setDefault(before);
+            window.setLocale(before);
         }
-        ASSERT_EQ(ui.boxes().size(), 1u);
-        EXPECT_TRUE(ui.boxes()[0].text.startsWith(QLatin1String(row.told)))
-            << ui.boxes()[0].text.toStdString();
+    } restore{window, QLocale()};
+    for (const char* locale : {"C", "id_ID"}) {
+        QLocale::setDefault(QLocale(QLatin1String(locale)));
+        window.setLocale(QLocale());
+        for (const auto& row : rows) {
+            if (row.locale && qstrcmp(row.locale, locale) != 0) continue;
+            SCOPED_TRACE(std::string(locale) + ", " + row.format + (row.afterTab ? ", after Tab: " : ": ") +
+                         row.typed);
+            remake({.format = row.format});
+            ui.clearBoxes();
+            controls::setDateTime(*date, QDateTime(held, QTime(0, 0)));
+            typeIntoDate({});
+            if (!row.afterTab) QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focus(), QLatin1String(row.typed));
+            tab();
+            if (row.want.isValid()) {
+                EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+                EXPECT_EQ(date->dateTime(), row.want);
+                continue;
+            }
+            ASSERT_EQ(ui.boxes().size(), 1u);
+            EXPECT_TRUE(ui.boxes()[0].text.startsWith(QLatin1String(row.told)))
+                << ui.boxes()[0].text.toStdString();
+        }
     }
     // Out of the range: quoted, the bounds the box has; an empty-capable box's
     // least date is its blank, no bound to name.

@@ -4,7 +4,7 @@
 // returns are saved only over what their window read. The consistency check
 // holds after every step.
 #include "AppTest.h"
-#include "Consistency.h"
+#include "Consistent.h"
 #include "DeliveryFixture.h"
 #include "delivery/DeliveryPostings.h"
 
@@ -22,15 +22,11 @@ protected:
         clerkA().clock().setNow(kNow);
         clerkB().clock().setNow(kNow);
         ids = seed(db());
-        // The fixture's stock is the opening stock, none of it made ready for export.
-        db().exec("UPDATE SProduct SET StokAwal = Quantity, QuantityTMP = Quantity");
+        testsupport::stockAsOpening(db());
         expectConsistent();
     }
 
-    void expectConsistent() {
-        const auto found = datagen::checkConsistency(db());
-        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
-    }
+    void expectConsistent() { testsupport::expectConsistent(db()); }
 
     // The clerk's D.O window with the PO picked.
     static platform::Form* openWithPo(TestApp& clerk, const QString& window, const QString& po) {
@@ -48,6 +44,15 @@ protected:
         return control<QAbstractItemView>(w, "DataGrid1")->model()->index(row, col).data().toString();
     }
     static int rows(QObject* w) { return control<QAbstractItemView>(w, "DataGrid1")->model()->rowCount(); }
+    // A D.O of the PO's first line, through the delivery rules.
+    void deliverFirstLine(double quantity) {
+        delivery::DeliveryInput in;
+        in.po = kPo;
+        in.kdCust = kCust;
+        in.deliveryDate = in.now = kNow;
+        in.lines = {{ids[0], quantity}};
+        delivery::postDeliveryOrder(db(), in);
+    }
 
     std::vector<qint64> ids;
 };
@@ -115,12 +120,7 @@ TEST_F(TwoClerksDelivery, ARefusedDeliveryOrderLeavesItsWindowTrue) {
 // A and B open the box counts of one D.O line. A's counts go in first; B's OK
 // over the counts B read is refused and B's window shows A's; B's next OK stores B's.
 TEST_F(TwoClerksDelivery, BoxCountsSaveOnlyOverTheCountsTheirWindowShowed) {
-    delivery::DeliveryInput in;
-    in.po = kPo;
-    in.kdCust = kCust;
-    in.deliveryDate = in.now = kNow;
-    in.lines = {{ids[0], 10}};
-    delivery::postDeliveryOrder(db(), in);
+    deliverFirstLine(10);
     const qint64 line = db().value("SELECT MIN(No) FROM SOrderDeliveryDetail").toLongLong();
     const auto boxes = [line](TestApp& clerk) {
         platform::Form* w = clerk.windows().form("FrmSOrdDelBox");
@@ -159,12 +159,7 @@ TEST_F(TwoClerksDelivery, BoxCountsSaveOnlyOverTheCountsTheirWindowShowed) {
 // A and B both list D.O 00000001 as still out. A records its return; B's Enter
 // on it is told that another user did so meanwhile, and nothing is recorded twice.
 TEST_F(TwoClerksDelivery, AReturnIsRecordedOnceAndTheSecondClerkIsTold) {
-    delivery::DeliveryInput in;
-    in.po = kPo;
-    in.kdCust = kCust;
-    in.deliveryDate = in.now = kNow;
-    in.lines = {{ids[0], 10}};
-    delivery::postDeliveryOrder(db(), in);
+    deliverFirstLine(10);
     auto* a = open(clerkA(), "FrmSOrderDeliveryBack");
     auto* b = open(clerkB(), "FrmSOrderDeliveryBack");
     ASSERT_EQ(rows(a), 1);

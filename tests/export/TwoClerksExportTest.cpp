@@ -3,7 +3,7 @@
 // not written over from a list built before it, and a receipt taken by
 // another clerk leaves the ready window showing what is still free.
 #include "AppTest.h"
-#include "Consistency.h"
+#include "Consistent.h"
 #include "ExportFixture.h"
 #include "export/ExportShipping.h"
 
@@ -22,15 +22,12 @@ protected:
         clerkB().clock().setNow(kNow);
         addCustomer(db(), kCust, "Kawamura Thread Co.");
         addProduct(db(), "EXPT0001", 100, 100, 24, 50);
-        db().exec("UPDATE SProduct SET StokAwal = Quantity");
+        testsupport::stockAsOpening(db());
         line = addOrder(db(), "KW-1", {{"EXPT0001", 60, kNow.date()}})[0];
         expectConsistent();
     }
 
-    void expectConsistent() {
-        const auto found = datagen::checkConsistency(db());
-        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
-    }
+    void expectConsistent() { testsupport::expectConsistent(db()); }
     static int rows(QObject* w) { return control<QAbstractItemView>(w, "DataGrid1")->model()->rowCount(); }
     static QString cell(QObject* w, int row, int col) {
         return control<QAbstractItemView>(w, "DataGrid1")->model()->index(row, col).data().toString();

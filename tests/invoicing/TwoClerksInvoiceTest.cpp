@@ -5,7 +5,7 @@
 // D.O and its order lines are made through the order and delivery rules, so
 // the consistency check holds after every step.
 #include "AppTest.h"
-#include "Consistency.h"
+#include "Consistent.h"
 #include "DeliveryFixture.h"
 #include "delivery/DeliveryPostings.h"
 #include "invoicing/FrmInvoice.h"
@@ -27,8 +27,7 @@ protected:
         signInAs("ANI", "sales", "6");
         signInAs(clerkB(), "BUDI", "sales", "6");
         orderLines = deliverytest::seed(db());
-        // The fixture's stock is the opening stock, none of it made ready for export.
-        db().exec("UPDATE SProduct SET StokAwal = Quantity, QuantityTMP = Quantity");
+        testsupport::stockAsOpening(db());
         // D.O 00000001: 10 cones of P1 and 5 of P3.
         deliver({{orderLines[0], 10}, {orderLines[2], 5}});
         expectConsistent();
@@ -43,10 +42,7 @@ protected:
         return delivery::postDeliveryOrder(db(), in).number;
     }
 
-    void expectConsistent() {
-        const auto found = datagen::checkConsistency(db());
-        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
-    }
+    void expectConsistent() { testsupport::expectConsistent(db()); }
 
     // The clerk's form for a new invoice of the D.O, as the register opens it.
     static invoicing::FrmInvoice* newInvoice(TestApp& clerk, const QString& doNo = "00000001") {

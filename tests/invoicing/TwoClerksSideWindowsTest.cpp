@@ -4,7 +4,7 @@
 // lines as they stand; the start-date repair moves only the starts it listed.
 // The consistency check holds after every step.
 #include "AppTest.h"
-#include "Consistency.h"
+#include "Consistent.h"
 #include "OrdersFixture.h"
 
 #include <QAbstractItemView>
@@ -23,15 +23,11 @@ protected:
         clerkA().clock().setNow(kNow);
         clerkB().clock().setNow(kNow);
         ids = seed(db());
-        // The fixture's stock is the opening stock, none of it made ready for export.
-        db().exec("UPDATE SProduct SET StokAwal = Quantity, QuantityTMP = Quantity");
+        testsupport::stockAsOpening(db());
         expectConsistent();
     }
 
-    void expectConsistent() {
-        const auto found = datagen::checkConsistency(db());
-        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
-    }
+    void expectConsistent() { testsupport::expectConsistent(db()); }
     static int rows(QObject* w) { return control<QAbstractItemView>(w, "DataGrid1")->model()->rowCount(); }
     static QString cell(QObject* w, int row, int col) {
         return control<QAbstractItemView>(w, "DataGrid1")->model()->index(row, col).data().toString();

@@ -54,20 +54,23 @@ QString dateRange(const QDate& from, const QDate& to) {
 } // namespace
 
 std::optional<BoxLine> boxLine(db::Database& db, qint64 no) {
-    const db::Result r =
-        db.query(QStringLiteral("SELECT d.No, d.DeliverableID, p.ConID, p.Color, d.Quantity AS Qty, "
-                                "d.BoxK AS BK, d.BoxB AS BB") +
-                     kFrom + QStringLiteral(" WHERE d.No = ?"),
-                 {no});
-    if (r.empty()) return std::nullopt;
     BoxLine l;
-    l.no = r.at(0, 0).toLongLong();
-    l.deliverableId = r.at(0, 1).toString();
-    l.conId = r.at(0, 2).toString();
-    l.color = r.at(0, 3).toString();
-    l.quantity = r.at(0, 4).toDouble();
-    l.boxK = r.at(0, 5).toLongLong();
-    l.boxB = r.at(0, 6).toLongLong();
+    // The boxes show the line's own columns as read here; the product only describes it.
+    l.asRead =
+        db::RowAsRead::read(db, QStringLiteral("SOrderDeliveryDetail"), {QStringLiteral("No")}, {no},
+                            {QStringLiteral("DeliverableID"), QStringLiteral("ProductID"),
+                             QStringLiteral("Quantity"), QStringLiteral("BoxK"), QStringLiteral("BoxB")});
+    if (!l.asRead.exists()) return std::nullopt;
+    const db::Result p = db.query(QStringLiteral("SELECT ConID, Color FROM SProduct WHERE ProductID = ?"),
+                                  {l.asRead.value(QStringLiteral("ProductID"))});
+    if (p.empty()) return std::nullopt;
+    l.no = no;
+    l.deliverableId = l.asRead.value(QStringLiteral("DeliverableID")).toString();
+    l.conId = p.at(0, 0).toString();
+    l.color = p.at(0, 1).toString();
+    l.quantity = l.asRead.value(QStringLiteral("Quantity")).toDouble();
+    l.boxK = l.asRead.value(QStringLiteral("BoxK")).toLongLong();
+    l.boxB = l.asRead.value(QStringLiteral("BoxB")).toLongLong();
     return l;
 }
 
@@ -82,9 +85,12 @@ std::optional<qint64> parseBoxCount(const QString& text) {
     return v;
 }
 
-bool saveBoxCounts(db::Database& db, qint64 no, qint64 small, qint64 big) {
-    return db.exec(QStringLiteral("UPDATE SOrderDeliveryDetail SET BoxK = ?, BoxB = ? WHERE No = ?"),
-                   {small, big, no}) == 1;
+bool saveBoxCounts(db::Database& db, qint64 no, qint64 small, qint64 big, const db::RowAsRead& asRead) {
+    return db.transact([&] {
+        if (asRead.isSet()) asRead.requireAsRead(db);
+        return db.exec(QStringLiteral("UPDATE SOrderDeliveryDetail SET BoxK = ?, BoxB = ? WHERE No = ?"),
+                       {small, big, no}) == 1;
+    });
 }
 
 db::Result openingList(db::Database& db, int limit) {

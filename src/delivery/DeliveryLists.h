@@ -2,6 +2,7 @@
 // The lists over delivery orders already made: box counts of one line, the
 // warehouse's D.O list, the packing list and the D.O reports of a period.
 #include "db/Database.h"
+#include "db/RowAsRead.h"
 #include "report/ReportService.h"
 
 #include <QDate>
@@ -17,8 +18,9 @@ struct BoxLine {
     QString conId;
     QString color;
     double quantity = 0;
-    qint64 boxK = 0; // small boxes
-    qint64 boxB = 0; // big boxes
+    qint64 boxK = 0;      // small boxes
+    qint64 boxB = 0;      // big boxes
+    db::RowAsRead asRead; // the line's own columns as read, for the save to compare
 };
 // Empty when the line is not there (deleted, or its product is missing).
 std::optional<BoxLine> boxLine(db::Database& db, qint64 no);
@@ -26,7 +28,9 @@ std::optional<BoxLine> boxLine(db::Database& db, qint64 no);
 // the column holds, blanks around it allowed. Anything else is no count.
 std::optional<qint64> parseBoxCount(const QString& text);
 // Writes the two counts of the line in one update; false when the line is gone.
-bool saveBoxCounts(db::Database& db, qint64 no, qint64 small, qint64 big);
+// Given the line as read, throws db::RowChangedMeanwhile when another user
+// changed or removed it since.
+bool saveBoxCounts(db::Database& db, qint64 no, qint64 small, qint64 big, const db::RowAsRead& asRead = {});
 
 // The lists of the D.O list window. Each holds the first `limit` lines in its
 // order and the lines that tie with the last of them.

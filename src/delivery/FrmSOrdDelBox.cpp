@@ -86,6 +86,10 @@ void FrmSOrdDelBox::onLoad() {
 void FrmSOrdDelBox::onActivate() {
     if (shown_) return; // the line is read once, when the window opens
     shown_ = true;
+    showLine();
+}
+
+void FrmSOrdDelBox::showLine() {
     const qint64 no = property("NoDel").toString().trimmed().toLongLong();
     std::optional<BoxLine> line;
     db::Result grid;
@@ -101,15 +105,11 @@ void FrmSOrdDelBox::onActivate() {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
     }
     if (!line) {
-        // Another user may have removed it since the list was read.
-        ctx_.ui.message(QStringLiteral("The D.O line is no longer there."), kTitle,
-                        platform::Icon::Exclamation);
-        CmdPrint->setEnabled(false);
-        Txt_BoxK->setEnabled(false);
-        Txt_BoxB->setEnabled(false);
+        lineGone();
         return;
     }
     no_ = line->no;
+    line_ = line->asRead;
     model_->setResult(std::move(grid));
     DataGrid1->setColumnHidden(0, true);
     model_->setCaptions({{5, QStringLiteral("Box K")}, {6, QStringLiteral("Box B")}});
@@ -125,6 +125,14 @@ void FrmSOrdDelBox::onActivate() {
     Txt_BoxK->setFocus();
 }
 
+// Another user may have removed it since the list was read.
+void FrmSOrdDelBox::lineGone() {
+    ctx_.ui.message(QStringLiteral("The D.O line is no longer there."), kTitle, platform::Icon::Exclamation);
+    CmdPrint->setEnabled(false);
+    Txt_BoxK->setEnabled(false);
+    Txt_BoxB->setEnabled(false);
+}
+
 void FrmSOrdDelBox::ok() {
     const std::optional<qint64> small = parseBoxCount(Txt_BoxK->text());
     const std::optional<qint64> big = parseBoxCount(Txt_BoxB->text());
@@ -135,11 +143,19 @@ void FrmSOrdDelBox::ok() {
         return;
     }
     try {
-        if (!saveBoxCounts(ctx_.db, no_, *small, *big)) {
-            ctx_.ui.message(QStringLiteral("The D.O line is no longer there."), kTitle,
-                            platform::Icon::Exclamation);
+        if (!saveBoxCounts(ctx_.db, no_, *small, *big, line_)) {
+            lineGone();
             return;
         }
+    } catch (const db::RowChangedMeanwhile& changed) {
+        if (changed.removed()) {
+            lineGone();
+            return;
+        }
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this D.O line"), false), kTitle,
+                        platform::Icon::Exclamation);
+        showLine();
+        return;
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
         return;

@@ -2,6 +2,7 @@
 // "Create Qty BOX": the small-box and big-box counts of one D.O line, opened by
 // a double-click in the D.O list with the line's No in NoDel.
 #include "core/AppContext.h"
+#include "db/RowAsRead.h"
 #include "platform/Form.h"
 
 class QLineEdit;
@@ -22,10 +23,13 @@ protected:
     void onActivate() override;
 
 private:
+    void showLine();
+    void lineGone();
     void ok();
     core::AppContext& ctx_;
     bool shown_ = false;
-    qint64 no_ = -1; // the line shown; -1 when there is none
+    qint64 no_ = -1;     // the line shown; -1 when there is none
+    db::RowAsRead line_; // the line as the boxes show it
     CaptionedModel* model_ = nullptr;
     QLineEdit* Txt_Deliverableid = nullptr;
     QLineEdit* Txt_ConId = nullptr;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 namespace delivery {
@@ -38,11 +39,16 @@ QString refusalText(const DeliveryRefused& r) {
         return sales::wholeQuantityRefusal(r.detail());
     case DeliveryRefused::Reason::LineChanged:
         return QStringLiteral("Another D.O took from these lines meanwhile: nothing was saved. "
-                              "Load the PO again.");
+                              "The window now shows the PO's open lines as they are stored.");
     case DeliveryRefused::Reason::NumbersUsedUp:
         return QStringLiteral("The D.O numbers are used up (99999999): nothing was saved.");
     }
     return {};
+}
+
+// A quantity to deliver that takes the line past what was ordered.
+bool pastTheOrder(const OpenLine& l, double quantity) {
+    return util::compareQuantities(l.delivered + quantity, l.ordered) > 0;
 }
 
 } // namespace
@@ -298,7 +304,7 @@ void DeliveryOrderWindow::editQuantity() {
         return;
     }
     const double q = typed;
-    if (util::compareQuantities(l.delivered + q, l.ordered) > 0) {
+    if (pastTheOrder(l, q)) {
         ctx_.ui.message(t_.quantityTooHigh, {}, platform::Icon::Exclamation);
         return;
     }
@@ -388,10 +394,12 @@ void DeliveryOrderWindow::makeDeliveryOrder() {
         saved = postDeliveryOrder(ctx_.db, in);
     } catch (const DeliveryRefused& r) {
         ctx_.ui.message(refusalText(r), kWarning, platform::Icon::Exclamation);
+        showAsStored();
         return;
     } catch (const db::Error& e) {
         ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The D.O was not saved: ") + e.message()),
                         kWarning, platform::Icon::Exclamation);
+        showAsStored();
         return;
     }
     if (saved.number != proposed_)
@@ -412,6 +420,30 @@ void DeliveryOrderWindow::makeDeliveryOrder() {
         const report::ReportRequest r = deliveryOrderPrint(saved.number, in.po, t_.site == StockSite::Second);
         (void)ctx_.reports.runReport(r); // the D.O stands whether or not it printed; it can be reprinted
     }
+}
+
+// After a refused posting: the number the next D.O takes now, and the PO's open
+// lines with their stock as stored now. Hidden lines stay hidden; a quantity
+// typed stays while its line still has that much open.
+void DeliveryOrderWindow::showAsStored() {
+    try {
+        proposed_ = proposedNumber(ctx_.db);
+        TxtNomor->setText(proposed_);
+        if (loadedPo_.isEmpty()) return;
+        lines_ = openLines(ctx_.db, loadedPo_, t_.site, hidden_);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), kWarning, platform::Icon::Exclamation);
+        return;
+    }
+    for (auto it = edited_.begin(); it != edited_.end();) {
+        const auto l = std::find_if(lines_.begin(), lines_.end(),
+                                    [&](const OpenLine& o) { return o.seqId == it.key(); });
+        if (l == lines_.end() || pastTheOrder(*l, it.value()))
+            it = edited_.erase(it);
+        else
+            ++it;
+    }
+    showLines();
 }
 
 void DeliveryOrderWindow::reprint() {

@@ -77,6 +77,7 @@ private:
     void lookUpNumber();
     void print();
     void makeDeliveryOrder();
+    void showAsStored();
     void reprint();
     void setCustomer(const Customer* c);
     void setCustomerCode(const QString& code);

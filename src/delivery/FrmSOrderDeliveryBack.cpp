@@ -3,6 +3,7 @@
 
 #include "controls/ButtonEx.h"
 #include "controls/Holds.h"
+#include "db/RowAsRead.h"
 #include "delivery/DeliveryLists.h"
 #include "sales/ResultGrid.h"
 
@@ -109,7 +110,10 @@ void FrmSOrderDeliveryBack::recordReturnOfCurrent() {
     if (ctx_.ui.message(QStringLiteral("Surat jalan Sudah Kembali..? "), {}, platform::Icon::Question,
                         platform::Buttons::YesNo) == platform::Answer::Yes) {
         try {
-            recordReturn(ctx_.db, no, ctx_.clock.today());
+            // Listed as still out, but another user may have recorded it since.
+            if (!recordReturn(ctx_.db, no, ctx_.clock.today()))
+                ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this D.O"), false),
+                                QStringLiteral("Control D.O"), platform::Icon::Exclamation);
         } catch (const db::Error& e) {
             ctx_.ui.message(e.message(), QStringLiteral("Control D.O"), platform::Icon::Exclamation);
         }

@@ -1,5 +1,7 @@
 #include "export/ExportShipping.h"
 
+#include "db/RowAsRead.h"
+
 #include "controls/DateBox.h"
 
 #include "util/DateKeys.h"
@@ -125,18 +127,38 @@ void overrideExportShippingStock(db::Database& db, const QString& runKey, qint64
                 {free, no, runKey});
 }
 
-bool moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const QDate& day) {
+DueDateMove moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const QDate& day) {
+    using K = DueDateMove::Kind;
+    QString lineDate = QStringLiteral("SELECT EstDeliveryDate FROM SOrderItemEXP WHERE OrderItemSeqID = ?");
+    if (db.isPostgreSQL()) lineDate += QStringLiteral(" FOR UPDATE"); // held until the move is written
     return db.transact([&] {
-        const QVariant seq =
-            db.value(QStringLiteral("SELECT OrderItemSeqID FROM ShippTMPEXP WHERE NO = ? AND RunKey = ?"),
-                     {no, runKey});
-        if (!seq.isValid()) return false;
+        DueDateMove out;
+        const db::Result row = db.query(
+            QStringLiteral("SELECT OrderItemSeqID, EstDeliveryDate FROM ShippTMPEXP WHERE NO = ? AND "
+                           "RunKey = ?"),
+            {no, runKey});
+        if (row.empty()) {
+            out.kind = K::Gone;
+            return out;
+        }
+        const qint64 seq = row.at(0, 0).toString().toLongLong();
+        const db::Result line = db.query(lineDate, {seq});
+        if (line.empty()) {
+            out.kind = K::Gone;
+            return out;
+        }
+        if (!db::sameStoredValue(line.at(0, 0), row.at(0, 1))) {
+            // The list shows the line as it is stored now; the clerk decides again.
+            db.exec(QStringLiteral("UPDATE ShippTMPEXP SET EstDeliveryDate = ? WHERE NO = ?"),
+                    {line.at(0, 0), no});
+            out.kind = K::ChangedMeanwhile;
+            return out;
+        }
         const QDateTime due(day, QTime(12, 0, 0));
-        if (db.exec(QStringLiteral("UPDATE SOrderItemEXP SET EstDeliveryDate = ? WHERE OrderItemSeqID = ?"),
-                    {due, seq.toString().toLongLong()}) == 0)
-            return false;
+        db.exec(QStringLiteral("UPDATE SOrderItemEXP SET EstDeliveryDate = ? WHERE OrderItemSeqID = ?"),
+                {due, seq});
         db.exec(QStringLiteral("UPDATE ShippTMPEXP SET EstDeliveryDate = ? WHERE NO = ?"), {due, no});
-        return true;
+        return out;
     });
 }
 

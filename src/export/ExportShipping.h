@@ -40,9 +40,18 @@ ShippingTotals shippingTotals(const db::Result& rows);
 void hideExportShippingRow(db::Database& db, const QString& runKey, qint64 no);
 // F5: the row's free stock as typed; zero or below also marks it (Satus 1).
 void overrideExportShippingStock(db::Database& db, const QString& runKey, qint64 no, double value);
+struct DueDateMove {
+    enum class Kind {
+        Moved,
+        Gone,             // the row or its export line no longer exists: nothing changes
+        ChangedMeanwhile, // another user moved the line since the list was built: the
+                          // row now shows the line's stored date, the line is left as it is
+    } kind = Kind::Moved;
+    explicit operator bool() const { return kind == Kind::Moved; }
+};
 // F3: the export line of the row and the row itself take the new due date, in
-// one step. False when the line no longer exists (nothing changes).
-bool moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const QDate& day);
+// one step, while the line's date is still the one the row shows.
+DueDateMove moveExportDueDate(db::Database& db, const QString& runKey, qint64 no, const QDate& day);
 
 // F3's answer as a day: d/M/yyyy (the form the box proposes), d-M-yyyy, yyyy-MM-dd
 // or d/M/yy, blanks around it allowed; anything else is no day.

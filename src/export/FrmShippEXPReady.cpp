@@ -175,7 +175,10 @@ void FrmShippEXPReady::ok() {
             text = QStringLiteral("The receipt or the export line is no longer available.");
         }
         ctx_.ui.message(text, kTitle, platform::Icon::Exclamation);
+        // The line and its free receipts as they are now; nothing chosen from the old list stays.
         receipt_.reset();
+        for (QLineEdit* e : {Txt_Ready, Txt_Kg, Txt_Lot})
+            e->clear();
         onActivate();
         return;
     } catch (const db::Error& e) {

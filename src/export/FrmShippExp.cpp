@@ -1,5 +1,6 @@
 #include "export/FrmShippExp.h"
 #include "controls/DateBox.h"
+#include "db/RowAsRead.h"
 
 #include "controls/Holds.h"
 #include "delivery/ListGrid.h"
@@ -326,7 +327,16 @@ void FrmShippExp::moveDate() {
     const auto day = parseDueDate(*answer);
     if (!day) return;
     try {
-        if (!moveExportDueDate(ctx_.db, ctx_.runKey, no, *day)) return;
+        switch (moveExportDueDate(ctx_.db, ctx_.runKey, no, *day).kind) {
+        case DueDateMove::Kind::Moved:
+            break;
+        case DueDateMove::Kind::Gone:
+            return;
+        case DueDateMove::Kind::ChangedMeanwhile:
+            ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this export line"), false), kKestrova,
+                            platform::Icon::Exclamation);
+            break;
+        }
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
         return;

@@ -184,7 +184,8 @@ void FrmInvoice::proposeNumber() {
 }
 
 void FrmInvoice::fillFromStoredInvoice() {
-    const auto c = loadInvoice(ctx_.db, NoFak);
+    invoice_ = invoiceAsRead(ctx_.db, NoFak);
+    const auto c = contentOf(invoice_);
     if (!c) {
         ctx_.ui.message(QStringLiteral("Invoice %1 not found ..").arg(NoFak), QStringLiteral("Error"),
                         platform::Icon::Stop);
@@ -280,11 +281,7 @@ void FrmInvoice::lookUpUnchecked(const QString& text) {
 }
 
 void FrmInvoice::tellAlreadyInvoiced(const ExistingInvoice& e) {
-    ctx_.ui.message(QStringLiteral("This D.O has been create ??Invoice.\r\nNo. Invoice  = ") + e.noFaktur +
-                        QStringLiteral("\r\nTgl. Invoice = ") +
-                        util::shownDate(e.tglFaktur, QStringLiteral("dd/MMM/yyyy")) +
-                        QStringLiteral("\r\nUser         = ") + e.userName,
-                    QStringLiteral("Perhatian"), platform::Icon::Exclamation);
+    ctx_.ui.message(alreadyInvoicedText(e), QStringLiteral("Perhatian"), platform::Icon::Exclamation);
 }
 
 void FrmInvoice::Total() {
@@ -372,15 +369,22 @@ bool FrmInvoice::save() {
         ctx_.ui.message(QStringLiteral("Invoice date not the same as D.O date, Continue....?"), kConfirm,
                         Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
+    // The figures the clerk has just confirmed are those of these lines: the
+    // save stores them or nothing.
+    AsConfirmed confirmed;
+    confirmed.lines = lines_;
+    confirmed.invoice = invoice_;
     SaveOutcome o;
     try {
-        o = isNew ? saveNewInvoice(ctx_.db, header(), seriesOf(FakStatus), ctx_.clock.today(), userId_)
-                  : saveInvoiceEdit(ctx_.db, NoFak, header(), reff, userId_, ctx_.clock.now());
+        o = isNew ? saveNewInvoice(ctx_.db, header(), seriesOf(FakStatus), ctx_.clock.today(), userId_,
+                                   confirmed)
+                  : saveInvoiceEdit(ctx_.db, NoFak, header(), reff, userId_, ctx_.clock.now(), confirmed);
     } catch (const InvoiceError&) {
         // Another user billed the D.O between the checks and the insert.
         if (auto other =
                 invoiceBillingDeliveryOrder(ctx_.db, TxtNoSuratJln->text(), isNew ? QString() : NoFak))
             tellAlreadyInvoiced(*other);
+        showAsStored();
         return false;
     } catch (const db::Error& dbError) {
         ctx_.ui.message(
@@ -388,10 +392,12 @@ bool FrmInvoice::save() {
                 dbError,
                 QStringLiteral("The invoice could not be saved, nothing was written. Please try again ..")),
             QStringLiteral("Error"), Icon::Stop);
+        showAsStored();
         return false;
     }
     if (o.kind != SaveOutcome::Kind::Saved) {
         tellOutcome(o);
+        showAsStored();
         return false;
     }
     SudahSimpan = true;
@@ -437,13 +443,31 @@ void FrmInvoice::tellOutcome(const SaveOutcome& o) {
     case K::NotFound:
         ctx_.ui.message(QStringLiteral("Invoice %1 not found, cannot save...").arg(NoFak),
                         QStringLiteral("Error"), Icon::Stop);
+        CmdSimpan->setEnabled(false); // as when it is not found on opening: nothing left to save
         return;
     case K::BadRate:
         ctx_.ui.message(QStringLiteral("Dollar currency must be a number of 0 or more .."),
                         QStringLiteral("ATTENTION"), Icon::Stop);
         TxtKurs->setFocus();
         return;
+    case K::ChangedMeanwhile:
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this invoice"), false),
+                        QStringLiteral("ATTENTION"), Icon::Stop);
+        fillFromStoredInvoice();
+        return;
+    case K::LinesChangedMeanwhile:
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this D.O"), false),
+                        QStringLiteral("ATTENTION"), Icon::Stop);
+        return;
     }
+}
+
+// After a refused save: the lines and figures as they are stored now, and for
+// a new invoice the number it would get now.
+void FrmInvoice::showAsStored() {
+    if (linesBound_) showLines(TxtNoSuratJln->text());
+    Total();
+    if (Aksi == QLatin1String("tambah")) proposeNumber();
 }
 
 bool FrmInvoice::onUnload() {

@@ -59,15 +59,17 @@ private:
     InvoiceHeader header() const;
     void tellAlreadyInvoiced(const ExistingInvoice& e);
     void tellOutcome(const SaveOutcome& o);
+    void showAsStored();
 
     core::AppContext& ctx_;
     bool SudahSimpan = false;
-    bool filled_ = false;    // the first activation filled the boxes
-    bool keepDates_ = false; // binding a stored invoice: its dates stay
-    QString userId_;         // the signed-in user, copied at load and activation
-    QString NoFakBaru;       // the number shown for a new invoice
-    std::vector<InvoiceLine> lines_;
+    bool filled_ = false;            // the first activation filled the boxes
+    bool keepDates_ = false;         // binding a stored invoice: its dates stay
+    QString userId_;                 // the signed-in user, copied at load and activation
+    QString NoFakBaru;               // the number shown for a new invoice
+    std::vector<InvoiceLine> lines_; // the lines the figures shown come from
     bool linesBound_ = false;
+    db::RowAsRead invoice_; // an edit: the invoice as the form read it
 
     QGroupBox* FraMaster = nullptr;
     QLineEdit* TxtFaktur = nullptr;

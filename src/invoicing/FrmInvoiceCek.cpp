@@ -272,13 +272,16 @@ void CompareDataBase::list() {
 }
 
 void CompareDataBase::proses() {
-    QStringList ids;
-    for (int i = 0; i < model_->rowCount(); ++i)
-        ids << model_->cell(i, 0).toString();
     ProgressBar1->setValue(0);
-    ProgressBar1->setMaximum(std::max<int>(1, int(ids.size())));
+    ProgressBar1->setMaximum(std::max<int>(1, model_->rowCount()));
     try {
-        moveStartDates(ctx_.db, ids, ctx_.clock.today(), [this](int n) { ProgressBar1->setValue(n); });
+        moveStartDates(ctx_.db, model_->result(), ctx_.clock.today(),
+                       [this](int n) { ProgressBar1->setValue(n); });
+    } catch (const db::RowChangedMeanwhile& changed) {
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("a listed work effort"), changed.removed()));
+        list();
+        return;
     } catch (const db::Error& e) {
         ctx_.ui.message(db::clerkMessage(e, QStringLiteral("Nothing was changed: ") + e.message()));
         return;

@@ -119,12 +119,14 @@ void FrmSOrderItemDetails2::onActivate() {
 }
 
 void FrmSOrderItemDetails2::fillText() {
-    const db::Result r = ctx_.db.query(
-        "SELECT Quantity, ProductID, Unitprice FROM SOrderDeliveryDetail WHERE No = ?", {LineNo});
-    if (r.empty()) return;
-    if (!r.at(0, 0).isNull()) TxtQuantity->setText(util::quantityText(r.at(0, 0).toDouble()));
-    if (!r.at(0, 1).isNull()) TxtProductID->setText(r.at(0, 1).toString());
-    if (!r.at(0, 2).isNull()) TxtUnitPrice->setText(util::valueText(r.at(0, 2)));
+    line_ = lineAsRead(ctx_.db, LineNo);
+    if (!line_.exists()) return;
+    const QVariant quantity = line_.value(QStringLiteral("Quantity"));
+    const QVariant product = line_.value(QStringLiteral("ProductID"));
+    const QVariant price = line_.value(QStringLiteral("Unitprice"));
+    if (!quantity.isNull()) TxtQuantity->setText(util::quantityText(quantity.toDouble()));
+    if (!product.isNull()) TxtProductID->setText(product.toString());
+    if (!price.isNull()) TxtUnitPrice->setText(util::valueText(price));
 }
 
 void FrmSOrderItemDetails2::productLookUp(const QString& id) {
@@ -149,10 +151,26 @@ void FrmSOrderItemDetails2::ok() {
         return;
     }
     try {
-        if (!setLinePrice(ctx_.db, LineNo, *price, Reff, ctx_.clock.now())) {
+        const PriceOutcome o = setLinePrice(ctx_.db, LineNo, *price, Reff, ctx_.clock.now(), line_);
+        switch (o.kind) {
+        case PriceOutcome::Kind::Saved:
+            break;
+        case PriceOutcome::Kind::Gone:
             ctx_.ui.message(QStringLiteral("This D.O line is no longer there, nothing was saved .."),
                             QStringLiteral("Order Item Detail"), platform::Icon::Stop);
             unloadForm();
+            return;
+        case PriceOutcome::Kind::Invoiced:
+            // The invoice form's own words for an invoiced D.O; its prices stay as invoiced.
+            ctx_.ui.message(alreadyInvoicedText(*o.invoice), QStringLiteral("Perhatian"),
+                            platform::Icon::Exclamation);
+            unloadForm();
+            return;
+        case PriceOutcome::Kind::ChangedMeanwhile:
+            ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this D.O line"), false),
+                            QStringLiteral("Order Item Detail"), platform::Icon::Stop);
+            fillText();
+            TxtUnitPrice->setFocus();
             return;
         }
     } catch (const db::Error& dbError) {

@@ -2,6 +2,7 @@
 // "Order Item Detail": the unit price of one D.O line of an invoice. Only the
 // price can be changed; product and delivered quantity are shown.
 #include "core/AppContext.h"
+#include "db/RowAsRead.h"
 #include "platform/Form.h"
 
 class QAbstractButton;
@@ -37,6 +38,7 @@ private:
 
     core::AppContext& ctx_;
     bool saved_ = false;
+    db::RowAsRead line_; // the line as the boxes show it
     QLineEdit* TxtUnitPrice = nullptr;
     QLineEdit* TxtQuantity = nullptr;
     QLineEdit* TxtProductID = nullptr;

@@ -39,7 +39,7 @@ QString refusalText(const SDeliveryRefused& r, const QString& number) {
         return sales::wholeQuantityRefusal(r.productId());
     case SDeliveryRefused::Reason::LineChanged:
         return QStringLiteral("Another D.O took from these lines meanwhile: nothing was saved. "
-                              "List the PO again.");
+                              "The window now shows the PO's open lines as they are stored.");
     }
     return {};
 }
@@ -113,7 +113,8 @@ void FrmSorderDeliveryInv::onLoad() {
     connect(CmdSave, &QAbstractButton::clicked, this, [this] { save(); });
     DataGrid1->installEventFilter(this);
 
-    TxtNomor->setText(proposedSDeliveryNumber(ctx_.db));
+    proposed_ = proposedSDeliveryNumber(ctx_.db);
+    TxtNomor->setText(proposed_);
 }
 
 void FrmSorderDeliveryInv::onActivate() {
@@ -264,17 +265,47 @@ void FrmSorderDeliveryInv::save() {
         postSDeliveryOrder(ctx_.db, in);
     } catch (const SDeliveryRefused& r) {
         ctx_.ui.message(refusalText(r, number), kSecurity, platform::Icon::Stop);
-        if (r.reason() == SDeliveryRefused::Reason::NumberTaken ||
-            r.reason() == SDeliveryRefused::Reason::BadNumber)
-            selectNumber();
+        const bool numberRefused = r.reason() == SDeliveryRefused::Reason::NumberTaken ||
+                                   r.reason() == SDeliveryRefused::Reason::BadNumber;
+        showAsStored(r.reason() == SDeliveryRefused::Reason::NumberTaken);
+        if (numberRefused) selectNumber();
         return;
     } catch (const db::Error& e) {
         ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The D.O was not saved: ") + e.message()),
                         kSecurity, platform::Icon::Stop);
+        showAsStored(false);
         return;
     }
-    TxtNomor->setText(proposedSDeliveryNumber(ctx_.db));
+    proposed_ = proposedSDeliveryNumber(ctx_.db);
+    TxtNomor->setText(proposed_);
     unloadForm();
+}
+
+// After a refused save: the next free number where the box held the proposal
+// (or the number typed is taken), and the PO's open lines as stored now.
+// Removed lines stay out; a quantity typed stays while its line still has
+// that much open.
+void FrmSorderDeliveryInv::showAsStored(bool numberTaken) {
+    try {
+        if (numberTaken || TxtNomor->text() == proposed_) {
+            proposed_ = proposedSDeliveryNumber(ctx_.db);
+            TxtNomor->setText(proposed_);
+        }
+        if (loadedPo_.isEmpty()) return;
+        lines_ = sOpenLines(ctx_.db, loadedPo_, stockOnly_, hidden_);
+    } catch (const db::Error& e) {
+        ctx_.ui.message(e.message(), QStringLiteral("Warning"), platform::Icon::Exclamation);
+        return;
+    }
+    for (auto it = edited_.begin(); it != edited_.end();) {
+        const auto l = std::find_if(lines_.begin(), lines_.end(),
+                                    [&](const SOpenLine& o) { return o.seqId == it.key(); });
+        if (l == lines_.end() || checkQuantity(*l, it.value()) != QuantityCheck::Accepted)
+            it = edited_.erase(it);
+        else
+            ++it;
+    }
+    showLines();
 }
 
 } // namespace invoicing

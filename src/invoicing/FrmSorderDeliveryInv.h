@@ -46,6 +46,7 @@ private:
     void editQuantity();
     void removeLine();
     void save();
+    void showAsStored(bool numberTaken);
     void selectNumber();
     int currentRow() const;
     double toDeliver(const SOpenLine& l) const { return edited_.value(l.seqId, l.open()); }
@@ -53,6 +54,7 @@ private:
     core::AppContext& ctx_;
     bool browsePO_ = false;
     QString loadedPo_;
+    QString proposed_; // the number the window last proposed
     bool stockOnly_ = false;
     QString kdCust_;
     std::vector<SOpenLine> lines_;

@@ -1,6 +1,7 @@
 #include "invoicing/InvoicePostings.h"
 
 #include "delivery/DeliveryOrders.h"
+#include "util/DateTexts.h"
 #include "util/Numbers.h"
 
 #include <stdexcept>
@@ -19,11 +20,16 @@ QVariant when(const QDateTime& d) {
 
 } // namespace
 
-std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverableId) {
-    const db::Result r =
-        db.query("SELECT No, DeliverableID, ProductID, KD_Cust, Quantity, Unitprice, TglCetak "
-                 "FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No",
-                 {deliverableId});
+namespace {
+
+// The lines of a D.O; `lock`: held until the posting ends (on a server), so no
+// price changes under a save that totals them.
+std::vector<InvoiceLine> readLines(db::Database& db, const QString& deliverableId, bool lock) {
+    QString sql =
+        QStringLiteral("SELECT No, DeliverableID, ProductID, KD_Cust, Quantity, Unitprice, TglCetak "
+                       "FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No");
+    if (lock && db.isPostgreSQL() && db.inTransaction()) sql += QStringLiteral(" FOR UPDATE");
+    const db::Result r = db.query(sql, {deliverableId});
     std::vector<InvoiceLine> out;
     out.reserve(size_t(r.size()));
     for (int i = 0; i < r.size(); ++i)
@@ -31,6 +37,21 @@ std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverab
                        r.at(i, 3).toString(), r.at(i, 4).toDouble(), r.at(i, 5).toString(),
                        r.at(i, 6).toDateTime()});
     return out;
+}
+
+} // namespace
+
+std::vector<InvoiceLine> invoiceLines(db::Database& db, const QString& deliverableId) {
+    return readLines(db, deliverableId, false);
+}
+
+bool sameLines(const std::vector<InvoiceLine>& a, const std::vector<InvoiceLine>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].no != b[i].no || a[i].productId != b[i].productId || a[i].kdCust != b[i].kdCust ||
+            util::compareQuantities(a[i].quantity, b[i].quantity) != 0 || a[i].unitPrice != b[i].unitPrice)
+            return false;
+    return true;
 }
 
 db::Money leadingAmount(const QString& text) {
@@ -105,6 +126,12 @@ std::optional<ExistingInvoice> invoiceBillingDeliveryOrder(db::Database& db, con
     return ExistingInvoice{r.at(0, 0).toString(), r.at(0, 1).toDateTime(), r.at(0, 2).toString()};
 }
 
+QString alreadyInvoicedText(const ExistingInvoice& e) {
+    return QStringLiteral("This D.O has been create ??Invoice.\r\nNo. Invoice  = ") + e.noFaktur +
+           QStringLiteral("\r\nTgl. Invoice = ") + util::shownDate(e.tglFaktur, QStringLiteral("dd/MMM/yyyy")) +
+           QStringLiteral("\r\nUser         = ") + e.userName;
+}
+
 DeliveryOrderLookup lookUpDeliveryOrder(db::Database& db, const QString& deliverableId,
                                         const QString& editing) {
     DeliveryOrderLookup out;
@@ -162,7 +189,7 @@ SaveOutcome refused(SaveOutcome::Kind k) {
 
 // The checks both saves make, inside their transaction; fills the content when they pass.
 SaveOutcome checkAndFill(db::Database& db, const InvoiceHeader& h, const QString& editing,
-                         InvoiceContent& c) {
+                         const AsConfirmed& confirmed, InvoiceContent& c) {
     SaveOutcome out;
     using K = SaveOutcome::Kind;
     if (h.noSuratJln.trimmed().isEmpty()) return refused(K::NoDeliveryOrder);
@@ -174,8 +201,9 @@ SaveOutcome checkAndFill(db::Database& db, const InvoiceHeader& h, const QString
         out.kind = K::AlreadyInvoiced;
         return out;
     }
-    const auto lines = invoiceLines(db, h.noSuratJln);
+    const auto lines = readLines(db, h.noSuratJln, true);
     if (lines.empty()) return refused(K::NoLines);
+    if (confirmed.lines && !sameLines(*confirmed.lines, lines)) return refused(K::LinesChangedMeanwhile);
     if (!sameCode(lines.front().kdCust, h.custId)) return refused(K::CustomerDiffers);
     out.figures = figuresOf(lines, h.pajakBM);
     c.faktur = h.faktur;
@@ -195,10 +223,10 @@ SaveOutcome checkAndFill(db::Database& db, const InvoiceHeader& h, const QString
 } // namespace
 
 SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeries series, const QDate& today,
-                           const QString& userName) {
+                           const QString& userName, const AsConfirmed& confirmed) {
     return db.transact([&] {
         InvoiceContent c;
-        SaveOutcome out = checkAndFill(db, h, QString(), c);
+        SaveOutcome out = checkAndFill(db, h, QString(), confirmed, c);
         if (out.kind != SaveOutcome::Kind::Saved) return out;
         if (proposedNumber(db, series, today).isEmpty()) return refused(SaveOutcome::Kind::SeriesUsedUp);
         out.noFaktur = insertInvoice(db, series, today, c, userName);
@@ -207,12 +235,23 @@ SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeri
 }
 
 SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const InvoiceHeader& h,
-                            const QString& editReff, const QString& userName, const QDateTime& now) {
+                            const QString& editReff, const QString& userName, const QDateTime& now,
+                            const AsConfirmed& confirmed) {
     return db.transact([&] {
+        if (confirmed.invoice.isSet()) {
+            switch (confirmed.invoice.compare(db)) {
+            case db::RowAsRead::Now::AsRead:
+                break;
+            case db::RowAsRead::Now::Changed:
+                return refused(SaveOutcome::Kind::ChangedMeanwhile);
+            case db::RowAsRead::Now::Removed:
+                return refused(SaveOutcome::Kind::NotFound);
+            }
+        }
         if (!db.value("SELECT 1 FROM SalesInvoice WHERE NoFaktur = ?", {noFaktur}).isValid())
             return refused(SaveOutcome::Kind::NotFound);
         InvoiceContent c;
-        SaveOutcome out = checkAndFill(db, h, noFaktur, c);
+        SaveOutcome out = checkAndFill(db, h, noFaktur, confirmed, c);
         if (out.kind != SaveOutcome::Kind::Saved) return out;
         editInvoice(db, noFaktur, c, editReff, userName, now);
         out.noFaktur = noFaktur;
@@ -237,13 +276,67 @@ std::optional<db::Money> parseUnitPrice(const QString& text) {
     return m;
 }
 
-bool setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
-                  const QDateTime& now) {
-    return db.transact([&] {
-        return db.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? WHERE "
-                       "No = ?",
-                       {plainAmount(price), when(now), editReff, lineNo}) > 0;
-    });
+db::RowAsRead lineAsRead(db::Database& db, qint64 lineNo) {
+    return db::RowAsRead::read(db, QStringLiteral("SOrderDeliveryDetail"), {QStringLiteral("No")}, {lineNo},
+                               {QStringLiteral("DeliverableID"), QStringLiteral("ProductID"),
+                                QStringLiteral("Quantity"), QStringLiteral("Unitprice")});
+}
+
+namespace {
+
+// Thrown inside the price's transaction so that it rolls back.
+struct PriceRefused {
+    PriceOutcome outcome;
+};
+
+std::optional<ExistingInvoice> invoiceOfLine(db::Database& db, qint64 lineNo) {
+    const db::Result r = db.query("SELECT NoFaktur, TglFaktur, UserName FROM SalesInvoice WHERE NoSuratJln = "
+                                  "(SELECT DeliverableID FROM SOrderDeliveryDetail WHERE No = ?) "
+                                  "ORDER BY NoFaktur",
+                                  {lineNo});
+    if (r.empty()) return std::nullopt;
+    return ExistingInvoice{r.at(0, 0).toString(), r.at(0, 1).toDateTime(), r.at(0, 2).toString()};
+}
+
+PriceOutcome priceOutcome(PriceOutcome::Kind k, std::optional<ExistingInvoice> invoice = std::nullopt) {
+    PriceOutcome o;
+    o.kind = k;
+    o.invoice = std::move(invoice);
+    return o;
+}
+
+} // namespace
+
+PriceOutcome setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
+                          const QDateTime& now, const db::RowAsRead& asRead) {
+    using K = PriceOutcome::Kind;
+    try {
+        return db.transact([&] {
+            if (asRead.isSet()) {
+                switch (asRead.compare(db)) {
+                case db::RowAsRead::Now::AsRead:
+                    break;
+                case db::RowAsRead::Now::Removed:
+                    return priceOutcome(K::Gone);
+                case db::RowAsRead::Now::Changed:
+                    // An invoice made meanwhile is the lasting reason: tell that one.
+                    if (auto invoice = invoiceOfLine(db, lineNo)) return priceOutcome(K::Invoiced, invoice);
+                    return priceOutcome(K::ChangedMeanwhile);
+                }
+            }
+            // The line is written (and so held) before the invoices are read: an
+            // invoice saved meanwhile either is seen here or totals this price.
+            if (db.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? WHERE "
+                        "No = ?",
+                        {plainAmount(price), when(now), editReff, lineNo}) == 0)
+                return priceOutcome(K::Gone);
+            if (auto invoice = invoiceOfLine(db, lineNo))
+                throw PriceRefused{priceOutcome(K::Invoiced, invoice)};
+            return priceOutcome(K::Saved);
+        });
+    } catch (const PriceRefused& r) {
+        return r.outcome;
+    }
 }
 
 db::Result invoiceRegister(db::Database& db, const std::optional<QString>& findFrom) {

@@ -5,8 +5,12 @@
 //
 // The amounts of an invoice always come from its D.O's lines as stored, read
 // again inside the save's transaction; nothing is taken from what a window shows.
+// What the clerk saw and confirmed is compared with them: a save stores the
+// figures its clerk confirmed or nothing. A D.O's prices never change once it
+// is invoiced.
 #include "db/Database.h"
 #include "db/Money.h"
+#include "db/RowAsRead.h"
 #include "invoicing/SalesInvoices.h"
 
 #include <QDateTime>
@@ -66,6 +70,8 @@ struct ExistingInvoice {
 };
 std::optional<ExistingInvoice> invoiceBillingDeliveryOrder(db::Database& db, const QString& deliverableId,
                                                            const QString& except = {});
+// What the clerk is told of a D.O that an invoice bills: its number, date and user.
+QString alreadyInvoicedText(const ExistingInvoice& e);
 
 // The invoice form's look-up of a D.O number of 8 characters.
 struct DeliveryOrderLookup {
@@ -106,35 +112,64 @@ std::optional<std::optional<db::Money>> parseRate(const QString& text);
 struct SaveOutcome {
     enum class Kind {
         Saved,
-        NoDeliveryOrder, // no D.O number
-        NoLines,         // the D.O has no lines
-        Cancelled,       // the D.O is cancelled
-        TooLate,         // invoice date more than 30 days after the D.O date
-        CustomerDiffers, // the customer is not the D.O's
-        AlreadyInvoiced, // another invoice bills the D.O
-        SeriesUsedUp,    // no number left in the year's series
-        NotFound,        // the invoice to edit is gone
-        BadRate,         // the rate is no number
+        NoDeliveryOrder,       // no D.O number
+        NoLines,               // the D.O has no lines
+        Cancelled,             // the D.O is cancelled
+        TooLate,               // invoice date more than 30 days after the D.O date
+        CustomerDiffers,       // the customer is not the D.O's
+        AlreadyInvoiced,       // another invoice bills the D.O
+        SeriesUsedUp,          // no number left in the year's series
+        NotFound,              // the invoice to edit is gone
+        BadRate,               // the rate is no number
+        ChangedMeanwhile,      // another user saved the invoice after the form read it
+        LinesChangedMeanwhile, // the D.O's lines are no longer those the clerk confirmed
     } kind = Kind::Saved;
     QString noFaktur; // Saved: the number stored
     Figures figures;
     std::optional<ExistingInvoice> other; // AlreadyInvoiced
 };
 
+// What the form showed when its clerk confirmed the save: the D.O's lines the
+// figures came from, and for an edit the invoice as the form read it. Given,
+// the save refuses (LinesChangedMeanwhile, ChangedMeanwhile, NotFound) when
+// they are no longer as stored.
+struct AsConfirmed {
+    std::optional<std::vector<InvoiceLine>> lines;
+    db::RowAsRead invoice;
+};
+// The same lines: keys, products, customers, quantities and prices as stored.
+bool sameLines(const std::vector<InvoiceLine>& a, const std::vector<InvoiceLine>& b);
+
 // A new invoice, in one transaction: every check again, the figures from the
 // D.O's lines, the next number of the series.
 SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeries series, const QDate& today,
-                           const QString& userName);
+                           const QString& userName, const AsConfirmed& confirmed = {});
 // An edit, in one transaction: the same checks, the log row and the update.
 SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const InvoiceHeader& h,
-                            const QString& editReff, const QString& userName, const QDateTime& now);
+                            const QString& editReff, const QString& userName, const QDateTime& now,
+                            const AsConfirmed& confirmed = {});
 
 // A unit price as typed in the price editor: a non-negative decimal, at most 4 decimals,
 // with blanks, tabs or line ends around it and nothing else.
 std::optional<db::Money> parseUnitPrice(const QString& text);
-// Writes the price into the D.O line with the time and the reference. False when the line is gone.
-bool setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
-                  const QDateTime& now);
+// The D.O line as the price editor shows it: its D.O, product, quantity and price.
+db::RowAsRead lineAsRead(db::Database& db, qint64 lineNo);
+
+struct PriceOutcome {
+    enum class Kind {
+        Saved,
+        Gone,             // the line is no longer there
+        Invoiced,         // its D.O has an invoice: its prices stay as invoiced
+        ChangedMeanwhile, // another user changed the line after the editor read it
+    } kind = Kind::Saved;
+    std::optional<ExistingInvoice> invoice; // Invoiced
+    explicit operator bool() const { return kind == Kind::Saved; }
+};
+// Writes the price into the D.O line with the time and the reference, in one
+// transaction; refused whole when the line is gone, its D.O is invoiced or,
+// given the line as read, it changed meanwhile.
+PriceOutcome setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
+                          const QDateTime& now, const db::RowAsRead& asRead = {});
 
 // The register's list: the 100 highest numbers, or from `findFrom` upwards.
 // Columns: NoFaktur, TglFaktur, KD_Cust, Perusahaan, Valuta, Faktur, Total,

@@ -126,23 +126,29 @@ void editInvoice(db::Database& db, const QString& noFaktur, const InvoiceContent
 }
 
 std::optional<InvoiceContent> loadInvoice(db::Database& db, const QString& noFaktur) {
-    const db::Result r = db.query(
-        QStringLiteral("SELECT %1 FROM SalesInvoice WHERE NoFaktur = ?").arg(QLatin1String(kContentColumns)),
-        {noFaktur});
-    if (r.empty()) return std::nullopt;
-    const auto row = [&](int col) { return r.at(0, col); };
+    return contentOf(invoiceAsRead(db, noFaktur));
+}
+
+db::RowAsRead invoiceAsRead(db::Database& db, const QString& noFaktur) {
+    return db::RowAsRead::read(db, QStringLiteral("SalesInvoice"), {QStringLiteral("NoFaktur")}, {noFaktur},
+                               QString::fromLatin1(kContentColumns).split(QStringLiteral(", ")));
+}
+
+std::optional<InvoiceContent> contentOf(const db::RowAsRead& invoice) {
+    if (!invoice.exists()) return std::nullopt;
+    const auto row = [&](const char* column) { return invoice.value(QLatin1String(column)); };
     InvoiceContent c;
-    c.faktur = row(0).toString();
-    c.tglSrtJln = row(1).toDateTime();
-    c.tglJthTmp = row(2).toDateTime();
-    c.custId = row(3).toString();
-    c.pajakBM = row(4).toString();
-    c.tglFaktur = row(5).toDateTime();
-    c.valuta = row(6).toString();
-    if (!row(7).isNull()) c.kurs = db::Money::fromVariant(row(7));
-    c.noSuratJln = row(8).toString();
-    c.total = db::Money::fromVariant(row(9));
-    c.totalDue = db::Money::fromVariant(row(10));
+    c.faktur = row("Faktur").toString();
+    c.tglSrtJln = row("TglSrtJln").toDateTime();
+    c.tglJthTmp = row("TglJthTmp").toDateTime();
+    c.custId = row("CustID").toString();
+    c.pajakBM = row("PajakBM").toString();
+    c.tglFaktur = row("TglFaktur").toDateTime();
+    c.valuta = row("Valuta").toString();
+    if (!row("Kurs").isNull()) c.kurs = db::Money::fromVariant(row("Kurs"));
+    c.noSuratJln = row("NoSuratJln").toString();
+    c.total = db::Money::fromVariant(row("Total"));
+    c.totalDue = db::Money::fromVariant(row("TotalDue"));
     return c;
 }
 

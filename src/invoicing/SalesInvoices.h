@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "db/Money.h"
 #include "db/NumberAllocator.h"
+#include "db/RowAsRead.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,5 +73,9 @@ void editInvoice(db::Database& db, const QString& noFaktur, const InvoiceContent
                  const QString& userName, const QDateTime& now);
 
 std::optional<InvoiceContent> loadInvoice(db::Database& db, const QString& noFaktur);
+// The invoice row as the form reads it (its content columns), for the save to
+// compare with what is stored; and what it says (none when it was not there).
+db::RowAsRead invoiceAsRead(db::Database& db, const QString& noFaktur);
+std::optional<InvoiceContent> contentOf(const db::RowAsRead& invoice);
 
 } // namespace invoicing

@@ -84,6 +84,28 @@ TEST_F(DeliveryLists, BoxCountsChangeOnlyTheirLine) {
 
     EXPECT_FALSE(delivery::saveBoxCounts(db(), b + 100, 1, 1)) << "a line that is gone";
     EXPECT_FALSE(delivery::boxLine(db(), b + 100));
+
+    // Saved as the window read the line: another clerk's counts meanwhile, or the
+    // line removed, refuse it whole.
+    const auto shown = delivery::boxLine(db(), a);
+    ASSERT_TRUE(delivery::saveBoxCounts(db(), a, 6, 2)); // another clerk
+    try {
+        delivery::saveBoxCounts(db(), a, 9, 9, shown->asRead);
+        ADD_FAILURE() << "saved over another clerk's counts";
+    } catch (const db::RowChangedMeanwhile& e) {
+        EXPECT_FALSE(e.removed());
+    }
+    EXPECT_EQ(delivery::boxLine(db(), a)->boxK, 6);
+    const auto again = delivery::boxLine(db(), a);
+    EXPECT_TRUE(delivery::saveBoxCounts(db(), a, 9, 9, again->asRead)) << "read again, it saves";
+    const auto last = delivery::boxLine(db(), a);
+    db().exec("DELETE FROM SOrderDeliveryDetail WHERE No = ?", {a});
+    try {
+        delivery::saveBoxCounts(db(), a, 1, 1, last->asRead);
+        ADD_FAILURE() << "saved a removed line";
+    } catch (const db::RowChangedMeanwhile& e) {
+        EXPECT_TRUE(e.removed());
+    }
 }
 
 // Whole days: From's first moment to the To day's last, whatever the time of posting.

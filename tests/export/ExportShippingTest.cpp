@@ -77,6 +77,22 @@ TEST(ExportShippingList, StockIsSpreadOverOpenLinesByDueDate) {
         QDateTime(kDay.addDays(9), QTime(12, 0)));
     EXPECT_EQ(exporting::exportShippingRows(d, kRun, kDay).size(), 1);
     EXPECT_FALSE(exporting::moveExportDueDate(d, "run-B", row, kDay)) << "another run's row";
+
+    // Another clerk's list, built before this move, shows the line's old date:
+    // its F3 is refused, the line keeps this move, and that row now shows it.
+    const qint64 otherRow =
+        d.value("SELECT NO FROM ShippTMPEXP WHERE RunKey = 'run-B' AND OrderItemSeqID = ?",
+                {QString::number(k[0])})
+            .toLongLong();
+    EXPECT_EQ(exporting::moveExportDueDate(d, "run-B", otherRow, kDay.addDays(3)).kind,
+              exporting::DueDateMove::Kind::ChangedMeanwhile);
+    for (const char* sql :
+         {"SELECT EstDeliveryDate FROM SOrderItemEXP WHERE OrderItemSeqID = ?",
+          "SELECT EstDeliveryDate FROM ShippTMPEXP WHERE RunKey = 'run-B' AND OrderItemSeqID = ?"})
+        EXPECT_EQ(d.value(QLatin1String(sql), {QString::number(k[0])}).toDateTime(),
+                  QDateTime(kDay.addDays(9), QTime(12, 0)))
+            << sql;
+    EXPECT_TRUE(exporting::moveExportDueDate(d, "run-B", otherRow, kDay.addDays(3))) << "seen, it moves";
 }
 
 TEST(ExportShippingList, PackingListNumberAndMonthFigures) {
@@ -125,10 +141,15 @@ TEST(ExportShippingList, PackingListNumberAndMonthFigures) {
 
 // The F3 answer is read as a date typed into any date box, or as the database writes one.
 TEST(ExportShippingList, DueDateAnswersReadAsEveryTypedDate) {
-    const std::pair<const char*, QDate> cases[] = {
-        {"20/03/2026", QDate(2026, 3, 20)}, {"20032026", QDate(2026, 3, 20)}, {"200326", QDate(2026, 3, 20)},
-        {" 2/3/26 ", QDate(2026, 3, 2)},    {"15/12/99", QDate(1999, 12, 15)}, {"2026-03-20", QDate(2026, 3, 20)},
-        {"31/04/2026", QDate()},            {"soon", QDate()},                 {"", QDate()}};
+    const std::pair<const char*, QDate> cases[] = {{"20/03/2026", QDate(2026, 3, 20)},
+                                                   {"20032026", QDate(2026, 3, 20)},
+                                                   {"200326", QDate(2026, 3, 20)},
+                                                   {" 2/3/26 ", QDate(2026, 3, 2)},
+                                                   {"15/12/99", QDate(1999, 12, 15)},
+                                                   {"2026-03-20", QDate(2026, 3, 20)},
+                                                   {"31/04/2026", QDate()},
+                                                   {"soon", QDate()},
+                                                   {"", QDate()}};
     for (const auto& [text, day] : cases)
         EXPECT_EQ(exporting::parseDueDate(QString::fromLatin1(text)).value_or(QDate()), day) << text;
 }

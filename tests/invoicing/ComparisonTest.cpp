@@ -153,12 +153,30 @@ TEST_F(Comparisons, StartDatesMoveToTheDayKeepingTheirTime) {
     const auto listed = plannedWorkEfforts(db(), QDate(2026, 3, 1), QDate(2026, 3, 3));
     ASSERT_EQ(listed.size(), 2) << "the last day counts whole";
     int last = 0;
-    EXPECT_EQ(moveStartDates(db(), {"W00001", "W00002", "W00003"}, kNow.date(), [&](int n) { last = n; }), 3);
+    const auto all = db().query("SELECT WorkEffortID, SchedStartDate FROM SWorkEffort ORDER BY WorkEffortID");
+    EXPECT_EQ(moveStartDates(db(), all, kNow.date(), [&](int n) { last = n; }), 3);
     EXPECT_EQ(last, 3);
     EXPECT_EQ(db().value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toDateTime(),
               QDateTime(kNow.date(), QTime(8, 30)));
     EXPECT_EQ(db().value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'W00003'").toDateTime(),
               QDateTime(kNow.date(), QTime(0, 0)));
+
+    // A start another user moved (or a work effort removed) since the list was
+    // read moves nothing at all.
+    for (const char* meanwhile :
+         {"UPDATE SWorkEffort SET SchedStartDate = NULL WHERE WorkEffortID = 'W00002'",
+          "DELETE FROM SWorkEffort WHERE WorkEffortID = 'W00002'"}) {
+        SCOPED_TRACE(meanwhile);
+        const auto shown =
+            db().query("SELECT WorkEffortID, SchedStartDate FROM SWorkEffort ORDER BY WorkEffortID");
+        db().exec(QLatin1String(meanwhile));
+        const auto before =
+            db().query("SELECT WorkEffortID, SchedStartDate FROM SWorkEffort ORDER BY WorkEffortID");
+        EXPECT_THROW(moveStartDates(db(), shown, kNow.date().addDays(1)), db::RowChangedMeanwhile);
+        EXPECT_EQ(
+            db().query("SELECT WorkEffortID, SchedStartDate FROM SWorkEffort ORDER BY WorkEffortID").cells,
+            before.cells);
+    }
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // new invoice and an edit, the line price, the register's list and the prints.
 #include "InvoiceFixture.h"
 #include "TestDb.h"
+#include "db/RowAsRead.h"
 #include "invoicing/InvoicePostings.h"
 #include "invoicing/InvoicePrints.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace invoicetest;
 using invoicing::InvoiceHeader;
@@ -77,8 +80,15 @@ TEST(InvoiceFigures, TotalVatAndAmountDueInEachCurrency) {
          "Rp."},
         {"a code the form does not know", {{1, "10"}}, "x", "9", "10", "", "10", "", "Rp."},
         // As the D.O's total and the invoice check read a price: blanks inside, an exponent.
-        {"a price typed with blanks or an exponent", {{2, " 1 500 "}, {1, "1.5E3 per cone"}}, "N", "1", "4500", "",
-         "4500", "Rupiah", "Rp."},
+        {"a price typed with blanks or an exponent",
+         {{2, " 1 500 "}, {1, "1.5E3 per cone"}},
+         "N",
+         "1",
+         "4500",
+         "",
+         "4500",
+         "Rupiah",
+         "Rp."},
     };
     for (const auto& c : cases) {
         std::vector<invoicing::InvoiceLine> lines;
@@ -286,6 +296,164 @@ TEST(InvoicePostings, OneInvoicePerDeliveryOrderUnderTwoUsers) {
                  db::Error);
 }
 
+// Nothing under an invoice changes: once its D.O is invoiced no price of it
+// moves, whether the editor read the line before the invoice, after it, or not
+// at all; the clerk learns which invoice bills it. The invoice's Total stays
+// its lines' total. Without the invoice the D.O is priced again.
+TEST(InvoicePostings, AnInvoicedDeliveryOrdersPricesStayAsInvoiced) {
+    TestDb t;
+    auto& d = t.db();
+    const auto nos = seed(d);
+    price(d, nos, {"10", "20"}); // 10 x 10 + 5 x 20 = 200
+    const db::RowAsRead readBefore = invoicing::lineAsRead(d, nos[0]);
+    const auto saved = invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, kNow.date(), "ANI");
+    ASSERT_EQ(saved.kind, SaveOutcome::Kind::Saved);
+    const struct {
+        const char* what;
+        db::RowAsRead asRead;
+    } editors[] = {{"read before the invoice", readBefore},
+                   {"read after it", invoicing::lineAsRead(d, nos[0])},
+                   {"a posting that read nothing", {}}};
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.what);
+        const auto o = invoicing::setLinePrice(d, nos[0], money("25"), "BUDI", kNow, e.asRead);
+        EXPECT_EQ(o.kind, invoicing::PriceOutcome::Kind::Invoiced);
+        ASSERT_TRUE(o.invoice);
+        EXPECT_EQ(o.invoice->noFaktur, saved.noFaktur);
+        EXPECT_EQ(o.invoice->userName, "ANI");
+    }
+    EXPECT_EQ(d.value("SELECT Unitprice FROM SOrderDeliveryDetail WHERE No = ?", {nos[0]}).toString(), "10");
+    EXPECT_EQ(d.value("SELECT EditReff FROM SOrderDeliveryDetail WHERE No = ?", {nos[0]}).toString(), "SPV");
+    EXPECT_EQ(db::Money::fromVariant(d.value("SELECT Total FROM SalesInvoice")),
+              invoicing::figuresOf(invoicing::invoiceLines(d, "00000001"), "N").total);
+
+    ASSERT_TRUE(invoicing::deleteInvoice(d, saved.noFaktur));
+    EXPECT_TRUE(
+        invoicing::setLinePrice(d, nos[0], money("25"), "BUDI", kNow, invoicing::lineAsRead(d, nos[0])));
+}
+
+// The price editor's OK writes the line only as the editor read it: another
+// clerk's price, a quantity changed or the line removed meanwhile refuse it
+// whole; the same values written again are no change.
+TEST(InvoicePostings, APriceIsRefusedWhenItsLineChangedSinceTheEditorReadIt) {
+    TestDb t;
+    auto& d = t.db();
+    const auto nos = seed(d);
+    using K = invoicing::PriceOutcome::Kind;
+    const struct {
+        const char* what;
+        const char* meanwhile; // another clerk's statement on the line; nullptr: none
+        K expected;
+    } cases[] = {
+        {"nothing meanwhile", nullptr, K::Saved},
+        {"the same price written again", "UPDATE SOrderDeliveryDetail SET Unitprice = 'A1' WHERE No = ?",
+         K::Saved},
+        {"another price", "UPDATE SOrderDeliveryDetail SET Unitprice = '25' WHERE No = ?",
+         K::ChangedMeanwhile},
+        {"another quantity", "UPDATE SOrderDeliveryDetail SET Quantity = 9 WHERE No = ?",
+         K::ChangedMeanwhile},
+        {"the line removed", "DELETE FROM SOrderDeliveryDetail WHERE No = ?", K::Gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.exec("UPDATE SOrderDeliveryDetail SET Unitprice = 'A1', Quantity = 10 WHERE No = ?", {nos[0]});
+        const db::RowAsRead asRead = invoicing::lineAsRead(d, nos[0]);
+        if (c.meanwhile) d.exec(QLatin1String(c.meanwhile), {nos[0]});
+        const auto before =
+            d.query("SELECT Unitprice, Quantity, EditReff FROM SOrderDeliveryDetail WHERE No = ?", {nos[0]});
+        EXPECT_EQ(invoicing::setLinePrice(d, nos[0], money("12"), "SPV", kNow, asRead).kind, c.expected);
+        const auto after =
+            d.query("SELECT Unitprice, Quantity, EditReff FROM SOrderDeliveryDetail WHERE No = ?", {nos[0]});
+        if (c.expected == K::Saved)
+            EXPECT_EQ(after.at(0, 0).toString(), "12");
+        else
+            EXPECT_EQ(after.cells, before.cells) << "nothing written";
+    }
+}
+
+// An invoice stores the figures its clerk confirmed, or nothing: the lines the
+// form totalled are compared with the D.O's lines inside the save, and an edit
+// compares the invoice as its form read it. Another clerk's change meanwhile
+// refuses the save whole; the same figures save.
+TEST(InvoicePostings, AnInvoiceStoresTheFiguresItsClerkConfirmedOrNothing) {
+    TestDb t;
+    auto& d = t.db();
+    const auto nos = seed(d);
+    price(d, nos, {"10", "20"});
+    using K = SaveOutcome::Kind;
+    const struct {
+        const char* what;
+        const char* meanwhile; // on the D.O's lines (the first line's No bound), or nullptr
+        K expected;
+    } newInvoice[] = {
+        {"lines as confirmed", nullptr, K::Saved},
+        {"a price changed", "UPDATE SOrderDeliveryDetail SET Unitprice = '25' WHERE No = ?",
+         K::LinesChangedMeanwhile},
+        {"a quantity changed", "UPDATE SOrderDeliveryDetail SET Quantity = 11 WHERE No = ?",
+         K::LinesChangedMeanwhile},
+        {"a line added",
+         "INSERT INTO SOrderDeliveryDetail (DeliverableID, KD_Cust, Quantity, ProductID, Unitprice) SELECT "
+         "DeliverableID, KD_Cust, 1, ProductID, '5' FROM SOrderDeliveryDetail WHERE No = ?",
+         K::LinesChangedMeanwhile},
+    };
+    for (const auto& c : newInvoice) {
+        SCOPED_TRACE(c.what);
+        d.exec("DELETE FROM SalesInvoice");
+        d.exec("DELETE FROM SOrderDeliveryDetail WHERE DeliverableID = '00000001' AND No > ?", {nos[1]});
+        d.exec("UPDATE SOrderDeliveryDetail SET Unitprice = '10', Quantity = 10 WHERE No = ?", {nos[0]});
+        invoicing::AsConfirmed confirmed;
+        confirmed.lines = invoicing::invoiceLines(d, "00000001");
+        if (c.meanwhile) d.exec(QLatin1String(c.meanwhile), {nos[0]});
+        const auto o =
+            invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, kNow.date(), "ANI", confirmed);
+        EXPECT_EQ(o.kind, c.expected);
+        const db::Result stored = d.query("SELECT Total FROM SalesInvoice");
+        if (c.expected == K::Saved) {
+            ASSERT_EQ(stored.size(), 1);
+            EXPECT_EQ(db::Money::fromVariant(stored.at(0, 0)), money("200")) << "the figures confirmed";
+        } else {
+            EXPECT_EQ(stored.size(), 0);
+        }
+    }
+
+    // The edit: the invoice as the form read it.
+    d.exec("DELETE FROM SOrderDeliveryDetail WHERE DeliverableID = '00000001' AND No > ?", {nos[1]});
+    const QString no =
+        invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, kNow.date(), "ANI").noFaktur;
+    ASSERT_FALSE(no.isEmpty());
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        K expected;
+    } edits[] = {
+        {"read as stored", [] {}, K::Saved},
+        {"another clerk's edit",
+         [&] {
+             InvoiceHeader other = header();
+             other.faktur = "N";
+             ASSERT_EQ(invoicing::saveInvoiceEdit(d, no, other, "SPV", "BUDI", kNow).kind, K::Saved);
+         },
+         K::ChangedMeanwhile},
+        {"the invoice deleted", [&] { invoicing::deleteInvoice(d, no); }, K::NotFound},
+    };
+    for (const auto& c : edits) {
+        SCOPED_TRACE(c.what);
+        invoicing::AsConfirmed confirmed;
+        confirmed.invoice = invoicing::invoiceAsRead(d, no);
+        confirmed.lines = invoicing::invoiceLines(d, "00000001");
+        c.meanwhile();
+        const auto before = d.query("SELECT * FROM SalesInvoice ORDER BY NoFaktur").cells;
+        const int logged = d.value("SELECT COUNT(*) FROM SalesInvoiceEdit").toInt();
+        InvoiceHeader h = header();
+        h.pajakBM = "Y";
+        EXPECT_EQ(invoicing::saveInvoiceEdit(d, no, h, "SPV", "ANI", kNow, confirmed).kind, c.expected);
+        if (c.expected != K::Saved) {
+            EXPECT_EQ(d.query("SELECT * FROM SalesInvoice ORDER BY NoFaktur").cells, before);
+            EXPECT_EQ(d.value("SELECT COUNT(*) FROM SalesInvoiceEdit").toInt(), logged);
+        }
+    }
+}
+
 TEST(InvoicePostings, ThePriceGoesIntoExactlyItsLine) {
     TestDb t;
     auto& d = t.db();
@@ -309,19 +477,11 @@ TEST(InvoicePostings, ThePriceGoesIntoExactlyItsLine) {
         const char* typed;
         const char* price; // nullptr: refused
     };
-    const P prices[] = {{"12.5", "12.5"},
-                        {" 0 ", "0"},
-                        {"\t25\r\n", "25"},
+    const P prices[] = {{"12.5", "12.5"},       {" 0 ", "0"},         {"\t25\r\n", "25"},
                         {"\f15000", nullptr}, // read as no number where a price text is read
-                        {"1000000", "1000000"},
-                        {"0.1234", "0.1234"},
-                        {"-1", nullptr},
-                        {"", nullptr},
-                        {"abc", nullptr},
-                        {"1.23456", nullptr},
-                        {"1,5", nullptr},
-                        {"+3", nullptr},
-                        {"99999999999999999999", nullptr}};
+                        {"1000000", "1000000"}, {"0.1234", "0.1234"}, {"-1", nullptr},
+                        {"", nullptr},          {"abc", nullptr},     {"1.23456", nullptr},
+                        {"1,5", nullptr},       {"+3", nullptr},      {"99999999999999999999", nullptr}};
     for (const auto& p : prices) {
         const auto m = invoicing::parseUnitPrice(QString::fromLatin1(p.typed));
         if (p.price)

@@ -131,13 +131,14 @@ TEST_F(InvoicingWindows, SDeliveryOrderFromThePickedPo) {
     ASSERT_EQ(grid(w)->model()->rowCount(), 2);
     EXPECT_EQ(count(db(), "SDeliverable"), 0);
 
-    // A number typed over the proposal that exists already is refused and selected.
+    // A number typed over the proposal that exists already is refused; the box
+    // then holds the next free number, selected for the clerk to keep or type over.
     db().exec("INSERT INTO SOrderDeliverable (DeliverableID) VALUES ('S0000005')");
     type(w, "TxtNomor", "S0000005");
     click(w, "CmdSave");
     EXPECT_EQ(lastBox().text, "Deliver.No S0000005 ID already Exist");
     EXPECT_EQ(lastBox().title, "Mirta Security");
-    EXPECT_EQ(control<QLineEdit>(w, "TxtNomor")->selectedText(), "S0000005");
+    EXPECT_EQ(control<QLineEdit>(w, "TxtNomor")->selectedText(), "S0000006");
     EXPECT_EQ(count(db(), "SOrderDeliveryDetail"), 0);
 
     type(w, "TxtNomor", "S0000006");

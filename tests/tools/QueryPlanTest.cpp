@@ -350,7 +350,7 @@ TEST_F(QueryPlans, ShippingListLookUpsSeekByTheirWholeKey) {
     exporting::hideExportShippingRow(d, run, no);
     exporting::overrideExportShippingStock(d, run, no, 5);
     exporting::overrideExportShippingStock(d, run, no, 0);
-    const bool moved = exporting::moveExportDueDate(d, run, no, day.addDays(7));
+    const bool moved = bool(exporting::moveExportDueDate(d, run, no, day.addDays(7)));
     db::setStatementObserver(d, {});
     ASSERT_GT(listed, 0);
     EXPECT_TRUE(moved);

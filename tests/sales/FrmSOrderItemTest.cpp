@@ -377,14 +377,19 @@ TEST_F(OrderWindow, LinesWaitForTheSavedHeader) {
         type(&e, "TxtProductID", kProdA);
         type(&e, "TxtQuantity", "5");
         click(&e, "CmdOK");
-        EXPECT_EQ(lastBox().text, sales::orderNotSavedMessage(id));
+        EXPECT_EQ(lastBox().text, "Another user removed this order meanwhile: nothing was saved.");
         EXPECT_TRUE(e.isUnloaded());
     });
     click(f, "CmdAdd");
     EXPECT_EQ(count(db(), "SOrderItem"), 0);
     EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), 0);
+    // The window starts a new order under the next free number, the same one here.
+    EXPECT_EQ(text(f, "CmdDetail"), "&DETAIL");
+    EXPECT_EQ(text(f, "TxtOrderID"), id);
+    EXPECT_EQ(text(f, "TxtPO"), "");
     // A later order under the same number starts without lines.
-    click(f, "CmdDetail");
+    type(f, "TxtPO", "PO-6");
+    type(f, "TxtSupplier", kCust);
     click(f, "CmdDetail");
     EXPECT_EQ(text(f, "CmdDetail"), "&OK");
     EXPECT_EQ(gridRows(f), 0);

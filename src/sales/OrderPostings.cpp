@@ -78,12 +78,33 @@ QString customerOfHeader(const OrderTables& t) {
 }
 enum HeaderColumn { HOrderId, HPo, HOrderDate, HDivisi, HPbb, HCustomer };
 
+// A free text as a box shows it and a save writes it back: no text and NULL are
+// one value there, so a save that only wrote an empty box again is no change.
+QString shownText(const char* column) {
+    return QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(column));
+}
+
+const QStringList& lineColumns() {
+    static const QStringList c{QStringLiteral("OrderID"),
+                               QStringLiteral("ProductID"),
+                               QStringLiteral("ProductFeatureId"),
+                               shownText("PartId"),
+                               QStringLiteral("Quantity"),
+                               QStringLiteral("EstDeliveryDate"),
+                               shownText("ShippingInstructions"),
+                               shownText("ItemDescription"),
+                               shownText("Comment"),
+                               shownText("CorespondingPoid")};
+    return c;
+}
+enum LineColumn { LOrderId, LProduct, LNumber, LPart, LQuantity, LDelivery, LShipping, LItem, LComment, LPo };
+
 } // namespace
 
 db::RowAsRead headerAsShown(db::Database& db, const OrderTables& t, const QString& orderId) {
     return db::RowAsRead::read(db, t.order, {QStringLiteral("OrderID")}, {orderId},
-                               {QStringLiteral("OrderID"), QStringLiteral("PO"), QStringLiteral("OrderDate"),
-                                QStringLiteral("DivisiCode"), QStringLiteral("pbb"), customerOfHeader(t)});
+                               {QStringLiteral("OrderID"), shownText("PO"), QStringLiteral("OrderDate"),
+                                shownText("DivisiCode"), shownText("pbb"), customerOfHeader(t)});
 }
 
 std::optional<OrderHeader> shownHeader(const db::RowAsRead& header) {
@@ -303,27 +324,24 @@ std::optional<StoredLine> storedLineIn(db::Database& db, const QString& table, q
 
 db::RowAsRead lineAsShown(db::Database& db, const QString& table, qint64 orderItemSeqId) {
     return db::RowAsRead::read(db, table, {QStringLiteral("OrderItemSeqID")}, {orderItemSeqId},
-                               {QStringLiteral("OrderID"), QStringLiteral("ProductID"),
-                                QStringLiteral("ProductFeatureId"), QStringLiteral("PartId"),
-                                QStringLiteral("Quantity"), QStringLiteral("EstDeliveryDate"),
-                                QStringLiteral("ShippingInstructions"), QStringLiteral("ItemDescription"),
-                                QStringLiteral("Comment"), QStringLiteral("CorespondingPoid")});
+                               lineColumns());
 }
 
 std::optional<StoredLine> shownLine(const db::RowAsRead& line) {
     if (!line.exists()) return std::nullopt;
+    const auto v = [&](LineColumn c) { return line.value(lineColumns().at(c)); };
     StoredLine l;
     l.orderItemSeqId = line.key().at(0).toLongLong();
-    l.orderId = line.value(QStringLiteral("OrderID")).toString();
-    l.productId = line.value(QStringLiteral("ProductID")).toString();
-    l.lineNumber = line.value(QStringLiteral("ProductFeatureId")).toLongLong();
-    l.partId = line.value(QStringLiteral("PartId")).toString();
-    l.quantity = line.value(QStringLiteral("Quantity")).toDouble();
-    l.estDeliveryDate = line.value(QStringLiteral("EstDeliveryDate")).toDateTime();
-    l.shippingInstructions = line.value(QStringLiteral("ShippingInstructions")).toString();
-    l.itemDescription = line.value(QStringLiteral("ItemDescription")).toString();
-    l.comment = line.value(QStringLiteral("Comment")).toString();
-    l.po = line.value(QStringLiteral("CorespondingPoid")).toString();
+    l.orderId = v(LOrderId).toString();
+    l.productId = v(LProduct).toString();
+    l.lineNumber = v(LNumber).toLongLong();
+    l.partId = v(LPart).toString();
+    l.quantity = v(LQuantity).toDouble();
+    l.estDeliveryDate = v(LDelivery).toDateTime();
+    l.shippingInstructions = v(LShipping).toString();
+    l.itemDescription = v(LItem).toString();
+    l.comment = v(LComment).toString();
+    l.po = v(LPo).toString();
     return l;
 }
 
@@ -331,8 +349,8 @@ db::RowAsRead::Now lineAsListed(db::Database& db, const QString& table, qint64 o
                                 const QVariant& product, const QVariant& quantity, db::RowAsRead& read) {
     read = lineAsShown(db, table, orderItemSeqId);
     if (!read.exists()) return db::RowAsRead::Now::Removed;
-    if (!db::sameStoredValue(read.value(QStringLiteral("ProductID")), product) ||
-        !db::sameStoredValue(read.value(QStringLiteral("Quantity")), quantity))
+    if (!db::sameStoredValue(read.value(lineColumns().at(LProduct)), product) ||
+        !db::sameStoredValue(read.value(lineColumns().at(LQuantity)), quantity))
         return db::RowAsRead::Now::Changed;
     return db::RowAsRead::Now::AsRead;
 }

@@ -430,7 +430,7 @@ void FrmSOrderItemInvoice::detail() {
     }
     try {
         // Its own drop leaves the number free for this screen's next DETAIL.
-        if (sales::deleteEmptyHeader(ctx_.db, TxtOrderID->text(), header_)) header_ = header_.reread(ctx_.db);
+        if (sales::deleteEmptyHeader(ctx_.db, TxtOrderID->text(), header_)) readHeader(TxtOrderID->text());
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), kSecurity, platform::Icon::Exclamation);
         return;
@@ -516,7 +516,7 @@ void FrmSOrderItemInvoice::cancelOrder() {
     kosong();
     model_->clear();
     bound_ = false;
-    header_ = header_.reread(ctx_.db); // gone by this screen's own cancel
+    readHeader(TxtOrderID->text()); // gone by this screen's own cancel
 }
 
 void FrmSOrderItemInvoice::changedMeanwhile(const QString& what, bool removed) {

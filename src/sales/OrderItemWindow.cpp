@@ -488,7 +488,7 @@ void OrderItemWindow::detail() {
         try {
             // Its own drop leaves the number free for this window's next DETAIL.
             if (deleteEmptyHeader(ctx_.db, tables_, TxtOrderID->text(), header_))
-                header_ = header_.reread(ctx_.db);
+                readHeader(TxtOrderID->text());
         } catch (const db::Error& e) {
             ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
             recount();
@@ -634,7 +634,7 @@ void OrderItemWindow::cancelOrder() {
     model_->clear();
     source_.reset();
     unbindGrid();
-    header_ = header_.reread(ctx_.db); // gone by this window's own cancel
+    readHeader(in.orderId); // gone by this window's own cancel
 }
 
 void OrderItemWindow::changedMeanwhile(const QString& what, bool removed) {

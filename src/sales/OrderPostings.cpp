@@ -364,6 +364,9 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
                      const QString& kdCust, const PostingUser& user, const db::RowAsRead& asRead) {
     const OrderTables& t = book.tables;
     db.transact([&] {
+        // The header first, then the line, as the cancel takes them: on a server two
+        // clerks' postings wait for each other rather than deadlock.
+        requireLineBasics(db, t, in);
         if (asRead.isSet()) asRead.requireAsRead(db);
         const auto old = storedLineIn(db, t.item, orderItemSeqId);
         if (!old) throw PostingRefused(PostingRefused::Reason::LineNotFound);
@@ -378,7 +381,6 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
         const double ready = book.readyQuantity ? book.readyQuantity(db, orderItemSeqId) : 0.0;
         if (ready > 0 && (!sameProduct || in.quantity < old->delivered + ready))
             throw PostingRefused(PostingRefused::Reason::LineReady);
-        requireLineBasics(db, t, in);
         if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
 
         db.exec(QStringLiteral(

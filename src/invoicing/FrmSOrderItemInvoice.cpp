@@ -266,11 +266,32 @@ void FrmSOrderItemInvoice::showLines(db::Result r, bool bind) {
     if (model_->rowCount() > 0) DataGrid1->setCurrentIndex(model_->index(0, 2));
 }
 
+void FrmSOrderItemInvoice::readHeader(const QString& orderId) {
+    header_ = {};
+    try {
+        header_ = sales::headerAsShown(ctx_.db, sales::domesticTables(), orderId);
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
+        // A number the database cannot compare names no stored order.
+    }
+}
+
+void FrmSOrderItemInvoice::showHeader(const sales::OrderHeader& h, const QString& po) {
+    TxtPO->setText(po);
+    TxtSupplier->setText(sales::customerCode(ctx_.db, h.personId));
+    if (h.orderDate.isValid()) TxtOrderDate->setDate(h.orderDate.date());
+    TxtDivisi->setText(h.divisiCode);
+    TxtPbb->setText(h.pbb);
+    CmdDetail->setFocus();
+}
+
 void FrmSOrderItemInvoice::orderLookUp() {
     const QString no = TxtOrderID->text();
     kosong();
     Lblharga->setText(QStringLiteral("Total : Rp."));
     LblTotal->clear();
+    // What a save of this number will be compared with: read as the number comes.
+    readHeader(no);
     if (no.size() < 13) {
         model_->clear();
         bound_ = false;
@@ -291,19 +312,9 @@ void FrmSOrderItemInvoice::orderLookUp() {
     const int type = typeText.isEmpty() ? 2 : typeText.toInt();
     const QString po = r.at(0, 13).toString();
     showLines(std::move(r), type == 1);
-    std::optional<SbOrderHeader> h;
-    try {
-        h = sbOrderHeader(ctx_.db, no);
-    } catch (const db::Error& dbErr) {
-        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
-    }
+    const auto h = sales::shownHeader(header_);
     if (h && type == 1) {
-        TxtPO->setText(po);
-        TxtSupplier->setText(h->kdCust);
-        if (h->orderDate.isValid()) TxtOrderDate->setDate(h->orderDate.date());
-        TxtDivisi->setText(h->divisi);
-        TxtPbb->setText(h->pbb);
-        CmdDetail->setFocus();
+        showHeader(*h, po);
     } else {
         kosong();
         TxtPO->setFocus();
@@ -386,15 +397,27 @@ void FrmSOrderItemInvoice::detail() {
         in.kdCust = TxtSupplier->text();
         in.divisi = TxtDivisi->text();
         in.pbb = TxtPbb->text();
+        // A new order refused keeps what the clerk typed under the next free number.
+        const auto refusedNew = [&] {
+            if (!in.proposal) return;
+            proposed_ = proposedSbOrderNumber(ctx_.db, ctx_.clock.today());
+            setOrderNumberQuietly(proposed_);
+        };
         sales::HeaderSaved saved;
         try {
-            saved = saveSbOrderHeader(ctx_.db, in, {ctx_.session.CurrentUserID, ctx_.clock.now()});
+            saved = saveSbOrderHeader(ctx_.db, in, {ctx_.session.CurrentUserID, ctx_.clock.now()}, header_);
+        } catch (const db::RowChangedMeanwhile& e) {
+            changedMeanwhile(QStringLiteral("this order"), e.removed());
+            headerChangedMeanwhile(e.removed());
+            return;
         } catch (const SbOrderRefused& r) {
             ctx_.ui.message(refusalText(r.reason()), kSecurity, platform::Icon::Exclamation);
+            refusedNew();
             return;
         } catch (const db::Error& e) {
             ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The order was not saved: ") + e.message()),
                             kSecurity, platform::Icon::Exclamation);
+            refusedNew();
             return;
         }
         if (saved.orderId != in.orderId) {
@@ -405,13 +428,15 @@ void FrmSOrderItemInvoice::detail() {
                 QStringLiteral("Info"), platform::Icon::Information);
             setOrderNumberQuietly(saved.orderId);
         }
-        proposed_.clear(); // saved: no longer a proposal
+        proposed_.clear();         // saved: no longer a proposal
+        readHeader(saved.orderId); // this save changed it: the next one compares with it
         objNav(false);
         CmdDetail->setText(QStringLiteral("&OK"));
         return;
     }
     try {
-        sales::deleteEmptyHeader(ctx_.db, TxtOrderID->text());
+        // Its own drop leaves the number free for this screen's next DETAIL.
+        if (sales::deleteEmptyHeader(ctx_.db, TxtOrderID->text(), header_)) readHeader(TxtOrderID->text());
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), kSecurity, platform::Icon::Exclamation);
         return;
@@ -442,11 +467,28 @@ void FrmSOrderItemInvoice::openEditor(bool newLine) {
 
 void FrmSOrderItemInvoice::removeLine() {
     if (!bound_ || model_->rowCount() == 0) return;
-    if (ctx_.ui.message(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm"), platform::Icon::Question,
-                        platform::Buttons::YesNo) != platform::Answer::Yes)
-        return;
+    const qint64 seq = currentSeqId();
+    if (!seq) return;
+    const int row = DataGrid1->currentIndex().row();
     try {
-        removeSbLine(ctx_.db, currentSeqId());
+        // The line removed is the one the grid lists.
+        db::RowAsRead line;
+        const auto now = sales::lineAsListed(ctx_.db, QStringLiteral("SOrderItem"), seq, model_->cell(row, 2),
+                                             model_->cell(row, 3), line);
+        if (now != db::RowAsRead::Now::AsRead) {
+            changedMeanwhile(QStringLiteral("this line"), now == db::RowAsRead::Now::Removed);
+            model_->setResult(orderScreenLines(ctx_.db, TxtOrderID->text()));
+            total();
+            return;
+        }
+        if (ctx_.ui.message(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm"),
+                            platform::Icon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
+            return;
+        try {
+            removeSbLine(ctx_.db, seq, line);
+        } catch (const db::RowChangedMeanwhile& e) {
+            changedMeanwhile(QStringLiteral("this line"), e.removed());
+        }
         model_->setResult(orderScreenLines(ctx_.db, TxtOrderID->text()));
     } catch (const SbOrderRefused& r) {
         ctx_.ui.message(refusalText(r.reason()), kSecurity, platform::Icon::Exclamation);
@@ -463,7 +505,11 @@ void FrmSOrderItemInvoice::cancelOrder() {
                         platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     try {
-        cancelSbOrder(ctx_.db, TxtOrderID->text());
+        cancelSbOrder(ctx_.db, TxtOrderID->text(), header_);
+    } catch (const db::RowChangedMeanwhile& e) {
+        changedMeanwhile(QStringLiteral("this order"), e.removed());
+        headerChangedMeanwhile(e.removed());
+        return;
     } catch (const SbOrderRefused& r) {
         const bool none = r.reason() == SbOrderRefused::Reason::NothingToCancel;
         ctx_.ui.message(refusalText(r.reason()), none ? QString() : kSecurity,
@@ -476,6 +522,25 @@ void FrmSOrderItemInvoice::cancelOrder() {
     kosong();
     model_->clear();
     bound_ = false;
+    readHeader(TxtOrderID->text()); // gone by this screen's own cancel
+}
+
+void FrmSOrderItemInvoice::changedMeanwhile(const QString& what, bool removed) {
+    ctx_.ui.message(db::changedMeanwhileMessage(what, removed), kSecurity, platform::Icon::Exclamation);
+}
+
+void FrmSOrderItemInvoice::headerChangedMeanwhile(bool removed) {
+    if (removed) {
+        // Nothing of it is left to show: a new order, as the screen opens.
+        objNav(true);
+        CmdDetail->setText(QStringLiteral("&DETAIL"));
+        opening();
+        return;
+    }
+    orderLookUp();
+    // An order without lines is shown by its header alone.
+    if (!bound_ || model_->rowCount() == 0)
+        if (const auto h = sales::shownHeader(header_)) showHeader(*h, h->po);
 }
 
 void FrmSOrderItemInvoice::featureList() {
@@ -691,24 +756,29 @@ void FrmSOrderItemDetailsInv::onActivate() {
     editProductFeature_ = true;
     if (statusRecord_ != 2) return;
     seqId_ = strOrderSeqID_.toLongLong();
-    const auto l = sales::storedLine(ctx_.db, seqId_);
+    // The boxes show what the save will be compared with.
+    line_ = sales::lineAsShown(ctx_.db, QStringLiteral("SOrderItem"), seqId_);
+    const auto l = sales::shownLine(line_);
     if (!l) {
-        ctx_.ui.message(QStringLiteral("This line was deleted by another user."), {},
-                        platform::Icon::Exclamation);
+        ctx_.ui.message(refusalText(SbOrderRefused::Reason::LineNotFound), {}, platform::Icon::Exclamation);
         CmdOK->setEnabled(false);
         return;
     }
     found_ = true;
-    TxtQuantity->setText(util::quantityText(l->quantity));
+    showLine(*l);
+}
+
+void FrmSOrderItemDetailsInv::showLine(const sales::StoredLine& l) {
+    TxtQuantity->setText(util::quantityText(l.quantity));
     TxtUnitPrice->setText(util::valueText(ctx_.db.value(
         QStringLiteral("SELECT UnitPrice FROM SOrderItem WHERE OrderItemSeqID = ?"), {seqId_})));
-    if (l->estDeliveryDate.isValid()) TxtExtDelDate->setDate(l->estDeliveryDate.date());
-    TxtProductID->setText(l->productId);
-    TxtShippIns->setText(l->shippingInstructions);
-    TXtPartID->setText(l->partId);
-    TxtItemDesc->setText(l->itemDescription);
-    TxtComment->setText(l->comment);
-    featureKey_ = l->lineNumber;
+    if (l.estDeliveryDate.isValid()) TxtExtDelDate->setDate(l.estDeliveryDate.date());
+    TxtProductID->setText(l.productId);
+    TxtShippIns->setText(l.shippingInstructions);
+    TXtPartID->setText(l.partId);
+    TxtItemDesc->setText(l.itemDescription);
+    TxtComment->setText(l.comment);
+    featureKey_ = l.lineNumber;
     strOrderSeqID_ = QString::number(featureKey_);
 }
 
@@ -793,13 +863,36 @@ void FrmSOrderItemDetailsInv::ok() {
     in.comment = TxtComment->text();
     in.po = poNum_;
     in.featureKey = featureKey_;
+    auto* screen = ctx_.windows.existing<FrmSOrderItemInvoice>(QStringLiteral("FrmSOrderItemInvoice"));
     try {
         if (statusRecord_ == 2) {
             if (!found_) return;
-            changeSbLine(ctx_.db, seqId_, in);
+            changeSbLine(ctx_.db, seqId_, in, line_);
         } else {
-            featureKey_ = addSbLine(ctx_.db, in).featureKey;
+            // The line goes to the header the order screen shows, and to no other.
+            featureKey_ = addSbLine(ctx_.db, in, screen ? screen->headerRead() : db::RowAsRead()).featureKey;
         }
+    } catch (const db::RowChangedMeanwhile& e) {
+        if (e.table().compare(QLatin1String("SOrder"), Qt::CaseInsensitive) == 0) {
+            ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this order"), e.removed()), kSecurity,
+                            platform::Icon::Exclamation);
+            if (screen) screen->headerChangedMeanwhile(e.removed());
+            unloadForm();
+            return;
+        }
+        const auto now = e.removed() ? std::nullopt : sales::shownLine(line_ = line_.reread(ctx_.db));
+        if (!now) {
+            // Gone: as when the editor opens on a line that is not there.
+            ctx_.ui.message(refusalText(SbOrderRefused::Reason::LineNotFound), {},
+                            platform::Icon::Exclamation);
+            found_ = false;
+            CmdOK->setEnabled(false);
+            return;
+        }
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this line"), false), kSecurity,
+                        platform::Icon::Exclamation);
+        showLine(*now);
+        return;
     } catch (const SbOrderRefused& r) {
         ctx_.ui.message(refusalText(r.reason()), {}, platform::Icon::Exclamation);
         return;

@@ -3,6 +3,7 @@
 // entered here, header first (DETAIL), then lines through the line editor;
 // any order of the shared tables can be looked up by number or customer PO.
 #include "core/AppContext.h"
+#include "db/RowAsRead.h"
 #include "lookup/Lookup.h"
 #include "platform/Form.h"
 
@@ -15,7 +16,9 @@ class QTableView;
 
 namespace sales {
 class ResultModel;
-}
+struct OrderHeader;
+struct StoredLine;
+} // namespace sales
 
 namespace invoicing {
 
@@ -32,6 +35,14 @@ public:
     static report::ReportRequest f9Print(bool fromGrid, bool fromDetail, const QString& orderId,
                                          const QString& po);
 
+    // The header of the order on screen as the screen read it: its line
+    // editor's new lines go to that header only.
+    const db::RowAsRead& headerRead() const { return header_; }
+    // Another clerk's save found by a posting of this screen or its line editor
+    // (the clerk has been told): the screen shows the order as it is stored now,
+    // or, when it went, starts a new order under the next free number.
+    void headerChangedMeanwhile(bool removed);
+
 protected:
     void onLoad() override;
     void onActivate() override;
@@ -44,6 +55,9 @@ private:
     void orderLookUp();
     void poLookUp();
     void showLines(db::Result r, bool bind);
+    void readHeader(const QString& orderId);
+    void showHeader(const sales::OrderHeader& h, const QString& po);
+    void changedMeanwhile(const QString& what, bool removed);
     void total();
     void poInUseCheck();
     void detail();
@@ -61,6 +75,7 @@ private:
     QString proposed_;   // the number drawn at the opening
     bool bound_ = false; // the grid shows one of the order queries
     bool headerMode_ = true;
+    db::RowAsRead header_; // the header under the number in the box, as last read
 
     QLineEdit* TxtOrderID = nullptr;
     QLineEdit* TxtPO = nullptr;
@@ -115,6 +130,9 @@ private:
     qint64 seqId_ = 0;      // the line being edited
     qint64 featureKey_ = 0; // drawn once for a new line; the stored one for an edit
     bool found_ = false;
+    db::RowAsRead line_; // the line being edited, as the editor showed it
+
+    void showLine(const sales::StoredLine& l);
 
     QLineEdit *TxtQuantity = nullptr, *TxtUnitPrice = nullptr, *TxtProductID = nullptr,
               *TxtProductName = nullptr, *TxtProdBahan = nullptr, *TxtPanjang = nullptr, *TxtColor = nullptr,

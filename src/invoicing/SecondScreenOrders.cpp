@@ -64,12 +64,13 @@ QString proposedSbOrderNumber(db::Database& db, const QDate& day) {
 }
 
 sales::HeaderSaved saveSbOrderHeader(db::Database& db, const SbHeaderInput& in,
-                                     const sales::PostingUser& user) {
+                                     const sales::PostingUser& user, const db::RowAsRead& asRead) {
     return db.transact([&] {
         sales::HeaderInput h;
         h.orderId = in.orderId;
         const QDate day = proposalDay(in.orderId);
-        if (in.proposal && day.isValid()) {
+        const bool drawn = in.proposal && day.isValid();
+        if (drawn) {
             // Drawn again here: another user may have saved the shown number first.
             try {
                 h.orderId = db::NumberAllocator::next(db, sbOrderSeries(day));
@@ -84,7 +85,8 @@ sales::HeaderSaved saveSbOrderHeader(db::Database& db, const SbHeaderInput& in,
         h.divisi = in.divisi;
         h.pbb = in.pbb;
         try {
-            sales::HeaderSaved saved = sales::saveOrderHeader(db, h, user);
+            // A number drawn here is a new order's, whatever the screen read under the proposal.
+            sales::HeaderSaved saved = sales::saveOrderHeader(db, h, user, drawn ? db::RowAsRead() : asRead);
             // This screen dates an order on the picked day and enters it on today's date.
             db.exec(QStringLiteral("UPDATE SOrder SET OrderDate = ?, EntryDate = ? WHERE OrderID = ?"),
                     {QDateTime(in.orderDate, QTime(0, 0)), QDateTime(user.now.date(), QTime(0, 0)),
@@ -108,9 +110,10 @@ qint64 drawFeatureKey(db::Database& db) {
     return db.transact([&] { return sales::nextOrderLineNumber(db); });
 }
 
-SbLineAdded addSbLine(db::Database& db, const SbLineInput& in) {
+SbLineAdded addSbLine(db::Database& db, const SbLineInput& in, const db::RowAsRead& header) {
     requireQuantity(in.quantity);
     return db.transact([&] {
+        if (header.isSet()) header.requireAsRead(db);
         if (!db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {in.orderId}).isValid())
             throw SbOrderRefused(R::NoOrderHeader);
         requireProduct(db, in.productId);
@@ -129,9 +132,11 @@ SbLineAdded addSbLine(db::Database& db, const SbLineInput& in) {
     });
 }
 
-void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in) {
+void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in,
+                  const db::RowAsRead& asRead) {
     requireQuantity(in.quantity);
     db.transact([&] {
+        if (asRead.isSet()) asRead.requireAsRead(db);
         const db::Result r = db.query(
             QStringLiteral("SELECT COALESCE(Ndeliver, 0), OrderID, ProductID, Quantity FROM SOrderItem "
                            "WHERE OrderItemSeqID = ?"),
@@ -154,8 +159,9 @@ void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in
     });
 }
 
-bool removeSbLine(db::Database& db, qint64 orderItemSeqId) {
+bool removeSbLine(db::Database& db, qint64 orderItemSeqId, const db::RowAsRead& asRead) {
     return db.transact([&] {
+        if (asRead.isSet()) asRead.requireAsRead(db);
         const db::Result r = db.query(
             QStringLiteral("SELECT COALESCE(Ndeliver, 0), OrderID, ProductID, Quantity FROM SOrderItem "
                            "WHERE OrderItemSeqID = ?"),
@@ -172,8 +178,9 @@ bool removeSbLine(db::Database& db, qint64 orderItemSeqId) {
     });
 }
 
-void cancelSbOrder(db::Database& db, const QString& orderId) {
+void cancelSbOrder(db::Database& db, const QString& orderId, const db::RowAsRead& asRead) {
     db.transact([&] {
+        if (asRead.isSet()) asRead.requireAsRead(db);
         const bool header =
             db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {orderId}).isValid();
         const bool lines =
@@ -212,18 +219,6 @@ db::Result poScreenLines(db::Database& db, const QString& po) {
     return db.query(QLatin1String(kScreenSelect) +
                         QStringLiteral("WHERE i.CorespondingPoId = ? ORDER BY o.OrderID, i.OrderItemSeqID"),
                     {po});
-}
-
-std::optional<SbOrderHeader> sbOrderHeader(db::Database& db, const QString& orderId) {
-    const db::Result r =
-        db.query(QStringLiteral("SELECT o.OrderDate, o.DivisiCode, o.pbb, c.KD_Cust FROM SOrder o "
-                                "LEFT JOIN SOrganization g ON g.OrgID = o.OrgID "
-                                "LEFT JOIN SPartyDetail c ON c.PersonID = g.PersonID "
-                                "WHERE o.OrderID = ?"),
-                 {orderId});
-    if (r.empty()) return std::nullopt;
-    return SbOrderHeader{r.at(0, 0).toDateTime(), r.at(0, 1).toString(), r.at(0, 2).toString(),
-                         r.at(0, 3).toString()};
 }
 
 db::Money screenTotal(const db::Result& lines) {

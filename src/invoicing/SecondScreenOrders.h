@@ -60,9 +60,11 @@ struct SbHeaderInput {
 };
 
 // Saves the header and a fresh customer link in one transaction; an existing
-// order is rewritten (its UserEntry stays).
+// order is rewritten (its UserEntry stays). asRead: the header as the screen
+// showed it (sales::headerAsShown), when set and the number is no proposal: a
+// header changed, removed or made meanwhile throws db::RowChangedMeanwhile.
 sales::HeaderSaved saveSbOrderHeader(db::Database& db, const SbHeaderInput& in,
-                                     const sales::PostingUser& user);
+                                     const sales::PostingUser& user, const db::RowAsRead& asRead = {});
 
 // Whether another order than `exceptOrderId` has a line with this PO.
 bool poUsedByOtherOrder(db::Database& db, const QString& po, const QString& exceptOrderId);
@@ -88,18 +90,23 @@ struct SbLineAdded {
     qint64 featureKey = 0;
 };
 // A new line of type 1 with an empty part code; it books its quantity unless
-// the order is of the "SB/" series.
-SbLineAdded addSbLine(db::Database& db, const SbLineInput& in);
+// the order is of the "SB/" series. header: the order's header as the screen
+// shows it, when set: changed or removed meanwhile throws db::RowChangedMeanwhile.
+SbLineAdded addSbLine(db::Database& db, const SbLineInput& in, const db::RowAsRead& header = {});
 // Rewrites a stored line; its feature key, part code and unit price stay.
 // The quantity may not fall below what is already delivered; the booking moves
-// with the line.
-void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in);
+// with the line. asRead: the line as the editor showed it (sales::lineAsShown),
+// when set: changed or removed meanwhile throws db::RowChangedMeanwhile.
+void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in,
+                  const db::RowAsRead& asRead = {});
 
-// Removes a line without deliveries, releasing its booking. False when it is gone already.
-bool removeSbLine(db::Database& db, qint64 orderItemSeqId);
+// Removes a line without deliveries, releasing its booking. False when it is
+// gone already. asRead: the line as the screen listed it (sales::lineAsListed).
+bool removeSbLine(db::Database& db, qint64 orderItemSeqId, const db::RowAsRead& asRead = {});
 // Deletes the order's header and every line of it (found by the order
 // number), unless a line has deliveries; the lines' bookings are released.
-void cancelSbOrder(db::Database& db, const QString& orderId);
+// asRead: the header as the screen showed it.
+void cancelSbOrder(db::Database& db, const QString& orderId, const db::RowAsRead& asRead = {});
 
 // ---- What the screen shows --------------------------------------------------
 
@@ -109,12 +116,6 @@ void cancelSbOrder(db::Database& db, const QString& orderId);
 // CorespondingPoId.
 db::Result orderScreenLines(db::Database& db, const QString& orderId);
 db::Result poScreenLines(db::Database& db, const QString& po);
-
-struct SbOrderHeader {
-    QDateTime orderDate;
-    QString divisi, pbb, kdCust;
-};
-std::optional<SbOrderHeader> sbOrderHeader(db::Database& db, const QString& orderId);
 
 // The order total: unit price times quantity over the listed lines.
 db::Money screenTotal(const db::Result& lines);

@@ -55,10 +55,12 @@ void FrmSOrderSalesOS::onLoad() {
     g->addWidget(command3, 2, 1);
 
     connect(command1, &QPushButton::clicked, this, [this] {
-        print(launcherPrint(property("judul").toString(), controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2)));
+        print(launcherPrint(property("judul").toString(), controls::dateOf(*DTPicker1),
+                            controls::dateOf(*DTPicker2)));
     });
     connect(command3, &QPushButton::clicked, this, [this] {
-        print(launcherCustomerPrint(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2), TxtCustID->text()));
+        print(launcherCustomerPrint(controls::dateOf(*DTPicker1), controls::dateOf(*DTPicker2),
+                                    TxtCustID->text()));
     });
     connect(command2, &QPushButton::clicked, this, [this] { unloadForm(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] {

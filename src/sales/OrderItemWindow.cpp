@@ -312,10 +312,9 @@ void OrderItemWindow::clearHeaderAndDate() {
     TxtPO->setFocus();
 }
 
-void OrderItemWindow::showHeader(const OrderHeader& h) {
+void OrderItemWindow::showHeader(const OrderHeader& h, const QString& po) {
     const QString kd = customerCode(ctx_.db, h.personId);
-    // The PO of the order's first line, which is what the lines are found by.
-    TxtPO->setText(model_->cell(0, kLinePoColumn).toString());
+    TxtPO->setText(po);
     if (!kd.isEmpty() || !setup_.keepsCustomerAndDate) TxtSupplier->setText(kd);
     controls::setDateTime(*TxtOrderDate, h.orderDate);
     TxtDivisi->setText(h.divisiCode);
@@ -323,10 +322,22 @@ void OrderItemWindow::showHeader(const OrderHeader& h) {
     CmdDetail->setFocus();
 }
 
+void OrderItemWindow::readHeader(const QString& orderId) {
+    header_ = {};
+    try {
+        header_ = headerAsShown(ctx_.db, tables_, orderId);
+    } catch (const db::Error& dbErr) {
+        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
+        // A number the database cannot compare names no stored order.
+    }
+}
+
 void OrderItemWindow::showOrderByNumber() {
     const QString id = TxtOrderID->text();
     kosong();
     resetTotal();
+    // What a save of this number will be compared with: read as the number comes.
+    readHeader(id);
     if (id.size() < 13) {
         model_->clear();
         source_.reset();
@@ -337,16 +348,11 @@ void OrderItemWindow::showOrderByNumber() {
     if (model_->rowCount() == 0) return;
     bindGrid();
     const int type = firstLineType();
-    try {
-        const auto h = orderHeader(ctx_.db, tables_, id);
-        if (!h || type != lineType_)
-            clearHeaderAndDate();
-        else
-            showHeader(*h);
-    } catch (const db::Error& dbErr) {
-        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
-        // A value that cannot be read leaves its box as it is.
-    }
+    const auto h = shownHeader(header_);
+    if (!h || type != lineType_)
+        clearHeaderAndDate();
+    else
+        showHeader(*h, model_->cell(0, kLinePoColumn).toString());
     total();
 }
 
@@ -358,15 +364,12 @@ bool OrderItemWindow::showOrderOfPo(LineLookup how) {
     // The lowest order carrying the PO; a different number shows that order's own lines.
     TxtOrderID->setText(model_->cell(0, 0).toString());
     bindGrid();
-    try {
-        const auto h = orderHeader(ctx_.db, tables_, TxtOrderID->text());
-        if (h && type == lineType_)
-            showHeader(*h);
-        else
-            clearHeaderAndDate();
-    } catch (const db::Error& dbErr) {
-        if (!db::isBadValue(dbErr)) throw; // the guard tells the user
-    }
+    readHeader(TxtOrderID->text());
+    const auto h = shownHeader(header_);
+    if (h && type == lineType_)
+        showHeader(*h, model_->cell(0, kLinePoColumn).toString());
+    else
+        clearHeaderAndDate();
     return true;
 }
 
@@ -438,18 +441,32 @@ void OrderItemWindow::detail() {
         in.divisi = TxtDivisi->text();
         in.pbb = TxtPbb->text();
         in.retur = ChkRetur->isChecked();
+        // A new order refused keeps what the clerk typed under the next free number.
+        const auto refusedNew = [&] {
+            if (!in.proposal) return;
+            proposal_ = proposedNumber();
+            const QSignalBlocker block(TxtOrderID);
+            TxtOrderID->setText(proposal_);
+        };
         HeaderSaved saved;
         try {
-            saved =
-                saveOrderHeader(ctx_.db, *setup_.book, in, {ctx_.session.CurrentUserID, ctx_.clock.now()});
+            saved = saveOrderHeader(ctx_.db, *setup_.book, in, {ctx_.session.CurrentUserID, ctx_.clock.now()},
+                                    header_);
+        } catch (const db::RowChangedMeanwhile& e) {
+            changedMeanwhile(QStringLiteral("this order"), e.removed());
+            headerChangedMeanwhile(e.removed());
+            recount();
+            return;
         } catch (const PostingRefused&) {
             ctx_.ui.message(QStringLiteral("Customer ID Not Found"), kMirta, platform::Icon::Exclamation);
+            refusedNew();
             recount();
             return;
         } catch (const db::Error& e) {
             ctx_.ui.message(
                 db::clerkMessage(e, QStringLiteral("The order has not been saved.\n") + e.message()),
                 QStringLiteral("Error"), platform::Icon::Stop);
+            refusedNew();
             recount();
             return;
         }
@@ -463,12 +480,15 @@ void OrderItemWindow::detail() {
                     .arg(in.orderId, saved.orderId),
                 kMirta, platform::Icon::Information);
         }
+        readHeader(saved.orderId); // this save changed it: the next one compares with it
         objNav(false);
         CmdDetail->setText(QStringLiteral("&OK"));
         Command1->setEnabled(false);
     } else {
         try {
-            deleteEmptyHeader(ctx_.db, tables_, TxtOrderID->text());
+            // Its own drop leaves the number free for this window's next DETAIL.
+            if (deleteEmptyHeader(ctx_.db, tables_, TxtOrderID->text(), header_))
+                readHeader(TxtOrderID->text());
         } catch (const db::Error& e) {
             ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
             recount();
@@ -487,11 +507,22 @@ void OrderItemWindow::newLine() {
     // proposed number is not this order's until DETAIL: another user may have saved it.
     const bool proposed = !proposal_.isEmpty() && TxtOrderID->text() == proposal_;
     bool saved = false;
-    try {
-        saved = !proposed && orderHeader(ctx_.db, tables_, TxtOrderID->text()).has_value();
-    } catch (const db::Error& e) {
-        ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
-        return;
+    if (!proposed && header_.isSet()) {
+        // The header the lines would go to is still the one on screen.
+        db::RowAsRead::Now now = db::RowAsRead::Now::AsRead;
+        try {
+            now = header_.compare(ctx_.db);
+        } catch (const db::Error& e) {
+            ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
+            return;
+        }
+        if (now != db::RowAsRead::Now::AsRead) {
+            const bool removed = now == db::RowAsRead::Now::Removed;
+            changedMeanwhile(QStringLiteral("this order"), removed);
+            headerChangedMeanwhile(removed);
+            return;
+        }
+        saved = header_.exists();
     }
     if (!saved) {
         ctx_.ui.message(orderNotSavedMessage(TxtOrderID->text()), kMirta, platform::Icon::Exclamation);
@@ -531,13 +562,24 @@ void OrderItemWindow::editLine() {
 void OrderItemWindow::removeLine() {
     const auto key = currentLineKey();
     if (!key) return;
+    const int row = DataGrid1->currentIndex().isValid() ? DataGrid1->currentIndex().row() : 0;
     try {
-        if (lineMayChange(*key, true) &&
-            ctx_.ui.message(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm"),
-                            platform::Icon::Question, platform::Buttons::YesNo) == platform::Answer::Yes)
-            readyGivenBack(removeOrderLine(ctx_.db, *setup_.book, *key, TxtSupplier->text(),
-                                           {ctx_.session.CurrentUserID, ctx_.clock.now()})
-                               .readyGivenBack);
+        if (lineMayChange(*key, true)) {
+            // The line removed is the one the grid lists.
+            db::RowAsRead line;
+            const auto now = lineAsListed(ctx_.db, tables_.item, *key, model_->cell(row, 2),
+                                          model_->cell(row, kLineQuantityColumn), line);
+            if (now != db::RowAsRead::Now::AsRead)
+                changedMeanwhile(QStringLiteral("this line"), now == db::RowAsRead::Now::Removed);
+            else if (ctx_.ui.message(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm"),
+                                     platform::Icon::Question,
+                                     platform::Buttons::YesNo) == platform::Answer::Yes)
+                readyGivenBack(removeOrderLine(ctx_.db, *setup_.book, *key, TxtSupplier->text(),
+                                               {ctx_.session.CurrentUserID, ctx_.clock.now()}, line)
+                                   .readyGivenBack);
+        }
+    } catch (const db::RowChangedMeanwhile& e) {
+        changedMeanwhile(QStringLiteral("this line"), e.removed());
     } catch (const PostingRefused&) {
         removalRefused(*key);
     } catch (const db::Error& e) {
@@ -573,8 +615,12 @@ void OrderItemWindow::cancelOrder() {
     in.po = TxtPO->text();
     in.kdCust = TxtSupplier->text();
     try {
-        readyGivenBack(
-            sales::cancelOrder(ctx_.db, *setup_.book, in, {ctx_.session.CurrentUserID, ctx_.clock.now()}));
+        readyGivenBack(sales::cancelOrder(ctx_.db, *setup_.book, in,
+                                          {ctx_.session.CurrentUserID, ctx_.clock.now()}, header_));
+    } catch (const db::RowChangedMeanwhile& e) {
+        changedMeanwhile(QStringLiteral("this order"), e.removed());
+        headerChangedMeanwhile(e.removed());
+        return;
     } catch (const PostingRefused&) {
         ctx_.ui.message(setup_.nothingToCancel, {}, platform::Icon::Information);
         return;
@@ -588,6 +634,29 @@ void OrderItemWindow::cancelOrder() {
     model_->clear();
     source_.reset();
     unbindGrid();
+    readHeader(in.orderId); // gone by this window's own cancel
+}
+
+void OrderItemWindow::changedMeanwhile(const QString& what, bool removed) {
+    ctx_.ui.message(db::changedMeanwhileMessage(what, removed), kMirta, platform::Icon::Exclamation);
+}
+
+void OrderItemWindow::headerChangedMeanwhile(bool removed) {
+    if (removed) {
+        // Nothing of it is left to show: a new order, as the window opens.
+        objNav(true);
+        CmdDetail->setText(QStringLiteral("&DETAIL"));
+        Command1->setEnabled(true);
+        TxtOrderID->clear();
+        loading();
+        ChkRetur->setChecked(false);
+        recount();
+        return;
+    }
+    showOrderByNumber();
+    // An order without lines is shown by its header alone.
+    if (model_->rowCount() == 0)
+        if (const auto h = shownHeader(header_)) showHeader(*h, h->po);
 }
 
 void OrderItemWindow::featureList() {

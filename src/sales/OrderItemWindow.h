@@ -28,6 +28,13 @@ class OrderItemWindow : public platform::Form {
 public:
     // The grid's current line key, if there is a current line.
     std::optional<qint64> currentLineKey() const;
+    // The header of the order on screen as the window read it (headerAsShown):
+    // its line editor's new lines go to that header only.
+    const db::RowAsRead& headerRead() const { return header_; }
+    // Another clerk's save found by a posting of this window or its line editor
+    // (the clerk has been told): the window shows the order as it is stored now,
+    // or, when it went, starts a new order under the next free number.
+    void headerChangedMeanwhile(bool removed);
 
 protected:
     struct Setup {
@@ -88,7 +95,11 @@ private:
     void unbindGrid();
     int firstLineType() const;
     void clearHeaderAndDate();
-    void showHeader(const OrderHeader& h);
+    // po: the PO of the order's first line, which is what the lines are found by.
+    void showHeader(const OrderHeader& h, const QString& po);
+    void readHeader(const QString& orderId);
+    // Tells the clerk that another user changed or removed the record meanwhile.
+    void changedMeanwhile(const QString& what, bool removed);
 
     void showOrderByNumber();
     // The PO look-ups: the first order carrying the PO with its header; false when no line has the PO.
@@ -113,7 +124,8 @@ private:
     std::optional<std::pair<LineLookup, QString>> source_;
     bool bound_ = false;
     int lineType_ = 1;
-    QString proposal_; // the number computed at load, until it is saved
+    QString proposal_;     // the number computed at load, until it is saved
+    db::RowAsRead header_; // the header under the number in the box, as last read
 
     QPushButton* CmdBrowseOrder = nullptr;
     QPushButton* CmdBrowsePO = nullptr;

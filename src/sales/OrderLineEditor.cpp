@@ -4,6 +4,7 @@
 
 #include "controls/Holds.h"
 #include "lookup/Lookup.h"
+#include "sales/OrderItemWindow.h"
 #include "sales/OrderQueries.h"
 #include "sales/ResultGrid.h"
 #include "util/Numbers.h"
@@ -176,30 +177,33 @@ void OrderLineEditor::onActivate() {
     if (!property("EditProductFeature").toBool() && !filled_) {
         filled_ = true;
         QDate date = ctx_.clock.today();
+        TxtExtDelDate->setDateTime(QDateTime(date, QTime(0, 0)));
         if (!adding()) {
             lineKey_ = property("StrOrderSeqID").toString().toLongLong();
-            std::optional<StoredLine> line;
             try {
-                line = storedLineIn(ctx_.db, setup_.book->tables.item, lineKey_);
+                // The boxes show what the save will be compared with.
+                line_ = lineAsShown(ctx_.db, setup_.book->tables.item, lineKey_);
             } catch (const db::Error& dbErr) {
                 if (!db::isBadValue(dbErr)) throw; // the guard tells the user
             }
-            if (line) {
-                TxtQuantity->setText(util::quantityText(line->quantity));
-                showStoredLine(lineKey_);
-                TxtProductID->setText(line->productId);
-                TxtShippIns->setText(line->shippingInstructions);
-                TXtPartID->setText(line->partId);
-                TxtItemDesc->setText(line->itemDescription);
-                TxtComment->setText(line->comment);
-                setProperty("StrOrderSeqID", QString::number(line->lineNumber));
-                // A changed line keeps its delivery date unless the user picks another.
-                if (line->estDeliveryDate.isValid()) date = line->estDeliveryDate.date();
-            }
+            if (const auto line = shownLine(line_)) showLine(*line);
         }
-        TxtExtDelDate->setDateTime(QDateTime(date, QTime(0, 0)));
     }
     if (ctx_.windows.existing(setup_.orderWindow)) setProperty("PoNum", orderWindowText("TxtPO"));
+}
+
+void OrderLineEditor::showLine(const StoredLine& line) {
+    TxtQuantity->setText(util::quantityText(line.quantity));
+    showStoredLine(lineKey_);
+    TxtProductID->setText(line.productId);
+    TxtShippIns->setText(line.shippingInstructions);
+    TXtPartID->setText(line.partId);
+    TxtItemDesc->setText(line.itemDescription);
+    TxtComment->setText(line.comment);
+    setProperty("StrOrderSeqID", QString::number(line.lineNumber));
+    // A changed line keeps its delivery date unless the user picks another.
+    if (line.estDeliveryDate.isValid())
+        TxtExtDelDate->setDateTime(QDateTime(line.estDeliveryDate.date(), QTime(0, 0)));
 }
 
 void OrderLineEditor::productLookUp() {
@@ -282,14 +286,40 @@ void OrderLineEditor::ok() {
     in.itemDescription = TxtItemDesc->text();
     in.comment = TxtComment->text();
     in.po = po;
+    auto* orderWindow = ctx_.windows.existing<OrderItemWindow>(setup_.orderWindow);
     try {
         if (adding()) {
-            const LineAdded added = addOrderLine(ctx_.db, *setup_.book, in);
+            // The line goes to the header the order window shows, and to no other.
+            const LineAdded added = addOrderLine(ctx_.db, *setup_.book, in,
+                                                 orderWindow ? orderWindow->headerRead() : db::RowAsRead());
             setProperty("StrOrderSeqID", QString::number(added.lineNumber));
         } else {
             changeOrderLine(ctx_.db, *setup_.book, lineKey_, in, orderWindowText("TxtSupplier"),
-                            {ctx_.session.CurrentUserID, ctx_.clock.now()});
+                            {ctx_.session.CurrentUserID, ctx_.clock.now()}, line_);
         }
+    } catch (const db::RowChangedMeanwhile& e) {
+        if (e.table().compare(setup_.book->tables.order, Qt::CaseInsensitive) == 0) {
+            ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this order"), e.removed()),
+                            QStringLiteral("Information"), platform::Icon::Exclamation);
+            if (orderWindow) orderWindow->headerChangedMeanwhile(e.removed());
+            unloadForm();
+            return;
+        }
+        std::optional<StoredLine> now;
+        if (!e.removed()) {
+            line_ = line_.reread(ctx_.db);
+            now = shownLine(line_);
+        }
+        if (!now) {
+            ctx_.ui.message(setup_.changedMeanwhile, QStringLiteral("Information"),
+                            platform::Icon::Information);
+            unloadForm();
+            return;
+        }
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this line"), false),
+                        QStringLiteral("Information"), platform::Icon::Exclamation);
+        showLine(*now);
+        return;
     } catch (const PostingRefused& r) {
         switch (r.reason()) {
         case PostingRefused::Reason::DuplicateProduct:

@@ -57,6 +57,8 @@ private:
     void build();
     bool adding() const { return property("StatusRecord").toInt() != 2; }
     QString orderWindowText(const char* box) const;
+    // The stored line in the boxes (date: a changed line keeps its delivery date).
+    void showLine(const StoredLine& line);
     void productLookUp();
     void partLookUp();
     void ok();
@@ -65,6 +67,7 @@ private:
     const Setup setup_;
     bool filled_ = false;
     qint64 lineKey_ = 0; // OrderItemSeqID of the line being changed
+    db::RowAsRead line_; // that line as the editor showed it
 
     QLineEdit* TxtProductID = nullptr;
     QPushButton* CmdProdBrowse = nullptr;

@@ -71,7 +71,54 @@ QDateTime atNoon(const QDate& d) {
     return QDateTime(d, QTime(12, 0, 0));
 }
 
+// The header's customer: the PersonID of the link row the header names.
+QString customerOfHeader(const OrderTables& t) {
+    return QStringLiteral("(SELECT %2.PersonID FROM %2 WHERE %2.OrgID = %1.OrgID)")
+        .arg(t.order, t.organization);
+}
+enum HeaderColumn { HOrderId, HPo, HOrderDate, HDivisi, HPbb, HCustomer };
+
+// A free text as a box shows it and a save writes it back: no text and NULL are
+// one value there, so a save that only wrote an empty box again is no change.
+QString shownText(const char* column) {
+    return QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(column));
+}
+
+const QStringList& lineColumns() {
+    static const QStringList c{QStringLiteral("OrderID"),
+                               QStringLiteral("ProductID"),
+                               QStringLiteral("ProductFeatureId"),
+                               shownText("PartId"),
+                               QStringLiteral("Quantity"),
+                               QStringLiteral("EstDeliveryDate"),
+                               shownText("ShippingInstructions"),
+                               shownText("ItemDescription"),
+                               shownText("Comment"),
+                               shownText("CorespondingPoid")};
+    return c;
+}
+enum LineColumn { LOrderId, LProduct, LNumber, LPart, LQuantity, LDelivery, LShipping, LItem, LComment, LPo };
+
 } // namespace
+
+db::RowAsRead headerAsShown(db::Database& db, const OrderTables& t, const QString& orderId) {
+    return db::RowAsRead::read(db, t.order, {QStringLiteral("OrderID")}, {orderId},
+                               {QStringLiteral("OrderID"), shownText("PO"), QStringLiteral("OrderDate"),
+                                shownText("DivisiCode"), shownText("pbb"), customerOfHeader(t)});
+}
+
+std::optional<OrderHeader> shownHeader(const db::RowAsRead& header) {
+    if (!header.exists()) return std::nullopt;
+    const auto v = [&](HeaderColumn c) { return header.value(header.columns().at(c)); };
+    OrderHeader h;
+    h.orderId = v(HOrderId).toString();
+    h.po = v(HPo).toString();
+    h.orderDate = v(HOrderDate).toDateTime();
+    h.divisiCode = v(HDivisi).toString();
+    h.pbb = v(HPbb).toString();
+    h.personId = v(HCustomer);
+    return h;
+}
 
 bool isWholeQuantity(double q) {
     return std::isfinite(q) && q >= 1 && q == std::floor(q);
@@ -128,22 +175,28 @@ const OrderBook& domesticBook() {
     return book;
 }
 
-HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const PostingUser& user) {
-    return saveOrderHeader(db, domesticBook(), in, user);
+HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const PostingUser& user,
+                            const db::RowAsRead& asRead) {
+    return saveOrderHeader(db, domesticBook(), in, user, asRead);
 }
 
 HeaderSaved saveOrderHeader(db::Database& db, const OrderBook& book, const HeaderInput& in,
-                            const PostingUser& user) {
+                            const PostingUser& user, const db::RowAsRead& asRead) {
     const OrderTables& t = book.tables;
     return db.transact([&] {
+        // What the window showed is still what is stored (a proposal is a new order whatever is stored).
+        const bool compared = !in.proposal && asRead.isSet();
+        if (compared) asRead.requireAsRead(db);
         const auto person = masterdata::customerPersonId(db, in.kdCust);
         if (!person) throw PostingRefused(PostingRefused::Reason::UnknownCustomer);
 
         HeaderSaved out;
         const bool exists =
-            !in.proposal &&
-            db.value(QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?").arg(t.order), {in.orderId})
-                .isValid();
+            compared
+                ? asRead.exists()
+                : !in.proposal && db.value(QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?").arg(t.order),
+                                           {in.orderId})
+                                      .isValid();
         out.isNew = !exists;
         out.orderId = in.proposal ? book.numberForNewOrder(db, in.orderId) : in.orderId;
 
@@ -182,16 +235,20 @@ HeaderSaved saveOrderHeader(db::Database& db, const OrderBook& book, const Heade
     });
 }
 
-bool deleteEmptyHeader(db::Database& db, const QString& orderId) {
-    return deleteEmptyHeader(db, domesticTables(), orderId);
+bool deleteEmptyHeader(db::Database& db, const QString& orderId, const db::RowAsRead& asRead) {
+    return deleteEmptyHeader(db, domesticTables(), orderId, asRead);
 }
 
-bool deleteEmptyHeader(db::Database& db, const OrderTables& t, const QString& orderId) {
+bool deleteEmptyHeader(db::Database& db, const OrderTables& t, const QString& orderId,
+                       const db::RowAsRead& asRead) {
     return db.transact([&] {
         // The header is locked first, so a line that is being added to it is seen below.
-        if (db.isPostgreSQL() &&
-            !db.value(QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ? FOR UPDATE").arg(t.order), {orderId})
-                 .isValid())
+        if (asRead.isSet()) {
+            if (asRead.compare(db) != db::RowAsRead::Now::AsRead) return false;
+        } else if (db.isPostgreSQL() &&
+                   !db.value(QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ? FOR UPDATE").arg(t.order),
+                             {orderId})
+                        .isValid())
             return false;
         return db.exec(QStringLiteral("DELETE FROM %1 WHERE OrderID = ? AND NOT EXISTS "
                                       "(SELECT 1 FROM %2 WHERE %2.OrderID = %1.OrderID)")
@@ -200,12 +257,14 @@ bool deleteEmptyHeader(db::Database& db, const OrderTables& t, const QString& or
     });
 }
 
-LineAdded addOrderLine(db::Database& db, const LineInput& in) {
-    return addOrderLine(db, domesticBook(), in);
+LineAdded addOrderLine(db::Database& db, const LineInput& in, const db::RowAsRead& header) {
+    return addOrderLine(db, domesticBook(), in, header);
 }
 
-LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput& in) {
+LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput& in,
+                       const db::RowAsRead& header) {
     return db.transact([&] {
+        if (header.isSet()) header.requireAsRead(db);
         requireNewLine(db, book.tables, in);
         LineAdded out;
         if (db.isPostgreSQL() && book.numberLineLast) {
@@ -263,15 +322,52 @@ std::optional<StoredLine> storedLineIn(db::Database& db, const QString& table, q
     return l;
 }
 
+db::RowAsRead lineAsShown(db::Database& db, const QString& table, qint64 orderItemSeqId) {
+    return db::RowAsRead::read(db, table, {QStringLiteral("OrderItemSeqID")}, {orderItemSeqId},
+                               lineColumns());
+}
+
+std::optional<StoredLine> shownLine(const db::RowAsRead& line) {
+    if (!line.exists()) return std::nullopt;
+    const auto v = [&](LineColumn c) { return line.value(lineColumns().at(c)); };
+    StoredLine l;
+    l.orderItemSeqId = line.key().at(0).toLongLong();
+    l.orderId = v(LOrderId).toString();
+    l.productId = v(LProduct).toString();
+    l.lineNumber = v(LNumber).toLongLong();
+    l.partId = v(LPart).toString();
+    l.quantity = v(LQuantity).toDouble();
+    l.estDeliveryDate = v(LDelivery).toDateTime();
+    l.shippingInstructions = v(LShipping).toString();
+    l.itemDescription = v(LItem).toString();
+    l.comment = v(LComment).toString();
+    l.po = v(LPo).toString();
+    return l;
+}
+
+db::RowAsRead::Now lineAsListed(db::Database& db, const QString& table, qint64 orderItemSeqId,
+                                const QVariant& product, const QVariant& quantity, db::RowAsRead& read) {
+    read = lineAsShown(db, table, orderItemSeqId);
+    if (!read.exists()) return db::RowAsRead::Now::Removed;
+    if (!db::sameStoredValue(read.value(lineColumns().at(LProduct)), product) ||
+        !db::sameStoredValue(read.value(lineColumns().at(LQuantity)), quantity))
+        return db::RowAsRead::Now::Changed;
+    return db::RowAsRead::Now::AsRead;
+}
+
 void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
-                     const PostingUser& user) {
-    changeOrderLine(db, domesticBook(), orderItemSeqId, in, kdCust, user);
+                     const PostingUser& user, const db::RowAsRead& asRead) {
+    changeOrderLine(db, domesticBook(), orderItemSeqId, in, kdCust, user, asRead);
 }
 
 void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId, const LineInput& in,
-                     const QString& kdCust, const PostingUser& user) {
+                     const QString& kdCust, const PostingUser& user, const db::RowAsRead& asRead) {
     const OrderTables& t = book.tables;
     db.transact([&] {
+        // The header first, then the line, as the cancel takes them: on a server two
+        // clerks' postings wait for each other rather than deadlock.
+        requireLineBasics(db, t, in);
+        if (asRead.isSet()) asRead.requireAsRead(db);
         const auto old = storedLineIn(db, t.item, orderItemSeqId);
         if (!old) throw PostingRefused(PostingRefused::Reason::LineNotFound);
         if (!book.deliveredLinesChange && old->delivered > 0)
@@ -285,7 +381,6 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
         const double ready = book.readyQuantity ? book.readyQuantity(db, orderItemSeqId) : 0.0;
         if (ready > 0 && (!sameProduct || in.quantity < old->delivered + ready))
             throw PostingRefused(PostingRefused::Reason::LineReady);
-        requireLineBasics(db, t, in);
         if (!productExists(db, in.productId)) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
 
         db.exec(QStringLiteral(
@@ -337,15 +432,16 @@ DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId) {
     return c;
 }
 
-bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust,
-                     const PostingUser& user) {
-    return removeOrderLine(db, domesticBook(), orderItemSeqId, kdCust, user).removed;
+bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust, const PostingUser& user,
+                     const db::RowAsRead& asRead) {
+    return removeOrderLine(db, domesticBook(), orderItemSeqId, kdCust, user, asRead).removed;
 }
 
 LineRemoval removeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId,
-                            const QString& kdCust, const PostingUser& user) {
+                            const QString& kdCust, const PostingUser& user, const db::RowAsRead& asRead) {
     const OrderTables& t = book.tables;
     return db.transact([&] {
+        if (asRead.isSet()) asRead.requireAsRead(db);
         LineRemoval out;
         const auto l = storedLineIn(db, t.item, orderItemSeqId);
         if (!l) return out;
@@ -363,13 +459,16 @@ LineRemoval removeOrderLine(db::Database& db, const OrderBook& book, qint64 orde
     });
 }
 
-void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user) {
-    cancelOrder(db, domesticBook(), in, user);
+void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user,
+                 const db::RowAsRead& asRead) {
+    cancelOrder(db, domesticBook(), in, user, asRead);
 }
 
-double cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user) {
+double cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user,
+                   const db::RowAsRead& asRead) {
     const OrderTables& t = book.tables;
     return db.transact([&] {
+        if (asRead.isSet()) asRead.requireAsRead(db);
         const db::Result lines = db.query(
             QStringLiteral("SELECT ProductID, Quantity, Ndeliver, OrderItemSeqID FROM %1 WHERE OrderID = ?")
                 .arg(t.item),

@@ -4,6 +4,7 @@
 // a line with its number, its log and its QuantityInOrder move; a removal or a
 // cancel with its log. Either all of it is written or none of it.
 #include "db/Database.h"
+#include "db/RowAsRead.h"
 #include "sales/OrderQueries.h"
 
 #include <QDateTime>
@@ -108,6 +109,14 @@ struct HeaderInput {
     bool retur = false;
 };
 
+// The header of an order as its window shows it, read by its number, kept to be
+// compared by the window's next posting on it: its PO, date, division, request
+// number and customer (the link row's PersonID; the link row itself is new at
+// every save, so another clerk's save that changed nothing is no change).
+db::RowAsRead headerAsShown(db::Database& db, const OrderTables& t, const QString& orderId);
+// What that read holds, for the window to show; nothing when no header was there.
+std::optional<OrderHeader> shownHeader(const db::RowAsRead& header);
+
 struct HeaderSaved {
     QString orderId; // the number the order was saved under
     qint64 orgId = 0;
@@ -118,13 +127,22 @@ struct HeaderSaved {
 // series at this moment (the next free number when another user saved first);
 // any other number is rewritten when it exists and added as typed when not.
 // Every save adds a link row. Throws PostingRefused (UnknownCustomer) or db::Error.
-HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const PostingUser& user);
+// asRead: the header as the window showed it (headerAsShown, under this number;
+// unset where no window showed one; not looked at for a proposal): a header no
+// longer so throws db::RowChangedMeanwhile: changed, removed (a header another
+// clerk cancelled is never made again), or made meanwhile under a number read
+// as free.
+HeaderSaved saveOrderHeader(db::Database& db, const HeaderInput& in, const PostingUser& user,
+                            const db::RowAsRead& asRead = {});
 HeaderSaved saveOrderHeader(db::Database& db, const OrderBook& book, const HeaderInput& in,
-                            const PostingUser& user);
+                            const PostingUser& user, const db::RowAsRead& asRead = {});
 
-// OK on an order without lines drops its header; a header that has lines stays.
-bool deleteEmptyHeader(db::Database& db, const QString& orderId);
-bool deleteEmptyHeader(db::Database& db, const OrderTables& t, const QString& orderId);
+// OK on an order without lines drops its header; a header that has lines stays,
+// and so does one that is no longer as the window read it (asRead, when set):
+// another clerk is working on it.
+bool deleteEmptyHeader(db::Database& db, const QString& orderId, const db::RowAsRead& asRead = {});
+bool deleteEmptyHeader(db::Database& db, const OrderTables& t, const QString& orderId,
+                       const db::RowAsRead& asRead = {});
 
 // ---- Lines ------------------------------------------------------------------
 
@@ -148,9 +166,13 @@ struct LineAdded {
 
 // A new line: refused when its order has no saved header, the quantity is not
 // a whole number above 0, the product is unknown or the PO already has a line of that
-// product; QuantityInOrder of the product grows by the quantity.
-LineAdded addOrderLine(db::Database& db, const LineInput& in);
-LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput& in);
+// product; QuantityInOrder of the product grows by the quantity. header: the
+// order's header as its window shows it (headerAsShown), when set: a header
+// changed or removed meanwhile throws db::RowChangedMeanwhile, so no line goes
+// to an order another clerk cancelled or made again under its number.
+LineAdded addOrderLine(db::Database& db, const LineInput& in, const db::RowAsRead& header = {});
+LineAdded addOrderLine(db::Database& db, const OrderBook& book, const LineInput& in,
+                       const db::RowAsRead& header = {});
 
 // The line as stored, for the editor.
 struct StoredLine {
@@ -169,6 +191,17 @@ struct StoredLine {
 };
 std::optional<StoredLine> storedLine(db::Database& db, qint64 orderItemSeqId);
 
+// A line as an editor shows it (of the caller's fixed table), kept to be
+// compared by the editor's save: what the editor shows and the save writes. Its
+// deliveries are not among them: the postings check those themselves.
+db::RowAsRead lineAsShown(db::Database& db, const QString& table, qint64 orderItemSeqId);
+// What that read holds (delivered left 0); nothing when the line was not there.
+std::optional<StoredLine> shownLine(const db::RowAsRead& line);
+// A line as a grid lists it: read now by its key and compared with the grid's
+// product and quantity. AsRead: `read` holds it for the removal to compare.
+db::RowAsRead::Now lineAsListed(db::Database& db, const QString& table, qint64 orderItemSeqId,
+                                const QVariant& product, const QVariant& quantity, db::RowAsRead& read);
+
 // The same two steps on a table of the same columns (the export lines'
 // SOrderItemEXP); the table is the caller's fixed name, never user text.
 std::optional<StoredLine> storedLineIn(db::Database& db, const QString& table, qint64 orderItemSeqId);
@@ -182,11 +215,13 @@ qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& 
 // 0, the order has no saved header or a delivery order has taken some of the
 // line since the editor opened; with stock made ready for the line (LineReady)
 // when the product changes or the quantity falls below delivered plus ready.
-// kdCust: the order window's customer code.
+// kdCust: the order window's customer code. asRead: the line as the editor
+// showed it (lineAsShown), when set: changed or removed meanwhile throws
+// db::RowChangedMeanwhile.
 void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& in, const QString& kdCust,
-                     const PostingUser& user);
+                     const PostingUser& user, const db::RowAsRead& asRead = {});
 void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId, const LineInput& in,
-                     const QString& kdCust, const PostingUser& user);
+                     const QString& kdCust, const PostingUser& user, const db::RowAsRead& asRead = {});
 
 // CANCEL in the editor of an existing line marks it protected.
 void protectOrderLine(db::Database& db, qint64 orderItemSeqId);
@@ -206,14 +241,17 @@ DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId);
 // Removes a free line: its open quantity leaves QuantityInOrder, a delete log
 // row is written, stock made ready for it goes back to the warehouse. False
 // (nothing removed) when the line is gone already. Refused (LineDelivered) when
-// a delivery took some of it meanwhile.
+// a delivery took some of it meanwhile. asRead: the line as the window listed it
+// (lineAsListed), when set: changed or removed meanwhile throws
+// db::RowChangedMeanwhile.
 struct LineRemoval {
     bool removed = false;
     double readyGivenBack = 0; // cones of ready rows given back
 };
-bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust, const PostingUser& user);
+bool removeOrderLine(db::Database& db, qint64 orderItemSeqId, const QString& kdCust, const PostingUser& user,
+                     const db::RowAsRead& asRead = {});
 LineRemoval removeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId,
-                            const QString& kdCust, const PostingUser& user);
+                            const QString& kdCust, const PostingUser& user, const db::RowAsRead& asRead = {});
 
 struct CancelInput {
     QString orderId;
@@ -225,7 +263,11 @@ struct CancelInput {
 // order go; each line takes only what is still open (ordered less delivered)
 // off QuantityInOrder, and stock made ready for it goes back to the warehouse
 // (returned: the cones given back). Refused (NoLinesForPo) when the PO has no lines.
-void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user);
-double cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user);
+// asRead: the header as the window showed it (headerAsShown), when set: changed
+// or removed meanwhile throws db::RowChangedMeanwhile and nothing is cancelled.
+void cancelOrder(db::Database& db, const CancelInput& in, const PostingUser& user,
+                 const db::RowAsRead& asRead = {});
+double cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& in, const PostingUser& user,
+                   const db::RowAsRead& asRead = {});
 
 } // namespace sales

@@ -71,8 +71,10 @@ qint64 nextOrderLineNumber(db::Database& db) {
         // highest plus one) and the new count, statement by statement.
         if (db.exec(QStringLiteral("UPDATE AutoNum SET OrderItemSeqID = COALESCE(OrderItemSeqID, 0)")) == 0)
             addCounterRow(db);
-        const qint64 counter = db.value(QStringLiteral("SELECT MAX(OrderItemSeqID) FROM AutoNum")).toLongLong();
-        const qint64 used = db.value(QStringLiteral("SELECT MAX(ProductFeatureId) FROM SOrderItem")).toLongLong();
+        const qint64 counter =
+            db.value(QStringLiteral("SELECT MAX(OrderItemSeqID) FROM AutoNum")).toLongLong();
+        const qint64 used =
+            db.value(QStringLiteral("SELECT MAX(ProductFeatureId) FROM SOrderItem")).toLongLong();
         const qint64 n = std::max(counter, used) + 1;
         db.exec(QStringLiteral("UPDATE AutoNum SET OrderItemSeqID = ?"), {n});
         return n;

@@ -2,6 +2,7 @@
 // order window, receipts made ready from the shipping list, the packing list
 // posted and its print read back.
 #include "AppTest.h"
+#include "Consistency.h"
 #include "ExportFixture.h"
 #include "WindowChecks.h"
 #include "masterdata/StockBook.h"
@@ -482,6 +483,89 @@ TEST_F(ExportWindows, LongValuesShowWhole) {
         EXPECT_EQ(f->frameGeometry(), frame);
         f->forceUnload();
     }
+}
+
+// Two clerks on one export order, each with the export order window of a
+// program of their own: the shared order window and line editor keep the
+// export book as they keep the domestic one.
+class TwoClerksExport : public testsupport::TwoClerksTest {
+protected:
+    TwoClerksExport() {
+        for (testsupport::TestApp* c : {&clerkA(), &clerkB()}) {
+            c->clock().setNow(kNow);
+            signInAs(*c, "exp1", "export", "6");
+        }
+        addCustomer(db(), kCust, "Kawamura Thread Co.");
+        addProduct(db(), "EXPT0001", 0, 0);
+        addProduct(db(), "EXPT0002", 0, 0);
+        addOrder(db(), "KW-1", {{"EXPT0001", 480, kNow.date()}});
+        id = db().value("SELECT OrderID FROM SOrderEXP").toString();
+    }
+    ~TwoClerksExport() override {
+        const auto found = datagen::checkConsistency(db());
+        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
+    }
+    // The clerk's export order window on the order, found by its PO.
+    static platform::Form* orderWindow(testsupport::TestApp& clerk) {
+        platform::Form* f = clerk.windows().form("FrmSOrderItem_Exp");
+        f->presetControl("TxtSupplier", "text", kCust);
+        clerk.windows().showModeless(f);
+        type(f, "TxtPO", "KW-1");
+        pressKey(f, "TxtPO", Qt::Key_Return);
+        return f;
+    }
+    static void editTheLine(testsupport::TestApp& clerk, platform::Form* w,
+                            std::function<void(platform::Form&)> steps) {
+        clerk.windows().onShow("FrmSOrderItemDetailsEXP", std::move(steps));
+        pressKey(w, "DataGrid1", Qt::Key_F3);
+    }
+    QString id;
+};
+
+TEST_F(TwoClerksExport, WhatAnotherClerkSavedOrCancelledStays) {
+    auto* a = orderWindow(clerkA());
+    ASSERT_EQ(text(a, "TxtOrderID"), id);
+    auto* b = orderWindow(clerkB());
+
+    // B changes the division and saves; A's DETAIL is refused and A sees B's division.
+    type(b, "TxtDivisi", "B-DIV");
+    click(b, "CmdDetail");
+    click(a, "CmdDetail");
+    EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage("this order", false));
+    EXPECT_EQ(text(a, "TxtDivisi"), "B-DIV");
+    EXPECT_EQ(db().value("SELECT DivisiCode FROM SOrderEXP").toString(), "B-DIV");
+    click(a, "CmdDetail");
+    ASSERT_EQ(text(a, "CmdDetail"), "&OK");
+
+    // A's line editor is open when B lowers the line to 240; A's 480 of another product is refused.
+    editTheLine(clerkA(), a, [&](platform::Form& e) {
+        editTheLine(clerkB(), b, [](platform::Form& eb) {
+            type(&eb, "TxtQuantity", "240");
+            click(&eb, "CmdOK");
+        });
+        type(&e, "TxtProductID", "EXPT0002");
+        click(&e, "CmdOK");
+        EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage("this line", false));
+        EXPECT_EQ(text(&e, "TxtQuantity"), "240");
+        click(&e, "CmdCancel");
+    });
+    EXPECT_DOUBLE_EQ(num(db(), "SELECT Quantity FROM SOrderItemEXP"), 240);
+    EXPECT_EQ(db().value("SELECT ProductID FROM SOrderItemEXP").toString(), "EXPT0001");
+    click(a, "CmdDetail");
+    click(b, "CmdDetail");
+
+    // B cancels; A's DETAIL does not bring the order back.
+    clerkB().ui().expectMessage(Answer::Yes);
+    click(b, "Command1");
+    ASSERT_EQ(count(db(), "SOrderEXP"), 0);
+    click(a, "CmdDetail");
+    EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage("this order", true));
+    EXPECT_EQ(count(db(), "SOrderEXP"), 0);
+    EXPECT_EQ(count(db(), "SOrderItemEXP"), 0);
+    EXPECT_EQ(text(a, "TxtOrderID"), id)
+        << "a new order under the next free number, the cancelled one's here";
+    EXPECT_EQ(text(a, "TxtPO"), "");
+    EXPECT_EQ(text(a, "TxtSupplier"), kCust) << "the export window keeps its customer";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // picked PO, an order of the second screen with a line, the comparison of a
 // D.O with its invoice, the budget, the check form and the start-date repair.
 #include "AppTest.h"
+#include "Consistency.h"
 #include "OrdersFixture.h"
 #include "WindowChecks.h"
 #include "db/Money.h"
@@ -636,6 +637,95 @@ TEST_F(InvoicingWindows, StartDateRepairMovesTheListedWorkEfforts) {
     EXPECT_EQ(lastBox().text, "Finish");
     EXPECT_EQ(db().value("SELECT SchedStartDate FROM SWorkEffort WHERE WorkEffortID = 'W00002'").toDateTime(),
               QDateTime(kNow.date(), QTime(7, 0)));
+}
+
+// Two clerks with the second order screen on one order, each in a program of
+// their own: what one saved or cancelled after the other's screen read it stays.
+class TwoClerksSecondScreen : public testsupport::TwoClerksTest {
+protected:
+    TwoClerksSecondScreen() {
+        for (testsupport::TestApp* c : {&clerkA(), &clerkB()}) {
+            c->clock().setNow(kNow);
+            signInAs(*c, "kasir", "sales", "6");
+        }
+        ids = seed(db());
+        db().exec("UPDATE SProduct SET StokAwal = Quantity, QuantityTMP = Quantity");
+    }
+    ~TwoClerksSecondScreen() override {
+        const auto found = datagen::checkConsistency(db());
+        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
+    }
+    // The clerk's screen on the order, found by its number typed in.
+    static platform::Form* screen(testsupport::TestApp& clerk) {
+        platform::Form* w = clerk.windows().form("FrmSOrderItemInvoice");
+        clerk.windows().showModeless(w);
+        type(w, "TxtOrderID", kOrder);
+        return w;
+    }
+    static void editFirstLine(testsupport::TestApp& clerk, platform::Form* w,
+                              std::function<void(platform::Form&)> steps) {
+        clerk.windows().onShow("FrmSOrderItemDetailsInv", std::move(steps));
+        pickRow(w, "DataGrid1", 0);
+        pressKey(w, "DataGrid1", Qt::Key_F3);
+    }
+    static inline const QString kOrder = QStringLiteral("SO/260223-001");
+    std::vector<qint64> ids;
+};
+
+TEST_F(TwoClerksSecondScreen, WhatAnotherClerkSavedOrCancelledStays) {
+    auto* a = screen(clerkA());
+    ASSERT_EQ(text(a, "TxtDivisi"), "A1");
+    auto* b = screen(clerkB());
+
+    // B changes the division and saves; A's DETAIL is refused and A sees B's division.
+    type(b, "TxtDivisi", "B2");
+    click(b, "CmdDetail");
+    click(a, "CmdDetail");
+    EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage("this order", false));
+    EXPECT_EQ(text(a, "TxtDivisi"), "B2");
+    EXPECT_EQ(db().value("SELECT DivisiCode FROM SOrder").toString(), "B2");
+    click(a, "CmdDetail");
+    ASSERT_EQ(control<QAbstractButton>(a, "CmdDetail")->text(), "&OK");
+
+    // A's line editor is open when B lowers the line to 80; A's 100 of another product is refused.
+    editFirstLine(clerkA(), a, [&](platform::Form& e) {
+        EXPECT_EQ(text(&e, "TxtQuantity"), "100");
+        editFirstLine(clerkB(), b, [](platform::Form& eb) {
+            type(&eb, "TxtQuantity", "80");
+            click(&eb, "CmdOK");
+        });
+        type(&e, "TxtProductID", "P3");
+        click(&e, "CmdOK");
+        EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage("this line", false));
+        EXPECT_EQ(text(&e, "TxtQuantity"), "80");
+        EXPECT_EQ(text(&e, "TxtProductID"), "P1");
+        click(&e, "CmdCancel");
+    });
+    EXPECT_EQ(num(db(), "SELECT Quantity FROM SOrderItem WHERE OrderItemSeqID = ?", {ids[0]}), 80);
+    EXPECT_EQ(db().value("SELECT ProductID FROM SOrderItem WHERE OrderItemSeqID = ?", {ids[0]}).toString(),
+              "P1");
+
+    // B lowers it again; A's DELETE on the line as listed asks nothing and removes nothing.
+    editFirstLine(clerkB(), b, [](platform::Form& eb) {
+        type(&eb, "TxtQuantity", "70");
+        click(&eb, "CmdOK");
+    });
+    pickRow(a, "DataGrid1", 0);
+    click(a, "CmdRemove");
+    EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage("this line", false));
+    EXPECT_EQ(count(db(), "SOrderItem"), 3);
+
+    // B cancels; A's DETAIL does not bring the order back, and A's screen takes a new number.
+    click(a, "CmdDetail");
+    clerkB().ui().expectMessage(Answer::Yes);
+    click(b, "Command1");
+    ASSERT_EQ(count(db(), "SOrder"), 0);
+    click(a, "CmdDetail");
+    EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage("this order", true));
+    EXPECT_EQ(count(db(), "SOrder"), 0);
+    EXPECT_EQ(count(db(), "SOrderItem"), 0);
+    EXPECT_EQ(text(a, "TxtOrderID"), "SB/260305-001");
+    EXPECT_EQ(text(a, "TxtPO"), "");
 }
 
 } // namespace

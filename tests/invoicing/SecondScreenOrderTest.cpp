@@ -229,4 +229,92 @@ TEST_F(SecondScreenOrders, RemovingAndCancellingRefuseDeliveredLines) {
     EXPECT_EQ(stockPicture(db()), before);
 }
 
+// Another clerk saved between the screen's read and its posting: the posting
+// is refused and writes nothing; a proposal is a new order whatever was read.
+TEST_F(SecondScreenOrders, PostingsRefuseWhatAnotherClerkSavedAfterTheScreenReadIt) {
+    const auto headerOf = [&](const QString& no) {
+        return sales::headerAsShown(db(), sales::domesticTables(), no);
+    };
+    const auto lineOf = [&](qint64 key) { return sales::lineAsShown(db(), "SOrderItem", key); };
+    struct Case {
+        const char* what;
+        std::function<void(const QString& no, qint64 key)> meanwhile;
+        std::function<void(const QString& no, qint64 key, const db::RowAsRead& h, const db::RowAsRead& l)>
+            posting;
+        int refused; // 0 saved, 1 changed, 2 removed
+    };
+    const auto newDivision = [&](const QString& no, qint64) {
+        db().exec("UPDATE SOrder SET DivisiCode = 'B-DIV' WHERE OrderID = ?", {no});
+    };
+    const auto cancelled = [&](const QString& no, qint64) { cancelSbOrder(db(), no, headerOf(no)); };
+    const auto lowered = [&](const QString& no, qint64 key) {
+        changeSbLine(db(), key, line(no, "P1", 8), lineOf(key));
+    };
+    const auto saveHeader = [&](const QString& no, qint64, const db::RowAsRead& h, const db::RowAsRead&) {
+        saveSbOrderHeader(db(), header(no, false), user(), h);
+    };
+    const Case cases[] = {
+        {"B changes the division, A saves the header", newDivision, saveHeader, 1},
+        {"B cancels, A saves the header", cancelled, saveHeader, 2},
+        {"B cancels, A saves a new order under the proposal it read", cancelled,
+         [&](const QString& no, qint64, const db::RowAsRead& h, const db::RowAsRead&) {
+             saveSbOrderHeader(db(), header(no), user(), h);
+         },
+         0},
+        {"B cancels, A adds a line", cancelled,
+         [&](const QString& no, qint64, const db::RowAsRead& h, const db::RowAsRead&) {
+             addSbLine(db(), line(no, "P2", 5), h);
+         },
+         2},
+        {"B lowers the line, A changes it", lowered,
+         [&](const QString& no, qint64 key, const db::RowAsRead&, const db::RowAsRead& l) {
+             changeSbLine(db(), key, line(no, "P2", 10), l);
+         },
+         1},
+        {"B lowers the line, A removes it", lowered,
+         [&](const QString&, qint64 key, const db::RowAsRead&, const db::RowAsRead& l) {
+             removeSbLine(db(), key, l);
+         },
+         1},
+        {"B changes the division, A cancels", newDivision,
+         [&](const QString& no, qint64, const db::RowAsRead& h, const db::RowAsRead&) {
+             cancelSbOrder(db(), no, h);
+         },
+         1},
+    };
+    const auto stored = [&] {
+        QStringList rows;
+        for (const char* sql : {"SELECT OrderID, PO, OrderDate, OrgID, DivisiCode FROM SOrder ORDER BY 1",
+                                "SELECT OrderID, ProductID, Quantity FROM SOrderItem ORDER BY 1, 2"}) {
+            const db::Result r = db().query(sql);
+            for (int i = 0; i < r.size(); ++i)
+                for (int c = 0; c < r.columnCount(); ++c)
+                    rows << r.at(i, c).toString();
+        }
+        return rows.join(' ') + ' ' + stockPicture(db()) + QString::number(count(db(), "SOrganization"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM SOrderItem");
+        db().exec("DELETE FROM SOrder");
+        db().exec("UPDATE SProduct SET QuantityInOrder = 0");
+        const QString no = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
+        const qint64 key = addSbLine(db(), line(no, "P1", 10)).orderItemSeqId;
+        const auto h = headerOf(no);
+        const auto l = lineOf(key);
+        c.meanwhile(no, key);
+        const QString before = stored();
+        int refused = 0;
+        try {
+            c.posting(no, key, h, l);
+        } catch (const db::RowChangedMeanwhile& e) {
+            refused = e.removed() ? 2 : 1;
+        }
+        EXPECT_EQ(refused, c.refused);
+        if (refused) {
+            EXPECT_EQ(stored(), before);
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // cancel.
 #include "sales/FrmSOrderItem.h"
 #include "AppTest.h"
+#include "Consistency.h"
 #include "SalesFixture.h"
 #include "reports/ReportEngine.h"
 #include "sales/FrmSOrderItemDetails.h"
@@ -377,17 +378,284 @@ TEST_F(OrderWindow, LinesWaitForTheSavedHeader) {
         type(&e, "TxtProductID", kProdA);
         type(&e, "TxtQuantity", "5");
         click(&e, "CmdOK");
-        EXPECT_EQ(lastBox().text, sales::orderNotSavedMessage(id));
+        EXPECT_EQ(lastBox().text, "Another user removed this order meanwhile: nothing was saved.");
         EXPECT_TRUE(e.isUnloaded());
     });
     click(f, "CmdAdd");
     EXPECT_EQ(count(db(), "SOrderItem"), 0);
     EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), 0);
+    // The window starts a new order under the next free number, the same one here.
+    EXPECT_EQ(text(f, "CmdDetail"), "&DETAIL");
+    EXPECT_EQ(text(f, "TxtOrderID"), id);
+    EXPECT_EQ(text(f, "TxtPO"), "");
     // A later order under the same number starts without lines.
-    click(f, "CmdDetail");
+    type(f, "TxtPO", "PO-6");
+    type(f, "TxtSupplier", kCust);
     click(f, "CmdDetail");
     EXPECT_EQ(text(f, "CmdDetail"), "&OK");
     EXPECT_EQ(gridRows(f), 0);
+}
+
+// Two clerks at two desks, each with the order window on a connection of its
+// own: what one saved after the other's window read the order is never written
+// over, a cancelled order never comes back, and the refused window shows the
+// order as it now stands.
+class TwoClerksOrders : public testsupport::TwoClerksTest {
+protected:
+    TwoClerksOrders() {
+        seed(db());
+        // The stock as its opening balance, none of it made ready for export.
+        db().exec("UPDATE SProduct SET StokAwal = Quantity, QuantityTMP = Quantity");
+        signInAs("sales1", "sales", "6");
+        signInAs(clerkB(), "sales2", "sales", "6");
+        makeOrder();
+    }
+    // The order both clerks work on: one line of 100 cones.
+    void makeOrder() {
+        sales::HeaderInput h;
+        h.orderId = "SO/260115-001";
+        h.proposal = true;
+        h.po = "PO-1";
+        h.orderDate = QDateTime(QDate(2026, 1, 15), QTime(0, 0));
+        h.kdCust = kCust;
+        h.divisi = "ATTN";
+        id = sales::saveOrderHeader(db(), h, {"sales1", kNow.addDays(-1)}).orderId;
+        sales::LineInput l;
+        l.orderId = id;
+        l.productId = kProdA;
+        l.quantity = 100;
+        l.estDeliveryDate = QDate(2026, 1, 30);
+        l.po = h.po;
+        line = sales::addOrderLine(db(), l).orderItemSeqId;
+    }
+    ~TwoClerksOrders() override { expectConsistent(); }
+    void expectConsistent() {
+        const auto found = datagen::checkConsistency(db());
+        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
+    }
+
+    // The clerk's order window, showing the order by its number typed in.
+    static sales::FrmSOrderItem* orderWindow(testsupport::TestApp& clerk, const QString& number) {
+        clerk.windows().showModeless(QStringLiteral("FrmSOrderItem"));
+        auto* f = clerk.windows().existing<sales::FrmSOrderItem>(QStringLiteral("FrmSOrderItem"));
+        type(f, "TxtOrderID", number);
+        return f;
+    }
+    // The line editor of the clerk's next ADD or EDIT, worked by `steps`.
+    static void lineEditor(testsupport::TestApp& clerk, std::function<void(platform::Form&)> steps) {
+        clerk.windows().onShow("FrmSOrderItemDetails", std::move(steps));
+    }
+    void lowerTheLineTo(testsupport::TestApp& clerk, const QString& qty) {
+        auto* b = orderWindow(clerk, id);
+        click(b, "CmdDetail");
+        lineEditor(clerk, [qty](platform::Form& e) {
+            type(&e, "TxtQuantity", qty);
+            click(&e, "CmdOK");
+        });
+        pressKey(b, "DataGrid1", Qt::Key_F3);
+        click(b, "CmdDetail");
+    }
+    void cancelTheOrder(testsupport::TestApp& clerk) {
+        signInAs(clerk, "admin", "admin", "0");
+        auto* b = orderWindow(clerk, id);
+        clerk.ui().expectMessage(platform::Answer::Yes);
+        click(b, "Command1");
+    }
+    QVariant stored(const char* sql) { return db().value(QString::fromLatin1(sql), {id}); }
+    static QString changed(const char* what) { return db::changedMeanwhileMessage(what, false); }
+    static QString removed(const char* what) { return db::changedMeanwhileMessage(what, true); }
+
+    QString id;
+    qint64 line = 0;
+};
+
+// B changes the order's division and saves; A, whose window showed the order
+// before, presses DETAIL to add a line.
+TEST_F(TwoClerksOrders, AHeaderSavedMeanwhileIsNotWrittenOver) {
+    auto* a = orderWindow(clerkA(), id);
+    EXPECT_EQ(text(a, "TxtDivisi"), "ATTN");
+    auto* b = orderWindow(clerkB(), id);
+    type(b, "TxtDivisi", "B-DIV");
+    click(b, "CmdDetail");
+    click(b, "CmdDetail");
+
+    click(a, "CmdDetail");
+    EXPECT_EQ(lastBox().text, changed("this order"));
+    EXPECT_EQ(stored("SELECT DivisiCode FROM SOrder WHERE OrderID = ?").toString(), "B-DIV");
+    EXPECT_EQ(text(a, "TxtDivisi"), "B-DIV") << "the window shows the order as it is stored";
+    EXPECT_EQ(text(a, "CmdDetail"), "&DETAIL");
+    // Now A's DETAIL goes through, and the line with it.
+    click(a, "CmdDetail");
+    EXPECT_EQ(text(a, "CmdDetail"), "&OK");
+    lineEditor(clerkA(), [](platform::Form& e) {
+        type(&e, "TxtProductID", kProdB);
+        type(&e, "TxtQuantity", "5");
+        click(&e, "CmdOK");
+    });
+    pressKey(a, "DataGrid1", Qt::Key_F2);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM SOrderItem WHERE OrderID = ?").toInt(), 2);
+    EXPECT_EQ(stored("SELECT DivisiCode FROM SOrder WHERE OrderID = ?").toString(), "B-DIV");
+
+    // B going in to add a line saves the header again unchanged: no alarm for A.
+    click(b, "CmdDetail");
+    click(b, "CmdDetail");
+    click(a, "CmdDetail");
+    ui().clearBoxes();
+    click(a, "CmdDetail");
+    EXPECT_EQ(text(a, "CmdDetail"), "&OK");
+    EXPECT_TRUE(ui().boxes().empty()) << messages().join(" | ").toStdString();
+    EXPECT_TRUE(messages(clerkB()).isEmpty()) << messages(clerkB()).join(" | ").toStdString();
+}
+
+// A's line editor is open; B lowers the line from 100 to 80; A changes the product.
+TEST_F(TwoClerksOrders, ALineSavedMeanwhileIsNotWrittenOver) {
+    auto* a = orderWindow(clerkA(), id);
+    click(a, "CmdDetail");
+    lineEditor(clerkA(), [&](platform::Form& e) {
+        EXPECT_EQ(text(&e, "TxtQuantity"), "100");
+        lowerTheLineTo(clerkB(), "80");
+        type(&e, "TxtProductID", kProdC);
+        click(&e, "CmdOK");
+        EXPECT_EQ(lastBox().text, changed("this line"));
+        EXPECT_FALSE(e.isUnloaded());
+        EXPECT_EQ(text(&e, "TxtQuantity"), "80") << "the editor shows the line as it is stored";
+        EXPECT_EQ(text(&e, "TxtProductID"), kProdA);
+        EXPECT_EQ(stored("SELECT ProductID FROM SOrderItem WHERE OrderID = ?").toString(), kProdA);
+        EXPECT_EQ(count(db(), "SOrderItemEdit"), 1) << "B's change only";
+        // Told, A changes the product of the line as it is now.
+        type(&e, "TxtProductID", kProdC);
+        click(&e, "CmdOK");
+        EXPECT_TRUE(e.isUnloaded());
+    });
+    pressKey(a, "DataGrid1", Qt::Key_F3);
+    const auto l = db().query("SELECT ProductID, Quantity FROM SOrderItem");
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l.at(0, 0).toString(), kProdC);
+    EXPECT_DOUBLE_EQ(l.at(0, 1).toDouble(), 80) << "B's 80 stays";
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), 0);
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdC), 80);
+}
+
+// B lowers the line that A's grid lists; A presses F4 on it.
+TEST_F(TwoClerksOrders, ALineChangedMeanwhileIsNotRemovedUnseen) {
+    auto* a = orderWindow(clerkA(), id);
+    click(a, "CmdDetail");
+    lowerTheLineTo(clerkB(), "80");
+    pressKey(a, "DataGrid1", Qt::Key_F4);
+    EXPECT_EQ(lastBox().text, changed("this line")) << "asked nothing: the line is not the one listed";
+    EXPECT_EQ(count(db(), "SOrderItem"), 1);
+    EXPECT_EQ(control<QAbstractItemView>(a, "DataGrid1")->model()->index(0, 3).data().toDouble(), 80);
+    ui().expectMessage(platform::Answer::Yes);
+    pressKey(a, "DataGrid1", Qt::Key_F4);
+    EXPECT_EQ(lastBox().text, "Are you sure ?");
+    EXPECT_EQ(count(db(), "SOrderItem"), 0);
+    EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), 0);
+}
+
+// B cancels the order A has open; A then goes on with it, at each step A may be in.
+TEST_F(TwoClerksOrders, ACancelledOrderNeverComesBack) {
+    using Window = sales::FrmSOrderItem;
+    const auto bCancels = [this] { cancelTheOrder(clerkB()); };
+    struct Case {
+        const char* what;
+        std::function<void(Window*)> steps; // A's, with B's cancel among them
+    };
+    const Case cases[] = {
+        {"A presses DETAIL",
+         [&](Window* a) {
+             bCancels();
+             click(a, "CmdDetail");
+         }},
+        {"A presses F2 in the lines",
+         [&](Window* a) {
+             click(a, "CmdDetail");
+             bCancels();
+             pressKey(a, "DataGrid1", Qt::Key_F2);
+             EXPECT_FALSE(windows().shownLog().contains("FrmSOrderItemDetails"));
+         }},
+        {"A adds a line in the editor",
+         [&](Window* a) {
+             click(a, "CmdDetail");
+             lineEditor(clerkA(), [&](platform::Form& e) {
+                 bCancels();
+                 type(&e, "TxtProductID", kProdB);
+                 type(&e, "TxtQuantity", "5");
+                 click(&e, "CmdOK");
+                 EXPECT_TRUE(e.isUnloaded());
+             });
+             click(a, "CmdAdd");
+         }},
+        {"A cancels too",
+         [&](Window* a) {
+             bCancels();
+             signInAs("admin", "admin", "0");
+             ui().expectMessage(platform::Answer::Yes);
+             click(a, "Command1");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* a = orderWindow(clerkA(), id);
+        ui().clearBoxes();
+        c.steps(a);
+        EXPECT_EQ(lastBox().text, removed("this order"));
+        EXPECT_EQ(count(db(), "SOrder"), 0) << "not made again under its cancelled number";
+        EXPECT_EQ(count(db(), "SOrderItem"), 0);
+        EXPECT_EQ(count(db(), "SOrderCancel"), 1) << "cancelled once";
+        EXPECT_DOUBLE_EQ(inOrder(db(), kProdB), 0);
+        // A new order, under the next free number (the cancelled one is the day's last).
+        EXPECT_EQ(text(a, "CmdDetail"), "&DETAIL");
+        EXPECT_EQ(text(a, "TxtOrderID"), "SO/260115-001");
+        EXPECT_EQ(text(a, "TxtPO"), "");
+        expectConsistent();
+        a->unloadForm();
+        clerkB().windows().existing("FrmSOrderItem")->unloadForm();
+        db().exec("DELETE FROM SOrderCancel");
+        signInAs("sales1", "sales", "6");
+        makeOrder();
+    }
+}
+
+// B cancels the order A has in its lines, and a new order of B's takes the free
+// number; A's next line goes to neither.
+TEST_F(TwoClerksOrders, ANumberGivenAgainGetsNoLineOfTheOrderCancelled) {
+    auto* a = orderWindow(clerkA(), id);
+    click(a, "CmdDetail");
+    cancelTheOrder(clerkB());
+    auto* b = clerkB().windows().existing<sales::FrmSOrderItem>("FrmSOrderItem");
+    click(b, "CmdBrowseOrder");
+    EXPECT_EQ(text(b, "TxtOrderID"), id);
+    type(b, "TxtPO", "PO-NEW");
+    type(b, "TxtSupplier", kCust);
+    click(b, "CmdDetail");
+    EXPECT_EQ(stored("SELECT PO FROM SOrder WHERE OrderID = ?").toString(), "PO-NEW");
+
+    pressKey(a, "DataGrid1", Qt::Key_F2);
+    EXPECT_EQ(lastBox().text, changed("this order"));
+    EXPECT_FALSE(windows().shownLog().contains("FrmSOrderItemDetails"));
+    EXPECT_EQ(text(a, "TxtPO"), "PO-NEW") << "the window shows the order now under the number";
+    EXPECT_EQ(count(db(), "SOrderItem"), 0);
+}
+
+// B changes the division of the order A is about to cancel.
+TEST_F(TwoClerksOrders, AnOrderChangedMeanwhileIsNotCancelledUnseen) {
+    signInAs("admin", "admin", "0");
+    auto* a = orderWindow(clerkA(), id);
+    auto* b = orderWindow(clerkB(), id);
+    type(b, "TxtDivisi", "B-DIV");
+    click(b, "CmdDetail");
+    click(b, "CmdDetail");
+    ui().expectMessage(platform::Answer::Yes);
+    click(a, "Command1");
+    EXPECT_EQ(lastBox().text, changed("this order"));
+    EXPECT_EQ(count(db(), "SOrder"), 1);
+    EXPECT_EQ(count(db(), "SOrderItem"), 1);
+    EXPECT_EQ(count(db(), "SOrderCancel"), 0);
+    EXPECT_EQ(text(a, "TxtDivisi"), "B-DIV");
+    ui().expectMessage(platform::Answer::Yes);
+    click(a, "Command1");
+    EXPECT_EQ(count(db(), "SOrder"), 0);
+    EXPECT_EQ(count(db(), "SOrderCancel"), 1);
 }
 
 } // namespace

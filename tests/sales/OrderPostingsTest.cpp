@@ -4,6 +4,7 @@
 #include "TestDb.h"
 
 #include <QSet>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -335,6 +336,166 @@ TEST_F(OrderPostings, QuantityIsAWholeNumberAboveZero) {
     EXPECT_EQ(count(d, "SOrderItem"), 1);
     EXPECT_EQ(count(d, "SOrderItemEdit"), 0);
     EXPECT_DOUBLE_EQ(d.value("SELECT Quantity FROM SOrderItem").toDouble(), 10);
+}
+
+} // namespace
+
+namespace {
+
+// What another clerk did between clerk A's window reading an order and A's
+// posting; A's posting compares what its window read and, refused, writes nothing.
+TEST_F(OrderPostings, APostingRefusesWhatAnotherClerkSavedAfterTheWindowReadIt) {
+    const sales::PostingUser clerkB{QStringLiteral("sales2"), kNow};
+    struct Order {
+        QString id, po;
+        qint64 line = 0;
+    };
+    const auto headerOf = [&](const Order& o) {
+        return sales::headerAsShown(d, sales::domesticTables(), o.id);
+    };
+    const auto lineOf = [&](const Order& o) { return sales::lineAsShown(d, "SOrderItem", o.line); };
+    // The header as a window saves it again, with its boxes as read and one changed.
+    const auto again = [&](const Order& o, const db::RowAsRead& read, const QString& divisi,
+                           const QString& pbb) {
+        auto in = header(o.id, o.po);
+        in.proposal = false;
+        in.orderDate = read.value("OrderDate").toDateTime();
+        in.divisi = divisi;
+        in.pbb = pbb;
+        return in;
+    };
+    const auto lowerTo80 = [&](const Order& o) {
+        sales::changeOrderLine(d, o.line, line(o.id, o.po, kProdA, 80), kCust, clerkB, lineOf(o));
+    };
+    const auto cancel = [&](const Order& o) {
+        sales::cancelOrder(d, {o.id, {}, o.po, kCust}, clerkB, headerOf(o));
+    };
+    const auto newDivision = [&](const Order& o) {
+        sales::saveOrderHeader(d, again(o, headerOf(o), "B-DIV", {}), clerkB, headerOf(o));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const Order&)> meanwhile;
+        std::function<void(const Order&, const db::RowAsRead& header, const db::RowAsRead& line)> posting;
+        int refused; // 0 saved, 1 changed, 2 removed
+    };
+    const Case cases[] = {
+        {"B changes the division, A saves the header", newDivision,
+         [&](const Order& o, const db::RowAsRead& h, const db::RowAsRead&) {
+             sales::saveOrderHeader(d, again(o, h, "ATTN", "RQ-A"), kUser, h);
+         },
+         1},
+        {"B saves the header unchanged, A saves the header",
+         [&](const Order& o) {
+             sales::saveOrderHeader(d, again(o, headerOf(o), "ATTN", {}), clerkB, headerOf(o));
+         },
+         [&](const Order& o, const db::RowAsRead& h, const db::RowAsRead&) {
+             sales::saveOrderHeader(d, again(o, h, "ATTN", "RQ-A"), kUser, h);
+         },
+         0},
+        {"B cancels, A saves the header", cancel,
+         [&](const Order& o, const db::RowAsRead& h, const db::RowAsRead&) {
+             sales::saveOrderHeader(d, again(o, h, "ATTN", "RQ-A"), kUser, h);
+         },
+         2},
+        {"B cancels, A adds a line", cancel,
+         [&](const Order& o, const db::RowAsRead& h, const db::RowAsRead&) {
+             sales::addOrderLine(d, line(o.id, o.po, kProdB, 5), h);
+         },
+         2},
+        {"B cancels and a new order takes the number, A adds a line",
+         [&](const Order& o) {
+             cancel(o);
+             ASSERT_EQ(sales::saveOrderHeader(d, header(o.id, "PO-NEW"), clerkB).orderId, o.id);
+         },
+         [&](const Order& o, const db::RowAsRead& h, const db::RowAsRead&) {
+             sales::addOrderLine(d, line(o.id, o.po, kProdB, 5), h);
+         },
+         1},
+        {"B changes the division, A adds a line", newDivision,
+         [&](const Order& o, const db::RowAsRead& h, const db::RowAsRead&) {
+             sales::addOrderLine(d, line(o.id, o.po, kProdB, 5), h);
+         },
+         1},
+        {"B lowers the line, A changes its product", lowerTo80,
+         [&](const Order& o, const db::RowAsRead&, const db::RowAsRead& l) {
+             sales::changeOrderLine(d, o.line, line(o.id, o.po, kProdC, 100), kCust, kUser, l);
+         },
+         1},
+        {"B removes the line, A changes it",
+         [&](const Order& o) { sales::removeOrderLine(d, o.line, kCust, clerkB, lineOf(o)); },
+         [&](const Order& o, const db::RowAsRead&, const db::RowAsRead& l) {
+             sales::changeOrderLine(d, o.line, line(o.id, o.po, kProdC, 100), kCust, kUser, l);
+         },
+         2},
+        {"B lowers the line, A removes it", lowerTo80,
+         [&](const Order& o, const db::RowAsRead&, const db::RowAsRead& l) {
+             sales::removeOrderLine(d, o.line, kCust, kUser, l);
+         },
+         1},
+        {"B changes the division, A cancels", newDivision,
+         [&](const Order& o, const db::RowAsRead& h, const db::RowAsRead&) {
+             sales::cancelOrder(d, {o.id, {}, o.po, kCust}, kUser, h);
+         },
+         1},
+    };
+    const auto stored = [&] {
+        return std::array<db::Result, 2>{
+            d.query("SELECT OrderID, PO, OrderDate, OrgID, DivisiCode, pbb FROM SOrder ORDER BY OrderID"),
+            d.query("SELECT OrderID, ProductID, EstDeliveryDate, CorespondingPoid, Quantity FROM SOrderItem "
+                    "ORDER BY OrderItemSeqID")};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.exec("DELETE FROM SOrderItem");
+        d.exec("DELETE FROM SOrder");
+        d.exec("UPDATE SProduct SET QuantityInOrder = 0");
+        Order o;
+        o.po = QStringLiteral("PO-1");
+        o.id = sales::saveOrderHeader(d, header("SO/260115-001", o.po), kUser).orderId;
+        o.line = sales::addOrderLine(d, line(o.id, o.po, kProdA, 100)).orderItemSeqId;
+        const auto h = headerOf(o);
+        const auto l = lineOf(o);
+        c.meanwhile(o);
+        const auto before = stored();
+        const int logs = count(d, "SOrderItemEdit") + count(d, "SOrderItemDelete") +
+                         count(d, "SOrderCancel") + count(d, "SOrganization");
+        const double a = inOrder(d, kProdA), b = inOrder(d, kProdB), cc = inOrder(d, kProdC);
+        int refused = 0;
+        try {
+            c.posting(o, h, l);
+        } catch (const db::RowChangedMeanwhile& e) {
+            refused = e.removed() ? 2 : 1;
+        }
+        EXPECT_EQ(refused, c.refused);
+        if (refused == 0) continue;
+        const auto after = stored();
+        for (int t = 0; t < 2; ++t) {
+            ASSERT_EQ(after[t].size(), before[t].size());
+            for (int r = 0; r < after[t].size(); ++r)
+                for (int col = 0; col < after[t].columnCount(); ++col)
+                    EXPECT_TRUE(db::sameStoredValue(after[t].at(r, col), before[t].at(r, col)))
+                        << r << " " << col;
+        }
+        EXPECT_EQ(count(d, "SOrderItemEdit") + count(d, "SOrderItemDelete") + count(d, "SOrderCancel") +
+                      count(d, "SOrganization"),
+                  logs);
+        EXPECT_DOUBLE_EQ(inOrder(d, kProdA), a);
+        EXPECT_DOUBLE_EQ(inOrder(d, kProdB), b);
+        EXPECT_DOUBLE_EQ(inOrder(d, kProdC), cc);
+    }
+}
+
+// OK on an order without lines leaves a header another clerk saved meanwhile,
+// and drops its own.
+TEST_F(OrderPostings, AnEmptyHeaderAnotherClerkChangedStays) {
+    const QString id = sales::saveOrderHeader(d, header("SO/260115-001", "PO-1"), kUser).orderId;
+    const auto read = sales::headerAsShown(d, sales::domesticTables(), id);
+    d.exec("UPDATE SOrder SET DivisiCode = 'B-DIV'");
+    EXPECT_FALSE(sales::deleteEmptyHeader(d, id, read));
+    EXPECT_EQ(count(d, "SOrder"), 1);
+    EXPECT_TRUE(sales::deleteEmptyHeader(d, id, read.reread(d)));
+    EXPECT_EQ(count(d, "SOrder"), 0);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ RowAsRead RowAsRead::read(Database& db, const QString& table, const QStringList&
     r.keyColumns_ = keyColumns;
     r.key_ = key;
     r.columns_ = columns;
-    const Result now = db.query(r.select(db, false), key);
+    const Result now = db.query(r.select(db, false), r.boundKey());
     r.exists_ = !now.empty();
     if (r.exists_)
         for (int c = 0; c < columns.size(); ++c)
@@ -61,15 +61,39 @@ RowAsRead RowAsRead::read(Database& db, const QString& table, const QStringList&
     return r;
 }
 
+RowAsRead RowAsRead::of(const QString& table, const QStringList& keyColumns, const Params& key,
+                        const QStringList& columns, const Params& values) {
+    RowAsRead r;
+    r.table_ = table;
+    r.keyColumns_ = keyColumns;
+    r.key_ = key;
+    r.columns_ = columns;
+    r.exists_ = true;
+    r.values_ = values;
+    r.values_.resize(size_t(columns.size()));
+    return r;
+}
+
+// A key part read as NULL (a table without a key of its own is found by what its
+// row says) finds its row only as IS NULL.
 QString RowAsRead::select(Database& db, bool lock) const {
     QStringList where;
-    for (const QString& k : keyColumns_)
-        where << k + QStringLiteral(" = ?");
+    for (int k = 0; k < keyColumns_.size(); ++k) {
+        const bool none = k < int(key_.size()) && key_[size_t(k)].isNull();
+        where << keyColumns_[k] + (none ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+    }
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                       .arg(columns_.isEmpty() ? QStringLiteral("1") : columns_.join(QStringLiteral(", ")),
                            table_, where.join(QStringLiteral(" AND ")));
     if (lock && db.isPostgreSQL() && db.inTransaction()) sql += QStringLiteral(" FOR UPDATE");
     return sql;
+}
+
+Params RowAsRead::boundKey() const {
+    Params out;
+    for (const QVariant& v : key_)
+        if (!v.isNull()) out.push_back(v);
+    return out;
 }
 
 QVariant RowAsRead::value(const QString& column) const {
@@ -79,7 +103,7 @@ QVariant RowAsRead::value(const QString& column) const {
 }
 
 RowAsRead::Now RowAsRead::compare(Database& db) const {
-    const Result now = db.query(select(db, true), key_);
+    const Result now = db.query(select(db, true), boundKey());
     if (now.empty()) return exists_ ? Now::Removed : Now::AsRead;
     if (!exists_) return Now::Changed; // made meanwhile
     for (int c = 0; c < columns_.size(); ++c)

@@ -48,16 +48,12 @@ bool sameStoredValue(const QVariant& a, const QVariant& b) {
 
 RowAsRead RowAsRead::read(Database& db, const QString& table, const QStringList& keyColumns,
                           const Params& key, const QStringList& columns) {
-    RowAsRead r;
-    r.table_ = table;
-    r.keyColumns_ = keyColumns;
-    r.key_ = key;
-    r.columns_ = columns;
+    RowAsRead r = of(table, keyColumns, key, columns, {});
     const Result now = db.query(r.select(db, false), r.boundKey());
     r.exists_ = !now.empty();
     if (r.exists_)
         for (int c = 0; c < columns.size(); ++c)
-            r.values_.push_back(now.at(0, c));
+            r.values_[size_t(c)] = now.at(0, c);
     return r;
 }
 

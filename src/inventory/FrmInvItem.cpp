@@ -62,6 +62,10 @@ void FrmInvItem::Navigator() {
 
 void FrmInvItem::cmdSave() {
     const SaveOutcome r = rec_.adding() ? rec_.saveNew(boxValues()) : rec_.saveCurrent(boxValues());
+    if (showMeanwhile(r)) {
+        Navigator();
+        return;
+    }
     if (!r.ok()) {
         ctx_.ui.message(kSaveRefused);
         return;
@@ -83,7 +87,12 @@ void FrmInvItem::cmdDelete() {
                         platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     if (rec_.hasCurrent()) {
-        if (!rec_.deleteCurrent().ok()) ctx_.ui.message(kSaveRefused);
+        const SaveOutcome r = rec_.deleteCurrent();
+        if (showMeanwhile(r)) {
+            Navigator();
+            return;
+        }
+        if (!r.ok()) ctx_.ui.message(kSaveRefused);
         if (!rec_.empty()) rec_.moveLast();
     }
     showCurrent();

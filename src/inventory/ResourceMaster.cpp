@@ -99,6 +99,7 @@ void ResourceMaster::cmdEdit() {
 bool ResourceMaster::saveBoxes(const MasterRecords::NewRowStep& inTransaction) {
     const std::vector<ColumnValue> values = boxValues();
     const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
+    if (showMeanwhile(r)) return false;
     if (!r.ok()) {
         showSaveRefused();
         return false;

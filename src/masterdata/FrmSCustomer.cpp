@@ -23,7 +23,9 @@ const QString kCustomerList = QStringLiteral(
     "WHERE SParty.Description = 'Customer' ORDER BY SPartyDetail.PersonID");
 } // namespace
 
-FrmSCustomer::FrmSCustomer(core::AppContext& ctx) : MasterForm(ctx) {}
+FrmSCustomer::FrmSCustomer(core::AppContext& ctx) : MasterForm(ctx) {
+    recordWord_ = QStringLiteral("this customer");
+}
 
 void FrmSCustomer::onLoad() {
     setWindowTitle(QStringLiteral("Master Customer"));

@@ -15,6 +15,7 @@ namespace masterdata {
 
 FrmSProdRowMat::FrmSProdRowMat(core::AppContext& ctx) : MasterForm(ctx) {
     findForm_ = masterform::FindForm::SearchId;
+    recordWord_ = QStringLiteral("this product");
 }
 
 void FrmSProdRowMat::onLoad() {

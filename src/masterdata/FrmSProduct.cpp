@@ -31,7 +31,9 @@ const char* const kTextBoxes[] = {"TxtProdID",      "TxtName",   "TxtPanjang", "
                                   "TxtSavetyStock", "TxtStatus", "TxtComment", "TxtBerat"};
 } // namespace
 
-FrmSProduct::FrmSProduct(core::AppContext& ctx) : MasterForm(ctx) {}
+FrmSProduct::FrmSProduct(core::AppContext& ctx) : MasterForm(ctx) {
+    recordWord_ = QStringLiteral("this product");
+}
 FrmSProduct::~FrmSProduct() = default;
 
 void FrmSProduct::onLoad() {
@@ -51,8 +53,6 @@ void FrmSProduct::onLoad() {
     l.cancelCaption = QStringLiteral("Cancel");
     buildPattern(l);
     rec_.setTable(QStringLiteral("SProduct"));
-    // Stock moves by other users and postings must not be overwritten by a hand edit.
-    rec_.setGuardedColumns({QStringLiteral("Quantity")});
 
     auto lookupButton = [this](const char* name) {
         auto* b = new QPushButton(QStringLiteral("..."), this);
@@ -316,14 +316,6 @@ void FrmSProduct::cmdSave() {
     } else {
         r = saveRow();
     }
-    if (r.kind == SaveOutcome::Kind::Conflict) {
-        ctx_.ui.message(
-            QStringLiteral("The stock of this product was changed to %1 while you were editing it.\r\n"
-                           "Check the quantity and save again.")
-                .arg(masterform::MasterRecords::displayText(r.storedValue)),
-            kAttention, platform::Icon::Exclamation);
-        return;
-    }
     if (!r.ok()) return;
     if (stockEdit_) leaveStockEdit();
     ButtonEnable(true);
@@ -346,8 +338,27 @@ void FrmSProduct::cmdDelete() {
         platform::Answer::Yes)
         return;
     const SaveOutcome r = rec_.deleteCurrent();
+    if (showMeanwhile(r)) return;
     if (!r.ok()) showSaveRefused();
     opening();
+}
+
+bool FrmSProduct::showMeanwhile(const SaveOutcome& r) {
+    // Stock moved by a posting or another user: the window's own words name the stock now stored.
+    if (r.kind == SaveOutcome::Kind::ChangedMeanwhile && editing() &&
+        r.columns.contains(QStringLiteral("Quantity"), Qt::CaseInsensitive)) {
+        ctx_.ui.message(
+            QStringLiteral("The stock of this product was changed to %1 while you were editing it.\r\n"
+                           "Check the quantity and save again.")
+                .arg(masterform::MasterRecords::displayText(rec_.current(QStringLiteral("Quantity")))),
+            kAttention, platform::Icon::Exclamation);
+        showCurrent();
+        return true;
+    }
+    if (!MasterForm::showMeanwhile(r)) return false;
+    // The product is gone: the window opens again as after a delete.
+    if (r.kind == SaveOutcome::Kind::RemovedMeanwhile) opening();
+    return true;
 }
 
 void FrmSProduct::cmdFind() {

@@ -1,8 +1,8 @@
 #pragma once
 // "Form Master Product": the thread products, one at a time, and the
 // warehouse's hand correction of a product's stock.
-#include "masterform/MasterForm.h"
 #include "masterdata/ProductRules.h"
+#include "masterform/MasterForm.h"
 #include "platform/Clock.h"
 
 #include <memory>
@@ -44,6 +44,7 @@ protected:
     void cmdPrevious() override;
     void cmdNext() override;
     void cmdLast() override;
+    bool showMeanwhile(const masterform::SaveOutcome& r) override;
 
 private:
     void opening();

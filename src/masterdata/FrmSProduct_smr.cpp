@@ -34,7 +34,9 @@ constexpr int kStokSmg = 41;
 constexpr int kQuantityInOrder = 24;
 } // namespace
 
-FrmSProduct_smr::FrmSProduct_smr(core::AppContext& ctx) : MasterForm(ctx) {}
+FrmSProduct_smr::FrmSProduct_smr(core::AppContext& ctx) : MasterForm(ctx) {
+    recordWord_ = QStringLiteral("this product");
+}
 
 int FrmSProduct_smr::level() const {
     return int(util::leadingNumber(ctx_.session.CurrentDivisionID));
@@ -221,28 +223,24 @@ bool FrmSProduct_smr::saveStock() {
         return v.position == kStokSmg || v.position == kQuantityInOrder;
     });
     const QString id = rec_.current(0).toString();
-    bool locked = false;
+    struct Locked {};
+    masterform::SaveOutcome r;
     try {
-        ctx_.db.transact([&] {
+        // The product as the window read it, the other boxes and the stock in one posting.
+        r = rec_.saveCurrent(values, [&] {
             // The lock is asked again now: one set since Edit Stock began still holds.
-            if (!StockBook(ctx_.db).setSecondSiteStock(id, qty->toDouble())) {
-                locked = true;
-                return;
-            }
-            const auto r = rec_.saveCurrent(values);
-            if (!r.ok()) throw db::Error(db::Error::Kind::Constraint, r.detail);
+            if (!StockBook(ctx_.db).setSecondSiteStock(id, qty->toDouble())) throw Locked{};
         });
-    } catch (const db::Error& dbError) {
-        if (dbError.kind() == db::Error::Kind::Connection) throw; // the guard tells the user
-        showSaveRefused();
-        return false;
-    }
-    if (locked) {
+    } catch (const Locked&) {
         showLock();
         rec_.refreshCurrent();
         return true; // the edit ends, with the stored stock shown
     }
-    rec_.refreshCurrent();
+    if (showMeanwhile(r)) return false;
+    if (!r.ok()) {
+        showSaveRefused();
+        return false;
+    }
     return true;
 }
 
@@ -301,6 +299,7 @@ void FrmSProduct_smr::cmdSave() {
         values.push_back({p, value});
     }
     const auto r = rec_.adding() ? rec_.saveNew(values, step) : rec_.saveCurrent(values);
+    if (showMeanwhile(r)) return;
     if (!r.ok()) {
         showSaveRefused();
         return;
@@ -322,8 +321,19 @@ void FrmSProduct_smr::cmdDelete() {
     if (ctx_.ui.message(QStringLiteral("Are you sure you want to Delete this Record"), {},
                         platform::Icon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
-    if (rec_.hasCurrent() && !rec_.deleteCurrent().ok()) showSaveRefused();
+    if (rec_.hasCurrent()) {
+        const auto r = rec_.deleteCurrent();
+        if (showMeanwhile(r)) return;
+        if (!r.ok()) showSaveRefused();
+    }
     opening();
+}
+
+bool FrmSProduct_smr::showMeanwhile(const masterform::SaveOutcome& r) {
+    if (!MasterForm::showMeanwhile(r)) return false;
+    // The product is gone: the window opens again as after a delete.
+    if (r.kind == masterform::SaveOutcome::Kind::RemovedMeanwhile) opening();
+    return true;
 }
 
 void FrmSProduct_smr::cmdFind() {

@@ -2,8 +2,8 @@
 // "Form Master Product Dozirire": the thread products as the second stock site
 // keeps them, with its own stock (StokSmg) set by hand through Edit Stock,
 // which the product's stock lock (PassKey) refuses.
-#include "masterform/MasterForm.h"
 #include "masterdata/ProductRules.h"
+#include "masterform/MasterForm.h"
 
 class QComboBox;
 class QGroupBox;
@@ -42,6 +42,7 @@ protected:
     void cmdPrevious() override;
     void cmdNext() override;
     void cmdLast() override;
+    bool showMeanwhile(const masterform::SaveOutcome& r) override;
 
 private:
     void opening();

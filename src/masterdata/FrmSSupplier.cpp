@@ -11,6 +11,7 @@ using masterform::BoxOptions;
 
 FrmSSupplier::FrmSSupplier(core::AppContext& ctx) : MasterForm(ctx) {
     findForm_ = masterform::FindForm::SearchId;
+    recordWord_ = QStringLiteral("this supplier");
 }
 
 void FrmSSupplier::onLoad() {
@@ -111,6 +112,7 @@ void FrmSSupplier::cmdDelete() {
         return;
     if (rec_.hasCurrent()) {
         const auto r = rec_.deleteCurrent();
+        if (showMeanwhile(r)) return;
         if (!r.ok()) showSaveRefused();
     }
     opening();

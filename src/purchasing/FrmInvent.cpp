@@ -56,7 +56,9 @@ void InventMasterBase::cmdDelete() {
     if (ctx_.ui.message(deletePrompt_, {}, platform::Icon::Question, platform::Buttons::YesNo) !=
         platform::Answer::Yes)
         return;
-    if (!rec_.deleteCurrent().ok()) showSaveRefused();
+    const masterform::SaveOutcome r = rec_.deleteCurrent();
+    if (showMeanwhile(r)) return;
+    if (!r.ok()) showSaveRefused();
     showCurrent();
 }
 
@@ -65,6 +67,7 @@ void InventMasterBase::cmdDelete() {
 FrmInvent::FrmInvent(core::AppContext& ctx) : InventMasterBase(ctx) {
     findForm_ = masterform::FindForm::SearchId;
     deletePrompt_ = kDeletePrompt;
+    recordWord_ = QStringLiteral("this item");
 }
 
 void FrmInvent::onLoad() {
@@ -169,6 +172,7 @@ void FrmInvent::cmdFind() {
 
 FrmSMaterial::FrmSMaterial(core::AppContext& ctx) : InventMasterBase(ctx) {
     deletePrompt_ = kDeletePrompt;
+    recordWord_ = QStringLiteral("this material");
 }
 
 void FrmSMaterial::onLoad() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <memory>
 
 using namespace testsupport;
 using platform::Answer;
@@ -224,6 +225,131 @@ TEST_F(MasterPattern, SecondFindFormStopsAtOnceOnAnEmptyAnswer) {
     EXPECT_EQ(gridRows(w), 2);
     EXPECT_EQ(lastBox().text, "Data not Found !");
     EXPECT_EQ(lastBox().icon, Icon::Stop);
+}
+
+// Two clerks' record sets over one table, each on its own connection: a save
+// or a delete writes only while the row is stored as its record set read it.
+class TwoRecordSets : public TwoClerksTest {
+protected:
+    using Kind = masterform::SaveOutcome::Kind;
+    void addSupplier(const QString& code, const QString& company, const QString& city) {
+        db().exec("DELETE FROM SUPP");
+        db().exec("INSERT INTO SUPP (KD_SUPP, COMPANY, Kota) VALUES (?, ?, ?)", {code, company, city});
+    }
+    static std::unique_ptr<masterform::MasterRecords> suppliers(db::Database& d) {
+        auto r = std::make_unique<masterform::MasterRecords>(d);
+        r->setTable(QStringLiteral("SUPP"));
+        r->open(QStringLiteral("SELECT * FROM SUPP ORDER BY KD_SUPP"));
+        return r;
+    }
+    static masterform::ColumnValue box(masterform::MasterRecords& r, const char* column,
+                                       const QString& text) {
+        return {r.columnOf(QLatin1String(column)), text};
+    }
+    QVariant stored(const char* column) {
+        return db().value(
+            QStringLiteral("SELECT %1 FROM SUPP WHERE KD_SUPP = 'S1'").arg(QLatin1String(column)));
+    }
+};
+
+TEST_F(TwoRecordSets, AnEditOrADeleteWritesOnlyOverTheRowAsRead) {
+    enum class Step { EditCompany, EditCity, Delete };
+    struct Case {
+        const char* what;
+        Step b; // saved first
+        Step a; // then, on the row as A read it before B's step
+        Kind expected;
+        const char* company; // stored afterwards; nullptr: the row is gone
+        const char* city;
+    } cases[] = {
+        {"edit and edit, the same field", Step::EditCompany, Step::EditCompany, Kind::ChangedMeanwhile,
+         "B Co", "Bandung"},
+        {"edit and edit, other fields", Step::EditCity, Step::EditCompany, Kind::ChangedMeanwhile, "Old Co",
+         "Solo"},
+        {"delete, then edit", Step::Delete, Step::EditCompany, Kind::RemovedMeanwhile, nullptr, nullptr},
+        {"edit, then delete", Step::EditCompany, Step::Delete, Kind::ChangedMeanwhile, "B Co", "Bandung"},
+        {"delete and delete", Step::Delete, Step::Delete, Kind::RemovedMeanwhile, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        addSupplier("S1", "Old Co", "Bandung");
+        auto a = suppliers(db());
+        auto b = suppliers(clerkB().db());
+        auto run = [](masterform::MasterRecords& r, Step s, const QString& company) {
+            switch (s) {
+            case Step::EditCompany:
+                return r.saveCurrent({box(r, "COMPANY", company)});
+            case Step::EditCity:
+                return r.saveCurrent({box(r, "Kota", QStringLiteral("Solo"))});
+            case Step::Delete:
+                return r.deleteCurrent();
+            }
+            return masterform::SaveOutcome{};
+        };
+        ASSERT_TRUE(run(*b, c.b, QStringLiteral("B Co")).ok());
+        const masterform::SaveOutcome r = run(*a, c.a, QStringLiteral("A Co"));
+        EXPECT_EQ(r.kind, c.expected);
+        if (c.company) {
+            EXPECT_EQ(stored("COMPANY").toString(), c.company);
+            EXPECT_EQ(stored("Kota").toString(), c.city);
+            // A's record set now holds the row as stored: the columns that differ are named.
+            ASSERT_TRUE(a->hasCurrent());
+            EXPECT_EQ(a->current("COMPANY").toString(), c.company);
+            EXPECT_EQ(a->current("Kota").toString(), c.city);
+            EXPECT_EQ(r.columns, QStringList{c.b == Step::EditCity ? "Kota" : "COMPANY"});
+            // The same step again, on the row as it now stands, is A's decision and is written.
+            EXPECT_TRUE(run(*a, c.a, QStringLiteral("A Co")).ok());
+            if (c.a == Step::Delete)
+                EXPECT_FALSE(stored("COMPANY").isValid());
+            else
+                EXPECT_EQ(stored("COMPANY").toString(), "A Co");
+        } else {
+            EXPECT_FALSE(stored("COMPANY").isValid()); // not made again
+            EXPECT_TRUE(a->empty());                   // and gone from A's set
+        }
+    }
+}
+
+TEST_F(TwoRecordSets, ASaveAfterTheOwnSaveAndAnUnchangedWriteBackGoThrough) {
+    addSupplier("S1", "Old Co", "Bandung");
+    auto a = suppliers(db());
+    auto b = suppliers(clerkB().db());
+    // B writes the values that were there: nothing A read has changed.
+    clerkB().db().exec("UPDATE SUPP SET COMPANY = 'Old Co', AP = NULL WHERE KD_SUPP = 'S1'");
+    EXPECT_TRUE(a->saveCurrent({box(*a, "COMPANY", "First")}).ok());
+    EXPECT_TRUE(a->saveCurrent({box(*a, "COMPANY", "Second")}).ok()); // its own save is no change of another
+    EXPECT_EQ(stored("COMPANY").toString(), "Second");
+    // A step of the window's own runs only on the row as read, in the same posting.
+    int steps = 0;
+    const auto refused = b->saveCurrent({}, [&] { ++steps; });
+    EXPECT_EQ(refused.kind, Kind::ChangedMeanwhile);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(b->saveCurrent({}, [&] { ++steps; }).ok());
+    EXPECT_EQ(steps, 1);
+}
+
+// A table without a key of its own finds its row by what the row says, an
+// empty date included.
+TEST_F(TwoRecordSets, ARowFoundByAllItsColumnsWithAnEmptyOneIsComparedToo) {
+    db().exec("INSERT INTO SInventoryItemConfiguration (FromDate, For_InventoryItemID, In_InventoryItemID, "
+              "ConfigurationType, Quantity, Comment) VALUES (?, 'I1', 'I2', 'T', 2, 'first')",
+              {QDate(2026, 1, 5)});
+    auto open = [](db::Database& d) {
+        auto r = std::make_unique<masterform::MasterRecords>(d);
+        r->setTable(QStringLiteral("SInventoryItemConfiguration"));
+        r->setKeyColumns({"FromDate", "For_InventoryItemID", "In_InventoryItemID", "ConfigurationType",
+                          "ThruDate", "Quantity"});
+        r->open(QStringLiteral("SELECT * FROM SInventoryItemConfiguration"));
+        return r;
+    };
+    auto a = open(db());
+    auto b = open(clerkB().db());
+    const int comment = a->columnOf(QStringLiteral("Comment"));
+    EXPECT_TRUE(a->saveCurrent({{comment, QStringLiteral("by A")}}).ok());
+    EXPECT_EQ(b->saveCurrent({{comment, QStringLiteral("by B")}}).kind, Kind::ChangedMeanwhile);
+    EXPECT_EQ(db().value("SELECT Comment FROM SInventoryItemConfiguration").toString(), "by A");
+    EXPECT_TRUE(b->deleteCurrent().ok());
+    EXPECT_EQ(db().value("SELECT count(*) FROM SInventoryItemConfiguration").toInt(), 0);
 }
 
 // The code-table editor.

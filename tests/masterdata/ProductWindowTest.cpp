@@ -184,10 +184,12 @@ TEST_F(ProductMaster, EditWritesOnlyWhatChangedAndAStockEditMeetsAStockMove) {
     EXPECT_EQ(lastBox().title, "ATTENTION");
     EXPECT_TRUE(lastBox().text.contains("changed to 70")) << lastBox().text.toStdString();
     EXPECT_EQ(stored("BBB00001", "Quantity").toDouble(), 70.0);
-    EXPECT_TRUE(usable(w, "CmdSave")); // still editing, the typed figure kept
-    EXPECT_EQ(text(w, "TxtQuantity"), "90");
+    EXPECT_TRUE(usable(w, "CmdSave")); // still editing, the product shown as it is stored
+    EXPECT_EQ(text(w, "TxtQuantity"), "70");
+    EXPECT_EQ(text(w, "TxtQuantityInOrder"), "7");
 
-    click(w, "CmdSave"); // the user saw the new figure and keeps the count
+    type(w, "TxtQuantity", "90"); // the user saw the new figure and keeps the count
+    click(w, "CmdSave");
     EXPECT_EQ(stored("BBB00001", "Quantity").toDouble(), 90.0);
     EXPECT_EQ(stored("BBB00001", "QuantityInOrder").toDouble(), 7.0);
     EXPECT_FALSE(control<QGroupBox>(w, "Frame1")->isEnabled());

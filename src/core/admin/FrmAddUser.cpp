@@ -102,6 +102,12 @@ void FrmAddUser::fillFrom(const QString& userId, const QString& division) {
     setDivision(division);
 }
 
+void FrmAddUser::editRow(const db::RowAsRead& user) {
+    asRead_ = user;
+    fillFrom(user.value(QStringLiteral("UserID")).toString(),
+             user.value(QStringLiteral("divisi")).toString());
+}
+
 // Mode 3: the signed-in user's own row, read only. A row that is gone shows empty boxes.
 void FrmAddUser::showOwnRow() {
     admin::UserRow u;
@@ -141,6 +147,7 @@ void FrmAddUser::saveNew() {
                         Icon::Exclamation);
         return;
     case admin::UserSave::NotFound:
+    case admin::UserSave::ChangedMeanwhile:
     case admin::UserSave::Saved:
         break;
     }
@@ -150,8 +157,8 @@ void FrmAddUser::saveNew() {
 
 void FrmAddUser::saveEdit() {
     const QString id = TxtUser->text();
-    switch (admin::editUser(ctx_.db, UserBackup, id, TxtPass->text(), TxtConfirm->text(),
-                            Combo1->currentText())) {
+    switch (
+        admin::editUser(ctx_.db, asRead_, id, TxtPass->text(), TxtConfirm->text(), Combo1->currentText())) {
     case admin::UserSave::AlreadyExists:
         ctx_.ui.message(QStringLiteral("Sorry Data already exist"), QStringLiteral("Error"), Icon::Stop);
         TxtUser->setFocus();
@@ -167,6 +174,13 @@ void FrmAddUser::saveEdit() {
     case admin::UserSave::NotFound:
         ctx_.ui.message(QStringLiteral("The user %1 no longer exists.").arg(UserBackup),
                         QStringLiteral("Error"), Icon::Exclamation);
+        return;
+    case admin::UserSave::ChangedMeanwhile:
+        // The editor shows the user as another administrator left it.
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this user"), false), {},
+                        Icon::Exclamation);
+        editRow(asRead_.reread(ctx_.db));
+        UserBackup = TxtUser->text();
         return;
     case admin::UserSave::Saved:
         break;

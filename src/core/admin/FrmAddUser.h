@@ -1,5 +1,6 @@
 #pragma once
 #include "core/AppContext.h"
+#include "db/RowAsRead.h"
 #include "platform/Form.h"
 
 class QComboBox;
@@ -24,6 +25,9 @@ public:
     // The password boxes stay empty: the stored password is never shown, and it
     // stays unless a new one is typed into both.
     void fillFrom(const QString& userId, const QString& division);
+    // Mode 1: fills the boxes from the user as the list read it (admin::userAsRead),
+    // the row an edit rewrites while it is stored so.
+    void editRow(const db::RowAsRead& user);
     // Puts a division into the division box, adding it when the list lacks it.
     void setDivision(const QString& division);
 
@@ -39,6 +43,7 @@ private:
     void cancel();
 
     AppContext& ctx_;
+    db::RowAsRead asRead_;
     QLineEdit* TxtUser = nullptr;
     QLineEdit* TxtPass = nullptr;
     QLineEdit* TxtConfirm = nullptr;

@@ -73,9 +73,9 @@ void FrmListUser::editUser() {
                         Icon::Exclamation);
         return;
     }
-    admin::UserRow u;
+    db::RowAsRead u;
     try {
-        u = admin::readUser(ctx_.db, id);
+        u = admin::userAsRead(ctx_.db, id);
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), {}, Icon::Exclamation);
         return;
@@ -90,7 +90,7 @@ void FrmListUser::editUser() {
         if (id.compare(ctx_.session.CurrentUserID, Qt::CaseInsensitive) != 0) editor->EditEnable(false);
     }
     editor->presetCaption(QStringLiteral("Edit User"));
-    editor->fillFrom(u.userId, u.division);
+    editor->editRow(u);
     ctx_.windows.showModal(editor);
 }
 

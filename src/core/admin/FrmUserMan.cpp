@@ -1,5 +1,6 @@
 #include "admin/FrmUserMan.h"
 #include "db/BadValue.h"
+#include "db/RowAsRead.h"
 
 #include "admin/FrmAddUser.h"
 #include "admin/Users.h"
@@ -135,6 +136,10 @@ void FrmUserMan::editDivision() {
         return;
     }
     if (r == admin::DivisionChange::AlreadyExists) ctx_.ui.message(kCheckData, {}, Icon::Exclamation);
+    // The name the list showed is gone: another administrator renamed or removed the division.
+    if (r == admin::DivisionChange::NotFound)
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("the division %1").arg(name), false), {},
+                        Icon::Exclamation);
     FillList();
 }
 
@@ -158,6 +163,9 @@ void FrmUserMan::deleteDivision() {
         ctx_.ui.message(
             QStringLiteral("The division %1 still has users. Move them to another division first.").arg(name),
             QStringLiteral("Mirta Security"), Icon::Exclamation);
+    if (r == admin::DivisionChange::NotFound)
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("the division %1").arg(name), true), {},
+                        Icon::Exclamation);
     FillList();
 }
 

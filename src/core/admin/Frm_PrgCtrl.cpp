@@ -2,6 +2,7 @@
 
 #include "admin/ProgramControl.h"
 #include "controls/ButtonEx.h"
+#include "db/RowAsRead.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -171,21 +172,23 @@ void Frm_PrgCtrl::onLoad() {
     CmdUpdate->setObjectName(QStringLiteral("CmdUpdate"));
     outer->addWidget(CmdUpdate, 0, Qt::AlignRight);
     connect(CmdUpdate, &QAbstractButton::clicked, this, &Frm_PrgCtrl::update);
+    fill();
+}
 
-    // Box k shows the k-th row in ascending No; boxes beyond the rows stay blank.
+// Box k shows the k-th row in ascending No; boxes beyond the rows stay blank.
+void Frm_PrgCtrl::fill() {
     std::vector<admin::ProgramSwitch> rows;
     try {
         rows = admin::loadProgramSwitches(ctx_.db);
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
     }
-    for (size_t k = 0; k < rows.size() && k < size_t(kBoxes); ++k) {
-        Check1[k]->setText(rows[k].ket);
-        Check1[k]->setChecked(rows[k].on());
-        rowNo_[k] = rows[k].no;
-        loadedOn_[k] = rows[k].on();
-    }
     rowCount_ = int(std::min(rows.size(), size_t(kBoxes)));
+    for (size_t k = 0; k < size_t(kBoxes); ++k) {
+        loaded_[k] = k < size_t(rowCount_) ? rows[k] : admin::ProgramSwitch{};
+        Check1[k]->setText(loaded_[k].ket);
+        Check1[k]->setChecked(loaded_[k].on());
+    }
     // A box without a caption (no row behind it, or a row that only holds a
     // place) switches nothing anyone could name: it is not shown.
     for (auto* c : Check1)
@@ -196,16 +199,20 @@ void Frm_PrgCtrl::onLoad() {
 void Frm_PrgCtrl::update() {
     std::vector<admin::SwitchChange> changes;
     for (size_t k = 0; k < size_t(rowCount_); ++k)
-        if (Check1[k]->isChecked() != loadedOn_[k]) changes.push_back({rowNo_[k], Check1[k]->isChecked()});
+        if (Check1[k]->isChecked() != loaded_[k].on())
+            changes.push_back({loaded_[k], Check1[k]->isChecked()});
     if (changes.empty()) return;
     try {
         admin::saveProgramSwitches(ctx_.db, changes);
+    } catch (const db::RowChangedMeanwhile& e) {
+        // Another administrator switched meanwhile: the boxes show the switches as they now stand.
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("the program control"), e.removed()), {},
+                        platform::Icon::Exclamation);
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }
-    for (size_t k = 0; k < size_t(rowCount_); ++k)
-        loadedOn_[k] = Check1[k]->isChecked();
+    fill();
 }
 
 } // namespace core

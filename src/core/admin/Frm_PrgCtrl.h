@@ -1,4 +1,5 @@
 #pragma once
+#include "admin/ProgramControl.h"
 #include "core/AppContext.h"
 #include "platform/Form.h"
 
@@ -28,12 +29,12 @@ protected:
     void onLoad() override;
 
 private:
+    void fill();
     void update();
     AppContext& ctx_;
     std::array<QCheckBox*, kBoxes> Check1{};
-    // The row each box was loaded from, and its state then.
-    std::array<QString, kBoxes> rowNo_;
-    std::array<bool, kBoxes> loadedOn_{};
+    // The row each box was loaded from, as it was then.
+    std::array<admin::ProgramSwitch, kBoxes> loaded_;
     int rowCount_ = 0; // boxes beyond it have no row: Update never writes them
     controls::ButtonEx* CmdUpdate = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "admin/ProgramControl.h"
+#include "db/RowAsRead.h"
 
 namespace core::admin {
 
@@ -48,9 +49,14 @@ std::vector<ProgramSwitch> loadProgramSwitches(db::Database& db) {
 int saveProgramSwitches(db::Database& db, const std::vector<SwitchChange>& changes) {
     return db.transact([&] {
         int written = 0;
-        for (const auto& c : changes)
+        for (const auto& c : changes) {
+            db::RowAsRead::of(QStringLiteral("ProgramControl"), {QStringLiteral("No")}, {c.asRead.no},
+                              {QStringLiteral("ket"), QStringLiteral("CtrlNum")},
+                              {c.asRead.ket, c.asRead.ctrlNum})
+                .requireAsRead(db);
             written += db.exec(QStringLiteral("UPDATE ProgramControl SET CtrlNum = ? WHERE No = ?"),
-                               {c.on ? 1 : 0, c.no});
+                               {c.on ? 1 : 0, c.asRead.no});
+        }
         return written;
     });
 }

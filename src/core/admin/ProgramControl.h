@@ -37,10 +37,12 @@ struct ProgramSwitch {
 std::vector<ProgramSwitch> loadProgramSwitches(db::Database& db);
 
 struct SwitchChange {
-    QString no;
+    ProgramSwitch asRead; // the row as the window loaded it
     bool on;
 };
-// Writes each change to its own row by key, in one transaction. Returns the
+// Writes each change to its own row by key, in one transaction, while each row
+// written is stored as the window showed it (its caption and state);
+// otherwise throws db::RowChangedMeanwhile and writes nothing. Returns the
 // number of rows written.
 int saveProgramSwitches(db::Database& db, const std::vector<SwitchChange>& changes);
 

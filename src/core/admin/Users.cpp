@@ -200,11 +200,19 @@ UserSave addUser(db::Database& db, const QString& userId, const QString& passwor
     }
 }
 
-UserSave editUser(db::Database& db, const QString& originalId, const QString& userId, const QString& password,
-                  const QString& confirm, const QString& division) {
+db::RowAsRead userAsRead(db::Database& db, const QString& userId) {
+    return db::RowAsRead::read(db, QStringLiteral("TblUser"), {QStringLiteral("UserID")}, {userId},
+                               {QStringLiteral("UserID"), QStringLiteral("divisi")});
+}
+
+UserSave editUser(db::Database& db, const db::RowAsRead& asRead, const QString& userId,
+                  const QString& password, const QString& confirm, const QString& division) {
+    if (!asRead.isSet() || !asRead.exists()) return UserSave::NotFound;
+    const QString originalId = asRead.value(QStringLiteral("UserID")).toString();
     const QString hash = password.isEmpty() ? QString() : hashPassword(password);
     try {
         return db.transact([&] {
+            asRead.requireAsRead(db);
             if (userId != originalId) {
                 // Only another user's row counts: a change of letter case keeps the same row.
                 const QVariant other = db.value("SELECT UserID FROM TblUser WHERE UserID = ?", {userId});
@@ -228,6 +236,8 @@ UserSave editUser(db::Database& db, const QString& originalId, const QString& us
                     {userId, hash, division, status, originalId});
             return UserSave::Saved;
         });
+    } catch (const db::RowChangedMeanwhile& e) {
+        return e.removed() ? UserSave::NotFound : UserSave::ChangedMeanwhile;
     } catch (const db::Error& e) {
         if (e.isUniqueViolation()) return UserSave::AlreadyExists;
         throw;

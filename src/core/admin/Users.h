@@ -2,6 +2,7 @@
 // Users (TblUser) and divisions (the division rows of SParty): the rules of the
 // user manager, the user editor and the user list.
 #include "db/Database.h"
+#include "db/RowAsRead.h"
 
 #include <QString>
 #include <QVariant>
@@ -82,17 +83,24 @@ UserRow readUser(db::Database& db, const QString& userId);
 // the own division to any other.
 QStringList listUsers(db::Database& db, const QString& currentDivision);
 
-enum class UserSave { Saved, AlreadyExists, EmptyId, PasswordsDiffer, NotFound };
+// NotFound: the user is gone (removed meanwhile); ChangedMeanwhile: another
+// administrator changed the user's ID or division since the editor read them.
+enum class UserSave { Saved, AlreadyExists, EmptyId, PasswordsDiffer, NotFound, ChangedMeanwhile };
+
+// The user as an editor reads it before an edit: its ID and division, the
+// columns the editor shows (the password it never shows, the capabilities are
+// kept as stored).
+db::RowAsRead userAsRead(db::Database& db, const QString& userId);
 
 // Editor, mode 0: a new user.
 UserSave addUser(db::Database& db, const QString& userId, const QString& password, const QString& confirm,
                  const QString& division);
-// Editor, mode 1: rewrites the row that was `originalId` when the editor opened.
-// The stored Status stays unless the division changes. Both password boxes
-// empty keep the stored password; otherwise they must agree (compared whether
-// or not the ID changes) and the new password is stored.
-UserSave editUser(db::Database& db, const QString& originalId, const QString& userId, const QString& password,
-                  const QString& confirm, const QString& division);
+// Editor, mode 1: rewrites the row the editor read (userAsRead), while it is
+// stored as read. The stored Status stays unless the division changes. Both
+// password boxes empty keep the stored password; otherwise they must agree
+// (compared whether or not the ID changes) and the new password is stored.
+UserSave editUser(db::Database& db, const db::RowAsRead& asRead, const QString& userId,
+                  const QString& password, const QString& confirm, const QString& division);
 
 bool deleteUser(db::Database& db, const QString& userId);
 

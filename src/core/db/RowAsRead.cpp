@@ -53,28 +53,48 @@ void lockForChange(Database& db, const QString& table, const QString& keyColumn,
 
 RowAsRead RowAsRead::read(Database& db, const QString& table, const QStringList& keyColumns,
                           const Params& key, const QStringList& columns) {
+    RowAsRead r = of(table, keyColumns, key, columns, {});
+    const Result now = db.query(r.select(db, false), r.boundKey());
+    r.exists_ = !now.empty();
+    if (r.exists_)
+        for (int c = 0; c < columns.size(); ++c)
+            r.values_[size_t(c)] = now.at(0, c);
+    return r;
+}
+
+RowAsRead RowAsRead::of(const QString& table, const QStringList& keyColumns, const Params& key,
+                        const QStringList& columns, const Params& values) {
     RowAsRead r;
     r.table_ = table;
     r.keyColumns_ = keyColumns;
     r.key_ = key;
     r.columns_ = columns;
-    const Result now = db.query(r.select(db, false), key);
-    r.exists_ = !now.empty();
-    if (r.exists_)
-        for (int c = 0; c < columns.size(); ++c)
-            r.values_.push_back(now.at(0, c));
+    r.exists_ = true;
+    r.values_ = values;
+    r.values_.resize(size_t(columns.size()));
     return r;
 }
 
+// A key part read as NULL (a table without a key of its own is found by what its
+// row says) finds its row only as IS NULL.
 QString RowAsRead::select(Database& db, bool lock) const {
     QStringList where;
-    for (const QString& k : keyColumns_)
-        where << k + QStringLiteral(" = ?");
+    for (int k = 0; k < keyColumns_.size(); ++k) {
+        const bool none = k < int(key_.size()) && key_[size_t(k)].isNull();
+        where << keyColumns_[k] + (none ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+    }
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                       .arg(columns_.isEmpty() ? QStringLiteral("1") : columns_.join(QStringLiteral(", ")),
                            table_, where.join(QStringLiteral(" AND ")));
     if (lock && db.isPostgreSQL() && db.inTransaction()) sql += QStringLiteral(" FOR UPDATE");
     return sql;
+}
+
+Params RowAsRead::boundKey() const {
+    Params out;
+    for (const QVariant& v : key_)
+        if (!v.isNull()) out.push_back(v);
+    return out;
 }
 
 QVariant RowAsRead::value(const QString& column) const {
@@ -84,7 +104,7 @@ QVariant RowAsRead::value(const QString& column) const {
 }
 
 RowAsRead::Now RowAsRead::compare(Database& db) const {
-    const Result now = db.query(select(db, true), key_);
+    const Result now = db.query(select(db, true), boundKey());
     if (now.empty()) return exists_ ? Now::Removed : Now::AsRead;
     if (!exists_) return Now::Changed; // made meanwhile
     for (int c = 0; c < columns_.size(); ++c)

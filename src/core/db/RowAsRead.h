@@ -54,6 +54,10 @@ public:
     // Reads the row now, by its key; a row that is not there is read as missing.
     static RowAsRead read(Database& db, const QString& table, const QStringList& keyColumns,
                           const Params& key, const QStringList& columns);
+    // A row the window read already with a query of its own (a list it shows),
+    // kept with the values it read then (one a column), without reading it again.
+    static RowAsRead of(const QString& table, const QStringList& keyColumns, const Params& key,
+                        const QStringList& columns, const Params& values);
 
     // Whether a row was read at all (a window showing a new record has none).
     bool isSet() const { return !table_.isEmpty(); }
@@ -79,6 +83,7 @@ public:
 
 private:
     QString select(Database& db, bool lock) const;
+    Params boundKey() const;
 
     QString table_;
     QStringList keyColumns_;

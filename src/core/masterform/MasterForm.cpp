@@ -3,6 +3,7 @@
 #include "controls/ButtonEx.h"
 #include "controls/DateBox.h"
 #include "controls/Holds.h"
+#include "db/RowAsRead.h"
 #include "db/Schema.h"
 #include "platform/SharedPlace.h"
 #include "platform/WindowShape.h"
@@ -485,7 +486,19 @@ SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>&
     }
     const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
     if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused();
+    showMeanwhile(r);
     return r;
+}
+
+bool MasterForm::showMeanwhile(const SaveOutcome& r) {
+    if (!r.meanwhile()) return false;
+    const bool removed = r.kind == SaveOutcome::Kind::RemovedMeanwhile;
+    ctx_.ui.message(db::changedMeanwhileMessage(recordWord_, removed), {}, platform::Icon::Exclamation);
+    if (removed && editing())
+        cmdCancel();
+    else
+        showCurrent();
+    return true;
 }
 
 void MasterForm::cmdAdd() {
@@ -517,6 +530,7 @@ void MasterForm::cmdDelete() {
         platform::Answer::Yes)
         return;
     const SaveOutcome r = rec_.deleteCurrent();
+    if (showMeanwhile(r)) return;
     if (!r.ok())
         ctx_.ui.message(QStringLiteral("The record could not be deleted.\n%1").arg(r.detail), {},
                         platform::Icon::Stop);

@@ -133,11 +133,18 @@ protected:
     QString boxText(const QString& name) const;
     void setBoxText(const QString& name, const QString& text);
     // Writes the pending or edited row; on a refusal shows the pattern's message
-    // and keeps the edit (a conflict is the member's to report). extra: columns
-    // set by the window, by name; inTransaction: a step of a new row's posting.
+    // and keeps the edit; a row changed or removed meanwhile is told as
+    // showMeanwhile tells it. extra: columns set by the window, by name;
+    // inTransaction: a step of a new row's posting.
     SaveOutcome saveRow(const std::vector<std::pair<QString, QVariant>>& extra = {},
                         const MasterRecords::NewRowStep& inTransaction = {});
     void showSaveRefused();
+    // Another user changed or removed the row since the window read it, and
+    // nothing was saved: the clerk is told, and the window shows the row as it
+    // now stands. A changed row stays in the edit, its boxes showing what is
+    // stored; a removed row has left the window, which leaves the edit as Cancel
+    // does. True when the outcome was one of those (and has been told).
+    virtual bool showMeanwhile(const SaveOutcome& r);
     void hideGridColumns(const QList<int>& positions);
     void selectAll(const QString& boxName);
     void setNavigationEnabled(bool on);
@@ -161,6 +168,9 @@ protected:
     MasterRecords rec_;
     FindForm findForm_ = FindForm::InputId;
     QString deletePrompt_ = kAreYouSure;
+    // The record in the window's words, for the message of a row another user
+    // changed or removed meanwhile.
+    QString recordWord_ = QStringLiteral("this record");
     // Whether the boxes' change handlers should ignore the current change
     // (the window is filling them from the record set).
     bool filling_ = false;

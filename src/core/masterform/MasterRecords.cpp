@@ -1,5 +1,6 @@
 #include "masterform/MasterRecords.h"
 #include "db/BadValue.h"
+#include "db/RowAsRead.h"
 #include "util/Numbers.h"
 
 #include <QRegularExpression>
@@ -62,14 +63,18 @@ void MasterRecords::requery() {
 
 void MasterRecords::loadKinds() {
     kinds_.assign(size_t(columns_.size()), Kind::Other);
+    inTable_.clear();
     QSqlRecord rec;
     if (!table_.isEmpty()) rec = db_.qt().record(table_);
+    // A server keeps the names it was given unquoted in lower case, and its driver looks them up as written.
+    if (rec.isEmpty() && db_.isPostgreSQL()) rec = db_.qt().record(table_.toLower());
     for (int c = 0; c < columns_.size(); ++c) {
         int id = QMetaType::UnknownType;
         const int f = rec.indexOf(columns_[c]);
-        if (f >= 0)
+        if (f >= 0) {
             id = rec.field(f).metaType().id();
-        else
+            inTable_.push_back(c);
+        } else
             for (const auto& row : rows_)
                 if (!row[size_t(c)].isNull()) {
                     id = row[size_t(c)].metaType().id();
@@ -202,21 +207,6 @@ QString MasterRecords::displayText(const QVariant& v) {
     return util::valueText(v);
 }
 
-bool MasterRecords::sameValue(const QVariant& a, const QVariant& b) {
-    const bool an = a.isNull() || !a.isValid();
-    const bool bn = b.isNull() || !b.isValid();
-    if (an || bn) return an == bn;
-    if (isNumberType(a.metaType().id()) || isNumberType(b.metaType().id())) {
-        bool okA = false, okB = false;
-        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-        if (okA && okB) return x == y;
-    }
-    if (a.metaType().id() == QMetaType::QDateTime || b.metaType().id() == QMetaType::QDateTime ||
-        a.metaType().id() == QMetaType::QDate || b.metaType().id() == QMetaType::QDate)
-        return a.toDateTime() == b.toDateTime();
-    return a.toString() == b.toString();
-}
-
 std::optional<QVariant> MasterRecords::toColumnValue(int position, const QVariant& boxValue) const {
     if (boxValue.metaType().id() != QMetaType::QString) return boxValue; // already typed
     const QString text = boxValue.toString();
@@ -336,17 +326,16 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
     return out;
 }
 
-SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values) {
+SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values, const RowStep& inTransaction) {
     SaveOutcome out;
     if (adding_) return saveNew(values, {});
     if (!hasCurrent()) {
         out.kind = SaveOutcome::Kind::Refused;
         return out;
     }
-    std::vector<QVariant>& row = rows_[size_t(pos_)];
+    std::vector<QVariant> typed = rows_[size_t(pos_)];
     QStringList sets;
     db::Params params;
-    std::vector<std::pair<int, QVariant>> guards; // column, value read
     for (const auto& cv : values) {
         if (cv.position < 0 || cv.position >= columns_.size()) continue;
         const auto v = toColumnValue(cv.position, cv.value);
@@ -355,58 +344,28 @@ SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values) {
             out.detail = columns_[cv.position];
             return out;
         }
-        if (sameValue(*v, row[size_t(cv.position)])) continue;
+        if (db::sameStoredValue(*v, typed[size_t(cv.position)])) continue;
         sets << columns_[cv.position] + QStringLiteral(" = ?");
         params.push_back(*v);
-        for (const QString& g : guarded_)
-            if (g.compare(columns_[cv.position], Qt::CaseInsensitive) == 0)
-                guards.emplace_back(cv.position, row[size_t(cv.position)]);
+        typed[size_t(cv.position)] = *v;
     }
-    if (sets.isEmpty()) return out; // nothing changed
+    if (sets.isEmpty() && !inTransaction) return out; // nothing changed
     const std::vector<int> keys = keyPositions();
-    QString where = keyCondition(keys, params, row);
-    for (const auto& [p, was] : guards) {
-        if (was.isNull()) {
-            where += QStringLiteral(" AND %1 IS NULL").arg(columns_[p]);
-        } else {
-            where += QStringLiteral(" AND %1 = ?").arg(columns_[p]);
-            params.push_back(was);
-        }
-    }
-    int changed = 0;
-    try {
-        changed =
+    out = writeAsRead([&] {
+        if (!sets.isEmpty()) {
+            const QString where = keyCondition(keys, params, rows_[size_t(pos_)]);
             db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params);
-    } catch (const db::Error& e) {
-        if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
-        out.kind = SaveOutcome::Kind::Refused;
-        out.detail = e.message();
-        return out;
-    }
-    std::optional<std::vector<QVariant>> stored;
+        }
+        if (inTransaction) inTransaction();
+    });
+    if (!out.ok()) return out;
+    // What the database made of the row (its own forms of the values written),
+    // found by its key as written: the key may have been edited too.
     try {
-        stored = readRow(keys, row);
+        if (auto stored = readRow(keys, typed)) typed = std::move(*stored);
     } catch (const db::Error&) {
     }
-    if (changed == 0) {
-        if (stored && !guards.empty()) {
-            out.kind = SaveOutcome::Kind::Conflict;
-            for (const auto& [p, was] : guards)
-                if (!sameValue((*stored)[size_t(p)], was)) {
-                    out.column = columns_[p];
-                    out.storedValue = (*stored)[size_t(p)];
-                    break;
-                }
-            // The window now shows what the database holds, so a second save is the user's decision.
-            for (const auto& [p, was] : guards)
-                row[size_t(p)] = (*stored)[size_t(p)];
-        } else {
-            out.kind = SaveOutcome::Kind::Refused;
-            out.detail = QStringLiteral("the row is no longer in %1").arg(table_);
-        }
-        return out;
-    }
-    if (stored) row = std::move(*stored);
+    rows_[size_t(pos_)] = std::move(typed);
     return out;
 }
 
@@ -416,20 +375,61 @@ SaveOutcome MasterRecords::deleteCurrent() {
         out.kind = SaveOutcome::Kind::Refused;
         return out;
     }
-    db::Params params;
-    const QString where = keyCondition(keyPositions(), params, rows_[size_t(pos_)]);
-    try {
+    out = writeAsRead([&] {
+        db::Params params;
+        const QString where = keyCondition(keyPositions(), params, rows_[size_t(pos_)]);
         db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params);
+    });
+    if (out.ok()) dropCurrent();
+    return out;
+}
+
+SaveOutcome MasterRecords::writeAsRead(const std::function<void()>& write) {
+    SaveOutcome out;
+    const std::vector<int> keys = keyPositions();
+    const std::vector<QVariant>& row = rows_[size_t(pos_)];
+    QStringList keyColumns, read;
+    db::Params key, values;
+    for (int k : keys) {
+        keyColumns << columns_[k];
+        key.push_back(row[size_t(k)]);
+    }
+    for (int c : inTable_) {
+        read << columns_[c];
+        values.push_back(row[size_t(c)]);
+    }
+    const db::RowAsRead asRead = db::RowAsRead::of(table_, keyColumns, key, read, values);
+    try {
+        db_.transact([&] {
+            asRead.requireAsRead(db_);
+            write();
+        });
+        return out;
+    } catch (const db::RowChangedMeanwhile& e) {
+        std::optional<std::vector<QVariant>> stored;
+        if (!e.removed()) stored = readRow(keys, row);
+        if (!stored) {
+            out.kind = SaveOutcome::Kind::RemovedMeanwhile;
+            dropCurrent();
+            return out;
+        }
+        out.kind = SaveOutcome::Kind::ChangedMeanwhile;
+        for (int c : inTable_)
+            if (!db::sameStoredValue((*stored)[size_t(c)], row[size_t(c)])) out.columns << columns_[c];
+        rows_[size_t(pos_)] = std::move(*stored);
+        return out;
     } catch (const db::Error& e) {
         if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();
         return out;
     }
+}
+
+void MasterRecords::dropCurrent() {
     rows_.erase(rows_.begin() + pos_);
     if (pos_ >= rowCount()) pos_ = rowCount() - 1;
     if (pos_ < 0) pos_ = 0;
-    return out;
 }
 
 void MasterRecords::refreshCurrent() {

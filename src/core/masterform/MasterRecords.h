@@ -6,9 +6,10 @@
 //
 // Writes go to one table. A new row is inserted with the columns the window
 // gives; an edited row is written back with only the columns whose value
-// changed since it was read, so what other users or stock postings changed
-// in the other columns meanwhile stays. A guarded column is written only while
-// the database still holds the value the window showed.
+// changed. Several clerks work on one table: an edit or a delete first compares
+// the row as the window read it (every column of the table it read) with what
+// is stored, in the same transaction, and writes nothing when another user
+// changed or removed it meanwhile.
 #include "db/Database.h"
 
 #include <QMetaType>
@@ -30,13 +31,18 @@ struct ColumnValue {
 struct SaveOutcome {
     enum class Kind {
         Saved,
-        Refused,  // the database refused the row, or a value does not fit its column
-        Conflict, // a guarded column changed in the database since it was read
+        Refused, // the database refused the row, or a value does not fit its column
+        // Nothing written: another user changed the row since it was read. The
+        // record set now holds the row as it is stored.
+        ChangedMeanwhile,
+        // Nothing written: another user removed the row since it was read. It
+        // has left the record set.
+        RemovedMeanwhile,
     } kind = Kind::Saved;
-    QString column;       // Conflict: the guarded column
-    QVariant storedValue; // Conflict: what the database holds now
-    QString detail;       // Refused: the driver's text or the value that did not fit
+    QStringList columns; // ChangedMeanwhile: the columns stored otherwise than read
+    QString detail;      // Refused: the driver's text or the value that did not fit
     bool ok() const { return kind == Kind::Saved; }
+    bool meanwhile() const { return kind == Kind::ChangedMeanwhile || kind == Kind::RemovedMeanwhile; }
 };
 
 class MasterRecords {
@@ -49,8 +55,6 @@ public:
     const QString& table() const { return table_; }
     void setKeyColumns(const QStringList& columns) { keyColumns_ = columns; }
     void setAutoKey(const QString& column) { autoKey_ = column; }
-    // Written only while the stored value is still the one read.
-    void setGuardedColumns(const QStringList& columns) { guarded_ = columns; }
 
     // Reads every row of the query; the first row becomes current.
     void open(const QString& sql, const db::Params& params = {});
@@ -105,9 +109,15 @@ public:
     // given, which may add values (a key handed out for the row).
     using NewRowStep = std::function<void(std::vector<ColumnValue>&)>;
     SaveOutcome saveNew(const std::vector<ColumnValue>& values, const NewRowStep& inTransaction = {});
-    // Writes the changed values of the current row.
-    SaveOutcome saveCurrent(const std::vector<ColumnValue>& values);
-    // Deletes the current row from the table and the record set.
+    // Writes the changed values of the current row, while it is stored as it
+    // was read, in one transaction with the step given (a write of the window's
+    // own, such as a stock column through the stock book), which runs after
+    // the comparison even when no value changed.
+    using RowStep = std::function<void()>;
+    SaveOutcome saveCurrent(const std::vector<ColumnValue>& values, const RowStep& inTransaction = {});
+    // Deletes the current row from the table and the record set, while it is
+    // stored as it was read: the row the clerk saw is the row the clerk decided
+    // to delete.
     SaveOutcome deleteCurrent();
     // Re-reads the current row from the table.
     void refreshCurrent();
@@ -117,7 +127,6 @@ public:
     std::optional<QVariant> toColumnValue(int position, const QVariant& boxValue) const;
     // A stored value as a box shows it.
     static QString displayText(const QVariant& v);
-    static bool sameValue(const QVariant& a, const QVariant& b);
 
 private:
     enum class Kind { Text, Integer, Real, Date, Other };
@@ -128,12 +137,17 @@ private:
     std::optional<std::vector<QVariant>> readRow(const std::vector<int>& keys,
                                                  const std::vector<QVariant>& keyRow);
     void loadKinds();
+    // Runs the write on the current row inside one transaction, after comparing
+    // the row as read with what is stored; a row changed or removed meanwhile
+    // gives its outcome, with the record set brought up to the table.
+    SaveOutcome writeAsRead(const std::function<void()>& write);
+    void dropCurrent();
 
     db::Database& db_;
     QString table_;
     QStringList keyColumns_;
     QString autoKey_;
-    QStringList guarded_;
+    std::vector<int> inTable_; // the positions of the record set that are columns of the table
     QString sql_;
     db::Params params_;
     bool open_ = false;

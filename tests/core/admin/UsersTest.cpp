@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <functional>
 
 using namespace testsupport;
 using core::admin::DivisionChange;
@@ -13,6 +14,14 @@ using core::admin::UserSave;
 using platform::Answer;
 
 namespace {
+
+QStringList items(QObject* f, const char* list) {
+    QStringList out;
+    auto* l = f->findChild<QListWidget*>(QLatin1String(list));
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
 
 class Users : public AppTest {
 protected:
@@ -40,13 +49,6 @@ protected:
         QStringList out;
         for (const auto& d : core::admin::listDivisions(db()))
             out << d.name;
-        return out;
-    }
-    static QStringList items(QObject* f, const char* list) {
-        QStringList out;
-        auto* l = control<QListWidget>(f, list);
-        for (int i = 0; i < l->count(); ++i)
-            out << l->item(i)->text();
         return out;
     }
     static void select(QObject* f, const char* list, const QString& text) {
@@ -88,7 +90,11 @@ TEST_F(Users, DivisionsGetALevelAndCarryTheirUsers) {
 
 TEST_F(Users, AddAndEditRules) {
     using core::admin::addUser;
-    using core::admin::editUser;
+    // The editor rewrites the user as it read it.
+    auto editUser = [](db::Database& d, const QString& original, const QString& id, const QString& pw,
+                       const QString& confirm, const QString& division) {
+        return core::admin::editUser(d, core::admin::userAsRead(d, original), id, pw, confirm, division);
+    };
     struct AddCase {
         const char *id, *pw, *confirm, *division;
         UserSave result;
@@ -248,6 +254,72 @@ TEST_F(Users, OwnDataIsShownReadOnly) {
     EXPECT_EQ(text(editor, "TxtConfirm"), "");
     EXPECT_EQ(text(editor, "Combo1"), "sales");
     EXPECT_FALSE(control<QWidget>(editor, "Command1")->isEnabled());
+}
+
+// Two administrators, each with the user windows on a connection of its own.
+class TwoAdmins : public TwoClerksTest {
+protected:
+    TwoAdmins() {
+        db().exec(
+            "INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('Budi', 'b', 'dyeing', '2')");
+        for (TestApp* c : {&clerkA(), &clerkB()})
+            signInAs(*c, QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("0"));
+    }
+    QString division(const QString& id) { return core::admin::readUser(db(), id).division; }
+    // Opens the user list of a clerk, picks the user and works the editor it opens.
+    void editInList(TestApp& clerk, const QString& id, const std::function<void(platform::Form&)>& work) {
+        clerk.windows().onShow(QStringLiteral("FrmAddUser"), work);
+        auto* list = open(clerk, QStringLiteral("FrmListUser"));
+        auto* l = control<QListWidget>(list, "List1");
+        l->setCurrentItem(l->findItems(id, Qt::MatchExactly).value(0));
+        click(list, "Command1");
+        list->forceUnload();
+    }
+};
+
+TEST_F(TwoAdmins, AnEditorSavesOnlyOverTheUserAsItReadIt) {
+    // Rules: a division changed meanwhile, then the user removed meanwhile.
+    const db::RowAsRead read = core::admin::userAsRead(db(), "Budi");
+    core::admin::editUser(clerkB().db(), core::admin::userAsRead(clerkB().db(), "Budi"), "Budi", "", "",
+                          "sales");
+    EXPECT_EQ(core::admin::editUser(db(), read, "Budi", "", "", "PC"), UserSave::ChangedMeanwhile);
+    EXPECT_EQ(division("Budi"), "sales");
+    const db::RowAsRead again = core::admin::userAsRead(db(), "Budi");
+    core::admin::deleteUser(clerkB().db(), "Budi");
+    EXPECT_EQ(core::admin::editUser(db(), again, "Budi", "x", "x", "PC"), UserSave::NotFound);
+    EXPECT_EQ(core::admin::readUser(db(), "Budi").userId, "") << "not made again";
+
+    // Windows: A's editor is open while B moves the user to another division.
+    db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('Budi', 'b', 'dyeing', '2')");
+    editInList(clerkA(), "Budi", [&](platform::Form& a) {
+        type(&a, "Combo1", "PC");
+        editInList(clerkB(), "Budi", [&](platform::Form& b) {
+            type(&b, "Combo1", "sales");
+            click(&b, "Command1");
+        });
+        EXPECT_EQ(division("Budi"), "sales");
+        click(&a, "Command1");
+        EXPECT_EQ(lastBox(clerkA()).text, db::changedMeanwhileMessage(QStringLiteral("this user"), false));
+        EXPECT_EQ(division("Budi"), "sales");
+        EXPECT_EQ(text(&a, "Combo1"), "sales"); // the user as it now stands
+        EXPECT_FALSE(a.isUnloaded());
+        type(&a, "Combo1", "PC");
+        click(&a, "Command1");
+        EXPECT_TRUE(a.isUnloaded());
+    });
+    EXPECT_EQ(division("Budi"), "PC");
+    EXPECT_TRUE(messages(clerkB()).isEmpty());
+
+    // A division renamed by one administrator while the other renames it too.
+    auto* man = open(clerkA(), QStringLiteral("FrmUserMan"));
+    auto* list = control<QListWidget>(man, "List1");
+    list->setCurrentItem(list->findItems("PC", Qt::MatchExactly).value(0));
+    EXPECT_EQ(core::admin::renameDivision(clerkB().db(), "PC", "Plan"), DivisionChange::Done);
+    clerkA().ui().expectInput(QStringLiteral("Produksi"));
+    click(man, "CmdEdit");
+    EXPECT_EQ(lastBox(clerkA()).text, db::changedMeanwhileMessage(QStringLiteral("the division PC"), false));
+    EXPECT_TRUE(items(man, "List1").contains("Plan"));
+    EXPECT_FALSE(items(man, "List1").contains("Produksi"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Subsystems.h"
 #include "admin/Frm_PrgCtrl.h"
 #include "admin/ProgramControl.h"
+#include "db/RowAsRead.h"
 #include "mainwindow/FrmMain.h"
 
 #include <QCheckBox>
@@ -141,6 +142,45 @@ TEST_F(ProgramControlLayout, TheFirstNumberingMovesToItsPlacesKeepingTheStates) 
     reg.ensure(db());
     EXPECT_EQ(db().value("SELECT count(*) FROM ProgramControl").toInt(), 9)
         << "its row and the eight switches";
+}
+
+// Two administrators switch on one database: a switch another one moved since
+// the window read it is not written over; the others' switches stay.
+class TwoAdministrators : public TwoClerksTest {
+protected:
+    static QCheckBox* captioned(core::Frm_PrgCtrl* f, const char* caption) {
+        for (int k = 1; k <= core::Frm_PrgCtrl::kBoxes; ++k)
+            if (f->box(k)->text() == QLatin1String(caption)) return f->box(k);
+        ADD_FAILURE() << caption;
+        return f->box(1);
+    }
+    bool active(const char* form) { return core::admin::isFormActive(db(), QLatin1String(form)); }
+};
+
+TEST_F(TwoAdministrators, ASwitchMovedMeanwhileIsNotWrittenOver) {
+    auto* a = open<core::Frm_PrgCtrl>(clerkA(), QStringLiteral("Frm_PrgCtrl"));
+    auto* b = open<core::Frm_PrgCtrl>(clerkB(), QStringLiteral("Frm_PrgCtrl"));
+    // Other switches: both kept.
+    captioned(b, "Order")->click();
+    click(b, "CmdUpdate");
+    captioned(a, "Master Product")->click();
+    click(a, "CmdUpdate");
+    EXPECT_TRUE(messages(clerkA()).isEmpty());
+    EXPECT_FALSE(active("FrmSOrderItem"));
+    EXPECT_FALSE(active("FrmSProduct"));
+    EXPECT_FALSE(captioned(a, "Order")->isChecked()) << "the window shows the switches as stored";
+    // The same switch: B's word stands, A is told and sees it.
+    captioned(b, "Order Delivery")->click();
+    click(b, "CmdUpdate");
+    captioned(a, "Order Delivery")->click();
+    captioned(a, "Master Inventory")->click();
+    click(a, "CmdUpdate");
+    EXPECT_EQ(lastBox(clerkA()).text,
+              db::changedMeanwhileMessage(QStringLiteral("the program control"), false));
+    EXPECT_FALSE(active("FrmSOrderDelivery"));
+    EXPECT_TRUE(active("FrmInvent")) << "nothing of A's update is written";
+    EXPECT_FALSE(captioned(a, "Order Delivery")->isChecked());
+    EXPECT_TRUE(captioned(a, "Master Inventory")->isChecked());
 }
 
 TEST_F(Gate, OpensOnlyWhenTheSwitchIsOne) {

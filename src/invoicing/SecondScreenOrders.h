@@ -116,7 +116,4 @@ struct SbOrderHeader {
 };
 std::optional<SbOrderHeader> sbOrderHeader(db::Database& db, const QString& orderId);
 
-// The order total: unit price times quantity over the listed lines.
-db::Money screenTotal(const db::Result& lines);
-
 } // namespace invoicing

@@ -295,15 +295,14 @@ void DeliveryOrderWindow::editQuantity() {
     const OpenLine& l = lines_[size_t(currentRow())];
     const auto answer = ctx_.ui.input(t_.quantityPrompt, t_.quantityTitle, t_.quantityDefault);
     if (!answer) return;
-    bool ok = false;
-    const double typed = answer->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(typed) || std::fabs(typed) > 1e15) return;
-    if (typed < 1) return; // empty, 0 or below: nothing changes
-    if (!sales::isWholeQuantity(typed)) {
+    const std::optional<double> typed = util::readQuantity(*answer);
+    if (!typed || std::fabs(*typed) > 1e15) return;
+    if (*typed < 1) return; // empty, 0 or below: nothing changes
+    if (!sales::isWholeQuantity(*typed)) {
         ctx_.ui.message(sales::wholeQuantityRefusal(l.productId), {}, platform::Icon::Exclamation);
         return;
     }
-    const double q = typed;
+    const double q = *typed;
     if (pastTheOrder(l, q)) {
         ctx_.ui.message(t_.quantityTooHigh, {}, platform::Icon::Exclamation);
         return;

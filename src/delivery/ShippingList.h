@@ -32,8 +32,8 @@ db::Result shippingListRows(db::Database& db, const QString& runKey, const QDate
 void hideShippingLine(db::Database& db, const QString& runKey, qint64 no);
 // F5: the line's free stock as typed; zero or below also marks it (Satus 1).
 void setDistribution(db::Database& db, const QString& runKey, qint64 no, double value);
-// The F5 answer as a number: blanks around it allowed, "." as the decimal
-// point; text that is not a number is none.
+// The F5 answer as a quantity at its scale: blanks around it allowed, "." as
+// the decimal point; text that is not a number is none.
 std::optional<double> parseDistribution(const QString& text);
 
 report::ReportRequest shippingListReport();

@@ -1,5 +1,6 @@
 #include "dyeinginspection/Intake.h"
 
+#include "db/Money.h"
 #include "dyeinginspection/LotIds.h"
 #include "planning/WorkEfforts.h"
 #include "production/DivisionReport.h"
@@ -120,8 +121,8 @@ qint64 postIntake(db::Database& db, const IntakeInput& in) {
         const QString set = QStringLiteral("UPDATE SWorkEffort SET SchedCompDate = ?, TTLDollarsAllowed = ?, "
                                            "TTLHoursAllowed = ?, SpecialTerms = "
                                            "?, Description = ?, Finish = 1%1 WHERE WorkEffortID = ?");
-        db::Params p{in.now, util::leadingNumber(in.dollars), util::leadingNumber(in.hours), in.specialTerms,
-                     in.description};
+        db::Params p{in.now, db::Money::fromLeadingNumber(in.dollars).toDouble(),
+                     util::typedQuantity(in.hours), in.specialTerms, in.description};
         if (stageBClass) p.push_back(*stageBClass);
         p.push_back(g.stage.workEffortId);
         db.exec(set.arg(stageBClass ? QStringLiteral(", BClassQty = ?") : QString()), p);

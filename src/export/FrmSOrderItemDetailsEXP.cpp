@@ -1,5 +1,6 @@
 #include "export/FrmSOrderItemDetailsEXP.h"
 #include "db/BadValue.h"
+#include "db/Money.h"
 
 #include "controls/Holds.h"
 #include "export/ExportOrders.h"
@@ -64,7 +65,9 @@ void FrmSOrderItemDetailsEXP::addQuantityBoxes(QGridLayout* g) {
 
 void FrmSOrderItemDetailsEXP::showStoredLine(qint64 key) {
     try {
-        TxtUnitPrice->setText(util::valueText(ctx_.db.value(
+        // An amount past the range is told, never shown as a price.
+        TxtUnitPrice->clear();
+        TxtUnitPrice->setText(db::amountText(ctx_.db.value(
             QStringLiteral("SELECT UnitPrice FROM SOrderItemEXP WHERE OrderItemSeqID = ?"), {key})));
     } catch (const db::Error& dbErr) {
         if (!db::isBadValue(dbErr)) throw; // the guard tells the user

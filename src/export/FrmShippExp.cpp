@@ -307,7 +307,7 @@ void FrmShippExp::overrideStock() {
                                       plain(model_->cell(row, kShipTmp).toDouble()));
     if (!answer || answer->isEmpty()) return;
     try {
-        overrideExportShippingStock(ctx_.db, ctx_.runKey, no, util::leadingNumber(*answer));
+        overrideExportShippingStock(ctx_.db, ctx_.runKey, no, util::typedQuantity(*answer));
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
         return;

@@ -1,6 +1,7 @@
 #include "invoicing/FrmSOrderItemInvoice.h"
 #include "controls/DateBox.h"
 #include "db/BadValue.h"
+#include "db/Money.h"
 
 #include "controls/Holds.h"
 #include "invoicing/SecondScreenOrders.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <stdexcept>
 
 namespace invoicing {
 
@@ -361,7 +363,13 @@ void FrmSOrderItemInvoice::lookupAnswer(const lookup::LookupAnswer& a) {
 
 void FrmSOrderItemInvoice::total() {
     if (!bound_) return;
-    LblTotal->setText(plainAmount(screenTotal(model_->result())));
+    // A price or a total past the range of an amount is told: no total shows then.
+    LblTotal->clear();
+    try {
+        LblTotal->setText(plainAmount(sales::linesTotal(model_->result())));
+    } catch (const std::overflow_error& e) {
+        ctx_.ui.message(QString::fromUtf8(e.what()), {}, platform::Icon::Exclamation);
+    }
 }
 
 void FrmSOrderItemInvoice::poInUseCheck() {
@@ -770,7 +778,8 @@ void FrmSOrderItemDetailsInv::onActivate() {
 
 void FrmSOrderItemDetailsInv::showLine(const sales::StoredLine& l) {
     TxtQuantity->setText(util::quantityText(l.quantity));
-    TxtUnitPrice->setText(util::valueText(ctx_.db.value(
+    TxtUnitPrice->clear(); // an amount past the range is told, never shown as a price
+    TxtUnitPrice->setText(db::amountText(ctx_.db.value(
         QStringLiteral("SELECT UnitPrice FROM SOrderItem WHERE OrderItemSeqID = ?"), {seqId_})));
     if (l.estDeliveryDate.isValid()) TxtExtDelDate->setDate(l.estDeliveryDate.date());
     TxtProductID->setText(l.productId);
@@ -843,9 +852,9 @@ void FrmSOrderItemDetailsInv::ok() {
         ctx_.ui.message(QStringLiteral("Quantity Atau Tanggal harus diisi"), {}, platform::Icon::Exclamation);
         return;
     }
-    bool isNumber = false;
-    const double qty = TxtQuantity->text().trimmed().toDouble(&isNumber);
-    if (!isNumber || !(qty > 0)) {
+    const std::optional<double> typed = util::readQuantity(TxtQuantity->text());
+    const double qty = typed.value_or(0);
+    if (!typed || !(qty > 0)) {
         ctx_.ui.message(refusalText(SbOrderRefused::Reason::BadQuantity), {}, platform::Icon::Exclamation);
         return;
     }

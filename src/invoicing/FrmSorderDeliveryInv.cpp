@@ -216,9 +216,9 @@ void FrmSorderDeliveryInv::editQuantity() {
     const SOpenLine& l = lines_[size_t(currentRow())];
     const auto answer = ctx_.ui.input(QStringLiteral("Masukkan Jumlah Kirim"));
     if (!answer) return;
-    bool ok = false;
-    const double typed = answer->trimmed().toDouble(&ok);
-    if (!ok) return;
+    const std::optional<double> read = util::readQuantity(*answer);
+    if (!read) return;
+    const double typed = *read;
     switch (checkQuantity(l, typed)) {
     case QuantityCheck::Ignored:
         return;

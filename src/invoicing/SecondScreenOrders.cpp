@@ -221,12 +221,6 @@ db::Result poScreenLines(db::Database& db, const QString& po) {
                     {po});
 }
 
-db::Money screenTotal(const db::Result& lines) {
-    db::Money total;
-    for (int i = 0; i < lines.size(); ++i)
-        if (!lines.at(i, 4).isNull())
-            total += db::Money::fromVariant(lines.at(i, 4)).times(lines.at(i, 3).toDouble());
-    return total;
 }
 
 } // namespace invoicing

@@ -117,7 +117,4 @@ void cancelSbOrder(db::Database& db, const QString& orderId, const db::RowAsRead
 db::Result orderScreenLines(db::Database& db, const QString& orderId);
 db::Result poScreenLines(db::Database& db, const QString& po);
 
-// The order total: unit price times quantity over the listed lines.
-db::Money screenTotal(const db::Result& lines);
-
 } // namespace invoicing

@@ -1,5 +1,7 @@
 #include "lab/LabNumbers.h"
 
+#include "util/Numbers.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -14,7 +16,7 @@ std::optional<double> readNumber(const QString& text) {
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return util::roundQuantity(v); // kept at the quantities' scale
 }
 
 std::optional<double> readWeight(const QString& text) {

@@ -12,8 +12,9 @@ namespace lab {
 
 // A typed number in the boxes' form: a point as the decimal mark, commas
 // grouping thousands (in threes), an optional sign and exponent. Blanks around
-// the number are ignored. Nothing for an empty box and for a text that is not
-// wholly such a number ("12 g", "12,5", "1,2,3", "nan").
+// the number are ignored. At the quantities' scale (util::roundQuantity).
+// Nothing for an empty box and for a text that is not wholly such a number
+// ("12 g", "12,5", "1,2,3", "nan").
 std::optional<double> readNumber(const QString& text);
 
 // A box as the calculations take it: empty counts as 0, text that is no

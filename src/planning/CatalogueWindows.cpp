@@ -235,7 +235,7 @@ void WorkEffortTypeWindow::idChanged() {
 
 WorkEffortType WorkEffortTypeWindow::typeFromBoxes() const {
     return {textOf("TxtWorkID"), util::leadingNumber(textOf("TxtWorkType")), textOf("TxtWorkPart"),
-            util::leadingNumber(textOf("TxtStandardHours")), textOf("TxtWorkDesc")};
+            util::typedQuantity(textOf("TxtStandardHours")), textOf("TxtWorkDesc")};
 }
 
 void WorkEffortTypeWindow::update() {
@@ -433,7 +433,10 @@ void StandardWindow::ok() {
         s.id = textOf(idBoxes_[0].toLatin1().constData()).trimmed();
         for (int i = 1; i < idBoxes_.size(); ++i) {
             auto* e = findChild<QLineEdit*>(idBoxes_[i]);
-            s.estimates.push_back(requireNumber(e->text(), labels_[i]));
+            // The cost is an amount: read as every amount typed is, its range holding.
+            const bool cost = idBoxes_[i] == QLatin1String("TxtEstCost");
+            s.estimates.push_back(cost ? requireAmount(e->text(), labels_[i])
+                                       : requireNumber(e->text(), labels_[i]));
         }
         if (newPending_)
             addStandard(ctx_.db, kind_, typeId_, s);

@@ -1,6 +1,7 @@
 #include "planning/Catalogues.h"
 #include "db/RowAsRead.h"
 
+#include "db/Money.h"
 #include "util/Numbers.h"
 
 #include <QRegularExpression>
@@ -23,12 +24,26 @@ QString codePart(const QString& line) {
     return line.section(QLatin1Char('\t'), 0, 0).trimmed();
 }
 
-double requireNumber(const QString& t, const QString& label) {
+namespace {
+bool isPlainNumber(const QString& t) {
     static const QRegularExpression number(
         QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
+    return number.match(t).hasMatch();
+}
+} // namespace
+
+double requireNumber(const QString& t, const QString& label) {
     if (t.trimmed().isEmpty()) return 0;
-    if (!number.match(t).hasMatch()) throw CatalogueRefused(CatalogueRefused::Reason::NotANumber, label);
-    return util::leadingNumber(t);
+    // A figure the scale cannot hold is no number to keep.
+    const std::optional<double> v = isPlainNumber(t) ? util::readQuantity(t) : std::nullopt;
+    if (!v) throw CatalogueRefused(CatalogueRefused::Reason::NotANumber, label);
+    return *v;
+}
+
+double requireAmount(const QString& t, const QString& label) {
+    if (t.trimmed().isEmpty()) return 0;
+    if (!isPlainNumber(t)) throw CatalogueRefused(CatalogueRefused::Reason::NotANumber, label);
+    return db::Money::fromLeadingNumber(t).toDouble();
 }
 
 // ---- Types ----------------------------------------------------------------------

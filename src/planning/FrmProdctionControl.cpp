@@ -248,7 +248,7 @@ void FrmProdctionControl::productLookUp() {
     }
     // Cones typed before the product changed: their cheeses are the new product's, or none yet.
     if (filling_ || TxtQuanToProd->text().trimmed().isEmpty()) return;
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::leadingNumber(TxtQuanToProd->text()));
+    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
     if (found && chis)
         TxtQuanToProdCH->setText(util::quantityText(*chis));
     else
@@ -256,7 +256,7 @@ void FrmProdctionControl::productLookUp() {
 }
 
 void FrmProdctionControl::conesTyped() {
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::leadingNumber(TxtQuanToProd->text()));
+    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
     if (!chis) {
         ctx_.ui.message(kProductMissingMessage, kProductMissingTitle, platform::Icon::Exclamation);
         TxtQuanToProdCH->clear();

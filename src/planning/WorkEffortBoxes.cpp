@@ -3,6 +3,7 @@
 #include "controls/ButtonEx.h"
 #include "controls/DateBox.h"
 #include "controls/Holds.h"
+#include "db/Money.h"
 #include "lookup/Lookup.h"
 #include "platform/Clock.h"
 #include "platform/Form.h"
@@ -151,7 +152,7 @@ void askMachine(core::AppContext& ctx, QWidget& asker, int request) {
 namespace {
 
 double numberOf(const QLineEdit* e) {
-    return util::leadingNumber(e->text());
+    return util::typedQuantity(e->text());
 }
 
 void setDate(QDateTimeEdit* e, const QVariant& v) {
@@ -187,7 +188,7 @@ WorkEffortInput PlannedBoxes::boxInput() const {
     in.rejectedCones = numberOf(TxtQuanReject);
     in.producedCheeses = numberOf(TxtQuanProdCH);
     in.rejectedCheeses = numberOf(TxtQuanRejectCH);
-    in.dollars = numberOf(TxtDollar);
+    in.dollars = db::Money::fromLeadingNumber(TxtDollar->text()).toDouble(); // an amount: its range holds
     in.hours = numberOf(TxtHours);
     in.qtyOrder = TxtQtyOrder->text();
     in.piece = CboSatuan->currentText();

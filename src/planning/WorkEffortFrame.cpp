@@ -203,12 +203,12 @@ void WorkEffortFrame::productLookUp() {
     }
     // Cones typed before the product changed: their cheeses are the new product's.
     if (filling_ || TxtQuanToProd->text().trimmed().isEmpty()) return;
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::leadingNumber(TxtQuanToProd->text()));
+    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
     TxtQuanToProdCH->setText(QString::number(chis.value_or(0), 'f', 2));
 }
 
 void WorkEffortFrame::conesTyped() {
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::leadingNumber(TxtQuanToProd->text()));
+    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
     if (!chis) ctx_.ui.message(kProductMissingMessage, kProductMissingTitle, platform::Icon::Exclamation);
     // Two decimals without grouping: the save reads the box back as a number.
     TxtQuanToProdCH->setText(QString::number(chis.value_or(0), 'f', 2));

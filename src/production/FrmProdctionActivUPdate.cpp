@@ -1,5 +1,6 @@
 #include "production/FrmProdctionActivUPdate.h"
 #include "db/BadValue.h"
+#include "db/Money.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/DateBox.h"
@@ -411,8 +412,8 @@ void FrmProdctionActivUPdate::productLookUp() {
 void FrmProdctionActivUPdate::producedConesTyped() {
     if (level() == 2) return;
     TxtQuanReject->setText(util::quantityText(util::QuantitySum()
-                                                  .add(util::leadingNumber(TxtQuanAcceptCones->text()))
-                                                  .subtract(util::leadingNumber(TxtQuanProd->text()))
+                                                  .add(util::typedQuantity(TxtQuanAcceptCones->text()))
+                                                  .subtract(util::typedQuantity(TxtQuanProd->text()))
                                                   .value()));
 }
 
@@ -423,7 +424,7 @@ void FrmProdctionActivUPdate::producedCheesesTyped() {
                             QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
             TxtQuanProd->setText(QStringLiteral("0"));
         } else {
-            const double cones = cheesesToCones(util::leadingNumber(TxtQuanProdCH->text()), berat_, chis_);
+            const double cones = cheesesToCones(util::typedQuantity(TxtQuanProdCH->text()), berat_, chis_);
             TxtQuanProd->setText(QString::number(util::roundHalfEven(cones)));
         }
         // The converted cones are what winding reports: their reject follows them.
@@ -431,8 +432,8 @@ void FrmProdctionActivUPdate::producedCheesesTyped() {
     }
     if (level() != 2)
         TxtQuanRejectCH->setText(util::quantityText(util::QuantitySum()
-                                                        .add(util::leadingNumber(TxtQuanAcceptCH->text()))
-                                                        .subtract(util::leadingNumber(TxtQuanProdCH->text()))
+                                                        .add(util::typedQuantity(TxtQuanAcceptCH->text()))
+                                                        .subtract(util::typedQuantity(TxtQuanProdCH->text()))
                                                         .value()));
 }
 
@@ -487,8 +488,8 @@ std::optional<StageReportInput> FrmProdctionActivUPdate::reportInput() {
     in.label = Txt_Lbl->text();
     in.nmop = Txt_NMOP->text();
     in.conId = TxtConID->text();
-    in.dollars = util::leadingNumber(TxtDollar->text());
-    in.hours = util::leadingNumber(TxtHours->text());
+    in.dollars = db::Money::fromLeadingNumber(TxtDollar->text()).toDouble(); // an amount: its range holds
+    in.hours = util::typedQuantity(TxtHours->text());
     in.bClassCode = Cmb_BClass->currentText();
     in.rewindCode = rewindOffered ? Cmb_Rewind->currentText() : QString();
     in.wasteCode = Cmb_Waste->currentText();

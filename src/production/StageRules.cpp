@@ -635,10 +635,9 @@ std::optional<double> quantityOf(const QString& text, bool emptyIsZero) {
     if (t.isEmpty()) return emptyIsZero ? std::optional<double>(0.0) : std::nullopt;
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!number.match(t).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
+    const std::optional<double> v = util::readQuantity(t);
     // Beyond a trillion cones is a typing slip, not a quantity.
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e12) return std::nullopt;
+    if (!v || std::fabs(*v) > 1e12) return std::nullopt;
     return v;
 }
 

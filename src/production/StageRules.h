@@ -182,8 +182,8 @@ double cheesesToCones(double cheeses, double berat, double chis);
 // The work efforts still open for a level: assigned to its party, nothing produced yet.
 QStringList openWorkEfforts(db::Database& db, const QString& level);
 
-// A box's text as a quantity: a plain number ("." the decimal point), or
-// nothing when it is not one. An empty box is 0 where emptyIsZero.
+// A box's text as a quantity at its scale: a plain number ("." the decimal
+// point), or nothing when it is not one. An empty box is 0 where emptyIsZero.
 std::optional<double> quantityOf(const QString& text, bool emptyIsZero);
 
 } // namespace production

@@ -4,7 +4,7 @@
 
 #include "purchasing/SupplierDelivery.h"
 #include "purchasing/private/PurchaseGridView_p.h"
-#include "purchasing/private/ReceiptNumbers_p.h"
+#include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -115,7 +115,7 @@ void FrmSupplierDelivDetail::ok() {
     DeliveryBooking b;
     try {
         const CheckedLine line{property("StrOrderID").toString(),
-                               typedNumber(TxtQuanOrder->text()).value_or(0)};
+                               util::readQuantity(TxtQuanOrder->text()).value_or(0)};
         b = bookDelivery(ctx_.db, inventoryItemOf(CboItem->currentText()), TxtQuanOnHand->text(), line);
     } catch (const db::Error& e) {
         ctx_.ui.message(

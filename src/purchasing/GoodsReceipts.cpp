@@ -1,7 +1,6 @@
 #include "purchasing/GoodsReceipts.h"
 
 #include "db/NumberAllocator.h"
-#include "purchasing/private/ReceiptNumbers_p.h"
 #include "util/DateKeys.h"
 #include "util/Numbers.h"
 
@@ -119,7 +118,7 @@ ReceiptLineInfo receiptLineInfo(db::Database& db, const QString& orderId, const 
 
 GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
     if (line.receiver.isEmpty()) return {GoodsSave::NoReceiver, {}, 0, false};
-    const auto q = typedNumber(line.quantity);
+    const auto q = util::readQuantity(line.quantity);
     if (!q || *q < 0) return {GoodsSave::BadQuantity, {}, 0, false};
     try {
         return db.transact([&] {

@@ -1,7 +1,7 @@
 #include "purchasing/MaterialReceipts.h"
 
-#include "purchasing/private/ReceiptNumbers_p.h"
 #include "util/DateKeys.h"
+#include "util/Numbers.h"
 
 namespace purchasing {
 
@@ -57,9 +57,9 @@ bool receivedAsRaw(const QString& materialCode, const QString& supplierCode) {
 }
 
 MaterialOutcome saveMaterialLine(db::Database& db, const MaterialLine& line) {
-    const auto pieces = typedNumber(line.pieces);
+    const auto pieces = util::readQuantity(line.pieces);
     if (!pieces || *pieces < 0) return {MaterialSave::BadPieces, {}};
-    const auto weight = typedNumber(line.weight);
+    const auto weight = util::readQuantity(line.weight);
     if (!weight || *weight < 0) return {MaterialSave::BadWeight, {}};
     if (*pieces == 0 && *weight == 0) return {MaterialSave::NothingReceived, {}};
     if (!materialName(db, line.material)) return {MaterialSave::UnknownMaterial, {}};

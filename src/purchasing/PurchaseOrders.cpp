@@ -18,14 +18,6 @@ QVariant dateOrNull(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-// A number as a box holds it: the whole text, blanks aside, with "." as the decimal point.
-std::optional<double> wholeNumber(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 void requireHeader(db::Database& db, const QString& orderId) {
     // On a server the header stays locked until the line is in, so a drop of the
     // empty header waits and then sees the line.
@@ -49,9 +41,9 @@ CheckedLine checkLine(db::Database& db, const LineInput& in) {
     const auto price = db::Money::parse(in.unitPrice.trimmed());
     if (!price) throw PurchaseRefused(PurchaseRefused::Reason::BadPrice);
     c.price = *price;
-    const auto qty = wholeNumber(in.quantity);
-    if (!qty || !util::quantityAboveZero(*qty)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity);
-    c.quantity = util::roundQuantity(*qty);
+    const auto qty = util::readQuantity(in.quantity);
+    if (!qty || !(*qty > 0)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity);
+    c.quantity = *qty;
     c.discount = discountOf(in.discount);
     return c;
 }
@@ -127,7 +119,7 @@ HeaderSaved savePurchaseHeader(db::Database& db, const HeaderInput& in, const QS
                                const QDate& today) {
     QVariant pay;
     if (!in.payInDays.trimmed().isEmpty()) {
-        const auto v = wholeNumber(in.payInDays);
+        const auto v = util::readQuantity(in.payInDays);
         if (!v) throw PurchaseRefused(PurchaseRefused::Reason::BadPayInDays);
         pay = *v;
     }
@@ -266,7 +258,7 @@ std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId,
 }
 
 double discountOf(const QString& text) {
-    const double v = util::leadingNumber(text);
+    const double v = util::typedQuantity(text);
     return std::isfinite(v) ? v : 0;
 }
 

@@ -136,7 +136,8 @@ struct StoredLine {
 // The first line of the order with the item, as the program addresses lines.
 std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId, const QString& productId);
 
-// The discount as stored: the number at the start of the box, 0 when none.
+// The discount as stored: the number at the start of the box at the quantities'
+// scale, 0 when none.
 double discountOf(const QString& text);
 
 // The line editor's list: code and name of every row of the table, in code

@@ -1,7 +1,6 @@
 #include "purchasing/PurchasedGoods.h"
 
 #include "db/NumberAllocator.h"
-#include "purchasing/private/ReceiptNumbers_p.h"
 #include "util/Numbers.h"
 
 namespace purchasing {
@@ -50,9 +49,9 @@ VariancePost postVariance(db::Database& db, const Variance& v) {
     const QString division = v.division.trimmed();
     if (used && (division.isEmpty() || division.compare(kDivisionPrompt, Qt::CaseInsensitive) == 0))
         return VariancePost::NoDivision;
-    const auto q = typedNumber(v.quantity);
+    const auto q = util::readQuantity(v.quantity);
     if (!q || *q == 0) return VariancePost::BadQuantity;
-    const auto before = typedNumber(util::valueText(v.quantityBefore));
+    const auto before = util::readQuantity(util::valueText(v.quantityBefore));
     try {
         db.transact([&] {
             db.exec(QStringLiteral(

@@ -1,6 +1,5 @@
 #include "purchasing/SupplierDelivery.h"
 
-#include "purchasing/private/ReceiptNumbers_p.h"
 #include "util/Numbers.h"
 
 namespace purchasing {
@@ -38,7 +37,7 @@ QString inventoryItemOf(const QString& choice) {
 DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity,
                              const CheckedLine& line) {
     if (inventoryItemId.isEmpty()) return DeliveryBooking::NoItem;
-    const auto q = typedNumber(quantity);
+    const auto q = util::readQuantity(quantity);
     if (!q || *q <= 0) return DeliveryBooking::BadQuantity;
     bool keyed = false;
     const qint64 seq = line.key.trimmed().toLongLong(&keyed);

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <algorithm>
+#include <stdexcept>
 
 namespace sales {
 
@@ -413,11 +414,13 @@ void OrderItemWindow::companyName() {
 
 void OrderItemWindow::total() {
     if (DataGrid1->model() != model_ || model_->columnCount() <= 3) return;
-    util::QuantitySum sum;
-    for (int r = 0; r < model_->rowCount(); ++r)
-        sum.add(util::leadingNumber(model_->cell(r, kLineQuantityColumn).toString()) *
-                util::leadingNumber(model_->cell(r, kLinePriceColumn).toString()));
-    LblTotal->setText(util::quantityText(sum.value()));
+    // A price or a total past the range of an amount is told: no total shows then.
+    LblTotal->clear();
+    try {
+        LblTotal->setText(util::decimalText(linesTotal(model_->result()).toString(), 4));
+    } catch (const std::overflow_error& e) {
+        ctx_.ui.message(QString::fromUtf8(e.what()), {}, platform::Icon::Exclamation);
+    }
 }
 
 void OrderItemWindow::recount() {

@@ -261,13 +261,13 @@ void OrderLineEditor::ok() {
         ctx_.ui.message(setup_.fillMessage, {}, platform::Icon::Exclamation);
         return;
     }
-    bool number = false;
-    const double qty = qtyText.toDouble(&number);
-    if (!number) {
+    const std::optional<double> typed = util::readQuantity(qtyText);
+    if (!typed) {
         ctx_.ui.message(QStringLiteral("Quantity must be a number"), {}, platform::Icon::Exclamation);
         TxtQuantity->setFocus();
         return;
     }
+    const double qty = *typed;
     if (!(qty > 0) || !isWholeQuantity(qty)) {
         ctx_.ui.message(qty > 0 ? wholeQuantityRefusal(product) : kQuantityAboveZero, {},
                         platform::Icon::Exclamation);

@@ -104,6 +104,14 @@ const OrderTables& domesticTables() {
     return t;
 }
 
+db::Money linesTotal(const db::Result& lines) {
+    db::Money total;
+    for (int i = 0; i < lines.size(); ++i)
+        total += db::Money::fromVariant(lines.at(i, kLinePriceColumn))
+                     .times(lines.at(i, kLineQuantityColumn).toDouble());
+    return total;
+}
+
 db::Result orderLines(db::Database& db, LineLookup how, const QString& key) {
     return orderLines(db, domesticTables(), how, key);
 }

@@ -2,6 +2,7 @@
 // What the order windows and the PO lists read. Every user text is bound; the
 // searches match it anywhere in the value, wildcards taken as plain characters.
 #include "db/Database.h"
+#include "db/Money.h"
 
 #include <QDate>
 #include <optional>
@@ -35,6 +36,12 @@ inline constexpr int kLineQuantityColumn = 3;
 inline constexpr int kLinePriceColumn = 4;
 inline constexpr int kLineTypeColumn = 12; // all but the activation look-up
 inline constexpr int kLinePoColumn = 13;   // the same
+
+// What the lines of such a list come to: each stored unit price, read as every
+// stored amount is, times its quantity. A price past the range of an amount is
+// refused with the message that names it, a total past it with one that says
+// so (std::overflow_error): neither is counted or shown as a figure.
+db::Money linesTotal(const db::Result& lines);
 
 struct OrderHeader {
     QString orderId;

@@ -89,6 +89,30 @@ TEST(Numbers, QuantitiesAtTheirScale) {
 
     EXPECT_EQ(util::typedQuantity(" 99.9 kg"), 99.9);
     EXPECT_EQ(util::typedQuantity("0.123456"), 0.1235);
+    // A box read whole, at the scale; nothing for what is no quantity to keep.
+    const std::pair<const char*, std::optional<double>> typed[] = {
+        {" 12 ", 12},
+        {"1.23456", 1.2346},
+        {"0.00004", 0},
+        {"-0.00004", 0},
+        {"2.00015", 2.0002},
+        {"1.5E3", 1500},
+        {".5", 0.5},
+        {"+7", 7},
+        {"12 kg", {}},
+        {"1,5", {}},
+        {"1,500", {}},
+        {"", {}},
+        {"abc", {}},
+        {"inf", {}},
+        {"nan", {}},
+        {"1e400", {}},
+        {"99999999999999.99", {}},
+        {"99999999999.9999", 99999999999.9999},
+    };
+    for (const auto& [text, value] : typed)
+        EXPECT_EQ(util::readQuantity(QLatin1String(text)), value) << text;
+    EXPECT_FALSE(std::signbit(*util::readQuantity("-0.00004")));
 
     EXPECT_EQ(util::compareQuantities(0.4 + 99.9, 100.3), 0);
     EXPECT_EQ(util::compareQuantities(100.3001, 100.3), 1);
@@ -214,6 +238,12 @@ TEST(Numbers, MoneyIsExactAndRoundsHalfToEven) {
     EXPECT_EQ(Money::fromVariant(QVariant("15000.1234")).raw(), 150001234);
     EXPECT_EQ(Money::fromVariant(QVariant(12.34)).toString(2), "12.34");
     EXPECT_EQ(Money::fromVariant(QVariant()).raw(), 0);
+    // As a box shows a stored amount.
+    EXPECT_EQ(db::amountText(QVariant()), "");
+    EXPECT_EQ(db::amountText(QVariant(12.5)), "12.5");
+    EXPECT_EQ(db::amountText(QVariant(QStringLiteral("1500.0000"))), "1500");
+    EXPECT_EQ(db::amountText(QVariant(QStringLiteral("12345678901234.5678"))), "12345678901234.5678");
+    EXPECT_THROW(db::amountText(QVariant(1.5e20)), std::overflow_error);
 }
 
 // Past the range an amount is refused, however it comes: never 0, never wrapped.
@@ -229,7 +259,10 @@ TEST(Numbers, MoneyOutOfRangeIsRefused) {
                                 QStringLiteral("922337203685477.5808"),
                                 QStringLiteral("-922337203685477.5809"),
                                 QStringLiteral("-922337203685477.58086"),
-                                QStringLiteral("-922337203685478")};
+                                QStringLiteral("-922337203685478"),
+                                QStringLiteral("1.5E+20"), // a text in exponent form, by its digits
+                                QStringLiteral("-1.5E+20"),
+                                QStringLiteral("9.3E14")};
     for (const QVariant& v : outside) {
         // The message names the value read, for the clerk to find its row.
         try {
@@ -246,6 +279,15 @@ TEST(Numbers, MoneyOutOfRangeIsRefused) {
     EXPECT_THROW(top + Money::fromRaw(1), std::overflow_error);
     EXPECT_THROW(bottom - Money::fromRaw(1), std::overflow_error);
     EXPECT_THROW(-bottom, std::overflow_error);
+    try {
+        (void)top.times(2);
+        ADD_FAILURE() << "a product past the range";
+    } catch (const std::overflow_error& e) {
+        EXPECT_TRUE(
+            QString::fromUtf8(e.what()).startsWith("An amount worked out is out of range: an amount runs "
+                                                   "from -922337203685477.5808 to 922337203685477.5807"))
+            << e.what();
+    }
     Money sum = Money::fromInt(500000000000000LL);
     EXPECT_THROW(sum += Money::fromInt(500000000000000LL), std::overflow_error);
     EXPECT_EQ(sum.toString(0), "500000000000000") << "a refused sum changes nothing";
@@ -263,9 +305,26 @@ TEST(Numbers, MoneyOutOfRangeIsRefused) {
     EXPECT_EQ(Money::fromVariant(922337203685477.5807).raw(), INT64_MAX);
     EXPECT_EQ(Money::parse("-922337203685477.5808"), bottom);
     EXPECT_EQ(Money::fromLeadingNumber("-922337203685477.5808 Rp"), bottom);
-    EXPECT_FALSE(Money::parse("-922337203685477.5809"));
     EXPECT_EQ(Money::fromVariant(QStringLiteral("abc")).raw(), 0);
     EXPECT_EQ(Money::fromVariant(QStringLiteral("")).raw(), 0);
+    EXPECT_EQ(Money::fromVariant(QStringLiteral("12.5 kg")).raw(), 0) << "a text that is no number";
+    // A typed amount past the range is refused as such, naming it, never taken for
+    // a text that is no number; a stored text in exponent form is read by its digits.
+    for (const char* text : {"-922337203685477.5809", "922337203685477.5808", "99999999999999999999"})
+        try {
+            Money::parse(QLatin1String(text));
+            ADD_FAILURE() << text << ": read";
+        } catch (const std::overflow_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("The amount \"%1\" is out of range").arg(QLatin1String(text))))
+                << e.what();
+        }
+    EXPECT_FALSE(Money::parse("99999999999999999999 kg")) << "no number, whatever its length";
+    EXPECT_FALSE(Money::parse("1.5E3")) << "a typed amount has no exponent";
+    const std::pair<const char*, int64_t> stored[] = {
+        {"1.5E+3", 15000000}, {"-2.5e-1", -2500}, {"+1E0", 10000}, {"1.5E-5", 0}};
+    for (const auto& [text, raw] : stored)
+        EXPECT_EQ(Money::fromVariant(QLatin1String(text)).raw(), raw) << text;
 }
 
 // A price typed into a text column: read as the boxes read numbers, but by its

@@ -1,12 +1,13 @@
 // The laboratory's reader of typed weights and values, whatever number settings
-// the workstation has. Whatever the text, it answers a finite number or nothing;
-// a number it reads, written out again in full, reads back as the same number,
-// and shown as the boxes show it ("#,##0.000") reads back as that number at
-// three places; the oil percentage of any three answers is a finite number or
-// nothing.
+// the workstation has. Whatever the text, it answers a finite number at the
+// quantities' scale or nothing; a number it reads, written out again in full,
+// reads back as the same number, and shown as the boxes show it ("#,##0.000")
+// reads back as that number at three places; the oil percentage of any three
+// answers is a finite number or nothing.
 #include "FuzzTarget.h"
 #include "lab/Checks.h"
 #include "lab/LabNumbers.h"
+#include "util/Numbers.h"
 
 #include <QLocale>
 #include <cmath>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<double> v = lab::readNumber(text);
     if (!v) return 0;
     FUZZ_CHECK(std::isfinite(*v), text);
+    FUZZ_CHECK(util::roundQuantity(*v) == *v, text);
     const QString written = QLocale::c().toString(*v, 'g', 17);
     FUZZ_CHECK(lab::readNumber(written) == v, text + QStringLiteral("\n  written: ") + written);
     const QString shown = lab::showNumber(*v, 3);

@@ -116,9 +116,9 @@ protected:
 
 TEST_F(RejectDialog, OkRecordsAndTellsTheOpener) {
     signInAs("ANI", "inspection", "4");
-    const auto r = openWith("30", [](platform::Form& f) {
+    const auto r = openWith("30.00004", [](platform::Form& f) {
         EXPECT_EQ(text(&f, "TxtInvID"), "P0000001");
-        EXPECT_EQ(text(&f, "TxtQuantity"), "30");
+        EXPECT_EQ(text(&f, "TxtQuantity"), "30.00004");
         EXPECT_EQ(control<QComboBox>(&f, "CboReason")->count(), 2);
         type(&f, "CboReason", "Belang");
         click(&f, "CmdOK");
@@ -127,6 +127,7 @@ TEST_F(RejectDialog, OkRecordsAndTellsTheOpener) {
     EXPECT_TRUE(r.recorded);
     EXPECT_EQ(r.rejectId, "CR00001");
     EXPECT_EQ(db().value("SELECT FromWE FROM SInventoryItemVariance").toString(), "C00007");
+    EXPECT_EQ(db().value("SELECT Quantity FROM SInventoryItemVariance").toDouble(), 30) << "at the scale";
     EXPECT_EQ(db().value("SELECT PhysicalInventoryDate FROM SInventoryItemVariance").toDate(),
               clock().today());
 }
@@ -144,6 +145,7 @@ TEST_F(RejectDialog, RefusesWhatCannotBeRecordedAndWritesNothing) {
           Case{"2", "Belang", "", FrmSInvItemVar::kBadQuantity},
           Case{"2", "Belang", "0", FrmSInvItemVar::kBadQuantity},
           Case{"2", "Belang", "-3", FrmSInvItemVar::kBadQuantity},
+          Case{"2", "Belang", "0.00004", FrmSInvItemVar::kBadQuantity}, // 0 at the quantities' scale
           Case{"2", "Belang", "abc", FrmSInvItemVar::kBadQuantity}}) {
         signInAs("ANI", "x", c.level);
         ui().clearBoxes();

@@ -150,6 +150,59 @@ TEST_F(ResourceWindows, DatesAreTypedAsInEveryDateBox) {
     }
 }
 
+// A quantity typed into a master window is read at the quantities' scale; a
+// figure the scale cannot hold is refused with a message naming it, and the
+// row keeps what it held.
+TEST_F(ResourceWindows, TypedQuantitiesAreKeptAtTheirScale) {
+    const struct {
+        const char* window;
+        const char* table;
+        const char* keyBox;
+        const char* key;
+        const char* box;
+        const char* column;
+    } windows[] = {
+        {"FrmInvItem", "SInventoryItem", "TxtInvItemID", "INV002", "TxtQOH", "QuantityOnhand"},
+        {"FrmSPartBom", "SPartBom", "TxtForPartID", "PRT001", "TxtQU", "QuantityUsed"},
+    };
+    const std::pair<const char*, const char*> typed[] = {
+        {"1.23456", "1.2346"}, {"2.00015", "2.0002"},          {"0.00004", "0"},
+        {"-1.5e3", "-1500"},   {"99999999999999.99", nullptr}, // refused
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        auto* f = open(QLatin1String(w.window));
+        ASSERT_TRUE(f);
+        click(f, "CmdAdd");
+        type(f, QLatin1String(w.keyBox), QLatin1String(w.key));
+        type(f, QLatin1String(w.box), QStringLiteral("7"));
+        click(f, "CmdSave");
+        const QString stored =
+            QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(w.column), QLatin1String(w.table));
+        ASSERT_EQ(db().value(stored).toDouble(), 7) << messages().join(" | ").toStdString();
+        double held = 7;
+        for (const auto& [text, kept] : typed) {
+            SCOPED_TRACE(text);
+            ui().clearBoxes();
+            click(f, "CmdEdit");
+            type(f, QLatin1String(w.box), QLatin1String(text));
+            click(f, "CmdSave");
+            if (kept) {
+                held = QString::fromLatin1(kept).toDouble();
+                EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+                EXPECT_EQ(this->text(f, QLatin1String(w.box)), QLatin1String(kept));
+            } else {
+                EXPECT_TRUE(
+                    lastBox().text.contains(QStringLiteral("The quantity \"%1\" has more digits").arg(text)))
+                    << lastBox().text.toStdString();
+                EXPECT_TRUE(control(f, "CmdSave")->isVisibleTo(f)) << "the edit is kept";
+                click(f, "CmdCancel");
+            }
+            EXPECT_EQ(db().value(stored).toDouble(), held);
+        }
+    }
+}
+
 TEST_F(ResourceWindows, ContainerListsOfferTypesAndFacilities) {
     db().exec("INSERT INTO SContainerType (ContainerTypeID, Description) VALUES ('BOX', 'Box')");
     db().exec("INSERT INTO SFacility (FacilityID) VALUES ('F01'), ('F02')");

@@ -140,6 +140,7 @@ TEST_F(AdjustWindow, RefusesBeforeAnythingIsWritten) {
          {Case{"", "5", "", FrmAdjust::kNoDirection}, Case{"", "5", "Penambahan", FrmAdjust::kNoProduct},
           Case{"P0000001", "0", "Penambahan", FrmAdjust::kBadQuantity},
           Case{"P0000001", "-4", "Pengurangan", FrmAdjust::kBadQuantity},
+          Case{"P0000001", "0.00004", "Penambahan", FrmAdjust::kBadQuantity}, // 0 at the quantities' scale
           Case{"P0000001", "x", "Pengurangan", FrmAdjust::kBadQuantity},
           Case{"X0000009", "5", "Penambahan", FrmAdjust::kNotFound}}) {
         auto* w = open("FrmAdjust");

@@ -6,9 +6,9 @@
 #include "invoicing/InvoicePostings.h"
 #include "invoicing/InvoicePrints.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace invoicetest;
 using invoicing::InvoiceHeader;
@@ -479,9 +479,15 @@ TEST(InvoicePostings, ThePriceGoesIntoExactlyItsLine) {
     };
     const P prices[] = {{"12.5", "12.5"},       {" 0 ", "0"},         {"\t25\r\n", "25"},
                         {"\f15000", nullptr}, // read as no number where a price text is read
-                        {"1000000", "1000000"}, {"0.1234", "0.1234"}, {"-1", nullptr},
-                        {"", nullptr},          {"abc", nullptr},     {"1.23456", nullptr},
-                        {"1,5", nullptr},       {"+3", nullptr},      {"99999999999999999999", nullptr}};
+                        {"1000000", "1000000"},
+                        {"0.1234", "0.1234"},
+                        {"-1", nullptr},
+                        {"", nullptr},
+                        {"abc", nullptr},
+                        {"1.23456", nullptr},
+                        {"1,5", nullptr},
+                        {"+3", nullptr},
+                        {"99999999999999999999 kg", nullptr}}; // no number, whatever its length
     for (const auto& p : prices) {
         const auto m = invoicing::parseUnitPrice(QString::fromLatin1(p.typed));
         if (p.price)
@@ -489,6 +495,17 @@ TEST(InvoicePostings, ThePriceGoesIntoExactlyItsLine) {
         else
             EXPECT_FALSE(m) << p.typed;
     }
+    // Past the range a price is refused with the message that names it, as every amount typed.
+    for (const char* typed : {"99999999999999999999", "922337203685477.5808"})
+        for (const auto& read : {std::function<void()>([&] { invoicing::parseUnitPrice(typed); }),
+                                 std::function<void()>([&] { invoicing::parseRate(typed); })})
+            try {
+                read();
+                ADD_FAILURE() << typed << ": read";
+            } catch (const std::overflow_error& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                    QStringLiteral("The amount \"%1\" is out of range").arg(QLatin1String(typed))));
+            }
 }
 
 TEST(InvoicePostings, AddChoosesTheTaxInvoiceKindFromTheCustomersGroup) {

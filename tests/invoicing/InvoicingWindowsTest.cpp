@@ -272,6 +272,36 @@ TEST_F(InvoicingWindows, SecondScreenF9PrintsTheOrderFormFromItsOwnJob) {
               0);
 }
 
+// The second screen and the order window add an order's lines up one way: the
+// same total, and a stored price past the range of an amount told alike, with
+// no total shown, on either engine.
+TEST_F(InvoicingWindows, BothOrderScreensAddUpTheLinesAlike) {
+    for (const char* price : {"12.5", "922337203685477.5808"}) {
+        SCOPED_TRACE(price);
+        db().exec(QStringLiteral("UPDATE SOrderItem SET UnitPrice = %1 WHERE OrderID = 'SO/260223-001'")
+                      .arg(price));
+        QStringList totals, told;
+        for (const char* window : {"FrmSOrderItemInvoice", "FrmSOrderItem"}) {
+            ui().clearBoxes();
+            auto* w = open(QLatin1String(window));
+            type(w, "TxtOrderID", "SO/260223-001");
+            ASSERT_EQ(grid(w)->model()->rowCount(), 3) << window;
+            totals << label(w, "LblTotal");
+            told << messages().join('\n');
+            w->forceUnload();
+        }
+        EXPECT_EQ(totals[0], totals[1]);
+        EXPECT_EQ(told[0], told[1]);
+        if (QLatin1String(price) == QLatin1String("12.5")) {
+            EXPECT_NE(totals[0], "");
+            EXPECT_EQ(told[0], "");
+        } else {
+            EXPECT_EQ(totals[0], "");
+            EXPECT_TRUE(told[0].contains("an amount runs from")) << told[0].toStdString();
+        }
+    }
+}
+
 TEST_F(InvoicingWindows, SecondScreenLooksUpOrdersAndFlagsUsedPos) {
     auto* w = open("FrmSOrderItemInvoice");
     type(w, "TxtOrderID", "SO/260223-001");

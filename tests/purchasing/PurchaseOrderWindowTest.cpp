@@ -178,6 +178,51 @@ TEST_F(PurchaseWindows, AnOrderIsRaisedWithItsLinesAndPrinted) {
     EXPECT_TRUE(db().value("SELECT 1 FROM Purchase WHERE OrderID = '026-000002'").isValid());
 }
 
+// The line editor reads the typed quantity at the quantities' scale and the
+// price by the program's amount reader: a quantity that rounds to 0 is refused,
+// a price past the range with the message that names it; nothing is stored then.
+TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
+    auto* f = show("FrmPurchaseOrder");
+    type(f, "TxtSupplier", kSupp);
+    type(f, "TxtCurrency", "1");
+    pickDivision(f, "PUR Purchasing");
+    click(f, "CmdDetail");
+    const QString id = text(f, "TxtOrderID");
+    struct Case {
+        const char* qty;
+        const char* price;
+        const char* told; // nullptr: stored
+    };
+    const Case cases[] = {
+        {"0.00004", "15000", "Quantity must be a number more than 0"},
+        {"5", "922337203685477.5808", "The amount \"922337203685477.5808\" is out of range"},
+        {"5", "-922337203685477.5809", "The amount \"-922337203685477.5809\" is out of range"},
+        {"1.23456", "15000.12345", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qty + std::string(" at ") + c.price);
+        ui().clearBoxes();
+        windows().onShow("FrmPurchaseDetail", [&](platform::Form& e) {
+            pickRow(&e, "List1", 0);
+            click(&e, "CmdEntry");
+            type(&e, "TxtQuantity", c.qty);
+            type(&e, "TxtUnitPrice", c.price);
+            click(&e, "CmdOK");
+            EXPECT_EQ(e.isUnloaded(), !c.told);
+        });
+        click(f, "CmdAdd");
+        if (c.told) {
+            EXPECT_TRUE(lastBox().text.contains(QLatin1String(c.told))) << lastBox().text.toStdString();
+            EXPECT_EQ(gridRows(f), 0);
+        }
+    }
+    const auto l = purchasing::purchaseLine(db(), id, kDye);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->quantity, 1.2346);
+    EXPECT_EQ(l->unitPrice.toString(), "15000.1234") << "half to even, as amounts round";
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM PurchaseDetail WHERE OrderID = ?", {id}).toInt(), 1);
+}
+
 TEST_F(PurchaseWindows, OkWithoutLinesDropsTheOrderAndLookUpShowsIt) {
     auto* f = show("FrmPurchaseOrder");
     type(f, "TxtSupplier", kSupp);

@@ -3,7 +3,9 @@
 #include "AppTest.h"
 #include "DesktopLanguage.h"
 #include "ReceiptSeed.h"
+#include "TestDb.h"
 #include "WindowChecks.h"
+#include "db/Money.h"
 #include "purchasing/PurchaseGrid.h"
 
 #include <QAbstractItemView>
@@ -324,6 +326,83 @@ TEST_F(ReceiptWindows, InventMasterTakesTheNextCodeAtSave) {
     ui().expectInput(QStringLiteral("x' OR '1'='1"));
     click(f, "CmdFind");
     EXPECT_EQ(lastBox().text, "Data not Found !");
+}
+
+// Form INVENT's boxes as a clerk types them: the price by the program's amount
+// reader, past its range refused with the message that names the amount; the
+// quantities at their scale. A refused save keeps the edit and stores nothing,
+// on either engine.
+TEST_F(ReceiptWindows, InventMasterReadsTypedAmountsAndQuantitiesAsEveryWindowDoes) {
+    struct Case {
+        const char* box;
+        const char* column;
+        const char* typed;
+        const char* stored; // nullptr: refused, the message holding `told`
+        const char* told;
+    };
+    const Case cases[] = {
+        {"TxtHarga", "HARGA", "1.5E+20", nullptr, "The amount \"1.5E+20\" is out of range"},
+        {"TxtHarga", "HARGA", "-1.5E+20", nullptr, "The amount \"-1.5E+20\" is out of range"},
+        {"TxtHarga", "HARGA", "922337203685477.5808", nullptr,
+         "The amount \"922337203685477.5808\" is out of range"},
+        {"TxtHarga", "HARGA", "922337203685477.5807", "922337203685477.5807", nullptr},
+        {"TxtHarga", "HARGA", "-922337203685477.5808", "-922337203685477.5808", nullptr},
+        {"TxtHarga", "HARGA", "1.23455", "1.2346", nullptr}, // half to even, as amounts round
+        {"TxtHarga", "HARGA", "1.5E3", "1500", nullptr},
+        {"TxtHarga", "HARGA", "abc", nullptr, "Data Already Exists or check character size"},
+        {"TxtQty", "Qty", "1.23456", "1.2346", nullptr},
+        {"TxtQty", "Qty", "0.00004", "0", nullptr},
+        {"TxtJmlSatuan", "JML_SATUAN", "2.5D1", "25", nullptr},
+        {"TxtBerat", "BERAT", "99999999999999.99", nullptr,
+         "The quantity \"99999999999999.99\" has more digits than a quantity keeps"},
+    };
+    auto* f = open("FrmInvent");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        const QVariant before = db().value("SELECT COUNT(*) FROM INVENT");
+        click(f, "CmdAdd");
+        type(f, "TxtNMBarang", "Spool");
+        type(f, "TxtJenis", "01");
+        type(f, c.box, c.typed);
+        ui().clearBoxes();
+        click(f, "CmdSave");
+        if (!c.stored) {
+            EXPECT_TRUE(lastBox().text.contains(QLatin1String(c.told))) << lastBox().text.toStdString();
+            EXPECT_FALSE(control(f, "CmdSave")->isHidden()) << "the edit is kept";
+            EXPECT_EQ(db().value("SELECT COUNT(*) FROM INVENT"), before) << "nothing stored";
+            click(f, "CmdCancel");
+            continue;
+        }
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        const QVariant v = db().value(
+            QStringLiteral("SELECT %1 FROM INVENT WHERE KD_BARANG = ?").arg(QLatin1String(c.column)),
+            {text(f, "TxtKDBarang")});
+        if (QLatin1String(c.column) == QLatin1String("HARGA"))
+            EXPECT_EQ(db::Money::fromVariant(v), db::Money::parse(QLatin1String(c.stored)));
+        else
+            EXPECT_EQ(v.toDouble(), QString::fromLatin1(c.stored).toDouble());
+        EXPECT_EQ(text(f, c.box), QLatin1String(c.stored)) << "shown as stored";
+    }
+}
+
+// A stored price past the range (an older or imported row) is told when its row
+// shows, never shown as a figure: its box and its grid cell stay empty.
+TEST_F(ReceiptWindows, InventMasterTellsAStoredPricePastTheRange) {
+    // SQLite keeps an amount one unit past the end as the end's own double, so
+    // there the amount is one far past it; PostgreSQL keeps the digits.
+    const QString stored =
+        testsupport::usingPostgres() ? QStringLiteral("922337203685477.5808") : QStringLiteral("1.5E+20");
+    db().exec(QStringLiteral("UPDATE INVENT SET HARGA = %1 WHERE KD_BARANG = '0000002'").arg(stored));
+    auto* f = open("FrmInvent");
+    EXPECT_EQ(text(f, "TxtHarga"), "12500");
+    EXPECT_TRUE(messages().isEmpty());
+    click(f, "CmdNext");
+    EXPECT_EQ(text(f, "TxtNMBarang"), "Cone Paper");
+    EXPECT_EQ(text(f, "TxtHarga"), "");
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("is out of range"))) << lastBox().text.toStdString();
+    auto* grid = control<QTableView>(f, "DataGrid1");
+    EXPECT_EQ(grid->model()->index(1, 9).data().toString(), "");
+    EXPECT_EQ(grid->model()->index(0, 9).data().toString(), "12500");
 }
 
 TEST_F(ReceiptWindows, RowMaterialAddsWithFeatureKeyAndRecordsAVariance) {

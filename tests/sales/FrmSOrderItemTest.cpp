@@ -274,6 +274,50 @@ TEST_F(OrderWindow, LineCommandsAndCancel) {
     EXPECT_EQ(gridRows(f), 0);
 }
 
+// The order's total reads each stored unit price as every stored amount is read:
+// one past the range of an amount, or a total past it, is told and no total
+// shows, on either engine, as on the second order screen.
+TEST_F(OrderWindow, TheTotalReadsStoredPricesAsAmounts) {
+    const QString id = addLinesOrder(); // 100 cones of A, 50 of B
+    struct Case {
+        const char* priceA;
+        const char* priceB;
+        const char* total; // nullptr: refused, the message holding `told`
+        const char* told;
+        bool sqliteOnly;
+    };
+    const Case cases[] = {
+        {"12.5", "3", "1400", nullptr, false},
+        {"0.1", "0.2", "20", nullptr, false},
+        {"12345.6789", nullptr, "1234567.89", nullptr, false},
+        {"1.5E+20", "1", nullptr, "The amount \"1.5e+20\" is out of range", true},
+        {"922337203685477.5808", "1", nullptr, "an amount runs from", false},
+        {"92233720368547", "1", nullptr, "An amount worked out is out of range", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.priceA);
+        if (c.sqliteOnly && testsupport::usingPostgres()) continue; // NUMERIC(19,4) takes no such price
+        db().exec(QStringLiteral("UPDATE SOrderItem SET UnitPrice = %1 WHERE ProductID = ?").arg(c.priceA),
+                  {kProdA});
+        db().exec(QStringLiteral("UPDATE SOrderItem SET UnitPrice = %1 WHERE ProductID = ?")
+                      .arg(c.priceB ? c.priceB : "NULL"),
+                  {kProdB});
+        ui().clearBoxes();
+        auto* f = openOrder();
+        type(f, "TxtOrderID", id);
+        EXPECT_EQ(gridRows(f), 2);
+        if (c.total) {
+            EXPECT_EQ(text(f, "LblTotal"), c.total);
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        } else {
+            EXPECT_EQ(text(f, "LblTotal"), "");
+            EXPECT_TRUE(lastBox().text.contains(QLatin1String(c.told), Qt::CaseInsensitive))
+                << lastBox().text.toStdString();
+        }
+        f->unloadForm();
+    }
+}
+
 TEST_F(OrderWindow, LineEditorChecksAndKeepsTheDate) {
     const QString id = addLinesOrder();
     auto* f = openOrder();
@@ -295,7 +339,7 @@ TEST_F(OrderWindow, LineEditorChecksAndKeepsTheDate) {
         type(&e, "TxtQuantity", "");
         click(&e, "CmdOK");
         EXPECT_EQ(lastBox().text, "You must fill Quantity Or Date");
-        for (const char* bad : {"0", "-3", "0.0"}) {
+        for (const char* bad : {"0", "-3", "0.0", "0.00004"}) { // the last is 0 at the quantities' scale
             ui().clearBoxes();
             type(&e, "TxtQuantity", bad);
             click(&e, "CmdOK");

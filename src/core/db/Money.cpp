@@ -2,6 +2,7 @@
 
 #include "util/Numbers.h"
 
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -43,7 +44,7 @@ std::optional<Money> readDecimal(const Char* p, qsizetype n, bool* outOfRange = 
     i128 whole = 0;
     int64_t frac = 0;
     int fracDigits = 0;
-    bool any = false, dot = false;
+    bool any = false, dot = false, past = false;
     int roundDigit = -1;
     bool sticky = false;
     for (; i < n; ++i) {
@@ -57,8 +58,10 @@ std::optional<Money> readDecimal(const Char* p, qsizetype n, bool* outOfRange = 
         any = true;
         const int d = c - u'0';
         if (!dot) {
-            whole = whole * 10 + d;
-            if (whole > (i128(INT64_MAX) / Money::kScale)) return tooLarge();
+            // Past the range the rest is still read, so that a text which is no
+            // number ("99999999999999999999 kg") is told as such.
+            if (!past) whole = whole * 10 + d;
+            past = past || whole > (i128(INT64_MAX) / Money::kScale);
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
             ++fracDigits;
@@ -69,6 +72,7 @@ std::optional<Money> readDecimal(const Char* p, qsizetype n, bool* outOfRange = 
         }
     }
     if (!any) return std::nullopt;
+    if (past) return tooLarge();
     while (fracDigits < 4) {
         frac *= 10;
         ++fracDigits;
@@ -91,16 +95,11 @@ i128 divideHalfEven(i128 p, i128 d) {
 }
 
 Money inRange(i128 units) {
-    if (units > INT64_MAX || units < INT64_MIN) throw std::overflow_error("Overflow");
+    if (units > INT64_MAX || units < INT64_MIN) Money::pastRange();
     return Money::fromRaw(int64_t(units));
 }
 
 } // namespace
-
-std::optional<Money> Money::parse(const QString& textIn) {
-    const QString text = textIn.trimmed();
-    return readDecimal(text.constData(), text.size());
-}
 
 namespace {
 // An amount read, or 0 for a text that is no number; out of range it throws.
@@ -111,19 +110,69 @@ Money inRange(std::optional<Money> m, bool outOfRange) {
 
 // The amount `read` makes; one out of the range is refused with a message that
 // names the text it was read from, for the clerk to find the row that holds it.
-template <class Text, class Read> Money readOrRefuse(Text&& textOf, Read&& read) {
+template <class Text, class Read> auto readOrRefuse(Text&& textOf, Read&& read) {
     try {
         return read();
     } catch (const std::overflow_error&) {
         const QString text = textOf();
         const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
-        throw std::overflow_error(QStringLiteral("The amount \"%1\" is out of range: an amount runs from "
-                                                 "-922337203685477.5808 to 922337203685477.5807.")
-                                      .arg(shown)
-                                      .toStdString());
+        throw std::overflow_error(
+            Money::outOfRange(QStringLiteral("The amount \"%1\"").arg(shown)).toStdString());
     }
 }
+
+// A number's characters with an exponent ("-1.5e20", "1.5E+20", "25e-1") as
+// plain decimal digits ("-150000000000000000000", "2.5"): the exponent moves
+// the point. Beyond the digits' own length plus the range's it only adds zeros
+// that change nothing (the amount is 0 or out of range either way), so it is
+// taken no further.
+QString withoutExponent(const QString& num) {
+    const qsizetype e = num.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e < 0) return num;
+    QString digits = num.left(e);
+    const qsizetype limit = digits.size() + 24;
+    qsizetype shift = 0;
+    const bool down = e + 1 < num.size() && num[e + 1] == QLatin1Char('-');
+    for (qsizetype i = e + 1; i < num.size(); ++i)
+        if (num[i].isDigit()) shift = std::min(limit, shift * 10 + num[i].digitValue());
+    if (down) shift = -shift;
+    QString sign;
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) {
+        sign = digits.left(1);
+        digits.remove(0, 1);
+    }
+    qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        point = digits.size();
+    else
+        digits.remove(point, 1);
+    point += shift;
+    if (point <= 0)
+        digits = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
+    else if (point >= digits.size())
+        digits += QString(point - digits.size(), QLatin1Char('0'));
+    else
+        digits.insert(point, QLatin1Char('.'));
+    return sign + digits;
+}
+
+// A number in exponent form and nothing else, as a stored text may hold one.
+bool inExponentForm(const QString& text) {
+    static const QRegularExpression form(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)[eE][+-]?\d+$)"));
+    return form.match(text).hasMatch();
+}
 } // namespace
+
+std::optional<Money> Money::parse(const QString& textIn) {
+    const QString text = textIn.trimmed();
+    return readOrRefuse([&] { return text; },
+                        [&] {
+                            bool outOfRange = false;
+                            const auto m = readDecimal(text.constData(), text.size(), &outOfRange);
+                            if (outOfRange) throw std::overflow_error("Overflow");
+                            return m;
+                        });
+}
 
 Money Money::fromVariant(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
@@ -158,7 +207,10 @@ Money Money::fromStored(const QVariant& v) {
         return inRange(m, outOfRange);
     }
     default: {
-        const QString text = v.toString().trimmed();
+        QString text = v.toString().trimmed();
+        // A text in exponent form ("1.5E+20", as a double's text may be kept) is
+        // read by its digits too, never as no number.
+        if (inExponentForm(text)) text = withoutExponent(text);
         const auto m = readDecimal(text.constData(), text.size(), &outOfRange);
         return inRange(m, outOfRange);
     }
@@ -174,37 +226,7 @@ Money Money::leadingNumberOf(const QString& text) {
     if (num.isEmpty()) return {};
     // Another base gives a whole number, which a double holds exactly in the range.
     if (num.startsWith(QLatin1Char('&'))) return fromDouble(util::leadingNumber(num));
-    const qsizetype e = num.indexOf(QLatin1Char('e'));
-    QString digits = num.left(e < 0 ? num.size() : e);
-    if (e >= 0) {
-        // The exponent moves the point. Beyond the digits' own length plus the
-        // range's it only adds zeros that change nothing (the amount is 0 or out
-        // of range either way), so it is taken no further.
-        const qsizetype limit = digits.size() + 24;
-        qsizetype shift = 0;
-        const bool down = num[e + 1] == QLatin1Char('-');
-        for (qsizetype i = e + 1; i < num.size(); ++i)
-            if (num[i].isDigit()) shift = std::min(limit, shift * 10 + num[i].digitValue());
-        if (down) shift = -shift;
-        QString sign;
-        if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) {
-            sign = digits.left(1);
-            digits.remove(0, 1);
-        }
-        qsizetype point = digits.indexOf(QLatin1Char('.'));
-        if (point < 0)
-            point = digits.size();
-        else
-            digits.remove(point, 1);
-        point += shift;
-        if (point <= 0)
-            digits = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
-        else if (point >= digits.size())
-            digits += QString(point - digits.size(), QLatin1Char('0'));
-        else
-            digits.insert(point, QLatin1Char('.'));
-        digits.prepend(sign);
-    }
+    const QString digits = withoutExponent(num);
     const std::optional<Money> m = readDecimal(digits.constData(), digits.size());
     if (!m) throw std::overflow_error("Overflow");
     return *m;
@@ -224,7 +246,7 @@ QString Money::toString(int decimals) const {
 }
 
 Money Money::times(double factor) const {
-    if (!std::isfinite(factor)) throw std::overflow_error("Overflow");
+    if (!std::isfinite(factor)) pastRange();
     // The factor's shortest digits as a whole number and a power of ten.
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, factor, std::chars_format::scientific);
@@ -250,7 +272,7 @@ Money Money::times(double factor) const {
     if (product == 0) return {};
     for (; power > 0; --power) {
         product *= 10;
-        if (product > INT64_MAX || product < INT64_MIN) throw std::overflow_error("Overflow");
+        if (product > INT64_MAX || product < INT64_MIN) pastRange();
     }
     // Below 10^-37 the product (under 10^36) rounds to 0.
     if (power < -37) return {};
@@ -270,6 +292,20 @@ Money Money::roundTo(int decimals) const {
     for (int i = decimals; i < 4; ++i)
         step *= 10;
     return inRange(divideHalfEven(v_, step) * step);
+}
+
+QString Money::outOfRange(const QString& what) {
+    return what + QStringLiteral(" is out of range: an amount runs from -922337203685477.5808 to "
+                                 "922337203685477.5807.");
+}
+
+void Money::pastRange() {
+    throw std::overflow_error(outOfRange(QStringLiteral("An amount worked out")).toStdString());
+}
+
+QString amountText(const QVariant& stored) {
+    if (!stored.isValid() || stored.isNull()) return {};
+    return util::decimalText(Money::fromVariant(stored).toString(), 4);
 }
 
 } // namespace db

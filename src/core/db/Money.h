@@ -20,19 +20,22 @@ public:
         m.v_ = units;
         return m;
     }
-    // std::overflow_error outside the range, as every other way to an amount.
+    // std::overflow_error outside the range (pastRange), as every other way to an amount.
     static constexpr Money fromInt(int64_t whole) {
         int64_t units = 0;
-        if (__builtin_mul_overflow(whole, kScale, &units)) throw std::overflow_error("Overflow");
+        if (__builtin_mul_overflow(whole, kScale, &units)) pastRange();
         return fromRaw(units);
     }
     static Money fromDouble(double d);
-    // "1234.5", "-0.0001", "1,234.50" are not accepted (no group separator); nullopt on bad text.
+    // An amount typed: "1234.5", "-0.0001"; "1,234.50" is not accepted (no group
+    // separator). nullopt on bad text; one outside the range is refused, never
+    // taken for bad text: std::overflow_error, its message naming the text.
     static std::optional<Money> parse(const QString& text);
     // From a database value, digit for digit: an integer, the text of a NUMERIC
     // (PostgreSQL's longer ones), or a double (SQLite's REAL, a shorter NUMERIC)
-    // read by its shortest digits, the ones the engine writes for it. Never
-    // through arithmetic on a double. A value that is no number reads as 0; one
+    // read by its shortest digits, the ones the engine writes for it; a text in
+    // exponent form ("1.5E+20") by its digits as well. Never through arithmetic
+    // on a double. A value that is no number reads as 0; one
     // outside the range throws std::overflow_error, never reads as 0 or wrapped;
     // its message names the value. The ends of the range read back on every
     // engine: SQLite's REAL holds each as the double nearest it.
@@ -48,16 +51,22 @@ public:
     QString toString(int decimals = 4) const;
     // For binding: exact decimal text.
     QVariant toVariant() const { return QVariant(toString(4)); }
+    // The message refusing a figure past the range: `what` (`The amount "1.5E+20"`)
+    // "is out of range: an amount runs from ... to ...".
+    static QString outOfRange(const QString& what);
+    // An amount worked out (a sum, a product, a rounding) past the range:
+    // std::overflow_error with that message.
+    [[noreturn]] static void pastRange();
 
     // Sums and differences: std::overflow_error outside the range, never wrapped.
     Money operator+(Money o) const {
         int64_t units = 0;
-        if (__builtin_add_overflow(v_, o.v_, &units)) throw std::overflow_error("Overflow");
+        if (__builtin_add_overflow(v_, o.v_, &units)) pastRange();
         return fromRaw(units);
     }
     Money operator-(Money o) const {
         int64_t units = 0;
-        if (__builtin_sub_overflow(v_, o.v_, &units)) throw std::overflow_error("Overflow");
+        if (__builtin_sub_overflow(v_, o.v_, &units)) pastRange();
         return fromRaw(units);
     }
     Money operator-() const { return Money() - *this; }
@@ -76,5 +85,10 @@ private:
     static Money leadingNumberOf(const QString& text);
     int64_t v_ = 0;
 };
+
+// A stored amount as a box or a label shows it: its digits to four places, the
+// trailing zeros of the fraction dropped ("12.5", "1500"); empty for NULL. One
+// past the range throws as Money::fromVariant does, never shown as a figure.
+QString amountText(const QVariant& stored);
 
 } // namespace db

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
+#include <stdexcept>
 
 namespace masterform {
 
@@ -37,7 +38,11 @@ public:
     }
     QVariant data(const QModelIndex& i, int role) const override {
         if (role != Qt::DisplayRole) return {};
-        return MasterRecords::displayText(rec_.value(i.row(), i.column()));
+        try {
+            return rec_.displayText(i.column(), rec_.value(i.row(), i.column()));
+        } catch (const std::overflow_error&) {
+            return {}; // an amount past the range: told when its row is shown in the boxes
+        }
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (role != Qt::DisplayRole) return {};
@@ -391,8 +396,14 @@ void MasterForm::hideGridColumns(const QList<int>& positions) {
 
 void MasterForm::showCurrent() {
     filling_ = true;
+    QString refused;
     for (const auto& b : bindings_) {
-        const QString text = MasterRecords::displayText(rec_.current(b.position));
+        QString text;
+        try {
+            text = rec_.displayText(b.position, rec_.current(b.position));
+        } catch (const std::overflow_error& e) {
+            refused = QString::fromUtf8(e.what()); // an amount past the range is no figure to show
+        }
         if (auto* d = qobject_cast<QDateTimeEdit*>(b.box))
             controls::setDate(*d, dayOf(rec_.current(b.position)));
         else if (auto* e = qobject_cast<QLineEdit*>(b.box))
@@ -414,6 +425,7 @@ void MasterForm::showCurrent() {
         else
             grid_->clearSelection();
     }
+    if (!refused.isEmpty()) ctx_.ui.message(refused, {}, platform::Icon::Stop);
 }
 
 QString MasterForm::boxText(const QString& name) const {

@@ -1,6 +1,8 @@
 #include "masterform/MasterRecords.h"
 #include "db/BadValue.h"
 #include "db/RowAsRead.h"
+#include "db/Money.h"
+#include "db/Schema.h"
 #include "util/Numbers.h"
 
 #include <QRegularExpression>
@@ -8,6 +10,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace masterform {
 
@@ -68,6 +71,8 @@ void MasterRecords::loadKinds() {
     if (!table_.isEmpty()) rec = db_.qt().record(table_);
     // A server keeps the names it was given unquoted in lower case, and its driver looks them up as written.
     if (rec.isEmpty() && db_.isPostgreSQL()) rec = db_.qt().record(table_.toLower());
+    const db::SchemaRegistry* schema = db::SchemaRegistry::catalogue();
+    const db::TableDef* def = schema && !table_.isEmpty() ? schema->findTable(table_) : nullptr;
     for (int c = 0; c < columns_.size(); ++c) {
         int id = QMetaType::UnknownType;
         const int f = rec.indexOf(columns_[c]);
@@ -89,6 +94,13 @@ void MasterRecords::loadKinds() {
             k = Kind::Integer;
         else if (id == QMetaType::QDate || id == QMetaType::QDateTime)
             k = Kind::Date;
+        // The schema tells an amount from a quantity, which the drivers give alike.
+        if (const db::Column* col = def ? def->column(columns_[c]) : nullptr) {
+            if (col->type == db::ColumnType::Money)
+                k = Kind::Money;
+            else if (col->type == db::ColumnType::Quantity)
+                k = Kind::Real;
+        }
         kinds_[size_t(c)] = k;
     }
 }
@@ -207,6 +219,10 @@ QString MasterRecords::displayText(const QVariant& v) {
     return util::valueText(v);
 }
 
+QString MasterRecords::displayText(int position, const QVariant& v) const {
+    return kindOf(position) == Kind::Money ? db::amountText(v) : displayText(v);
+}
+
 std::optional<QVariant> MasterRecords::toColumnValue(int position, const QVariant& boxValue) const {
     if (boxValue.metaType().id() != QMetaType::QString) return boxValue; // already typed
     const QString text = boxValue.toString();
@@ -224,13 +240,26 @@ std::optional<QVariant> MasterRecords::toColumnValue(int position, const QVarian
         return std::nullopt;
     }
     if (!readsAsNumber(t)) return std::nullopt;
-    const double d = QString(t).replace(QRegularExpression("[dD]"), "e").toDouble();
-    if (!std::isfinite(d)) return std::nullopt;
+    const QString number = QString(t).replace(QRegularExpression("[dD]"), "e");
+    // An amount by its digits, as every amount typed is read; past the range it
+    // is refused with the message that names it.
+    if (k == Kind::Money) return db::Money::fromLeadingNumber(number).toVariant();
     if (k == Kind::Integer) {
-        if (d != std::floor(d) || std::fabs(d) > 9.2e18) return std::nullopt;
+        const double d = number.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.2e18) return std::nullopt;
         return QVariant(qint64(d));
     }
-    return QVariant(d);
+    // A quantity at its scale (1.23456 is 1.2346); a figure the scale cannot hold is
+    // refused, naming it, rather than stored as another figure.
+    const std::optional<double> q = util::readQuantity(number);
+    if (!q)
+        throw std::range_error(QStringLiteral("The quantity \"%1\" has more digits than a quantity keeps: at "
+                                              "most %2 significant digits, to %3 decimals.")
+                                   .arg(t.size() > 40 ? t.left(40) + QStringLiteral("...") : t)
+                                   .arg(util::figureDigits)
+                                   .arg(util::quantityDecimals)
+                                   .toStdString());
+    return QVariant(*q);
 }
 
 std::vector<int> MasterRecords::keyPositions() const {

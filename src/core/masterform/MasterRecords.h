@@ -123,13 +123,18 @@ public:
     void refreshCurrent();
 
     // A box's text (or value) as the column's value; nullopt when it does not
-    // fit the column (a text in a number column).
+    // fit the column (a text in a number column). An amount is read as
+    // db::Money reads it and a quantity at its scale; an amount out of range or
+    // a quantity the scale cannot hold throws, its message naming the figure.
     std::optional<QVariant> toColumnValue(int position, const QVariant& boxValue) const;
     // A stored value as a box shows it.
     static QString displayText(const QVariant& v);
+    // The same for a value of the column at `position`: an amount is read as every
+    // stored amount is (db::amountText), so one past the range throws, naming it.
+    QString displayText(int position, const QVariant& v) const;
 
 private:
-    enum class Kind { Text, Integer, Real, Date, Other };
+    enum class Kind { Text, Integer, Real, Money, Date, Other };
     Kind kindOf(int position) const;
     QString keyCondition(const std::vector<int>& keys, db::Params& params,
                          const std::vector<QVariant>& row) const;

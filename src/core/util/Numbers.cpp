@@ -355,6 +355,14 @@ double typedQuantity(const QString& text) {
     return roundQuantity(leadingNumber(text));
 }
 
+std::optional<double> readQuantity(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    const double v = t.toDouble(&ok); // "." the decimal point, whatever the workstation's settings
+    if (!ok || !std::isfinite(v) || !quantityHeld(t)) return std::nullopt;
+    return roundQuantity(v);
+}
+
 int compareQuantities(double a, double b) {
     const double d = roundQuantity(a - b);
     return d > 0 ? 1 : d < 0 ? -1 : 0;

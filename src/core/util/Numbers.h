@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace util {
 
@@ -88,6 +89,14 @@ double roundHalfEven(double v, int decimals);
 double roundQuantity(double v);
 // A quantity typed in a box (read as leadingNumber reads it) at the scale.
 double typedQuantity(const QString& text);
+// A quantity typed in a box, read whole: blanks around it, an optional sign,
+// digits with "." as the decimal point, an optional exponent; at the scale, so
+// 1.23456 is 1.2346 and 0.00004 is 0. Nothing for an empty box, a text that is
+// not wholly a number ("12 kg", "1,5", "1,500": a comma is neither a decimal
+// point nor a group separator here), and a figure the scale cannot hold
+// (quantityHeld), which is refused rather than kept as another figure than the
+// one typed.
+std::optional<double> readQuantity(const QString& text);
 // -1, 0 or 1 as a is below, equal to or above b at the scale.
 int compareQuantities(double a, double b);
 inline bool quantityIsZero(double v) {

@@ -10,8 +10,9 @@
 
 namespace inventory {
 
-// The box's text as a number above 0 ("12", " 2.5 "); nothing for an empty box,
-// text that is not a number, 0 or less.
+// The box's text as a quantity above 0 at the quantity scale ("12", " 2.5 ");
+// nothing for an empty box, text that is not a number, 0 or less, or a figure
+// that rounds to 0 at the scale (0.00004).
 std::optional<double> positiveQuantity(const QString& text);
 
 } // namespace inventory

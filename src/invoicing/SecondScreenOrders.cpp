@@ -221,6 +221,4 @@ db::Result poScreenLines(db::Database& db, const QString& po) {
                     {po});
 }
 
-}
-
 } // namespace invoicing

@@ -128,7 +128,8 @@ std::optional<ExistingInvoice> invoiceBillingDeliveryOrder(db::Database& db, con
 
 QString alreadyInvoicedText(const ExistingInvoice& e) {
     return QStringLiteral("This D.O has been create ??Invoice.\r\nNo. Invoice  = ") + e.noFaktur +
-           QStringLiteral("\r\nTgl. Invoice = ") + util::shownDate(e.tglFaktur, QStringLiteral("dd/MMM/yyyy")) +
+           QStringLiteral("\r\nTgl. Invoice = ") +
+           util::shownDate(e.tglFaktur, QStringLiteral("dd/MMM/yyyy")) +
            QStringLiteral("\r\nUser         = ") + e.userName;
 }
 

@@ -236,6 +236,13 @@ bool FrmSProduct_smr::saveStock() {
         rec_.refreshCurrent();
         return true; // the edit ends, with the stored stock shown
     }
+    if (r.kind == masterform::SaveOutcome::Kind::ChangedMeanwhile &&
+        rec_.current(QStringLiteral("PassKey")).toInt() == 1) {
+        // What changed is the stock lock: the clerk cannot go on, so the lock is told
+        // and the edit ends, as when the lock is found at Edit Stock.
+        showLock();
+        return true;
+    }
     if (showMeanwhile(r)) return false;
     if (!r.ok()) {
         showSaveRefused();

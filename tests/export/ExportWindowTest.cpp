@@ -488,9 +488,9 @@ TEST_F(ExportWindows, LongValuesShowWhole) {
 // Two clerks on one export order, each with the export order window of a
 // program of their own: the shared order window and line editor keep the
 // export book as they keep the domestic one.
-class TwoClerksExport : public testsupport::TwoClerksTest {
+class TwoClerksExportOrder : public testsupport::TwoClerksTest {
 protected:
-    TwoClerksExport() {
+    TwoClerksExportOrder() {
         for (testsupport::TestApp* c : {&clerkA(), &clerkB()}) {
             c->clock().setNow(kNow);
             signInAs(*c, "exp1", "export", "6");
@@ -501,7 +501,7 @@ protected:
         addOrder(db(), "KW-1", {{"EXPT0001", 480, kNow.date()}});
         id = db().value("SELECT OrderID FROM SOrderEXP").toString();
     }
-    ~TwoClerksExport() override {
+    ~TwoClerksExportOrder() override {
         const auto found = datagen::checkConsistency(db());
         EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
     }
@@ -522,7 +522,7 @@ protected:
     QString id;
 };
 
-TEST_F(TwoClerksExport, WhatAnotherClerkSavedOrCancelledStays) {
+TEST_F(TwoClerksExportOrder, WhatAnotherClerkSavedOrCancelledStays) {
     auto* a = orderWindow(clerkA());
     ASSERT_EQ(text(a, "TxtOrderID"), id);
     auto* b = orderWindow(clerkB());

@@ -2,7 +2,8 @@
 // id on the first line, the defect kind on the second, the value on the rest.
 // A lot is five digits at the id's end or nothing (a shorter pattern would
 // take many lots); a finding is accepted only for the twelve kinds, with
-// "OK"/"NO" for the two checks and a plain quantity of 0 or more otherwise,
+// "OK"/"NO" for the two checks and a plain quantity of 0 or more otherwise
+// (kept at the quantities' scale),
 // and the log then keeps the very quantity its column gets.
 #include "FuzzTarget.h"
 #include "dyeinginspection/Defects.h"
@@ -42,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(std::isfinite(q) && q >= 0, value);
             FUZZ_CHECK(f.loggedQty == q, value);
             // The value reads as typed, less the blanks around it (a form
-            // feed or a vertical tab as much as a space).
-            FUZZ_CHECK(util::leadingNumber(value.trimmed()) == q, value);
+            // feed or a vertical tab as much as a space), at the quantities' scale.
+            FUZZ_CHECK(util::roundQuantity(util::leadingNumber(value.trimmed())) == q, value);
         }
     } catch (const dyeing::Refused& r) {
         FUZZ_CHECK(!r.refusal().text.isEmpty(), input);

@@ -477,7 +477,9 @@ TEST(InvoicePostings, ThePriceGoesIntoExactlyItsLine) {
         const char* typed;
         const char* price; // nullptr: refused
     };
-    const P prices[] = {{"12.5", "12.5"},       {" 0 ", "0"},         {"\t25\r\n", "25"},
+    const P prices[] = {{"12.5", "12.5"},
+                        {" 0 ", "0"},
+                        {"\t25\r\n", "25"},
                         {"\f15000", nullptr}, // read as no number where a price text is read
                         {"1000000", "1000000"},
                         {"0.1234", "0.1234"},

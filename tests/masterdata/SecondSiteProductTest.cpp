@@ -1,6 +1,7 @@
 // The second site's product master (its stock edit under the stock lock) and
 // the raw-material master.
 #include "AppTest.h"
+#include "db/RowAsRead.h"
 #include "masterdata/FrmSProduct_smr.h"
 
 #include <QGroupBox>
@@ -81,6 +82,12 @@ TEST_F(SecondSite, StockEditWritesTheStockAndGivesBackTheUsersLayout) {
     EXPECT_FALSE(control(w, "TxtQuantity")->isEnabled());
     type(w, "TxtName", "Fine A2");
     db().exec("UPDATE SProduct SET StokSmg = 70 WHERE ProductID = 'P0000001'"); // a delivery meanwhile
+    click(w, "CmdSave");
+    // The product changed since the window read it: nothing saved, the stored stock shown.
+    EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage("this product", false));
+    EXPECT_EQ(db().value("SELECT Name FROM SProduct WHERE ProductID = 'P0000001'").toString(), "Fine A");
+    EXPECT_EQ(text(w, "TxtQuantity"), "70");
+    type(w, "TxtName", "Fine A2");
     click(w, "CmdSave");
     EXPECT_EQ(db().value("SELECT Name FROM SProduct WHERE ProductID = 'P0000001'").toString(), "Fine A2");
     EXPECT_EQ(smg("P0000001"), 70);

@@ -1,7 +1,7 @@
 #include "masterform/MasterRecords.h"
 #include "db/BadValue.h"
-#include "db/RowAsRead.h"
 #include "db/Money.h"
+#include "db/RowAsRead.h"
 #include "db/Schema.h"
 #include "util/Numbers.h"
 

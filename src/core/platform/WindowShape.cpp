@@ -692,7 +692,11 @@ bool stretchedByItsWindow(const QWidget& control) {
 bool partOfAControl(const QWidget& w, const QWidget& window) {
     for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
         if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
-            if (qobject_cast<const QScrollArea*>(area) && area->viewport()->isAncestorOf(&w)) continue;
+            // On a scroll area's page (the viewport itself is the area's own part; a
+            // widget counts as its own ancestor).
+            if (qobject_cast<const QScrollArea*>(area) && &w != area->viewport() &&
+                area->viewport()->isAncestorOf(&w))
+                continue;
             return true;
         }
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||

@@ -3,6 +3,7 @@
 #include "reports/ReportLayout.h"
 
 #include "db/Money.h"
+#include "db/RowAsRead.h"
 #include "reports/private/ValueFormat_p.h"
 #include "util/DateTexts.h"
 #include "util/Numbers.h"
@@ -310,20 +311,6 @@ QString figureText(db::Money m, int places) {
     return util::decimalText(m.toString(4), std::min(places, 4));
 }
 
-bool isNumberType(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QString formatNumber(double v, const QString& f) {
@@ -342,7 +329,7 @@ QString formatNumber(const QString& number, const QString& f) {
 QString formatValue(const QVariant& v, const QString& format) {
     if (!v.isValid() || v.isNull()) return {};
     if (detail::isNumberFormat(format)) {
-        if (detail::isNumberType(v))
+        if (db::isNumberType(v.typeId()))
             return detail::laidOut(detail::figureText(detail::figureOf(v), detail::placesOf(format)), format);
         // A NUMERIC comes from the server as its digits: written from those. A
         // text that is no number is written as it stands.

@@ -4,8 +4,21 @@ namespace db {
 
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
+bool isMoment(const QVariant& v) {
+    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+}
+
+} // namespace
+
+QString changedMeanwhileMessage(const QString& what, bool removed) {
+    return removed ? QStringLiteral("Another user removed %1 meanwhile: nothing was saved.").arg(what)
+                   : QStringLiteral("Another user changed %1 meanwhile: nothing was saved. The window now "
+                                    "shows it as it is stored.")
+                         .arg(what);
+}
+
+bool isNumberType(int id) {
+    switch (id) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -20,24 +33,11 @@ bool isNumber(const QVariant& v) {
     }
 }
 
-bool isMoment(const QVariant& v) {
-    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
-}
-
-} // namespace
-
-QString changedMeanwhileMessage(const QString& what, bool removed) {
-    return removed ? QStringLiteral("Another user removed %1 meanwhile: nothing was saved.").arg(what)
-                   : QStringLiteral("Another user changed %1 meanwhile: nothing was saved. The window now "
-                                    "shows it as it is stored.")
-                         .arg(what);
-}
-
 bool sameStoredValue(const QVariant& a, const QVariant& b) {
     const bool an = a.isNull() || !a.isValid();
     const bool bn = b.isNull() || !b.isValid();
     if (an || bn) return an == bn;
-    if (isNumber(a) || isNumber(b)) {
+    if (isNumberType(a.typeId()) || isNumberType(b.typeId())) {
         bool okA = false, okB = false;
         const double x = a.toDouble(&okA), y = b.toDouble(&okB);
         if (okA && okB) return x == y;

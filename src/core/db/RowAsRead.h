@@ -36,6 +36,8 @@ QString changedMeanwhileMessage(const QString& what, bool removed);
 // moment, anything else by its text (case counts: another clerk's new spelling
 // is a change).
 bool sameStoredValue(const QVariant& a, const QVariant& b);
+// Whether a value of this type (a QMetaType id) as the drivers hand it over is a number.
+bool isNumberType(int metaTypeId);
 
 // For a record a window reads through a reader of its own (several tables, or
 // values as the window shows them): inside the posting's transaction the row is

@@ -24,21 +24,6 @@ bool isRowRefused(const db::Error& e) {
     return e.isUniqueViolation() || e.kind() == db::Error::Kind::Constraint || db::isBadValue(e);
 }
 
-bool isNumberType(int id) {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 void MasterRecords::open(const QString& sql, const db::Params& params) {
@@ -90,7 +75,7 @@ void MasterRecords::loadKinds() {
             k = Kind::Text;
         else if (id == QMetaType::Double || id == QMetaType::Float)
             k = Kind::Real;
-        else if (isNumberType(id))
+        else if (db::isNumberType(id))
             k = Kind::Integer;
         else if (id == QMetaType::QDate || id == QMetaType::QDateTime)
             k = Kind::Date;

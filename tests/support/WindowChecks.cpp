@@ -4,6 +4,7 @@
 #include "Declarations.h"
 #include "FigureTexts.h"
 #include "controls/XP_ProgressBar.h"
+#include "platform/ControlWidths.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowShape.h"
@@ -357,15 +358,7 @@ public:
     // Width a view's item needs for its text, as the item delegate lays it out.
     static int itemTextWidth(const QAbstractItemView& v, const QModelIndex& ix, const QString& text) {
         const QVariant f = ix.data(Qt::FontRole);
-        QTextLayout layout(text, f.isValid() ? f.value<QFont>() : v.font());
-        QTextOption o;
-        o.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(o);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1 << 20);
-        layout.endLayout();
-        int w = int(std::ceil(line.naturalTextWidth()));
+        int w = platform::lineWidth(text, f.isValid() ? f.value<QFont>() : v.font());
         w += 2 * (v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1);
         if (ix.data(Qt::DecorationRole).isValid()) w += v.iconSize().width() + 4;
         if (ix.data(Qt::CheckStateRole).isValid())

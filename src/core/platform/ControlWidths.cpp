@@ -117,6 +117,18 @@ void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns) {
     grid.setProperty(marks::kReservedColumns, columnsNeed(grid, columns));
 }
 
+int lineWidth(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption o;
+    o.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1 << 20);
+    layout.endLayout();
+    return int(std::ceil(line.naturalTextWidth()));
+}
+
 QSize listNeed(const QAbstractItemView& list, const QList<ColumnShape>& columns, int rows) {
     const QFontMetrics fm(list.font());
     const int margins = itemMargins(list);
@@ -130,15 +142,7 @@ QSize listNeed(const QAbstractItemView& list, const QList<ColumnShape>& columns,
         QStringList parts;
         for (const ColumnShape& c : columns)
             parts << c.sample;
-        QTextLayout entry(parts.join(QLatin1Char('\t')), list.font());
-        QTextOption o;
-        o.setWrapMode(QTextOption::NoWrap);
-        entry.setTextOption(o);
-        entry.beginLayout();
-        QTextLine line = entry.createLine();
-        line.setLineWidth(1 << 20);
-        entry.endLayout();
-        width = int(std::ceil(line.naturalTextWidth())) + margins;
+        width = lineWidth(parts.join(QLatin1Char('\t')), list.font()) + margins;
     }
     const int frame = 2 * list.frameWidth();
     return QSize(width + frame + scrollBarRoom(list), rows * (fm.height() + 4) + frame);

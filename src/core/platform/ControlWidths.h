@@ -65,6 +65,10 @@ int columnsNeed(const QTableView& grid, const QList<ColumnShape>& columns);
 // need; its least width stays a few columns, as every grid's.
 void reserveColumns(QTableView& grid, const QList<ColumnShape>& columns);
 
+// The width a text takes on one line in this font, tabs at the font's own tab
+// stops, as a list or a grid lays out an entry.
+int lineWidth(const QString& text, const QFont& font);
+
 // The least size of a list (not a grid) that shows `rows` entries whole, each
 // of these columns side by side: a tree's columns, or a list's entries parted
 // by tabs. With its frame, and a scroll bar for a longer list.

@@ -255,6 +255,9 @@ void FrmInvPenjualan::setList(db::Result r) {
     if (model_->rowCount() > 0) {
         DataGrid1->setColumnHidden(KD_Cust, true);
         DataGrid1->setColumnHidden(Perusahaan, true);
+        // The rest of the invoice as read, for the delete to compare.
+        for (int c = NoSuratJln + 1; c < model_->columnCount(); ++c)
+            DataGrid1->setColumnHidden(c, true);
     }
     for (QAbstractButton* b : needRow_)
         b->setEnabled(model_->rowCount() > 0);
@@ -378,7 +381,14 @@ void FrmInvPenjualan::del() {
     if (ctx_.ui.message(QStringLiteral("Are you sure you want to Delete Record with No.Faktur ") + no, {},
                         platform::Icon::Question, platform::Buttons::YesNo) == platform::Answer::Yes) {
         try {
-            (void)deleteInvoice(ctx_.db, no); // gone already: nothing left to delete
+            // Gone already: nothing left to delete.
+            if (deleteInvoice(ctx_.db, no, registerRowAsRead(model_->result(), row_)).kind ==
+                DeleteOutcome::Kind::ChangedMeanwhile) {
+                ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("invoice ") + no, false), {},
+                                platform::Icon::Exclamation);
+                showAsStored(no);
+                return;
+            }
         } catch (const db::Error& dbError) {
             ctx_.ui.message(
                 db::clerkMessage(dbError,
@@ -387,6 +397,16 @@ void FrmInvPenjualan::del() {
         }
     }
     reload();
+}
+
+// The list the user had, read again, with the invoice current as it is stored now.
+void FrmInvPenjualan::showAsStored(const QString& noFaktur) {
+    setList(invoiceRegister(ctx_.db, findFrom_));
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (model_->cell(r, NoFaktur).toString() == noFaktur) {
+            moveTo(r);
+            return;
+        }
 }
 
 void FrmInvPenjualan::find() {

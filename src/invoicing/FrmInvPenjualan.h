@@ -45,6 +45,7 @@ private:
     void edit();
     void openEdit();
     void del();
+    void showAsStored(const QString& noFaktur);
     void find();
     void print(InvoicePrint what);
     void openReport(const QString& proses);

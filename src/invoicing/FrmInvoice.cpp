@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 namespace invoicing {
 
@@ -211,9 +212,19 @@ void FrmInvoice::fillFromStoredInvoice() {
 }
 
 void FrmInvoice::showLines(const QString& deliverableId) {
-    model_->setResult(ctx_.db.query("SELECT * FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No",
-                                    {deliverableId}));
+    db::Result r = ctx_.db.query("SELECT * FROM SOrderDeliveryDetail WHERE DeliverableID = ? ORDER BY No",
+                                 {deliverableId});
     lines_ = invoiceLines(ctx_.db, deliverableId);
+    // The edit's prices belong to the lines shown; the grid shows them in place of the stored ones.
+    std::erase_if(prices_, [this](const auto& p) {
+        return std::none_of(lines_.begin(), lines_.end(),
+                            [&](const InvoiceLine& l) { return l.no == p.first; });
+    });
+    const int no = r.column(QStringLiteral("No")), price = r.column(QStringLiteral("Unitprice"));
+    for (int row = 0; no >= 0 && price >= 0 && row < r.size(); ++row)
+        if (const auto p = prices_.find(r.at(row, no).toLongLong()); p != prices_.end())
+            r.cells[size_t(row) * size_t(r.columnCount()) + size_t(price)] = plainAmount(p->second);
+    model_->setResult(std::move(r));
     linesBound_ = !lines_.empty();
     if (model_->rowCount() > 0) DataGrid1->setCurrentIndex(model_->index(0, 0));
 }
@@ -286,7 +297,7 @@ void FrmInvoice::tellAlreadyInvoiced(const ExistingInvoice& e) {
 
 void FrmInvoice::Total() {
     if (!linesBound_) return;
-    const Figures f = figuresOf(lines_, TxtPajakBM->text());
+    const Figures f = figuresOf(withPrices(lines_, prices_), TxtPajakBM->text());
     LblTotal->setText(plainAmount(f.total));
     LblVat->setText(f.vat ? plainAmount(*f.vat) : QString());
     LblTotalDue->setText(plainAmount(f.totalDue));
@@ -324,6 +335,12 @@ void FrmInvoice::openPriceEditor() {
         ed->DeliverID = line.deliverableId;
         ed->ProductID = line.productId;
         ed->Reff = reff;
+        if (Aksi == QLatin1String("ed")) {
+            ed->Invoice = NoFak;
+            if (const auto held = prices_.find(line.no); held != prices_.end()) ed->Held = held->second;
+            connect(ed, &FrmSOrderItemDetails2::priceTaken, this,
+                    [this](qint64 lineNo, const db::Money& price) { prices_[lineNo] = price; });
+        }
         ctx_.windows.showModal(ed);
     }
     // The editor has written the line: read the lines again and recompute.
@@ -369,8 +386,8 @@ bool FrmInvoice::save() {
         ctx_.ui.message(QStringLiteral("Invoice date not the same as D.O date, Continue....?"), kConfirm,
                         Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
-    // The figures the clerk has just confirmed are those of these lines: the
-    // save stores them or nothing.
+    // The figures the clerk has just confirmed are those of these lines (with
+    // the edit's prices): the save stores them or nothing.
     AsConfirmed confirmed;
     confirmed.lines = lines_;
     confirmed.invoice = invoice_;
@@ -378,7 +395,8 @@ bool FrmInvoice::save() {
     try {
         o = isNew ? saveNewInvoice(ctx_.db, header(), seriesOf(FakStatus), ctx_.clock.today(), userId_,
                                    confirmed)
-                  : saveInvoiceEdit(ctx_.db, NoFak, header(), reff, userId_, ctx_.clock.now(), confirmed);
+                  : saveInvoiceEdit(ctx_.db, NoFak, header(), reff, userId_, ctx_.clock.now(), confirmed,
+                                    prices_);
     } catch (const InvoiceError&) {
         // Another user billed the D.O between the checks and the insert.
         if (auto other =
@@ -396,6 +414,10 @@ bool FrmInvoice::save() {
         return false;
     }
     if (o.kind != SaveOutcome::Kind::Saved) {
+        // Another user's change is shown as it is stored, without the edit's prices.
+        if (o.kind == SaveOutcome::Kind::ChangedMeanwhile ||
+            o.kind == SaveOutcome::Kind::LinesChangedMeanwhile)
+            prices_.clear();
         tellOutcome(o);
         showAsStored();
         return false;

@@ -1,7 +1,10 @@
 #pragma once
 // "Form Invoice": the invoice of one D.O, new ("tambah") or an edit ("ed") of a
 // stored invoice. Shows the D.O's lines with total, VAT and amount due, opens
-// the line price editor, and saves through the invoice postings.
+// the line price editor, and saves through the invoice postings. A new
+// invoice's D.O takes its prices at once; an edit holds the prices it gives
+// until its save, which stores them with the invoice's figures (so the stored
+// invoice always totals its lines, and an edit left unsaved changes nothing).
 #include "core/AppContext.h"
 #include "invoicing/InvoicePostings.h"
 #include "platform/Form.h"
@@ -67,7 +70,8 @@ private:
     bool keepDates_ = false;         // binding a stored invoice: its dates stay
     QString userId_;                 // the signed-in user, copied at load and activation
     QString NoFakBaru;               // the number shown for a new invoice
-    std::vector<InvoiceLine> lines_; // the lines the figures shown come from
+    std::vector<InvoiceLine> lines_; // the D.O's lines as stored when the form read them
+    LinePrices prices_;              // an edit: the prices it gave those lines, saved with it
     bool linesBound_ = false;
     db::RowAsRead invoice_; // an edit: the invoice as the form read it
 

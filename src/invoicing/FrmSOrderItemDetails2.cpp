@@ -126,7 +126,10 @@ void FrmSOrderItemDetails2::fillText() {
     const QVariant price = line_.value(QStringLiteral("Unitprice"));
     if (!quantity.isNull()) TxtQuantity->setText(util::quantityText(quantity.toDouble()));
     if (!product.isNull()) TxtProductID->setText(product.toString());
-    if (!price.isNull()) TxtUnitPrice->setText(util::valueText(price));
+    if (Held)
+        TxtUnitPrice->setText(plainAmount(*Held));
+    else if (!price.isNull())
+        TxtUnitPrice->setText(util::valueText(price));
 }
 
 void FrmSOrderItemDetails2::productLookUp(const QString& id) {
@@ -151,7 +154,9 @@ void FrmSOrderItemDetails2::ok() {
         return;
     }
     try {
-        const PriceOutcome o = setLinePrice(ctx_.db, LineNo, *price, Reff, ctx_.clock.now(), line_);
+        const PriceOutcome o = Invoice.isEmpty()
+                                   ? setLinePrice(ctx_.db, LineNo, *price, Reff, ctx_.clock.now(), line_)
+                                   : checkEditPrice(ctx_.db, LineNo, Invoice, line_);
         switch (o.kind) {
         case PriceOutcome::Kind::Saved:
             break;
@@ -169,6 +174,7 @@ void FrmSOrderItemDetails2::ok() {
         case PriceOutcome::Kind::ChangedMeanwhile:
             ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this D.O line"), false),
                             QStringLiteral("Order Item Detail"), platform::Icon::Stop);
+            Held.reset(); // the line as it now stands
             fillText();
             TxtUnitPrice->setFocus();
             return;
@@ -180,6 +186,7 @@ void FrmSOrderItemDetails2::ok() {
         return;
     }
     saved_ = true;
+    if (!Invoice.isEmpty()) emit priceTaken(LineNo, *price);
     unloadForm();
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // "Order Item Detail": the unit price of one D.O line of an invoice. Only the
-// price can be changed; product and delivered quantity are shown.
+// price can be changed; product and delivered quantity are shown. OK writes the
+// price into the line, except in an invoice's own edit: there the price goes
+// back to the invoice form, whose save stores it with the invoice's figures.
 #include "core/AppContext.h"
+#include "db/Money.h"
 #include "db/RowAsRead.h"
 #include "platform/Form.h"
+
+#include <optional>
 
 class QAbstractButton;
 class QLineEdit;
@@ -17,6 +22,7 @@ class FrmSOrderItemDetails2 : public platform::Form {
     Q_PROPERTY(QString DeliverID MEMBER DeliverID)
     Q_PROPERTY(QString ProductID MEMBER ProductID)
     Q_PROPERTY(QString Reff MEMBER Reff)
+    Q_PROPERTY(QString Invoice MEMBER Invoice)
 public:
     explicit FrmSOrderItemDetails2(core::AppContext& ctx);
 
@@ -25,7 +31,15 @@ public:
     QString DeliverID;
     QString ProductID;
     QString Reff; // who authorised the invoice edit, stamped on the line
+    // The invoice whose own edit opened the editor (empty otherwise), and the
+    // price that edit already gave the line, shown in place of the stored one.
+    QString Invoice;
+    std::optional<db::Money> Held;
     bool saved() const { return saved_; }
+
+signals:
+    // The invoice's edit: the price OK took for the line.
+    void priceTaken(qint64 lineNo, const db::Money& price);
 
 protected:
     void onLoad() override;

@@ -4,6 +4,7 @@
 #include "util/DateTexts.h"
 #include "util/Numbers.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace invoicing {
@@ -81,6 +82,12 @@ Figures figuresOf(const std::vector<InvoiceLine>& lines, const QString& pajakBM)
     for (const auto& l : lines)
         total += leadingAmount(l.unitPrice).times(l.quantity);
     return figuresFor(total, pajakBM);
+}
+
+std::vector<InvoiceLine> withPrices(std::vector<InvoiceLine> lines, const LinePrices& prices) {
+    for (auto& l : lines)
+        if (const auto p = prices.find(l.no); p != prices.end()) l.unitPrice = plainAmount(p->second);
+    return lines;
 }
 
 QString plainAmount(const db::Money& m) {
@@ -182,15 +189,24 @@ std::optional<std::optional<db::Money>> parseRate(const QString& text) {
 
 namespace {
 
+// The price into the line, stamped; false when the line is not there.
+bool writeLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
+                    const QDateTime& now) {
+    return db.exec(
+               "UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? WHERE No = ?",
+               {plainAmount(price), when(now), editReff, lineNo}) != 0;
+}
+
 SaveOutcome refused(SaveOutcome::Kind k) {
     SaveOutcome o;
     o.kind = k;
     return o;
 }
 
-// The checks both saves make, inside their transaction; fills the content when they pass.
+// The checks both saves make, inside their transaction; fills the content when
+// they pass, its figures from the lines with the edit's prices.
 SaveOutcome checkAndFill(db::Database& db, const InvoiceHeader& h, const QString& editing,
-                         const AsConfirmed& confirmed, InvoiceContent& c) {
+                         const AsConfirmed& confirmed, const LinePrices& prices, InvoiceContent& c) {
     SaveOutcome out;
     using K = SaveOutcome::Kind;
     if (h.noSuratJln.trimmed().isEmpty()) return refused(K::NoDeliveryOrder);
@@ -205,8 +221,11 @@ SaveOutcome checkAndFill(db::Database& db, const InvoiceHeader& h, const QString
     const auto lines = readLines(db, h.noSuratJln, true);
     if (lines.empty()) return refused(K::NoLines);
     if (confirmed.lines && !sameLines(*confirmed.lines, lines)) return refused(K::LinesChangedMeanwhile);
+    for (const auto& [no, price] : prices)
+        if (std::none_of(lines.begin(), lines.end(), [no](const InvoiceLine& l) { return l.no == no; }))
+            return refused(K::LinesChangedMeanwhile);
     if (!sameCode(lines.front().kdCust, h.custId)) return refused(K::CustomerDiffers);
-    out.figures = figuresOf(lines, h.pajakBM);
+    out.figures = figuresOf(withPrices(lines, prices), h.pajakBM);
     c.faktur = h.faktur;
     c.tglSrtJln = h.tglSrtJln;
     c.tglJthTmp = h.tglJthTmp;
@@ -227,7 +246,7 @@ SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeri
                            const QString& userName, const AsConfirmed& confirmed) {
     return db.transact([&] {
         InvoiceContent c;
-        SaveOutcome out = checkAndFill(db, h, QString(), confirmed, c);
+        SaveOutcome out = checkAndFill(db, h, QString(), confirmed, {}, c);
         if (out.kind != SaveOutcome::Kind::Saved) return out;
         if (proposedNumber(db, series, today).isEmpty()) return refused(SaveOutcome::Kind::SeriesUsedUp);
         out.noFaktur = insertInvoice(db, series, today, c, userName);
@@ -237,7 +256,7 @@ SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeri
 
 SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const InvoiceHeader& h,
                             const QString& editReff, const QString& userName, const QDateTime& now,
-                            const AsConfirmed& confirmed) {
+                            const AsConfirmed& confirmed, const LinePrices& prices) {
     return db.transact([&] {
         if (confirmed.invoice.isSet()) {
             switch (confirmed.invoice.compare(db)) {
@@ -252,8 +271,10 @@ SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const Inv
         if (!db.value("SELECT 1 FROM SalesInvoice WHERE NoFaktur = ?", {noFaktur}).isValid())
             return refused(SaveOutcome::Kind::NotFound);
         InvoiceContent c;
-        SaveOutcome out = checkAndFill(db, h, noFaktur, confirmed, c);
+        SaveOutcome out = checkAndFill(db, h, noFaktur, confirmed, prices, c);
         if (out.kind != SaveOutcome::Kind::Saved) return out;
+        for (const auto& [no, price] : prices)
+            writeLinePrice(db, no, price, editReff, now);
         editInvoice(db, noFaktur, c, editReff, userName, now);
         out.noFaktur = noFaktur;
         return out;
@@ -290,13 +311,12 @@ struct PriceRefused {
     PriceOutcome outcome;
 };
 
-std::optional<ExistingInvoice> invoiceOfLine(db::Database& db, qint64 lineNo) {
-    const db::Result r = db.query("SELECT NoFaktur, TglFaktur, UserName FROM SalesInvoice WHERE NoSuratJln = "
-                                  "(SELECT DeliverableID FROM SOrderDeliveryDetail WHERE No = ?) "
-                                  "ORDER BY NoFaktur",
-                                  {lineNo});
-    if (r.empty()) return std::nullopt;
-    return ExistingInvoice{r.at(0, 0).toString(), r.at(0, 1).toDateTime(), r.at(0, 2).toString()};
+// An invoice other than `except` billing the line's D.O.
+std::optional<ExistingInvoice> invoiceOfLine(db::Database& db, qint64 lineNo, const QString& except = {}) {
+    const QVariant deliverableId =
+        db.value("SELECT DeliverableID FROM SOrderDeliveryDetail WHERE No = ?", {lineNo});
+    if (!deliverableId.isValid()) return std::nullopt;
+    return invoiceBillingDeliveryOrder(db, deliverableId.toString(), except);
 }
 
 PriceOutcome priceOutcome(PriceOutcome::Kind k, std::optional<ExistingInvoice> invoice = std::nullopt) {
@@ -306,6 +326,25 @@ PriceOutcome priceOutcome(PriceOutcome::Kind k, std::optional<ExistingInvoice> i
     return o;
 }
 
+// The line beside the editor's reading of it: none when it is as read (or the
+// editor read nothing).
+std::optional<PriceOutcome> changedSinceRead(db::Database& db, qint64 lineNo, const db::RowAsRead& asRead,
+                                             const QString& editing) {
+    if (!asRead.isSet()) return std::nullopt;
+    switch (asRead.compare(db)) {
+    case db::RowAsRead::Now::AsRead:
+        return std::nullopt;
+    case db::RowAsRead::Now::Removed:
+        return priceOutcome(PriceOutcome::Kind::Gone);
+    case db::RowAsRead::Now::Changed:
+        break;
+    }
+    // An invoice made meanwhile is the lasting reason: tell that one.
+    if (auto invoice = invoiceOfLine(db, lineNo, editing))
+        return priceOutcome(PriceOutcome::Kind::Invoiced, invoice);
+    return priceOutcome(PriceOutcome::Kind::ChangedMeanwhile);
+}
+
 } // namespace
 
 PriceOutcome setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
@@ -313,24 +352,10 @@ PriceOutcome setLinePrice(db::Database& db, qint64 lineNo, const db::Money& pric
     using K = PriceOutcome::Kind;
     try {
         return db.transact([&] {
-            if (asRead.isSet()) {
-                switch (asRead.compare(db)) {
-                case db::RowAsRead::Now::AsRead:
-                    break;
-                case db::RowAsRead::Now::Removed:
-                    return priceOutcome(K::Gone);
-                case db::RowAsRead::Now::Changed:
-                    // An invoice made meanwhile is the lasting reason: tell that one.
-                    if (auto invoice = invoiceOfLine(db, lineNo)) return priceOutcome(K::Invoiced, invoice);
-                    return priceOutcome(K::ChangedMeanwhile);
-                }
-            }
+            if (auto refusal = changedSinceRead(db, lineNo, asRead, {})) return *refusal;
             // The line is written (and so held) before the invoices are read: an
             // invoice saved meanwhile either is seen here or totals this price.
-            if (db.exec("UPDATE SOrderDeliveryDetail SET Unitprice = ?, LastEditDate = ?, EditReff = ? WHERE "
-                        "No = ?",
-                        {plainAmount(price), when(now), editReff, lineNo}) == 0)
-                return priceOutcome(K::Gone);
+            if (!writeLinePrice(db, lineNo, price, editReff, now)) return priceOutcome(K::Gone);
             if (auto invoice = invoiceOfLine(db, lineNo))
                 throw PriceRefused{priceOutcome(K::Invoiced, invoice)};
             return priceOutcome(K::Saved);
@@ -340,10 +365,21 @@ PriceOutcome setLinePrice(db::Database& db, qint64 lineNo, const db::Money& pric
     }
 }
 
+PriceOutcome checkEditPrice(db::Database& db, qint64 lineNo, const QString& editing,
+                            const db::RowAsRead& asRead) {
+    using K = PriceOutcome::Kind;
+    if (auto refusal = changedSinceRead(db, lineNo, asRead, editing)) return *refusal;
+    if (!db.value("SELECT 1 FROM SOrderDeliveryDetail WHERE No = ?", {lineNo}).isValid())
+        return priceOutcome(K::Gone);
+    if (auto invoice = invoiceOfLine(db, lineNo, editing)) return priceOutcome(K::Invoiced, invoice);
+    return priceOutcome(K::Saved);
+}
+
 db::Result invoiceRegister(db::Database& db, const std::optional<QString>& findFrom) {
     const QString select = QStringLiteral(
         "SELECT i.NoFaktur, i.TglFaktur, COALESCE(c.KD_Cust, i.CustID) AS KD_Cust, c.Perusahaan, "
-        "i.Valuta, i.Faktur, i.Total, i.Kurs, i.TotalDue, i.NoSuratJln FROM SalesInvoice i "
+        "i.Valuta, i.Faktur, i.Total, i.Kurs, i.TotalDue, i.NoSuratJln, i.CustID, i.TglSrtJln, i.TglJthTmp, "
+        "i.PajakBM FROM SalesInvoice i "
         "LEFT JOIN SPartyDetail c ON c.KD_Cust = i.CustID ");
     if (findFrom)
         return db.query(select + QStringLiteral("WHERE i.NoFaktur >= ? ORDER BY i.NoFaktur ASC LIMIT 100"),
@@ -351,11 +387,35 @@ db::Result invoiceRegister(db::Database& db, const std::optional<QString>& findF
     return db.query(select + QStringLiteral("ORDER BY i.NoFaktur DESC LIMIT 100"));
 }
 
-bool deleteInvoice(db::Database& db, const QString& noFaktur) {
+db::RowAsRead registerRowAsRead(const db::Result& list, int row) {
+    // The invoice's content as the edit's save compares it.
+    const QStringList columns = {
+        QStringLiteral("Faktur"), QStringLiteral("TglSrtJln"), QStringLiteral("TglJthTmp"),
+        QStringLiteral("CustID"), QStringLiteral("PajakBM"),   QStringLiteral("TglFaktur"),
+        QStringLiteral("Valuta"), QStringLiteral("Kurs"),      QStringLiteral("NoSuratJln"),
+        QStringLiteral("Total"),  QStringLiteral("TotalDue")};
+    db::Params values;
+    for (const QString& c : columns)
+        values.push_back(list.value(row, c));
+    return db::RowAsRead::of(QStringLiteral("SalesInvoice"), {QStringLiteral("NoFaktur")},
+                             {list.value(row, QStringLiteral("NoFaktur"))}, columns, values);
+}
+
+DeleteOutcome deleteInvoice(db::Database& db, const QString& noFaktur, const db::RowAsRead& asRead) {
+    using K = DeleteOutcome::Kind;
     return db.transact([&] {
-        if (!db.value("SELECT 1 FROM SalesInvoice WHERE NoFaktur = ?", {noFaktur}).isValid()) return false;
-        db.exec("DELETE FROM SalesInvoice WHERE NoFaktur = ?", {noFaktur});
-        return true;
+        if (asRead.isSet()) {
+            switch (asRead.compare(db)) {
+            case db::RowAsRead::Now::AsRead:
+                break;
+            case db::RowAsRead::Now::Changed:
+                return DeleteOutcome{K::ChangedMeanwhile};
+            case db::RowAsRead::Now::Removed:
+                return DeleteOutcome{K::Gone};
+            }
+        }
+        return DeleteOutcome{
+            db.exec("DELETE FROM SalesInvoice WHERE NoFaktur = ?", {noFaktur}) != 0 ? K::Deleted : K::Gone};
     });
 }
 

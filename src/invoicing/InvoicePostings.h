@@ -6,14 +6,16 @@
 // The amounts of an invoice always come from its D.O's lines as stored, read
 // again inside the save's transaction; nothing is taken from what a window shows.
 // What the clerk saw and confirmed is compared with them: a save stores the
-// figures its clerk confirmed or nothing. A D.O's prices never change once it
-// is invoiced.
+// figures its clerk confirmed or nothing. Once a D.O is invoiced its prices
+// change only through that invoice's own edit, whose save stores them together
+// with the invoice's figures.
 #include "db/Database.h"
 #include "db/Money.h"
 #include "db/RowAsRead.h"
 #include "invoicing/SalesInvoices.h"
 
 #include <QDateTime>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -45,6 +47,12 @@ struct Figures {
     db::Money totalDue;           // total plus VAT
 };
 Figures figuresOf(const std::vector<InvoiceLine>& lines, const QString& pajakBM);
+
+// Prices an invoice's edit gives its D.O's lines, by the line's key (No): held
+// by the form and stored by the edit's save, with the figures they make.
+using LinePrices = std::map<qint64, db::Money>;
+// The lines with those prices in place of the stored ones.
+std::vector<InvoiceLine> withPrices(std::vector<InvoiceLine> lines, const LinePrices& prices);
 Figures figuresFor(const db::Money& total, const QString& pajakBM);
 // An amount as the form shows it: plain decimal text, no trailing zeros (312.5, 500).
 QString plainAmount(const db::Money& m);
@@ -144,10 +152,14 @@ bool sameLines(const std::vector<InvoiceLine>& a, const std::vector<InvoiceLine>
 // D.O's lines, the next number of the series.
 SaveOutcome saveNewInvoice(db::Database& db, const InvoiceHeader& h, InvoiceSeries series, const QDate& today,
                            const QString& userName, const AsConfirmed& confirmed = {});
-// An edit, in one transaction: the same checks, the log row and the update.
+// An edit, in one transaction: the same checks, the prices the edit gave the
+// D.O's lines (stamped with the time and the reference), the log row and the
+// update. `confirmed.lines` are the lines as stored when the form read them,
+// before its prices; a price of a line that is not the D.O's refuses the save
+// (LinesChangedMeanwhile).
 SaveOutcome saveInvoiceEdit(db::Database& db, const QString& noFaktur, const InvoiceHeader& h,
                             const QString& editReff, const QString& userName, const QDateTime& now,
-                            const AsConfirmed& confirmed = {});
+                            const AsConfirmed& confirmed = {}, const LinePrices& prices = {});
 
 // A unit price as typed in the price editor: a non-negative decimal, at most 4 decimals,
 // with blanks, tabs or line ends around it and nothing else.
@@ -159,7 +171,7 @@ struct PriceOutcome {
     enum class Kind {
         Saved,
         Gone,             // the line is no longer there
-        Invoiced,         // its D.O has an invoice: its prices stay as invoiced
+        Invoiced,         // its D.O has an invoice (other than the one being edited)
         ChangedMeanwhile, // another user changed the line after the editor read it
     } kind = Kind::Saved;
     std::optional<ExistingInvoice> invoice; // Invoiced
@@ -170,13 +182,31 @@ struct PriceOutcome {
 // given the line as read, it changed meanwhile.
 PriceOutcome setLinePrice(db::Database& db, qint64 lineNo, const db::Money& price, const QString& editReff,
                           const QDateTime& now, const db::RowAsRead& asRead = {});
+// A price the edit of invoice `editing` takes for a line: refused as setLinePrice
+// refuses it, except that the edited invoice itself may bill the line's D.O.
+// Nothing is written (Saved: taken); the edit's save stores it.
+PriceOutcome checkEditPrice(db::Database& db, qint64 lineNo, const QString& editing,
+                            const db::RowAsRead& asRead = {});
 
 // The register's list: the 100 highest numbers, or from `findFrom` upwards.
 // Columns: NoFaktur, TglFaktur, KD_Cust, Perusahaan, Valuta, Faktur, Total,
 // Kurs, TotalDue, NoSuratJln. An invoice whose customer is gone is listed with
 // its own customer code.
+// Past those, hidden: the rest of the invoice's stored content (CustID,
+// TglSrtJln, TglJthTmp, PajakBM), so that a listed row is the invoice as read.
 db::Result invoiceRegister(db::Database& db, const std::optional<QString>& findFrom = std::nullopt);
-// False when the invoice was not there any more.
-bool deleteInvoice(db::Database& db, const QString& noFaktur);
+// The invoice of a row of that list, as the list read it.
+db::RowAsRead registerRowAsRead(const db::Result& list, int row);
+
+struct DeleteOutcome {
+    enum class Kind {
+        Deleted,
+        Gone,             // the invoice was not there any more
+        ChangedMeanwhile, // another user changed it after the list read it
+    } kind = Kind::Deleted;
+    explicit operator bool() const { return kind == Kind::Deleted; }
+};
+// Deletes the invoice row; given the row as read, only while it is still so.
+DeleteOutcome deleteInvoice(db::Database& db, const QString& noFaktur, const db::RowAsRead& asRead = {});
 
 } // namespace invoicing

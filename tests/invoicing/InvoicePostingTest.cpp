@@ -296,10 +296,12 @@ TEST(InvoicePostings, OneInvoicePerDeliveryOrderUnderTwoUsers) {
                  db::Error);
 }
 
-// Nothing under an invoice changes: once its D.O is invoiced no price of it
-// moves, whether the editor read the line before the invoice, after it, or not
-// at all; the clerk learns which invoice bills it. The invoice's Total stays
-// its lines' total. Without the invoice the D.O is priced again.
+// Nothing under an invoice changes but through its own edit: once its D.O is
+// invoiced no price of it moves, whether the editor read the line before the
+// invoice, after it, or not at all; the clerk learns which invoice bills it.
+// The invoice's own edit takes a price (written only by its save), another
+// invoice's edit does not. The invoice's Total stays its lines' total. Without
+// the invoice the D.O is priced again.
 TEST(InvoicePostings, AnInvoicedDeliveryOrdersPricesStayAsInvoiced) {
     TestDb t;
     auto& d = t.db();
@@ -322,6 +324,16 @@ TEST(InvoicePostings, AnInvoicedDeliveryOrdersPricesStayAsInvoiced) {
         EXPECT_EQ(o.invoice->noFaktur, saved.noFaktur);
         EXPECT_EQ(o.invoice->userName, "ANI");
     }
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(invoicing::checkEditPrice(d, nos[0], saved.noFaktur, e.asRead).kind,
+                  invoicing::PriceOutcome::Kind::Saved);
+        const auto other = invoicing::checkEditPrice(d, nos[0], "2600000099", e.asRead);
+        EXPECT_EQ(other.kind, invoicing::PriceOutcome::Kind::Invoiced);
+        ASSERT_TRUE(other.invoice);
+        EXPECT_EQ(other.invoice->noFaktur, saved.noFaktur);
+    }
+    EXPECT_EQ(invoicing::checkEditPrice(d, 999999, saved.noFaktur).kind, invoicing::PriceOutcome::Kind::Gone);
     EXPECT_EQ(d.value("SELECT Unitprice FROM SOrderDeliveryDetail WHERE No = ?", {nos[0]}).toString(), "10");
     EXPECT_EQ(d.value("SELECT EditReff FROM SOrderDeliveryDetail WHERE No = ?", {nos[0]}).toString(), "SPV");
     EXPECT_EQ(db::Money::fromVariant(d.value("SELECT Total FROM SalesInvoice")),
@@ -451,6 +463,88 @@ TEST(InvoicePostings, AnInvoiceStoresTheFiguresItsClerkConfirmedOrNothing) {
             EXPECT_EQ(d.query("SELECT * FROM SalesInvoice ORDER BY NoFaktur").cells, before);
             EXPECT_EQ(d.value("SELECT COUNT(*) FROM SalesInvoiceEdit").toInt(), logged);
         }
+    }
+}
+
+// The edit's prices go into the D.O's lines in the edit's save, with the
+// invoice's figures they make and the edit's stamp; a price for a line that is
+// not the D.O's refuses the save whole.
+TEST(InvoicePostings, AnEditStoresItsPricesWithTheInvoicesFigures) {
+    TestDb t;
+    auto& d = t.db();
+    const auto nos = seed(d);
+    price(d, nos, {"10", "20"}); // 10 x 10 + 5 x 20 = 200
+    const QString no =
+        invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, kNow.date(), "ANI").noFaktur;
+    ASSERT_FALSE(no.isEmpty());
+    const auto elsewhere = addDeliveryOrder(d, "00000002", "C0001", {{"BNG00001", 1}});
+    auto priceOf = [&](qint64 line) {
+        return d.value("SELECT Unitprice FROM SOrderDeliveryDetail WHERE No = ?", {line}).toString();
+    };
+    invoicing::AsConfirmed confirmed;
+    confirmed.invoice = invoicing::invoiceAsRead(d, no);
+    confirmed.lines = invoicing::invoiceLines(d, "00000001");
+    const InvoiceHeader h = header();
+
+    EXPECT_EQ(invoicing::saveInvoiceEdit(d, no, h, "DEWI", "ANI", kNow, confirmed,
+                                         {{nos[0], money("4.6")}, {elsewhere[0], money("1")}})
+                  .kind,
+              SaveOutcome::Kind::LinesChangedMeanwhile);
+    EXPECT_EQ(priceOf(nos[0]), "10");
+    EXPECT_EQ(priceOf(elsewhere[0]), "A1");
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM SalesInvoiceEdit").toInt(), 0);
+
+    const auto o =
+        invoicing::saveInvoiceEdit(d, no, h, "DEWI", "ANI", kNow, confirmed, {{nos[0], money("4.6")}});
+    ASSERT_EQ(o.kind, SaveOutcome::Kind::Saved);
+    EXPECT_EQ(o.figures.total, money("146"));
+    EXPECT_EQ(priceOf(nos[0]), "4.6");
+    EXPECT_EQ(priceOf(nos[1]), "20");
+    const auto line =
+        d.query("SELECT EditReff, LastEditDate FROM SOrderDeliveryDetail WHERE No = ?", {nos[0]});
+    EXPECT_EQ(line.at(0, 0).toString(), "DEWI");
+    EXPECT_EQ(line.at(0, 1).toDateTime(), kNow);
+    EXPECT_EQ(db::Money::fromVariant(d.value("SELECT Total FROM SalesInvoice")), money("146"));
+    const auto log = d.query("SELECT Total, ToTotal FROM SalesInvoiceEdit");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(db::Money::fromVariant(log.at(0, 0)), money("200"));
+    EXPECT_EQ(db::Money::fromVariant(log.at(0, 1)), money("146"));
+}
+
+// The register's delete removes the invoice only as its list read it: another
+// clerk's edit meanwhile refuses it, one deleted meanwhile is gone.
+TEST(InvoicePostings, ADeleteRemovesOnlyTheInvoiceAsListed) {
+    TestDb t;
+    auto& d = t.db();
+    price(d, seed(d), {"10", "20"});
+    using K = invoicing::DeleteOutcome::Kind;
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> meanwhile;
+        K expected;
+        int left;
+    } cases[] = {
+        {"as listed", [](const QString&) {}, K::Deleted, 0},
+        {"edited meanwhile",
+         [&](const QString& no) {
+             InvoiceHeader h = header();
+             h.pajakBM = "Y";
+             ASSERT_EQ(invoicing::saveInvoiceEdit(d, no, h, "SPV", "BUDI", kNow).kind,
+                       SaveOutcome::Kind::Saved);
+         },
+         K::ChangedMeanwhile, 1},
+        {"deleted meanwhile", [&](const QString& no) { ASSERT_TRUE(invoicing::deleteInvoice(d, no)); },
+         K::Gone, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.exec("DELETE FROM SalesInvoice");
+        const QString no =
+            invoicing::saveNewInvoice(d, header(), InvoiceSeries::Standard, kNow.date(), "ANI").noFaktur;
+        const db::RowAsRead listed = invoicing::registerRowAsRead(invoicing::invoiceRegister(d), 0);
+        c.meanwhile(no);
+        EXPECT_EQ(invoicing::deleteInvoice(d, no, listed).kind, c.expected);
+        EXPECT_EQ(d.value("SELECT COUNT(*) FROM SalesInvoice").toInt(), c.left);
     }
 }
 

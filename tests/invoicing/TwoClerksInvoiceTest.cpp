@@ -1,12 +1,14 @@
 // Two clerks invoice on one database, each with the program's windows on a
 // connection of its own, step by step: a D.O invoiced meanwhile keeps its
-// prices, an invoice stores the figures its clerk confirmed or nothing, a
-// price editor or an invoice edit saves only over what its window read. The
-// D.O and its order lines are made through the order and delivery rules, so
-// the consistency check holds after every step.
+// prices except through its invoice's own edit, an invoice stores the figures
+// its clerk confirmed or nothing, a price editor, an invoice edit or a delete
+// saves only over what its window read. The D.O and its order lines are made
+// through the order and delivery rules, so the consistency check holds after
+// every step.
 #include "AppTest.h"
 #include "Consistent.h"
 #include "DeliveryFixture.h"
+#include "DesktopLanguage.h"
 #include "delivery/DeliveryPostings.h"
 #include "invoicing/FrmInvoice.h"
 #include "invoicing/FrmSOrderItemDetails2.h"
@@ -110,8 +112,205 @@ protected:
             QStringLiteral("SELECT %1 FROM SalesInvoice WHERE NoFaktur = ?").arg(column), {noFaktur}));
     }
 
+    // The invoice of the D.O as the postings save it (no window), under the next standard number.
+    QString invoiceOf(const QString& doNo) {
+        invoicing::InvoiceHeader h;
+        h.faktur = "Y";
+        h.custId = deliverytest::kCust;
+        h.pajakBM = "N";
+        h.tglSrtJln = h.tglFaktur = deliverytest::kNow;
+        h.valuta = "1";
+        h.noSuratJln = doNo;
+        return invoicing::saveNewInvoice(db(), h, invoicing::InvoiceSeries::Standard,
+                                         deliverytest::kNow.date(), "ANI")
+            .noFaktur;
+    }
+    int logged() { return db().value("SELECT COUNT(*) FROM SalesInvoiceEdit").toInt(); }
+
     std::vector<qint64> orderLines;
 };
+
+// The invoice's own edit, as the clerk works it on an Indonesian desktop: a new
+// USD invoice priced 1.2 and 3.4; Edit through the access dialog; a line priced
+// 4.6 in the editor shows in the form at once and is stored with the invoice's
+// figures by Save, which logs the edit; an edit left unsaved changes nothing;
+// the editor opened outside the edit is refused with the invoice's number. The
+// stored invoice totals its lines after every step.
+TEST_F(TwoClerksInvoicing, TheInvoicesOwnEditRepricesItsLinesTogetherWithItsFigures) {
+    const testsupport::DesktopLanguage indonesian(testsupport::kIndonesian);
+    db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('DEWI', 'pw', 'sales', '2')");
+    auto* reg = open("FrmInvPenjualan");
+    clerkA().windows().onShow("FrmInvoice", [&](platform::Form& f) {
+        type(&f, "TxtFaktur", "Y");
+        type(&f, "TxtValuta", "2");
+        type(&f, "TxtKurs", "15000");
+        type(&f, "TxtPajakBM", "N");
+        priceLine(clerkA(), &f, 0, "1.2");
+        priceLine(clerkA(), &f, 1, "3.4");
+        EXPECT_EQ(text(&f, "LblTotal"), "29");
+        save(clerkA(), &f);
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    clerkA().ui().expectInput("00000001");
+    click(reg, "CmdAdd");
+    const QString no = "2600000001";
+    ASSERT_EQ(stored("Total", no), db::Money::fromInt(29));
+    const qint64 first = firstLine();
+    const qint64 second =
+        db().value("SELECT MAX(No) FROM SOrderDeliveryDetail WHERE DeliverableID = '00000001'").toLongLong();
+    expectConsistent();
+
+    clerkA().windows().onShow("Frm_PswdInside_Label", [](platform::Form& a) {
+        type(&a, "Txt_User", "DEWI");
+        type(&a, "Txt_Pass", "pw");
+        type(&a, "Txt_For", "2");
+        click(&a, "Cmd_OK");
+    });
+    clerkA().windows().onShow("FrmInvoice", [&](platform::Form& f) {
+        EXPECT_EQ(f.windowTitle(), "Form Invoice Reff by DEWI");
+        clerkA().ui().clearBoxes();
+        clerkA().windows().onShow("FrmSOrderItemDetails2", [](platform::Form& e) {
+            EXPECT_EQ(text(&e, "TxtUnitPrice"), "1.2");
+            type(&e, "TxtUnitPrice", "4.6");
+            click(&e, "CmdOK");
+            EXPECT_TRUE(e.isUnloaded());
+        });
+        pickRow(&f, "DataGrid1", 0);
+        auto* grid = control<QAbstractItemView>(&f, "DataGrid1");
+        emit grid->doubleClicked(grid->model()->index(0, 0));
+        EXPECT_TRUE(messages(clerkA()).isEmpty()) << messages(clerkA()).join('\n').toStdString();
+        EXPECT_EQ(shownPrice(&f, 0), "4.6");
+        EXPECT_EQ(text(&f, "LblTotal"), "63");
+        EXPECT_EQ(text(&f, "LblTotalDue"), "63");
+        // Until the save the invoice and its lines stay as stored, and agree.
+        EXPECT_EQ(storedPrice(first), "1.2");
+        EXPECT_EQ(stored("Total", no), db::Money::fromInt(29));
+        expectConsistent();
+        save(clerkA(), &f);
+        EXPECT_TRUE(f.isUnloaded());
+    });
+    click(reg, "CmdEdit");
+    EXPECT_EQ(storedPrice(first), "4.6");
+    EXPECT_EQ(db().value("SELECT EditReff FROM SOrderDeliveryDetail WHERE No = ?", {first}).toString(),
+              "DEWI");
+    EXPECT_EQ(db().value("SELECT LastEditDate FROM SOrderDeliveryDetail WHERE No = ?", {first}).toDateTime(),
+              deliverytest::kNow);
+    EXPECT_EQ(storedPrice(second), "3.4");
+    EXPECT_EQ(stored("Total", no), db::Money::fromInt(63));
+    EXPECT_EQ(stored("TotalDue", no), db::Money::fromInt(63));
+    const db::Result log = db().query("SELECT Total, ToTotal, EditReff FROM SalesInvoiceEdit");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(db::Money::fromVariant(log.at(0, 0)), db::Money::fromInt(29));
+    EXPECT_EQ(db::Money::fromVariant(log.at(0, 1)), db::Money::fromInt(63));
+    EXPECT_EQ(log.at(0, 2).toString(), "DEWI");
+    expectConsistent();
+
+    // Within the allowance again: a price given and seen again, then the edit left unsaved.
+    clerkA().windows().onShow("FrmInvoice", [&](platform::Form& f) {
+        priceLine(clerkA(), &f, 1, "9");
+        EXPECT_EQ(text(&f, "LblTotal"), "91");
+        clerkA().windows().onShow("FrmSOrderItemDetails2", [](platform::Form& e) {
+            EXPECT_EQ(text(&e, "TxtUnitPrice"), "9") << "the price the edit gave";
+            click(&e, "CmdCancel");
+        });
+        click(&f, "CmdEdit");
+        EXPECT_EQ(text(&f, "LblTotal"), "91");
+        expectConsistent();
+        clerkA().ui().expectMessage(Answer::No); // "Do you want to save before close the form"
+        f.unloadForm();
+    });
+    click(reg, "CmdEdit");
+    EXPECT_EQ(text(reg, "Txt_To"), "2");
+    EXPECT_EQ(storedPrice(second), "3.4");
+    EXPECT_EQ(stored("Total", no), db::Money::fromInt(63));
+    EXPECT_EQ(logged(), 1);
+    expectConsistent();
+
+    // Outside its edit the invoice's prices stay: the editor names the invoice.
+    auto* e = priceEditor(clerkA(), first);
+    type(e, "TxtUnitPrice", "5");
+    click(e, "CmdOK");
+    EXPECT_TRUE(
+        lastBox(clerkA()).text.startsWith("This D.O has been create ??Invoice.\r\nNo. Invoice  = " + no))
+        << lastBox(clerkA()).text.toStdString();
+    EXPECT_EQ(storedPrice(first), "4.6");
+    expectConsistent();
+}
+
+// A edits an invoice. B deletes it and invoices its D.O again under a new
+// number: A's price for a line of that D.O is refused with the new invoice's
+// number, and A's save finds its invoice gone. Nothing of A's is written.
+TEST_F(TwoClerksInvoicing, AnEditsPriceOfALineAnotherInvoiceBillsIsRefused) {
+    const QString no = invoiceOf("00000001");
+    ASSERT_EQ(invoiceOf(deliver({{orderLines[1], 5}})), "2600000002");
+    auto* a = editInvoice(clerkA(), no);
+
+    auto* reg = open(clerkB(), "FrmInvPenjualan");
+    click(reg, "CmdLast");
+    ASSERT_EQ(text(reg, "LblFak"), no);
+    clerkB().ui().expectMessage(Answer::Yes); // delete?
+    click(reg, "CmdDel");
+    reg->forceUnload();
+    auto* b = newInvoice(clerkB());
+    save(clerkB(), b);
+    ASSERT_TRUE(b->isUnloaded());
+    const QString before = storedPrice(firstLine());
+    expectConsistent();
+
+    priceLine(clerkA(), a, 0, "7");
+    EXPECT_TRUE(
+        lastBox(clerkA()).text.startsWith("This D.O has been create ??Invoice.\r\nNo. Invoice  = 2600000003"))
+        << lastBox(clerkA()).text.toStdString();
+    EXPECT_EQ(shownPrice(a, 0), before);
+    save(clerkA(), a);
+    EXPECT_EQ(lastBox(clerkA()).text, "Invoice " + no + " not found, cannot save...");
+    EXPECT_EQ(storedPrice(firstLine()), before);
+    EXPECT_EQ(logged(), 0);
+    expectConsistent();
+    a->unloadForm();
+}
+
+// A and B edit one invoice and each prices its first line. B saves first: A's
+// save is refused whole and A's form shows B's price, A's own dropped. A's
+// register, listed before B's edit, refuses to delete the invoice as changed
+// and shows it as it now stands; the next delete goes through.
+TEST_F(TwoClerksInvoicing, AnInvoiceRepricedMeanwhileRefusesAnotherEditAndTheDelete) {
+    const QString no = invoiceOf("00000001");
+    auto* reg = open(clerkA(), "FrmInvPenjualan");
+    auto* a = editInvoice(clerkA(), no);
+    auto* b = editInvoice(clerkB(), no);
+    priceLine(clerkB(), b, 0, "5");
+    save(clerkB(), b);
+    ASSERT_TRUE(b->isUnloaded());
+    expectConsistent();
+
+    priceLine(clerkA(), a, 0, "6");
+    EXPECT_EQ(text(a, "LblTotal"), "60");
+    save(clerkA(), a);
+    EXPECT_EQ(lastBox(clerkA()).text, "Another user changed this invoice meanwhile: nothing was saved. The "
+                                      "window now shows it as it is stored.");
+    EXPECT_FALSE(a->isUnloaded());
+    EXPECT_EQ(shownPrice(a, 0), "5");
+    EXPECT_EQ(text(a, "LblTotal"), "50");
+    EXPECT_EQ(storedPrice(firstLine()), "5");
+    EXPECT_EQ(stored("Total", no), db::Money::fromInt(50));
+    EXPECT_EQ(logged(), 1) << "B's edit only";
+    expectConsistent();
+    clerkA().ui().expectMessage(Answer::No); // "Do you want to save before close the form"
+    a->unloadForm();
+
+    clerkA().ui().expectMessage(Answer::Yes); // delete?
+    click(reg, "CmdDel");
+    EXPECT_EQ(lastBox(clerkA()).text, "Another user changed invoice " + no +
+                                          " meanwhile: nothing was saved. The window now shows it as it "
+                                          "is stored.");
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 1);
+    EXPECT_EQ(text(reg, "LblFak"), no);
+    clerkA().ui().expectMessage(Answer::Yes);
+    click(reg, "CmdDel");
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SalesInvoice").toInt(), 0);
+    expectConsistent();
+}
 
 // A and B have one D.O open in the invoice form. A prices 10 a cone and saves
 // the invoice; B's price of 25 is refused in the editor, which names the
@@ -222,16 +421,7 @@ TEST_F(TwoClerksInvoicing, AnInvoiceEditSavesOnlyOverTheInvoiceItShowed) {
         SCOPED_TRACE(c.what);
         db().exec("DELETE FROM SalesInvoiceEdit");
         db().exec("DELETE FROM SalesInvoice");
-        invoicing::InvoiceHeader h;
-        h.faktur = "Y";
-        h.custId = deliverytest::kCust;
-        h.pajakBM = "N";
-        h.tglSrtJln = h.tglFaktur = deliverytest::kNow;
-        h.valuta = "1";
-        h.noSuratJln = "00000001";
-        const QString no = invoicing::saveNewInvoice(db(), h, invoicing::InvoiceSeries::Standard,
-                                                     deliverytest::kNow.date(), "ANI")
-                               .noFaktur;
+        const QString no = invoiceOf("00000001");
         ASSERT_FALSE(no.isEmpty());
 
         auto* a = editInvoice(clerkA(), no);

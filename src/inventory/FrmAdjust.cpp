@@ -152,7 +152,7 @@ void FrmAdjust::cmdUpdate() {
     }
     const auto qty = positiveQuantity(Txt_adjust->text());
     if (!qty) {
-        ctx_.ui.message(kBadQuantity, {}, platform::Icon::Stop);
+        ctx_.ui.message(util::quantityRefusal(Txt_adjust->text(), kBadQuantity), {}, platform::Icon::Stop);
         Txt_adjust->setFocus();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "inventory/RejectRecorder.h"
 #include "inventory/private/Quantities_p.h"
+#include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -91,7 +92,7 @@ void FrmSInvItemVar::cmdOK() {
     }
     const auto qty = positiveQuantity(TxtQuantity->text());
     if (!qty) {
-        ctx_.ui.message(kBadQuantity, {}, platform::Icon::Stop);
+        ctx_.ui.message(util::quantityRefusal(TxtQuantity->text(), kBadQuantity), {}, platform::Icon::Stop);
         TxtQuantity->setFocus();
         TxtQuantity->selectAll();
         return;

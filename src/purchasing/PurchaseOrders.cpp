@@ -42,7 +42,7 @@ CheckedLine checkLine(db::Database& db, const LineInput& in) {
     if (!price) throw PurchaseRefused(PurchaseRefused::Reason::BadPrice);
     c.price = *price;
     const auto qty = util::readQuantity(in.quantity);
-    if (!qty || !(*qty > 0)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity);
+    if (!qty || !(*qty > 0)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity, 0, in.quantity);
     c.quantity = *qty;
     c.discount = discountOf(in.discount);
     return c;
@@ -88,7 +88,7 @@ QString refusalMessage(const PurchaseRefused& r) {
     case R::BadPrice:
         return QStringLiteral("Unit Price must be a number");
     case R::BadQuantity:
-        return QStringLiteral("Quantity must be a number more than 0");
+        return util::quantityRefusal(r.typed(), QStringLiteral("Quantity must be a number more than 0"));
     case R::BelowReceived:
         return QStringLiteral("Quantity cannot be less than the quantity already received (%1)")
             .arg(util::quantityText(r.received()));

@@ -27,14 +27,18 @@ public:
         ItemReceived,  // goods of the line were received: its item stays, it stays
         LineNotFound,  // deleted by another user meanwhile
     };
-    explicit PurchaseRefused(Reason r, double received = 0)
-        : std::runtime_error("purchase posting refused"), reason_(r), received_(received) {}
+    // `typed`: the quantity as typed, for a refusal that names it.
+    explicit PurchaseRefused(Reason r, double received = 0, QString typed = {})
+        : std::runtime_error("purchase posting refused"), reason_(r), received_(received),
+          typed_(std::move(typed)) {}
     Reason reason() const { return reason_; }
     double received() const { return received_; }
+    const QString& typed() const { return typed_; }
 
 private:
     Reason reason_;
     double received_;
+    QString typed_;
 };
 
 // The text the windows show for a refusal.

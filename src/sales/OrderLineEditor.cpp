@@ -263,7 +263,8 @@ void OrderLineEditor::ok() {
     }
     const std::optional<double> typed = util::readQuantity(qtyText);
     if (!typed) {
-        ctx_.ui.message(QStringLiteral("Quantity must be a number"), {}, platform::Icon::Exclamation);
+        ctx_.ui.message(util::quantityRefusal(qtyText, QStringLiteral("Quantity must be a number")), {},
+                        platform::Icon::Exclamation);
         TxtQuantity->setFocus();
         return;
     }

@@ -3,6 +3,7 @@
 #include "util/DateKeys.h"
 #include "util/DateTexts.h"
 
+#include <QLocale>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -109,10 +110,57 @@ TEST(Numbers, QuantitiesAtTheirScale) {
         {"1e400", {}},
         {"99999999999999.99", {}},
         {"99999999999.9999", 99999999999.9999},
+        // The magnitude counts, whatever the form: below 10^15, the exponent applied.
+        {"1.5E+20", {}},
+        {"-1.5E+20", {}},
+        {"922337203685477.5808", {}},
+        {"999999999999999", 999999999999999},
+        {"-9.99999999999999e14", -999999999999999},
+        {"1000000000000000", {}},
+        {"1e15", {}},
+        {"1e99999999999", {}},
+        {"1e-400", 0},
+        {"2.5D1", 25},
+        {"NaN", {}},
+        {"-Infinity", {}},
+        {" 12,5 ", {}},
     };
-    for (const auto& [text, value] : typed)
-        EXPECT_EQ(util::readQuantity(QLatin1String(text)), value) << text;
+    // The desktop's language changes nothing: "." is the decimal point.
+    for (const QLocale& language : {QLocale::c(), QLocale(QLocale::Indonesian, QLocale::Indonesia)}) {
+        const QLocale before;
+        QLocale::setDefault(language);
+        for (const auto& [text, value] : typed)
+            EXPECT_EQ(util::readQuantity(QLatin1String(text)), value)
+                << text << " " << language.name().toStdString();
+        QLocale::setDefault(before);
+    }
     EXPECT_FALSE(std::signbit(*util::readQuantity("-0.00004")));
+    // A number refused is named; any other text is the caller's to word.
+    const std::pair<const char*, bool> named[] = {
+        {"1.5E+20", true},
+        {" -1.5E+20 ", true},
+        {"1e400", true},
+        {"NaN", true},
+        {"Infinity", true},
+        {"inf", true},
+        {"922337203685477.5808", true},
+        {"99999999999999.99", true},
+        {" 12,5 ", false},
+        {"abc", false},
+        {"", false},
+        {"12", false},
+        {"12 kg", false},
+    };
+    for (const auto& [text, refused] : named) {
+        const QString told = util::quantityRefusal(QLatin1String(text), QStringLiteral("own words"));
+        if (refused)
+            EXPECT_EQ(told, QStringLiteral("The quantity \"%1\" is out of range: a quantity runs from "
+                                           "-999999999999999 to 999999999999999, with at most 15 significant "
+                                           "digits to 4 decimals.")
+                                .arg(QString::fromLatin1(text).trimmed()));
+        else
+            EXPECT_EQ(told, "own words") << text;
+    }
 
     EXPECT_EQ(util::compareQuantities(0.4 + 99.9, 100.3), 0);
     EXPECT_EQ(util::compareQuantities(100.3001, 100.3), 1);
@@ -216,6 +264,10 @@ TEST(Numbers, FiguresRoundFromTheirDecimalDigits) {
         {"-1.5e3", true},
         {"1234567890123456", false},
         {"100.3", true},
+        {"1.5e20", false},
+        {"-1.5e20", false},
+        {"1e15", false},
+        {"9.99999999999999e14", true},
     };
     for (const auto& [typed, ok] : held)
         EXPECT_EQ(util::quantityHeld(QLatin1String(typed)), ok) << typed;
@@ -310,7 +362,8 @@ TEST(Numbers, MoneyOutOfRangeIsRefused) {
     EXPECT_EQ(Money::fromVariant(QStringLiteral("12.5 kg")).raw(), 0) << "a text that is no number";
     // A typed amount past the range is refused as such, naming it, never taken for
     // a text that is no number; a stored text in exponent form is read by its digits.
-    for (const char* text : {"-922337203685477.5809", "922337203685477.5808", "99999999999999999999"})
+    for (const char* text : {"-922337203685477.5809", "922337203685477.5808", "99999999999999999999",
+                             "1.5E+20", "-1.5E+20", "1e400"})
         try {
             Money::parse(QLatin1String(text));
             ADD_FAILURE() << text << ": read";
@@ -320,7 +373,11 @@ TEST(Numbers, MoneyOutOfRangeIsRefused) {
                 << e.what();
         }
     EXPECT_FALSE(Money::parse("99999999999999999999 kg")) << "no number, whatever its length";
-    EXPECT_FALSE(Money::parse("1.5E3")) << "a typed amount has no exponent";
+    EXPECT_EQ(Money::parse(" 1.5E3 ")->toString(), "1500.0000")
+        << "a typed amount in exponent form, by its digits";
+    EXPECT_EQ(Money::parse("-2.5e-1")->toString(), "-0.2500");
+    for (const char* text : {"NaN", "Infinity", "1.5E", "1,5"})
+        EXPECT_FALSE(Money::parse(QLatin1String(text))) << text;
     const std::pair<const char*, int64_t> stored[] = {
         {"1.5E+3", 15000000}, {"-2.5e-1", -2500}, {"+1E0", 10000}, {"1.5E-5", 0}};
     for (const auto& [text, raw] : stored)

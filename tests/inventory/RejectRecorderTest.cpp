@@ -2,6 +2,7 @@
 // one posting, and the dialog's refusals and its answer to the opener.
 #include "inventory/RejectRecorder.h"
 #include "AppTest.h"
+#include "TypedQuantities.h"
 #include "inventory/FrmSInvItemVar.h"
 
 #include <QComboBox>
@@ -159,6 +160,40 @@ TEST_F(RejectDialog, RefusesWhatCannotBeRecordedAndWritesNothing) {
     }
     EXPECT_EQ(rows("SInventoryItemVariance"), 0);
     EXPECT_EQ(rows("SProduct"), 1);
+}
+
+// The reject's quantity typed in any form, under either desktop language: a
+// figure past the range or no figure at all is refused naming it, and neither
+// the reject product nor its variance row is written.
+TEST_F(RejectDialog, ReadsEveryTypedFormOfTheQuantityAlike) {
+    signInAs("ANI", "inspection", "4");
+    for (const QLocale& language : kDesktopLanguages) {
+        const DesktopLanguage desktop(language);
+        for (const TypedQuantity& q : kTypedQuantities) {
+            SCOPED_TRACE(language.name().toStdString() + " \"" + q.typed + "\"");
+            const int variances = rows("SInventoryItemVariance");
+            ui().clearBoxes();
+            const auto r = openWith(q.typed, [&](platform::Form& f) {
+                type(&f, "CboReason", "Belang");
+                click(&f, "CmdOK");
+                if (!f.isUnloaded()) click(&f, "CmdCancel");
+            });
+            if (q.outcome == TypedQuantity::Outcome::Held) {
+                ASSERT_TRUE(r.recorded) << messages().join(" | ").toStdString();
+                EXPECT_EQ(db().value("SELECT Quantity FROM SInventoryItemVariance WHERE ForProductID = ?",
+                                     {r.rejectId})
+                              .toDouble(),
+                          q.held);
+                EXPECT_EQ(rows("SInventoryItemVariance"), variances + 1);
+            } else {
+                EXPECT_FALSE(r.recorded);
+                EXPECT_TRUE(q.refusedAs(lastBox().text, FrmSInvItemVar::kBadQuantity))
+                    << lastBox().text.toStdString();
+                EXPECT_EQ(rows("SInventoryItemVariance"), variances);
+                EXPECT_EQ(rows("SProduct"), 1 + variances);
+            }
+        }
+    }
 }
 
 TEST_F(RejectDialog, EmptyProductAndCancelWriteNothing) {

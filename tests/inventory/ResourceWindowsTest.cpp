@@ -1,5 +1,6 @@
 // The resource windows on the master-data pattern: where each departs from it.
 #include "AppTest.h"
+#include "TypedQuantities.h"
 #include "inventory/FrmInvItem.h"
 
 #include <QAbstractItemModel>
@@ -96,15 +97,29 @@ TEST_F(ResourceWindows, DatesAreTypedAsInEveryDateBox) {
          "SFixedAsset",
          "TxtFixedAssetID",
          "MC01",
-         {{"DTPicker1", "DateAcquired"}, {"DTPicker2", "DateLastServiced"}, {"DTPicker3", "DateNextService"}}},
-        {"FrmMasterInvSLot", "SLot", "TxtID", "LOT001", {{"TxtCreationDate", "CreationDate"}, {"TxtExpirationDate", "ExpirationDate"}}},
-        {"FrmSPartBom", "SPartBom", "TxtForPartID", "PRT001", {{"DTPicker1", "FromDate"}, {"DTPicker2", "ThruDate"}}},
+         {{"DTPicker1", "DateAcquired"},
+          {"DTPicker2", "DateLastServiced"},
+          {"DTPicker3", "DateNextService"}}},
+        {"FrmMasterInvSLot",
+         "SLot",
+         "TxtID",
+         "LOT001",
+         {{"TxtCreationDate", "CreationDate"}, {"TxtExpirationDate", "ExpirationDate"}}},
+        {"FrmSPartBom",
+         "SPartBom",
+         "TxtForPartID",
+         "PRT001",
+         {{"DTPicker1", "FromDate"}, {"DTPicker2", "ThruDate"}}},
         {"FrmSupplierProduct",
          "SSupplierProduct",
          "TxtProdID",
          "P00001",
          {{"DTPicker1", "AvailableFromDate"}, {"DTPicker2", "AvailableThruDate"}}},
-        {"FrmSInvItemConf", "SInventoryItemConfiguration", "Text3", "a", {{"DTPicker1", "FromDate"}, {"DTPicker2", "ThruDate"}}},
+        {"FrmSInvItemConf",
+         "SInventoryItemConfiguration",
+         "Text3",
+         "a",
+         {{"DTPicker1", "FromDate"}, {"DTPicker2", "ThruDate"}}},
     };
     // Each box of a window takes one form, in turn; the last box is left empty.
     const std::pair<const char*, QDate> typed[] = {
@@ -114,7 +129,8 @@ TEST_F(ResourceWindows, DatesAreTypedAsInEveryDateBox) {
         auto* f = open(QLatin1String(w.window));
         ASSERT_TRUE(f);
         for (const auto& [box, column] : w.dates)
-            EXPECT_TRUE(qobject_cast<QDateTimeEdit*>(control(f, QLatin1String(box)))) << box << " is no date box";
+            EXPECT_TRUE(qobject_cast<QDateTimeEdit*>(control(f, QLatin1String(box))))
+                << box << " is no date box";
         click(f, "CmdAdd");
         type(f, QLatin1String(w.keyBox), QLatin1String(w.key));
         const size_t filled = w.dates.size() - 1;
@@ -123,8 +139,8 @@ TEST_F(ResourceWindows, DatesAreTypedAsInEveryDateBox) {
         click(f, "CmdSave");
         EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
         for (size_t i = 0; i < w.dates.size(); ++i) {
-            const QVariant v = db().value(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(w.dates[i].second),
-                                                                                  QLatin1String(w.table)));
+            const QVariant v = db().value(QStringLiteral("SELECT %1 FROM %2")
+                                              .arg(QLatin1String(w.dates[i].second), QLatin1String(w.table)));
             if (i < filled)
                 EXPECT_EQ(v.toDate(), typed[i].second) << w.dates[i].second;
             else
@@ -141,8 +157,8 @@ TEST_F(ResourceWindows, DatesAreTypedAsInEveryDateBox) {
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_TRUE(lastBox().text.contains(QStringLiteral("is not a date"))) << lastBox().text.toStdString();
         EXPECT_TRUE(control(f, "CmdSave")->isVisibleTo(f));
-        EXPECT_EQ(db().value(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(w.dates.front().second),
-                                                                     QLatin1String(w.table)))
+        EXPECT_EQ(db().value(QStringLiteral("SELECT %1 FROM %2")
+                                 .arg(QLatin1String(w.dates.front().second), QLatin1String(w.table)))
                       .toDate(),
                   typed[0].second);
         click(f, "CmdCancel");
@@ -150,9 +166,10 @@ TEST_F(ResourceWindows, DatesAreTypedAsInEveryDateBox) {
     }
 }
 
-// A quantity typed into a master window is read at the quantities' scale; a
-// figure the scale cannot hold is refused with a message naming it, and the
-// row keeps what it held.
+// A quantity typed into a master window is read at the quantities' scale, in
+// any form and under either desktop language; a figure the scale cannot hold,
+// past the range or no figure at all, is refused with a message naming it, and
+// the row keeps what it held.
 TEST_F(ResourceWindows, TypedQuantitiesAreKeptAtTheirScale) {
     const struct {
         const char* window;
@@ -166,13 +183,16 @@ TEST_F(ResourceWindows, TypedQuantitiesAreKeptAtTheirScale) {
         {"FrmSPartBom", "SPartBom", "TxtForPartID", "PRT001", "TxtQU", "QuantityUsed"},
     };
     const std::pair<const char*, const char*> typed[] = {
-        {"1.23456", "1.2346"}, {"2.00015", "2.0002"},          {"0.00004", "0"},
-        {"-1.5e3", "-1500"},   {"99999999999999.99", nullptr}, // refused
+        {"2.00015", "2.0002"},          {"0.00004", "0"}, {"-1.5e3", "-1500"}, {"2.5D1", "25"},
+        {"99999999999999.99", nullptr}, // refused
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);
         auto* f = open(QLatin1String(w.window));
         ASSERT_TRUE(f);
+        const QString saveRefused = QLatin1String(w.window) == QLatin1String("FrmInvItem")
+                                        ? inventory::FrmInvItem::kSaveRefused
+                                        : masterform::MasterForm::kSaveRefused;
         click(f, "CmdAdd");
         type(f, QLatin1String(w.keyBox), QLatin1String(w.key));
         type(f, QLatin1String(w.box), QStringLiteral("7"));
@@ -181,24 +201,42 @@ TEST_F(ResourceWindows, TypedQuantitiesAreKeptAtTheirScale) {
             QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(w.column), QLatin1String(w.table));
         ASSERT_EQ(db().value(stored).toDouble(), 7) << messages().join(" | ").toStdString();
         double held = 7;
-        for (const auto& [text, kept] : typed) {
-            SCOPED_TRACE(text);
+        // Types `text` over the row's quantity and saves; false when the save is refused.
+        auto save = [&](const QString& text) {
             ui().clearBoxes();
             click(f, "CmdEdit");
-            type(f, QLatin1String(w.box), QLatin1String(text));
+            type(f, QLatin1String(w.box), text);
             click(f, "CmdSave");
+            if (!control(f, "CmdSave")->isVisibleTo(f)) return true;
+            click(f, "CmdCancel"); // the edit was kept
+            return false;
+        };
+        for (const auto& [text, kept] : typed) {
+            SCOPED_TRACE(text);
+            ASSERT_EQ(save(QLatin1String(text)), kept != nullptr) << lastBox().text.toStdString();
             if (kept) {
                 held = QString::fromLatin1(kept).toDouble();
                 EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
                 EXPECT_EQ(this->text(f, QLatin1String(w.box)), QLatin1String(kept));
             } else {
                 EXPECT_TRUE(
-                    lastBox().text.contains(QStringLiteral("The quantity \"%1\" has more digits").arg(text)))
+                    lastBox().text.contains(QStringLiteral("The quantity \"%1\" is out of range").arg(text)))
                     << lastBox().text.toStdString();
-                EXPECT_TRUE(control(f, "CmdSave")->isVisibleTo(f)) << "the edit is kept";
-                click(f, "CmdCancel");
             }
             EXPECT_EQ(db().value(stored).toDouble(), held);
+        }
+        for (const QLocale& language : kDesktopLanguages) {
+            const DesktopLanguage desktop(language);
+            for (const TypedQuantity& q : kTypedQuantities) {
+                SCOPED_TRACE(language.name().toStdString() + " \"" + q.typed + "\"");
+                const bool saved = save(QLatin1String(q.typed));
+                ASSERT_EQ(saved, q.outcome == TypedQuantity::Outcome::Held) << lastBox().text.toStdString();
+                if (saved)
+                    held = q.held;
+                else
+                    EXPECT_TRUE(q.refusedAs(lastBox().text, saveRefused)) << lastBox().text.toStdString();
+                EXPECT_EQ(db().value(stored).toDouble(), held);
+            }
         }
     }
 }

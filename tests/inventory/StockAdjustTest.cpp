@@ -3,8 +3,10 @@
 #include "inventory/StockAdjust.h"
 #include "AppTest.h"
 #include "TestDb.h"
+#include "TypedQuantities.h"
 #include "inventory/FrmAdjust.h"
 #include "masterdata/StockBook.h"
+#include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -154,6 +156,37 @@ TEST_F(AdjustWindow, RefusesBeforeAnythingIsWritten) {
     }
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(stock("Quantity"), 100);
+}
+
+// An addition typed in any form, under either desktop language: a figure past
+// the range or no figure at all is refused naming it, and the stock stays.
+TEST_F(AdjustWindow, ReadsEveryTypedFormOfTheQuantityAlike) {
+    util::QuantitySum held;
+    held.add(100);
+    for (const QLocale& language : kDesktopLanguages) {
+        const DesktopLanguage desktop(language);
+        for (const TypedQuantity& q : kTypedQuantities) {
+            SCOPED_TRACE(language.name().toStdString() + " \"" + q.typed + "\"");
+            const int logged = logRows();
+            auto* w = open("FrmAdjust");
+            type(w, "Txt_ProductID", "P0000001");
+            type(w, "Combo1", kAdd);
+            type(w, "Txt_adjust", q.typed);
+            ui().clearBoxes();
+            click(w, "Cmd_Update");
+            if (q.outcome == TypedQuantity::Outcome::Held) {
+                held.add(q.held);
+                EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+                EXPECT_EQ(logRows(), logged + 1);
+            } else {
+                EXPECT_TRUE(q.refusedAs(lastBox().text, FrmAdjust::kBadQuantity))
+                    << lastBox().text.toStdString();
+                EXPECT_EQ(logRows(), logged);
+            }
+            EXPECT_EQ(util::quantityText(stock("Quantity")), util::quantityText(held.value()));
+            w->forceUnload();
+        }
+    }
 }
 
 TEST_F(AdjustWindow, WarehouseOnlyReducesForExport) {

@@ -3,6 +3,7 @@
 #include "AppTest.h"
 #include "Consistency.h"
 #include "PurchaseFixture.h"
+#include "TypedQuantities.h"
 #include "WindowChecks.h"
 #include "purchasing/GoodsReceipts.h"
 #include "purchasing/PurchaseOrders.h"
@@ -179,8 +180,9 @@ TEST_F(PurchaseWindows, AnOrderIsRaisedWithItsLinesAndPrinted) {
 }
 
 // The line editor reads the typed quantity at the quantities' scale and the
-// price by the program's amount reader: a quantity that rounds to 0 is refused,
-// a price past the range with the message that names it; nothing is stored then.
+// price by the program's amount reader, in any form and under either desktop
+// language: a quantity that rounds to 0 is refused, a figure past the range or
+// no figure at all with the message that names it; nothing is stored then.
 TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
     auto* f = show("FrmPurchaseOrder");
     type(f, "TxtSupplier", kSupp);
@@ -188,6 +190,24 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
     pickDivision(f, "PUR Purchasing");
     click(f, "CmdDetail");
     const QString id = text(f, "TxtOrderID");
+    auto lines = [&] {
+        return db().value("SELECT COUNT(*) FROM PurchaseDetail WHERE OrderID = ?", {id}).toInt();
+    };
+    // Adds a line of the first item; false when the editor refuses it.
+    auto addLine = [&](const char* qty, const char* price) {
+        ui().clearBoxes();
+        bool saved = false;
+        windows().onShow("FrmPurchaseDetail", [&](platform::Form& e) {
+            pickRow(&e, "List1", 0);
+            click(&e, "CmdEntry");
+            type(&e, "TxtQuantity", qty);
+            type(&e, "TxtUnitPrice", price);
+            click(&e, "CmdOK");
+            saved = e.isUnloaded();
+        });
+        click(f, "CmdAdd");
+        return saved;
+    };
     struct Case {
         const char* qty;
         const char* price;
@@ -197,20 +217,14 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
         {"0.00004", "15000", "Quantity must be a number more than 0"},
         {"5", "922337203685477.5808", "The amount \"922337203685477.5808\" is out of range"},
         {"5", "-922337203685477.5809", "The amount \"-922337203685477.5809\" is out of range"},
+        {"5", "1.5E+20", "The amount \"1.5E+20\" is out of range"},
+        {"5", "-1.5E+20", "The amount \"-1.5E+20\" is out of range"},
+        {"5", "1e400", "The amount \"1e400\" is out of range"},
         {"1.23456", "15000.12345", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.qty + std::string(" at ") + c.price);
-        ui().clearBoxes();
-        windows().onShow("FrmPurchaseDetail", [&](platform::Form& e) {
-            pickRow(&e, "List1", 0);
-            click(&e, "CmdEntry");
-            type(&e, "TxtQuantity", c.qty);
-            type(&e, "TxtUnitPrice", c.price);
-            click(&e, "CmdOK");
-            EXPECT_EQ(e.isUnloaded(), !c.told);
-        });
-        click(f, "CmdAdd");
+        EXPECT_EQ(addLine(c.qty, c.price), !c.told);
         if (c.told) {
             EXPECT_TRUE(lastBox().text.contains(QLatin1String(c.told))) << lastBox().text.toStdString();
             EXPECT_EQ(gridRows(f), 0);
@@ -220,7 +234,30 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
     ASSERT_TRUE(l);
     EXPECT_EQ(l->quantity, 1.2346);
     EXPECT_EQ(l->unitPrice.toString(), "15000.1234") << "half to even, as amounts round";
-    EXPECT_EQ(db().value("SELECT COUNT(*) FROM PurchaseDetail WHERE OrderID = ?", {id}).toInt(), 1);
+    EXPECT_EQ(lines(), 1);
+
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        for (const testsupport::TypedQuantity& q : testsupport::kTypedQuantities) {
+            SCOPED_TRACE(language.name().toStdString() + " \"" + q.typed + "\"");
+            const int before = lines();
+            const bool saved = addLine(q.typed, "15000");
+            ASSERT_EQ(saved, q.outcome == testsupport::TypedQuantity::Outcome::Held)
+                << lastBox().text.toStdString();
+            if (!saved) {
+                EXPECT_TRUE(
+                    q.refusedAs(lastBox().text, QStringLiteral("Quantity must be a number more than 0")))
+                    << lastBox().text.toStdString();
+                EXPECT_EQ(lines(), before);
+                continue;
+            }
+            EXPECT_EQ(lines(), before + 1);
+            EXPECT_EQ(
+                db().value("SELECT Quantity FROM PurchaseDetail WHERE OrderID = ? ORDER BY LineID DESC", {id})
+                    .toDouble(),
+                q.held);
+        }
+    }
 }
 
 TEST_F(PurchaseWindows, OkWithoutLinesDropsTheOrderAndLookUpShowsIt) {

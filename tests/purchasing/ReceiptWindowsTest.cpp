@@ -4,8 +4,10 @@
 #include "DesktopLanguage.h"
 #include "ReceiptSeed.h"
 #include "TestDb.h"
+#include "TypedQuantities.h"
 #include "WindowChecks.h"
 #include "db/Money.h"
+#include "masterform/MasterForm.h"
 #include "purchasing/PurchaseGrid.h"
 
 #include <QAbstractItemView>
@@ -354,7 +356,7 @@ TEST_F(ReceiptWindows, InventMasterReadsTypedAmountsAndQuantitiesAsEveryWindowDo
         {"TxtQty", "Qty", "0.00004", "0", nullptr},
         {"TxtJmlSatuan", "JML_SATUAN", "2.5D1", "25", nullptr},
         {"TxtBerat", "BERAT", "99999999999999.99", nullptr,
-         "The quantity \"99999999999999.99\" has more digits than a quantity keeps"},
+         "The quantity \"99999999999999.99\" is out of range"},
     };
     auto* f = open("FrmInvent");
     for (const Case& c : cases) {
@@ -382,6 +384,39 @@ TEST_F(ReceiptWindows, InventMasterReadsTypedAmountsAndQuantitiesAsEveryWindowDo
         else
             EXPECT_EQ(v.toDouble(), QString::fromLatin1(c.stored).toDouble());
         EXPECT_EQ(text(f, c.box), QLatin1String(c.stored)) << "shown as stored";
+    }
+    // Every quantity, weight and count box takes every typed form alike, under
+    // either desktop language.
+    for (const char* box : {"TxtQty", "TxtBerat", "TxtJmlSatuan"}) {
+        for (const QLocale& language : testsupport::kDesktopLanguages) {
+            const testsupport::DesktopLanguage desktop(language);
+            for (const testsupport::TypedQuantity& q : testsupport::kTypedQuantities) {
+                SCOPED_TRACE(std::string(box) + " " + language.name().toStdString() + " \"" + q.typed + "\"");
+                const QVariant before = db().value("SELECT COUNT(*) FROM INVENT");
+                click(f, "CmdAdd");
+                type(f, "TxtNMBarang", "Spool");
+                type(f, "TxtJenis", "01");
+                type(f, box, q.typed);
+                ui().clearBoxes();
+                click(f, "CmdSave");
+                if (q.outcome != testsupport::TypedQuantity::Outcome::Held) {
+                    EXPECT_TRUE(q.refusedAs(lastBox().text, masterform::MasterForm::kSaveRefused))
+                        << lastBox().text.toStdString();
+                    EXPECT_EQ(db().value("SELECT COUNT(*) FROM INVENT"), before) << "nothing stored";
+                    click(f, "CmdCancel");
+                    continue;
+                }
+                EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+                const QString column = QLatin1String(box) == QLatin1String("TxtQty") ? QStringLiteral("Qty")
+                                       : QLatin1String(box) == QLatin1String("TxtBerat")
+                                           ? QStringLiteral("BERAT")
+                                           : QStringLiteral("JML_SATUAN");
+                EXPECT_EQ(db().value(QStringLiteral("SELECT %1 FROM INVENT WHERE KD_BARANG = ?").arg(column),
+                                     {text(f, "TxtKDBarang")})
+                              .toDouble(),
+                          q.held);
+            }
+        }
     }
 }
 

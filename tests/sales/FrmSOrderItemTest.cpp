@@ -5,6 +5,7 @@
 #include "AppTest.h"
 #include "Consistency.h"
 #include "SalesFixture.h"
+#include "TypedQuantities.h"
 #include "reports/ReportEngine.h"
 #include "sales/FrmSOrderItemDetails.h"
 #include "sales/OrderPostings.h"
@@ -370,6 +371,49 @@ TEST_F(OrderWindow, LineEditorChecksAndKeepsTheDate) {
     });
     click(f, "CmdAdd");
     EXPECT_EQ(count(db(), "SOrderItem"), 2);
+}
+
+// A line's quantity typed in any form, under either desktop language: a figure
+// past the range or no figure at all is refused naming it, and neither the line
+// nor the quantity in order moves; a figure held is still a whole number of cones.
+TEST_F(OrderWindow, TheLineEditorReadsEveryTypedFormAlike) {
+    const QString id = addLinesOrder(); // 100 cones of A
+    auto* f = openOrder();
+    type(f, "TxtOrderID", id);
+    click(f, "CmdDetail");
+    auto lineQuantity = [&] {
+        return db().value("SELECT Quantity FROM SOrderItem WHERE ProductID = ?", {kProdA}).toDouble();
+    };
+    const double elsewhere = inOrder(db(), kProdA) - 100;
+    double held = 100;
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        for (const testsupport::TypedQuantity& q : testsupport::kTypedQuantities) {
+            SCOPED_TRACE(language.name().toStdString() + " \"" + q.typed + "\"");
+            ui().clearBoxes();
+            bool saved = false;
+            windows().onShow("FrmSOrderItemDetails", [&](platform::Form& e) {
+                ASSERT_EQ(text(&e, "TxtProductID"), kProdA);
+                type(&e, "TxtQuantity", q.typed);
+                click(&e, "CmdOK");
+                saved = e.isUnloaded();
+                if (!saved) click(&e, "CmdCancel");
+            });
+            click(f, "CmdEdit");
+            const bool whole =
+                q.outcome == testsupport::TypedQuantity::Outcome::Held && q.held == std::trunc(q.held);
+            ASSERT_EQ(saved, whole) << lastBox().text.toStdString();
+            if (whole)
+                held = q.held;
+            else if (q.outcome == testsupport::TypedQuantity::Outcome::Held)
+                EXPECT_EQ(lastBox().text, sales::wholeQuantityRefusal(kProdA));
+            else
+                EXPECT_TRUE(q.refusedAs(lastBox().text, QStringLiteral("Quantity must be a number")))
+                    << lastBox().text.toStdString();
+            EXPECT_EQ(lineQuantity(), held);
+            EXPECT_DOUBLE_EQ(inOrder(db(), kProdA), elsewhere + held);
+        }
+    }
 }
 
 // A new order's window opens as wide as its lines will need: the first line

@@ -168,7 +168,10 @@ std::optional<Money> Money::parse(const QString& textIn) {
     return readOrRefuse([&] { return text; },
                         [&] {
                             bool outOfRange = false;
-                            const auto m = readDecimal(text.constData(), text.size(), &outOfRange);
+                            // A figure in exponent form ("1.5E+20") by its digits too:
+                            // past the range it is refused as such, never as no number.
+                            const QString digits = inExponentForm(text) ? withoutExponent(text) : text;
+                            const auto m = readDecimal(digits.constData(), digits.size(), &outOfRange);
                             if (outOfRange) throw std::overflow_error("Overflow");
                             return m;
                         });

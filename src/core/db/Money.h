@@ -27,8 +27,9 @@ public:
         return fromRaw(units);
     }
     static Money fromDouble(double d);
-    // An amount typed: "1234.5", "-0.0001"; "1,234.50" is not accepted (no group
-    // separator). nullopt on bad text; one outside the range is refused, never
+    // An amount typed: "1234.5", "-0.0001", "1.5E3" (by its digits, 1500);
+    // "1,234.50" is not accepted (no group separator). nullopt on bad text
+    // ("NaN" among it); one outside the range ("1.5E+20", "1e400") is refused, never
     // taken for bad text: std::overflow_error, its message naming the text.
     static std::optional<Money> parse(const QString& text);
     // From a database value, digit for digit: an integer, the text of a NUMERIC

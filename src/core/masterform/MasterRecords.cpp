@@ -224,27 +224,23 @@ std::optional<QVariant> MasterRecords::toColumnValue(int position, const QVarian
         if (dt.isValid()) return QVariant(dt);
         return std::nullopt;
     }
+    if (k == Kind::Real) {
+        // A quantity through the reader of every typed quantity: at its scale
+        // (1.23456 is 1.2346); a number it cannot hold (past the range, NaN) is
+        // refused, naming it, rather than stored as another figure.
+        if (const std::optional<double> q = util::readQuantity(t)) return QVariant(*q);
+        const QString refused = util::quantityRefusal(t, {});
+        if (refused.isEmpty()) return std::nullopt;
+        throw std::range_error(refused.toStdString());
+    }
     if (!readsAsNumber(t)) return std::nullopt;
     const QString number = QString(t).replace(QRegularExpression("[dD]"), "e");
     // An amount by its digits, as every amount typed is read; past the range it
     // is refused with the message that names it.
     if (k == Kind::Money) return db::Money::fromLeadingNumber(number).toVariant();
-    if (k == Kind::Integer) {
-        const double d = number.toDouble();
-        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.2e18) return std::nullopt;
-        return QVariant(qint64(d));
-    }
-    // A quantity at its scale (1.23456 is 1.2346); a figure the scale cannot hold is
-    // refused, naming it, rather than stored as another figure.
-    const std::optional<double> q = util::readQuantity(number);
-    if (!q)
-        throw std::range_error(QStringLiteral("The quantity \"%1\" has more digits than a quantity keeps: at "
-                                              "most %2 significant digits, to %3 decimals.")
-                                   .arg(t.size() > 40 ? t.left(40) + QStringLiteral("...") : t)
-                                   .arg(util::figureDigits)
-                                   .arg(util::quantityDecimals)
-                                   .toStdString());
-    return QVariant(*q);
+    const double d = number.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.2e18) return std::nullopt;
+    return QVariant(qint64(d));
 }
 
 std::vector<int> MasterRecords::keyPositions() const {

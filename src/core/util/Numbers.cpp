@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QtGlobal>
 #include <cfenv>
 #include <charconv>
@@ -230,7 +231,9 @@ bool quantityHeld(const QString& number) {
     Digits d;
     if (!parseDigits(number, &d)) return true; // no number: nothing to lose
     roundDigits(d, quantityDecimals);
-    return d.digits.size() <= figureDigits;
+    // The magnitude counts, not only the digits written: 1.5E+20 is two
+    // significant digits but twenty-one before the point.
+    return d.digits.size() <= figureDigits && d.digits.size() + d.power <= figureDigits;
 }
 
 QString valueText(const QVariant& v) {
@@ -355,12 +358,49 @@ double typedQuantity(const QString& text) {
     return roundQuantity(leadingNumber(text));
 }
 
+namespace {
+
+// A typed quantity as the reader takes it: no number, a figure it holds (with
+// its value at the scale), or a number it refuses.
+struct TypedQuantity {
+    enum class Form { NoNumber, Held, Refused } form = Form::NoNumber;
+    double value = 0;
+};
+
+TypedQuantity typedQuantityOf(const QString& text) {
+    using Form = TypedQuantity::Form;
+    // Digits 0 to 9 alone ("\d" would take other scripts' digits too).
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?$)"));
+    // The forms of no figure that a double's reader takes as numbers.
+    static const QRegularExpression noFigure(QStringLiteral(R"(^[+-]?(nan|inf|infinity)$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString t = text.trimmed();
+    if (noFigure.match(t).hasMatch()) return {Form::Refused};
+    if (!number.match(t).hasMatch()) return {Form::NoNumber};
+    t.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    const double v = t.toDouble(); // "." the decimal point, whatever the workstation's settings
+    // An exponent too long to count ("1e99999999999") makes an infinity: past the range too.
+    if (!std::isfinite(v) || !quantityHeld(t)) return {Form::Refused};
+    return {Form::Held, roundQuantity(v)};
+}
+
+} // namespace
+
 std::optional<double> readQuantity(const QString& text) {
+    const TypedQuantity q = typedQuantityOf(text);
+    if (q.form != TypedQuantity::Form::Held) return std::nullopt;
+    return q.value;
+}
+
+QString quantityRefusal(const QString& text, const QString& otherwise) {
+    if (typedQuantityOf(text).form != TypedQuantity::Form::Refused) return otherwise;
     const QString t = text.trimmed();
-    bool ok = false;
-    const double v = t.toDouble(&ok); // "." the decimal point, whatever the workstation's settings
-    if (!ok || !std::isfinite(v) || !quantityHeld(t)) return std::nullopt;
-    return roundQuantity(v);
+    const QString shown = t.size() > 40 ? t.left(40) + QStringLiteral("...") : t;
+    return QStringLiteral("The quantity \"%1\" is out of range: a quantity runs from -%2 to %2, with at most "
+                          "%3 significant digits to %4 decimals.")
+        .arg(shown, QString(figureDigits, QLatin1Char('9')), QString::number(figureDigits),
+             QString::number(quantityDecimals));
 }
 
 int compareQuantities(double a, double b) {

@@ -48,8 +48,10 @@ QString decimalText(const QString& number, int decimals);
 QString quantityText(double v);
 // Whether a typed number (as leadingNumberText writes it) is held at the
 // quantity scale: rounded to quantityDecimals places it has at most
-// figureDigits significant digits. A reading refuses one that is not, rather
-// than keep a figure other than the one typed.
+// figureDigits digits before the decimal point, the exponent applied, and at
+// most figureDigits significant digits in all ("1.5E+20" has 21 digits before
+// the point, "922337203685477.5808" 19 significant ones). A reading refuses one
+// that is not, rather than keep a figure other than the one typed.
 bool quantityHeld(const QString& number);
 // A database value as a grid or a box shows it: a floating number as
 // quantityText shows it, a day as dd/MM/yyyy (with HH:mm:ss when it has a time),
@@ -89,14 +91,22 @@ double roundHalfEven(double v, int decimals);
 double roundQuantity(double v);
 // A quantity typed in a box (read as leadingNumber reads it) at the scale.
 double typedQuantity(const QString& text);
-// A quantity typed in a box, read whole: blanks around it, an optional sign,
-// digits with "." as the decimal point, an optional exponent; at the scale, so
-// 1.23456 is 1.2346 and 0.00004 is 0. Nothing for an empty box, a text that is
-// not wholly a number ("12 kg", "1,5", "1,500": a comma is neither a decimal
-// point nor a group separator here), and a figure the scale cannot hold
-// (quantityHeld), which is refused rather than kept as another figure than the
-// one typed.
+// A quantity typed in a box, read whole: the one reader of a typed quantity,
+// weight or count. Blanks around it, an optional sign, digits with "." as the
+// decimal point whatever the desktop's settings, an optional exponent (E or D);
+// at the scale, so 1.23456 is 1.2346 and 0.00004 is 0. Nothing for an empty
+// box, a text that is not wholly a number ("12 kg", "1,5", "1,500": a comma is
+// neither a decimal point nor a group separator here), and a number the scale
+// cannot hold (quantityHeld: "1.5E+20", "1e400") or no figure at all ("NaN",
+// "Infinity"), which is refused rather than kept as another figure than the
+// one typed; quantityRefusal words that refusal.
 std::optional<double> readQuantity(const QString& text);
+// Why readQuantity refuses a text that reads as a number: the message naming
+// the figure, `The quantity "1.5E+20" is out of range: ...`, for a number past
+// the quantity's range or digits, NaN or infinity. `otherwise` for any other
+// text (no number at all, or a quantity it holds), which the window words as
+// its own rule says.
+QString quantityRefusal(const QString& text, const QString& otherwise);
 // -1, 0 or 1 as a is below, equal to or above b at the scale.
 int compareQuantities(double a, double b);
 inline bool quantityIsZero(double v) {

@@ -263,11 +263,17 @@ TEST_F(TwoClerksOnMasters, AnEditStartsFromTheRowAsStoredNow) {
         EXPECT_TRUE(messages(clerkA()).isEmpty()) << messages(clerkA()).join('|').toStdString();
         EXPECT_FALSE(editing(a));
         EXPECT_EQ(stored(m.table, m.keyColumn, m.key, m.column1).toString(), "by A");
-        if (m.box2) EXPECT_EQ(stored(m.table, m.keyColumn, m.key, m.column2).toString(), "by B");
+        if (m.box2) {
+            EXPECT_EQ(stored(m.table, m.keyColumn, m.key, m.column2).toString(), "by B");
+        }
 
-        // A row removed before Edit is told at Edit, and leaves the window.
-        clerkB().ui().expectMessage(platform::Answer::Yes);
-        click(b, QLatin1String(m.deleteButton));
+        // A row removed before Edit is told at Edit, and leaves the window. (B's
+        // first Delete shows B the row A saved; the second deletes it.)
+        for (int i = 0; i < 2; ++i) {
+            clerkB().ui().expectMessage(platform::Answer::Yes);
+            click(b, QLatin1String(m.deleteButton));
+        }
+        ASSERT_FALSE(stored(m.table, m.keyColumn, m.key, m.keyColumn).isValid());
         click(a, "CmdEdit");
         EXPECT_EQ(lastBox(clerkA()).text, db::changedMeanwhileMessage(QLatin1String(m.word), true));
         EXPECT_FALSE(editing(a));

@@ -77,6 +77,15 @@ protected:
         const auto broken = datagen::checkConsistency(db());
         EXPECT_TRUE(broken.empty()) << datagen::describe(broken).toStdString();
     }
+    // The end of a case: the figures hold, both windows closed, no box left for the next case.
+    void closeBoth(platform::Form* a, platform::Form* b) {
+        expectConsistent();
+        a->forceUnload();
+        b->forceUnload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clerkA().ui().clearBoxes();
+        clerkB().ui().clearBoxes();
+    }
 };
 
 struct MasterWindowCase {
@@ -119,6 +128,15 @@ const MasterWindowCase kMasterWindows[] = {
      "TxtKDBarang", "TxtNMBarang", "NM_BARANG", "TxtSatuan", "SATUAN", "CmdDel", "this item"},
 };
 
+// The case's row alone in its table, with the rows it needs.
+void seedCase(db::Database& d, const MasterWindowCase& m) {
+    d.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(m.table)));
+    for (const QString& sql : QString::fromLatin1(m.insert).split(QLatin1Char(';'))) {
+        if (sql.contains(QLatin1String("JNS_INV"))) d.exec("DELETE FROM JNS_INV");
+        d.exec(sql);
+    }
+}
+
 TEST_F(TwoClerksOnMasters, ASaveOrDeleteOverAnotherClerksChangeOrRemovalIsRefusedAndShowsTheRow) {
     enum class Steps { EditEditSameField, EditEditOtherFields, DeleteThenEdit, EditThenDelete };
     for (const MasterWindowCase& m : kMasterWindows) {
@@ -127,11 +145,7 @@ TEST_F(TwoClerksOnMasters, ASaveOrDeleteOverAnotherClerksChangeOrRemovalIsRefuse
             if (steps == Steps::EditEditOtherFields && !m.box2) continue;
             SCOPED_TRACE(
                 QStringLiteral("%1, case %2").arg(QLatin1String(m.window)).arg(int(steps)).toStdString());
-            db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(m.table)));
-            for (const QString& sql : QString::fromLatin1(m.insert).split(QLatin1Char(';'))) {
-                if (sql.contains(QLatin1String("JNS_INV"))) db().exec("DELETE FROM JNS_INV");
-                db().exec(sql);
-            }
+            seedCase(db(), m);
             const QString word = QLatin1String(m.word);
             auto* a = open(clerkA(), QLatin1String(m.window));
             auto* b = open(clerkB(), QLatin1String(m.window));
@@ -200,12 +214,7 @@ TEST_F(TwoClerksOnMasters, ASaveOrDeleteOverAnotherClerksChangeOrRemovalIsRefuse
                 EXPECT_FALSE(stored(m.table, m.keyColumn, m.key, m.keyColumn).isValid());
                 break;
             }
-            expectConsistent();
-            a->forceUnload();
-            b->forceUnload();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            clerkA().ui().clearBoxes();
-            clerkB().ui().clearBoxes();
+            closeBoth(a, b);
         }
     }
 }
@@ -242,11 +251,7 @@ TEST_F(TwoClerksOnMasters, ASecondSiteStockEditOverAnotherClerksChangeIsRefused)
 TEST_F(TwoClerksOnMasters, AnEditStartsFromTheRowAsStoredNow) {
     for (const MasterWindowCase& m : kMasterWindows) {
         SCOPED_TRACE(m.window);
-        db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(m.table)));
-        for (const QString& sql : QString::fromLatin1(m.insert).split(QLatin1Char(';'))) {
-            if (sql.contains(QLatin1String("JNS_INV"))) db().exec("DELETE FROM JNS_INV");
-            db().exec(sql);
-        }
+        seedCase(db(), m);
         auto* a = open(clerkA(), QLatin1String(m.window));
         auto* b = open(clerkB(), QLatin1String(m.window));
         ASSERT_TRUE(a && b);
@@ -279,12 +284,7 @@ TEST_F(TwoClerksOnMasters, AnEditStartsFromTheRowAsStoredNow) {
         EXPECT_FALSE(editing(a));
         EXPECT_NE(text(a, QLatin1String(m.keyBox)), m.key);
         EXPECT_FALSE(stored(m.table, m.keyColumn, m.key, m.keyColumn).isValid()) << "not made again";
-        expectConsistent();
-        a->forceUnload();
-        b->forceUnload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        clerkA().ui().clearBoxes();
-        clerkB().ui().clearBoxes();
+        closeBoth(a, b);
     }
 }
 

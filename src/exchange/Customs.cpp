@@ -56,6 +56,8 @@ QString customsTypeQuestion(const QString& type) {
 
 TaxCodePlan planTaxCode(db::Database& db, const QDate& from, const QDate& to) {
     TaxCodePlan plan;
+    plan.from = from;
+    plan.to = to;
     const QDateTime start(from, QTime(0, 0));
     const QDateTime end(to.addDays(1), QTime(0, 0));
     db::Cursor c = db.cursor(
@@ -81,6 +83,10 @@ TaxCodePlan planTaxCode(db::Database& db, const QDate& from, const QDate& to) {
 
 int applyTaxCode(db::Database& db, const TaxCodePlan& plan, const QString& code) {
     return db.transact([&] {
+        for (const QString& invoice : plan.invoices)
+            db::lockForChange(db, QStringLiteral("SalesInvoice"), QStringLiteral("NoFaktur"), invoice);
+        if (plan.from.isValid() && planTaxCode(db, plan.from, plan.to).invoices != plan.invoices)
+            throw db::RowChangedMeanwhile(QStringLiteral("SalesInvoice"), false);
         int n = 0;
         for (const QString& invoice : plan.invoices)
             n += db.exec(QStringLiteral("UPDATE SalesInvoice SET NoPajak = ? WHERE NoFaktur = ?"),

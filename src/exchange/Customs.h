@@ -30,6 +30,7 @@ QString customsTypeQuestion(const QString& type);
 // What a reconstruction over the D.O lines printed from the first day to the
 // end of the last would do.
 struct TaxCodePlan {
+    QDate from, to;
     int lines = 0;
     QStringList invoices; // each once: their D.O date lies outside the period
     struct Missing {
@@ -40,6 +41,9 @@ struct TaxCodePlan {
 };
 TaxCodePlan planTaxCode(db::Database& db, const QDate& from, const QDate& to);
 // Writes the code into NoPajak of the planned invoices in one transaction.
+// The period is planned again inside it: when another user's change meanwhile
+// makes it other invoices than the clerk confirmed, throws
+// db::RowChangedMeanwhile and nothing is written.
 int applyTaxCode(db::Database& db, const TaxCodePlan& plan, const QString& code);
 
 } // namespace exchange

@@ -403,6 +403,12 @@ void Frm_ReconsKB::go() {
     ProgressBar1->setValue(0);
     try {
         applyTaxCode(ctx_.db, plan_, code);
+    } catch (const db::RowChangedMeanwhile&) {
+        Label2->setVisible(false);
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("the invoices of the period"), false) +
+                            QStringLiteral(" Press GO again."),
+                        QStringLiteral("Recons Data VUR"), platform::Icon::Exclamation);
+        return;
     } catch (const db::Error& e) {
         Label2->setVisible(false);
         ctx_.ui.message(db::clerkMessage(e, QStringLiteral("Nothing was changed.\n") + e.message()),

@@ -3,6 +3,7 @@
 
 #include "controls/Holds.h"
 
+#include "db/RowAsRead.h"
 #include "inventory/InventoryItems.h"
 #include "lookup/Lookup.h"
 
@@ -77,6 +78,11 @@ void FrmInvStatus::cmdOK() {
         const auto status = statusIdOf(ctx_.db, CboStatus->currentText());
         if (!status) throw db::Error(db::Error::Kind::Other, QStringLiteral("status type not found"));
         setItemStatus(ctx_.db, TxtInvID->text(), *status, controls::dateOf(*DTPicker1));
+    } catch (const db::RowChangedMeanwhile&) {
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("item %1").arg(TxtInvID->text()), true),
+                        {}, platform::Icon::Exclamation);
+        TxtInvID->clear();
+        return;
     } catch (const db::Error& dbErr) {
         if (dbErr.kind() == db::Error::Kind::Connection || dbErr.kind() == db::Error::Kind::Busy)
             throw; // the guard tells the user

@@ -1,4 +1,5 @@
 #include "inventory/InventoryItems.h"
+#include "db/RowAsRead.h"
 
 namespace inventory {
 
@@ -30,6 +31,10 @@ std::optional<QString> statusIdOf(db::Database& db, const QString& description) 
 
 void setItemStatus(db::Database& db, const QString& itemId, const QString& statusId, const QDate& date) {
     db.transact([&] {
+        db::lockForChange(db, QStringLiteral("SInventoryItem"), QStringLiteral("InventoryItemID"), itemId);
+        if (!db.value(QStringLiteral("SELECT 1 FROM SInventoryItem WHERE InventoryItemID = ?"), {itemId})
+                 .isValid())
+            throw db::RowChangedMeanwhile(QStringLiteral("SInventoryItem"), true);
         if (db.exec(QStringLiteral("UPDATE SInventoryItemStatus SET InventoryItemStatusID = ?, DateTime = ? "
                                    "WHERE InventoryItemID = ?"),
                     {statusId, date, itemId}) == 0)

@@ -18,7 +18,9 @@ std::optional<ItemDetails> inventoryItem(db::Database& db, const QString& itemId
 // The status types' descriptions, in the table's order.
 QStringList statusDescriptions(db::Database& db);
 std::optional<QString> statusIdOf(db::Database& db, const QString& description);
-// An item's one status row: added the first time, overwritten afterwards.
+// An item's one status row: added the first time, overwritten afterwards. An
+// item another user removed since it was picked gets none: throws
+// db::RowChangedMeanwhile, and nothing is written.
 void setItemStatus(db::Database& db, const QString& itemId, const QString& statusId, const QDate& date);
 
 // Which navigation buttons of the item window can move (the rest are greyed out).

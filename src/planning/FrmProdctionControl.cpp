@@ -219,6 +219,7 @@ void FrmProdctionControl::fillText(const StoredWorkEffort& w) {
     TxtKd_Cust_Priroritas->clear();
     TxtSpecTerms->setText(nextTerms_);
     CboSatuan->setEditText(shownText(w.piece));
+    shownStartTime_ = Picker_DateTime->time();
     if (w.parentProductId) {
         TxtProductID->setText(*w.parentProductId);
         TxtProductID_2->setText(*w.parentProductId);
@@ -294,6 +295,7 @@ void FrmProdctionControl::partyLookUp() {
 WorkEffortInput FrmProdctionControl::input() const {
     WorkEffortInput in = boxInput();
     in.startTime = Picker_DateTime->time();
+    if (shown_) in.shownStartTime = shownStartTime_;
     if (customerPicked_) in.customer = TxtKd_Cust_Priroritas->text();
     return in;
 }

@@ -65,6 +65,7 @@ private:
     core::AppContext& ctx_;
     Mode mode_ = Mode::New;
     std::optional<StoredWorkEffort> shown_; // the stored work effort as the boxes show it
+    QTime shownStartTime_; // the start time beside it: a change moves the start only when changed
     bool customerPicked_ = false;
     QString nextTerms_;
     ConeWeights weights_;

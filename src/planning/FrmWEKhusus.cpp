@@ -1,6 +1,7 @@
 #include "planning/FrmWEKhusus.h"
 
 #include "controls/ButtonEx.h"
+#include "db/RowAsRead.h"
 #include "planning/SubWorkEfforts.h"
 #include "report/ReportService.h"
 
@@ -76,7 +77,12 @@ void FrmWEKhusus::onLoad() {
 void FrmWEKhusus::khusus() {
     const QString id = TxtWorkEffortID->text().trimmed();
     try {
-        markSpecial(ctx_.db, id, CmbKelas->currentText());
+        markSpecial(ctx_.db, id, CmbKelas->currentText(), stored_ ? &*stored_ : nullptr);
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("work effort %1").arg(id), m.removed()),
+                        {}, platform::Icon::Exclamation);
+        idCheck(); // the work effort as it now stands
+        return;
     } catch (const PlanningRefused&) {
         // The only refusal: no work effort of that id.
         ctx_.ui.message(QStringLiteral("Data Not Found"), QStringLiteral("Error"),

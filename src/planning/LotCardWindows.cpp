@@ -274,6 +274,15 @@ void FrmLot::edit() {
         ctx_.ui.message(QStringLiteral("There is no lot card to edit."), {}, platform::Icon::Exclamation);
         return;
     }
+    // The edit starts from the card as stored now: only a change made after
+    // Edit refuses the save.
+    const QString id = rows_[size_t(current_)].lotId;
+    reload(id);
+    if (current_ < 0 || rows_[size_t(current_)].lotId.compare(id, Qt::CaseInsensitive) != 0) {
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("lot card %1").arg(id), true), {},
+                        platform::Icon::Exclamation);
+        return;
+    }
     adding_ = false;
     editedAsRead_ = rows_[size_t(current_)];
     editedId_ = editedAsRead_.lotId;

@@ -116,7 +116,9 @@ bool changeWrites(const WorkEffortInput& in, const char* column) {
     if (qstrcmp(column, "Description") == 0)
         return !in.shownDescription || *in.shownDescription != in.description;
     if (qstrcmp(column, "SchedStartDate") == 0)
-        return !in.shownSchedStart || *in.shownSchedStart != in.schedStart;
+        return !in.shownSchedStart || *in.shownSchedStart != in.schedStart ||
+               (in.shownStartTime && *in.shownStartTime != in.startTime);
+    if (qstrcmp(column, "QtyToProduceChis") == 0) return !in.shownCheeses || *in.shownCheeses != in.cheeses;
     if (qstrcmp(column, "SchedCompDate") == 0)
         return !in.shownSchedComp || *in.shownSchedComp != in.schedComp;
     return true;
@@ -163,14 +165,39 @@ void checkBoxes(const WorkEffortInput& in) {
         throw PlanningRefused(PlanningRefused::Reason::NoDates);
 }
 
-void writeAssignmentsAndHandOver(db::Database& db, const QString& id, const WorkEffortInput& in) {
+// The stages' columns a change writes, as the window read them: another
+// user's change meanwhile refuses the save.
+void requireStagesAsRead(db::Database& db, const StoredWorkEffort& asRead, bool start, bool cheeses) {
+    for (const StoredWorkEffort::Stage& s : asRead.stages) {
+        QStringList columns;
+        db::Params values;
+        if (start && s.id.startsWith(QLatin1Char('A'), Qt::CaseInsensitive)) {
+            columns << QStringLiteral("SchedStartDate");
+            values.push_back(s.schedStart);
+        }
+        if (cheeses) {
+            columns << QStringLiteral("Ch") << QStringLiteral("QtyToProduceChis");
+            values.push_back(s.ch);
+            values.push_back(s.cheeses);
+        }
+        if (!columns.isEmpty())
+            db::RowAsRead::of(QStringLiteral("SWorkEffort"), {QStringLiteral("WorkEffortID")}, {s.id},
+                              columns, values)
+                .requireAsRead(db);
+    }
+}
+
+void writeAssignments(db::Database& db, const QString& id, const WorkEffortInput& in) {
     keepAssignment(db, QStringLiteral("SWorkEffortInventoryAssignment"), QStringLiteral("InventoryItemID"),
                    id, in.inventoryItem);
     keepAssignment(db, QStringLiteral("SWorkEffortInventoryProduced"), QStringLiteral("ProductID"), id,
                    in.productId);
     keepAssignment(db, QStringLiteral("SWorkEffortFixedAssetAssignment"), QStringLiteral("FixedAssetID"), id,
                    in.machine);
-    // The dyeing division lists its work by this start.
+}
+
+// The dyeing division lists its work by this start.
+void handOverToDyeing(db::Database& db, const QString& id, const WorkEffortInput& in) {
     db.exec(QStringLiteral("UPDATE SWorkEffort SET SchedStartDate = ? WHERE WorkEffortID = ?"),
             {withTime(in.schedStart, in.startTime), stageId(QLatin1Char('A'), id)});
 }
@@ -217,7 +244,8 @@ WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, co
              orNull(in.piece),
              user.now.date()});
 
-        writeAssignmentsAndHandOver(db, id, in);
+        writeAssignments(db, id, in);
+        handOverToDyeing(db, id, in);
         return WorkEffortSaved{id, id.compare(in.workEffortId.trimmed(), Qt::CaseInsensitive) != 0};
     });
 }
@@ -227,14 +255,21 @@ void changeWorkEffort(db::Database& db, const WorkEffortInput& in, const StoredW
     const QString id = in.workEffortId.trimmed();
     if (!isParentId(id)) throw PlanningRefused(PlanningRefused::Reason::NotAParentId, id);
     db.transact([&] {
-        if (asRead) requireWorkEffortAsRead(db, id, *asRead);
+        const bool start = changeWrites(in, "SchedStartDate");
+        const bool cheeses = changeWrites(in, "QtyToProduceChis");
+        if (asRead) {
+            requireWorkEffortAsRead(db, id, *asRead);
+            requireStagesAsRead(db, *asRead, start, cheeses);
+        }
         const StoredPlan stored = storedPlan(db, id);
         requireProduct(db, in.productId);
         movePlannedStock(db, stored, in.productId, in.cones);
 
         const WorkEffortCodes codes = codesFor(id);
-        db.exec(QStringLiteral(
-                    "UPDATE SWorkEffort SET QtyToProduceChis = ?, Ch = ? WHERE WorkEffortID IN (?, ?, ?, ?)"),
+        if (cheeses)
+            db.exec(
+                QStringLiteral("UPDATE SWorkEffort SET QtyToProduceChis = ?, Ch = ? WHERE WorkEffortID IN "
+                               "(?, ?, ?, ?)"),
                 {in.cheeses, in.cheeses, codes.stages[0], codes.stages[1], codes.stages[2], codes.stages[3]});
 
         const std::pair<const char*, QVariant> columns[] = {
@@ -259,11 +294,13 @@ void changeWorkEffort(db::Database& db, const WorkEffortInput& in, const StoredW
             p.push_back(value);
         }
         p.push_back(id);
-        db.exec(QStringLiteral("UPDATE SWorkEffort SET %1 WHERE WorkEffortID = ?")
-                    .arg(sets.join(QStringLiteral(", "))),
-                p);
+        if (!sets.isEmpty())
+            db.exec(QStringLiteral("UPDATE SWorkEffort SET %1 WHERE WorkEffortID = ?")
+                        .arg(sets.join(QStringLiteral(", "))),
+                    p);
 
-        writeAssignmentsAndHandOver(db, id, in);
+        writeAssignments(db, id, in);
+        if (start) handOverToDyeing(db, id, in);
     });
 }
 
@@ -296,7 +333,9 @@ void lotOut(db::Database& db, const QString& workEffortId, const PlanningUser& u
 
 void requireWorkEffortAsRead(db::Database& db, const QString& id, const StoredWorkEffort& asRead) {
     db::lockForChange(db, QStringLiteral("SWorkEffort"), QStringLiteral("WorkEffortID"), id);
-    db::requireAsRead(QStringLiteral("SWorkEffort"), loadWorkEffort(db, id), asRead);
+    std::optional<StoredWorkEffort> now = loadWorkEffort(db, id);
+    if (now) now->stages = asRead.stages; // compared where a change writes them
+    db::requireAsRead(QStringLiteral("SWorkEffort"), now, asRead);
 }
 
 std::optional<StoredWorkEffort> loadWorkEffort(db::Database& db, const QString& workEffortId) {
@@ -342,6 +381,15 @@ std::optional<StoredWorkEffort> loadWorkEffort(db::Database& db, const QString& 
     w.inventoryItem = first("SWorkEffortInventoryAssignment", "InventoryItemID");
     w.productId = first("SWorkEffortInventoryProduced", "ProductID");
     w.machine = first("SWorkEffortFixedAssetAssignment", "FixedAssetID");
+    if (w.partOf.isEmpty() && isParentId(workEffortId)) {
+        const WorkEffortCodes codes = codesFor(workEffortId.trimmed().toUpper());
+        const db::Result s = db.query(
+            QStringLiteral("SELECT WorkEffortID, SchedStartDate, Ch, QtyToProduceChis FROM SWorkEffort "
+                           "WHERE WorkEffortID IN (?, ?, ?, ?) ORDER BY WorkEffortID"),
+            {codes.stages[0], codes.stages[1], codes.stages[2], codes.stages[3]});
+        for (int i = 0; i < s.size(); ++i)
+            w.stages.push_back({s.at(i, 0).toString(), s.at(i, 1), s.at(i, 2), s.at(i, 3)});
+    }
     return w;
 }
 

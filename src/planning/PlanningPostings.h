@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace planning {
 
@@ -70,6 +71,11 @@ struct WorkEffortInput {
     // each only where the planner changed it. Unset, as given.
     std::optional<QString> shownDescription;
     std::optional<QDate> shownSchedStart, shownSchedComp;
+    // The cheeses and the dyeing start time as the window showed them: the
+    // stages take the cheeses, and the dyeing stage its start, only where the
+    // planner changed them. Unset, as given.
+    std::optional<double> shownCheeses;
+    std::optional<QTime> shownStartTime;
 };
 
 struct WorkEffortSaved {
@@ -87,12 +93,14 @@ WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, co
 // A stored work effort changed. QuantityInProduce: the stored product gives
 // back the stored cones and the new product takes the new cones (nothing moves
 // for a cancelled or closed work effort, which no longer counts as planned).
-// The four stages take the cheeses; the dyeing stage the start again. What the
+// The four stages take the cheeses and the dyeing stage the start where the
+// planner changed them (another user's repair of the start stays). What the
 // stage reports and the warehouse write on the parent (produced and rejected
 // quantities, hours, dollars) is never written by a change, and the
 // description and completion date only where the planner changed them.
 // With the work effort as the window read it (loadWorkEffort): refused with
-// db::RowChangedMeanwhile when another user changed or removed it since.
+// db::RowChangedMeanwhile when another user changed or removed it since, or
+// changed a stage's column this change writes.
 struct StoredWorkEffort;
 void changeWorkEffort(db::Database& db, const WorkEffortInput& in, const StoredWorkEffort* asRead = nullptr);
 
@@ -119,11 +127,20 @@ struct StoredWorkEffort {
     // A stage row shows its parent's product and quantities.
     std::optional<QString> parentProductId;
     QVariant parentCones, parentCheeses;
+    // A parent's stages, by id: what a change writes on them (the dyeing
+    // start, the cheeses), compared only where it writes them, so a stage's
+    // own changes meanwhile do not refuse the planner's save.
+    struct Stage {
+        QString id;
+        QVariant schedStart, ch, cheeses;
+        bool operator==(const Stage&) const = default;
+    };
+    std::vector<Stage> stages;
     bool operator==(const StoredWorkEffort&) const = default;
 };
 std::optional<StoredWorkEffort> loadWorkEffort(db::Database& db, const QString& workEffortId);
 // Inside a change's transaction: the work effort (its row, parent figures and
-// links) as the window read it, else db::RowChangedMeanwhile.
+// links; not its stages) as the window read it, else db::RowChangedMeanwhile.
 void requireWorkEffortAsRead(db::Database& db, const QString& id, const StoredWorkEffort& asRead);
 
 bool isParentId(const QString& id);

@@ -167,9 +167,11 @@ void changeSubWorkEffort(db::Database& db, const SubWorkEffortInput& in) {
     });
 }
 
-void markSpecial(db::Database& db, const QString& workEffortId, const QString& kelas) {
+void markSpecial(db::Database& db, const QString& workEffortId, const QString& kelas,
+                 const StoredWorkEffort* asRead) {
     const QString id = workEffortId.trimmed();
     db.transact([&] {
+        if (asRead) requireWorkEffortAsRead(db, id, *asRead);
         if (!db.value(QStringLiteral("SELECT 1 FROM SWorkEffort WHERE WorkEffortID = ?"), {id}).isValid())
             throw PlanningRefused(PlanningRefused::Reason::NotFound, id);
         db.exec(QStringLiteral("UPDATE SWorkEffort SET Khusus = 1, Kelas = ? WHERE PartOfWorkEffort = ? OR "

@@ -41,7 +41,10 @@ WorkEffortSaved createSubWorkEffort(db::Database& db, const SubWorkEffortInput& 
 void changeSubWorkEffort(db::Database& db, const SubWorkEffortInput& in);
 
 // Marks a work effort special: Khusus 1 and the class on the row and on every
-// row that is part of it. Refused with NotFound when the id names no row.
-void markSpecial(db::Database& db, const QString& workEffortId, const QString& kelas);
+// row that is part of it. Refused with NotFound when the id names no row; with
+// the work effort as the window showed it (loadWorkEffort), db::RowChangedMeanwhile
+// when another user changed or removed it since.
+void markSpecial(db::Database& db, const QString& workEffortId, const QString& kelas,
+                 const StoredWorkEffort* asRead = nullptr);
 
 } // namespace planning

@@ -200,6 +200,7 @@ WorkEffortInput PlannedBoxes::boxInput() const {
     in.shownDescription = shownDescription_;
     in.shownSchedStart = shownSchedStart_;
     in.shownSchedComp = shownSchedComp_;
+    in.shownCheeses = shownCheeses_;
     return in;
 }
 
@@ -226,6 +227,7 @@ void PlannedBoxes::fillColumns(const StoredWorkEffort& w) {
     shownDescription_ = TxtDesc->toPlainText();
     shownSchedStart_ = dateOf(TxtSchedStart);
     shownSchedComp_ = dateOf(TxtSchedComp);
+    shownCheeses_ = numberOf(TxtQuanToProdCH);
 }
 
 void PlannedBoxes::addIdRow(QWidget* parent, QGridLayout* g, int& row) {
@@ -351,6 +353,7 @@ void PlannedBoxes::clearBoxes() {
     shownDescription_.reset();
     shownSchedStart_.reset();
     shownSchedComp_.reset();
+    shownCheeses_.reset();
     TxtDesc->clear();
     controls::setDate(*TxtSchedStart, {});
     controls::setDate(*TxtSchedComp, {});

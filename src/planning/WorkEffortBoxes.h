@@ -131,6 +131,7 @@ protected:
     // change writes these columns only where the planner changed them.
     std::optional<QString> shownDescription_;
     std::optional<QDate> shownSchedStart_, shownSchedComp_;
+    std::optional<double> shownCheeses_;
     // Set while a stored work effort fills the boxes: its cheeses are shown as
     // stored, not converted again when its product arrives.
     bool filling_ = false;

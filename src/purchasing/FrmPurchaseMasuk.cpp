@@ -437,7 +437,6 @@ void FrmPurchaseMasukDetail::ok() {
     line.orderId = property("StrOrderID").toString();
     line.productId = property("StrKodeBrg").toString();
     line.quantity = TxtJml->text();
-    line.unitPrice = price_.isNull() ? QVariant() : db::Money::fromVariant(price_).toVariant();
     line.noSJ = TxtNoSJ->text();
     line.keterangan = TxtKet->text();
     line.warna = TxtWarna->text();

@@ -419,10 +419,24 @@ void FrmPurchaseOrder::removeLine() {
     if (ctx_.ui.message(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm"), platform::Icon::Question,
                         platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
+    const QString productId = model_->cell(row, 1).toString();
     try {
-        if (!removePurchaseLine(ctx_.db, model_->cell(row, 0).toString(), model_->cell(row, 1).toString()))
+        if (!removePurchaseLine(ctx_.db, model_->cell(row, 0).toString(), productId,
+                                ListedLine{model_->cell(row, 3), model_->cell(row, 4)}))
             ctx_.ui.message(refusalMessage(PurchaseRefused(PurchaseRefused::Reason::LineNotFound)), kMirta,
                             platform::Icon::Exclamation);
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(productId), m.removed()), kMirta,
+            platform::Icon::Exclamation);
+        // The line as it now stands, chosen: a second Delete removes it.
+        listLines();
+        for (int r = 0; r < model_->rowCount(); ++r)
+            if (model_->cell(r, 1).toString().compare(productId, Qt::CaseInsensitive) == 0) {
+                DataGrid1->setCurrentIndex(model_->index(r, 0));
+                break;
+            }
+        return;
     } catch (const PurchaseRefused& r) {
         ctx_.ui.message(refusalMessage(r), kMirta, platform::Icon::Exclamation);
     } catch (const db::Error& e) {

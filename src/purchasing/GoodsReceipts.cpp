@@ -1,5 +1,6 @@
 #include "purchasing/GoodsReceipts.h"
 
+#include "db/Money.h"
 #include "db/NumberAllocator.h"
 #include "util/DateKeys.h"
 #include "util/Numbers.h"
@@ -127,15 +128,21 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
             // The sum and its comparison with the line at the quantities' scale:
             // 0.4 + 99.9 fills a line of 100.3.
             const QString over = db.roundedQuantity(QStringLiteral("COALESCE(Masuk, 0) + ? - Quantity"));
+            const QString firstWithRoom =
+                QStringLiteral("SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? "
+                               "AND ProductID = ? AND %1 <= 0")
+                    .arg(over);
             const QString raise =
                 QStringLiteral("UPDATE PurchaseDetail SET Masuk = %1, "
                                "Finish = CASE WHEN %2 >= 0 THEN 1 ELSE COALESCE(Finish, 0) END "
-                               "WHERE LineID = (SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? AND "
-                               "ProductID = ? AND %2 <= 0) AND %2 <= 0")
+                               "WHERE LineID = ? AND %2 <= 0")
                     .arg(db.roundedQuantity(QStringLiteral("COALESCE(Masuk, 0) + ?")), over);
             bool raised = false;
+            QVariant raisedLine;
             for (int attempt = 0; attempt < 5 && !raised; ++attempt) {
-                if (db.exec(raise, {*q, *q, line.orderId, line.productId, *q, *q}) == 1) {
+                raisedLine = db.value(firstWithRoom, {line.orderId, line.productId, *q});
+                if (!raisedLine.isNull() && raisedLine.isValid() &&
+                    db.exec(raise, {*q, *q, raisedLine, *q}) == 1) {
                     raised = true;
                     break;
                 }
@@ -153,6 +160,12 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
                 // Another user's receipt moved the line between the two statements: once more.
             }
             if (!raised) throw Refused{{GoodsSave::OverReceipt, {}, 0, false}};
+            // The line's price as it stands now: a correction made while the
+            // dialog was open is the price the goods come in at.
+            const QVariant price = db.value(
+                QStringLiteral("SELECT Unitprice FROM PurchaseDetail WHERE LineID = ?"), {raisedLine});
+            const QVariant unitPrice =
+                price.isNull() ? QVariant() : db::Money::fromVariant(price).toVariant();
 
             QString number = line.keptReceipt;
             qint64 counter = number.right(5).toLongLong();
@@ -172,9 +185,8 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
                 QStringLiteral("INSERT INTO PurchaseMasuk (OrderID, ProductID, Quantity, Unitprice, NoSJ, "
                                "Keterangan, Tanggal, Jam, Nomor, NoUrut, Warna, ukuran, penerima) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {line.orderId.trimmed(), line.productId.trimmed(), *q, line.unitPrice, line.noSJ,
-                 line.keterangan, line.day, line.now, number, counter, line.warna, line.ukuran,
-                 line.receiver});
+                {line.orderId.trimmed(), line.productId.trimmed(), *q, unitPrice, line.noSJ, line.keterangan,
+                 line.day, line.now, number, counter, line.warna, line.ukuran, line.receiver});
             return GoodsOutcome{GoodsSave::Saved, number, 0, finished};
         });
     } catch (const Refused& r) {

@@ -67,7 +67,6 @@ struct GoodsLine {
     QString orderId;
     QString productId;
     QString quantity; // as typed
-    QVariant unitPrice;
     QString noSJ, keterangan, warna, ukuran;
     QString receiver;
 };

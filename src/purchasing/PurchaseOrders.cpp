@@ -223,7 +223,9 @@ db::Result purchaseLines(db::Database& db, const QString& orderId) {
     return db.query(
         QStringLiteral("SELECT Purchase.OrderID, PurchaseDetail.ProductID, INVENT.NM_BARANG, "
                        "PurchaseDetail.Unitprice AS UnitPrice, PurchaseDetail.Quantity, INVENT.SATUAN") +
-            kLinesFrom + QStringLiteral("WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.ProductID"),
+            kLinesFrom +
+            QStringLiteral("WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.ProductID, "
+                           "PurchaseDetail.LineID"),
         {orderId});
 }
 
@@ -316,10 +318,16 @@ void changePurchaseLine(db::Database& db, const QString& oldProductId, const Lin
     });
 }
 
-bool removePurchaseLine(db::Database& db, const QString& orderId, const QString& productId) {
+bool removePurchaseLine(db::Database& db, const QString& orderId, const QString& productId,
+                        const std::optional<ListedLine>& listed) {
     return db.transact([&] {
         const auto line = firstLine(db, orderId, productId);
         if (!line) return false;
+        if (listed)
+            db::RowAsRead::of(QStringLiteral("PurchaseDetail"), {QStringLiteral("LineID")}, {line->address},
+                              {QStringLiteral("Unitprice"), QStringLiteral("Quantity")},
+                              {listed->unitPrice, listed->quantity})
+                .requireAsRead(db);
         if (util::quantityAboveZero(line->received))
             throw PurchaseRefused(PurchaseRefused::Reason::ItemReceived, line->received);
         db.exec(QStringLiteral("DELETE FROM PurchaseDetail") + kAddressed, {line->address});

@@ -156,8 +156,15 @@ void addPurchaseLine(db::Database& db, const LineInput& in);
 // editor read it, refused when another user changed or removed it meanwhile.
 void changePurchaseLine(db::Database& db, const QString& oldProductId, const LineInput& in,
                         const db::RowAsRead& asRead = {});
+// The line as the order's list showed it: a delete compares it with what is stored.
+struct ListedLine {
+    QVariant unitPrice, quantity;
+};
 // Removes the first line of the order with the item; false when there is none.
-bool removePurchaseLine(db::Database& db, const QString& orderId, const QString& productId);
+// With the line as listed: throws db::RowChangedMeanwhile, removing nothing,
+// when another user changed it since.
+bool removePurchaseLine(db::Database& db, const QString& orderId, const QString& productId,
+                        const std::optional<ListedLine>& listed = std::nullopt);
 
 // ---- Browser ------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "WindowChecks.h"
 #include "db/RowAsRead.h"
 #include "masterform/MasterForm.h"
+#include "planning/PlanningPostings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -76,6 +77,15 @@ protected:
         const auto broken = datagen::checkConsistency(db());
         EXPECT_TRUE(broken.empty()) << datagen::describe(broken).toStdString();
     }
+    // The end of a case: the figures hold, both windows closed, no box left for the next case.
+    void closeBoth(platform::Form* a, platform::Form* b) {
+        expectConsistent();
+        a->forceUnload();
+        b->forceUnload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clerkA().ui().clearBoxes();
+        clerkB().ui().clearBoxes();
+    }
 };
 
 struct MasterWindowCase {
@@ -118,6 +128,15 @@ const MasterWindowCase kMasterWindows[] = {
      "TxtKDBarang", "TxtNMBarang", "NM_BARANG", "TxtSatuan", "SATUAN", "CmdDel", "this item"},
 };
 
+// The case's row alone in its table, with the rows it needs.
+void seedCase(db::Database& d, const MasterWindowCase& m) {
+    d.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(m.table)));
+    for (const QString& sql : QString::fromLatin1(m.insert).split(QLatin1Char(';'))) {
+        if (sql.contains(QLatin1String("JNS_INV"))) d.exec("DELETE FROM JNS_INV");
+        d.exec(sql);
+    }
+}
+
 TEST_F(TwoClerksOnMasters, ASaveOrDeleteOverAnotherClerksChangeOrRemovalIsRefusedAndShowsTheRow) {
     enum class Steps { EditEditSameField, EditEditOtherFields, DeleteThenEdit, EditThenDelete };
     for (const MasterWindowCase& m : kMasterWindows) {
@@ -126,11 +145,7 @@ TEST_F(TwoClerksOnMasters, ASaveOrDeleteOverAnotherClerksChangeOrRemovalIsRefuse
             if (steps == Steps::EditEditOtherFields && !m.box2) continue;
             SCOPED_TRACE(
                 QStringLiteral("%1, case %2").arg(QLatin1String(m.window)).arg(int(steps)).toStdString());
-            db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(m.table)));
-            for (const QString& sql : QString::fromLatin1(m.insert).split(QLatin1Char(';'))) {
-                if (sql.contains(QLatin1String("JNS_INV"))) db().exec("DELETE FROM JNS_INV");
-                db().exec(sql);
-            }
+            seedCase(db(), m);
             const QString word = QLatin1String(m.word);
             auto* a = open(clerkA(), QLatin1String(m.window));
             auto* b = open(clerkB(), QLatin1String(m.window));
@@ -199,12 +214,7 @@ TEST_F(TwoClerksOnMasters, ASaveOrDeleteOverAnotherClerksChangeOrRemovalIsRefuse
                 EXPECT_FALSE(stored(m.table, m.keyColumn, m.key, m.keyColumn).isValid());
                 break;
             }
-            expectConsistent();
-            a->forceUnload();
-            b->forceUnload();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            clerkA().ui().clearBoxes();
-            clerkB().ui().clearBoxes();
+            closeBoth(a, b);
         }
     }
 }
@@ -234,6 +244,77 @@ TEST_F(TwoClerksOnMasters, ASecondSiteStockEditOverAnotherClerksChangeIsRefused)
     EXPECT_EQ(stored("SProduct", "ProductID", "PQ000001", "StokSmg").toDouble(), 50.0);
     EXPECT_EQ(stored("SProduct", "ProductID", "PQ000001", "Name").toString(), "Thread 2");
     EXPECT_FALSE(editing(a));
+}
+
+// Edit starts from the row as it is stored now: what another clerk saved while
+// the window stood open is shown at Edit, and the save on it goes through.
+TEST_F(TwoClerksOnMasters, AnEditStartsFromTheRowAsStoredNow) {
+    for (const MasterWindowCase& m : kMasterWindows) {
+        SCOPED_TRACE(m.window);
+        seedCase(db(), m);
+        auto* a = open(clerkA(), QLatin1String(m.window));
+        auto* b = open(clerkB(), QLatin1String(m.window));
+        ASSERT_TRUE(a && b);
+        const QString box1 = QLatin1String(m.box1);
+        const QString bBox = m.box2 ? QLatin1String(m.box2) : box1;
+        click(b, "CmdEdit");
+        type(b, bBox, QStringLiteral("by B"));
+        click(b, "CmdSave");
+
+        click(a, "CmdEdit");
+        EXPECT_EQ(text(a, bBox), "by B") << "the row as stored now";
+        type(a, box1, QStringLiteral("by A"));
+        click(a, "CmdSave");
+        EXPECT_TRUE(messages(clerkA()).isEmpty()) << messages(clerkA()).join('|').toStdString();
+        EXPECT_FALSE(editing(a));
+        EXPECT_EQ(stored(m.table, m.keyColumn, m.key, m.column1).toString(), "by A");
+        if (m.box2) {
+            EXPECT_EQ(stored(m.table, m.keyColumn, m.key, m.column2).toString(), "by B");
+        }
+
+        // A row removed before Edit is told at Edit, and leaves the window. (B's
+        // first Delete shows B the row A saved; the second deletes it.)
+        for (int i = 0; i < 2; ++i) {
+            clerkB().ui().expectMessage(platform::Answer::Yes);
+            click(b, QLatin1String(m.deleteButton));
+        }
+        ASSERT_FALSE(stored(m.table, m.keyColumn, m.key, m.keyColumn).isValid());
+        click(a, "CmdEdit");
+        EXPECT_EQ(lastBox(clerkA()).text, db::changedMeanwhileMessage(QLatin1String(m.word), true));
+        EXPECT_FALSE(editing(a));
+        EXPECT_NE(text(a, QLatin1String(m.keyBox)), m.key);
+        EXPECT_FALSE(stored(m.table, m.keyColumn, m.key, m.keyColumn).isValid()) << "not made again";
+        closeBoth(a, b);
+    }
+}
+
+// The product window open a while before Edit: a posting on the product's stock
+// meanwhile is no change the clerk's save is refused for.
+TEST_F(TwoClerksOnMasters, AProductOpenBeforeAPostingIsSavedAfterEdit) {
+    db().exec("INSERT INTO SProduct (ProductID, Type, Name, Warna, ProductFeatureID, Quantity) "
+              "VALUES ('PQ000001', 1, 'Thread', 'Navy', 1, 0)");
+    db().exec("INSERT INTO SFixedAsset (FixedAssetID, Description) VALUES ('MC-07', 'Jet dyer 7')");
+    auto* a = open(clerkA(), QStringLiteral("FrmSProduct"));
+    ASSERT_EQ(text(a, "TxtProdID"), "PQ000001");
+
+    planning::WorkEffortInput w;
+    w.workEffortId = QStringLiteral("W00001");
+    w.productId = QStringLiteral("PQ000001");
+    w.machine = QStringLiteral("MC-07");
+    w.cones = 40;
+    w.schedStart = QDate(2026, 2, 12);
+    w.schedComp = QDate(2026, 2, 19);
+    planning::createWorkEffort(clerkB().db(), w, {QStringLiteral("budi"), QDateTime(QDate(2026, 2, 10), {})});
+    expectConsistent();
+
+    click(a, "CmdEdit");
+    type(a, "TxtConID", QStringLiteral("by A"));
+    click(a, "CmdSave");
+    EXPECT_TRUE(messages(clerkA()).isEmpty()) << messages(clerkA()).join('|').toStdString();
+    EXPECT_EQ(stored("SProduct", "ProductID", "PQ000001", "ConID").toString(), "by A");
+    EXPECT_EQ(stored("SProduct", "ProductID", "PQ000001", "QuantityInProduce").toDouble(), 40.0)
+        << "the posting's stock stays";
+    expectConsistent();
 }
 
 } // namespace

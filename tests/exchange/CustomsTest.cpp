@@ -2,6 +2,7 @@
 // and the tax-number reconstruction over whole days.
 #include "exchange/Customs.h"
 #include "AppTest.h"
+#include "db/RowAsRead.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -59,6 +60,22 @@ TEST_F(Customs, TaxCodePlanOverWholeDays) {
     EXPECT_EQ(pajak("FK1"), "010.000-26.00000001");
     for (const char* untouched : {"FK2", "FK3", "FK5"})
         EXPECT_EQ(pajak(untouched), "OLD") << untouched;
+}
+
+// The clerk confirmed the invoices of one plan: another user's change that
+// makes the period other invoices refuses the code, and nothing is written.
+TEST_F(Customs, TaxCodeOfAPeriodChangedMeanwhileIsRefused) {
+    seedDeliveries();
+    const auto plan = exchange::planTaxCode(db(), QDate(2026, 2, 1), QDate(2026, 2, 28));
+    ASSERT_EQ(plan.invoices, QStringList{"FK1"});
+    db().exec("UPDATE SalesInvoice SET TglSrtJln = ? WHERE NoFaktur = 'FK2'",
+              {QDateTime(QDate(2026, 1, 31), {})});
+    EXPECT_THROW(exchange::applyTaxCode(db(), plan, "010.000-26.00000001"), db::RowChangedMeanwhile);
+    for (const char* untouched : {"FK1", "FK2"})
+        EXPECT_EQ(pajak(untouched), "OLD") << untouched;
+    EXPECT_EQ(exchange::applyTaxCode(db(), exchange::planTaxCode(db(), QDate(2026, 2, 1), QDate(2026, 2, 28)),
+                                     "010.000-26.00000001"),
+              2);
 }
 
 TEST_F(Customs, ReconstructionWindowRefusesAnEmptyCodeAndConfirmsWithACount) {

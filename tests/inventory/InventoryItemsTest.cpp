@@ -67,6 +67,19 @@ TEST_F(InventoryItems, StatusWindowNeedsAStatusAndAnItem) {
         "2");
 }
 
+// An item removed by another user after it was picked gets no status row.
+TEST_F(InventoryItems, StatusWindowMakesNoStatusForAnItemRemovedMeanwhile) {
+    auto* w = open("FrmInvStatus");
+    type(w, "CboStatus", "Hold");
+    w->presetControl("TxtInvID", "text", "INV002");
+    db().exec("DELETE FROM SInventoryItem WHERE InventoryItemID = 'INV002'");
+    click(w, "CmdOK");
+    EXPECT_EQ(lastBox().text, "Another user removed item INV002 meanwhile: nothing was saved.");
+    EXPECT_FALSE(w->isUnloaded());
+    EXPECT_EQ(text(w, "TxtInvID"), "");
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SInventoryItemStatus").toInt(), 0);
+}
+
 TEST_F(InventoryItems, UpdateWindowLooksUpAtSixCharacters) {
     auto* w = open("FrmUpdateInv");
     type(w, "TxtInvItemID", "INV00");

@@ -5,6 +5,7 @@
 #include "../sales/SalesFixture.h"
 #include "AppTest.h"
 #include "Consistency.h"
+#include "Consistent.h"
 #include "PlanningFixture.h"
 #include "platform/WindowShape.h"
 #include "sales/OrderPostings.h"
@@ -17,6 +18,7 @@
 
 using namespace planningtest;
 using planning::FrmProdctionControl;
+using testsupport::expectConsistent;
 
 namespace {
 
@@ -402,6 +404,96 @@ TEST_F(PlanningClerks, AChangeNeverWritesOverAnotherPlannersChange) {
     click(a, "CmdUpdate");
     EXPECT_EQ(inProduce(db(), kP1), 0.0);
     EXPECT_EQ(inProduce(db(), kP2), 120.0);
+}
+
+// A dyeing start repaired (the start-date repair window) while a planner has the
+// work effort open: the planner's save writes what the planner changed and
+// keeps the repair; a start the planner changed too is refused.
+TEST_F(PlanningClerks, ARepairedDyeingStartSurvivesAPlannersSave) {
+    struct Case {
+        const char* change;
+        std::function<void(FrmProdctionControl*)> work;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a new order quantity", [](FrmProdctionControl* a) { type(a, "TxtQtyOrder", "150"); }, false},
+        {"new cheeses", [](FrmProdctionControl* a) { type(a, "TxtQuanToProdCH", "30"); }, false},
+        {"a new start day",
+         [](FrmProdctionControl* a) {
+             control<QDateTimeEdit>(a, "TxtSchedStart")->setDate(QDate(2026, 2, 25));
+         },
+         true},
+        {"a new start time",
+         [](FrmProdctionControl* a) { control<QTimeEdit>(a, "Picker_DateTime")->setTime(QTime(19, 0)); },
+         true},
+    };
+    const QDateTime repairedTo(QDate(2026, 2, 20), QTime(9, 0));
+    clerkB().clock().setNow(QDateTime(repairedTo.date(), QTime(7, 30)));
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString id = QStringLiteral("W0000%1").arg(++n);
+        const QString dyeing = QStringLiteral("A0000%1").arg(n);
+        const QDate planned(2026, 2, 12 + n);
+        planning::createWorkEffort(db(), fixtureInput(id, false), kUser);
+        // The dyeing start was moved by an earlier change; the parent keeps the day it was planned for.
+        auto moved = fixtureInput(id, false);
+        moved.schedStart = planned;
+        moved.shownSchedStart = fixtureInput().schedStart;
+        planning::changeWorkEffort(db(), moved);
+
+        auto* a = openOn(clerkA(), id);
+        ASSERT_EQ(a->mode(), FrmProdctionControl::Mode::Existing);
+        auto* repair = open(clerkB(), "CompareDataBase");
+        control<QDateTimeEdit>(repair, "DTPicker1")->setDate(planned);
+        control<QDateTimeEdit>(repair, "DTPicker2")->setDate(planned);
+        click(repair, "CmdProses");
+        EXPECT_EQ(lastBox(clerkB()).text, "Finish");
+        repair->forceUnload();
+        expectConsistent(db());
+
+        c.work(a);
+        if (!c.refused) clerkA().ui().expectMessage(platform::Answer::No);
+        click(a, "CmdUpdate");
+        const auto stored = [&](const QString& column, const QString& row) {
+            return db().value(QStringLiteral("SELECT %1 FROM SWorkEffort WHERE WorkEffortID = ?").arg(column),
+                              {row});
+        };
+        EXPECT_EQ(stored("SchedStartDate", dyeing).toDateTime(), repairedTo) << "the repair stays";
+        if (c.refused) {
+            EXPECT_EQ(lastBox(clerkA()).text,
+                      QStringLiteral("Another user changed work effort %1 meanwhile: nothing was saved. The "
+                                     "window now shows it as it is stored.")
+                          .arg(id));
+            a->forceUnload();
+        } else {
+            EXPECT_EQ(lastBox(clerkA()).text, "Work Effort Updated, Continue....?");
+        }
+        EXPECT_EQ(stored("QtyOrder", id).toString(), c.change == cases[0].change ? "150" : "120");
+        EXPECT_EQ(stored("Ch", dyeing).toDouble(), c.change == cases[1].change ? 30.0 : 25.0);
+        expectConsistent(db());
+    }
+}
+
+// The special mark compares the work effort as the special window shows it.
+TEST_F(PlanningClerks, TheSpecialMarkIsNotSetOnAWorkEffortChangedMeanwhile) {
+    auto* a = open(clerkA(), "FrmWEKhusus");
+    type(a, "TxtWorkEffortID", "W00001");
+    auto* b = openOn(clerkB(), "W00001");
+    type(b, "TxtQtyOrder", "150");
+    clerkB().ui().expectMessage(platform::Answer::No);
+    click(b, "CmdUpdate");
+
+    const auto marked = [&] {
+        return db().value("SELECT COUNT(*) FROM SWorkEffort WHERE Khusus = 1").toInt();
+    };
+    click(a, "CmdUpdate");
+    EXPECT_EQ(lastBox().text, "Another user changed work effort W00001 meanwhile: nothing was saved. The "
+                              "window now shows it as it is stored.");
+    EXPECT_EQ(marked(), 0);
+    EXPECT_EQ(text(a, "TxtQtyOrder"), "150") << "the work effort as it now stands";
+    click(a, "CmdUpdate");
+    EXPECT_EQ(marked(), 5);
 }
 
 } // namespace

@@ -367,4 +367,29 @@ TEST_F(LotClerks, ACardSaveOrDeleteNeverWritesOverAnotherClerksChange) {
     }
 }
 
+// Edit starts from the card as stored now: another clerk's save while the
+// window stood open is shown at Edit and the save on it goes through; a card
+// removed meanwhile is told at Edit.
+TEST_F(LotClerks, AnEditStartsFromTheCardAsStoredNow) {
+    auto* a = open<FrmLot>("FrmLot");
+    auto* b = open<FrmLot>(clerkB(), "FrmLot");
+    click(b, "CmdEdit");
+    type(b, "TxtAmount", "7");
+    click(b, "CmdSave");
+
+    click(a, "CmdEdit");
+    EXPECT_EQ(text(a, "TxtAmount"), "7");
+    type(a, "TxtColor", "GREEN");
+    click(a, "CmdSave");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(stored("Color"), "GREEN");
+    EXPECT_EQ(stored("Amount"), "7");
+
+    db().exec("DELETE FROM LOT");
+    click(a, "CmdEdit");
+    EXPECT_EQ(lastBox().text, "Another user removed lot card A12 meanwhile: nothing was saved.");
+    EXPECT_TRUE(a->browsing());
+    EXPECT_EQ(control<QTableWidget>(a, "DataGrid1")->rowCount(), 0);
+}
+
 } // namespace

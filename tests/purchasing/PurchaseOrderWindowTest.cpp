@@ -562,7 +562,6 @@ TEST_F(PurchaseClerks, ALineEditorNeverWritesOverAnotherClerksLine) {
              g.orderId = "026-000001";
              g.productId = kDye;
              g.quantity = "10";
-             g.unitPrice = QStringLiteral("15000");
              g.receiver = "Budi";
              ASSERT_EQ(purchasing::receiveGoods(clerkB().db(), g).result, purchasing::GoodsSave::Saved);
          },
@@ -614,6 +613,35 @@ TEST_F(PurchaseClerks, ALineEditorNeverWritesOverAnotherClerksLine) {
         a->unloadForm();
         consistent();
     }
+}
+
+// A line deleted from the order's list is the line the list showed: another
+// clerk's change meanwhile refuses the delete and the list shows the line as it
+// now stands, which a second Delete removes.
+TEST_F(PurchaseClerks, ALineChangedMeanwhileIsNotDeletedUnseen) {
+    auto* a = show(clerkA(), "026-000001");
+    click(a, "CmdDetail");
+    auto* b = show(clerkB(), "026-000001");
+    editFirstLine(clerkB(), b, [](platform::Form& e) {
+        type(&e, "TxtQuantity", "80");
+        click(&e, "CmdOK");
+    });
+    b->unloadForm();
+
+    ui().expectMessage(platform::Answer::Yes);
+    pickRow(a, "DataGrid1", 0);
+    click(a, "CmdDelete");
+    EXPECT_EQ(lastBox().text, "Another user changed the line of 1000001 meanwhile: nothing was saved. The "
+                              "window now shows it as it is stored.");
+    EXPECT_EQ(stored("Quantity").toDouble(), 80.0);
+    auto* grid = control<QAbstractItemView>(a, "DataGrid1");
+    EXPECT_EQ(grid->model()->index(0, 4).data().toDouble(), 80.0) << "the line as it now stands";
+    consistent();
+
+    ui().expectMessage(platform::Answer::Yes);
+    click(a, "CmdDelete");
+    EXPECT_FALSE(stored("Quantity").isValid());
+    consistent();
 }
 
 } // namespace

@@ -44,7 +44,6 @@ GoodsLine goods(const QString& qty, const QString& kept = {},
     l.orderId = kOrder;
     l.productId = item;
     l.quantity = qty;
-    l.unitPrice = QStringLiteral("12000");
     l.receiver = QStringLiteral("Budi");
     return l;
 }

@@ -30,7 +30,6 @@ protected:
         l.orderId = purchasingtest::kOrder;
         l.productId = item;
         l.quantity = qty;
-        l.unitPrice = QStringLiteral("12000");
         l.noSJ = QStringLiteral("SJ-9");
         l.receiver = who;
         ASSERT_EQ(purchasing::receiveGoods(db(), l).result, purchasing::GoodsSave::Saved);

@@ -1,6 +1,7 @@
 // The receipt, delivery-check and purchased-goods windows worked through their
 // named controls, as a user would.
 #include "AppTest.h"
+#include "Consistent.h"
 #include "DesktopLanguage.h"
 #include "ReceiptSeed.h"
 #include "TestDb.h"
@@ -9,6 +10,7 @@
 #include "db/Money.h"
 #include "masterform/MasterForm.h"
 #include "purchasing/PurchaseGrid.h"
+#include "purchasing/PurchaseOrders.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -132,6 +134,33 @@ TEST_F(ReceiptWindows, TheReceiptListsTheOrderLinesPrice) {
     EXPECT_DOUBLE_EQ(m->cell(1, 3).toDouble(), 250);
     EXPECT_TRUE(grid->isColumnHidden(0));
     EXPECT_EQ(m->cell(0, 0).toString(), kOrder) << "the commands still read it";
+}
+
+// The order line repriced by another clerk while the receipt dialog is open:
+// the receipt takes the line's price as it stands now, not the one shown.
+TEST_F(ReceiptWindows, AReceiptTakesTheLinesPriceAsItStandsNow) {
+    auto* f = open("FrmPurchaseMasuk");
+    type(f, "TxtOrderID", kOrder);
+    type(f, "TxtPenerima", "Budi");
+    windows().onShow("FrmPurchaseMasukDetail", [&](platform::Form& d) {
+        EXPECT_EQ(text(&d, "TxtUnitPrice"), "12000.00");
+        purchasing::LineInput repriced;
+        repriced.orderId = kOrder;
+        repriced.productId = QStringLiteral("0000001");
+        repriced.unitPrice = QStringLiteral("15000");
+        repriced.quantity = QStringLiteral("100");
+        repriced.ppn = true;
+        purchasing::changePurchaseLine(db(), repriced.productId, repriced);
+        type(&d, "TxtJml", "40");
+        click(&d, "CmdOK");
+    });
+    pickRow(f, "DataGrid1", 0);
+    click(f, "CmdEdit");
+    const db::Result r = db().query("SELECT Quantity, Unitprice FROM PurchaseMasuk");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_DOUBLE_EQ(r.at(0, 0).toDouble(), 40);
+    EXPECT_EQ(db::Money::fromVariant(r.at(0, 1)), db::Money::fromInt(15000));
+    testsupport::expectConsistent(db());
 }
 
 // The order's header on its longest values (a company of 30 characters, the

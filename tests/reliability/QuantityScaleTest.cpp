@@ -36,7 +36,6 @@ void receive(db::Database& d, std::initializer_list<const char*> parts) {
         l.orderId = purchasingtest::kOrder;
         l.productId = QStringLiteral("0000001");
         l.quantity = QLatin1String(q);
-        l.unitPrice = QStringLiteral("12000");
         l.receiver = QStringLiteral("Budi");
         ASSERT_EQ(purchasing::receiveGoods(d, l).result, purchasing::GoodsSave::Saved) << q;
     }
@@ -174,7 +173,6 @@ TEST(QuantityScale, ALineTakesNoMoreThanItsQuantity) {
     l.orderId = purchasingtest::kOrder;
     l.productId = QStringLiteral("0000001");
     l.quantity = QStringLiteral("99.9001");
-    l.unitPrice = QStringLiteral("12000");
     l.receiver = QStringLiteral("Budi");
     EXPECT_EQ(purchasing::receiveGoods(d, l).result, purchasing::GoodsSave::OverReceipt);
     EXPECT_EQ(num(d, "SELECT Masuk FROM PurchaseDetail WHERE ProductID = '0000001'"), 0.4);

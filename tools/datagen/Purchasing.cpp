@@ -159,11 +159,10 @@ void PurchasingYear::postDay(int day) {
             const int at = po.day + between(7, 35);
             if (chance(25)) { // delivered in two parts
                 const double part = std::floor(qty / 2);
-                pending_.push_back({at, saved.orderId, l.productId, part, l.unitPrice});
-                pending_.push_back(
-                    {at + between(3, 20), saved.orderId, l.productId, qty - part, l.unitPrice});
+                pending_.push_back({at, saved.orderId, l.productId, part});
+                pending_.push_back({at + between(3, 20), saved.orderId, l.productId, qty - part});
             } else {
-                pending_.push_back({at, saved.orderId, l.productId, qty, l.unitPrice});
+                pending_.push_back({at, saved.orderId, l.productId, qty});
             }
         }
     }
@@ -182,7 +181,6 @@ void PurchasingYear::postDay(int day) {
         g.orderId = it->orderId;
         g.productId = it->item;
         g.quantity = QString::number(it->quantity);
-        g.unitPrice = it->price;
         g.noSJ = QStringLiteral("SJ-%1").arg(between(1000, 99999));
         g.receiver = QLatin1String(kReceivers[size_t(between(0, int(std::size(kReceivers)) - 1))]);
         const purchasing::GoodsOutcome out = purchasing::receiveGoods(db_, g);

@@ -39,7 +39,6 @@ private:
         QString orderId;
         QString item;
         double quantity;
-        QString price;
     };
     struct Order {
         int day;

@@ -54,8 +54,11 @@ void FrmListUser::refill() {
     setWindowTitle(QStringLiteral("User Logon ") + ctx_.session.CurrentUserID +
                    (admin ? QStringLiteral(" Administrator") : QString()));
     List1->clear();
+    listed_.clear();
     try {
-        List1->addItems(admin::listUsers(ctx_.db, ctx_.session.CurrentDivision));
+        listed_ = admin::listUsers(ctx_.db, ctx_.session.CurrentDivision);
+        for (const db::RowAsRead& u : listed_)
+            List1->addItem(u.value(QStringLiteral("UserID")).toString());
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), {}, Icon::Exclamation);
     }
@@ -111,8 +114,18 @@ void FrmListUser::deleteUser() {
                             QStringLiteral(" record"),
                         QStringLiteral("Warning"), Icon::Exclamation, Buttons::YesNo) != Answer::Yes)
         return;
+    const int row = List1->currentRow();
     try {
-        admin::deleteUser(ctx_.db, id);
+        admin::deleteUser(ctx_.db,
+                          row >= 0 && row < int(listed_.size()) ? listed_[size_t(row)] : db::RowAsRead());
+    } catch (const db::RowChangedMeanwhile& m) {
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("this user"), m.removed()), {},
+                        Icon::Exclamation);
+        // The user as it now stands: a second Delete deletes it.
+        refill();
+        const auto found = List1->findItems(id, Qt::MatchFixedString);
+        if (!found.isEmpty()) List1->setCurrentItem(found.first());
+        return;
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), {}, Icon::Exclamation);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/AppContext.h"
+#include "db/RowAsRead.h"
 #include "platform/Form.h"
 
 class QListWidget;
@@ -24,6 +25,7 @@ private:
 
     AppContext& ctx_;
     QListWidget* List1 = nullptr;
+    std::vector<db::RowAsRead> listed_; // the users as the list shows them, in its order
 };
 
 } // namespace core

@@ -168,14 +168,20 @@ UserRow readUser(db::Database& db, const QString& userId) {
     return {r.at(0, 0).toString(), r.at(0, 1).toString(), r.at(0, 2).toString()};
 }
 
-QStringList listUsers(db::Database& db, const QString& currentDivision) {
-    const db::Result r =
-        currentDivision == kAdminDivision
-            ? db.query("SELECT UserID FROM TblUser ORDER BY UserID")
-            : db.query("SELECT UserID FROM TblUser WHERE divisi = ? ORDER BY UserID", {currentDivision});
-    QStringList out;
+namespace {
+const QStringList kUserKey{QStringLiteral("UserID")};
+const QStringList kUserShown{QStringLiteral("UserID"), QStringLiteral("divisi")};
+} // namespace
+
+std::vector<db::RowAsRead> listUsers(db::Database& db, const QString& currentDivision) {
+    const db::Result r = currentDivision == kAdminDivision
+                             ? db.query("SELECT UserID, divisi FROM TblUser ORDER BY UserID")
+                             : db.query("SELECT UserID, divisi FROM TblUser WHERE divisi = ? ORDER BY UserID",
+                                        {currentDivision});
+    std::vector<db::RowAsRead> out;
     for (int i = 0; i < r.size(); ++i)
-        out << r.at(i, 0).toString();
+        out.push_back(db::RowAsRead::of(QStringLiteral("TblUser"), kUserKey, {r.at(i, 0)}, kUserShown,
+                                        {r.at(i, 0), r.at(i, 1)}));
     return out;
 }
 
@@ -201,8 +207,7 @@ UserSave addUser(db::Database& db, const QString& userId, const QString& passwor
 }
 
 db::RowAsRead userAsRead(db::Database& db, const QString& userId) {
-    return db::RowAsRead::read(db, QStringLiteral("TblUser"), {QStringLiteral("UserID")}, {userId},
-                               {QStringLiteral("UserID"), QStringLiteral("divisi")});
+    return db::RowAsRead::read(db, QStringLiteral("TblUser"), kUserKey, {userId}, kUserShown);
 }
 
 UserSave editUser(db::Database& db, const db::RowAsRead& asRead, const QString& userId,
@@ -244,8 +249,12 @@ UserSave editUser(db::Database& db, const db::RowAsRead& asRead, const QString& 
     }
 }
 
-bool deleteUser(db::Database& db, const QString& userId) {
-    return db.exec("DELETE FROM TblUser WHERE UserID = ?", {userId}) > 0;
+void deleteUser(db::Database& db, const db::RowAsRead& asRead) {
+    if (!asRead.isSet() || !asRead.exists()) throw db::RowChangedMeanwhile(QStringLiteral("TblUser"), true);
+    db.transact([&] {
+        asRead.requireAsRead(db);
+        db.exec("DELETE FROM TblUser WHERE UserID = ?", {asRead.key().at(0)});
+    });
 }
 
 } // namespace core::admin

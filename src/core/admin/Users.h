@@ -79,9 +79,9 @@ struct UserRow {
 // table: it is only ever compared (passwordMatches).
 UserRow readUser(db::Database& db, const QString& userId);
 
-// The user IDs the list shows: every user to the division "admin", the users of
-// the own division to any other.
-QStringList listUsers(db::Database& db, const QString& currentDivision);
+// The users the list shows, by ID, each as userAsRead reads it: every user to
+// the division "admin", the users of the own division to any other.
+std::vector<db::RowAsRead> listUsers(db::Database& db, const QString& currentDivision);
 
 // NotFound: the user is gone (removed meanwhile); ChangedMeanwhile: another
 // administrator changed the user's ID or division since the editor read them.
@@ -102,6 +102,9 @@ UserSave addUser(db::Database& db, const QString& userId, const QString& passwor
 UserSave editUser(db::Database& db, const db::RowAsRead& asRead, const QString& userId,
                   const QString& password, const QString& confirm, const QString& division);
 
-bool deleteUser(db::Database& db, const QString& userId);
+// Deletes the user as the list read it (listUsers, userAsRead): throws
+// db::RowChangedMeanwhile, deleting nothing, when another administrator changed
+// or removed it since.
+void deleteUser(db::Database& db, const db::RowAsRead& asRead);
 
 } // namespace core::admin

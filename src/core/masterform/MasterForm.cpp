@@ -180,7 +180,7 @@ void MasterForm::buildPattern(const PatternLayout& l) {
     editButtons_ = {save, cancel};
 
     connect(add, &QAbstractButton::clicked, this, [this] { cmdAdd(); });
-    connect(edit, &QAbstractButton::clicked, this, [this] { cmdEdit(); });
+    connect(edit, &QAbstractButton::clicked, this, [this] { editFromStored(); });
     connect(del, &QAbstractButton::clicked, this, [this] { cmdDelete(); });
     connect(find, &QAbstractButton::clicked, this, [this] { cmdFind(); });
     connect(exit, &QAbstractButton::clicked, this, [this] { cmdExit(); });
@@ -522,6 +522,24 @@ void MasterForm::cmdAdd() {
 
 void MasterForm::cmdEdit() {
     ButtonEnable(false);
+}
+
+void MasterForm::editFromStored() {
+    if (rec_.hasCurrent() && !rec_.adding()) {
+        bool stored = true;
+        try {
+            stored = rec_.refreshCurrent();
+        } catch (const db::Error& e) {
+            ctx_.ui.message(db::clerkMessage(e, e.message()), {}, platform::Icon::Stop);
+            return;
+        }
+        showCurrent();
+        if (!stored) {
+            ctx_.ui.message(db::changedMeanwhileMessage(recordWord_, true), {}, platform::Icon::Exclamation);
+            return;
+        }
+    }
+    cmdEdit();
 }
 
 void MasterForm::cmdSave() {

@@ -176,6 +176,10 @@ protected:
     bool filling_ = false;
 
 private:
+    // The Edit button: the edit starts from the row as it is stored now (read
+    // again and shown), so only a change made after Edit refuses the save; a
+    // row removed meanwhile is told and leaves the window.
+    void editFromStored();
     struct Binding {
         QWidget* box;
         int position;

@@ -442,9 +442,15 @@ void MasterRecords::dropCurrent() {
     if (pos_ < 0) pos_ = 0;
 }
 
-void MasterRecords::refreshCurrent() {
-    if (!hasCurrent() || adding_) return;
-    if (auto stored = readRow(keyPositions(), rows_[size_t(pos_)])) rows_[size_t(pos_)] = std::move(*stored);
+bool MasterRecords::refreshCurrent() {
+    if (!hasCurrent() || adding_) return true;
+    auto stored = readRow(keyPositions(), rows_[size_t(pos_)]);
+    if (!stored) {
+        dropCurrent();
+        return false;
+    }
+    rows_[size_t(pos_)] = std::move(*stored);
+    return true;
 }
 
 } // namespace masterform

@@ -119,8 +119,9 @@ public:
     // stored as it was read: the row the clerk saw is the row the clerk decided
     // to delete.
     SaveOutcome deleteCurrent();
-    // Re-reads the current row from the table.
-    void refreshCurrent();
+    // Re-reads the current row from the table; false when it is no longer
+    // stored, and the row has left the record set.
+    bool refreshCurrent();
 
     // A box's text (or value) as the column's value; nullopt when it does not
     // fit the column (a text in a number column). An amount is read as

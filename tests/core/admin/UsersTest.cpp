@@ -285,7 +285,7 @@ TEST_F(TwoAdmins, AnEditorSavesOnlyOverTheUserAsItReadIt) {
     EXPECT_EQ(core::admin::editUser(db(), read, "Budi", "", "", "PC"), UserSave::ChangedMeanwhile);
     EXPECT_EQ(division("Budi"), "sales");
     const db::RowAsRead again = core::admin::userAsRead(db(), "Budi");
-    core::admin::deleteUser(clerkB().db(), "Budi");
+    core::admin::deleteUser(clerkB().db(), core::admin::userAsRead(clerkB().db(), "Budi"));
     EXPECT_EQ(core::admin::editUser(db(), again, "Budi", "x", "x", "PC"), UserSave::NotFound);
     EXPECT_EQ(core::admin::readUser(db(), "Budi").userId, "") << "not made again";
 
@@ -320,6 +320,42 @@ TEST_F(TwoAdmins, AnEditorSavesOnlyOverTheUserAsItReadIt) {
     EXPECT_EQ(lastBox(clerkA()).text, db::changedMeanwhileMessage(QStringLiteral("the division PC"), false));
     EXPECT_TRUE(items(man, "List1").contains("Plan"));
     EXPECT_FALSE(items(man, "List1").contains("Produksi"));
+}
+
+// A user deleted from the list is the user the list showed: another
+// administrator's change meanwhile refuses the delete and the list shows the
+// users as they now stand; a second Delete deletes it. A user removed meanwhile
+// is told so.
+TEST_F(TwoAdmins, AUserChangedMeanwhileIsNotDeletedUnseen) {
+    auto* list = open(clerkA(), QStringLiteral("FrmListUser"));
+    auto* l = control<QListWidget>(list, "List1");
+    l->setCurrentItem(l->findItems("Budi", Qt::MatchExactly).value(0));
+    editInList(clerkB(), "Budi", [&](platform::Form& b) {
+        type(&b, "Combo1", "sales");
+        click(&b, "Command1");
+    });
+    clerkA().ui().expectMessage(platform::Answer::Yes);
+    click(list, "Command2");
+    EXPECT_EQ(lastBox(clerkA()).text, db::changedMeanwhileMessage(QStringLiteral("this user"), false));
+    EXPECT_EQ(division("Budi"), "sales") << "not deleted";
+    EXPECT_FALSE(list->isUnloaded());
+    ASSERT_NE(l->currentItem(), nullptr);
+    EXPECT_EQ(l->currentItem()->text(), "Budi");
+
+    core::admin::deleteUser(clerkB().db(), core::admin::userAsRead(clerkB().db(), "Budi"));
+    clerkA().ui().expectMessage(platform::Answer::Yes);
+    click(list, "Command2");
+    EXPECT_EQ(lastBox(clerkA()).text, db::changedMeanwhileMessage(QStringLiteral("this user"), true));
+    EXPECT_TRUE(l->findItems("Budi", Qt::MatchExactly).isEmpty());
+
+    db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES ('Sari', 's', 'PC', '2')");
+    list->forceUnload();
+    list = open(clerkA(), QStringLiteral("FrmListUser"));
+    l = control<QListWidget>(list, "List1");
+    l->setCurrentItem(l->findItems("Sari", Qt::MatchExactly).value(0));
+    clerkA().ui().expectMessage(platform::Answer::Yes);
+    click(list, "Command2");
+    EXPECT_FALSE(core::admin::userAsRead(db(), "Sari").exists());
 }
 
 } // namespace

@@ -246,7 +246,7 @@ void FrmSProduct::cmdEdit() {
 }
 
 void FrmSProduct::editStock() {
-    if (!rec_.hasCurrent()) return;
+    if (!rec_.hasCurrent() || !readCurrentAgain()) return;
     stockEdit_ = true;
     FraStock->setVisible(false);
     Navig(false);

@@ -194,6 +194,7 @@ void FrmSProduct_smr::editStock() {
         showLock();
         return;
     }
+    if (!readCurrentAgain()) return;
     stockEdit_ = true;
     FraStock->hide();
     Navig(false);

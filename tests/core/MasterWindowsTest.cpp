@@ -246,6 +246,28 @@ TEST_F(TwoClerksOnMasters, ASecondSiteStockEditOverAnotherClerksChangeIsRefused)
     EXPECT_FALSE(editing(a));
 }
 
+// The stock edit starts from the row as stored now too: a change saved while the
+// window stood open is shown at "Edit Stok", and the stock goes in over it.
+TEST_F(TwoClerksOnMasters, AStockEditStartsFromTheRowAsStoredNow) {
+    signInAs(clerkA(), QStringLiteral("ani"), QStringLiteral("SMG"), QStringLiteral("2"));
+    db().exec("INSERT INTO SProduct (ProductID, Type, Name, Warna, ProductFeatureID, StokSmg) "
+              "VALUES ('PQ000001', 1, 'Thread', 'Navy', 1, 10)");
+    auto* a = open(clerkA(), QStringLiteral("FrmSProduct_smr"));
+    auto* b = open(clerkB(), QStringLiteral("FrmSProduct_smr"));
+    click(b, "CmdEdit");
+    type(b, "TxtName", QStringLiteral("Thread 2"));
+    click(b, "CmdSave");
+    click(a, "CmdAddStock");
+    EXPECT_EQ(text(a, "TxtName"), "Thread 2");
+    type(a, "TxtQuantity", QStringLiteral("50"));
+    click(a, "CmdSave");
+    EXPECT_TRUE(messages(clerkA()).isEmpty()) << messages(clerkA()).join('|').toStdString();
+    EXPECT_EQ(stored("SProduct", "ProductID", "PQ000001", "StokSmg").toDouble(), 50.0);
+    EXPECT_EQ(stored("SProduct", "ProductID", "PQ000001", "Name").toString(), "Thread 2");
+    EXPECT_FALSE(editing(a));
+    closeBoth(a, b);
+}
+
 // Edit starts from the row as it is stored now: what another clerk saved while
 // the window stood open is shown at Edit, and the save on it goes through.
 TEST_F(TwoClerksOnMasters, AnEditStartsFromTheRowAsStoredNow) {

@@ -524,22 +524,25 @@ void MasterForm::cmdEdit() {
     ButtonEnable(false);
 }
 
-void MasterForm::editFromStored() {
-    if (rec_.hasCurrent() && !rec_.adding()) {
-        bool stored = true;
-        try {
-            stored = rec_.refreshCurrent();
-        } catch (const db::Error& e) {
-            ctx_.ui.message(db::clerkMessage(e, e.message()), {}, platform::Icon::Stop);
-            return;
-        }
-        showCurrent();
-        if (!stored) {
-            ctx_.ui.message(db::changedMeanwhileMessage(recordWord_, true), {}, platform::Icon::Exclamation);
-            return;
-        }
+bool MasterForm::readCurrentAgain() {
+    if (!rec_.hasCurrent() || rec_.adding()) return true;
+    bool stored = true;
+    try {
+        stored = rec_.refreshCurrent();
+    } catch (const db::Error& e) {
+        ctx_.ui.message(db::clerkMessage(e, e.message()), {}, platform::Icon::Stop);
+        return false;
     }
-    cmdEdit();
+    showCurrent();
+    if (!stored) {
+        ctx_.ui.message(db::changedMeanwhileMessage(recordWord_, true), {}, platform::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void MasterForm::editFromStored() {
+    if (readCurrentAgain()) cmdEdit();
 }
 
 void MasterForm::cmdSave() {

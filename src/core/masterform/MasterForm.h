@@ -163,6 +163,9 @@ protected:
     virtual void cmdExit();
     // After the state changes, so members can focus a box or preset values.
     virtual void afterButtonEnable(bool) {}
+    // Reads the current row again and shows it, before an edit starts from it;
+    // false (and told) when it was removed meanwhile or cannot be read.
+    bool readCurrentAgain();
 
     core::AppContext& ctx_;
     MasterRecords rec_;
@@ -176,9 +179,8 @@ protected:
     bool filling_ = false;
 
 private:
-    // The Edit button: the edit starts from the row as it is stored now (read
-    // again and shown), so only a change made after Edit refuses the save; a
-    // row removed meanwhile is told and leaves the window.
+    // The Edit button: the edit starts from the row as it is stored now, so
+    // only a change made after Edit refuses the save.
     void editFromStored();
     struct Binding {
         QWidget* box;

@@ -628,9 +628,9 @@ TEST_P(RegisterFigures, TheRegisterRoundsAsThePrintsAndShowsNoFigureItCannotRead
         r.selectionFormula = "{SalesInvoice.NoFaktur}='" + QString(rows[k].no) + "'";
         const QString pdf = render(r, QString(rows[k].no) + ".pdf").simplified();
         for (const QString& part : {QStringLiteral("Total US$ ") + shown[k].total,
-                                   QStringLiteral("DPP (Rp) ") + QString(shown[k].dpp).mid(3),
-                                   QStringLiteral("PPN (Rp) ") + QString(shown[k].ppn).mid(3),
-                                   QStringLiteral("Total Due US$ ") + QString(shown[k].due).mid(2)})
+                                    QStringLiteral("DPP (Rp) ") + QString(shown[k].dpp).mid(3),
+                                    QStringLiteral("PPN (Rp) ") + QString(shown[k].ppn).mid(3),
+                                    QStringLiteral("Total Due US$ ") + QString(shown[k].due).mid(2)})
             EXPECT_TRUE(pdf.contains(part)) << part.toStdString() << "\n" << pdf.toStdString();
     }
     click(reg, "CmdNext");

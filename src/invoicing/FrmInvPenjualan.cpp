@@ -8,6 +8,7 @@
 #include "invoicing/InvoicePostings.h"
 #include "sales/ResultGrid.h"
 #include "util/DateTexts.h"
+#include "util/Numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,19 +26,26 @@ namespace {
 
 enum Col { NoFaktur, TglFaktur, KD_Cust, Perusahaan, Valuta, Faktur, Total, Kurs, TotalDue, NoSuratJln };
 
-// "#,##0" and "#,##0.00" in the machine's number settings: grouped by thousands
-// with its group separator, its decimal separator before the decimals (rounded
-// half to even). In the C settings "1,234,567.50", in Indonesian "1.234.567,50".
-QString grouped(const db::Money& m, int decimals) {
+// "#,##0" and "#,##0.00" in the machine's number settings: an exact figure (its
+// decimal text) rounded once, half away from zero as the prints round it, grouped
+// by thousands with the machine's group separator and its decimal separator
+// before the decimals. In the C settings "1,234,567.50", in Indonesian "1.234.567,50".
+QString grouped(const QString& exact, int decimals) {
     const QLocale machine;
-    QString s = m.toString(decimals);
+    QString s = util::decimalText(exact, decimals);
     const bool neg = s.startsWith(QLatin1Char('-'));
     if (neg) s.remove(0, 1);
     qsizetype dot = s.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
+    if (decimals > 0) {
+        if (dot < 0) {
+            dot = s.size();
+            s += QLatin1Char('.');
+        }
+        s += QString(decimals - (s.size() - dot - 1), QLatin1Char('0'));
         s.replace(dot, 1, machine.decimalPoint());
-    else
+    } else {
         dot = s.size();
+    }
     for (qsizetype i = dot - 3; i > 0; i -= 3)
         s.insert(i, machine.groupSeparator());
     return neg ? QLatin1Char('-') + s : s;
@@ -283,24 +291,27 @@ void FrmInvPenjualan::showCurrent() {
     TxtCustName->setText(cell(Perusahaan).toString());
     TxtValuta->setText(registerCurrencyName(cell(Valuta).toString()));
     TxtSJ->setText(cell(NoSuratJln).toString());
+    // No figure of the invoice shown before stays beside this one, also when one
+    // of this row's figures cannot be read (past the range: refused, not shown).
+    for (QLabel* l : {Label16, Label12, Label14, Label15, Label8, Label13})
+        l->clear();
     const auto total = amount(cell(Total));
     const auto kurs = amount(cell(Kurs));
     const auto due = amount(cell(TotalDue));
-    Label16->setText(total ? grouped(*total, 2) : QString());
-    Label12->setText(kurs ? QStringLiteral("Rp ") + grouped(*kurs, 0) : QString());
+    // DPP and PPN as the tax invoice prints them: the exact products, rounded once.
+    const QString tenth = QStringLiteral("0.1");
+    if (total) Label16->setText(grouped(total->toString(), 2));
+    if (kurs) Label12->setText(QStringLiteral("Rp ") + grouped(kurs->toString(), 0));
     if (total && kurs) {
-        const db::Money dpp = *total * *kurs;
-        const db::Money ppn = dpp * db::Money::fromRaw(db::Money::kScale / 10);
-        Label14->setText(QStringLiteral("Rp ") + grouped(dpp, 0));
-        Label15->setText(QStringLiteral("Rp ") + grouped(ppn, 0));
-    } else {
-        Label14->clear();
-        Label15->clear();
+        Label14->setText(QStringLiteral("Rp ") +
+                         grouped(util::productText({total->toString(), kurs->toString()}, 0), 0));
+        Label15->setText(QStringLiteral("Rp ") +
+                         grouped(util::productText({total->toString(), kurs->toString(), tenth}, 0), 0));
     }
-    Label8->setText(due ? QStringLiteral("$ ") + grouped(*due, 2) : QString());
-    Label13->setText(due ? QStringLiteral("$ ") +
-                               grouped(*due * db::Money::fromRaw(db::Money::kScale / 10), 2)
-                         : QString());
+    if (due) {
+        Label8->setText(QStringLiteral("$ ") + grouped(due->toString(), 2));
+        Label13->setText(QStringLiteral("$ ") + grouped(util::productText({due->toString(), tenth}, 2), 2));
+    }
 }
 
 void FrmInvPenjualan::FakturTpl() {

@@ -5,6 +5,7 @@
 #include "reports/ReportQuery.h"
 #include "reports/private/ValueFormat_p.h"
 #include "util/DateTexts.h"
+#include "util/Numbers.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,6 +36,8 @@ struct CElement {
     int column = -1;           // Field, Sum, BarChart value
     int category = -1;         // BarChart
     int slot = -1;             // Sum: the summed column; BarChart: its chart
+    // Field with "times": each factor's column, or -1 and its number.
+    std::vector<std::pair<int, QVariant>> factors;
     bool pageCount = false;
     std::vector<Formatted> cache; // one per piece (Text) or one (Field)
 };
@@ -74,6 +77,12 @@ public:
             groupHeaders_.push_back(compile(g.header));
             groupFooters_.push_back(compile(g.footer));
         }
+        // A count counts the lines printed: the rows, or where the rows are laid out
+        // nowhere, the groups of the innermost level that shows a line for each
+        // (within such a line, the rows it stands for).
+        if (!detail_.shown())
+            for (size_t l = t.groups.size(); l-- > 0 && lineLevel_ == SIZE_MAX;)
+                if (groupHeaders_[l].shown() || groupFooters_[l].shown()) lineLevel_ = l;
         recording_ = !totals && needsTotalsAhead(t);
         reportScope_ = emptyScope();
         scopes_.assign(t.groups.size(), emptyScope());
@@ -188,6 +197,15 @@ private:
                 ce.column = column(e.field, QStringLiteral("field"));
                 use(ce.column, shownWith(e.format));
                 ce.cache.resize(1);
+                for (const QString& f : e.times) {
+                    if (!util::decimalText(f, 0).isEmpty()) {
+                        ce.factors.emplace_back(-1, QVariant(f));
+                        continue;
+                    }
+                    const int c = column(f, QStringLiteral("field"));
+                    use(c, Mode::Value);
+                    ce.factors.emplace_back(c, QVariant());
+                }
                 break;
             case Element::Type::Sum:
                 ce.column = column(e.field, QStringLiteral("field"));
@@ -257,8 +275,8 @@ private:
         return v;
     }
 
-    void accumulate(ScopeTotals& s, const Row& row) {
-        ++s.count;
+    void accumulate(ScopeTotals& s, const Row& row, bool line) {
+        s.count += line;
         for (size_t k = 0; k < sumColumns_.size(); ++k)
             s.sums[k].add(row[size_t(sumColumns_[k])].toDouble());
         for (size_t k = 0; k < charts_.size(); ++k) {
@@ -319,9 +337,12 @@ private:
             put(groupHeaders_[l], &cur_, &scopes_[l], aheadGroup(l));
             open_ = l + 1;
         }
-        accumulate(reportScope_, cur_);
+        // Above the lines a row counts when it starts one; a line's own count is
+        // of the rows it stands for.
+        const bool line = lineLevel_ == SIZE_MAX || opens <= lineLevel_;
+        accumulate(reportScope_, cur_, line);
         for (size_t l = 0; l < levels; ++l)
-            accumulate(scopes_[l], cur_);
+            accumulate(scopes_[l], cur_, line || l >= lineLevel_);
         put(detail_, &cur_, nullptr, nullptr);
         for (size_t l = levels; l-- > closes;) {
             put(groupFooters_[l], &cur_, &scopes_[l], &scopes_[l]);
@@ -505,7 +526,16 @@ private:
                 break;
             }
             case Element::Type::Field:
-                text(ce, r, row ? cached(ce.cache[0], (*row)[size_t(ce.column)], e.format) : QString());
+                if (!row)
+                    text(ce, r, QString());
+                else if (ce.factors.empty())
+                    text(ce, r, cached(ce.cache[0], (*row)[size_t(ce.column)], e.format));
+                else {
+                    std::vector<QVariant> factors{(*row)[size_t(ce.column)]};
+                    for (const auto& [c, number] : ce.factors)
+                        factors.push_back(c < 0 ? number : (*row)[size_t(c)]);
+                    text(ce, r, detail::formatProduct(factors, e.format));
+                }
                 break;
             case Element::Type::Sum:
                 text(ce, r,
@@ -546,6 +576,7 @@ private:
     std::vector<Chart> charts_;
     CSection reportHeader_, pageHeader_, detail_, reportFooter_, pageFooter_;
     std::vector<int> groupKeys_;
+    size_t lineLevel_ = SIZE_MAX; // the group level whose instances are the lines; SIZE_MAX: the rows
     std::vector<CSection> groupHeaders_, groupFooters_;
 
     ScopeTotals reportScope_;

@@ -1,5 +1,7 @@
 #include "reports/ReportTemplate.h"
 
+#include "reports/private/ValueFormat_p.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +52,11 @@ Element parseElement(Template& t, const QJsonObject& o, const QString& where) {
     e.field = o.value(QLatin1String("field")).toString();
     e.category = o.value(QLatin1String("category")).toString();
     e.format = o.value(QLatin1String("format")).toString();
+    for (const QJsonValue f : o.value(QLatin1String("times")).toArray()) {
+        if (!f.isString() || f.toString().trimmed().isEmpty())
+            fail(QStringLiteral("%1: \"times\" lists columns or numbers").arg(where));
+        e.times.push_back(f.toString().trimmed());
+    }
     e.align = alignment(o.value(QLatin1String("align")).toString(), where);
     e.lineWidth = o.value(QLatin1String("lineWidth")).toDouble(0.2);
     FontSpec f = t.fonts.front();
@@ -60,6 +67,8 @@ Element parseElement(Template& t, const QJsonObject& o, const QString& where) {
     e.font = fontIndex(t, f);
     if ((e.type == Element::Type::Field || e.type == Element::Type::Sum) && e.field.isEmpty())
         fail(QStringLiteral("%1: a %2 element needs \"field\"").arg(where, type));
+    if (!e.times.isEmpty() && (e.type != Element::Type::Field || !detail::isNumberFormat(e.format)))
+        fail(QStringLiteral("%1: \"times\" belongs to a field with a number format").arg(where));
     if (e.type == Element::Type::BarChart && (e.field.isEmpty() || e.category.isEmpty()))
         fail(QStringLiteral("%1: a barchart needs \"category\" and \"field\"").arg(where));
     return e;

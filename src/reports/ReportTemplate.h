@@ -34,13 +34,14 @@ public:
 struct Element {
     enum class Type { Text, Field, Sum, Count, Line, Box, BarChart };
     Type type = Type::Text;
-    QRectF rect;      // within its section
-    QString text;     // Text: with {Column}, {@formula}, {PageNumber}, {PageCount}, {PrintDate}
-    QString field;    // Field, Sum: a column or "@formula"; BarChart: the value summed per bar
-    QString category; // BarChart: the column whose values make the bars
-    QString format;   // numbers "#,##0.00", dates "dd/MM/yyyy"
-    int align = 0;    // Qt::AlignmentFlag (horizontal)
-    int font = 0;     // index into Template::fonts
+    QRectF rect;       // within its section
+    QString text;      // Text: with {Column}, {@formula}, {PageNumber}, {PageCount}, {PrintDate}
+    QString field;     // Field, Sum: a column or "@formula"; BarChart: the value summed per bar
+    QString category;  // BarChart: the column whose values make the bars
+    QString format;    // numbers "#,##0.00", dates "dd/MM/yyyy"
+    QStringList times; // Field: what `field` is multiplied by, exactly (columns or numbers: "Kurs", "0.1")
+    int align = 0;     // Qt::AlignmentFlag (horizontal)
+    int font = 0;      // index into Template::fonts
     double lineWidth = 0.2;
 };
 

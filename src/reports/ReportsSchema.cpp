@@ -1,7 +1,10 @@
 // Tables and views of the reports and monitors.
+#include "db/Database.h"
 #include "db/Schema.h"
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,48 +79,74 @@ void registerViews(db::SchemaRegistry& reg) {
                  "LEFT JOIN SProduct s ON s.ProductID = i.ProductID "
                  "WHERE i.Status = 0"));
 
-    // USD invoices line by line (the lines of the invoiced D.O), without the
-    // invoices of cancelled delivery orders.
+    // USD invoices line by line (the lines of the invoiced D.O, with their own
+    // number), without the invoices of cancelled delivery orders.
+    const QString dailySqlite =
+        QStringLiteral("SELECT I.NoFaktur, I.TglFaktur, I.TglJthTmp, I.NoSuratJln, I.PajakBM, I.Kurs, "
+                       "I.CustID AS KD_Cust, P.Perusahaan, P.Kd_wil AS kd_wil, D.CorespondingPoid, "
+                       "D.ProductID, S.ConID, S.Color, S.Panjang, D.Quantity, D.Unitprice, D.No AS LineNo "
+                       "FROM SalesInvoice I "
+                       "LEFT JOIN SPartyDetail P ON P.KD_Cust = I.CustID "
+                       "LEFT JOIN SOrderDeliveryDetail D ON D.DeliverableID = I.NoSuratJln "
+                       "LEFT JOIN SProduct S ON S.ProductID = D.ProductID "
+                       "WHERE I.Valuta = '2' AND I.NoSuratJln NOT IN "
+                       "(SELECT DeliverableID FROM DeliverCancel WHERE DeliverableID IS NOT NULL)");
     viewOver(reg, {"SalesInvoice", "SPartyDetail", "SOrderDeliveryDetail", "SProduct", "DeliverCancel"},
-             QStringLiteral("xvr_InvHarianUSD"),
-             QStringLiteral("SELECT I.NoFaktur, I.TglFaktur, I.TglJthTmp, I.NoSuratJln, I.PajakBM, I.Kurs, "
-                            "I.CustID AS KD_Cust, P.Perusahaan, P.Kd_wil AS kd_wil, D.CorespondingPoid, "
-                            "D.ProductID, S.ConID, S.Color, S.Panjang, D.Quantity, D.Unitprice "
-                            "FROM SalesInvoice I "
-                            "LEFT JOIN SPartyDetail P ON P.KD_Cust = I.CustID "
-                            "LEFT JOIN SOrderDeliveryDetail D ON D.DeliverableID = I.NoSuratJln "
-                            "LEFT JOIN SProduct S ON S.ProductID = D.ProductID "
-                            "WHERE I.Valuta = '2' AND I.NoSuratJln NOT IN "
-                            "(SELECT DeliverableID FROM DeliverCancel WHERE DeliverableID IS NOT NULL)"));
+             QStringLiteral("xvr_InvHarianUSD"), dailySqlite);
 
     // USD invoices one row each, with the month (yyyy-mm) the monthly reports group by.
+    // The VAT is the one the tax invoices print: the total due at cents less the
+    // total at cents, so that a list's row adds up as the invoice does.
     const QString invoicesByCustomer =
         QStringLiteral("SELECT I.NoFaktur, I.TglFaktur, %1 AS Bulan, I.CustID AS KD_Cust, P.Perusahaan, "
                        "P.Kd_wil AS kd_wil, I.NoSuratJln, I.PajakBM, I.Qty, I.Kurs, I.Total, I.TotalDue, "
-                       "I.TotalDue - I.Total AS PPN "
+                       "ROUND(I.TotalDue, 2) - ROUND(I.Total, 2) AS PPN "
                        "FROM SalesInvoice I "
                        "LEFT JOIN SPartyDetail P ON P.KD_Cust = I.CustID "
                        "WHERE I.Valuta = '2' AND I.NoSuratJln NOT IN "
                        "(SELECT DeliverableID FROM DeliverCancel WHERE DeliverableID IS NOT NULL)");
+    const QString monthlySqlite = invoicesByCustomer.arg(QStringLiteral("substr(I.TglFaktur, 1, 7)"));
     viewOver(reg, {"SalesInvoice", "SPartyDetail", "DeliverCancel"}, QStringLiteral("xvr_InvBulananUSD_Cust"),
-             invoicesByCustomer.arg(QStringLiteral("substr(I.TglFaktur, 1, 7)")),
-             invoicesByCustomer.arg(QStringLiteral("to_char(I.TglFaktur, 'YYYY-MM')")));
-    // Each D.O line with the days from its order to its D.O; a PO that has a
-    // special work effort is a special colour.
+             monthlySqlite, invoicesByCustomer.arg(QStringLiteral("to_char(I.TglFaktur, 'YYYY-MM')")));
+
+    // Each D.O line (with its own number) with the days from its order to its
+    // D.O; a PO that has a special work effort is a special colour.
     const QString interval = QStringLiteral(
         "SELECT d.DeliverableID, d.TglCetak, d.CorespondingPoid, d.ProductID, d.Quantity, d.KD_Cust, "
         "c.Perusahaan, o.OrderID, o.OrderDate, s.ConID, s.Color, %1 AS Days, "
         "CASE WHEN EXISTS (SELECT 1 FROM SWorkEffort k WHERE k.CorespondingPoid = d.CorespondingPoid "
-        "AND k.Khusus = 1) THEN 1 ELSE 0 END AS Khusus "
+        "AND k.Khusus = 1) THEN 1 ELSE 0 END AS Khusus, d.No AS LineNo "
         "FROM SOrderDeliveryDetail d "
         "LEFT JOIN SPartyDetail c ON c.KD_Cust = d.KD_Cust "
         "LEFT JOIN SProduct s ON s.ProductID = d.ProductID "
         "LEFT JOIN SOrder o ON o.OrderID = (SELECT MIN(i.OrderID) FROM SOrderItem i "
         "WHERE i.CorespondingPoid = d.CorespondingPoid AND i.ProductID = d.ProductID)");
+    const QString intervalSqlite =
+        interval.arg(QStringLiteral("julianday(date(d.TglCetak)) - julianday(date(o.OrderDate))"));
     viewOver(reg, {"SOrderDeliveryDetail", "SPartyDetail", "SProduct", "SOrder", "SOrderItem", "SWorkEffort"},
-             QStringLiteral("xvr_DeliveryInterval"),
-             interval.arg(QStringLiteral("julianday(date(d.TglCetak)) - julianday(date(o.OrderDate))")),
+             QStringLiteral("xvr_DeliveryInterval"), intervalSqlite,
              interval.arg(QStringLiteral("(CAST(d.TglCetak AS DATE) - CAST(o.OrderDate AS DATE))")));
+
+    // SQLite keeps a view it already has: those made before the monthly lists'
+    // VAT was the tax invoices' and before the D.O lines' own number (the last
+    // key of their lists' order) was listed are made again. The server replaces
+    // its views at every start.
+    const std::vector<std::pair<QString, QString>> remade = {
+        {QStringLiteral("xvr_InvHarianUSD"), dailySqlite},
+        {QStringLiteral("xvr_InvBulananUSD_Cust"), monthlySqlite},
+        {QStringLiteral("xvr_DeliveryInterval"), intervalSqlite}};
+    reg.migration(QStringLiteral("reports"), 3, [remade](db::Database& db) {
+        if (!db.isSQLite()) return;
+        for (const auto& [name, body] : remade) {
+            if (!db.value(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND "
+                                         "lower(name) = lower(?)"),
+                          {name})
+                     .isValid())
+                continue;
+            db.execScript(QStringLiteral("DROP VIEW %1").arg(name));
+            db.execScript(QStringLiteral("CREATE VIEW %1 AS %2").arg(name, body));
+        }
+    });
 }
 
 } // namespace

@@ -284,44 +284,66 @@ int placesOf(const QString& f) {
     return dot < 0 ? 0 : int(f.size() - dot - 1);
 }
 
-// A number as the figure it stands for: at the amounts' scale, four decimals
-// rounded half to even as every amount is, read from the decimal digits the
-// engine holds (a NUMERIC's text, a REAL's shortest digits). A difference,
-// product or sum SQLite works out on REALs (9505.595 - 8641.45 is
-// 864.1449999999986) is so the figure PostgreSQL works out on NUMERICs
-// (864.1450). A number outside the range is refused, never printed.
-db::Money figureOf(const QVariant& v) {
+// The exact decimal a value holds, as text: a NUMERIC's digits as the server
+// writes them, a whole number by all of its digits. A REAL that stands for a
+// figure of four decimals (a stored amount, or a sum or difference SQLite works
+// out on REALs: 9505.595 - 8641.45 is 864.1449999999986, PostgreSQL's 864.1450)
+// is read as that figure, only the double's noise lying between them; any other
+// REAL (a figure of more decimals) by the digits it holds for certain. A number
+// outside the amounts' range (NUMERIC(19,4)), which no stored amount or quantity
+// rightly is, is refused, never printed.
+QString exactText(const QVariant& v) {
     try {
         if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
             // The server's digits; an exponent form or a number out of range
             // goes through the reader of typed numbers, which names it.
-            if (const std::optional<db::Money> m = db::Money::parse(v.toString())) return *m;
-            return db::Money::fromLeadingNumber(v.toString());
+            if (db::Money::parse(s)) return s;
+            const db::Money m = db::Money::fromLeadingNumber(s);
+            const QString lead = util::leadingNumberText(s);
+            return lead.isEmpty() || lead.startsWith(QLatin1Char('&')) ? m.toString() : lead;
         }
-        return db::Money::fromVariant(v);
+        const db::Money m = db::Money::fromVariant(v);
+        if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) return v.toString();
+        const double d = v.toDouble();
+        const double units = d * double(db::Money::kScale);
+        if (!(std::abs(units) < 9e15) || std::abs(units - std::nearbyint(units)) < 1e-3) return m.toString(4);
+        return util::decimalText(d, 32);
     } catch (const std::overflow_error& e) {
         throw FigureError(QStringLiteral("The report cannot print one of its figures.\n%1")
                               .arg(QString::fromUtf8(e.what())));
     }
 }
 
-// A figure rounded half away from zero to the format's places (at most the four
-// it has), as decimal text: no trailing zeros after the point, no "-0".
-QString figureText(db::Money m, int places) {
-    return util::decimalText(m.toString(4), std::min(places, 4));
+// A figure's exact text rounded once, half away from zero, to the format's
+// places and laid out: never first to the amounts' four places, which would
+// print 1,649,269.49995 as 1,649,270.
+QString figureText(const QString& exact, const QString& f) {
+    return laidOut(util::decimalText(exact, placesOf(f)), f);
 }
 
 } // namespace
 
 QString formatNumber(double v, const QString& f) {
-    // Rounded from the figure's decimal digits at the amounts' scale, not from
-    // its binary neighbour, so that printed parts add up to their printed total.
-    return laidOut(figureText(figureOf(QVariant(v)), placesOf(f)), f);
+    return figureText(exactText(QVariant(v)), f);
 }
 
 QString formatNumber(const QString& number, const QString& f) {
     if (util::decimalText(number, 0).isEmpty()) return {}; // no number
-    return laidOut(figureText(figureOf(QVariant(number.trimmed())), placesOf(f)), f);
+    return figureText(exactText(QVariant(number.trimmed())), f);
+}
+
+QString formatProduct(const std::vector<QVariant>& factors, const QString& f) {
+    QStringList texts;
+    for (const QVariant& v : factors) {
+        if (!v.isValid() || v.isNull()) return {};
+        texts.push_back(exactText(v));
+    }
+    const QString product = util::productText(texts, placesOf(f));
+    // A product past the digits it can be worked out to, or past the amounts'
+    // range, is refused as a figure past the range is.
+    (void)exactText(QVariant(product.isEmpty() ? QStringLiteral("1e40") : product));
+    return laidOut(product, f);
 }
 
 } // namespace detail
@@ -329,8 +351,7 @@ QString formatNumber(const QString& number, const QString& f) {
 QString formatValue(const QVariant& v, const QString& format) {
     if (!v.isValid() || v.isNull()) return {};
     if (detail::isNumberFormat(format)) {
-        if (db::isNumberType(v.typeId()))
-            return detail::laidOut(detail::figureText(detail::figureOf(v), detail::placesOf(format)), format);
+        if (db::isNumberType(v.typeId())) return detail::figureText(detail::exactText(v), format);
         // A NUMERIC comes from the server as its digits: written from those. A
         // text that is no number is written as it stands.
         const QString s = detail::formatNumber(v.toString(), format);
@@ -361,7 +382,7 @@ QString formatValue(const QVariant& v, const QString& format) {
     case QMetaType::Float: {
         const double d = v.toDouble();
         // Quantities at their scale; a number out of the figures' range is refused.
-        if (!(std::abs(d) < 922337203685477.0)) (void)detail::figureOf(v);
+        if (!(std::abs(d) < 922337203685477.0)) (void)detail::exactText(v);
         return util::quantityText(d);
     }
     default:

@@ -583,6 +583,63 @@ TEST_P(RegisterFigures, TheRegisterShowsThirteenDigitFiguresWholeAfterASmallInvo
     }
 }
 
+// The register rounds as the prints do: a figure once, from its exact value, half
+// away from zero (a total of 1,234.565 is 1,234.57 in the register and on the tax
+// invoice alike; DPP and PPN are the exact products, rounded once). A row whose
+// figure is past the range shows none of the figures of the invoice before it.
+TEST_P(RegisterFigures, TheRegisterRoundsAsThePrintsAndShowsNoFigureItCannotRead) {
+    struct Row {
+        const char* no;
+        const char* total;
+        const char* kurs;
+        const char* totalDue;
+    };
+    const Row rows[] = {{"2600000017", "1000.9996", "15001", "1101.0996"},
+                        {"2600000016", "1234.565", "15432.7", "1358.0215"},
+                        {"2600000015", "999999999999999", "15000", "1"}};
+    for (const Row& r : rows)
+        db().exec(
+            "INSERT INTO SalesInvoice (NoFaktur, CustID, NoSuratJln, Valuta, Faktur, PajakBM, Total, Kurs, "
+            "TotalDue) VALUES (?, 'C0001', ?, '2', 'Y', 'Y', ?, ?, ?)",
+            {QString(r.no), QString(r.no).right(8), QString(r.total), QString(r.kurs), QString(r.totalDue)});
+    auto* reg = open("FrmInvPenjualan");
+    ASSERT_NE(reg, nullptr);
+    struct Shown {
+        const char* total;
+        const char* dpp;
+        const char* ppn;
+        const char* due;
+        const char* dueTenth;
+    };
+    const Shown shown[] = {{"1,001.00", "Rp 15,015,995", "Rp 1,501,599", "$ 1,101.10", "$ 110.11"},
+                           {"1,234.57", "Rp 19,052,671", "Rp 1,905,267", "$ 1,358.02", "$ 135.80"}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(rows[k].no);
+        if (k > 0) click(reg, "CmdNext");
+        ASSERT_EQ(text(reg, "LblFak"), rows[k].no);
+        EXPECT_EQ(text(reg, "Label16"), inMachineSigns(shown[k].total));
+        EXPECT_EQ(text(reg, "Label14"), inMachineSigns(shown[k].dpp));
+        EXPECT_EQ(text(reg, "Label15"), inMachineSigns(shown[k].ppn));
+        EXPECT_EQ(text(reg, "Label8"), inMachineSigns(shown[k].due));
+        EXPECT_EQ(text(reg, "Label13"), inMachineSigns(shown[k].dueTenth));
+        // The tax invoice of the same row prints the same figures.
+        report::ReportRequest r;
+        r.templatePath = "\\report\\InvPajakUSD.rpt";
+        r.selectionFormula = "{SalesInvoice.NoFaktur}='" + QString(rows[k].no) + "'";
+        const QString pdf = render(r, QString(rows[k].no) + ".pdf").simplified();
+        for (const QString& part : {QStringLiteral("Total US$ ") + shown[k].total,
+                                    QStringLiteral("DPP (Rp) ") + QString(shown[k].dpp).mid(3),
+                                    QStringLiteral("PPN (Rp) ") + QString(shown[k].ppn).mid(3),
+                                    QStringLiteral("Total Due US$ ") + QString(shown[k].due).mid(2)})
+            EXPECT_TRUE(pdf.contains(part)) << part.toStdString() << "\n" << pdf.toStdString();
+    }
+    click(reg, "CmdNext");
+    EXPECT_EQ(text(reg, "LblFak"), "2600000015");
+    EXPECT_TRUE(lastBox().text.contains("out of range")) << lastBox().text.toStdString();
+    for (const char* label : {"Label16", "Label12", "Label14", "Label15", "Label8", "Label13"})
+        EXPECT_EQ(text(reg, label), "") << label;
+}
+
 TEST_F(InvoiceWindows, PrintsRefuseTheWrongFormACancelledDeliveryOrderAndYen) {
     for (const char* no : {"26S0000001", "2600000002"})
         db().exec(

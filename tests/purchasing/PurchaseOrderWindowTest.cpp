@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -439,7 +440,9 @@ TEST_F(PurchaseTemplates, OrderFormPrintsTheOrderWithItsTotals) {
     const QString r1 = pdfText(*recap, "recap.pdf");
     EXPECT_TRUE(r1.contains("PURCHASE MATERIAL REPORT"));
     EXPECT_TRUE(r1.contains("Grand Total"));
-    EXPECT_TRUE(r1.contains("140")) << r1.toStdString();
+    // 100 KG of dye and 40 PCS of boxes: each product's total, none of the kind's units together.
+    EXPECT_TRUE(r1.contains(QRegularExpression("Dye Red 3B +KG +1 +100\\b"))) << r1.toStdString();
+    EXPECT_FALSE(r1.contains("140")) << r1.toStdString();
     const auto recap2 = purchasing::purchaseRecapPrint("Report Pencatatan PO", kToday, kToday);
     const QString r2 = pdfText(*recap2, "recap2.pdf");
     EXPECT_TRUE(r2.contains("Total PO 026-000001")) << r2.toStdString();

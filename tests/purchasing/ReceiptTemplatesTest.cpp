@@ -43,21 +43,28 @@ protected:
     }
 };
 
-TEST_F(ReceiptTemplates, TheReceiptDocumentShowsOneReceipt) {
+// 40 Kg of soda ash and 25 Pcs of cone paper: each unit has its own total, and
+// kilograms and pieces are never added up.
+TEST_F(ReceiptTemplates, TheReceiptDocumentShowsOneReceiptWithATotalForEachUnit) {
     const QString text =
         render("FormPurchaseOrderMasuk", "{PurchaseMasuk.Nomor}=" + report::FormulaText("0126-00001"));
-    for (const char* part : {"BUKTI PENERIMAAN BARANG", "0126-00001", "PT Benang Jaya", "Soda Ash",
-                             "Cone Paper", "Total Qty 65", "O'Brien", "Diterima oleh,", "Page 1 of 1"})
+    for (const char* part :
+         {"BUKTI PENERIMAAN BARANG", "0126-00001", "PT Benang Jaya", "Soda Ash", "Cone Paper",
+          "Total Qty 40 Kg", "Total Qty 25 Pcs", "O'Brien", "Diterima oleh,", "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("0126-00002"));
+    EXPECT_FALSE(text.contains("Total Qty 65"));
 }
 
-TEST_F(ReceiptTemplates, TheReceiptsReportTotalsEachDay) {
+TEST_F(ReceiptTemplates, TheReceiptsReportListsEachDayWithoutAddingUpItsUnits) {
     const QString text =
         render("PurchaseBarangMasuk", "{PurchaseMasuk.Tanggal} In Date(2026,01,15) To Date(2026,01,16)");
-    for (const char* part : {"REPORT BARANG MASUK", "Tanggal : 15/01/2026", "Total harian 65",
-                             "Tanggal : 16/01/2026", "Total harian 60", "Grand Total 125", "Page 1 of 1"})
+    for (const char* part :
+         {"REPORT BARANG MASUK", "Tanggal : 15/01/2026", "Tanggal : 16/01/2026", "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    // A day's receipts hold several units: no quantity of all of them is printed.
+    for (const char* part : {"Total harian", "Grand Total"})
+        EXPECT_FALSE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
 }
 
 } // namespace

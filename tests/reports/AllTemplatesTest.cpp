@@ -479,6 +479,40 @@ TEST_F(AllTemplatesTest, EveryTemplateRendersToAPdfHoldingItsTitle) {
     }
 }
 
+// A list's order is complete: no two rows a template prints as lines of their own
+// tie on its ORDER BY while they differ, so that both engines print the same
+// pages (a recap's lines are its groups, which its ORDER BY leads with).
+TEST_F(AllTemplatesTest, EveryListOrdersItsLinesWhollyOnEveryEngine) {
+    for (const QString& name : templates()) {
+        SCOPED_TRACE(name.toStdString());
+        const reports::Template t = engine().loadTemplateFor(QStringLiteral("report/") + name);
+        if (t.database != reports::Template::Database::Main || !t.detail.present || t.detail.suppressed)
+            continue;
+        const db::Result r = engine().selectRows(t, {});
+        std::vector<int> keys;
+        for (const QString& k : t.orderBy.split(QLatin1Char(','))) {
+            keys.push_back(r.column(k.trimmed()));
+            ASSERT_GE(keys.back(), 0) << k.toStdString();
+        }
+        int ties = 0;
+        QString first;
+        for (int i = 1; i < r.size(); ++i) {
+            bool tied = true, differ = false;
+            for (int k : keys)
+                tied = tied && r.at(i - 1, k) == r.at(i, k);
+            for (int c = 0; c < r.columnCount() && tied && !differ; ++c)
+                differ = r.at(i - 1, c) != r.at(i, c);
+            if (tied && differ && ties++ == 0)
+                for (int c = 0; c < r.columnCount(); ++c)
+                    if (r.at(i - 1, c) != r.at(i, c))
+                        first += r.columns[c] + QLatin1Char(' ') + r.at(i - 1, c).toString() +
+                                 QLatin1Char('/') + r.at(i, c).toString() + QLatin1Char(' ');
+        }
+        EXPECT_EQ(ties, 0) << "tied on " << t.orderBy.toStdString() << ", differing in "
+                           << first.toStdString();
+    }
+}
+
 TEST_F(AllTemplatesTest, EveryWindowFormulaIsTakenByItsTemplate) {
     const auto requests = windowRequests();
     int n = 0;

@@ -2,8 +2,11 @@
 // plus the printed VAT is the printed total due, in each currency, for totals of
 // whole cents (every one ending in 5 cents over a range, the ones SQLite's REAL
 // difference used to print a cent short) and of four decimals; the rupiah
-// equivalents are the decimal products. Many invoices go through one render of
-// each template, one page each, read back with pdftotext.
+// equivalents are the exact decimal products rounded once (no rounding to four
+// places first), at rates with decimals, just under and at a half. Many invoices
+// go through one render of each template, one page each, read back with
+// pdftotext; the monthly USD lists print each invoice's figures as its tax
+// invoice does, and each row adds up.
 #include "ReportFixture.h"
 #include "db/Money.h"
 
@@ -29,16 +32,16 @@ Money printedAt(Money m, int places) {
     return Money::fromRaw((m.raw() < 0 ? -q : q) * step);
 }
 
-// An exact value in units of 10^-decimals (decimals >= 4) at the amounts' scale:
-// four decimals, half to even, as every figure is read before it is printed.
-Money atScale(i128 units, int decimals) {
+// An exact value in units of 10^-decimals, rounded once half away from zero to
+// whole units, as the templates print a figure of no decimals.
+int64_t wholeOf(i128 units, int decimals) {
     i128 step = 1;
-    for (int i = 4; i < decimals; ++i)
+    for (int i = 0; i < decimals; ++i)
         step *= 10;
-    i128 q = units / step;
-    const i128 r = units % step;
-    if (r * 2 > step || (r * 2 == step && (q & 1))) ++q;
-    return Money::fromRaw(int64_t(q));
+    const i128 a = units < 0 ? -units : units;
+    i128 q = a / step;
+    if ((a % step) * 2 >= step) ++q;
+    return int64_t(units < 0 ? -q : q);
 }
 
 // "9,505.60" as an amount; nullopt when the text holds none.
@@ -55,7 +58,8 @@ struct Invoice {
 class InvoiceFiguresTest : public reportstest::ReportTest {
 protected:
     void SetUp() override {
-        for (const char* name : {"Invoice2.rpt", "InvPajak.rpt", "InvPajakUSD.rpt", "InvPajakUSDSdh.rpt"}) {
+        for (const char* name : {"Invoice2.rpt", "InvPajak.rpt", "InvPajakUSD.rpt", "InvPajakUSDSdh.rpt",
+                                 "InvBulananUSD_byCustomer.rpt", "InvBulananUSD_byDateCustomer.rpt"}) {
             QFile f(kSource + QStringLiteral("/report/") + QLatin1String(name));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
             writeFile(QStringLiteral("report/") + QLatin1String(name), f.readAll());
@@ -74,6 +78,21 @@ protected:
             totals.push_back(*Money::parse(QLatin1String(t)));
         for (int64_t k = 1; k <= 60; ++k)
             totals.push_back(Money::fromRaw((k * 7919 * 104729) % 100000000 + 1));
+        // Totals whose rupiah figures lie just under a half (and at one), which a
+        // rounding to four places first printed a rupiah too high: 1000.9996 at
+        // 15,001 is a VAT of 1,501,599.49996; 106.8685 at 15,432.7 a DPP of
+        // 1,649,269.49995; 101.0499 at 15,250.5 one of 1,541,061.49995.
+        const std::vector<std::pair<const char*, const char*>> rated = {
+            {"1000.9996", "15001"},  {"106.8685", "15432.7"}, {"101.0499", "15250.5"},
+            {"1234.565", "15432.7"}, {"12.34", "15000.5"},    {"999.9999", "14999.9999"},
+            {"0.0001", "5000"},      {"0.0003", "5000"}};
+        std::map<size_t, Money> rates;
+        for (const auto& [t, k] : rated) {
+            // Odd places: the USD invoices.
+            if (totals.size() % 2 == 0) totals.push_back(Money::fromRaw(100));
+            rates[totals.size()] = *Money::parse(QLatin1String(k));
+            totals.push_back(*Money::parse(QLatin1String(t)));
+        }
         const Money kurs = *Money::parse(QStringLiteral("14350.5"));
         db::Transaction tx(db());
         for (size_t k = 0; k < totals.size(); ++k) {
@@ -85,7 +104,7 @@ protected:
             // (one in eleven without VAT).
             const bool vat = k % 11 != 3;
             i.due = vat ? i.total + i.total.times(0.1) : i.total;
-            i.kurs = kurs;
+            i.kurs = rates.count(k) ? rates[k] : kurs;
             db().exec(
                 QStringLiteral("INSERT INTO SalesInvoice (NoFaktur, NoSuratJln, CustID, TglFaktur, Valuta, "
                                "Kurs, Total, TotalDue, PajakBM) VALUES (?, ?, 'C0001', ?, ?, ?, ?, ?, ?)"),
@@ -134,15 +153,47 @@ protected:
             if (usd) {
                 const auto r = figure(dpp.match(page)), p = figure(ppn.match(page));
                 ASSERT_TRUE(r && p) << page.toStdString();
-                // Total * Kurs and its tenth, exact, then at the amounts' scale.
+                // Total * Kurs and its tenth, exact, rounded once.
                 const i128 exact = i128(i.total.raw()) * i.kurs.raw(); // units of 10^-8
-                rupiah = *r == printedAt(atScale(exact, 8), 0) && *p == printedAt(atScale(exact, 9), 0);
+                rupiah = r->raw() == wholeOf(exact, 8) * Money::kScale &&
+                         p->raw() == wholeOf(exact, 9) * Money::kScale;
             }
             if ((!adds || !rupiah) && ++wrong <= 10)
                 ADD_FAILURE() << no.toStdString() << " total " << i.total.toString().toStdString() << " due "
                               << i.due.toString().toStdString() << ":\n"
                               << page.simplified().toStdString();
         }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    // A monthly USD list: one row per USD invoice, its total and total due at
+    // cents as its tax invoice prints them and the VAT between them.
+    void checkMonthlyList(const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        const QString pdf = pdfPath(name + QStringLiteral(".pdf"));
+        ASSERT_TRUE(engine().runReport(
+            pdfRequest(QStringLiteral("report/") + name, {}, name + QStringLiteral(".pdf"))))
+            << engine().lastError().toStdString();
+        static const QRegularExpression row(QStringLiteral(
+            R"(^\s*(F\d{5})\b.*\s(-?[\d,]+\.\d\d)\s+(-?[\d,]+\.\d\d)\s+(-?[\d,]+\.\d\d)\s*$)"));
+        size_t usd = 0, rows = 0;
+        for (const auto& [no, i] : invoices_)
+            usd += i.valuta == QLatin1String("2");
+        int wrong = 0;
+        for (const QString& line : pdfText(pdf).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = row.match(line);
+            if (!m.hasMatch()) continue;
+            ++rows;
+            const Invoice& i = invoices_[m.captured(1)];
+            const auto t = Money::parse(m.captured(2).remove(QLatin1Char(','))),
+                       v = Money::parse(m.captured(3).remove(QLatin1Char(','))),
+                       d = Money::parse(m.captured(4).remove(QLatin1Char(',')));
+            ASSERT_TRUE(t && v && d) << line.toStdString();
+            if ((*t != printedAt(i.total, 2) || *d != printedAt(i.due, 2) || *t + *v != *d) && ++wrong <= 10)
+                ADD_FAILURE() << "total " << i.total.toString().toStdString() << " due "
+                              << i.due.toString().toStdString() << ": " << line.simplified().toStdString();
+        }
+        EXPECT_EQ(rows, usd);
         EXPECT_EQ(wrong, 0);
     }
 
@@ -154,6 +205,8 @@ TEST_F(InvoiceFiguresTest, PrintedTotalAndVatMakeThePrintedTotalDue) {
     checkTemplate(QStringLiteral("InvPajak.rpt"), false);
     checkTemplate(QStringLiteral("InvPajakUSD.rpt"), true);
     checkTemplate(QStringLiteral("InvPajakUSDSdh.rpt"), true);
+    checkMonthlyList(QStringLiteral("InvBulananUSD_byCustomer.rpt"));
+    checkMonthlyList(QStringLiteral("InvBulananUSD_byDateCustomer.rpt"));
 }
 
 } // namespace

@@ -322,6 +322,36 @@ TEST_F(RenderTest, ARecapWithItsDetailSuppressedShowsItsGroupTotalsOnly) {
     EXPECT_TRUE(text.contains(QStringLiteral("Group G0 120 Group G1 90"))) << text.toStdString();
 }
 
+// Under lines that each sum several rows, a count counts the lines printed, not
+// the rows behind them: twelve rows make six lines, two under each group.
+TEST_F(RenderTest, ACountUnderGroupedLinesCountsTheLinesPrinted) {
+    fixtureRows(12);
+    writeFile(QStringLiteral("report/Lines.rpt"), R"({
+  "title": "Lines",
+  "source": { "sql": "SELECT id, t, n, q1 FROM rpt_fx", "orderBy": "t, n, id" },
+  "groups": [
+    { "by": "t", "footer": { "height": 6, "elements": [
+      { "type": "text", "x": 0, "y": 0, "w": 30, "h": 6, "text": "Total {t}" },
+      { "type": "count", "x": 30, "y": 0, "w": 20, "h": 6 },
+      { "type": "text", "x": 50, "y": 0, "w": 20, "h": 6, "text": "lines" } ] } },
+    { "by": "n", "footer": { "height": 6, "elements": [
+      { "type": "text", "x": 0, "y": 0, "w": 30, "h": 6, "text": "Line {t}/{n}" },
+      { "type": "sum", "field": "q1", "format": "0", "x": 30, "y": 0, "w": 30, "h": 6 } ] } } ],
+  "detail": { "suppress": true, "height": 6, "elements": [
+    { "type": "text", "x": 0, "y": 0, "w": 20, "h": 6, "text": "row{id}" } ] },
+  "reportFooter": { "height": 6, "elements": [
+    { "type": "text", "x": 0, "y": 0, "w": 30, "h": 6, "text": "Grand total" },
+    { "type": "count", "x": 30, "y": 0, "w": 20, "h": 6 },
+    { "type": "text", "x": 50, "y": 0, "w": 20, "h": 6, "text": "lines" } ] }
+})");
+    ASSERT_TRUE(
+        engine().runReport(pdfRequest(QStringLiteral("report/Lines.rpt"), {}, QStringLiteral("l.pdf"))));
+    const QString text = squeeze(pdfText(pdfPath(QStringLiteral("l.pdf"))));
+    EXPECT_EQ(text.count(QStringLiteral("Line ")), 6) << text.toStdString();
+    for (const char* t : {"Total G0 2 lines", "Total G1 2 lines", "Total G2 2 lines", "Grand total 6 lines"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+}
+
 TEST_F(RenderTest, LabelsGoToThePrinterWithTheirCopyCount) {
     writeFile(QStringLiteral("Inside_Label/LabelInside.rpt"),
               sourceTemplate(QStringLiteral("Inside_Label/LabelInside.rpt")));

@@ -145,3 +145,27 @@ TEST(ReportViews, OutstandingOrderLinesShowWhatIsLeftToDeliver) {
     EXPECT_DOUBLE_EQ(r.value(0, "Outstanding").toDouble(), 70);
     EXPECT_EQ(r.value(0, "KD_Cust").toString(), "C00001");
 }
+
+// SQLite keeps a view it already has: a database made before the monthly list's VAT
+// was the tax invoices' (and before the D.O lines' own number was listed) gets the
+// views again, and its list prints 12.34 + 1.24 = 13.58 as the tax invoice does.
+TEST(ReportViews, ADatabaseMadeBeforeHasItsInvoiceViewsMadeAgain) {
+    const QString missing =
+        missingTables({"SalesInvoice", "SPartyDetail", "DeliverCancel", "SOrderDeliveryDetail"});
+    if (!missing.isEmpty()) GTEST_SKIP() << "waiting for " << missing.toStdString();
+    const auto t = TestDb::onSQLite();
+    auto& db = t->db();
+    db.execScript("DROP VIEW xvr_InvBulananUSD_Cust");
+    db.execScript(
+        "CREATE VIEW xvr_InvBulananUSD_Cust AS SELECT I.NoFaktur, I.TglFaktur, I.Total, I.TotalDue, "
+        "I.TotalDue - I.Total AS PPN FROM SalesInvoice I");
+    db.execScript("DROP VIEW xvr_InvHarianUSD");
+    db.execScript("CREATE VIEW xvr_InvHarianUSD AS SELECT I.NoFaktur FROM SalesInvoice I");
+    db.exec("UPDATE SchemaVersion SET Version = 2 WHERE Component = 'reports'");
+    testsupport::fullSchema().ensure(db);
+    db.exec("INSERT INTO SalesInvoice (NoFaktur, CustID, Valuta, NoSuratJln, Total, TotalDue) "
+            "VALUES ('F-1', 'C00001', '2', 'SJ1', 12.3449, 13.5794)");
+    EXPECT_EQ(db::Money::fromVariant(db.value("SELECT PPN FROM xvr_InvBulananUSD_Cust")),
+              *db::Money::parse(QStringLiteral("1.24")));
+    EXPECT_GE(db.query("SELECT * FROM xvr_InvHarianUSD").column(QStringLiteral("LineNo")), 0);
+}

@@ -249,7 +249,7 @@ TEST(SnapshotSchemaMigration, OldSnapshotsGetTheCheckNumber) {
                  "TIMESTAMP, KirimQty DOUBLE PRECISION, BClassQty DOUBLE PRECISION, RunKey TEXT)");
     d.exec("INSERT INTO DyeingControl (WorkEffortID, RunKey) VALUES ('A00009', 'old run')");
     testsupport::fullSchema().ensure(d);
-    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'reports'").toInt(), 2);
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'reports'").toInt(), 3);
     EXPECT_TRUE(reports::adoptLastSnapshot(d, reports::Snapshot::DyeingControl, "new run"));
     EXPECT_EQ(d.value("SELECT WorkEffortID FROM DyeingControl WHERE RunKey = 'new run'").toString(),
               "A00009");

@@ -223,6 +223,31 @@ QString decimalText(const QString& number, int decimals) {
     return plainText(d);
 }
 
+QString productText(const QStringList& factors, int decimals) {
+    __extension__ typedef __int128 Units;
+    Units units = 1;
+    Digits p;
+    for (const QString& f : factors) {
+        Digits d;
+        if (!parseDigits(QStringView(f).trimmed(), &d)) return {};
+        Units m = 0;
+        for (const char c : d.digits)
+            if (__builtin_mul_overflow(m, Units(10), &m) || __builtin_add_overflow(m, Units(c - '0'), &m))
+                return {};
+        if (__builtin_mul_overflow(units, m, &units)) return {};
+        p.power += d.power;
+        p.negative = p.negative != d.negative;
+    }
+    if (units == 0) return QStringLiteral("0");
+    while (units > 0) {
+        p.digits.prepend(char('0' + int(units % 10)));
+        units /= 10;
+    }
+    dropTrailingZeros(p);
+    roundDigits(p, decimals);
+    return plainText(p);
+}
+
 QString quantityText(double v) {
     return decimalText(v, quantityDecimals);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // How the program reads numbers out of boxes and turns fractions into whole numbers.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,12 @@ QString decimalText(double v, int decimals);
 // The same from a number's text, digit for digit: a NUMERIC as the server
 // writes it ("123.4550"), an optional sign and exponent. Empty for no number.
 QString decimalText(const QString& number, int decimals);
+// The exact product of numbers given as their texts (as decimalText takes them:
+// "1000.9996", "15001", "0.1"), rounded once, half away from zero, to at most
+// `decimals` places and written as decimalText writes it: a total times a rate
+// is never rounded on the way. Empty for a factor that is no number and for a
+// product of more than 38 significant digits.
+QString productText(const QStringList& factors, int decimals);
 
 // A quantity as a box, a grid, a report or an exchange file shows it: its
 // decimalText at the quantity scale (150.7 - 150 is 0.7, 500000 is 500000,

@@ -173,6 +173,9 @@ public:
     std::function<void(platform::Form&)> onWindow;
     // The year's database: each window is also looked at on its records.
     db::Database* year = nullptr;
+    // The windows, each as its opener sets it up (its caption), whose date boxes
+    // are typed into (typedDateFaults); none given: every one.
+    std::function<bool(const platform::Form& window)> typesDatesIn;
     // Runs the windows' timers for the given milliseconds (shapeFaults).
     std::function<void(int)> runTimers;
 
@@ -203,7 +206,8 @@ private:
     // message, and leaving a box runs its checks, which may ask too.
     QStringList typing(platform::Form& f) {
         answerNo(60);
-        QStringList found = typedDateFaults(f);
+        QStringList found;
+        if (!typesDatesIn || typesDatesIn(f)) found = typedDateFaults(f);
         if (f.isUnloaded()) return found;
         found << tabFaults(f);
         if (f.isUnloaded()) return found;
@@ -427,7 +431,20 @@ protected:
     core::FrmMain* main_ = nullptr;
 };
 
-TEST_F(Reach, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
+// The walk takes minutes, a good part of them typing dates into every date box of
+// every window it opens: each run of the walk types into the date boxes of a
+// part of the windows (each as its opener sets it up), the parts together
+// every one, so each finishes well within a test's time. Everything else is
+// checked in every part.
+constexpr int kDateParts = 4;
+
+class ReachInParts : public Reach, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReachInParts, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
+    const int part = GetParam();
+    walker_->typesDatesIn = [part](const platform::Form& f) {
+        return int(qHash(f.formName() + f.windowTitle(), 0) % kDateParts) == part;
+    };
     std::map<QString, std::vector<QString>> levelsOf; // window -> levels that reach it
     for (const QString& level : kLevels)
         for (const QString& w : walkLevel(level))
@@ -495,6 +512,8 @@ TEST_F(Reach, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
         if (!registered.contains(w)) problems << QStringLiteral("no window of the program: ") + w;
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(DatesTyped, ReachInParts, ::testing::Range(0, kDateParts));
 
 TEST_F(Reach, TheMigrationButtonIsTheAdministrators) {
     signInLevel(QStringLiteral("0"));

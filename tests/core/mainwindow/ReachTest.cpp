@@ -378,6 +378,13 @@ public:
     std::optional<QColor> choose(std::array<QColor, 16>&) override { return std::nullopt; }
 };
 
+// The walks take minutes, a good part of them typing dates into every date box
+// of every window they open: each run of a walk types into the date boxes of a
+// part of the windows (each as its opener sets it up), the parts together every
+// one, so each run finishes well within a test's time. Everything else is
+// checked in every run.
+constexpr int kDateParts = 4;
+
 class Reach : public AppTest {
 protected:
     ~Reach() override {
@@ -426,25 +433,22 @@ protected:
         return walker_->walkMain(*main_);
     }
 
+    // Types dates into the date boxes of the windows of the part only.
+    void typeDatesInPart(int part) {
+        walker_->typesDatesIn = [part](const platform::Form& f) {
+            return int(qHash(f.formName() + f.windowTitle(), 0) % kDateParts) == part;
+        };
+    }
+
     NoColour noColour_;
     std::unique_ptr<Walker> walker_;
     core::FrmMain* main_ = nullptr;
 };
 
-// The walk takes minutes, a good part of them typing dates into every date box of
-// every window it opens: each run of the walk types into the date boxes of a
-// part of the windows (each as its opener sets it up), the parts together
-// every one, so each finishes well within a test's time. Everything else is
-// checked in every part.
-constexpr int kDateParts = 4;
-
 class ReachInParts : public Reach, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ReachInParts, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
-    const int part = GetParam();
-    walker_->typesDatesIn = [part](const platform::Form& f) {
-        return int(qHash(f.formName() + f.windowTitle(), 0) % kDateParts) == part;
-    };
+    typeDatesInPart(GetParam());
     std::map<QString, std::vector<QString>> levelsOf; // window -> levels that reach it
     for (const QString& level : kLevels)
         for (const QString& w : walkLevel(level))
@@ -602,9 +606,10 @@ bool emptyOnSiteData(const QString& window, const QString& control) {
 // drop-down list a window opens with, and each look-up its buttons open. The
 // export order window opens on its customer, and the sales chart offers all
 // areas.
-TEST_F(Reach, OnTheDemoYearEveryChoiceOfTheClerksListsSomething) {
+TEST_P(ReachInParts, OnTheDemoYearEveryChoiceOfTheClerksListsSomething) {
     // The demo runs on its own SQLite file, and a server gets the same rows.
     if (usingPostgres()) GTEST_SKIP() << "the demo's data are the same on a server";
+    typeDatesInPart(GetParam());
     datagen::Options o;
     o.scale = 0.005;
     o.seed = 1;

@@ -352,15 +352,14 @@ void Frm_Grafik::select() {
     }
     if (Label16) Label16->setText(QString::number(year));
     drawChart(chart_, shown_, 100);
-    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun",
-                            "Jul", "Agt", "Sep", "Okt", "Nov", "Des"};
+    // The months as the chart names them.
     for (int m = 0; m < 12; ++m) {
         auto cell = [this, m](int row, const QString& text) {
             auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(Qt::AlignCenter);
             table_->setItem(row, m + 1, item);
         };
-        cell(0, QLatin1String(months[m]));
+        cell(0, shown_.categories.value(m));
         for (int s = 0; s < 3; ++s)
             cell(s + 1, QString::number(shown_.series[size_t(s)].values[size_t(m)], 'f', 0));
     }

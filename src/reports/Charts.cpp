@@ -2,6 +2,7 @@
 
 #include "report/ReportService.h"
 #include "reports/Formula.h"
+#include "util/DateTexts.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -42,15 +43,16 @@ QString areaFormula(const char* areaField, const char* dateField, const QDate& f
     return f;
 }
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun",
-                               "Jul", "Agt", "Sep", "Okt", "Nov", "Des"};
-
 // Quantities per day (a period of up to 31 days) or per month, over the rows of
-// `source` (columns Tanggal, Quantity) that the formula selects.
+// `source` (columns Tanggal, Quantity) that the formula selects. A month is
+// named in the desktop's language, as the date boxes show it.
 ChartData quantities(db::Database& db, const QString& title, const QString& seriesName, const QString& source,
                      const QStringList& tables, const QDate& from, const QDate& to, const QString& formula) {
     const SqlCondition where = formulaToSql(formula, ChartFields(tables), db.engine());
     const bool daily = from.isValid() && to.isValid() && from <= to && from.daysTo(to) < 31;
+    const auto keyOf = [daily](const QDate& d) {
+        return daily ? d.toString(QStringLiteral("dd/MM")) : util::shownDate(d, QStringLiteral("MMM yyyy"));
+    };
     ChartData c;
     c.title = title;
     std::map<QString, double> sums;
@@ -58,10 +60,10 @@ ChartData quantities(db::Database& db, const QString& title, const QString& seri
     if (from.isValid() && to.isValid() && from <= to) {
         if (daily)
             for (QDate d = from; d <= to; d = d.addDays(1))
-                keys << d.toString(QStringLiteral("dd/MM"));
+                keys << keyOf(d);
         else
             for (QDate m(from.year(), from.month(), 1); m <= to; m = m.addMonths(1))
-                keys << QString::fromLatin1(kMonths[m.month() - 1]) + m.toString(QStringLiteral(" yyyy"));
+                keys << keyOf(m);
     }
     for (const QString& k : keys)
         sums[k] = 0;
@@ -71,9 +73,7 @@ ChartData quantities(db::Database& db, const QString& title, const QString& seri
     while (rows.next()) {
         const QDate d = rows.dateTime(0).date();
         if (!d.isValid()) continue;
-        const QString k =
-            daily ? d.toString(QStringLiteral("dd/MM"))
-                  : QString::fromLatin1(kMonths[d.month() - 1]) + d.toString(QStringLiteral(" yyyy"));
+        const QString k = keyOf(d);
         if (!sums.count(k)) continue; // outside the period the chart shows
         sums[k] += rows.number(1);
     }
@@ -182,7 +182,7 @@ ChartData achievementChart(db::Database& db, int year) {
     ChartSeries items{QStringLiteral("Actual WE item (%)"), QColor(255, 0, 0), {}};
     ChartSeries kg{QStringLiteral("Actual WE Kg (%)"), QColor(255, 255, 0), {}};
     for (int i = 0; i < 12; ++i) {
-        c.categories << QString::fromLatin1(kMonths[i]);
+        c.categories << util::shownDate(QDate(year, i + 1, 1), QStringLiteral("MMM"));
         const Month& m = months[i];
         target.values.push_back(m.items ? 100 : 0);
         items.values.push_back(m.items ? 100.0 * m.onTime / m.items : 0);

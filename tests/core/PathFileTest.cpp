@@ -283,6 +283,7 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgresql://u:ab12%00s3cret@127.0.0.1:1/d",
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database='postgresql://u:ab12 /@s3cret@127.0.0.1:1/d'",
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=postgres://u:ab12/@s3cret@no.such.host.invalid/d",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database='postgresql://my u:ab12s3cret@127.0.0.1:1/d'",
         // a key given twice: the second holds the rest of a password
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;sslmode=disable;Password=ab12;sslmode=s3cret",
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=d;Password=ab12;host=s3cret",
@@ -375,6 +376,9 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         {"postgresql://h:5432/d\nu@h", "postgresql://h:5432/d\nu@h"},
         {"postgresql://rz:Kx7 Qv9@h/probe", "postgresql://rz:***@h/probe"},
         {"postgresql://rz:a;sslmode=b'c\"@h/probe", "postgresql://rz:***@h/probe"},
+        // a user's name may hold a blank
+        {"database \"postgresql://my clerk:Kx7 Qv9@h/d\" does not exist",
+         "database \"postgresql://my clerk:***@h/d\" does not exist"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::withoutPasswords(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown)) << c.text;
@@ -405,6 +409,18 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         {"Provider=PostgreSQL;Database=d;options='-c statement_timeout=-5'",
          "FATAL:  -5 ms is outside the valid range for parameter \"statement_timeout\" (0 .. 2147483647)",
          "FATAL:  *** ms is outside the valid range for parameter \"***\" (0 .. 2147483647)"},
+        // the server's spelling of a value it quotes back: "-" in a name as "_", a
+        // key word in small letters
+        {"Provider=PostgreSQL;Database=d;options='-c Qv9-pg=1'",
+         "FATAL:  unrecognized configuration parameter \"Qv9_pg\"",
+         "FATAL:  unrecognized configuration parameter \"***\""},
+        {"Provider=PostgreSQL;Database=d;options='-c DateStyle=Qv9-Kx7'",
+         "FATAL:  invalid value for parameter \"DateStyle\": \"Qv9-Kx7\"\n"
+         "DETAIL:  Unrecognized key word: \"qv9-kx7\".",
+         "FATAL:  invalid value for parameter \"***\": \"***\"\nDETAIL:  Unrecognized key word: \"***\"."},
+        {"Provider=PostgreSQL;Database=d;options=--Qv9-pg=1",
+         "FATAL:  unrecognized configuration parameter \"Qv9_pg\"",
+         "FATAL:  unrecognized configuration parameter \"***\""},
         // a part of a value, quoted
         {"Provider=PostgreSQL;Database=d;sslkey=Kx7:Qv9", "could not load SSL engine \"Kx7\": no such engine",
          "could not load SSL engine \"***\": no such engine"},

@@ -67,6 +67,9 @@ TEST(Startup, FailuresNameTheirCause) {
         "User ID=clerk;Password=K7x;sslmode=Qv9z\na\nb\n",
         "\"Provider=SQLite;Data Source=none.db,Password=K7xQv9z\"\na\nb\n",
         "Provider=SQLite;Data Source=none.db Password=K7xQv9z\na\nb\n",
+        // a server's URL as the file: made a path, its "//" would be one "/"
+        "Provider=SQLite;Data Source=postgresql://clerk:K7xQv9z@127.0.0.1/factory\na\nb\n",
+        "Provider=SQLite;Data Source=postgresql://my clerk:K7x/Qv9z@127.0.0.1/factory\na\nb\n",
     };
     for (const char* text : mistyped) {
         write(program.filePath("path.txt"), text);

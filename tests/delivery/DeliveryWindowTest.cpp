@@ -2,18 +2,19 @@
 // quantity, hide a line, print; reprint; the signed-copy window.
 #include "AppTest.h"
 #include "DeliveryFixture.h"
+#include "DesktopLanguage.h"
 #include "WindowChecks.h"
 #include "reports/ReportEngine.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QLineEdit>
-#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 
 using namespace deliverytest;
 using platform::Answer;
@@ -251,10 +252,14 @@ TEST_F(DeliveryWindows, SecondSiteDeliveryOrderPostsOnceAndPrintsAfterTheCommit)
 }
 
 // The D.O's time of day is typed as a date is: over the time the box holds,
-// after Ctrl+A or from its start, with or without ":"; a text that is no time
-// is refused with a message and stays for the clerk to mend; the D.O takes the
-// time the box shows.
-TEST_F(DeliveryWindows, TheTimeTypedIsTheTimeOfTheDeliveryOrder) {
+// after Ctrl+A or from its start, with or without ":", or over the part Tab
+// highlights with "." or ":" as the factory writes its clock; a text that is no
+// time is refused with a message that quotes it and stays for the clerk to mend;
+// the D.O takes the time the box shows. Alike under C and Indonesian settings.
+class DeliveryTime : public DeliveryWindows, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DeliveryTime, TheTimeTypedIsTheTimeOfTheDeliveryOrder) {
+    const testsupport::DesktopLanguage language{QLocale(QLatin1String(GetParam()))};
     auto* w = open("FrmSOrderDelivery");
     ASSERT_NE(w, nullptr);
     showOnScreen(w);
@@ -262,26 +267,36 @@ TEST_F(DeliveryWindows, TheTimeTypedIsTheTimeOfTheDeliveryOrder) {
     click(w, "Command2");
     auto* box = control<QDateTimeEdit>(w, "DTPicker2");
     ASSERT_EQ(box->time(), QTime(12, 0));
+    const Qt::Key kOverTheHours = Qt::Key_unknown; // typed over the hours Tab highlights
     const struct {
-        Qt::Key key;
+        Qt::Key key; // after Tab into the box
         Qt::KeyboardModifier modifier;
         const char* typed;
-        QTime holds; // invalid: refused
+        const char* shown; // the box's text as typed
+        QTime holds;       // invalid: refused
+        const char* refusal = nullptr;
     } cases[] = {
-        {Qt::Key_A, Qt::ControlModifier, "08:30:00", QTime(8, 30)},
-        {Qt::Key_Home, Qt::NoModifier, "0915", QTime(9, 15)},
-        {Qt::Key_A, Qt::ControlModifier, "7:05", QTime(7, 5)},
-        {Qt::Key_Home, Qt::NoModifier, "161245", QTime(16, 12, 45)},
-        {Qt::Key_A, Qt::ControlModifier, "25:00", QTime()},
-        {Qt::Key_A, Qt::ControlModifier, "14:05", QTime(14, 5)},
+        {Qt::Key_A, Qt::ControlModifier, "08:30:00", "08:30:00", QTime(8, 30)},
+        {Qt::Key_Home, Qt::NoModifier, "0915", "0915", QTime(9, 15)},
+        {Qt::Key_A, Qt::ControlModifier, "7:05", "7:05", QTime(7, 5)},
+        {Qt::Key_Home, Qt::NoModifier, "161245", "161245", QTime(16, 12, 45)},
+        {kOverTheHours, Qt::NoModifier, "8.30", "8.30:45", QTime(8, 30, 45)},
+        {kOverTheHours, Qt::NoModifier, "8.30.15", "8.30.15", QTime(8, 30, 15)},
+        {Qt::Key_Tab, Qt::NoModifier, "45.10", "08:45.10", QTime(8, 45, 10)}, // over the minutes
+        {kOverTheHours, Qt::NoModifier, "9:20", "9:20:10", QTime(9, 20, 10)},
+        {kOverTheHours, Qt::NoModifier, "1.5", "1.5:10", QTime(),
+         "\"1.5:10\" is not a time. Type the hours and minutes, as in 08:30 or 0830."},
+        {Qt::Key_A, Qt::ControlModifier, "25:00", "25:00", QTime(),
+         "\"25:00\" is not a time. Type the hours and minutes, as in 08:30 or 0830."},
+        {Qt::Key_A, Qt::ControlModifier, "14:05", "14:05", QTime(14, 5)},
     };
     QTime held = box->time();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         tabInto(w, "DTPicker2");
-        QTest::keyClick(box, c.key, c.modifier);
+        if (c.key != kOverTheHours) QTest::keyClick(box, c.key, c.modifier);
         QTest::keyClicks(box, QLatin1String(c.typed));
-        EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.typed);
+        EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.shown);
         const int boxes = int(messages().size());
         QTest::keyClick(box, Qt::Key_Tab);
         if (c.holds.isValid()) {
@@ -291,9 +306,9 @@ TEST_F(DeliveryWindows, TheTimeTypedIsTheTimeOfTheDeliveryOrder) {
             EXPECT_EQ(int(messages().size()), boxes);
         } else {
             ASSERT_GT(int(messages().size()), boxes);
-            EXPECT_EQ(lastBox().text.toStdString(),
-                      "\"25:00\" is not a time. Type the hours and minutes, as in 08:30 or 0830.");
-            EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.typed) << "kept for the clerk to mend";
+            EXPECT_EQ(lastBox().text.toStdString(), c.refusal);
+            EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.shown)
+                << "kept for the clerk to mend";
             EXPECT_EQ(box->time(), held);
         }
     }
@@ -306,6 +321,8 @@ TEST_F(DeliveryWindows, TheTimeTypedIsTheTimeOfTheDeliveryOrder) {
     EXPECT_EQ(db().value("SELECT DeliveryDate FROM SOrderDeliverable").toDateTime(),
               QDateTime(kNow.date(), QTime(14, 5)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, DeliveryTime, ::testing::Values("C", "id_ID"));
 
 // Both D.O windows show the PO's customer whole under the PO, with room to
 // spare, and keep their shape as the PO is picked; the date stands beside its

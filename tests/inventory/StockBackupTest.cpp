@@ -201,7 +201,8 @@ TEST_F(StockBackup, TheWindowSaysWhenTheTableWasNotWritten) {
 }
 
 TEST_F(StockBackup, TheStepWindowsLeadFromOneToTheNext) {
-    ui().expectMessage(Answer::Yes); // step 1
+    const DesktopLanguage english(QLocale::c()); // the month as C settings name it
+    ui().expectMessage(Answer::Yes);             // step 1
     windows().onShow("FrmStokAwalBckp", [](platform::Form& f) {
         EXPECT_FALSE(control(&f, "Command2")->isEnabled());
         click(&f, "Command1");

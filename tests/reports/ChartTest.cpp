@@ -1,6 +1,7 @@
 // The chart figures from the database, and the chart windows that draw and print them.
 #include "AppTest.h"
 #include "ChartLabels.h"
+#include "DesktopLanguage.h"
 #include "WindowChecks.h"
 #include "platform/WindowShape.h"
 #include "reports/ChartWindows.h"
@@ -81,10 +82,24 @@ TEST_F(ChartTest, SalesOrderQuantitiesPerDayOrMonth) {
     auto area = reports::salesOrderChart(db(), a, b, reports::salesOrderChartFormula(a, b, "02SURABAYA"));
     EXPECT_EQ(area.series[0].values.front(), 0);
     EXPECT_EQ(area.series[0].values.back(), 50);
-    const QDate c(2013, 11, 1);
-    auto months = reports::salesOrderChart(db(), c, b, reports::salesOrderChartFormula(c, b, "00"));
-    EXPECT_EQ(months.categories, (QStringList{"Nov 2013", "Dec 2013"}).replaceInStrings("Dec", "Des"));
-    EXPECT_EQ(months.series[0].values, (std::vector<double>{7, 150}));
+    // Months are named in the desktop's language, as its date boxes name them.
+    order("SO4", 2, QDateTime(QDate(2013, 8, 31), QTime(9, 0)), 3);
+    const QDate c(2013, 8, 1);
+    const struct {
+        QLocale language;
+        QStringList months;
+    } settings[] = {
+        {QLocale::c(), {"Aug 2013", "Sep 2013", "Oct 2013", "Nov 2013", "Dec 2013"}},
+        {testsupport::kIndonesian, {"Agu 2013", "Sep 2013", "Okt 2013", "Nov 2013", "Des 2013"}},
+    };
+    for (const auto& set : settings) {
+        const testsupport::DesktopLanguage language(set.language);
+        auto months = reports::salesOrderChart(db(), c, b, reports::salesOrderChartFormula(c, b, "00"));
+        EXPECT_EQ(months.categories, set.months);
+        EXPECT_EQ(months.series[0].values, (std::vector<double>{3, 0, 0, 7, 150}));
+        const auto year = reports::achievementChart(db(), 2013);
+        EXPECT_EQ(year.categories.mid(7, 5), QStringList(set.months).replaceInStrings(" 2013", ""));
+    }
     // A quote in the area stays one value.
     auto odd = reports::salesOrderChart(db(), a, b, reports::salesOrderChartFormula(a, b, "'"));
     EXPECT_EQ(odd.maxValue(), 0);
@@ -193,11 +208,14 @@ TEST_F(ChartTest, ChartWindowsDrawAndPrint) {
     EXPECT_FALSE(control<QWidget>(f, "CmdTampilkan")->isEnabled());
     f->forceUnload();
 
+    // The year's table names its months as the chart does, in the desktop's language.
+    const testsupport::DesktopLanguage indonesian(testsupport::kIndonesian);
     auto* y = qobject_cast<reports::Frm_Grafik*>(open(QStringLiteral("Frm_Grafik")));
     ASSERT_NE(y, nullptr);
     EXPECT_EQ(text(y, "Label16"), QStringLiteral("2013"));
     auto* table = control<QTableWidget>(y, "MonthTable");
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("Jan"));
+    EXPECT_EQ(table->item(0, 8)->text(), QStringLiteral("Agu"));
     EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("Actual WE item (%)"));
     const QString pdf2 = programDir() + QStringLiteral("/we.pdf");
     {

@@ -59,8 +59,8 @@ bool opensCalendar(const QKeyEvent* e) {
 // A key of the typed text's own editing (Ctrl+A, Cut, Copy, Paste, Undo).
 bool isEditShortcut(const QKeyEvent* e) {
     return e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Cut) ||
-           e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Undo) ||
-           e->matches(QKeySequence::Redo);
+           e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) ||
+           e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo);
 }
 
 // The text a key types: printable characters, no command held.
@@ -160,7 +160,8 @@ private:
 // The calendar opens at the typed date, the box's date or today, that day highlighted.
 class CalendarStart : public QObject {
 public:
-    CalendarStart(QObject* parent, std::function<QDate()> start) : QObject(parent), start_(std::move(start)) {}
+    CalendarStart(QObject* parent, std::function<QDate()> start)
+        : QObject(parent), start_(std::move(start)) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Show) {
             auto* calendar = static_cast<QCalendarWidget*>(watched);
@@ -190,14 +191,17 @@ bool showsDate(const QDateTimeEdit& box) {
 // A time as a clerk types it: hours and minutes, and the seconds, separated by
 // ":" or by "." as the factory's desktops write the clock ("8:30", "13.45",
 // "08:30:15"), whatever the locale, or as digits alone ("0830", "083015").
+// Either separator reads between any two parts, as a date's do: a dot typed
+// over the hours the box highlights stands before the minutes, and the box's
+// own ":" stays before the seconds ("8.30:00").
 std::optional<QTime> typedTime(const QString& text) {
-    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2})([:.])(\\d{2})(?:\\2(\\d{2}))?$"));
-    static const QRegularExpression digits(QStringLiteral("^(\\d{2})()(\\d{2})(\\d{2})?$"));
+    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2})[:.](\\d{2})(?:[:.](\\d{2}))?$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2})?$"));
     const QString t = text.trimmed();
     QRegularExpressionMatch m = separated.match(t);
     if (!m.hasMatch()) m = digits.match(t);
     if (!m.hasMatch()) return std::nullopt;
-    const QTime time(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (!time.isValid()) return std::nullopt;
     return time;
 }
@@ -474,8 +478,8 @@ bool DateBox::typePart(QChar c) {
         // A separator ends the part typed and highlights the next; right after the
         // next was highlighted (its part typed whole) it ends the part before it. One
         // the box reads there stands in the text in place of the one shown, so the
-        // text is read as the same keys typed over a selection are ("8.30.15" over
-        // the hours of 08:00 is the clerk's 8.30.15, not 8:30.15).
+        // text shows the keys as typed and a refusal quotes them so ("1.5:00" after
+        // "1.5" over the hours of 08:00:00).
         if (fresh && k == 0) return true;
         if (!fresh && last) return false;
         const int before = fresh ? k - 1 : k;
@@ -522,8 +526,8 @@ void DateBox::paste() {
 
 void DateBox::erase(bool back) {
     if (!stillShown()) {
-        if (!line().hasSelectedText() && (back ? line().cursorPosition() == 0
-                                              : line().cursorPosition() >= line().text().size()))
+        if (!line().hasSelectedText() &&
+            (back ? line().cursorPosition() == 0 : line().cursorPosition() >= line().text().size()))
             return;
         // Deleted from the date shown, the rest is typed text.
         const int cursor = line().cursorPosition();

@@ -197,9 +197,9 @@ QString driverOptions(const QList<Pair>& extra, Engine e) {
 
 // A URL's password: the text after the user's ":" up to the last "@" on its
 // line, whatever it holds ("@", "/", ":", "%40", a blank, a quote), since
-// only the host follows that "@". Group 1 is the URL up to the password, group
-// 2 the password.
-const QString kUrlPassword = QStringLiteral(R"((://[^\s:/@;'"]*:)([^\r\n]*)@)");
+// only the host follows that "@"; the user may hold a blank too. Group 1 is the
+// URL up to the password, group 2 the password.
+const QString kUrlPassword = QStringLiteral(R"((://[^\r\n:/@;'"]*:)([^\r\n]*)@)");
 
 // The parser's spellings of its settings, each with the setting it gives
 // ("Host" and "Server" give one). Keys as compared: in small letters, without
@@ -337,6 +337,14 @@ QString driverWords(const QString& words, const ConnectionSpec& spec) {
     }
     places.remove(QString());
     values.removeAll(QString());
+    // A value as the server may quote it back: it folds a setting's name and a
+    // key word to small letters and reads "-" in a name as "_" ("-c Qv9-pg=1" is
+    // told as "qv9_pg"), so values and the words' texts are compared so spelt.
+    const auto spelt = [](const QString& text) {
+        return text.toLower().replace(QLatin1Char('-'), QLatin1Char('_'));
+    };
+    for (QString& v : values)
+        v = spelt(v);
     // The pieces of a value a server reads on their own: its words, and each
     // side of a "=" or "," in them (PostgreSQL's "options" is a command line).
     static const QRegularExpression cut(QStringLiteral(R"([\s=,]+)"));
@@ -362,7 +370,7 @@ QString driverWords(const QString& words, const ConnectionSpec& spec) {
             const QString text = m.captured(1);
             if (places.contains(text)) continue;
             for (const QString& v : std::as_const(values))
-                if (v.contains(text)) {
+                if (v.contains(spelt(text))) {
                     hide(m.capturedStart(1), m.capturedLength(1));
                     break;
                 }
@@ -373,7 +381,7 @@ QString driverWords(const QString& words, const ConnectionSpec& spec) {
         QStringLiteral(R"w((?<![^\s"'(])[^\s"'(]+?(?=[)"',.:;]*(?:\s|$)))w"));
     for (auto it = word.globalMatch(words); it.hasNext();) {
         const auto m = it.next();
-        if (pieces.contains(m.captured()) && !places.contains(m.captured()))
+        if (pieces.contains(spelt(m.captured())) && !places.contains(m.captured()))
             hide(m.capturedStart(), m.capturedLength());
     }
 

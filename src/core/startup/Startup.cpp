@@ -20,9 +20,10 @@ void requireMainDatabase(const db::ConnectionSpec& spec, const platform::Program
         QDir::cleanPath(QString(spec.dataSource).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (named == kFirstStartDatabase) return;
     // A ";" forgotten after the Data Source makes what follows part of the file's name.
+    // The password goes from the text as written: made a path, a URL's "//" is one "/".
     throw StartupError(
         QStringLiteral("The main database %1 does not exist.\nCheck the Data Source in %2.")
-            .arg(db::withoutPasswords(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())),
+            .arg(QDir::toNativeSeparators(QFileInfo(db::withoutPasswords(file)).absoluteFilePath()),
                  QDir::toNativeSeparators(folder.file(QStringLiteral("path.txt")))));
 }
 

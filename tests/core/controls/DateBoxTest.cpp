@@ -516,16 +516,23 @@ TEST_F(DateBox, EveryKindOfBoxTakesADateAsTypedOverWhatItHolds) {
         const char* what;
         QDate holds; // invalid: the blank (only in an empty-capable box)
         std::vector<Step> steps;
-        QDate want;           // invalid: the blank
-        const char* refused;  // the typed text refused, or nothing
-        QTime time = QTime(); // typed with the date (only in a box that shows the time)
-        bool leave = true;    // Tab after the steps (else a read settles it)
+        QDate want;                         // invalid: the blank
+        const char* refused;                // the typed text refused, or nothing
+        QTime time = QTime();               // typed with the date (only in a box that shows the time)
+        bool leave = true;                  // Tab after the steps (else a read settles it)
         bool blankWhenEmptyCapable = false; // an empty-capable box is empty after the steps
     } rows[] = {
         {"Ctrl+A, dd/mm/yyyy", held, {kCtrlA, typed("04/12/2026")}, QDate(2026, 12, 4), nullptr},
-        {"Ctrl+A, the 31st after a 30-day month", held, {kCtrlA, typed("31/12/2026")}, QDate(2026, 12, 31), nullptr},
+        {"Ctrl+A, the 31st after a 30-day month",
+         held,
+         {kCtrlA, typed("31/12/2026")},
+         QDate(2026, 12, 31),
+         nullptr},
         {"Home, ddmmyyyy", held, {kHome, typed("31122026")}, QDate(2026, 12, 31), nullptr},
-        {"a double click, ddmmyyyy", held, {Step{.doubleClick = true}, typed("04122026")}, QDate(2026, 12, 4),
+        {"a double click, ddmmyyyy",
+         held,
+         {Step{.doubleClick = true}, typed("04122026")},
+         QDate(2026, 12, 4),
          nullptr},
         {"over the day selected", held, {typed("04.12.2026")}, QDate(2026, 12, 4), nullptr},
         {"dd-mm-yy", held, {kCtrlA, typed("04-12-26")}, QDate(2026, 12, 4), nullptr},
@@ -533,13 +540,24 @@ TEST_F(DateBox, EveryKindOfBoxTakesADateAsTypedOverWhatItHolds) {
         {"29/02 in a common year", QDate(2026, 1, 15), {kHome, typed("29022027")}, {}, "29022027"},
         {"31/04", held, {kCtrlA, typed("31/04/2026")}, {}, "31/04/2026"},
         {"letters", held, {kCtrlA, typed("4 Dec 2026")}, {}, "4 Dec 2026"},
-        {"Ctrl+A while typing", held, {kHome, typed("0101"), kCtrlA, typed("04122026")}, QDate(2026, 12, 4),
+        {"Ctrl+A while typing",
+         held,
+         {kHome, typed("0101"), kCtrlA, typed("04122026")},
+         QDate(2026, 12, 4),
          nullptr},
-        {"mended in place: Home, Delete, a digit", held, {kHome, key(Qt::Key_Delete), typed("2")},
-         QDate(2025, 6, 21), nullptr},
+        {"mended in place: Home, Delete, a digit",
+         held,
+         {kHome, key(Qt::Key_Delete), typed("2")},
+         QDate(2025, 6, 21),
+         nullptr},
         {"Ctrl+A, Delete", held, {kCtrlA, key(Qt::Key_Delete)}, held, nullptr, {}, true, true},
         {"into the blank", {}, {typed("04122026")}, QDate(2026, 12, 4), nullptr},
-        {"a date and time", held, {kCtrlA, typed("04/12/2026 09:15")}, QDate(2026, 12, 4), nullptr, QTime(9, 15)},
+        {"a date and time",
+         held,
+         {kCtrlA, typed("04/12/2026 09:15")},
+         QDate(2026, 12, 4),
+         nullptr,
+         QTime(9, 15)},
         {"Up steps the day", held, {key(Qt::Key_Up)}, QDate(2025, 6, 2), nullptr, {}, false},
         {"Up in the blank: today", {}, {key(Qt::Key_Up)}, clock.today(), nullptr, {}, false},
         {"PageDown in the blank: today", {}, {key(Qt::Key_PageDown)}, clock.today(), nullptr, {}, false},
@@ -552,7 +570,8 @@ TEST_F(DateBox, EveryKindOfBoxTakesADateAsTypedOverWhatItHolds) {
             if ((!row.holds.isValid() && !emptyCapable) || (row.time.isValid() && !showsTime)) continue;
             SCOPED_TRACE(std::string(kind.name) + ": " + row.what);
             ui.clearBoxes();
-            const QDateTime was = row.holds.isValid() ? QDateTime(row.holds, kind.time) : date->minimumDateTime();
+            const QDateTime was =
+                row.holds.isValid() ? QDateTime(row.holds, kind.time) : date->minimumDateTime();
             controls::setDateTime(*date, was);
             typeIntoDate({});
             for (const Step& step : row.steps) {
@@ -584,7 +603,7 @@ TEST_F(DateBox, EveryKindOfBoxTakesADateAsTypedOverWhatItHolds) {
                 EXPECT_EQ(shown(), " ");
                 continue;
             }
-            const QDateTime want(row.want, row.time.isValid() ? row.time
+            const QDateTime want(row.want, row.time.isValid()    ? row.time
                                            : row.holds.isValid() ? kind.time
                                                                  : QTime(0, 0));
             EXPECT_EQ(controls::dateTimeOf(*date), want);
@@ -798,6 +817,7 @@ TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
         const char* told = "";        // how the refusal begins
         bool afterTab = false;        // typed over the part Tab highlights, not over the whole
         const char* locale = nullptr; // the desktop's settings; none: C and Indonesian alike
+        int tabsOn = 0;               // Tab presses within the box before typing
     } rows[] = {
         {"dd/MM/yyyy HH:mm", "04/12/2026 1345", {QDate(2026, 12, 4), QTime(13, 45)}},
         {"dd/MM/yyyy HH:mm", "04122026 0930", {QDate(2026, 12, 4), QTime(9, 30)}},
@@ -814,8 +834,10 @@ TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
         {"dd/MM/yyyy HH:mm", "04/12/2026 25:00", {}, "\"25:00\" is not a time."},
         {"dd/MM/yyyy HH:mm", "04/12/2026 13.60", {}, "\"13.60\" is not a time."},
         {"dd/MM/yyyy HH:mm", "31/04/2026 25:00", {}, "\"31/04/2026 25:00\" is not a date."},
-        {"dd/MM/yyyy HH:mm", "04/12/2026 13.45:10", {}, "\"13.45:10\" is not a time."},
-        {"dd/MM/yyyy HH:mm", "04/12/2026 8:30.15", {}, "\"8:30.15\" is not a time."},
+        // Either separator between any two parts, as a date takes any of its own.
+        {"dd/MM/yyyy HH:mm", "04/12/2026 13.45:10", {QDate(2026, 12, 4), QTime(13, 45, 10)}},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 8:30.15", {QDate(2026, 12, 4), QTime(8, 30, 15)}},
+        {"dd/MM/yyyy HH:mm", "04/12/2026 13.45:1", {}, "\"13.45:1\" is not a time."},
         {"dd/MM/yyyy HH:mm", "04/12/2026 1.5", {}, "\"1.5\" is not a time."},
         {"dd/MM/yyyy HH:mm", "04/12/2026 13,45", {}, "\"13,45\" is not a time."},
         // Over the parts Tab highlights, the separators typed stand as typed where the box
@@ -835,6 +857,17 @@ TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
         {"HH:mm", "13:45", {held, QTime(13, 45)}, "", true},
         {"HH:mm:ss", "8.30.15", {held, QTime(8, 30, 15)}},
         {"HH:mm:ss", "8.30.15", {held, QTime(8, 30, 15)}, "", true},
+        // Over the hours Tab highlights, the part or parts typed and the rest as the
+        // box shows it ("8.30:00"); over the minutes Tab on highlights, the same.
+        {"HH:mm:ss", "8.30", {held, QTime(8, 30)}, "", true},
+        {"HH:mm:ss", "8:30", {held, QTime(8, 30)}, "", true},
+        {"HH:mm:ss", "30.15", {held, QTime(0, 30, 15)}, "", true, nullptr, 1},
+        {"HH:mm:ss", "30:15", {held, QTime(0, 30, 15)}, "", true, nullptr, 1},
+        {"HH:mm:ss", "1.5", {}, "\"1.5:00\" is not a time.", true},
+        {"HH:mm:ss", "30.75", {}, "\"00:30.75\" is not a time.", true, nullptr, 1},
+        {"dd/MM/yyyy HH:mm", "8.30", {held, QTime(8, 30)}, "", true, nullptr, 3},
+        {"dd/MM/yyyy HH:mm", "8.30.15", {held, QTime(8, 30, 15)}, "", true, nullptr, 3},
+        {"dd/MM/yyyy HH:mm", "1.5", {}, "\"1.5\" is not a time.", true, nullptr, 3},
         {"HH:mm", "25.00", {}, "\"25.00\" is not a time. Type the hours and minutes, as in 08:30 or 0830."},
         {"HH:mm", "24.00", {}, "\"24.00\" is not a time."},
         {"HH:mm", "13.60", {}, "\"13.60\" is not a time."},
@@ -887,6 +920,8 @@ TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
             ui.clearBoxes();
             controls::setDateTime(*date, QDateTime(held, QTime(0, 0)));
             typeIntoDate({});
+            for (int i = 0; i < row.tabsOn; ++i)
+                tab();
             if (!row.afterTab) QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(focus(), QLatin1String(row.typed));
             tab();

@@ -173,6 +173,9 @@ public:
     std::function<void(platform::Form&)> onWindow;
     // The year's database: each window is also looked at on its records.
     db::Database* year = nullptr;
+    // The windows, each as its opener sets it up (its caption), whose date boxes
+    // are typed into (typedDateFaults); none given: every one.
+    std::function<bool(const platform::Form& window)> typesDatesIn;
     // Runs the windows' timers for the given milliseconds (shapeFaults).
     std::function<void(int)> runTimers;
 
@@ -203,7 +206,8 @@ private:
     // message, and leaving a box runs its checks, which may ask too.
     QStringList typing(platform::Form& f) {
         answerNo(60);
-        QStringList found = typedDateFaults(f);
+        QStringList found;
+        if (!typesDatesIn || typesDatesIn(f)) found = typedDateFaults(f);
         if (f.isUnloaded()) return found;
         found << tabFaults(f);
         if (f.isUnloaded()) return found;
@@ -374,6 +378,13 @@ public:
     std::optional<QColor> choose(std::array<QColor, 16>&) override { return std::nullopt; }
 };
 
+// The walks take minutes, a good part of them typing dates into every date box
+// of every window they open: each run of a walk types into the date boxes of a
+// part of the windows (each as its opener sets it up), the parts together every
+// one, so each run finishes well within a test's time. Everything else is
+// checked in every run.
+constexpr int kDateParts = 4;
+
 class Reach : public AppTest {
 protected:
     ~Reach() override {
@@ -422,12 +433,22 @@ protected:
         return walker_->walkMain(*main_);
     }
 
+    // Types dates into the date boxes of the windows of the part only.
+    void typeDatesInPart(int part) {
+        walker_->typesDatesIn = [part](const platform::Form& f) {
+            return int(qHash(f.formName() + f.windowTitle(), 0) % kDateParts) == part;
+        };
+    }
+
     NoColour noColour_;
     std::unique_ptr<Walker> walker_;
     core::FrmMain* main_ = nullptr;
 };
 
-TEST_F(Reach, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
+class ReachInParts : public Reach, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReachInParts, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
+    typeDatesInPart(GetParam());
     std::map<QString, std::vector<QString>> levelsOf; // window -> levels that reach it
     for (const QString& level : kLevels)
         for (const QString& w : walkLevel(level))
@@ -495,6 +516,8 @@ TEST_F(Reach, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
         if (!registered.contains(w)) problems << QStringLiteral("no window of the program: ") + w;
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(DatesTyped, ReachInParts, ::testing::Range(0, kDateParts));
 
 TEST_F(Reach, TheMigrationButtonIsTheAdministrators) {
     signInLevel(QStringLiteral("0"));
@@ -583,9 +606,10 @@ bool emptyOnSiteData(const QString& window, const QString& control) {
 // drop-down list a window opens with, and each look-up its buttons open. The
 // export order window opens on its customer, and the sales chart offers all
 // areas.
-TEST_F(Reach, OnTheDemoYearEveryChoiceOfTheClerksListsSomething) {
+TEST_P(ReachInParts, OnTheDemoYearEveryChoiceOfTheClerksListsSomething) {
     // The demo runs on its own SQLite file, and a server gets the same rows.
     if (usingPostgres()) GTEST_SKIP() << "the demo's data are the same on a server";
+    typeDatesInPart(GetParam());
     datagen::Options o;
     o.scale = 0.005;
     o.seed = 1;

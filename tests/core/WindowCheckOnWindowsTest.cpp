@@ -256,9 +256,10 @@ QLabel* labelShowing(QWidget& window, const QString& text) {
     return nullptr;
 }
 
-// What serves a box stands beside it, the buttons of a row side by side, the
-// total apart from the key legends: each put back where a faulty change
-// would put it.
+// What serves a box (a "...", a hint, a unit) stands beside it, the buttons
+// of a row side by side in a row or a grid, a short value's box as wide as
+// its partner on its line, the total apart from the key legends: each put
+// back where a faulty change would put it.
 TEST_F(WindowCheckOnWindows, NameWhatStandsApartFromWhatItServes) {
     signInAs(QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("0"));
     const QString widened = QStringLiteral("widened by %1 px").arg(kWidening);
@@ -270,6 +271,16 @@ TEST_F(WindowCheckOnWindows, NameWhatStandsApartFromWhatItServes) {
                 {{"room before the unit weight's unit",
                   {QStringLiteral("stands"), QStringLiteral("from TxtBerat, the box it serves")},
                   [](platform::Form& f) { roomBefore(labelShowing(f, QStringLiteral("Kg")), 40); }}});
+    expectNamed(QStringLiteral("CompareDataBase"),
+                {{"the second date stretched with the list's column, the first kept to a date's width",
+                  {QStringLiteral("date box DTPicker2 is"), QStringLiteral("beside DTPicker1 of")},
+                  [](platform::Form& f) {
+                      auto* to = find<QWidget>(f, "DTPicker2");
+                      f.layout()->setAlignment(to, {});
+                      to->setMinimumWidth(0);
+                      to->setMaximumWidth(QWIDGETSIZE_MAX);
+                      to->setSizePolicy(QSizePolicy::Expanding, to->sizePolicy().verticalPolicy());
+                  }}});
     expectNamed(QStringLiteral("FrmAdjust"),
                 {{"room between the buttons of a row",
                   {QStringLiteral("buttons Cmd_Update and Cmd_Cancel of one row stand")},

@@ -108,7 +108,9 @@ QStringList textFaults(QWidget& window);
 // wide as its text needs (a drop-down's: its longest entry, or what it was
 // declared to hold where that is more), a label or one-line box more than twice as wide as
 // what it holds needs (or its value, where that is more) in a window the
-// screen holds, and a button whose caption touches its edges; a grid that
+// screen holds, and a button whose caption touches its edges. A box its
+// window stretched grows as its window said, unless a box on its line keeps
+// its own width: a short value's box wide beside its short partner; a grid that
 // cannot be narrowed to a few of its columns. Then the window widened by
 // kWidening px, and narrowed to its least size: at each, a caption that
 // stands more than kCaptionDrift px nearer to or farther from its box (or a

@@ -161,9 +161,14 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
     FrameProcessPlan->setVisible(false);
 
     g->addLayout(commandButtons(this), 100, 0, 1, 6);
-    // The right-hand boxes and the description take the spare width, past the captions.
+    // The right-hand boxes of names and notes and the description take the spare width, past
+    // the captions; a short value's box on that side keeps its own width, as its partner on
+    // the left does.
     g->setColumnStretch(4, 1);
     g->setColumnStretch(5, 1);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{TxtInvAss, TxtProCount, TxtProColor, TxtQuanToProdCH, TxtSchedComp})
+        g->setAlignment(w, Qt::AlignLeft);
 
     connect(TxtWorkEffortID, &QLineEdit::textChanged, this, [this] {
         // The fill writes the stored id back into the box; that is no new id.

@@ -74,10 +74,11 @@ void FrmShippEXPReady::onLoad() {
         g->addWidget(left[i].second, i, 1);
     }
     g->addWidget(new QLabel(QStringLiteral("Ready Now"), this), 0, 2);
-    g->addWidget(Txt_Ready, 0, 3);
-    g->addWidget(Txt_Kg, 1, 3);
+    // A quantity's and a lot's width, as the order's quantities on the left.
+    g->addWidget(Txt_Ready, 0, 3, Qt::AlignLeft);
+    g->addWidget(Txt_Kg, 1, 3, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("LOT"), this), 2, 2);
-    g->addWidget(Txt_Lot, 2, 3);
+    g->addWidget(Txt_Lot, 2, 3, Qt::AlignLeft);
     Cmd_OK = named(new QPushButton(QStringLiteral("OK"), this), "Cmd_OK");
     Cmd_Cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "Cmd_Cancel");
     // The buttons of the row side by side.

@@ -59,7 +59,7 @@ void FrmAdjust::onLoad() {
     int row = 0;
     g->addWidget(new QLabel(QStringLiteral("ProductID"), this), row, 0);
     g->addWidget(Txt_ProductID, row, 1);
-    g->addWidget(Txt_Status, row++, 2);
+    g->addWidget(Txt_Status, row++, 2, Qt::AlignLeft); // "Lokal" or "Ekspor": its own width
     g->addWidget(new QLabel(QStringLiteral("Type"), this), row, 0);
     auto* type = new QHBoxLayout;
     type->addWidget(Txt_Grup);

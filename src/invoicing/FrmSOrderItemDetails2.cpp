@@ -96,11 +96,13 @@ void FrmSOrderItemDetails2::onLoad() {
     CmdFeature->setEnabled(false);
     CmdOK = sales::named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     CmdCancel = sales::named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
-    g->addWidget(CmdFeature, 3, 0);
+    // The features at the left, OK and CANCEL together at the right.
     auto* commands = new QHBoxLayout;
+    commands->addWidget(CmdFeature);
+    commands->addStretch(1);
     commands->addWidget(CmdOK);
     commands->addWidget(CmdCancel);
-    g->addLayout(commands, 3, 2, 1, 2);
+    g->addLayout(commands, 3, 0, 1, 4);
     resize(520, 360);
 
     connect(TxtProductID, &QLineEdit::textChanged, this, [this](const QString& t) { productLookUp(t); });

@@ -649,6 +649,9 @@ void FrmSOrderItemDetailsInv::onLoad() {
     add(g, row, QStringLiteral("Quantity :"), TxtQuantity);
     add(g, row, QStringLiteral("Unit Price"), TxtUnitPrice);
     add(g, row, QStringLiteral("Est Delivery Date"), TxtExtDelDate);
+    // The line's figures and date keep their own width in the column the long boxes below stretch.
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtQuantity, TxtUnitPrice, TxtExtDelDate})
+        g->setAlignment(w, Qt::AlignLeft);
 
     // The product under the line's figures, its "..." beside its code.
     auto* art = sales::named(new QGroupBox(QStringLiteral("Artikel"), this), "Frame1");

@@ -81,7 +81,7 @@ void FrmProdctionActivUPdate::buildControls() {
     Txt_Jam = display("Txt_Jam");
     platform::holdsFigure(*Txt_Jam, platform::Figure::DateTime);
     Txt_Jam->setAlignment(Qt::AlignCenter);
-    g->addWidget(Txt_Jam, row, 4, 1, 2);
+    g->addWidget(Txt_Jam, row, 4, 1, 2, Qt::AlignRight); // a stamp's width, at the top right
     ++row;
 
     TxtWorkEffortID = lineEdit(this, "TxtWorkEffortID", 7);

@@ -49,8 +49,11 @@ void FrmSOrderSalesOS::onLoad() {
     auto* command3 = new QPushButton(QStringLiteral("Print"), this);
     command3->setObjectName(QStringLiteral("Command3"));
     g->addWidget(period, 0, 0, 1, 2);
-    g->addWidget(command1, 1, 0);
-    g->addWidget(command2, 1, 1);
+    // Print and Close side by side, under the period.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(command1);
+    commands->addWidget(command2);
+    g->addLayout(commands, 1, 0, 1, 2);
     g->addWidget(customer, 2, 0);
     g->addWidget(command3, 2, 1);
 

@@ -129,8 +129,11 @@ void OrderItemWindow::build() {
     g->addWidget(lblPbb, 5, 0);
     g->addWidget(TxtPbb, 5, 1);
     g->addWidget(ChkRetur, 4, 3);
-    g->addWidget(CmdDetail, 6, 1);
-    g->addWidget(Command1, 6, 3);
+    // The order's two commands side by side, under the boxes.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(CmdDetail);
+    commands->addWidget(Command1);
+    g->addLayout(commands, 6, 1, 1, 3);
     g->addWidget(Frame1, 7, 0, 1, 5);
 
     // The order number box holds a whole number ("SO/yymmdd-nnn" and longer prefixes).

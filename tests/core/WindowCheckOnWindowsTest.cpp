@@ -104,6 +104,17 @@ TEST_F(WindowCheckOnWindows, NameEachFaultOfTheSalesOrder) {
     expectNamed(
         QStringLiteral("FrmSOrderItem"),
         {
+            {"its two commands in the columns of the boxes and of the return check, apart",
+             {QStringLiteral("buttons CmdDetail and Command1 of one row stand")},
+             [](platform::Form& f) {
+                 auto* detail = find<QWidget>(f, "CmdDetail");
+                 auto* cancel = find<QWidget>(f, "Command1");
+                 takeOut(f, detail);
+                 takeOut(f, cancel);
+                 auto* g = qobject_cast<QGridLayout*>(f.layout());
+                 g->addWidget(detail, 6, 1);
+                 g->addWidget(cancel, 6, 3);
+             }},
             {"the captions' column stretched: a caption drifts from its box",
              {QStringLiteral("Label6 stands"), QStringLiteral("from TxtOrderID"), widened},
              [](platform::Form& f) { qobject_cast<QGridLayout*>(f.layout())->setColumnStretch(0, 1); }},
@@ -222,11 +233,58 @@ TEST_F(WindowCheckOnWindows, NameATabCut) {
           }}});
 }
 
-// What serves a box stands beside it, the buttons of a row side by side, the
-// total apart from the key legends: each put back where a faulty change
-// would put it.
+// Room put before the control in the row that holds it: `px` of space, or
+// none and a stretch.
+void roomBefore(QWidget* control, int px = 0) {
+    for (auto* row : control->parentWidget()->findChildren<QBoxLayout*>()) {
+        const int at = row->indexOf(control);
+        if (at < 0) continue;
+        if (px > 0)
+            row->insertSpacing(at, px);
+        else
+            row->insertStretch(at, 1);
+        return;
+    }
+    ADD_FAILURE() << "no row holds " << control->objectName().toStdString();
+}
+
+// The label showing the text, among the window's.
+QLabel* labelShowing(QWidget& window, const QString& text) {
+    for (auto* l : window.findChildren<QLabel*>())
+        if (l->text() == text) return l;
+    ADD_FAILURE() << "no label shows " << text.toStdString();
+    return nullptr;
+}
+
+// What serves a box (a "...", a hint, a unit) stands beside it, the buttons
+// of a row side by side in a row or a grid, a short value's box as wide as
+// its partner on its line, the total apart from the key legends: each put
+// back where a faulty change would put it.
 TEST_F(WindowCheckOnWindows, NameWhatStandsApartFromWhatItServes) {
     signInAs(QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("0"));
+    const QString widened = QStringLiteral("widened by %1 px").arg(kWidening);
+    expectNamed(QStringLiteral("FrmSCustomer"),
+                {{"a stretch before the NPWP group's hint: it leaves its box as the window widens",
+                  {QStringLiteral("stands"), QStringLiteral("from TxtNpwpGroup, the box it serves"), widened},
+                  [](platform::Form& f) { roomBefore(labelShowing(f, QStringLiteral("[Y / N]"))); }}});
+    expectNamed(QStringLiteral("FrmSProdRowMat"),
+                {{"room before the unit weight's unit",
+                  {QStringLiteral("stands"), QStringLiteral("from TxtBerat, the box it serves")},
+                  [](platform::Form& f) { roomBefore(labelShowing(f, QStringLiteral("Kg")), 40); }}});
+    expectNamed(QStringLiteral("CompareDataBase"),
+                {{"the second date stretched with the list's column, the first kept to a date's width",
+                  {QStringLiteral("date box DTPicker2 is"), QStringLiteral("beside DTPicker1 of")},
+                  [](platform::Form& f) {
+                      auto* to = find<QWidget>(f, "DTPicker2");
+                      f.layout()->setAlignment(to, {});
+                      to->setMinimumWidth(0);
+                      to->setMaximumWidth(QWIDGETSIZE_MAX);
+                      to->setSizePolicy(QSizePolicy::Expanding, to->sizePolicy().verticalPolicy());
+                  }}});
+    expectNamed(QStringLiteral("FrmAdjust"),
+                {{"room between the buttons of a row",
+                  {QStringLiteral("buttons Cmd_Update and Cmd_Cancel of one row stand")},
+                  [](platform::Form& f) { roomBefore(find<QWidget>(f, "Cmd_Cancel"), 40); }}});
     expectNamed(
         QStringLiteral("FrmInvoice"),
         {{"the customer's \"...\" in a column of its own",

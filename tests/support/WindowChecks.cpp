@@ -761,9 +761,23 @@ bool isPushButton(const QWidget& w) {
            !qobject_cast<const QRadioButton*>(b);
 }
 
+// A unit after a box ("Kg", "Cn", "Pcs", "%"): a caption of one short word
+// with nothing after it on its line, however far, that it could name.
+bool isUnit(const QWidget& w, const QList<const QWidget*>& controls, const QWidget& window) {
+    static const QRegularExpression kUnit(QStringLiteral("^\\s*[A-Za-z%.]{1,6}\\s*$"));
+    if (!isCaption(w) || !kUnit.match(qobject_cast<const QLabel*>(&w)->text()).hasMatch()) return false;
+    const QRect at = inWindow(w, window);
+    return std::none_of(controls.begin(), controls.end(), [&](const QWidget* c) {
+        const QRect r = inWindow(*c, window);
+        return c != &w && r.left() > at.right() && r.top() <= at.center().y() &&
+               r.bottom() >= at.center().y();
+    });
+}
+
 // What serves the box before it on its line: a button of a few characters
-// (a "..." that opens the look-up F4 opens), a hint in brackets ("[ Y/N ]").
-bool servesABox(const QWidget& w) {
+// (a "..." that opens the look-up F4 opens), a hint in brackets ("[ Y/N ]"),
+// a unit.
+bool servesABox(const QWidget& w, const QList<const QWidget*>& controls, const QWidget& window) {
     if (isPushButton(w)) {
         // A mark, not a word: "OK" beside a date is its window's command.
         const QString caption =
@@ -771,7 +785,8 @@ bool servesABox(const QWidget& w) {
         return caption.size() <= 3 && std::count_if(caption.begin(), caption.end(),
                                                     [](QChar ch) { return ch.isLetterOrNumber(); }) <= 1;
     }
-    return isCaption(w) && qobject_cast<const QLabel*>(&w)->text().trimmed().startsWith(u'[');
+    return (isCaption(w) && qobject_cast<const QLabel*>(&w)->text().trimmed().startsWith(u'[')) ||
+           isUnit(w, controls, window);
 }
 
 // A key legend ("F3 = Edit", "F4 : Deliver").
@@ -780,48 +795,110 @@ bool isKeyLegend(const QWidget& w) {
     return isCaption(w) && kLegend.match(qobject_cast<const QLabel*>(&w)->text()).hasMatch();
 }
 
-// Two push buttons side by side in one row of a grid, in columns that are no
-// column of buttons (a grid of buttons stands by its columns).
-bool oneRowOfButtons(const QWidget& a, const QWidget& b) {
-    const QWidget* parent = a.parentWidget();
-    if (!parent || parent != b.parentWidget()) return false;
-    for (auto* grid : parent->findChildren<QGridLayout*>()) {
-        const int i = grid->indexOf(&a), j = grid->indexOf(&b);
-        if (i < 0 || j < 0) continue;
+// The layouts that hold the widget, from the innermost out.
+QList<const QLayout*> layoutsHolding(const QWidget& w) {
+    QList<const QLayout*> out;
+    const QWidget* parent = w.parentWidget();
+    if (!parent) return out;
+    for (const QLayout* l : parent->findChildren<QLayout*>())
+        if (l->indexOf(&w) >= 0) {
+            for (const QObject* o = l; o; o = o->parent()) {
+                auto* up = qobject_cast<const QLayout*>(o);
+                if (!up) break;
+                out << up;
+            }
+            break;
+        }
+    return out;
+}
+
+// The index of the item of `layout` that holds the widget (itself or a row inside that item).
+int itemHolding(const QLayout& layout, const QWidget& w, const QList<const QLayout*>& holding) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == &w || (item->layout() && holding.contains(item->layout()))) return i;
+    }
+    return -1;
+}
+
+// An item that takes the spare room of its row: a stretch, or an expanding space.
+bool isStretch(const QBoxLayout& row, int i) {
+    QSpacerItem* s = row.itemAt(i)->spacerItem();
+    return row.stretch(i) > 0 || (s && (s->expandingDirections() & Qt::Horizontal));
+}
+
+// In a row, a stretch among its items from..to (both excluded).
+bool stretchBetween(const QBoxLayout& row, int from, int to) {
+    for (int i = from + 1; i < to; ++i)
+        if (isStretch(row, i)) return true;
+    return false;
+}
+
+// A stretch the window put between two push buttons side by side, in any
+// layout that holds them: after the first in the rows that hold it alone,
+// between them where they meet, before the second in the rows that hold it
+// alone; or a stretched column of a grid, from the first's to the second's.
+// Where no layout holds both, the window placed them apart.
+bool stretchedApart(const QWidget& a, const QWidget& b) {
+    const QList<const QLayout*> la = layoutsHolding(a), lb = layoutsHolding(b);
+    const QLayout* common = nullptr;
+    for (const QLayout* l : la)
+        if (lb.contains(l)) {
+            common = l;
+            break;
+        }
+    if (!common) return true;
+    auto alone = [common](const QList<const QLayout*>& chain, const QWidget& w, bool after) {
+        for (const QLayout* l : chain) {
+            if (l == common) break;
+            auto* row = qobject_cast<const QBoxLayout*>(l);
+            if (!row) continue;
+            const int at = itemHolding(*row, w, chain);
+            if (after ? stretchBetween(*row, at, row->count()) : stretchBetween(*row, -1, at)) return true;
+        }
+        return false;
+    };
+    if (alone(la, a, true) || alone(lb, b, false)) return true;
+    const int ia = itemHolding(*common, a, la), ib = itemHolding(*common, b, lb);
+    if (auto* row = qobject_cast<const QBoxLayout*>(common)) return stretchBetween(*row, ia, ib);
+    if (auto* grid = qobject_cast<const QGridLayout*>(common)) {
         int ra = 0, ca = 0, rsa = 0, csa = 0, rb = 0, cb = 0, rsb = 0, csb = 0;
-        grid->getItemPosition(i, &ra, &ca, &rsa, &csa);
-        grid->getItemPosition(j, &rb, &cb, &rsb, &csb);
-        if (ra != rb || cb != ca + csa) return false;
+        grid->getItemPosition(ia, &ra, &ca, &rsa, &csa);
+        grid->getItemPosition(ib, &rb, &cb, &rsb, &csb);
+        for (int c = ca; c <= cb; ++c)
+            if (grid->columnStretch(c) > 0) return true;
+        // A grid of buttons stands by its columns: a button of another row in
+        // the column of either makes them two columns, not one row.
         for (int k = 0; k < grid->count(); ++k) {
             int r = 0, c = 0, rs = 0, cs = 0;
             grid->getItemPosition(k, &r, &c, &rs, &cs);
             if (r != ra && (c == ca || c == cb) && grid->itemAt(k)->widget() &&
                 isPushButton(*grid->itemAt(k)->widget()))
-                return false;
+                return true;
         }
-        return true;
     }
     return false;
 }
 
 // Controls that are read together standing apart, and texts of different
-// meaning read as one: a box's "..." or hint farther from it than kBeside;
-// two push buttons side by side in one row of a grid farther apart than
-// kApart; a key legend followed on its line by another text nearer than
-// kApart.
+// meaning read as one: a box's "...", hint or unit farther from it than
+// kBeside; two push buttons side by side on a line farther apart than
+// kApart, where their window put no stretch between them (in a row, a grid
+// or rows inside either); a key legend followed on its line by another text
+// nearer than kApart.
 QStringList apartFaults(QWidget& window) {
     QStringList out;
     const QList<const QWidget*> controls = controlsShown(window);
     for (const QWidget* c : controls) {
         if (const QWidget* before = previousOnItsLine(*c, controls, window)) {
             const int room = drawnLeft(*c, window) - drawnRight(*before, window) - 1;
-            if (room > kBeside && isBox(*before) && servesABox(*c))
+            if (room > kBeside && isBox(*before) && servesABox(*c, controls, window))
                 out << QStringLiteral("%1: %2 stands %3 px from %4, the box it serves")
                            .arg(nameOf(window), controlName(*c))
                            .arg(room)
                            .arg(controlName(*before));
             else if (room > kApart && isPushButton(*c) && isPushButton(*before) &&
-                     oneRowOfButtons(*before, *c))
+                     !stretchedApart(*before, *c))
                 out << QStringLiteral("%1: buttons %2 and %3 of one row stand %4 px apart")
                            .arg(nameOf(window), controlName(*before), controlName(*c))
                            .arg(room);
@@ -1010,6 +1087,21 @@ int sharedCaptionWidth(const QAbstractButton& b, const QWidget& window) {
     return need;
 }
 
+// A box on the control's line that keeps the width of its job: its window
+// stretched it not. A short value's box stretched wide beside it reads as a
+// box of another kind; where the window lets its boxes grow, they grow together.
+const QWidget* keptBeside(const QWidget& w, const QWidget& window) {
+    const int middle = inWindow(w, window).center().y();
+    for (const QWidget* c : window.findChildren<QWidget*>()) {
+        if (c == &w || c->window() != &window || !c->isVisible() || !seenIn(c, &window) ||
+            placedByAControl(c, window) || !isBox(*c) || platform::stretchedByItsWindow(*c))
+            continue;
+        const QRect r = inWindow(*c, window);
+        if (r.top() <= middle && r.bottom() >= middle) return c;
+    }
+    return nullptr;
+}
+
 // The controls' widths and the rooms between them, in the frame the window has.
 void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     // Boxes are measured in a window the screen holds: one larger than the
@@ -1018,14 +1110,23 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
     const bool held = frame.width() <= kScreenWidth && frame.height() <= kFreeHeight;
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
         // A button's job is its caption wherever it stands: one its window
-        // stretched with the column of a list says too little of its place.
-        if (w.width() > 2 * need &&
-            (qobject_cast<const QAbstractButton*>(&w) || !platform::stretchedByItsWindow(w)))
+        // stretched with the column of a list says too little of its place,
+        // unless a box beside it keeps its own.
+        if (w.width() <= 2 * need) return;
+        if (qobject_cast<const QAbstractButton*>(&w) || !platform::stretchedByItsWindow(w))
             out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6")
                        .arg(nameOf(window), QLatin1String(what), controlName(w))
                        .arg(w.width())
                        .arg(text)
                        .arg(need);
+        else if (const QWidget* kept = keptBeside(w, window))
+            out << QStringLiteral("%1: %2 %3 is %4 px wide for \"%5\", which needs %6, beside %7 of %8 px")
+                       .arg(nameOf(window), QLatin1String(what), controlName(w))
+                       .arg(w.width())
+                       .arg(text)
+                       .arg(need)
+                       .arg(controlName(*kept))
+                       .arg(kept->width());
     };
     for (auto* w : window.findChildren<QWidget*>()) {
         if (!seenIn(w, &window) || w->width() <= 0) continue;
@@ -1125,14 +1226,21 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                            .arg(e->width())
                            .arg(e->maxLength())
                            .arg(least);
-            if (e->width() > 2 * need && !platform::stretchedByItsWindow(*e))
+            const QWidget* kept = e->width() > 2 * need && platform::stretchedByItsWindow(*e)
+                                      ? keptBeside(*e, window)
+                                      : nullptr;
+            if (e->width() > 2 * need && (!platform::stretchedByItsWindow(*e) || kept))
                 out << QStringLiteral(
                            "%1: box %2 is %3 px wide for \"%4\" of at most %5 characters, which need %6")
-                           .arg(nameOf(window), controlName(*e))
-                           .arg(e->width())
-                           .arg(e->displayText())
-                           .arg(characters)
-                           .arg(need);
+                               .arg(nameOf(window), controlName(*e))
+                               .arg(e->width())
+                               .arg(e->displayText())
+                               .arg(characters)
+                               .arg(need) +
+                           (kept ? QStringLiteral(", beside %1 of %2 px")
+                                       .arg(controlName(*kept))
+                                       .arg(kept->width())
+                                 : QString());
         }
     }
     // A grid's least width is a few of its columns: the window's least width

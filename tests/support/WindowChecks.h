@@ -63,11 +63,14 @@ constexpr int kCaptionDrift = 3;
 // How far from its caption's text a control stands to be read as its box.
 constexpr int kCaptionReach = 80;
 // How far from its box a control that serves it (a "...", a hint, a unit)
-// stands, and from each other two buttons of one row: a layout's spacing and
-// as much again.
+// stands: a layout's spacing and as much again.
 constexpr int kBeside = 12;
 // How far apart two texts of one line that mean different things (a key
-// legend and a total) stand for each to read alone.
+// legend and a total) stand for each to read alone; and as far apart as two
+// push buttons of one row stand to read as one row: a row's buttons stand a
+// layout's spacing apart, those over their own captions or key legends in a
+// grid's columns (the order's ADD, EDIT and DELETE over F2, F3 and F4) up to
+// some 20 px.
 constexpr int kApart = 24;
 
 // What a clerk may type into a box: 60 characters.
@@ -105,7 +108,9 @@ QStringList textFaults(QWidget& window);
 // wide as its text needs (a drop-down's: its longest entry, or what it was
 // declared to hold where that is more), a label or one-line box more than twice as wide as
 // what it holds needs (or its value, where that is more) in a window the
-// screen holds, and a button whose caption touches its edges; a grid that
+// screen holds, and a button whose caption touches its edges. A box its
+// window stretched grows as its window said, unless a box on its line keeps
+// its own width: a short value's box wide beside its short partner; a grid that
 // cannot be narrowed to a few of its columns. Then the window widened by
 // kWidening px, and narrowed to its least size: at each, a caption that
 // stands more than kCaptionDrift px nearer to or farther from its box (or a
@@ -115,8 +120,10 @@ QStringList textFaults(QWidget& window);
 // beside it on its line grows (the room went to an empty band). As it opened
 // and widened: a control that serves the box before it on its line (a button
 // of a few characters such as "...", a hint in brackets, a unit) farther than
-// kBeside from it, two push buttons of one row farther apart than kBeside
-// where their window put no stretch between them, and a key legend ("F9 =
+// kBeside from it, two push buttons side by side on a line farther apart
+// than kApart where their window put no stretch between them (whatever holds
+// them: a row, a grid's columns next to each other or not, a row inside
+// either; a grid's column of buttons is no row), and a key legend ("F9 =
 // Print") followed on its line by another text nearer than kApart, which
 // reads on from it.
 QStringList sizeFaults(QWidget& window);

@@ -47,8 +47,11 @@ void Frm_PswdInside_Label::onLoad() {
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(Txt_Pass, 1, 1, 1, 3);
     grid->addWidget(Label3, 2, 0);
-    grid->addWidget(Txt_For, 2, 1);
-    grid->addWidget(Label4, 2, 2);
+    // The count and its unit side by side.
+    auto* count = new QHBoxLayout;
+    count->addWidget(Txt_For);
+    count->addWidget(Label4);
+    grid->addLayout(count, 2, 1, 1, 3);
     // The buttons of the row side by side.
     auto* commands = new QHBoxLayout;
     commands->addWidget(Cmd_OK);

@@ -78,7 +78,8 @@ void FrmInvStatus::cmdOK() {
         if (!status) throw db::Error(db::Error::Kind::Other, QStringLiteral("status type not found"));
         setItemStatus(ctx_.db, TxtInvID->text(), *status, controls::dateOf(*DTPicker1));
     } catch (const db::Error& dbErr) {
-        if (dbErr.kind() == db::Error::Kind::Connection || dbErr.kind() == db::Error::Kind::Busy)
+        if (dbErr.kind() == db::Error::Kind::Connection || dbErr.kind() == db::Error::Kind::Busy ||
+            dbErr.kind() == db::Error::Kind::LockTimeout)
             throw; // the guard tells the user
         ctx_.ui.message(QStringLiteral("Data Already Exists or check character size"), {},
                         platform::Icon::Stop);

@@ -1167,7 +1167,7 @@ TEST(Database, AWaitOnWhatAnotherUserHoldsEndsWithTheMessageAndNothingSaved) {
     auto b = secondConnection(shared, "lock_wait_b");
     EXPECT_EQ(b->lockWait(), b->isSQLite() ? db::Database::kFileLockWaitMs : db::Database::kRowLockWaitMs);
     b->setLockWait(300);
-    int runs = 0;
+    int runs = 0; // how far the posting got
     const auto posting = [&] {
         b->transact([&] {
             ++runs;
@@ -1193,7 +1193,8 @@ TEST(Database, AWaitOnWhatAnotherUserHoldsEndsWithTheMessageAndNothingSaved) {
                 EXPECT_EQ(db::clerkMessage(e, "The product has not been saved.", "product K1"),
                           "Another user is saving product K1 now: nothing was saved. Try again in a moment.");
             }
-            EXPECT_EQ(runs, 1) << "not waited for a second time";
+            EXPECT_EQ(b->retries(), 0) << "not waited for a second time";
+            EXPECT_LE(runs, 1); // SQLite waits at the posting's BEGIN
             EXPECT_FALSE(b->inTransaction());
             if (commits) hold.commit();
         }

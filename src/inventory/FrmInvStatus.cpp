@@ -84,7 +84,8 @@ void FrmInvStatus::cmdOK() {
         TxtInvID->clear();
         return;
     } catch (const db::Error& dbErr) {
-        if (dbErr.kind() == db::Error::Kind::Connection || dbErr.kind() == db::Error::Kind::Busy)
+        if (dbErr.kind() == db::Error::Kind::Connection || dbErr.kind() == db::Error::Kind::Busy ||
+            dbErr.kind() == db::Error::Kind::LockTimeout)
             throw; // the guard tells the user
         ctx_.ui.message(QStringLiteral("Data Already Exists or check character size"), {},
                         platform::Icon::Stop);

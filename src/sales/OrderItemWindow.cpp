@@ -469,9 +469,10 @@ void OrderItemWindow::detail() {
             recount();
             return;
         } catch (const db::Error& e) {
-            ctx_.ui.message(
-                db::clerkMessage(e, QStringLiteral("The order has not been saved.\n") + e.message()),
-                QStringLiteral("Error"), platform::Icon::Stop);
+            ctx_.ui.message(db::clerkMessage(e,
+                                             QStringLiteral("The order has not been saved.\n") + e.message(),
+                                             QStringLiteral("this order")),
+                            QStringLiteral("Error"), platform::Icon::Stop);
             refusedNew();
             recount();
             return;
@@ -589,7 +590,8 @@ void OrderItemWindow::removeLine() {
     } catch (const PostingRefused&) {
         removalRefused(*key);
     } catch (const db::Error& e) {
-        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been removed.\n") + e.message()),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been removed.\n") + e.message(),
+                                         QStringLiteral("this line")),
                         QStringLiteral("Error"), platform::Icon::Stop);
     }
     if (source_) lookUp(source_->first, source_->second);
@@ -631,9 +633,10 @@ void OrderItemWindow::cancelOrder() {
         ctx_.ui.message(setup_.nothingToCancel, {}, platform::Icon::Information);
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(
-            db::clerkMessage(e, QStringLiteral("The order has not been cancelled.\n") + e.message()),
-            QStringLiteral("Error"), platform::Icon::Stop);
+        ctx_.ui.message(db::clerkMessage(e,
+                                         QStringLiteral("The order has not been cancelled.\n") + e.message(),
+                                         QStringLiteral("this order")),
+                        QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }
     kosong();

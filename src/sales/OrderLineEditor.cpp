@@ -349,7 +349,8 @@ void OrderLineEditor::ok() {
         }
         return;
     } catch (const db::Error& e) {
-        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been saved.\n") + e.message()),
+        ctx_.ui.message(db::clerkMessage(e, QStringLiteral("The line has not been saved.\n") + e.message(),
+                                         QStringLiteral("this line")),
                         QStringLiteral("Error"), platform::Icon::Stop);
         return;
     }

@@ -682,6 +682,7 @@ TEST(Database, DriverCodesNameTheirKind) {
         {E::PostgreSQL, "23505", K::UniqueViolation},
         {E::PostgreSQL, "23503", K::Constraint},
         {E::PostgreSQL, "40P01", K::Busy},
+        {E::PostgreSQL, "55P03", K::LockTimeout}, // lock_timeout ran out
         {E::PostgreSQL, "22P02", K::Other},
         {E::PostgreSQL, "", K::Other},
         {E::MySQL, "2006", K::Connection}, // gone away
@@ -692,7 +693,7 @@ TEST(Database, DriverCodesNameTheirKind) {
         {E::MySQL, "1927", K::Connection}, // MariaDB: the connection killed
         {E::MySQL, "1062", K::UniqueViolation},
         {E::MySQL, "1213", K::Busy},
-        {E::MySQL, "1205", K::Busy},
+        {E::MySQL, "1205", K::LockTimeout},
         {E::MySQL, "1064", K::Other},
         {E::MySQL, "08S01", K::Other},
         {E::ODBC, "08S01", K::Connection}, // communication link failure
@@ -1152,4 +1153,60 @@ TEST(Database, ARowAsReadIsComparedWithWhatAnotherClerkStoredMeanwhile) {
     EXPECT_EQ(none.compare(a), Now::AsRead);
     b->exec(insert, {stamp});
     EXPECT_EQ(none.compare(a), Now::Changed);
+}
+
+// Another user's posting holds a row (on SQLite the writer's lock) and keeps it:
+// a posting that needs it waits the connection's time for a lock, then ends with
+// the clerk's message, runs no second time, keeps nothing of what it wrote
+// before the wait, and goes through once the row is free.
+TEST(Database, AWaitOnWhatAnotherUserHoldsEndsWithTheMessageAndNothingSaved) {
+    testsupport::SharedTestDb shared(false);
+    auto& holder = shared.db();
+    makeSample(holder);
+    holder.exec("INSERT INTO Sample (Code, Secret) VALUES ('K1', 'x')");
+    auto b = secondConnection(shared, "lock_wait_b");
+    EXPECT_EQ(b->lockWait(), b->isSQLite() ? db::Database::kFileLockWaitMs : db::Database::kRowLockWaitMs);
+    b->setLockWait(300);
+    int runs = 0; // how far the posting got
+    const auto posting = [&] {
+        b->transact([&] {
+            ++runs;
+            b->exec("INSERT INTO Logged (Note) VALUES ('by b')");
+            b->exec("UPDATE Sample SET Secret = 'y' WHERE Code = ?", {"K1"});
+        });
+    };
+    for (const bool commits : {false, true}) {
+        SCOPED_TRACE(commits ? "the holder commits" : "the holder rolls back");
+        runs = 0;
+        {
+            db::Transaction hold(holder);
+            holder.query(holder.isPostgreSQL() ? "SELECT Code FROM Sample WHERE Code = 'K1' FOR UPDATE"
+                                               : "SELECT Code FROM Sample WHERE Code = 'K1'");
+            try {
+                posting();
+                ADD_FAILURE() << "saved while the row was held";
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.kind(), db::Error::Kind::LockTimeout) << e.message().toStdString();
+                EXPECT_FALSE(e.isRetryable());
+                EXPECT_EQ(e.message(), db::heldMessage());
+                EXPECT_EQ(db::clerkMessage(e, "The product has not been saved."), db::heldMessage());
+                EXPECT_EQ(db::clerkMessage(e, "The product has not been saved.", "product K1"),
+                          "Another user is saving product K1 now: nothing was saved. Try again in a moment.");
+            }
+            EXPECT_EQ(b->retries(), 0) << "not waited for a second time";
+            EXPECT_LE(runs, 1); // SQLite waits at the posting's BEGIN
+            EXPECT_FALSE(b->inTransaction());
+            if (commits) hold.commit();
+        }
+        EXPECT_EQ(holder.value("SELECT count(*) FROM Logged").toInt(), 0) << "nothing of b's";
+        EXPECT_EQ(holder.value("SELECT Secret FROM Sample").toString(), "x");
+        // Free now: the same posting goes through.
+        posting();
+        EXPECT_EQ(holder.value("SELECT Secret FROM Sample").toString(), "y");
+        holder.exec("UPDATE Sample SET Secret = 'x'");
+        holder.exec("DELETE FROM Logged");
+    }
+    // Any other failure keeps the window's words.
+    EXPECT_EQ(db::clerkMessage(db::Error(db::Error::Kind::Busy, "deadlock"), "Not saved.", "product K1"),
+              "Not saved.");
 }

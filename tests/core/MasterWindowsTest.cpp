@@ -339,4 +339,32 @@ TEST_F(TwoClerksOnMasters, AProductOpenBeforeAPostingIsSavedAfterEdit) {
     expectConsistent();
 }
 
+// Another user's posting holds the product and keeps it: B's save gives up
+// after B's wait for a lock with the message every window shows for it, saves
+// nothing and stays in the edit; once the product is free the same save goes through.
+TEST_F(TwoClerksOnMasters, ASaveOnAProductAnotherUserHoldsEndsWithTheMessage) {
+    db().exec(kMasterWindows[0].insert);
+    clerkB().db().setLockWait(300);
+    auto* b = open(clerkB(), QStringLiteral("FrmSProduct"));
+    click(b, "CmdEdit");
+    type(b, "TxtConID", QStringLiteral("by B"));
+    {
+        db::Transaction hold(db());
+        db().query(db().isPostgreSQL() ? "SELECT ProductID FROM SProduct WHERE ProductID = ? FOR UPDATE"
+                                       : "SELECT ProductID FROM SProduct WHERE ProductID = ?",
+                   {"PQ000001"});
+        click(b, "CmdSave");
+        ASSERT_EQ(messages(clerkB()).size(), 1);
+        EXPECT_TRUE(lastBox(clerkB()).text.endsWith(db::heldMessage()))
+            << lastBox(clerkB()).text.toStdString();
+        EXPECT_TRUE(editing(b));
+        EXPECT_EQ(text(b, "TxtConID"), "by B");
+    }
+    EXPECT_NE(stored("SProduct", "ProductID", "PQ000001", "ConID").toString(), "by B");
+    click(b, "CmdSave");
+    EXPECT_EQ(messages(clerkB()).size(), 1);
+    EXPECT_EQ(stored("SProduct", "ProductID", "PQ000001", "ConID").toString(), "by B");
+    EXPECT_FALSE(editing(b));
+}
+
 } // namespace

@@ -177,9 +177,10 @@ TEST_F(LostConnection, AChangeOutsideATransactionMayHaveBeenSavedAReadNot) {
     }
 }
 
-// The server's keep-alives, user timeout and message level are set for a
-// session only where the site left them at the server's defaults: a
-// connection's own options and a role's settings stay.
+// The server's keep-alives, user timeout, message level and wait for a lock
+// are set for a session only where the site left them at the server's
+// defaults: a connection's own options and a role's settings stay. The
+// program's own wait for a lock outlives a session made again.
 TEST_F(LostConnection, TheSessionKeepsTheSitesOwnSettings) {
     const auto show = [](db::Database& d, const char* name) {
         return d.value(QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(name)})
@@ -191,16 +192,25 @@ TEST_F(LostConnection, TheSessionKeepsTheSitesOwnSettings) {
         auto d = db::Database::open(db::parseConnectionString(base), {}, QStringLiteral("plain"));
         EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "30");
         EXPECT_EQ(show(*d, "client_min_messages"), "warning");
+        EXPECT_EQ(show(*d, "lock_timeout"), "5s");
         // The driver's libpq (15 on Debian 12) takes the client's user timeout.
         EXPECT_TRUE(db::clientSettings({}).tcpUserTimeout);
     }
     {
         auto d = db::Database::open(
-            db::parseConnectionString(base + QStringLiteral(";options=-ctcp_keepalives_idle=77")), {},
-            QStringLiteral("own"));
+            db::parseConnectionString(
+                base + QStringLiteral(";options=-ctcp_keepalives_idle=77 -clock_timeout=7000")),
+            {}, QStringLiteral("own"));
         EXPECT_EQ(show(*d, "tcp_keepalives_idle"), "77");
         EXPECT_EQ(show(*d, "tcp_keepalives_interval"), "10");
+        d->setLockWait(300);
+        EXPECT_EQ(show(*d, "lock_timeout"), "7s");
     }
+    victim().setLockWait(300);
+    EXPECT_EQ(show(victim(), "lock_timeout"), "300ms");
+    terminate(backend());
+    EXPECT_THROW(backend(), db::Error);
+    EXPECT_EQ(show(victim(), "lock_timeout"), "300ms") << "the session made again";
     const QString role = QStringLiteral("lc_role_%1").arg(QCoreApplication::applicationPid());
     server().execScript(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
     server().execScript(QStringLiteral("ALTER ROLE %1 SET tcp_keepalives_count = 7").arg(role));

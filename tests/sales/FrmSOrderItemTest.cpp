@@ -725,6 +725,38 @@ TEST_F(TwoClerksOrders, ANumberGivenAgainGetsNoLineOfTheOrderCancelled) {
     EXPECT_EQ(count(db(), "SOrderItem"), 0);
 }
 
+// Another user's posting holds the order and keeps it (a session left open in a
+// transaction): B's DETAIL gives up after B's wait for a lock, saves nothing and
+// says so, and the window stays as it was; once the order is free, whether the
+// holder saved or not, B's DETAIL goes through.
+TEST_F(TwoClerksOrders, ADetailOnAnOrderAnotherUserHoldsEndsWithTheMessage) {
+    clerkB().db().setLockWait(300);
+    auto* b = orderWindow(clerkB(), id);
+    type(b, "TxtDivisi", "B-DIV");
+    for (const bool commits : {false, true}) {
+        SCOPED_TRACE(commits ? "the holder commits" : "the holder rolls back");
+        {
+            db::Transaction hold(db());
+            db().query(db().isPostgreSQL() ? "SELECT OrderID FROM SOrder WHERE OrderID = ? FOR UPDATE"
+                                           : "SELECT OrderID FROM SOrder WHERE OrderID = ?",
+                       {id});
+            clerkB().ui().clearBoxes();
+            click(b, "CmdDetail");
+            EXPECT_EQ(messages(clerkB()), QStringList{db::heldMessage("this order")});
+            EXPECT_EQ(text(b, "CmdDetail"), "&DETAIL");
+            EXPECT_EQ(text(b, "TxtDivisi"), "B-DIV") << "what B typed stays";
+            if (commits) hold.commit();
+        }
+        EXPECT_EQ(stored("SELECT DivisiCode FROM SOrder WHERE OrderID = ?").toString(), "ATTN");
+        expectConsistent();
+    }
+    clerkB().ui().clearBoxes();
+    click(b, "CmdDetail");
+    EXPECT_EQ(text(b, "CmdDetail"), "&OK");
+    EXPECT_TRUE(messages(clerkB()).isEmpty()) << messages(clerkB()).join(" | ").toStdString();
+    EXPECT_EQ(stored("SELECT DivisiCode FROM SOrder WHERE OrderID = ?").toString(), "B-DIV");
+}
+
 // B changes the division of the order A is about to cancel.
 TEST_F(TwoClerksOrders, AnOrderChangedMeanwhileIsNotCancelledUnseen) {
     signInAs("admin", "admin", "0");

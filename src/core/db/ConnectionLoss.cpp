@@ -52,9 +52,8 @@ Error::Kind kindOfCode(Engine e, const QString& code) {
     case Engine::PostgreSQL:
         if (code == QLatin1String("23505")) return K::UniqueViolation;
         if (code.startsWith(QLatin1String("23"))) return K::Constraint;
-        if (code == QLatin1String("40P01") || code == QLatin1String("40001") ||
-            code == QLatin1String("55P03"))
-            return K::Busy;
+        if (code == QLatin1String("40P01") || code == QLatin1String("40001")) return K::Busy;
+        if (code == QLatin1String("55P03")) return K::LockTimeout; // lock_not_available
         // Class 08, and the server ending the session: an administrator's
         // command, a crash of another backend, a shutdown, an idle session's
         // timeout (57P05).
@@ -69,6 +68,7 @@ Error::Kind kindOfCode(Engine e, const QString& code) {
         case 1062: // duplicate entry
             return K::UniqueViolation;
         case 1205: // lock wait timeout
+            return K::LockTimeout;
         case 1213: // deadlock
             return K::Busy;
         case 1053: // the server is shutting down
@@ -196,15 +196,19 @@ QString withoutReconnect(const QString& options) {
 // The server probes a silent client as the client probes the server, so the
 // backend of a program that vanished mid-posting ends within a minute or two
 // and releases the rows and numbers it held, which other clerks' postings wait
-// for. Each is set only where the site left it at the server's default (not in
-// postgresql.conf, a role's or database's settings, or the connection's own
-// options), and settings an older server lacks are left out.
-QString detail::sessionSettingsSql() {
+// for. A statement waits for a lock another session holds lockWaitMs at most,
+// so a clerk whose posting meets a row held by another posting (or by a session
+// left open in a transaction) is told so within seconds. Each is set only where
+// the site left it at the server's default (not in postgresql.conf, a role's or
+// database's settings, or the connection's own options) or where this program
+// set it in the session before, and settings an older server lacks are left out.
+QString detail::sessionSettingsSql(int lockWaitMs) {
     return QStringLiteral(
-        "SELECT set_config(s.name, s.setting, false) FROM (VALUES ('client_min_messages', 'warning'), "
-        "('tcp_keepalives_idle', '30'), ('tcp_keepalives_interval', '10'), ('tcp_keepalives_count', '3'), "
-        "('tcp_user_timeout', '60000')) AS s(name, setting) JOIN pg_settings p ON p.name = s.name "
-        "WHERE p.source = 'default'");
+               "SELECT set_config(s.name, s.setting, false) FROM (VALUES ('client_min_messages', 'warning'), "
+               "('tcp_keepalives_idle', '30'), ('tcp_keepalives_interval', '10'), ('tcp_keepalives_count', "
+               "'3'), ('tcp_user_timeout', '60000'), ('lock_timeout', '%1')) AS s(name, setting) JOIN "
+               "pg_settings p ON p.name = s.name WHERE p.source IN ('default', 'session')")
+        .arg(lockWaitMs);
 }
 
 } // namespace db

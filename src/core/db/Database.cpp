@@ -20,10 +20,10 @@ namespace db {
 
 namespace {
 
-// What every session on a server starts with, again after a reconnect.
+// What every session starts with, again after a reconnect.
 void startSession(Backend& b, Engine e) {
-    if (e != Engine::PostgreSQL) return;
-    b.execRaw(detail::sessionSettingsSql());
+    if (e == Engine::PostgreSQL) b.execRaw(detail::sessionSettingsSql(b.lockWaitMs));
+    b.applyLockWait();
 }
 
 } // namespace
@@ -61,8 +61,9 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
             if (hv.isValid() && qstrcmp(hv.typeName(), "sqlite3*") == 0)
                 h = *static_cast<sqlite3* const*>(hv.data());
             if (!h) return QStringLiteral("The SQLite driver gave no handle");
-            sqlite3_busy_timeout(h, 15000);
             d->b_ = detail::makeSqliteBackend(h, connectionName);
+            d->b_->lockWaitMs = kFileLockWaitMs;
+            d->b_->applyLockWait(); // the journal's switch below may wait too
             try {
                 if (path != QLatin1String(":memory:")) {
                     d->b_->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -109,6 +110,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec, const QStri
                 return QStringLiteral("Cannot connect to the %1 database %2: %3")
                     .arg(engineName(spec.engine), sourceName(spec), driverWords(q.lastError().text(), spec));
             d->b_ = detail::makeQtBackend(spec, connectionName);
+            d->b_->lockWaitMs = kRowLockWaitMs;
             return {};
         }
         }
@@ -343,6 +345,15 @@ void Database::rollback() {
         rawStatement(*this, *b_, depth_, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
         rawStatement(*this, *b_, depth_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
     }
+}
+
+void Database::setLockWait(int ms) {
+    b_->lockWaitMs = ms;
+    guarded(*b_, engine_, depth_, [&] { startSession(*b_, engine_); });
+}
+
+int Database::lockWait() const {
+    return b_->lockWaitMs;
 }
 
 QSqlDatabase Database::qt() const {

@@ -126,6 +126,16 @@ public:
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
 
+    // How long a statement waits for what another user's posting holds before
+    // it gives up with Error::Kind::LockTimeout and the clerk is told so: on a
+    // server a row (PostgreSQL's lock_timeout, unless the site sets its own), on
+    // SQLite the one writer's lock (the busy timeout). A session made again
+    // after a lost connection keeps it.
+    static constexpr int kRowLockWaitMs = 5000;
+    static constexpr int kFileLockWaitMs = 15000;
+    void setLockWait(int ms);
+    int lockWait() const;
+
     // Postings transact ran again on this connection because another user got in between.
     int retries() const { return retries_; }
     int transactionDepth() const { return depth_; }

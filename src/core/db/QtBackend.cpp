@@ -347,6 +347,7 @@ public:
             lost_ = true;
             text = lost::serverWords(text);
         }
+        if (k == Error::Kind::LockTimeout) text = heldMessage();
         throw Error(k, text, sql);
     }
 

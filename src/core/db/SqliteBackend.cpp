@@ -1,8 +1,12 @@
 // SQLite through its C API, on the connection Qt's SQLite driver opened.
 #include "db/private/Backend_p.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <algorithm>
+#include <iterator>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db {
 
@@ -18,7 +22,13 @@ class SqliteBackend : public Backend {
 
 public:
     SqliteBackend(sqlite3* h, QString connName) : h_(h), connName_(std::move(connName)) {}
-    ~SqliteBackend() override { close(); }
+    ~SqliteBackend() override {
+        close();
+        // Qt's driver keeps the handle a little longer: it waits on its own from now on.
+        sqlite3_busy_timeout(h_, lockWaitMs);
+    }
+
+    void applyLockWait() override { sqlite3_busy_handler(h_, &SqliteBackend::waitForWriter, this); }
 
     void close() override {
         for (auto& st : cache_)
@@ -35,7 +45,8 @@ public:
         else if (rc == SQLITE_CONSTRAINT)
             k = Error::Kind::Constraint;
         else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            k = Error::Kind::Busy;
+            k = std::exchange(gaveUp_, false) ? Error::Kind::LockTimeout : Error::Kind::Busy;
+        if (k == Error::Kind::LockTimeout) throw Error(k, heldMessage(), sql);
         throw Error(k, QString::fromUtf8(sqlite3_errmsg(h_)), sql);
     }
 
@@ -295,9 +306,32 @@ public:
     }
 
 private:
+    // Waits for the writer's lock another connection holds, in the steps
+    // SQLite's own busy timeout takes, and notes when the wait ran out: that
+    // BUSY is a lock timeout. One that comes without a wait (a reader that
+    // cannot become the writer) is worth running the posting again.
+    static int waitForWriter(void* self, int count) {
+        auto* b = static_cast<SqliteBackend*>(self);
+        if (count == 0) {
+            b->waited_.start();
+            b->gaveUp_ = false;
+        }
+        const qint64 left = b->lockWaitMs - b->waited_.elapsed();
+        if (left <= 0) {
+            b->gaveUp_ = true;
+            return 0;
+        }
+        static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+        const int step = count < int(std::size(steps)) ? steps[count] : 100;
+        sqlite3_sleep(int(std::min<qint64>(step, left)));
+        return 1;
+    }
+
     sqlite3* h_;
     QString connName_;
     QHash<QString, Stmt> cache_;
+    QElapsedTimer waited_;
+    bool gaveUp_ = false; // the last wait for the writer's lock ran out
 };
 
 } // namespace

@@ -51,8 +51,8 @@ public:
     // Completes the error of a connection lost while the rows are read with
     // what the clerk is told (set by Database::cursor).
     std::function<Error(const Error&)> explainLoss;
-    quint64 row = 0; // the rows moved to so far (Cursor::next counts them)
-    mutable QList<QByteArray> scratch;      // utf8() of a row, per column
+    quint64 row = 0;                         // the rows moved to so far (Cursor::next counts them)
+    mutable QList<QByteArray> scratch;       // utf8() of a row, per column
     mutable std::vector<quint64> scratchRow; // the row each scratch text is of (0: none)
     mutable QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
@@ -77,6 +77,11 @@ public:
     virtual bool connectionLost() { return false; }
     // Opens the connection anew; throws Error (Kind::Connection) when it cannot.
     virtual void reconnect() {}
+    // How long a statement waits for what another connection holds (a row, on
+    // SQLite the writer's lock), in ms; applyLockWait gives it to the engine's
+    // handle where the handle keeps it (a server's session keeps it as a setting).
+    int lockWaitMs = 0;
+    virtual void applyLockWait() {}
 };
 
 // The sentences of a lost connection, the only place they are written.
@@ -94,7 +99,7 @@ QString nextStep();
 namespace detail {
 
 // What every PostgreSQL session starts with, again after a reconnect.
-QString sessionSettingsSql();
+QString sessionSettingsSql(int lockWaitMs);
 
 // SQLite on the handle Qt's SQLite driver opened for the connection connName.
 std::unique_ptr<Backend> makeSqliteBackend(sqlite3* h, QString connName);

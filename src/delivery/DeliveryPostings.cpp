@@ -1,9 +1,11 @@
 #include "delivery/DeliveryPostings.h"
 
+#include "db/RowAsRead.h"
 #include "delivery/DeliveryOrders.h"
 #include "masterdata/StockBook.h"
 #include "sales/OrderPostings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace delivery {
@@ -109,6 +111,30 @@ int writePrintTable(db::Database& db, const QString& runKey, const QString& deli
         {now, runKey, deliverableId});
 }
 
+// Holds the order lines the D.O takes until it ends (on a server; SQLite's
+// writer holds the whole file), their orders' headers first and each in key
+// order, as an order's own postings take them: a cancel or a line's removal at
+// the same moment either ends before the D.O reads the line or finds what the
+// D.O delivered of it.
+void holdLines(db::Database& db, const std::vector<DeliveryLineInput>& lines) {
+    std::vector<qint64> keys;
+    for (const auto& l : lines)
+        keys.push_back(l.seqId);
+    std::sort(keys.begin(), keys.end());
+    QStringList orders;
+    for (qint64 k : keys) {
+        const QVariant order =
+            db.value(QStringLiteral("SELECT OrderID FROM SOrderItem WHERE OrderItemSeqID = ?"), {k});
+        if (order.isValid() && !order.isNull()) orders << order.toString();
+    }
+    orders.sort();
+    orders.removeDuplicates();
+    for (const QString& o : orders)
+        db::lockForChange(db, QStringLiteral("SOrder"), QStringLiteral("OrderID"), o);
+    for (qint64 k : keys)
+        db::lockForChange(db, QStringLiteral("SOrderItem"), QStringLiteral("OrderItemSeqID"), k);
+}
+
 } // namespace
 
 int fillPrintTable(db::Database& db, const QString& runKey, const QString& deliverableId,
@@ -133,6 +159,7 @@ DeliverySaved postDeliveryOrder(db::Database& db, const DeliveryInput& in) {
     }
 
     return db.transact([&] {
+        holdLines(db, in.lines);
         DeliverySaved saved;
         try {
             saved.number = nextNumber(db);

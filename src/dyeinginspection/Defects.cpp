@@ -73,6 +73,8 @@ DefectRecorded recordDefect(db::Database& db, const DefectInput& in) {
              QStringLiteral("Mirta Security")});
     const Finding finding = checkFinding(in.kind, in.value);
     return db.transact([&] {
+        // The lot held: the finding goes to the intake that is the latest when it is written.
+        production::holdWorkEffort(db, out.parent);
         const std::optional<IntakeRow> intake = latestIntake(db, out.parent);
         const QVariant product = db.value(
             QStringLiteral("SELECT MIN(ProductID) FROM SWorkEffortInventoryProduced WHERE WorkEffortID = ?"),

@@ -80,6 +80,7 @@ void FrmDyeingIns::onLoad() {
 
 void FrmDyeingIns::forget() {
     admitted_.clear();
+    intakeSeen_ = 0;
     CmdUpdate->setEnabled(false);
 }
 
@@ -117,12 +118,14 @@ void FrmDyeingIns::lookUp() {
                         platform::Icon::Information);
     fillText(g.stage);
     admitted_ = g.stage.workEffortId;
+    intakeSeen_ = g.before ? g.before->id : 0;
     CmdUpdate->setEnabled(true);
 }
 
 bool FrmDyeingIns::saveIntake() {
     IntakeInput in;
     in.workEffortId = admitted_;
+    in.intakeSeen = intakeSeen_;
     in.level = ctx_.session.CurrentDivisionID;
     in.productId = TxtProductID->text().trimmed();
     in.inspector = Cmb_Nama->currentText();

@@ -27,6 +27,7 @@ private:
     bool saveReturn();
 
     QString admitted_;
+    qint64 intakeSeen_ = 0; // the lot's latest intake the look-up showed (0: none)
     QComboBox* Cmb_Nama = nullptr;
     QLineEdit* Txt_BclassQty = nullptr;
     QComboBox* Cmb_BClass = nullptr;

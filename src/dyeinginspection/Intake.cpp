@@ -106,9 +106,16 @@ qint64 postIntake(db::Database& db, const IntakeInput& in) {
 
     return db.transact([&] {
         // The lot may have changed since the window admitted it.
+        production::holdWorkEffort(db, in.workEffortId);
         const IntakeGateResult g = intakeGate(db, in.workEffortId, in.level);
         if (g.kind == IntakeGateResult::Kind::Refused) throw Refused(g.refusal);
         if (g.kind != IntakeGateResult::Kind::Admitted) throw Refused(notFound());
+        if ((g.before ? g.before->id : 0) != in.intakeSeen)
+            throw Refused(
+                {QStringLiteral("Work effort %1 was taken in by another user meanwhile; nothing was "
+                                "saved.")
+                     .arg(g.stage.workEffortId),
+                 QStringLiteral("Attention")});
         const QString parent = g.stage.partOf.isEmpty() ? lotParent(g.stage.workEffortId) : g.stage.partOf;
         const qint64 id = db.insertReturningId(
             QStringLiteral(
@@ -164,6 +171,7 @@ LotReturn planLotReturn(db::Database& db, const QString& anyId) {
 LotReturn postLotReturn(db::Database& db, const QString& anyId, const QDate& masalahDate,
                         const QDateTime& now) {
     return db.transact([&] {
+        production::holdWorkEffort(db, anyId);
         LotReturn r = countLot(db, anyId);
         const QString like = likeEnding(r.number);
         try {

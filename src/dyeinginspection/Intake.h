@@ -45,6 +45,7 @@ IntakeGateResult intakeGate(db::Database& db, const QString& typedId, const QStr
 struct IntakeInput {
     QString workEffortId; // the id the gate admitted
     QString level;
+    qint64 intakeSeen = 0; // the ID of the lot's latest intake the gate found, 0 when none
     QString productId;
     QString inspector;
     QString bClassQty, bClassCode; // this intake's B-class: the box's text and the code
@@ -54,7 +55,9 @@ struct IntakeInput {
     QDateTime now;
 };
 // Adds the intake row and finishes the dyeing stage, in one transaction; the
-// gate is checked again inside it. Throws Refused (nothing written).
+// work effort is held and the gate checked again inside it. Throws Refused
+// (nothing written), also when another user took the lot in since the gate
+// (its latest intake is no longer intakeSeen).
 qint64 postIntake(db::Database& db, const IntakeInput& in);
 
 // ---- Return of a lot ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "production/StageRules.h"
 
 #include "db/NumberAllocator.h"
+#include "db/RowAsRead.h"
 #include "masterdata/StockBook.h"
 #include "planning/WorkEfforts.h"
 #include "production/DivisionReport.h"
@@ -152,6 +153,16 @@ std::optional<StageView> loadStageRow(db::Database& db, const QString& workEffor
 
 std::optional<StageView> loadStage(db::Database& db, const QString& workEffortId) {
     return loadStageRow(db, workEffortId, nullptr);
+}
+
+// ---- Holding a work effort ----------------------------------------------------------
+
+void holdWorkEffort(db::Database& db, const QString& anyId) {
+    const QString parent = planning::parentOf(anyId);
+    const QString id = anyId.trimmed();
+    const QString sworkEffort = QStringLiteral("SWorkEffort"), key = QStringLiteral("WorkEffortID");
+    db::lockForChange(db, sworkEffort, key, parent);
+    if (id.compare(parent, Qt::CaseInsensitive) != 0) db::lockForChange(db, sworkEffort, key, id);
 }
 
 // ---- The gate ---------------------------------------------------------------------
@@ -333,8 +344,9 @@ StageReportSaved postStageReport(db::Database& db, const StageReportInput& in) {
                QStringLiteral("Mirta Security"));
     return db.transact([&] {
         StageReportSaved out;
-        // The gate again, now under the writer's lock: what it saw when the id
-        // was typed may have changed since.
+        // The gate again, the work effort held: what it saw when the id was
+        // typed may have changed since.
+        holdWorkEffort(db, in.workEffortId);
         GateResult g = stageGate(db, in.workEffortId, in.level);
         if (g.kind == GateResult::Kind::Refused) throw StageRefused(g.refusal);
         if (g.kind != GateResult::Kind::Admitted) throw StageRefused(notFound());
@@ -544,6 +556,7 @@ ReturnPlan postReturn(db::Database& db, const QString& anyId, const QDate& masal
     const QString number = planning::workEffortNumber(anyId);
     if (number.isEmpty()) refuse(kDataNotFound, QStringLiteral("Error"));
     return db.transact([&] {
+        holdWorkEffort(db, anyId);
         ReturnPlan plan = countReturn(db, anyId);
         plan.conesInStock = conesInStock(db, number);
         takeBackForReturn(db, number, now);

@@ -3,9 +3,10 @@
 // stage now?), the report posting with its hand-over to the next stage, the
 // warehouse receipt into stock, and the return of a whole work effort.
 //
-// Each posting runs in one transaction and checks the gate again inside it, so
-// two users reporting the same stage cannot both get through: the second is
-// refused with a message and nothing of its report is written.
+// Each posting runs in one transaction, holds the work effort and checks the
+// gate again inside it, so two users reporting the same stage cannot both get
+// through: the second is refused with a message and nothing of its report is
+// written.
 #include "db/Database.h"
 
 #include <QDateTime>
@@ -66,6 +67,16 @@ struct StageView {
     std::optional<QString> inventoryItem, ownProductId, machine;
 };
 std::optional<StageView> loadStage(db::Database& db, const QString& workEffortId);
+
+// ---- Holding a work effort ----------------------------------------------------------
+
+// Inside a posting's transaction: holds the work effort's parent row, then the
+// row of the id itself, until the posting ends. Every posting that decides from
+// a work effort's rows or counts (a stage report, an intake, a return) takes
+// them first and in this order, so two at the same moment run one after the
+// other and the second decides from what the first wrote. SQLite's writer
+// holds the whole file already.
+void holdWorkEffort(db::Database& db, const QString& anyId);
 
 // ---- The gate ---------------------------------------------------------------------
 

@@ -360,7 +360,7 @@ void OrderLineEditor::ok() {
 
 void OrderLineEditor::cancel() {
     if (setup_.protectsOnCancel && !adding() && lineKey_ != 0) try {
-            protectOrderLine(ctx_.db, lineKey_);
+            protectOrderLine(ctx_.db, lineKey_, line_);
         } catch (const db::Error& dbErr) {
             if (!db::isBadValue(dbErr)) throw; // the guard tells the user
         }

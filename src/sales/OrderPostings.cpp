@@ -20,10 +20,11 @@ QVariant orNull(const QString& s) {
 
 // The statement that finds a line's header: on a server it keeps the header row
 // locked until the line is in, so a drop of the empty header waits and then sees
-// the line (SQLite has one writer at a time). Also a scalar sub-select.
+// the line, and a second line of the same product waits and then sees the first
+// (SQLite has one writer at a time). Also a scalar sub-select.
 QString headerOfLine(db::Database& db, const OrderTables& t) {
     return (db.isPostgreSQL()
-                ? QStringLiteral("SELECT 1 FROM (SELECT 1 FROM %1 WHERE OrderID = ? FOR SHARE) AS h")
+                ? QStringLiteral("SELECT 1 FROM (SELECT 1 FROM %1 WHERE OrderID = ? FOR UPDATE) AS h")
                 : QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?"))
         .arg(t.order);
 }
@@ -49,6 +50,17 @@ void requireNewLine(db::Database& db, const OrderTables& t, const LineInput& in)
     if (r.at(0, 0).isNull()) throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
     if (r.at(0, 1).isNull()) throw PostingRefused(PostingRefused::Reason::UnknownProduct);
     if (!r.at(0, 2).isNull()) throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
+}
+
+// Holds a line until the posting ends, its order's header first (on a server;
+// SQLite's writer holds the whole file): every posting that decides from a
+// line takes the header before the line, so two clerks' postings on one order
+// run one after the other instead of deadlocking or both passing.
+void holdLine(db::Database& db, const OrderTables& t, qint64 orderItemSeqId) {
+    const QVariant order = db.value(
+        QStringLiteral("SELECT OrderID FROM %1 WHERE OrderItemSeqID = ?").arg(t.item), {orderItemSeqId});
+    if (order.isValid()) db::lockForChange(db, t.order, QStringLiteral("OrderID"), order);
+    db::lockForChange(db, t.item, QStringLiteral("OrderItemSeqID"), orderItemSeqId);
 }
 
 bool productExists(db::Database& db, const QString& productId) {
@@ -367,6 +379,7 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
         // The header first, then the line, as the cancel takes them: on a server two
         // clerks' postings wait for each other rather than deadlock.
         requireLineBasics(db, t, in);
+        db::lockForChange(db, t.item, QStringLiteral("OrderItemSeqID"), orderItemSeqId);
         if (asRead.isSet()) asRead.requireAsRead(db);
         const auto old = storedLineIn(db, t.item, orderItemSeqId);
         if (!old) throw PostingRefused(PostingRefused::Reason::LineNotFound);
@@ -402,8 +415,14 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
     });
 }
 
-void protectOrderLine(db::Database& db, qint64 orderItemSeqId) {
-    db.exec(QStringLiteral("UPDATE SOrderItem SET Protect = 1 WHERE OrderItemSeqID = ?"), {orderItemSeqId});
+bool protectOrderLine(db::Database& db, qint64 orderItemSeqId, const db::RowAsRead& asRead) {
+    const OrderTables& t = domesticTables();
+    return db.transact([&] {
+        holdLine(db, t, orderItemSeqId);
+        if (asRead.isSet() && asRead.compare(db) != db::RowAsRead::Now::AsRead) return false;
+        return db.exec(QStringLiteral("UPDATE %1 SET Protect = 1 WHERE OrderItemSeqID = ?").arg(t.item),
+                       {orderItemSeqId}) > 0;
+    });
 }
 
 DeliveryCheck deliveredLineCheck(db::Database& db, qint64 orderItemSeqId) {
@@ -441,6 +460,7 @@ LineRemoval removeOrderLine(db::Database& db, const OrderBook& book, qint64 orde
                             const QString& kdCust, const PostingUser& user, const db::RowAsRead& asRead) {
     const OrderTables& t = book.tables;
     return db.transact([&] {
+        holdLine(db, t, orderItemSeqId);
         if (asRead.isSet()) asRead.requireAsRead(db);
         LineRemoval out;
         const auto l = storedLineIn(db, t.item, orderItemSeqId);
@@ -468,7 +488,11 @@ double cancelOrder(db::Database& db, const OrderBook& book, const CancelInput& i
                    const db::RowAsRead& asRead) {
     const OrderTables& t = book.tables;
     return db.transact([&] {
+        // The header, then its lines, held until the cancel ends: what each line
+        // still books is read after any removal or D.O of it has ended.
+        db::lockForChange(db, t.order, QStringLiteral("OrderID"), in.orderId);
         if (asRead.isSet()) asRead.requireAsRead(db);
+        db::lockForChange(db, t.item, QStringLiteral("OrderID"), in.orderId);
         const db::Result lines = db.query(
             QStringLiteral("SELECT ProductID, Quantity, Ndeliver, OrderItemSeqID FROM %1 WHERE OrderID = ?")
                 .arg(t.item),

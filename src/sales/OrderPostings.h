@@ -223,8 +223,10 @@ void changeOrderLine(db::Database& db, qint64 orderItemSeqId, const LineInput& i
 void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSeqId, const LineInput& in,
                      const QString& kdCust, const PostingUser& user, const db::RowAsRead& asRead = {});
 
-// CANCEL in the editor of an existing line marks it protected.
-void protectOrderLine(db::Database& db, qint64 orderItemSeqId);
+// CANCEL in the editor of an existing line marks it protected. asRead: the
+// line as the editor showed it (lineAsShown), when set: a line changed or
+// removed meanwhile is left as the other clerk saved it (false: nothing written).
+bool protectOrderLine(db::Database& db, qint64 orderItemSeqId, const db::RowAsRead& asRead = {});
 
 // ---- Protection, removal, cancel ----------------------------------------------
 

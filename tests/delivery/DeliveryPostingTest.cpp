@@ -1,4 +1,6 @@
 #include "../sales/Concurrent.h"
+#include "AtOnce.h"
+#include "Consistent.h"
 #include "DeliveryFixture.h"
 #include "TestDb.h"
 #include "delivery/DeliveryOrders.h"
@@ -289,6 +291,53 @@ TEST(DeliveryPosting, TwoUsersPostingForOnePoAtOnceNeverDeliverTwice) {
     EXPECT_EQ(product(d, "Quantity", "P3"), 140);
     EXPECT_EQ(product(d, "Keluar", "P3"), 60);
     EXPECT_EQ(product(d, "QuantityInOrder", "P3"), 0);
+}
+
+// A clerk cancels the order its window shows while another posts a D.O of one
+// of its lines, at the same moment, in either order: the line's booking leaves
+// QuantityInOrder once, and a D.O after the cancel finds no line to take.
+TEST(DeliveryPosting, ACancelBesideADeliveryOrderReleasesTheLineOnce) {
+    for (const bool cancelFirst : {true, false}) {
+        SCOPED_TRACE(cancelFirst ? "the cancel first" : "the D.O first");
+        auto t = TestDb::shareable();
+        db::Database& d = t->db();
+        const auto ids = seed(d);
+        testsupport::stockAsOpening(d);
+        const QString order = QStringLiteral("SO/260223-001");
+        const db::RowAsRead shown = sales::headerAsShown(d, sales::domesticTables(), order);
+
+        bool delivered = true;
+        const auto cancel = [&](db::Database& x) {
+            sales::cancelOrder(x, {order, kNow.addDays(-10), kPo, kCust}, {QStringLiteral("admin"), kNow},
+                               shown);
+        };
+        const auto deliveryOrder = [&](db::Database& x) {
+            try {
+                delivery::postDeliveryOrder(x, input(StockSite::Main, {{ids[0], 40}}));
+            } catch (const DeliveryRefused& r) {
+                EXPECT_EQ(int(r.reason()), int(DeliveryRefused::Reason::LineChanged));
+                delivered = false;
+            }
+        };
+        if (cancelFirst)
+            testsupport::postAtOnce(*t, cancel, deliveryOrder);
+        else
+            testsupport::postAtOnce(*t, deliveryOrder, cancel);
+
+        EXPECT_EQ(delivered, !cancelFirst);
+        for (const char* p : {"P1", "P2", "P3"})
+            EXPECT_EQ(product(d, "QuantityInOrder", QLatin1String(p)), 0) << p;
+        EXPECT_EQ(product(d, "Quantity", "P1"), cancelFirst ? 500 : 460);
+        EXPECT_EQ(count(d, "SOrderDeliverable"), cancelFirst ? 0 : 1);
+        EXPECT_EQ(count(d, "SOrderItem"), 0);
+        // The cancel takes a delivered line with the rest, as it always does: its
+        // D.O lines then stand without it. Every other figure holds.
+        auto found = datagen::checkConsistency(d);
+        std::erase_if(found, [&](const datagen::Inconsistency& f) {
+            return !cancelFirst && f.rule.startsWith("No D.O line without the order line");
+        });
+        EXPECT_TRUE(found.empty()) << datagen::describe(found).toStdString();
+    }
 }
 
 TEST(DeliveryReturns, ListsAndRecordsReturnsOfSignedCopies) {

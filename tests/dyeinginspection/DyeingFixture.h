@@ -86,6 +86,7 @@ inline dyeing::IntakeInput intakeOf(db::Database& d, const QString& parent, cons
     dyeing::IntakeInput in;
     in.workEffortId = g.stage.workEffortId;
     in.level = QStringLiteral("2");
+    in.intakeSeen = g.before ? g.before->id : 0;
     in.productId = g.stage.ownProductId.value_or(g.stage.parentProductId.toString());
     in.inspector = inspector;
     in.bClassQty = in.wasteQty = QStringLiteral("0");

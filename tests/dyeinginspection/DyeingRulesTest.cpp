@@ -1,6 +1,8 @@
 // The rules of dyeing inspection on lots planned as production control plans
 // them: the material request and its processes, the intake gate, the intake
 // posting, the return of a lot and the defect recording.
+#include "AtOnce.h"
+#include "Consistent.h"
 #include "DesktopLanguage.h"
 #include "DyeingFixture.h"
 #include "TestDb.h"
@@ -19,7 +21,7 @@ protected:
         seedMasters(d());
         parent = plan(d());
     }
-    db::Database& d() { return t.db(); }
+    db::Database& d() { return t->db(); }
     template <class F> Refusal refusalOf(F f) {
         try {
             f();
@@ -29,7 +31,8 @@ protected:
         ADD_FAILURE() << "not refused";
         return {};
     }
-    TestDb t;
+    // Other connections reach it: two clerks' intakes at the same moment.
+    std::unique_ptr<TestDb> t = TestDb::shareable();
     QString parent;
 };
 
@@ -225,6 +228,28 @@ TEST_F(DyeingRules, AnIntakeIsRefusedWholeOnBadInput) {
     }
     EXPECT_EQ(count(d(), "SELECT COUNT(*) FROM Lapinsdye"), 0);
     EXPECT_EQ(count(d(), "SELECT COUNT(*) FROM SWorkEffort WHERE Finish = 1"), 0);
+}
+
+// Both clerks' windows admitted the lot, neither showing an intake; both save at once.
+TEST_F(DyeingRules, TwoClerksTakingOneLotInAtOnceOneWins) {
+    dye(d(), parent);
+    const IntakeInput first = intakeOf(d(), parent, "ANI");
+    const IntakeInput second = intakeOf(d(), parent, "BUDI", kNow.addSecs(5));
+    Refusal told;
+    testsupport::postAtOnce(
+        *t, [&](db::Database& a) { postIntake(a, first); },
+        [&](db::Database& b) { told = refusalOf([&] { postIntake(b, second); }); });
+    EXPECT_EQ(told.text, QStringLiteral("Work effort %1 was taken in by another user meanwhile; nothing was "
+                                        "saved.")
+                             .arg(stage('A', parent)));
+    EXPECT_EQ(count(d(), "SELECT COUNT(*) FROM Lapinsdye"), 1);
+    EXPECT_EQ(latestIntake(d(), parent)->inspector, "ANI");
+    testsupport::expectConsistent(d());
+
+    // Looked up again, the window shows ANI's intake; taken in again knowingly, it is saved.
+    postIntake(d(), intakeOf(d(), parent, "BUDI", kNow.addSecs(60)));
+    EXPECT_EQ(count(d(), "SELECT COUNT(*) FROM Lapinsdye"), 2);
+    testsupport::expectConsistent(d());
 }
 
 TEST_F(DyeingRules, AReturnReopensTheFiveRowsOfTheLotOnly) {

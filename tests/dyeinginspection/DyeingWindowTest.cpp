@@ -454,4 +454,49 @@ TEST_F(DyeingWindows, TheDefectListOfAPeriod) {
     EXPECT_FALSE(pdf.contains("Tension")) << "outside the period";
 }
 
+// Two inspectors at two desks, each with the intake window on a connection of
+// its own, both looked the lot up before either took it in.
+class TwoInspectors : public testsupport::TwoClerksTest {
+protected:
+    TwoInspectors() {
+        seedMasters(db());
+        clock().setNow(kNow);
+        clerkB().clock().setNow(kNow);
+        parent = plan(db());
+        dye(db(), parent);
+    }
+    dyeing::FrmDyeingIns* intakeWindow(testsupport::TestApp& clerk, const char* inspector) {
+        signInAs(clerk, QLatin1String(inspector), "dyeing", "2");
+        auto* f = open<dyeing::FrmDyeingIns>(clerk, "FrmDyeingIns");
+        type(f, "TxtWorkEffortID", stage('A', parent));
+        control<QComboBox>(f, "Cmb_Nama")->setCurrentText(QLatin1String(inspector));
+        return f;
+    }
+    QString parent;
+};
+
+TEST_F(TwoInspectors, TheSecondIntakeOfALotIsRefusedUntilItIsLookedUpAgain) {
+    auto* a = intakeWindow(clerkA(), "ANI");
+    auto* b = intakeWindow(clerkB(), "BUDI");
+    EXPECT_TRUE(messages().isEmpty() && messages(clerkB()).isEmpty()) << "no earlier intake shown";
+    ui().expectMessage(platform::Answer::Yes);
+    click(a, "CmdUpdate");
+    EXPECT_EQ(lastBox().text, "Work Effort Updated, Continue....?");
+
+    click(b, "CmdUpdate");
+    EXPECT_EQ(lastBox(clerkB()).text,
+              QStringLiteral("Work effort %1 was taken in by another user meanwhile; nothing was saved.")
+                  .arg(stage('A', parent)));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Lapinsdye"), 1);
+
+    // Looked up again, the window shows ANI's intake; BUDI's intake then goes through.
+    type(b, "TxtWorkEffortID", stage('A', parent));
+    EXPECT_EQ(lastBox(clerkB()).title, "Confirm");
+    EXPECT_TRUE(lastBox(clerkB()).text.endsWith("Name     : ANI")) << lastBox(clerkB()).text.toStdString();
+    clerkB().ui().expectMessage(platform::Answer::Yes);
+    click(b, "CmdUpdate");
+    EXPECT_EQ(lastBox(clerkB()).text, "Work Effort Updated, Continue....?");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Lapinsdye"), 2);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // The stage gate, the stage report posting with its hand-over, the warehouse
 // receipt and the return, on work efforts planned through the planning posting.
+#include "AtOnce.h"
+#include "Consistent.h"
 #include "StageFixture.h"
 #include "TestDb.h"
 #include "production/DivisionReport.h"
@@ -13,8 +15,9 @@ namespace {
 class StageRules : public ::testing::Test {
 protected:
     StageRules() { seedMachine(d); }
-    TestDb t;
-    db::Database& d = t.db();
+    // Other connections reach it: two terminals' reports at the same moment.
+    std::unique_ptr<TestDb> t = TestDb::shareable();
+    db::Database& d = t->db();
 };
 
 // ---- The gate as one table ------------------------------------------------------------
@@ -342,20 +345,26 @@ TEST_F(StageRules, TwoUsersReportingOneStageOneWins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.letter.unicode())));
         const QString level = QString::fromLatin1(levelOf(c.letter));
-        // Both windows admitted the stage before either saved.
+        // Both windows admitted the stage before either saved; both save at the same moment.
         const GateResult first = stageGate(d, stage(c.letter, w), level);
         const GateResult second = stageGate(d, stage(c.letter, w), level);
         ASSERT_EQ(second.kind, GateResult::Kind::Admitted);
-        postStageReport(d, inputFor(first, level, 100));
-        try {
-            postStageReport(d, inputFor(second, level, 90));
-            ADD_FAILURE() << "both reports saved";
-        } catch (const StageRefused& r) {
-            EXPECT_EQ(r.refusal().text, c.loserTold);
-        }
+        QString told;
+        testsupport::postAtOnce(
+            *t, [&](db::Database& a) { postStageReport(a, inputFor(first, level, 100)); },
+            [&](db::Database& b) {
+                try {
+                    postStageReport(b, inputFor(second, level, 90));
+                    told = "both reports saved";
+                } catch (const StageRefused& r) {
+                    told = r.refusal().text;
+                }
+            });
+        EXPECT_EQ(told, c.loserTold);
         EXPECT_EQ(
             count(d, "SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID = ?", {stage(c.letter, w)}), 1);
         EXPECT_EQ(col(d, "SWorkEffort", "QtyProduced", stage(c.letter, w)).toDouble(), 100.0);
+        testsupport::expectConsistent(d);
     }
     EXPECT_EQ(count(d, "SELECT COUNT(*) FROM WEforWIPdiv"), 1);
     EXPECT_EQ(col(d, "SProduct", "Quantity", "BNG00001", "ProductID").toDouble(), 100.0);

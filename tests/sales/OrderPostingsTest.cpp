@@ -1,5 +1,7 @@
 #include "sales/OrderPostings.h"
+#include "AtOnce.h"
 #include "Concurrent.h"
+#include "Consistent.h"
 #include "SalesFixture.h"
 #include "TestDb.h"
 
@@ -275,6 +277,71 @@ TEST_F(OrderPostings, CancelTakesOnlyWhatIsStillOpen) {
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log.at(0, 3).toString(), "SALES1");
     EXPECT_EQ(log.at(0, 4).toDateTime(), kNow);
+}
+
+// Clerk A cancels the order its window shows while clerk B removes a line its
+// grid lists, at the same moment, in either order: the line's booking leaves
+// QuantityInOrder once, whoever is first.
+TEST(OrderPostingsAtOnce, ACancelBesideALineRemovalReleasesTheLineOnce) {
+    for (const bool cancelFirst : {true, false}) {
+        SCOPED_TRACE(cancelFirst ? "the cancel first" : "the removal first");
+        auto t = TestDb::shareable();
+        db::Database& d = t->db();
+        seed(d);
+        testsupport::stockAsOpening(d);
+        const QString id = sales::saveOrderHeader(d, header("SO/260115-001", "PO-1"), kUser).orderId;
+        const qint64 removed = sales::addOrderLine(d, line(id, "PO-1", kProdA, 10)).orderItemSeqId;
+        sales::addOrderLine(d, line(id, "PO-1", kProdB, 5));
+        const db::RowAsRead shown = sales::headerAsShown(d, sales::domesticTables(), id);
+        db::RowAsRead listed;
+        ASSERT_EQ(sales::lineAsListed(d, "SOrderItem", removed, kProdA, 10.0, listed),
+                  db::RowAsRead::Now::AsRead);
+
+        QString removalTold = "removed";
+        const auto cancel = [&](db::Database& x) {
+            sales::cancelOrder(x, {id, QDateTime(QDate(2026, 3, 3), QTime(0, 0)), "PO-1", kCust}, kUser,
+                               shown);
+        };
+        const auto removal = [&](db::Database& x) {
+            try {
+                sales::removeOrderLine(x, removed, kCust, kUser, listed);
+            } catch (const db::RowChangedMeanwhile& e) {
+                removalTold = db::changedMeanwhileMessage("this line", e.removed());
+            }
+        };
+        if (cancelFirst)
+            testsupport::postAtOnce(*t, cancel, removal);
+        else
+            testsupport::postAtOnce(*t, removal, cancel);
+
+        EXPECT_DOUBLE_EQ(inOrder(d, kProdA), 0);
+        EXPECT_DOUBLE_EQ(inOrder(d, kProdB), 0);
+        EXPECT_EQ(count(d, "SOrderItem"), 0);
+        EXPECT_EQ(count(d, "SOrderCancel"), 1);
+        EXPECT_EQ(count(d, "SOrderItemDelete"), cancelFirst ? 0 : 1);
+        EXPECT_EQ(removalTold, cancelFirst ? db::changedMeanwhileMessage("this line", true) : "removed");
+        testsupport::expectConsistent(d);
+    }
+}
+
+// CANCEL in the line editor marks the line protected only as the editor showed it.
+TEST_F(OrderPostings, CancelInTheEditorProtectsOnlyTheLineItShowed) {
+    const QString id = sales::saveOrderHeader(d, header("SO/260115-001", "PO-1"), kUser).orderId;
+    const qint64 l = sales::addOrderLine(d, line(id, "PO-1", kProdA, 10)).orderItemSeqId;
+    const auto protect = [&] {
+        return d.value("SELECT Protect FROM SOrderItem WHERE OrderItemSeqID = ?", {l});
+    };
+    d.exec("UPDATE SOrderItem SET Protect = 0");
+    db::RowAsRead shown = sales::lineAsShown(d, "SOrderItem", l);
+    d.exec("UPDATE SOrderItem SET Comment = 'another clerk''s'");
+    EXPECT_FALSE(sales::protectOrderLine(d, l, shown));
+    EXPECT_EQ(protect().toInt(), 0) << "changed meanwhile: left as the other clerk saved it";
+    shown = shown.reread(d);
+    EXPECT_TRUE(sales::protectOrderLine(d, l, shown));
+    EXPECT_EQ(protect().toInt(), 1);
+    d.exec("DELETE FROM SOrderItem");
+    EXPECT_FALSE(sales::protectOrderLine(d, l, shown));
+    EXPECT_EQ(count(d, "SOrderItem"), 0) << "a removed line is not made again";
 }
 
 TEST_F(OrderPostings, EmptyHeaderIsDroppedOnlyWithoutLines) {

@@ -49,6 +49,11 @@ struct CSection {
     double height() const { return shown() ? s->height : 0; }
 };
 
+bool countsShown(const CSection& c) {
+    return c.shown() && std::any_of(c.s->elements.begin(), c.s->elements.end(),
+                                    [](const Element& e) { return e.type == Element::Type::Count; });
+}
+
 bool isDateFormat(const QString& f) {
     return !f.isEmpty() && !detail::isNumberFormat(f);
 }
@@ -79,10 +84,14 @@ public:
         }
         // A count counts the lines printed: the rows, or where the rows are laid out
         // nowhere, the groups of the innermost level that shows a line for each
-        // (within such a line, the rows it stands for).
+        // (within such a line, the rows it stands for). A line that shows its own
+        // count is totalled by adding those counts, as its other figures are.
         if (!detail_.shown())
             for (size_t l = t.groups.size(); l-- > 0 && lineLevel_ == SIZE_MAX;)
-                if (groupHeaders_[l].shown() || groupFooters_[l].shown()) lineLevel_ = l;
+                if (groupHeaders_[l].shown() || groupFooters_[l].shown()) {
+                    if (!countsShown(groupHeaders_[l]) && !countsShown(groupFooters_[l])) lineLevel_ = l;
+                    break;
+                }
         recording_ = !totals && needsTotalsAhead(t);
         reportScope_ = emptyScope();
         scopes_.assign(t.groups.size(), emptyScope());

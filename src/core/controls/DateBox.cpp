@@ -433,6 +433,14 @@ bool DateBox::readsBetween(int k, QChar c) const {
                      : c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
 }
 
+bool DateBox::twoPlaces(int k) const {
+    const QString format = displayFormat();
+    const auto parts = partsOf(format);
+    if (k >= int(parts.size())) return false;
+    const QChar part = format[parts[size_t(k)].first];
+    return part == QLatin1Char('m') || part == QLatin1Char('s');
+}
+
 int DateBox::selectedPart() const {
     if (!line().hasSelectedText()) return -1;
     const int from = line().selectionStart();
@@ -483,9 +491,19 @@ bool DateBox::typePart(QChar c) {
         if (fresh && k == 0) return true;
         if (!fresh && last) return false;
         const int before = fresh ? k - 1 : k;
-        if (readsBetween(before, c)) {
-            QString text = line().text();
-            text.replace(parts[before].second, parts[before + 1].first - parts[before].second, QString(c));
+        QString text = line().text();
+        // Minutes and seconds are read at two places: one digit ended by a separator
+        // is written so ("8" then "." over the minutes of 12:00:00 is 12:08, not "12:8").
+        int grown = 0;
+        if (!fresh && parts[k].second - parts[k].first == 1 && text[parts[k].first].isDigit() &&
+            twoPlaces(k)) {
+            text.insert(parts[k].first, QLatin1Char('0'));
+            grown = 1;
+        }
+        if (readsBetween(before, c))
+            text.replace(parts[before].second + grown, parts[before + 1].first - parts[before].second,
+                         QString(c));
+        if (text != line().text()) {
             line().setText(text);
             edited();
         }

@@ -167,6 +167,8 @@ private:
     // Whether the box reads `c` between parts k and k + 1 of its format: "/", "-" or
     // "." in a date, ":" or "." in a time.
     bool readsBetween(int k, QChar c) const;
+    // Whether part k of the format is the minutes or the seconds.
+    bool twoPlaces(int k) const;
     // The part of the text highlighted, or -1 (none, or the whole).
     int selectedPart() const;
     void selectPart(int k);
@@ -203,6 +205,7 @@ struct DateBoxStart {
 };
 
 // A date box with a calendar.
-DateBox* dateBox(QWidget* parent, const char* name, const platform::Clock& clock, const DateBoxStart& start = {});
+DateBox* dateBox(QWidget* parent, const char* name, const platform::Clock& clock,
+                 const DateBoxStart& start = {});
 
 } // namespace controls

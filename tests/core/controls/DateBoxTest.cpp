@@ -863,6 +863,9 @@ TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
         {"HH:mm:ss", "8:30", {held, QTime(8, 30)}, "", true},
         {"HH:mm:ss", "30.15", {held, QTime(0, 30, 15)}, "", true, nullptr, 1},
         {"HH:mm:ss", "30:15", {held, QTime(0, 30, 15)}, "", true, nullptr, 1},
+        // One digit ended by a separator over the minutes is that minute.
+        {"HH:mm:ss", "8.30", {held, QTime(0, 8, 30)}, "", true, nullptr, 1},
+        {"HH:mm:ss", "8:5", {}, "\"00:08:5\" is not a time.", true, nullptr, 1},
         {"HH:mm:ss", "1.5", {}, "\"1.5:00\" is not a time.", true},
         {"HH:mm:ss", "30.75", {}, "\"00:30.75\" is not a time.", true, nullptr, 1},
         {"dd/MM/yyyy HH:mm", "8.30", {held, QTime(8, 30)}, "", true, nullptr, 3},

@@ -117,22 +117,23 @@ int writePrintTable(db::Database& db, const QString& runKey, const QString& deli
 // the same moment either ends before the D.O reads the line or finds what the
 // D.O delivered of it.
 void holdLines(db::Database& db, const std::vector<DeliveryLineInput>& lines) {
-    std::vector<qint64> keys;
-    for (const auto& l : lines)
+    if (!db.isPostgreSQL() || lines.empty()) return;
+    db::Params keys;
+    QStringList marks;
+    for (const auto& l : lines) {
         keys.push_back(l.seqId);
-    std::sort(keys.begin(), keys.end());
-    QStringList orders;
-    for (qint64 k : keys) {
-        const QVariant order =
-            db.value(QStringLiteral("SELECT OrderID FROM SOrderItem WHERE OrderItemSeqID = ?"), {k});
-        if (order.isValid() && !order.isNull()) orders << order.toString();
+        marks << QStringLiteral("?");
     }
-    orders.sort();
-    orders.removeDuplicates();
-    for (const QString& o : orders)
-        db::lockForChange(db, QStringLiteral("SOrder"), QStringLiteral("OrderID"), o);
-    for (qint64 k : keys)
-        db::lockForChange(db, QStringLiteral("SOrderItem"), QStringLiteral("OrderItemSeqID"), k);
+    const QString in = marks.join(QLatin1Char(','));
+    // Rows are locked in the order they come out, so each statement sorts its own.
+    db.query(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID IN (SELECT OrderID FROM SOrderItem WHERE "
+                            "OrderItemSeqID IN (%1)) ORDER BY OrderID FOR UPDATE")
+                 .arg(in),
+             keys);
+    db.query(QStringLiteral(
+                 "SELECT 1 FROM SOrderItem WHERE OrderItemSeqID IN (%1) ORDER BY OrderItemSeqID FOR UPDATE")
+                 .arg(in),
+             keys);
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 #include "delivery/DeliveryPostings.h"
 
-#include "db/RowAsRead.h"
 #include "delivery/DeliveryOrders.h"
 #include "masterdata/StockBook.h"
 #include "sales/OrderPostings.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace delivery {

@@ -21,8 +21,9 @@ protected:
         stagetest::addProduct(db(), QStringLiteral("P1"));
         stagetest::seedMachine(db());
         QDir().mkpath(programDir() + QStringLiteral("/report"));
-        for (const char* name : {"WETrace.rpt", "WEMonitoring.rpt", "WETrace_Balaced.rpt",
-                                 "SuratJalanBack.rpt", "SuratJalan_RatarataStd.rpt", "RekapPurchase2.rpt"})
+        for (const char* name :
+             {"WETrace.rpt", "WEMonitoring.rpt", "WETrace_Balaced.rpt", "WEDivisionDay.rpt", "WECancel.rpt",
+              "SuratJalanBack.rpt", "SuratJalan_RatarataStd.rpt", "RekapPurchase2.rpt"})
             QFile::copy(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + QLatin1String(name),
                         programDir() + QStringLiteral("/report/") + QLatin1String(name));
     }
@@ -98,6 +99,38 @@ TEST_F(WorkEffortTotalsTest, AWorkEffortsStagesAreNeverAddedTogether) {
         << balance.toStdString();
     EXPECT_TRUE(balance.contains(QStringLiteral("Grand total 4 rows Work efforts, once each 100 96 4")))
         << balance.toStdString();
+}
+
+// A day of the division list holds the stages of several divisions: it counts them, and
+// each division totals its own cheeses and cones, on the day and over the list.
+TEST_F(WorkEffortTotalsTest, ADayOfTheDivisionListAddsNoDivisionToAnother) {
+    const QDate day(2026, 3, 2);
+    const QString we = plan(day, day.addDays(7));
+    report(we, "AB", 96, day);
+    const QString text = render(QStringLiteral("WEDivisionDay"),
+                                QStringLiteral("{SWorkEffort.SchedStartDate} In ") + days(day, day));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Division A 1 rows 25 100 96"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Division B 1 rows 25 100 96"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Date 02/03/2026 3 rows Grand total")))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Grand total 3 rows Total Division A 25 100 96 Total Division B 25 100 "
+                                     "96 Total Division C 25 96 0 Total Division D 0 0 0")))
+        << text.toStdString();
+}
+
+// A work effort taken out of production is listed once, with its planned cones once,
+// though its stages carry the cancellation too.
+TEST_F(WorkEffortTotalsTest, ACancelledWorkEffortCountsOnce) {
+    const QDate day(2026, 3, 2);
+    const QString we = plan(day, day.addDays(7));
+    report(we, "A", 96, day);
+    planning::lotOut(db(), we, {QStringLiteral("pc1"), QDateTime(day.addDays(1), QTime(10, 0))});
+    const QString text = render(QStringLiteral("WECancel"),
+                                QStringLiteral("{SWorkEffort.TglCancel} In ") + days(day, day.addDays(1)));
+    EXPECT_TRUE(text.contains(we)) << text.toStdString();
+    EXPECT_FALSE(text.contains(stagetest::stage('A', we))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total 100"))) << text.toStdString();
 }
 
 // A trace by dates takes whole work efforts by their own scheduled completion: the

@@ -248,5 +248,26 @@ TEST_F(WorkEffortTotalsTest, APurchaseOrdersTotalsArePerUnit) {
     EXPECT_TRUE(text.contains(QStringLiteral("Grand Total 4 rows"))) << text.toStdString();
 }
 
+// A row without a value of an ORDER BY key (a work effort not started, a product without
+// a count) takes the same place on every engine: first going up, last going down.
+TEST_F(WorkEffortTotalsTest, RowsWithoutAKeyTakeOnePlaceOnEveryEngine) {
+    makeFixtureTable();
+    addFixtureRow(1, QDateTime(QDate(2026, 3, 2), QTime(8, 0)), QStringLiteral("B"), 1);
+    addFixtureRow(2, QDateTime(), QVariant(), 2);
+    addFixtureRow(3, QDateTime(QDate(2026, 3, 1), QTime(8, 0)), QStringLiteral("A"), 3);
+    addFixtureRow(4, QDateTime(), QStringLiteral("A"), 4);
+    for (const auto& [order, expected] :
+         {std::pair{"d, id", "row2 row4 row3 row1"}, std::pair{"t, id", "row2 row3 row4 row1"},
+          std::pair{"t DESC, d DESC, id", "row1 row3 row4 row2"}}) {
+        writeFile(QStringLiteral("report/Nulls.rpt"), QStringLiteral(R"({ "title": "Nulls",
+  "source": { "sql": "SELECT id, d, t FROM rpt_fx", "orderBy": "%1" },
+  "detail": { "height": 5, "elements": [ { "type": "text", "x": 0, "y": 0, "w": 20, "h": 5, "text": "row{id}" } ] } })")
+                                                          .arg(QLatin1String(order))
+                                                          .toUtf8());
+        const QString text = render(QStringLiteral("Nulls"), {});
+        EXPECT_EQ(text.toStdString(), expected) << order;
+    }
+}
+
 } // namespace
 } // namespace reportstest

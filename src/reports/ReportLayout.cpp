@@ -217,6 +217,7 @@ private:
                 }
                 break;
             case Element::Type::Sum:
+            case Element::Type::Average:
                 ce.column = column(e.field, QStringLiteral("field"));
                 use(ce.column, Mode::Key);
                 ce.slot = sumSlot(ce.column);
@@ -286,6 +287,7 @@ private:
 
     void accumulate(ScopeTotals& s, const Row& row, bool line) {
         s.count += line;
+        ++s.rows;
         for (size_t k = 0; k < sumColumns_.size(); ++k)
             s.sums[k].add(row[size_t(sumColumns_[k])].toDouble());
         for (size_t k = 0; k < charts_.size(); ++k) {
@@ -554,6 +556,14 @@ private:
             case Element::Type::Count:
                 text(ce, r, QString::number(totals.count));
                 break;
+            case Element::Type::Average:
+                // The sum over the rows it adds, divided by their number; nothing without rows.
+                text(ce, r,
+                     totals.rows == 0
+                         ? QString()
+                         : detail::formatNumber(totals.sums[size_t(ce.slot)].value() / totals.rows,
+                                                e.format.isEmpty() ? QStringLiteral("#,##0.##") : e.format));
+                break;
             case Element::Type::Line:
                 shape(DrawOp::Kind::Line, r);
                 break;
@@ -635,7 +645,7 @@ bool PageStream::needsTotalsAhead(const Template& t) {
     auto aggregates = [](const Section& s) {
         return std::any_of(s.elements.begin(), s.elements.end(), [](const Element& e) {
             return e.type == Element::Type::Sum || e.type == Element::Type::Count ||
-                   e.type == Element::Type::BarChart;
+                   e.type == Element::Type::Average || e.type == Element::Type::BarChart;
         });
     };
     if (aggregates(t.reportHeader) || aggregates(t.pageHeader) || aggregates(t.pageFooter)) return true;

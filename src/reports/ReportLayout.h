@@ -81,6 +81,7 @@ using OpenRows = std::function<RowStream()>;
 // Sums, counts and bars of one scope (the whole report or one group).
 struct ScopeTotals {
     int count = 0;
+    int rows = 0;                               // every row summed, whatever the lines (an average's divisor)
     std::vector<util::QuantitySum> sums;        // per summed column, added in decimals
     std::vector<std::vector<QString>> barNames; // per bar chart, in the order first met
     std::vector<std::vector<double>> barValues;

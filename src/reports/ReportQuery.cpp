@@ -24,6 +24,27 @@ bool namesCaseBlindText(const QString& reference) {
     return column && (column->type == db::ColumnType::Code || column->type == db::ColumnType::Memo);
 }
 
+// The ORDER BY of a template as the engine takes it, with NULLs where SQLite puts
+// them (first going up, last going down), so that both engines print the same pages.
+QString orderedAlike(const QString& orderBy, db::Engine engine) {
+    if (engine != db::Engine::PostgreSQL) return orderBy;
+    QStringList keys;
+    int depth = 0, from = 0;
+    for (int i = 0; i <= orderBy.size(); ++i) {
+        const QChar c = i < orderBy.size() ? orderBy.at(i) : QLatin1Char(',');
+        if (c == QLatin1Char('(')) ++depth;
+        if (c == QLatin1Char(')')) --depth;
+        if (c != QLatin1Char(',') || depth > 0) continue;
+        QString key = orderBy.mid(from, i - from).trimmed();
+        from = i + 1;
+        if (!key.contains(QLatin1String("nulls"), Qt::CaseInsensitive))
+            key += key.endsWith(QLatin1String(" desc"), Qt::CaseInsensitive) ? QStringLiteral(" NULLS LAST")
+                                                                             : QStringLiteral(" NULLS FIRST");
+        keys << key;
+    }
+    return keys.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString ReportQuery::columnOf(const QString& ref) {
@@ -88,7 +109,8 @@ ReportQuery::Statement ReportQuery::build(const QString& formula) {
         st.sql += QStringLiteral(" WHERE ") + c.sql;
         st.params.insert(st.params.end(), c.params.begin(), c.params.end());
     }
-    if (!t_.orderBy.isEmpty()) st.sql += QStringLiteral(" ORDER BY ") + t_.orderBy;
+    if (!t_.orderBy.isEmpty())
+        st.sql += QStringLiteral(" ORDER BY ") + orderedAlike(t_.orderBy, db_.engine());
     return st;
 }
 

@@ -39,11 +39,14 @@ int alignment(const QString& a, const QString& where) {
 Element parseElement(Template& t, const QJsonObject& o, const QString& where) {
     Element e;
     const QString type = o.value(QLatin1String("type")).toString();
-    static const QHash<QString, Element::Type> types{
-        {QStringLiteral("text"), Element::Type::Text},        {QStringLiteral("field"), Element::Type::Field},
-        {QStringLiteral("sum"), Element::Type::Sum},          {QStringLiteral("count"), Element::Type::Count},
-        {QStringLiteral("line"), Element::Type::Line},        {QStringLiteral("box"), Element::Type::Box},
-        {QStringLiteral("barchart"), Element::Type::BarChart}};
+    static const QHash<QString, Element::Type> types{{QStringLiteral("text"), Element::Type::Text},
+                                                     {QStringLiteral("field"), Element::Type::Field},
+                                                     {QStringLiteral("sum"), Element::Type::Sum},
+                                                     {QStringLiteral("count"), Element::Type::Count},
+                                                     {QStringLiteral("average"), Element::Type::Average},
+                                                     {QStringLiteral("line"), Element::Type::Line},
+                                                     {QStringLiteral("box"), Element::Type::Box},
+                                                     {QStringLiteral("barchart"), Element::Type::BarChart}};
     if (!types.contains(type)) fail(QStringLiteral("%1: unknown element type \"%2\"").arg(where, type));
     e.type = types.value(type);
     e.rect = QRectF(o.value(QLatin1String("x")).toDouble(), o.value(QLatin1String("y")).toDouble(),
@@ -65,7 +68,9 @@ Element parseElement(Template& t, const QJsonObject& o, const QString& where) {
     f.bold = o.value(QLatin1String("bold")).toBool(false);
     f.italic = o.value(QLatin1String("italic")).toBool(false);
     e.font = fontIndex(t, f);
-    if ((e.type == Element::Type::Field || e.type == Element::Type::Sum) && e.field.isEmpty())
+    if ((e.type == Element::Type::Field || e.type == Element::Type::Sum ||
+         e.type == Element::Type::Average) &&
+        e.field.isEmpty())
         fail(QStringLiteral("%1: a %2 element needs \"field\"").arg(where, type));
     if (!e.times.isEmpty() && (e.type != Element::Type::Field || !detail::isNumberFormat(e.format)))
         fail(QStringLiteral("%1: \"times\" belongs to a field with a number format").arg(where));

@@ -32,11 +32,11 @@ public:
 };
 
 struct Element {
-    enum class Type { Text, Field, Sum, Count, Line, Box, BarChart };
+    enum class Type { Text, Field, Sum, Count, Average, Line, Box, BarChart };
     Type type = Type::Text;
     QRectF rect;       // within its section
     QString text;      // Text: with {Column}, {@formula}, {PageNumber}, {PageCount}, {PrintDate}
-    QString field;     // Field, Sum: a column or "@formula"; BarChart: the value summed per bar
+    QString field;     // Field, Sum, Average: a column or "@formula"; BarChart: the value summed per bar
     QString category;  // BarChart: the column whose values make the bars
     QString format;    // numbers "#,##0.00", dates "dd/MM/yyyy"
     QStringList times; // Field: what `field` is multiplied by, exactly (columns or numbers: "Kurs", "0.1")

@@ -85,13 +85,19 @@ TEST_F(StockTemplates, FailedProductsOfAPeriodAndDivision) {
     EXPECT_TRUE(list.contains("20/03/2014 CR00002 P0700001"));
     EXPECT_FALSE(list.contains("AR00001"));
     EXPECT_FALSE(list.contains("CR00003")); // April
-    EXPECT_TRUE(list.contains("Total 2 rows 11")) << list.toStdString();
+    EXPECT_TRUE(list.contains("Total 2 rows 0 CHIS 11 Cones")) << list.toStdString();
 
+    // Dyeing counts its rejects in cheeses, the other divisions in cones: each unit is
+    // totalled in its own column, never added to the other.
     const QString recap = render("RekapProductFailed",
                                  inventory::failedProductFormula(QDate(2014, 3, 1), QDate(2014, 3, 31), {}));
-    EXPECT_TRUE(recap.contains("DYEING Belang 1 4 Total DYEING 1 4")) << recap.toStdString();
-    EXPECT_TRUE(recap.contains("INSPECTION Kotor 2 11 Total INSPECTION 2 11")) << recap.toStdString();
-    EXPECT_TRUE(recap.contains("Grand Total 3 15"));
+    EXPECT_TRUE(recap.contains("DYEING Belang 1 4 0 Total DYEING 1 4 0")) << recap.toStdString();
+    EXPECT_TRUE(recap.contains("INSPECTION Kotor 2 0 11 Total INSPECTION 2 0 11")) << recap.toStdString();
+    EXPECT_TRUE(recap.contains("Grand Total 3 4 11")) << recap.toStdString();
+    const QString all =
+        render("ProductFailed", inventory::failedProductFormula(QDate(2014, 3, 1), QDate(2014, 3, 31), {}));
+    EXPECT_TRUE(all.contains("01/03/2014 AR00001 P1200001")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Total 3 rows 4 CHIS 11 Cones")) << all.toStdString();
 }
 
 TEST_F(StockTemplates, EveryStockTakingTemplateRendersItsSelection) {

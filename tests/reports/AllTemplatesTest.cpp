@@ -679,15 +679,20 @@ TEST_F(AllTemplatesTest, TraceOfOneWorkEffortShowsEachStageAndItsReports) {
         EXPECT_GT(here, at) << stage << " " << (letter + digits).toStdString();
         at = std::max(at, here);
     }
-    // The stage reports' quantities add up to the trace's total.
-    const double reported =
-        db().value(QStringLiteral("SELECT SUM(r.Qty) FROM WEForReportDiv r JOIN SWorkEffort w ON "
-                                  "w.WorkEffortID = r.WorkEffortID WHERE w.PartOfWorkEffort = ?"),
-                   {we})
-            .toDouble();
-    EXPECT_TRUE(text.contains(QLocale(QLocale::English).toString(reported, 'f', 0)) ||
-                text.contains(QString::number(reported, 'f', 0)))
-        << reported;
+    // Each stage's reports add up to that stage's total (dyeing's in cheeses), never
+    // to one figure of the four stages.
+    const QString simple = text.simplified();
+    for (const char* stage :
+         {"A Dyeing (cheeses)", "B Winding (cones)", "C Inspeksi (cones)", "D Warehouse (cones)"}) {
+        const double reported =
+            db().value(QStringLiteral(
+                           "SELECT COALESCE(SUM(r.Qty), 0) FROM WEForReportDiv r WHERE r.WorkEffortID = ?"),
+                       {QLatin1Char(stage[0]) + digits})
+                .toDouble();
+        const QString shown = QLatin1String(stage + 2) + QLatin1Char(' ') +
+                              reports::formatValue(reported, QStringLiteral("#,##0.##"));
+        EXPECT_TRUE(simple.contains(shown)) << shown.toStdString() << " in " << simple.toStdString();
+    }
     // Another work effort is not in it.
     EXPECT_FALSE(text.contains(QStringLiteral("Selection: All")));
 }

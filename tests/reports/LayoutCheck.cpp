@@ -20,7 +20,7 @@ bool isShape(const Element& e) {
 
 bool showsText(const Element& e) {
     return e.type == Element::Type::Text || e.type == Element::Type::Field || e.type == Element::Type::Sum ||
-           e.type == Element::Type::Count;
+           e.type == Element::Type::Count || e.type == Element::Type::Average;
 }
 
 // A heading: a text with nothing filled in when it is laid out.
@@ -91,6 +91,9 @@ QString LayoutCheck::describe(const std::vector<const Source*>& s) {
         break;
     case Element::Type::Count:
         what = QStringLiteral("count");
+        break;
+    case Element::Type::Average:
+        what = QStringLiteral("average of ") + e.field;
         break;
     default:
         what = QLatin1Char('"') + e.text + QLatin1Char('"');

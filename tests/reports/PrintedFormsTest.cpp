@@ -102,8 +102,8 @@ TEST_F(PrintedFormsTest, ExportListsCountWholeBoxes) {
     }
 }
 
-// The D.O return list counts its D.O beside the words that say so, and sums the
-// lines under their heading.
+// The D.O return list counts its D.O beside the words that say so, under the D.O
+// numbers, and sums the lines under their heading.
 TEST_F(PrintedFormsTest, TheReturnListCountsItsDeliveryOrdersBesideTheirLabel) {
     for (const char* d : {"DO000001", "DO000002"}) {
         db().exec("INSERT INTO SOrderDeliveryBack (DeliverableID, ShipDate) VALUES (?, ?)",
@@ -119,8 +119,9 @@ TEST_F(PrintedFormsTest, TheReturnListCountsItsDeliveryOrdersBesideTheirLabel) {
     }
     const QStringList lines = render("SuratJalanBack.rpt", {});
     const QString text = lines.join(QLatin1Char('\n'));
-    EXPECT_GE(lineWith(lines, QStringLiteral("Jumlah D.O 2 4 200")), 0) << text.toStdString();
-    EXPECT_GE(lineWith(lines, QStringLiteral("Total D.O kembali 2 4 200")), 0) << text.toStdString();
+    EXPECT_GE(lineWith(lines, QStringLiteral("2 D.O kembali tanggal 03/12/2013 4 200")), 0)
+        << text.toStdString();
+    EXPECT_GE(lineWith(lines, QStringLiteral("2 D.O kembali seluruhnya 4 200")), 0) << text.toStdString();
 }
 
 // A winding stage that was passed over leaves a report row with "0" for its parent

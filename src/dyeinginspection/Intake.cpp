@@ -1,11 +1,10 @@
 #include "dyeinginspection/Intake.h"
 
-#include "db/Money.h"
 #include "dyeinginspection/LotIds.h"
+#include "planning/TypedFigures.h"
 #include "planning/WorkEfforts.h"
 #include "production/DivisionReport.h"
 #include "util/DateTexts.h"
-#include "util/Numbers.h"
 
 #include <QLocale>
 
@@ -103,6 +102,14 @@ qint64 postIntake(db::Database& db, const IntakeInput& in) {
     const double waste = quantity(in.wasteQty, "Waste Qty");
     std::optional<double> stageBClass;
     if (!in.stageBClass.trimmed().isEmpty()) stageBClass = quantity(in.stageBClass, "BClass Qty(Cones)");
+    // The stage row's plan, written back as the window shows it.
+    double hours = 0, dollars = 0;
+    try {
+        hours = planning::quantityIn(in.hours, QStringLiteral("TTL Hours Allowed"), {true, true});
+        dollars = planning::amountIn(in.dollars, QStringLiteral("TTL Dollars Allowed"), {true, true});
+    } catch (const planning::FigureRefused& r) {
+        throw Refused({r.message(), QStringLiteral("Attention")});
+    }
 
     return db.transact([&] {
         // The lot may have changed since the window admitted it.
@@ -128,8 +135,7 @@ qint64 postIntake(db::Database& db, const IntakeInput& in) {
         const QString set = QStringLiteral("UPDATE SWorkEffort SET SchedCompDate = ?, TTLDollarsAllowed = ?, "
                                            "TTLHoursAllowed = ?, SpecialTerms = "
                                            "?, Description = ?, Finish = 1%1 WHERE WorkEffortID = ?");
-        db::Params p{in.now, db::Money::fromLeadingNumber(in.dollars).toDouble(),
-                     util::typedQuantity(in.hours), in.specialTerms, in.description};
+        db::Params p{in.now, dollars, hours, in.specialTerms, in.description};
         if (stageBClass) p.push_back(*stageBClass);
         p.push_back(g.stage.workEffortId);
         db.exec(set.arg(stageBClass ? QStringLiteral(", BClassQty = ?") : QString()), p);

@@ -105,7 +105,7 @@ void CatalogueWindow::tell(const CatalogueRefused& r) {
         warn(QStringLiteral("Data Not Found"));
         return;
     case CatalogueRefused::Reason::NotANumber:
-        warn(QStringLiteral("%1 must be a number.").arg(r.detail()));
+        warn(r.detail());
         return;
     case CatalogueRefused::Reason::Empty:
         warn(QStringLiteral("Nothing to save: fill the id first."));
@@ -234,8 +234,10 @@ void WorkEffortTypeWindow::idChanged() {
 }
 
 WorkEffortType WorkEffortTypeWindow::typeFromBoxes() const {
-    return {textOf("TxtWorkID"), util::leadingNumber(textOf("TxtWorkType")), textOf("TxtWorkPart"),
-            util::typedQuantity(textOf("TxtStandardHours")), textOf("TxtWorkDesc")};
+    return {textOf("TxtWorkID"), requireNumber(textOf("TxtWorkType"), QStringLiteral("Type")),
+            textOf("TxtWorkPart"),
+            requireNumber(textOf("TxtStandardHours"), QStringLiteral("Standard Hours")),
+            textOf("TxtWorkDesc")};
 }
 
 void WorkEffortTypeWindow::update() {

@@ -1,10 +1,8 @@
 #include "planning/Catalogues.h"
 #include "db/RowAsRead.h"
+#include "planning/TypedFigures.h"
 
-#include "db/Money.h"
 #include "util/Numbers.h"
-
-#include <QRegularExpression>
 
 namespace planning {
 
@@ -24,26 +22,20 @@ QString codePart(const QString& line) {
     return line.section(QLatin1Char('\t'), 0, 0).trimmed();
 }
 
-namespace {
-bool isPlainNumber(const QString& t) {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
-    return number.match(t).hasMatch();
-}
-} // namespace
-
 double requireNumber(const QString& t, const QString& label) {
-    if (t.trimmed().isEmpty()) return 0;
-    // A figure the scale cannot hold is no number to keep.
-    const std::optional<double> v = isPlainNumber(t) ? util::readQuantity(t) : std::nullopt;
-    if (!v) throw CatalogueRefused(CatalogueRefused::Reason::NotANumber, label);
-    return *v;
+    try {
+        return quantityIn(t, label, {.emptyIsZero = true, .negativeAllowed = true});
+    } catch (const FigureRefused& r) {
+        throw CatalogueRefused(CatalogueRefused::Reason::NotANumber, r.message());
+    }
 }
 
 double requireAmount(const QString& t, const QString& label) {
-    if (t.trimmed().isEmpty()) return 0;
-    if (!isPlainNumber(t)) throw CatalogueRefused(CatalogueRefused::Reason::NotANumber, label);
-    return db::Money::fromLeadingNumber(t).toDouble();
+    try {
+        return amountIn(t, label, {.emptyIsZero = true, .negativeAllowed = true});
+    } catch (const FigureRefused& r) {
+        throw CatalogueRefused(CatalogueRefused::Reason::NotANumber, r.message());
+    }
 }
 
 // ---- Types ----------------------------------------------------------------------

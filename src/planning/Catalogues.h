@@ -27,10 +27,10 @@ private:
 // The code part of a look-up line ("P01\tName" -> "P01"), trimmed.
 QString codePart(const QString& line);
 // A box that must hold a number: its value at the quantities' scale, or
-// CatalogueRefused(NotANumber, label). Empty is 0.
+// CatalogueRefused(NotANumber) whose detail is the message naming the box by
+// its label and saying why (TypedFigures.h). Empty is 0.
 double requireNumber(const QString& text, const QString& label);
-// The same for an amount, read as db::Money reads one: past its range
-// std::overflow_error, naming it.
+// The same for an amount, read as db::Money reads one, its range holding.
 double requireAmount(const QString& text, const QString& label);
 
 // ---- Types and associations -------------------------------------------------

@@ -250,21 +250,27 @@ void FrmProdctionControl::productLookUp() {
     }
     // Cones typed before the product changed: their cheeses are the new product's, or none yet.
     if (filling_ || TxtQuanToProd->text().trimmed().isEmpty()) return;
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
-    if (found && chis)
+    const std::optional<double> cones = typedCones();
+    const auto chis = conesToChis(TxtProductID->text(), weights_, cones.value_or(0));
+    if (found && chis && cones)
         TxtQuanToProdCH->setText(util::quantityText(*chis));
     else
         TxtQuanToProdCH->clear();
 }
 
 void FrmProdctionControl::conesTyped() {
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
+    const std::optional<double> cones = typedCones();
+    const auto chis = conesToChis(TxtProductID->text(), weights_, cones.value_or(0));
     if (!chis) {
         ctx_.ui.message(kProductMissingMessage, kProductMissingTitle, platform::Icon::Exclamation);
         TxtQuanToProdCH->clear();
         return;
     }
-    TxtQuanToProdCH->setText(util::quantityText(*chis));
+    // Cones that are no figure convert to no cheeses: the save names the box.
+    if (cones)
+        TxtQuanToProdCH->setText(util::quantityText(*chis));
+    else
+        TxtQuanToProdCH->clear();
 }
 
 void FrmProdctionControl::partyLookUp() {
@@ -311,7 +317,13 @@ void FrmProdctionControl::save() {
     Txt_DateTime2->setText(dateOf(TxtSchedComp).isValid()
                                ? QDateTime(dateOf(TxtSchedComp), Picker_DateTime->time()).toString()
                                : QString());
-    const WorkEffortInput in = input();
+    WorkEffortInput in;
+    try {
+        in = input();
+    } catch (const FigureRefused& r) {
+        tellFigureRefused(ctx_, *this, r);
+        return;
+    }
     const PlanningUser user{ctx_.session.CurrentUserID, ctx_.clock.now()};
     QString savedId = in.workEffortId;
     try {
@@ -335,6 +347,9 @@ void FrmProdctionControl::save() {
         return;
     } catch (const PlanningRefused& r) {
         refused(r);
+        return;
+    } catch (const FigureRefused& r) {
+        tellFigureRefused(ctx_, *this, r);
         return;
     } catch (const db::Error& e) {
         ctx_.ui.message(

@@ -88,7 +88,13 @@ void FrmProdctionControlSub::onLoad() {
 }
 
 void FrmProdctionControlSub::save() {
-    const WorkEffortInput w = input();
+    WorkEffortInput w;
+    try {
+        w = input();
+    } catch (const FigureRefused& r) {
+        tellFigureRefused(ctx_, *this, r);
+        return;
+    }
     if (w.workEffortId.isEmpty() || w.productId.isEmpty()) {
         ctx_.ui.message(PlanningRefused(PlanningRefused::Reason::NoIdOrProduct).message(),
                         kProductMissingTitle, platform::Icon::Exclamation);
@@ -131,6 +137,9 @@ void FrmProdctionControlSub::save() {
                         r.reason() == PlanningRefused::Reason::NoIdOrProduct ? kProductMissingTitle
                                                                              : QString(),
                         platform::Icon::Exclamation);
+        return;
+    } catch (const FigureRefused& r) {
+        tellFigureRefused(ctx_, *this, r);
         return;
     } catch (const db::Error& e) {
         databaseError(e, QStringLiteral("The work effort was not saved: %1"));

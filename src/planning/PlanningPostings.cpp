@@ -150,6 +150,26 @@ void movePlannedStock(db::Database& db, const StoredPlan& stored, const QString&
         book.workEffortChanged(stored.productId, stored.cones, newProduct, newCones);
 }
 
+void readFigure(WorkEffortInput& in, const QString& box, const QString& text) {
+    for (const Figure& f : kFigures)
+        if (box == QLatin1String(f.box)) {
+            const QString caption = QString::fromLatin1(f.caption);
+            in.*f.field =
+                f.amount ? amountIn(text, caption, f.rule, box) : quantityIn(text, caption, f.rule, box);
+            return;
+        }
+}
+
+void checkFigures(const WorkEffortInput& in) {
+    for (const Figure& f : kFigures) {
+        const QString caption = QString::fromLatin1(f.caption);
+        if (f.amount)
+            checkAmount(in.*f.field, caption, f.rule);
+        else
+            checkQuantity(in.*f.field, caption, f.rule);
+    }
+}
+
 } // namespace steps
 
 namespace {
@@ -163,6 +183,7 @@ void checkBoxes(const WorkEffortInput& in) {
     // Without its start the dyeing division never lists the job.
     if (!in.schedStart.isValid() || !in.schedComp.isValid())
         throw PlanningRefused(PlanningRefused::Reason::NoDates);
+    checkFigures(in);
 }
 
 // The stages' columns a change writes, as the window read them: another

@@ -87,7 +87,7 @@ struct WorkEffortSaved {
 // under the next free number; a typed free "W" id is kept (the dyeing-lot
 // import brings its own numbers). Refused: no machine, no id or product, a
 // schedule date missing, an unknown product, an id that is no "W" id, W99999
-// reached.
+// reached; FigureRefused (TypedFigures.h) for a figure no box could hold.
 WorkEffortSaved createWorkEffort(db::Database& db, const WorkEffortInput& in, const PlanningUser& user);
 
 // A stored work effort changed. QuantityInProduce: the stored product gives

@@ -13,6 +13,7 @@ void checkBoxes(const WorkEffortInput& in) {
     // No machine is needed: a sub work effort may not go through dyeing again.
     if (in.workEffortId.trimmed().isEmpty() || in.productId.trimmed().isEmpty())
         throw PlanningRefused(PlanningRefused::Reason::NoIdOrProduct);
+    checkFigures(in);
 }
 
 // The parent's columns as the window's boxes give them, in the order of kParentColumns.

@@ -3,8 +3,8 @@
 #include "controls/ButtonEx.h"
 #include "controls/DateBox.h"
 #include "controls/Holds.h"
-#include "db/Money.h"
 #include "lookup/Lookup.h"
+#include "planning/private/PostingSteps_p.h"
 #include "platform/Clock.h"
 #include "platform/Form.h"
 #include "platform/WindowShape.h"
@@ -139,6 +139,15 @@ bool swallowEnterEscape(QKeyEvent* e) {
     }
 }
 
+void tellFigureRefused(core::AppContext& ctx, QWidget& form, const FigureRefused& r, const QString& title) {
+    ctx.ui.message(r.message(), title, platform::Icon::Exclamation);
+    if (r.box().isEmpty()) return;
+    if (auto* e = form.findChild<QLineEdit*>(r.box()); e && e->isVisible() && e->isEnabled()) {
+        e->setFocus();
+        e->selectAll();
+    }
+}
+
 void askParty(core::AppContext& ctx, QWidget& asker) {
     lookup::ask(ctx, asker, QStringLiteral("SWorkEffortPartyAssignment"), QStringLiteral("PartyID,Comment"),
                 101);
@@ -150,10 +159,6 @@ void askMachine(core::AppContext& ctx, QWidget& asker, int request) {
 }
 
 namespace {
-
-double numberOf(const QLineEdit* e) {
-    return util::typedQuantity(e->text());
-}
 
 void setDate(QDateTimeEdit* e, const QVariant& v) {
     // The picker keeps the day only.
@@ -182,14 +187,9 @@ WorkEffortInput PlannedBoxes::boxInput() const {
     in.productId = TxtProductID->text().trimmed();
     in.machine = TxtFixedAss->text().trimmed();
     in.inventoryItem = TxtInvAss->text();
-    in.cones = numberOf(TxtQuanToProd);
-    in.cheeses = numberOf(TxtQuanToProdCH);
-    in.producedCones = numberOf(TxtQuanProd);
-    in.rejectedCones = numberOf(TxtQuanReject);
-    in.producedCheeses = numberOf(TxtQuanProdCH);
-    in.rejectedCheeses = numberOf(TxtQuanRejectCH);
-    in.dollars = db::Money::fromLeadingNumber(TxtDollar->text()).toDouble(); // an amount: its range holds
-    in.hours = numberOf(TxtHours);
+    for (const QLineEdit* e : {TxtQuanToProd, TxtQuanToProdCH, TxtQuanProd, TxtQuanReject, TxtQuanProdCH,
+                               TxtQuanRejectCH, TxtHours, TxtDollar})
+        steps::readFigure(in, e->objectName(), e->text());
     in.qtyOrder = TxtQtyOrder->text();
     in.piece = CboSatuan->currentText();
     in.material = TxtMaterial->text();
@@ -202,6 +202,11 @@ WorkEffortInput PlannedBoxes::boxInput() const {
     in.shownSchedComp = shownSchedComp_;
     in.shownCheeses = shownCheeses_;
     return in;
+}
+
+std::optional<double> PlannedBoxes::typedCones() const {
+    const QString t = TxtQuanToProd->text();
+    return t.trimmed().isEmpty() ? std::optional<double>(0.0) : util::readQuantity(t);
 }
 
 void PlannedBoxes::fillColumns(const StoredWorkEffort& w) {
@@ -227,7 +232,8 @@ void PlannedBoxes::fillColumns(const StoredWorkEffort& w) {
     shownDescription_ = TxtDesc->toPlainText();
     shownSchedStart_ = dateOf(TxtSchedStart);
     shownSchedComp_ = dateOf(TxtSchedComp);
-    shownCheeses_ = numberOf(TxtQuanToProdCH);
+    // As a save reads the box; a stored figure no box can hold is refused by the save.
+    shownCheeses_ = util::readQuantity(TxtQuanToProdCH->text()).value_or(0);
 }
 
 void PlannedBoxes::addIdRow(QWidget* parent, QGridLayout* g, int& row) {

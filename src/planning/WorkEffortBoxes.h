@@ -5,6 +5,7 @@
 // pickers.
 #include "core/AppContext.h"
 #include "planning/PlanningPostings.h"
+#include "planning/TypedFigures.h"
 #include "planning/WorkEfforts.h"
 
 #include <QDate>
@@ -70,6 +71,11 @@ QString shownNumber(const QVariant& v);
 // (and the key taken) when `e` is one of them.
 bool swallowEnterEscape(QKeyEvent* e);
 
+// A figure refused: its message, and the focus in its box with the text
+// selected for retyping where the clerk can reach the box.
+void tellFigureRefused(core::AppContext& ctx, QWidget& form, const FigureRefused& r,
+                       const QString& title = {});
+
 // The pickers of the party a work effort is assigned to and of its machine;
 // the choice comes back to `asker` through lookupAnswer().
 void askParty(core::AppContext& ctx, QWidget& asker);
@@ -98,8 +104,12 @@ protected:
 // them in its own layout.
 class PlannedBoxes : protected ProductBoxes {
 protected:
-    // The input of the boxes; the window adds what only it has.
+    // The input of the boxes; the window adds what only it has. A figure that
+    // does not read is refused (FigureRefused, naming its box).
     WorkEffortInput boxInput() const;
+    // The cones typed, as their conversion to cheeses reads them while the
+    // planner types: an empty box is 0, a text that is no figure (yet) none.
+    std::optional<double> typedCones() const;
     // Every box takes its column, empty where the column is: nothing of the
     // work effort shown before is saved into this one. The unit, the product,
     // the inventory and the machine are the window's own.

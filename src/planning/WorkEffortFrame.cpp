@@ -203,15 +203,23 @@ void WorkEffortFrame::productLookUp() {
     }
     // Cones typed before the product changed: their cheeses are the new product's.
     if (filling_ || TxtQuanToProd->text().trimmed().isEmpty()) return;
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
-    TxtQuanToProdCH->setText(QString::number(chis.value_or(0), 'f', 2));
+    showCheeses(conesToChis(TxtProductID->text(), weights_, typedCones().value_or(0)));
 }
 
 void WorkEffortFrame::conesTyped() {
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
+    const auto chis = conesToChis(TxtProductID->text(), weights_, typedCones().value_or(0));
     if (!chis) ctx_.ui.message(kProductMissingMessage, kProductMissingTitle, platform::Icon::Exclamation);
+    showCheeses(chis);
+}
+
+void WorkEffortFrame::showCheeses(const std::optional<double>& chis) {
+    // Cones that are no figure convert to no cheeses: the save names the box.
+    if (chis && !typedCones()) {
+        TxtQuanToProdCH->clear();
+        return;
+    }
     // Two decimals without grouping: the save reads the box back as a number.
-    TxtQuanToProdCH->setText(QString::number(chis.value_or(0), 'f', 2));
+    TxtQuanToProdCH->setText(cheesesText(weights_, chis.value_or(0), 2));
 }
 
 void WorkEffortFrame::partyLookUp() {

@@ -65,6 +65,7 @@ private:
     void fillText(const StoredWorkEffort& w);
     void productLookUp();
     void conesTyped();
+    void showCheeses(const std::optional<double>& chis);
     void partyLookUp();
     void notFound();
 };

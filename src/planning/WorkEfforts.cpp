@@ -81,11 +81,16 @@ ConeWeights coneWeights(double berat, double chis) {
 }
 
 namespace {
-std::optional<double> convert(const QString& productId, const ConeWeights& w, double n, bool toChis) {
-    if (productId.size() < 6) return std::nullopt;
+// The weights' ratio first, then the count, as every conversion computes it.
+double converted(const ConeWeights& w, double n, bool toChis) {
     if (w.berat <= 0 || w.chis <= 0) return 0.0;
     const double ratio = toChis ? double(w.berat) / double(w.chis) : double(w.chis) / double(w.berat);
     return n * ratio;
+}
+
+std::optional<double> convert(const QString& productId, const ConeWeights& w, double n, bool toChis) {
+    if (productId.size() < 6) return std::nullopt;
+    return converted(w, n, toChis);
 }
 } // namespace
 
@@ -95,6 +100,20 @@ std::optional<double> conesToChis(const QString& productId, const ConeWeights& w
 
 std::optional<double> chisToCones(const QString& productId, const ConeWeights& w, double cheeses) {
     return convert(productId, w, cheeses, false);
+}
+
+QString wholeConesText(double cones) {
+    // Beyond 2^52 a double holds whole numbers only: the figure stays as it is.
+    return util::decimalText(util::roundHalfEven(cones, 0), 0);
+}
+
+QString cheesesText(const ConeWeights& w, double cheeses, int decimals) {
+    const QString cones = wholeConesText(converted(w, cheeses, false));
+    for (int d = decimals;; ++d) {
+        const QString shown = QString::number(util::roundQuantity(cheeses), 'f', d);
+        if (d >= util::quantityDecimals) return shown;
+        if (wholeConesText(converted(w, shown.toDouble(), false)) == cones) return shown;
+    }
 }
 
 } // namespace planning

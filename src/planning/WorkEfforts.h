@@ -65,4 +65,13 @@ inline const QString kProductMissingTitle = QStringLiteral("Mirta Security");
 std::optional<double> conesToChis(const QString& productId, const ConeWeights& w, double cones);
 std::optional<double> chisToCones(const QString& productId, const ConeWeights& w, double cheeses);
 
+// Converted figures as the boxes show them, in plain digits with "." whatever
+// the desktop's settings, so that a box read back gives the figure shown.
+// Cheeses converted from cones: `decimals` places (trailing zeros kept), and
+// more, up to the quantities' scale, where fewer would not convert back to the
+// same whole cones (a cheese many times heavier than its cone).
+QString cheesesText(const ConeWeights& w, double cheeses, int decimals);
+// Cones converted from cheeses: the nearest whole number, a half to the even one.
+QString wholeConesText(double cones);
+
 } // namespace planning

@@ -1,6 +1,5 @@
 #include "production/FrmProdctionActivUPdate.h"
 #include "db/BadValue.h"
-#include "db/Money.h"
 
 #include "controls/ButtonEx.h"
 #include "controls/DateBox.h"
@@ -405,36 +404,52 @@ void FrmProdctionActivUPdate::partyLookUp() {
 void FrmProdctionActivUPdate::productLookUp() {
     // No product: no weights to convert with.
     const std::optional<ProductView> p = showProduct(ctx_.db);
-    berat_ = p ? p->berat : 0;
-    chis_ = p ? p->chis : 0;
+    // Whole grams, as planning converted the planned cones.
+    weights_ = p ? planning::coneWeights(p->berat, p->chis) : planning::ConeWeights{};
 }
+
+namespace {
+
+// A box's figure as the conversions read it while the clerk types: an empty
+// box is 0, a text that is no figure (yet) none.
+std::optional<double> figureOf(const QLineEdit* e) {
+    const QString t = e->text();
+    return t.trimmed().isEmpty() ? std::optional<double>(0.0) : util::readQuantity(t);
+}
+
+// What the stage was handed minus what it produced; empty while either is no figure.
+void showRemainder(QLineEdit* into, const QLineEdit* accepted, const QLineEdit* produced) {
+    const std::optional<double> a = figureOf(accepted), p = figureOf(produced);
+    if (a && p)
+        into->setText(util::quantityText(util::QuantitySum().add(*a).subtract(*p).value()));
+    else
+        into->clear();
+}
+
+} // namespace
 
 void FrmProdctionActivUPdate::producedConesTyped() {
     if (level() == 2) return;
-    TxtQuanReject->setText(util::quantityText(util::QuantitySum()
-                                                  .add(util::typedQuantity(TxtQuanAcceptCones->text()))
-                                                  .subtract(util::typedQuantity(TxtQuanProd->text()))
-                                                  .value()));
+    showRemainder(TxtQuanReject, TxtQuanAcceptCones, TxtQuanProd);
 }
 
 void FrmProdctionActivUPdate::producedCheesesTyped() {
     if (level() == 3) {
-        if (TxtProductID->text().size() < 6) {
-            ctx_.ui.message(QStringLiteral("You must fill Product ID first"),
-                            QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
+        const std::optional<double> cheeses = figureOf(TxtQuanProdCH);
+        const std::optional<double> cones =
+            planning::chisToCones(TxtProductID->text(), weights_, cheeses.value_or(0));
+        if (!cones) {
+            ctx_.ui.message(planning::kProductMissingMessage, planning::kProductMissingTitle,
+                            platform::Icon::Exclamation);
             TxtQuanProd->setText(QStringLiteral("0"));
-        } else {
-            const double cones = cheesesToCones(util::typedQuantity(TxtQuanProdCH->text()), berat_, chis_);
-            TxtQuanProd->setText(QString::number(util::roundHalfEven(cones)));
+        } else if (cheeses) {
+            // Cheeses that are no figure leave the cones as they were: the save names the cheeses.
+            TxtQuanProd->setText(planning::wholeConesText(*cones));
         }
         // The converted cones are what winding reports: their reject follows them.
         producedConesTyped();
     }
-    if (level() != 2)
-        TxtQuanRejectCH->setText(util::quantityText(util::QuantitySum()
-                                                        .add(util::typedQuantity(TxtQuanAcceptCH->text()))
-                                                        .subtract(util::typedQuantity(TxtQuanProdCH->text()))
-                                                        .value()));
+    if (level() != 2) showRemainder(TxtQuanRejectCH, TxtQuanAcceptCH, TxtQuanProdCH);
 }
 
 std::optional<StageReportInput> FrmProdctionActivUPdate::reportInput() {
@@ -460,21 +475,20 @@ std::optional<StageReportInput> FrmProdctionActivUPdate::reportInput() {
         {Txt_Rewind, "Rewind Qty", &rewind, true, false},
         {Txt_Waste, "Waste Qty", &in.waste, true, false},
     };
-    for (const Box& b : boxes) {
-        if (b.box == Txt_Rewind && !rewindOffered) continue;
-        const std::optional<double> v = quantityOf(b.box->text(), b.emptyIsZero);
-        QString problem;
-        if (!v)
-            problem = QStringLiteral("%1 must be a number.");
-        else if (*v < 0 && !b.negativeAllowed)
-            problem = QStringLiteral("%1 must not be below 0.");
-        if (!problem.isEmpty()) {
-            ctx_.ui.message(problem.arg(QString::fromLatin1(b.name)), QStringLiteral("Mirta Security"),
-                            platform::Icon::Exclamation);
-            if (b.box->isVisible() && b.box->isEnabled()) b.box->setFocus();
-            return std::nullopt;
+    try {
+        for (const Box& b : boxes) {
+            if (b.box == Txt_Rewind && !rewindOffered) continue;
+            *b.into = planning::quantityIn(b.box->text(), QString::fromLatin1(b.name),
+                                           {b.emptyIsZero, b.negativeAllowed}, b.box->objectName());
         }
-        *b.into = *v;
+        // Carried from the stage row as stored.
+        in.hours = planning::quantityIn(TxtHours->text(), QStringLiteral("TTL Hours Allowed"), {true, true},
+                                        TxtHours->objectName());
+        in.dollars = planning::amountIn(TxtDollar->text(), QStringLiteral("TTL Dollars Allowed"),
+                                        {true, true}, TxtDollar->objectName());
+    } catch (const planning::FigureRefused& r) {
+        planning::tellFigureRefused(ctx_, *this, r, QStringLiteral("Mirta Security"));
+        return std::nullopt;
     }
     in.rewind = rewind;
     in.workEffortId = admitted_;
@@ -488,8 +502,6 @@ std::optional<StageReportInput> FrmProdctionActivUPdate::reportInput() {
     in.label = Txt_Lbl->text();
     in.nmop = Txt_NMOP->text();
     in.conId = TxtConID->text();
-    in.dollars = db::Money::fromLeadingNumber(TxtDollar->text()).toDouble(); // an amount: its range holds
-    in.hours = util::typedQuantity(TxtHours->text());
     in.bClassCode = Cmb_BClass->currentText();
     in.rewindCode = rewindOffered ? Cmb_Rewind->currentText() : QString();
     in.wasteCode = Cmb_Waste->currentText();

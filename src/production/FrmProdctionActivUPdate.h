@@ -9,6 +9,7 @@
 // every refusal empties the window and disables Update.
 #include "core/AppContext.h"
 #include "lookup/Lookup.h"
+#include "planning/WorkEfforts.h"
 #include "platform/Clock.h"
 #include "platform/Form.h"
 #include "production/StageBoxes.h"
@@ -65,7 +66,7 @@ private:
     bool inGate_ = false;
     bool partyFound_ = false;
     QString nextTermsMemo_;
-    double berat_ = 0, chis_ = 0; // the product's grams per cone and per cheese
+    planning::ConeWeights weights_; // of the product last found
     qint64 shownReceipt_ = 0;
 
     QLineEdit* TxtQuanProd = nullptr;

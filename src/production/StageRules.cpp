@@ -626,11 +626,6 @@ std::optional<ProductView> lookUpProduct(db::Database& db, const QString& produc
     return p;
 }
 
-double cheesesToCones(double cheeses, double berat, double chis) {
-    if (berat <= 0 || chis < 1) return 0;
-    return cheeses * (chis / berat);
-}
-
 QStringList openWorkEfforts(db::Database& db, const QString& level) {
     db::Cursor c = db.cursor(
         QStringLiteral("SELECT w.WorkEffortID FROM SWorkEffort w INNER JOIN SWorkEffortPartyAssignment a ON "

@@ -187,8 +187,6 @@ struct ProductView {
     double chis = 0;  // grams per cheese
 };
 std::optional<ProductView> lookUpProduct(db::Database& db, const QString& productId);
-// Cheeses to cones through the product's weights; 0 without a positive weight.
-double cheesesToCones(double cheeses, double berat, double chis);
 
 // The work efforts still open for a level: assigned to its party, nothing produced yet.
 QStringList openWorkEfforts(db::Database& db, const QString& level);

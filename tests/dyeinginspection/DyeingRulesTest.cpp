@@ -6,8 +6,10 @@
 #include "DesktopLanguage.h"
 #include "DyeingFixture.h"
 #include "TestDb.h"
+#include "db/Money.h"
 #include "dyeinginspection/LotIds.h"
 #include "production/StageRules.h"
+#include "util/Numbers.h"
 
 using namespace dyeingtest;
 using namespace dyeing;
@@ -220,6 +222,18 @@ TEST_F(DyeingRules, AnIntakeIsRefusedWholeOnBadInput) {
         {"stage B-class not a number", [](IntakeInput& i) { i.stageBClass = "abc"; },
          "BClass Qty(Cones) must be a number of 0 or more."},
         {"id no longer admitted", [](IntakeInput& i) { i.workEffortId = "A99999"; }, kDataNotFound},
+        {"hours with a comma", [](IntakeInput& i) { i.hours = " 12,5 "; },
+         "TTL Hours Allowed must be a number: the decimal point is \".\" and a figure has no group "
+         "separators "
+         "(12.5, 1500)."},
+        {"hours not wholly a number", [](IntakeInput& i) { i.hours = "12 jam"; },
+         "TTL Hours Allowed must be a number."},
+        {"hours past the range", [](IntakeInput& i) { i.hours = "1.5E+20"; },
+         "TTL Hours Allowed: " + util::quantityRefusal("1.5E+20", {})},
+        {"dollars past the range", [](IntakeInput& i) { i.dollars = "1.5E+20"; },
+         "TTL Dollars Allowed: " + db::Money::outOfRange("The amount \"1.5E+20\"")},
+        {"dollars no figure", [](IntakeInput& i) { i.dollars = "NaN"; },
+         "TTL Dollars Allowed must be a number."},
     };
     for (const Case& c : cases) {
         IntakeInput in = intakeOf(d(), parent, "ANI");

@@ -42,8 +42,33 @@ TEST_F(Catalogues, WorkEffortTypesNewAndEdit) {
     type(f, "TxtWorkPart", "P-1");
     type(f, "TxtWorkType", "30");
     EXPECT_FALSE(control(f, "TxtWorkPart")->isEnabled());
-    type(f, "TxtStandardHours", "7,5");
     type(f, "TxtAssWorkID", "WND001");
+    // The type and the standard hours are figures: read whole or refused saying why.
+    struct Figure {
+        const char* box;
+        const char* typed;
+        const char* told;
+    };
+    const Figure figures[] = {
+        {"TxtStandardHours", "7,5",
+         "Standard Hours must be a number: the decimal point is \".\" and a figure has no group separators "
+         "(12.5, 1500)."},
+        {"TxtStandardHours", "7 jam", "Standard Hours must be a number."},
+        {"TxtStandardHours", "1.5E+20", "Standard Hours: The quantity \"1.5E+20\" is out of range"},
+        {"TxtStandardHours", "NaN", "Standard Hours: The quantity \"NaN\" is out of range"},
+        {"TxtWorkType", "3x", "Type must be a number."},
+    };
+    for (const Figure& x : figures) {
+        SCOPED_TRACE(x.typed);
+        type(f, "TxtStandardHours", "7");
+        type(f, x.box, x.typed);
+        click(f, "CmdUpdate");
+        EXPECT_TRUE(lastBox().text.startsWith(QString::fromLatin1(x.told))) << lastBox().text.toStdString();
+        EXPECT_FALSE(f->isUnloaded());
+        EXPECT_EQ(rows("SWorkEffortType"), 0);
+        type(f, "TxtWorkType", "30");
+    }
+    type(f, "TxtStandardHours", "7");
     click(f, "CmdUpdate");
     EXPECT_TRUE(f->isUnloaded());
     auto t = findWorkEffortType(db(), "DYE001");
@@ -194,11 +219,14 @@ TEST_F(Catalogues, FixedAssetStandardsStoredInAnyFormCanBeChanged) {
     EXPECT_EQ(text(f, "TxtEstDur"), "1,5");
     EXPECT_EQ(text(f, "TxtEstCost"), "");
     click(f, "CmdOK");
-    EXPECT_EQ(lastBox().text, "Est Duration must be a number.");
+    const QString comma = QStringLiteral("Est Duration must be a number: the decimal point is \".\" and a "
+                                         "figure has no group separators (12.5, "
+                                         "1500).");
+    EXPECT_EQ(lastBox().text, comma);
     type(f, "TxtEstDur", "1.5");
     type(f, "TxtEstCost", "7");
     click(f, "CmdOK");
-    EXPECT_EQ(lastBox().text, "Est Duration must be a number.") << "no further box";
+    EXPECT_EQ(lastBox().text, comma) << "no further box";
     const auto r = db().query("SELECT FixedAssetTypeId, EstQuantity, EstDuration, EstCost FROM "
                               "SWorkEffortFixedAssetStandard");
     ASSERT_EQ(r.size(), 1);

@@ -6,7 +6,9 @@
 #include "AppTest.h"
 #include "Consistency.h"
 #include "Consistent.h"
+#include "DesktopLanguage.h"
 #include "PlanningFixture.h"
+#include "TypedQuantities.h"
 #include "platform/WindowShape.h"
 #include "sales/OrderPostings.h"
 
@@ -193,6 +195,95 @@ TEST_F(PlanningWindow, SaveChecksAndUnknownProduct) {
     type(f, "TxtWorkEffortID", "W00001");
     click(f, "CmdLotOut");
     EXPECT_EQ(lastBox().buttons, platform::Buttons::Ok);
+}
+
+// The figures the planner types are read whole or refused saying why: nothing
+// is saved, the window keeps what was typed; a figure held is saved as read.
+TEST_F(PlanningWindow, TypedFiguresAreReadWholeOrRefusedSayingWhy) {
+    auto* f = openPlanning();
+    auto fill = [&] {
+        type(f, "TxtFixedAss", kMachine);
+        type(f, "TxtProductID", kP1);
+        type(f, "TxtQuanToProd", "100");
+    };
+    struct Box {
+        const char* name;
+        const char* caption;
+    };
+    const Box boxes[] = {{"TxtQuanToProd", "Quantiy To Produced(Cones)"},
+                         {"TxtQuanToProdCH", "Quantiy To Produced (CH)"}};
+    struct Extra {
+        const char* typed;
+        const char* why;
+    };
+    const QString comma = QStringLiteral(
+        " must be a number: the decimal point is \".\" and a figure has no group separators (12.5, 1500).");
+    const Extra extras[] = {
+        {"12 kg", " must be a number."}, {"1,500", nullptr}, {"-4", " must not be below 0."}};
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        for (const Box& b : boxes) {
+            const QString caption = QString::fromLatin1(b.caption);
+            auto refused = [&](const QString& typed, const std::function<bool(const QString&)>& told) {
+                SCOPED_TRACE(testing::Message()
+                             << language.name().toStdString() << " " << b.name << " " << typed.toStdString());
+                fill();
+                type(f, b.name, typed);
+                click(f, "CmdUpdate");
+                EXPECT_TRUE(told(lastBox().text)) << lastBox().text.toStdString();
+                EXPECT_EQ(text(f, b.name), typed);
+                EXPECT_EQ(f->mode(), FrmProdctionControl::Mode::New);
+                EXPECT_FALSE(f->isUnloaded());
+            };
+            for (const testsupport::TypedQuantity& q : testsupport::kTypedQuantities)
+                if (q.outcome != testsupport::TypedQuantity::Outcome::Held)
+                    refused(QString::fromLatin1(q.typed), [&](const QString& told) {
+                        return told.startsWith(caption) && q.refusedAs(told, caption + comma);
+                    });
+            for (const Extra& x : extras)
+                refused(QString::fromLatin1(x.typed), [&](const QString& told) {
+                    return told == caption + (x.why ? QString::fromLatin1(x.why) : comma);
+                });
+        }
+    }
+    EXPECT_EQ(count(db(), "SWorkEffort"), 0);
+    EXPECT_EQ(inProduce(db(), kP1), 1000.0);
+
+    // Figures held are saved as read.
+    fill();
+    type(f, "TxtQuanToProd", " 12 ");
+    EXPECT_EQ(text(f, "TxtQuanToProdCH"), "3");
+    type(f, "TxtQuanToProdCH", "1.23456");
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(db().value("SELECT QtyToProduce FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toDouble(),
+              12.0);
+    EXPECT_EQ(db().value("SELECT Ch FROM SWorkEffort WHERE WorkEffortID = 'B00001'").toDouble(), 1.2346);
+    EXPECT_EQ(inProduce(db(), kP1), 1012.0);
+}
+
+// Cones typed convert with the product's weights in whole grams, and what the
+// cheese box shows is what the save stores.
+TEST_F(PlanningWindow, TheCheesesShownAreTheCheesesSaved) {
+    db().exec("UPDATE SProduct SET Berat = 62.5 WHERE ProductID = ?", {kP2});
+    auto* f = openPlanning();
+    type(f, "TxtFixedAss", kMachine);
+    type(f, "TxtProductID", kP2);
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        type(f, "TxtQuanToProd", "100");
+        EXPECT_EQ(text(f, "TxtQuanToProdCH"), "6.2");
+        type(f, "TxtQuanToProd", "1000000");
+        EXPECT_EQ(text(f, "TxtQuanToProdCH"), "62000") << "plain digits, no grouping";
+        // Cones that are no figure yet convert to no cheeses.
+        type(f, "TxtQuanToProd", "1,5");
+        EXPECT_EQ(text(f, "TxtQuanToProdCH"), "");
+    }
+    type(f, "TxtQuanToProd", "100");
+    ui().expectMessage(platform::Answer::Yes);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(db().value("SELECT QtyToProduceChis FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toDouble(),
+              6.2);
 }
 
 TEST_F(PlanningWindow, PrefillFromALot) {

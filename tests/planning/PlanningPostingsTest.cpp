@@ -2,10 +2,12 @@
 #include "PlanningFixture.h"
 #include "TestDb.h"
 #include "planning/SubWorkEfforts.h"
+#include "planning/TypedFigures.h"
 #include "planning/WorkEfforts.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <limits>
 #include <mutex>
 
 using namespace planningtest;
@@ -223,6 +225,51 @@ TEST_F(PlanningPostings, FailureHalfWayLeavesNothing) {
     EXPECT_EQ(count(d, "SWorkEffortPartyAssignment"), 0);
     EXPECT_EQ(count(d, "SWorkEffortInventoryProduced"), 0);
     EXPECT_EQ(inProduce(d, kP1), 1000.0);
+}
+
+// A figure no box could hold is refused before anything is written, by the
+// creation and the change, of the planning window and of the sub window alike.
+TEST_F(PlanningPostings, AFigurePastTheRangeOrNoFigureWritesNothing) {
+    planning::createWorkEffort(d, fixtureInput(), kUser);
+    const auto stored = planning::loadWorkEffort(d, "W00001");
+    ASSERT_TRUE(stored);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double planning::WorkEffortInput::*field;
+        double value;
+    };
+    const Case cases[] = {
+        {"cones past the range", &planning::WorkEffortInput::cones, 1.5e20},
+        {"cones NaN", &planning::WorkEffortInput::cones, nan},
+        {"cones below 0", &planning::WorkEffortInput::cones, -5},
+        {"cheeses infinite", &planning::WorkEffortInput::cheeses, inf},
+        {"hours past the range", &planning::WorkEffortInput::hours, 1e300},
+        {"dollars past the range", &planning::WorkEffortInput::dollars, 1.5e20},
+        {"produced NaN", &planning::WorkEffortInput::producedCones, nan},
+    };
+    const auto before = d.query("SELECT WorkEffortID, QtyToProduce, QtyToProduceChis, Ch, TTLHoursAllowed, "
+                                "TTLDollarsAllowed FROM SWorkEffort ORDER BY WorkEffortID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto in = fixtureInput(QStringLiteral("W00002"), false);
+        in.*c.field = c.value;
+        EXPECT_THROW(planning::createWorkEffort(d, in, kUser), planning::FigureRefused);
+        planning::SubWorkEffortInput sub{in, planning::SubWorkEffortMode::FromWarehouse, true, std::nullopt};
+        EXPECT_THROW(planning::createSubWorkEffort(d, sub, kUser), planning::FigureRefused);
+        in.workEffortId = QStringLiteral("W00001");
+        EXPECT_THROW(planning::changeWorkEffort(d, in, &*stored), planning::FigureRefused);
+        sub.workEffort = in;
+        sub.asRead = stored;
+        EXPECT_THROW(planning::changeSubWorkEffort(d, sub), planning::FigureRefused);
+    }
+    EXPECT_EQ(count(d, "SWorkEffort"), 5);
+    EXPECT_EQ(d.query("SELECT WorkEffortID, QtyToProduce, QtyToProduceChis, Ch, TTLHoursAllowed, "
+                      "TTLDollarsAllowed FROM SWorkEffort ORDER BY WorkEffortID")
+                  .cells,
+              before.cells);
+    EXPECT_EQ(inProduce(d, kP1), 1100.0);
 }
 
 TEST_F(PlanningPostings, EditMovesQuantityInProduceByTheStoredValues) {

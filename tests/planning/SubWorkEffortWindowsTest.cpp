@@ -2,7 +2,9 @@
 // by the main window's commands as production control opens them, and the
 // templates they print read through the report service.
 #include "AppTest.h"
+#include "DesktopLanguage.h"
 #include "PlanningFixture.h"
+#include "TypedQuantities.h"
 #include "WindowChecks.h"
 #include "mainwindow/FrmMain.h"
 #include "planning/FrmProdctionControlSub.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <string_view>
 
 using namespace planningtest;
 using planning::FrmProdctionControlSub;
@@ -369,6 +372,55 @@ TEST_F(SubWindows, TheBoxesOfAPrintRangeAreAsWideAsAnId) {
         EXPECT_EQ(control(f, c.to)->width(), was);
         f->forceUnload();
     }
+}
+
+// The sub window reads its figures as the planning window does and refuses
+// them by its own save; both sub windows show the converted cheeses so that
+// they read back, in whole grams of the weights.
+TEST_F(SubWindows, FiguresAreReadWholeAndConvertedCheesesReadBack) {
+    db().exec("UPDATE SProduct SET Berat = 62.5, Chis = 1000 WHERE ProductID = ?", {kP2});
+    auto* f = openSub(1);
+    const QString comma = QStringLiteral(
+        " must be a number: the decimal point is \".\" and a figure has no group separators (12.5, 1500).");
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        for (const char* box : {"TxtQuanToProd", "TxtQuanToProdCH"}) {
+            const QString caption =
+                QString::fromLatin1(box == std::string_view("TxtQuanToProd") ? "Quantiy To Produced(Cones)"
+                                                                             : "Quantiy To Produced (CH)");
+            for (const testsupport::TypedQuantity& q : testsupport::kTypedQuantities) {
+                if (q.outcome == testsupport::TypedQuantity::Outcome::Held) continue;
+                SCOPED_TRACE(testing::Message()
+                             << language.name().toStdString() << " " << box << " " << q.typed);
+                type(f, "TxtProductID", kP2);
+                type(f, "TxtQuanToProd", "100");
+                EXPECT_EQ(text(f, "TxtQuanToProdCH"), "6.20");
+                type(f, box, QString::fromLatin1(q.typed));
+                click(f, "CmdUpdate");
+                EXPECT_TRUE(lastBox().text.startsWith(caption)) << lastBox().text.toStdString();
+                EXPECT_TRUE(q.refusedAs(lastBox().text, caption + comma)) << lastBox().text.toStdString();
+                EXPECT_FALSE(f->isUnloaded());
+            }
+        }
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM SWorkEffort").toInt(), 0);
+    EXPECT_EQ(inProduce(db(), kP2), 1000.0);
+    type(f, "TxtProductID", kP2);
+    type(f, "TxtQuanToProd", "100");
+    ui().expectMessage(Answer::No);
+    click(f, "CmdUpdate");
+    EXPECT_EQ(value("SELECT QtyToProduceChis FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toDouble(),
+              6.2);
+
+    // The special window converts alike.
+    command("MNUWEKhusus", "FrmWEKhusus", [&](platform::Form& k) {
+        type(&k, "TxtProductID", kP2);
+        type(&k, "TxtQuanToProd", "100");
+        EXPECT_EQ(text(&k, "TxtQuanToProdCH"), "6.20");
+        type(&k, "TxtQuanToProd", "1,5");
+        EXPECT_EQ(text(&k, "TxtQuanToProdCH"), "");
+        k.forceUnload();
+    });
 }
 
 TEST_F(SubWindows, SpecialWindowMarksAndPrints) {

@@ -567,9 +567,6 @@ TEST_F(StageRules, CodeListsOpenListAndQuantities) {
                     {"abc", true, std::nullopt}};
     for (const Q& q : qs)
         EXPECT_EQ(quantityOf(QString::fromLatin1(q.text), q.emptyIsZero), q.value) << q.text;
-    EXPECT_DOUBLE_EQ(cheesesToCones(10, 250, 1000), 40);
-    EXPECT_EQ(cheesesToCones(10, 0, 1000), 0);
-    EXPECT_EQ(cheesesToCones(10, 250, 0.5), 0);
 }
 
 } // namespace

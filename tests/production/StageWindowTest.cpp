@@ -2,7 +2,9 @@
 // planned by production control goes through dyeing, winding, inspection and
 // the warehouse into stock; refusals empty the window; a return asks first.
 #include "AppTest.h"
+#include "DesktopLanguage.h"
 #include "StageFixture.h"
+#include "TypedQuantities.h"
 #include "WindowChecks.h"
 #include "planning/FrmProdctionControl.h"
 #include "platform/WindowShape.h"
@@ -187,7 +189,10 @@ TEST_F(StageWindow, RefusalsEmptyTheWindowAndBadQuantitiesAreNamed) {
         {"TxtQuanProd", "", "Quantity Produced (Cones) must be a number."},
         {"TxtQuanProd", "-5", "Quantity Produced (Cones) must not be below 0."},
         {"Txt_Waste", "lots", "Waste Qty must be a number."},
-        {"TxtBClass", "1,5", "BClass Qty must be a number."},
+        {"TxtBClass", "1,5",
+         "BClass Qty must be a number: the decimal point is \".\" and a figure has no group separators "
+         "(12.5, "
+         "1500)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -210,6 +215,105 @@ TEST_F(StageWindow, RefusalsEmptyTheWindowAndBadQuantitiesAreNamed) {
     f->activate();
     type(f, "TxtQuanProdCH", "10");
     EXPECT_EQ(text(f, "TxtQuanProd"), "0");
+}
+
+// One conversion from planning to winding: 100 cones planned of a 62.5-gram
+// cone are 6.2 cheeses, and winding's 6.20 cheeses are the 100 cones again.
+TEST_F(StageWindow, CheesesPlannedComeBackAsTheConesPlanned) {
+    addProduct(db(), "BNG00062");
+    db().exec("UPDATE SProduct SET Berat = 62.5 WHERE ProductID = 'BNG00062'");
+    signInAs("pc1", "PC", "1");
+    windows().showModeless(QStringLiteral("FrmProdctionControl"));
+    auto* pc = windows().existing<planning::FrmProdctionControl>(QStringLiteral("FrmProdctionControl"));
+    ASSERT_TRUE(pc);
+    const QString planned = text(pc, "TxtWorkEffortID");
+    type(pc, "TxtFixedAss", kMachine);
+    type(pc, "TxtProductID", "BNG00062");
+    type(pc, "TxtQuanToProd", "100");
+    EXPECT_EQ(text(pc, "TxtQuanToProdCH"), "6.2");
+    ui().expectMessage(platform::Answer::No);
+    click(pc, "CmdUpdate");
+    ASSERT_EQ(col(db(), "SWorkEffort", "QtyToProduceChis", planned).toDouble(), 6.2);
+    stagetest::report(db(), 'A', planned, 100);
+
+    auto* f = openAs("winder", "wending", "3");
+    type(f, "TxtWorkEffortID", stage('B', planned));
+    ASSERT_TRUE(updateEnabled(f));
+    EXPECT_EQ(text(f, "TxtQuanProdCH"), "6.2");
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        type(f, "TxtQuanProdCH", "6.20");
+        EXPECT_EQ(text(f, "TxtQuanProd"), "100");
+        // A converted figure shows in plain digits, so that the save reads it back.
+        type(f, "TxtQuanProdCH", "62000");
+        EXPECT_EQ(text(f, "TxtQuanProd"), "1000000");
+        // Cheeses that are no figure (yet) leave the cones of the last figure typed ("6").
+        type(f, "TxtQuanProdCH", "6,2");
+        EXPECT_EQ(text(f, "TxtQuanProd"), "97");
+        EXPECT_EQ(text(f, "TxtQuanRejectCH"), "");
+    }
+    type(f, "TxtQuanProdCH", "6.20");
+    update(f, platform::Answer::No);
+    EXPECT_EQ(col(db(), "SWorkEffort", "QtyProduced", stage('B', planned)).toDouble(), 100.0);
+}
+
+// Every figure of the stage report is read whole or refused naming its box and
+// why, under every desktop language; nothing is written meanwhile.
+TEST_F(StageWindow, TypedFiguresAreReadWholeOrRefusedSayingWhy) {
+    stagetest::report(db(), 'A', parent, 100);
+    auto* f = openAs("winder", "wending", "3");
+    type(f, "TxtWorkEffortID", stage('B', parent));
+    ASSERT_TRUE(updateEnabled(f));
+    struct Box {
+        const char* name;
+        const char* caption;
+    };
+    const Box boxes[] = {{"TxtQuanProd", "Quantity Produced (Cones)"},
+                         {"TxtQuanProdCH", "Quantiy Produced (CH)"},
+                         {"TxtBClass", "BClass Qty"},
+                         {"Txt_Waste", "Waste Qty"},
+                         {"TxtHours", "TTL Hours Allowed"},
+                         {"TxtDollar", "TTL Dollars Allowed"}};
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        for (const Box& b : boxes)
+            for (const testsupport::TypedQuantity& q : testsupport::kTypedQuantities) {
+                if (q.outcome == testsupport::TypedQuantity::Outcome::Held) continue;
+                SCOPED_TRACE(testing::Message()
+                             << language.name().toStdString() << " " << b.name << " " << q.typed);
+                const QString caption = QString::fromLatin1(b.caption);
+                const QString before = text(f, b.name);
+                control<QLineEdit>(f, b.name)->setText(QString::fromLatin1(q.typed));
+                click(f, "CmdUpdate");
+                const QString told = lastBox().text;
+                EXPECT_TRUE(told.startsWith(caption)) << told.toStdString();
+                if (q.outcome == testsupport::TypedQuantity::Outcome::Named) {
+                    // An amount past its range is named as an amount.
+                    EXPECT_TRUE(told.contains(q.refusal()) ||
+                                told.contains(QStringLiteral("The amount \"%1\" is out of range")
+                                                  .arg(QString::fromLatin1(q.typed).trimmed())) ||
+                                told == caption + " must be a number.")
+                        << told.toStdString();
+                } else {
+                    EXPECT_EQ(told,
+                              caption + QStringLiteral(" must be a number: the decimal point is \".\" and a "
+                                                       "figure has no group separators (12.5, 1500)."));
+                }
+                EXPECT_EQ(lastBox().title, "Mirta Security");
+                EXPECT_TRUE(updateEnabled(f));
+                control<QLineEdit>(f, b.name)->setText(before);
+            }
+    }
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM WEForReportDiv WHERE WorkEffortID = ?", {stage('B', parent)}),
+              0);
+    // Figures held: saved as read.
+    type(f, "TxtQuanProdCH", " 30 ");
+    control<QLineEdit>(f, "TxtHours")->setText(QStringLiteral("1.23456"));
+    control<QLineEdit>(f, "TxtDollar")->setText(QStringLiteral("12.5"));
+    update(f, platform::Answer::No);
+    EXPECT_EQ(col(db(), "SWorkEffort", "QtyProduced", stage('B', parent)).toDouble(), 120.0);
+    EXPECT_EQ(col(db(), "SWorkEffort", "TTLHoursAllowed", stage('B', parent)).toDouble(), 1.2346);
+    EXPECT_EQ(col(db(), "SWorkEffort", "TTLDollarsAllowed", stage('B', parent)).toDouble(), 12.5);
 }
 
 TEST_F(StageWindow, AReturnAsksNamingTheWorkEffortAndIsChosenForOneUpdate) {

@@ -8,9 +8,38 @@
 // work-effort window's). Each runs inside its caller's transaction.
 #include "db/Database.h"
 #include "planning/PlanningPostings.h"
+#include "planning/TypedFigures.h"
 #include "planning/WorkEfforts.h"
 
 namespace planning::steps {
+
+// The figures of a work effort: the box that holds each in the windows, the
+// caption a refusal names it by, and how it reads. The planner types the
+// quantities to produce; the rest the windows carry from the stored row.
+struct Figure {
+    const char* box;
+    const char* caption;
+    double WorkEffortInput::*field;
+    bool amount;
+    FigureRule rule;
+};
+inline constexpr FigureRule kTyped{.emptyIsZero = true, .negativeAllowed = false};
+inline constexpr FigureRule kCarried{.emptyIsZero = true, .negativeAllowed = true};
+inline constexpr Figure kFigures[] = {
+    {"TxtQuanToProd", "Quantiy To Produced(Cones)", &WorkEffortInput::cones, false, kTyped},
+    {"TxtQuanToProdCH", "Quantiy To Produced (CH)", &WorkEffortInput::cheeses, false, kTyped},
+    {"TxtQuanProd", "Quantity Produced (Cones)", &WorkEffortInput::producedCones, false, kCarried},
+    {"TxtQuanReject", "Quantity Rejected (Cones)", &WorkEffortInput::rejectedCones, false, kCarried},
+    {"TxtQuanProdCH", "Quantiy Produced (CH)", &WorkEffortInput::producedCheeses, false, kCarried},
+    {"TxtQuanRejectCH", "Quantity Rejected (CH)", &WorkEffortInput::rejectedCheeses, false, kCarried},
+    {"TxtHours", "TTL Hours Allowed", &WorkEffortInput::hours, false, kCarried},
+    {"TxtDollar", "TTL Dollars Allowed", &WorkEffortInput::dollars, true, kCarried},
+};
+// The figure a box holds, read into the input; FigureRefused names the box.
+void readFigure(WorkEffortInput& in, const QString& box, const QString& text);
+// Every figure of the input, before anything is posted: FigureRefused for one
+// no box could have given (past the range, no figure, below 0 where typed).
+void checkFigures(const WorkEffortInput& in);
 
 QVariant orNull(const QString& s);
 QVariant dateOrNull(const QDate& d);

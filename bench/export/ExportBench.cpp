@@ -187,8 +187,19 @@ void BM_CApiExportWeek(benchmark::State& st) {
         fillList(c, run, day);
         const std::string pack = packingListNumber(c);
 
-        // The ready posting.
+        // The ready posting: on a server the line, its order first, is held.
         c.begin();
+        if (c.postgres()) {
+            CApi::Stmt* h =
+                c.stmt("SELECT 1 FROM SOrderEXP WHERE OrderID IN (SELECT OrderID FROM SOrderItemEXP "
+                       "WHERE OrderItemSeqID IN (?)) ORDER BY OrderID FOR UPDATE");
+            c.integer(h, 1, r.seq);
+            c.rows(h);
+            h = c.stmt(
+                "SELECT 1 FROM SOrderItemEXP WHERE OrderItemSeqID IN (?) ORDER BY OrderItemSeqID FOR UPDATE");
+            c.integer(h, 1, r.seq);
+            c.rows(h);
+        }
         CApi::Stmt* s = c.stmt("SELECT i.ProductID, i.CorespondingPoid, i.Quantity, COALESCE(i.Ndeliver, 0), "
                                "COALESCE(p.QtyPerBoxB, 0), COALESCE(p.Berat, 0), "
                                "(SELECT COALESCE(SUM(r.Quantity), 0) FROM SOrderItemEXPReady r "

@@ -109,31 +109,6 @@ int writePrintTable(db::Database& db, const QString& runKey, const QString& deli
         {now, runKey, deliverableId});
 }
 
-// Holds the order lines the D.O takes until it ends (on a server; SQLite's
-// writer holds the whole file), their orders' headers first and each in key
-// order, as an order's own postings take them: a cancel or a line's removal at
-// the same moment either ends before the D.O reads the line or finds what the
-// D.O delivered of it.
-void holdLines(db::Database& db, const std::vector<DeliveryLineInput>& lines) {
-    if (!db.isPostgreSQL() || lines.empty()) return;
-    db::Params keys;
-    QStringList marks;
-    for (const auto& l : lines) {
-        keys.push_back(l.seqId);
-        marks << QStringLiteral("?");
-    }
-    const QString in = marks.join(QLatin1Char(','));
-    // Rows are locked in the order they come out, so each statement sorts its own.
-    db.query(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID IN (SELECT OrderID FROM SOrderItem WHERE "
-                            "OrderItemSeqID IN (%1)) ORDER BY OrderID FOR UPDATE")
-                 .arg(in),
-             keys);
-    db.query(QStringLiteral(
-                 "SELECT 1 FROM SOrderItem WHERE OrderItemSeqID IN (%1) ORDER BY OrderItemSeqID FOR UPDATE")
-                 .arg(in),
-             keys);
-}
-
 } // namespace
 
 int fillPrintTable(db::Database& db, const QString& runKey, const QString& deliverableId,
@@ -158,7 +133,13 @@ DeliverySaved postDeliveryOrder(db::Database& db, const DeliveryInput& in) {
     }
 
     return db.transact([&] {
-        holdLines(db, in.lines);
+        // The lines it takes, their orders' headers first, as an order's own
+        // postings take them: a cancel or a line's removal at the same moment
+        // either ends before the D.O reads the line or finds what it delivered.
+        std::vector<qint64> held;
+        for (const auto& l : in.lines)
+            held.push_back(l.seqId);
+        sales::holdLines(db, sales::domesticTables(), held);
         DeliverySaved saved;
         try {
             saved.number = nextNumber(db);

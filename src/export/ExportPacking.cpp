@@ -1,5 +1,6 @@
 #include "export/ExportPacking.h"
 
+#include "export/ExportOrders.h"
 #include "export/ExportShipping.h"
 #include "masterdata/StockBook.h"
 #include "sales/OrderPostings.h"
@@ -52,6 +53,10 @@ ReadyProposal proposeReady(double perBox, double receiptQty, double remain, doub
 qint64 makeReady(db::Database& db, const QString& runKey, const ReadyInput& in) {
     if (!sales::isWholeQuantity(in.ready)) throw ReadyRefused(ReadyRefused::Reason::NothingReady);
     return db.transact([&] {
+        // The line (its order first) is held until the row is in: a second
+        // clerk making the same line ready waits, then reads its remainder less
+        // this row.
+        sales::holdLine(db, exportBook().tables, in.orderItemSeqId);
         const auto line = readyLine(db, in.orderItemSeqId);
         if (!line) throw ReadyRefused(ReadyRefused::Reason::LineNotFound);
         const db::Result receipt =

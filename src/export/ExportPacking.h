@@ -61,8 +61,8 @@ struct ReadyInput {
     QString packNo;   // the packing list in preparation
 };
 // One step: the ready row, QuantityTMP lowered, the receipt taken (only while it
-// is still free). The row copies the line's shipping-list row of this run when
-// there is one. Returns the ready row's ID.
+// is still free), decided from the line as it stands once held. The row copies the line's shipping-list row
+// of this run when there is one. Returns the ready row's ID.
 qint64 makeReady(db::Database& db, const QString& runKey, const ReadyInput& in);
 
 // Cones on the line's ready rows, not yet packed.

@@ -74,6 +74,14 @@ void postSDeliveryOrder(db::Database& db, const SDeliveryInput& in) {
         seen.insert(l.seqId);
     }
     db.transact([&] {
+        // The lines it takes are held, their orders' headers first, as the D.O of
+        // the stock sites holds them: a cancel or a change of the order at the
+        // same moment either ends before the lines are read or finds what this
+        // D.O delivered.
+        std::vector<qint64> held;
+        for (const auto& l : in.lines)
+            held.push_back(l.seqId);
+        sales::holdLines(db, sales::domesticTables(), held);
         // The key's unique index backs this up when two users save the same number at once.
         if (db.value(QStringLiteral("SELECT 1 FROM SOrderDeliverable WHERE DeliverableID = ?"), {in.number})
                 .isValid())

@@ -1,6 +1,8 @@
 #include "invoicing/SecondScreenOrders.h"
 
 #include "db/NumberAllocator.h"
+#include "db/RowAsRead.h"
+#include "sales/OrderPostings.h"
 #include "sales/SalesNumbers.h"
 #include "util/DateKeys.h"
 
@@ -113,6 +115,9 @@ qint64 drawFeatureKey(db::Database& db) {
 SbLineAdded addSbLine(db::Database& db, const SbLineInput& in, const db::RowAsRead& header) {
     requireQuantity(in.quantity);
     return db.transact([&] {
+        // The header is held until the line is in, so a cancel at the same moment
+        // either ends first (no header: refused) or finds the line.
+        db::lockForChange(db, QStringLiteral("SOrder"), QStringLiteral("OrderID"), in.orderId);
         if (header.isSet()) header.requireAsRead(db);
         if (!db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {in.orderId}).isValid())
             throw SbOrderRefused(R::NoOrderHeader);
@@ -136,6 +141,7 @@ void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in
                   const db::RowAsRead& asRead) {
     requireQuantity(in.quantity);
     db.transact([&] {
+        sales::holdLine(db, sales::domesticTables(), orderItemSeqId);
         if (asRead.isSet()) asRead.requireAsRead(db);
         const db::Result r = db.query(
             QStringLiteral("SELECT COALESCE(Ndeliver, 0), OrderID, ProductID, Quantity FROM SOrderItem "
@@ -161,6 +167,7 @@ void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in
 
 bool removeSbLine(db::Database& db, qint64 orderItemSeqId, const db::RowAsRead& asRead) {
     return db.transact([&] {
+        sales::holdLine(db, sales::domesticTables(), orderItemSeqId);
         if (asRead.isSet()) asRead.requireAsRead(db);
         const db::Result r = db.query(
             QStringLiteral("SELECT COALESCE(Ndeliver, 0), OrderID, ProductID, Quantity FROM SOrderItem "
@@ -180,7 +187,12 @@ bool removeSbLine(db::Database& db, qint64 orderItemSeqId, const db::RowAsRead& 
 
 void cancelSbOrder(db::Database& db, const QString& orderId, const db::RowAsRead& asRead) {
     db.transact([&] {
+        // The header, then its lines, held until the cancel ends: a D.O or a
+        // line's change at the same moment ends first, and what is delivered is
+        // read after it.
+        db::lockForChange(db, QStringLiteral("SOrder"), QStringLiteral("OrderID"), orderId);
         if (asRead.isSet()) asRead.requireAsRead(db);
+        db::lockForChange(db, QStringLiteral("SOrderItem"), QStringLiteral("OrderID"), orderId);
         const bool header =
             db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {orderId}).isValid();
         const bool lines =

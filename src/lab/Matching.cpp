@@ -26,6 +26,13 @@ void lockKey(db::Database& db, const QString& key) {
                  {db.currentSchema() + QLatin1Char('|') + key.toUpper()});
 }
 
+// A request's colour is decided while the request is held (on a server; SQLite's
+// writer holds the file): a second number or save for the same request waits,
+// then finds the colour the first gave it.
+void holdRequest(db::Database& db, const QString& noRq) {
+    db::lockForChange(db, QStringLiteral("RequestMatching"), QStringLiteral("NoRq"), noRq.trimmed());
+}
+
 int redyeings(const QString& typed) {
     if (typed.trimmed().isEmpty()) return 0;
     const std::optional<double> v = readNumber(typed);
@@ -151,6 +158,7 @@ QString colourNumberFor(db::Database& db, const Request& q) {
 
 IssuedColour issueColourNumber(db::Database& db, const QString& noRq) {
     return db.transact([&] {
+        holdRequest(db, noRq);
         const std::optional<Request> q = findRequest(db, noRq);
         if (!q) throw Refused(kRequestNotFound);
         if (const auto kode = colourOfRequest(db, q->noRq)) return IssuedColour{*kode, true};
@@ -210,6 +218,7 @@ QString saveMatching(db::Database& db, const MatchingInput& in) {
     }
 
     return db.transact([&] {
+        holdRequest(db, in.reqMatchNum);
         if (in.requestAsRead.isSet()) in.requestAsRead.requireAsRead(db);
         const std::optional<Request> q = findRequest(db, in.reqMatchNum);
         if (!q) throw Refused(kRequestNotFound);

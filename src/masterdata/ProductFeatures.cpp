@@ -1,5 +1,6 @@
 #include "masterdata/ProductFeatures.h"
 
+#include "db/RowAsRead.h"
 #include "masterform/MasterRecords.h"
 #include "util/Numbers.h"
 
@@ -37,6 +38,10 @@ FeatureSave saveFeature(db::Database& db, const QString& groupKey, const QString
     if (!masterform::MasterRecords::readsAsNumber(groupKey)) return FeatureSave::NoGroup;
     const QVariant group = groupValue(groupKey);
     return db.transact([&] {
+        // The feature type is held until the row is written (on a server; SQLite's
+        // writer holds the file): a second save of the same feature waits and then
+        // replaces the first one's row instead of adding a second.
+        db::lockForChange(db, QStringLiteral("DProductFeature"), QStringLiteral("Description"), typeName);
         const QVariant type =
             db.value(QStringLiteral("SELECT Type FROM DProductFeature WHERE Description = ?"), {typeName});
         if (!type.isValid()) return FeatureSave::NoType;

@@ -125,6 +125,7 @@ bool changeWrites(const WorkEffortInput& in, const char* column) {
 }
 
 StoredPlan storedPlan(db::Database& db, const QString& id) {
+    db::lockForChange(db, QStringLiteral("SWorkEffort"), QStringLiteral("WorkEffortID"), id);
     const db::Result stored =
         db.query(QStringLiteral("SELECT QtyToProduce, Finish FROM SWorkEffort WHERE WorkEffortID = ?"), {id});
     if (stored.empty()) throw PlanningRefused(PlanningRefused::Reason::NotFound, id);
@@ -329,9 +330,7 @@ void lotOut(db::Database& db, const QString& workEffortId, const PlanningUser& u
     const QString id = workEffortId.trimmed();
     if (!isParentId(id)) throw PlanningRefused(PlanningRefused::Reason::NotAParentId, id);
     db.transact([&] {
-        const db::Result stored = db.query(
-            QStringLiteral("SELECT QtyToProduce, Finish FROM SWorkEffort WHERE WorkEffortID = ?"), {id});
-        if (stored.empty()) throw PlanningRefused(PlanningRefused::Reason::NotFound, id);
+        const StoredPlan stored = storedPlan(db, id);
         const db::Params stamp{kLotOutName, user.now.date(), user.userId.toUpper(), id};
         // Guarded on Finish so that two lot outs at once lower the stock once.
         if (db.exec(
@@ -342,13 +341,8 @@ void lotOut(db::Database& db, const QString& workEffortId, const PlanningUser& u
         db.exec(QStringLiteral("UPDATE SWorkEffort SET Finish = 1, Name = ?, TglCancel = ?, UserCancel = ? "
                                "WHERE PartOfWorkEffort = ?"),
                 stamp);
-        const QString product =
-            db.value(
-                  QStringLiteral("SELECT ProductID FROM SWorkEffortInventoryProduced WHERE WorkEffortID = ?"),
-                  {id})
-                .toString();
-        if (!product.isEmpty() && productExists(db, product))
-            masterdata::StockBook(db).workEffortCancelled(product, stored.at(0, 0).toDouble());
+        if (!stored.productId.isEmpty() && productExists(db, stored.productId))
+            masterdata::StockBook(db).workEffortCancelled(stored.productId, stored.cones);
     });
 }
 

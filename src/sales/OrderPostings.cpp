@@ -52,17 +52,6 @@ void requireNewLine(db::Database& db, const OrderTables& t, const LineInput& in)
     if (!r.at(0, 2).isNull()) throw PostingRefused(PostingRefused::Reason::DuplicateProduct);
 }
 
-// Holds a line until the posting ends, its order's header first (on a server;
-// SQLite's writer holds the whole file): every posting that decides from a
-// line takes the header before the line, so two clerks' postings on one order
-// run one after the other instead of deadlocking or both passing.
-void holdLine(db::Database& db, const OrderTables& t, qint64 orderItemSeqId) {
-    const QVariant order = db.value(
-        QStringLiteral("SELECT OrderID FROM %1 WHERE OrderItemSeqID = ?").arg(t.item), {orderItemSeqId});
-    if (order.isValid()) db::lockForChange(db, t.order, QStringLiteral("OrderID"), order);
-    db::lockForChange(db, t.item, QStringLiteral("OrderItemSeqID"), orderItemSeqId);
-}
-
 bool productExists(db::Database& db, const QString& productId) {
     return db.value(QStringLiteral("SELECT 1 FROM SProduct WHERE ProductID = ?"), {productId}).isValid();
 }
@@ -112,6 +101,30 @@ const QStringList& lineColumns() {
 enum LineColumn { LOrderId, LProduct, LNumber, LPart, LQuantity, LDelivery, LShipping, LItem, LComment, LPo };
 
 } // namespace
+
+void holdLines(db::Database& db, const OrderTables& t, const std::vector<qint64>& orderItemSeqIds) {
+    if (!db.isPostgreSQL() || !db.inTransaction() || orderItemSeqIds.empty()) return;
+    db::Params keys;
+    QStringList marks;
+    for (const qint64 id : orderItemSeqIds) {
+        keys.push_back(id);
+        marks << QStringLiteral("?");
+    }
+    const QString in = marks.join(QLatin1Char(','));
+    // Rows are locked in the order they come out, so each statement sorts its own.
+    db.query(QStringLiteral("SELECT 1 FROM %1 WHERE OrderID IN (SELECT OrderID FROM %2 WHERE "
+                            "OrderItemSeqID IN (%3)) ORDER BY OrderID FOR UPDATE")
+                 .arg(t.order, t.item, in),
+             keys);
+    db.query(
+        QStringLiteral("SELECT 1 FROM %1 WHERE OrderItemSeqID IN (%2) ORDER BY OrderItemSeqID FOR UPDATE")
+            .arg(t.item, in),
+        keys);
+}
+
+void holdLine(db::Database& db, const OrderTables& t, qint64 orderItemSeqId) {
+    holdLines(db, t, {orderItemSeqId});
+}
 
 db::RowAsRead headerAsShown(db::Database& db, const OrderTables& t, const QString& orderId) {
     return db::RowAsRead::read(db, t.order, {QStringLiteral("OrderID")}, {orderId},

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace sales {
 
@@ -227,6 +228,15 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
 // line as the editor showed it (lineAsShown), when set: a line changed or
 // removed meanwhile is left as the other clerk saved it (false: nothing written).
 bool protectOrderLine(db::Database& db, qint64 orderItemSeqId, const db::RowAsRead& asRead = {});
+
+// Holds a line until the posting ends, its order's header first (on a server;
+// SQLite's writer holds the whole file): every posting that decides from a
+// line takes the header before the line, so two clerks' postings on one order
+// run one after the other instead of deadlocking or both passing. Inside the
+// posting's transaction, before anything of the line is read. Several lines
+// (a D.O's): their headers in key order, then the lines in key order.
+void holdLine(db::Database& db, const OrderTables& t, qint64 orderItemSeqId);
+void holdLines(db::Database& db, const OrderTables& t, const std::vector<qint64>& orderItemSeqIds);
 
 // ---- Protection, removal, cancel ----------------------------------------------
 

@@ -1,3 +1,5 @@
+#include "AtOnce.h"
+#include "Consistent.h"
 #include "ExportFixture.h"
 #include "TestDb.h"
 #include "delivery/DeliveryPostings.h"
@@ -160,6 +162,39 @@ TEST(ExportPackingList, ARowPostedMeanwhileStopsTheWholePosting) {
     EXPECT_EQ(count(d, "SOrderItemEXPReady"), 1);
     EXPECT_DOUBLE_EQ(product(d, "Quantity", "P1"), 1000);
     EXPECT_DOUBLE_EQ(num(d, "SELECT Ndeliver FROM SOrderItemEXP"), 0);
+}
+
+// Two clerks make the same line of 500 ready at the same moment from two
+// receipts: 240, then 288, which the remainder of 260 left by the first no
+// longer takes. The second is refused; the line, the receipt and the free
+// stock show the first alone.
+TEST(ExportReady, TwoClerksAtOnceNeverMakeMoreReadyThanTheLineOrders) {
+    auto t = TestDb::shareable();
+    auto& d = t->db();
+    const Seeded s = seed(d);
+    testsupport::stockAsOpening(d);
+    const QString pack = exporting::packingListNumber(d, kDay);
+    ReadyRefused::Reason second = ReadyRefused::Reason::LineNotFound;
+    bool refused = false;
+    testsupport::postAtOnce(
+        *t,
+        [&](db::Database& x) {
+            exporting::makeReady(x, kRun, {s.line, s.r1, 240, pack});
+        },
+        [&](db::Database& x) {
+            try {
+                exporting::makeReady(x, kRun, {s.line, s.r2, 288, pack});
+            } catch (const ReadyRefused& r) {
+                refused = true;
+                second = r.reason();
+            }
+        });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(second, ReadyRefused::Reason::OverRemainder);
+    EXPECT_DOUBLE_EQ(num(d, "SELECT COALESCE(SUM(Quantity), 0) FROM SOrderItemEXPReady"), 240);
+    EXPECT_DOUBLE_EQ(product(d, "QuantityTMP", "P1"), 760);
+    EXPECT_EQ(d.value("SELECT Flag FROM WEForReportDiv WHERE ID = ?", {s.r2}).toInt(), 0) << "still free";
+    testsupport::expectConsistent(d);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Orders of the second order screen: the "SB/" day series, the header saved
 // with its number drawn again at the save, lines with the shared feature key,
 // and removals that refuse what a D.O has delivered.
+#include "AtOnce.h"
+#include "Consistent.h"
 #include "OrdersFixture.h"
 #include "TestDb.h"
 #include "invoicing/SDeliveryOrders.h"
@@ -314,6 +316,56 @@ TEST_F(SecondScreenOrders, PostingsRefuseWhatAnotherClerkSavedAfterTheScreenRead
         if (refused) {
             EXPECT_EQ(stored(), before);
         }
+    }
+}
+
+// The screen's Cancel Order beside an "S" D.O of 6 cones of one of its lines,
+// at the same moment, in either order: the one that comes second sees the
+// first (the order delivered, or gone), so the booking leaves QuantityInOrder
+// once and no D.O line stands without its order line.
+TEST(SecondScreenOrdersAtOnce, CancelOrderBesideAnSDeliveryOrder) {
+    for (const bool cancelFirst : {true, false}) {
+        SCOPED_TRACE(cancelFirst ? "the cancel first" : "the D.O first");
+        auto t = testsupport::TestDb::shareable();
+        auto& d = t->db();
+        const auto ids = seed(d);
+        testsupport::stockAsOpening(d);
+        const QString order = QStringLiteral("SO/260223-001");
+        const db::RowAsRead shown = sales::headerAsShown(d, sales::domesticTables(), order);
+        std::optional<R> cancelRefused;
+        std::optional<SDeliveryRefused::Reason> deliveryRefused;
+        const auto cancel = [&](db::Database& x) {
+            try {
+                cancelSbOrder(x, order, shown);
+            } catch (const SbOrderRefused& r) {
+                cancelRefused = r.reason();
+            }
+        };
+        const auto deliveryOrder = [&](db::Database& x) {
+            try {
+                postSDeliveryOrder(x, {"S0000001", kPo, kCust, kNow, kNow, {{ids[0], 6}}});
+            } catch (const SDeliveryRefused& r) {
+                deliveryRefused = r.reason();
+            }
+        };
+        if (cancelFirst)
+            testsupport::postAtOnce(*t, cancel, deliveryOrder);
+        else
+            testsupport::postAtOnce(*t, deliveryOrder, cancel);
+        if (cancelFirst) {
+            EXPECT_FALSE(cancelRefused);
+            EXPECT_EQ(deliveryRefused, SDeliveryRefused::Reason::LineChanged)
+                << "the D.O finds no line to take";
+            EXPECT_EQ(count(d, "SOrderItem"), 0);
+            EXPECT_EQ(count(d, "SOrderDeliveryDetail"), 0);
+            EXPECT_EQ(num(d, "SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P1'"), 0);
+        } else {
+            EXPECT_EQ(cancelRefused, R::OrderDelivered);
+            EXPECT_FALSE(deliveryRefused);
+            EXPECT_EQ(count(d, "SOrderItem"), 3);
+            EXPECT_EQ(num(d, "SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P1'"), 94);
+        }
+        testsupport::expectConsistent(d);
     }
 }
 

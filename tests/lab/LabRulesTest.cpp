@@ -1,6 +1,8 @@
 // The laboratory's rules: its three number series, requests, prefixes, colour
 // numbers, the matching result, the checks, the oil calculation and the lists.
 #include "../sales/Concurrent.h"
+#include "AtOnce.h"
+#include "Consistent.h"
 #include "LabFixture.h"
 #include "TestDb.h"
 #include "lab/Checks.h"
@@ -145,6 +147,48 @@ TEST_F(LabRules, IssuingAColourNumberKeepsOnePerRequest) {
     EXPECT_EQ(r.at(0, 2).toDate(), kDay) << "the request's date, not a label's text";
     EXPECT_EQ(refusal([&] { issueColourNumber(d, "150126-777"); }), "Request not found");
     EXPECT_EQ(findRequest(d, no)->status, 0) << "a number given ahead leaves the request open";
+}
+
+// Two clerks give one request its colour at the same moment, by the number
+// button or by saving the result: the request gets one number, which both see.
+TEST(LabColourAtOnce, OneRequestGetsOneColourNumber) {
+    enum Step { Issue, Save };
+    for (const auto& [first, second] :
+         {std::pair{Issue, Issue}, std::pair{Issue, Save}, std::pair{Save, Issue}}) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 beside %2")
+                .arg(first == Issue ? "a number" : "a result", second == Issue ? "a number" : "a result")
+                .toStdString());
+        auto t = testsupport::TestDb::shareable();
+        auto& d = t->db();
+        d.exec("INSERT INTO SPartyDetail (PartyID, KD_Cust, Perusahaan, Status, Kd_Wil) VALUES "
+               "('8', 'C0001', 'PT Benang Jaya', 1, '01')");
+        savePrefix(d, {QStringLiteral("C0001"), QStringLiteral("Cust"), QStringLiteral("AB"),
+                       QStringLiteral("*"), QStringLiteral("001")});
+        const QString no = saveRequest(d, {QStringLiteral("C0001"), QStringLiteral("PT Benang Jaya"),
+                                           QStringLiteral("POLY 40/2"), QStringLiteral("NAVY"),
+                                           QStringLiteral("ANTO"), kNow});
+        QStringList given;
+        const auto step = [&](Step s) {
+            return [&, s](db::Database& x) {
+                if (s == Issue) {
+                    given << issueColourNumber(x, no).kode;
+                    return;
+                }
+                MatchingInput in;
+                in.requestRoad = true;
+                in.reqMatchNum = no;
+                in.warna = QStringLiteral("NAVY");
+                in.lot = QStringLiteral("3");
+                in.tglMatch = kDay;
+                given << saveMatching(x, in);
+            };
+        };
+        testsupport::postAtOnce(*t, step(first), step(second));
+        EXPECT_EQ(given, (QStringList{QStringLiteral("AB*001"), QStringLiteral("AB*001")}));
+        EXPECT_EQ(count(d, "MatchingColor"), 1);
+        testsupport::expectConsistent(d);
+    }
 }
 
 TEST_F(LabRules, MatchingResultCompletesOrAddsTheRowAndClosesTheRequest) {

@@ -1,5 +1,7 @@
 // Product features: the list of a group and the editor that adds or replaces one feature.
 #include "AppTest.h"
+#include "AtOnce.h"
+#include "TestDb.h"
 #include "masterdata/ProductFeatures.h"
 
 #include <QAbstractItemView>
@@ -85,6 +87,22 @@ TEST_F(ProductFeatures, EditorTellsTheOrderLineEditorWhicheverWayItCloses) {
     windows().showModeless(f);
     f->close(); // the title bar's close box
     EXPECT_TRUE(details->property("EditProductFeature").toBool());
+}
+
+// Two clerks save the same product's feature of one type at the same moment:
+// the second replaces the first one's row, and the product keeps one.
+TEST(ProductFeaturesAtOnce, OneRowAProductAndType) {
+    using S = masterdata::FeatureSave;
+    auto t = TestDb::shareable();
+    t->db().exec("INSERT INTO DProductFeature (Type, Description) VALUES (1, 'Twist')");
+    S first = S::NoType, second = S::NoType;
+    postAtOnce(
+        *t, [&](db::Database& x) { first = masterdata::saveFeature(x, "5", "P1", "Twist", "S"); },
+        [&](db::Database& x) { second = masterdata::saveFeature(x, "5", "P1", "Twist", "Z"); });
+    EXPECT_EQ(first, S::Added);
+    EXPECT_EQ(second, S::Replaced);
+    EXPECT_EQ(t->db().value("SELECT COUNT(*) FROM SProductFeature").toInt(), 1);
+    EXPECT_EQ(t->db().value("SELECT Description FROM SProductFeature").toString(), "Z");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "../sales/Concurrent.h"
+#include "AtOnce.h"
+#include "Consistent.h"
 #include "PlanningFixture.h"
 #include "TestDb.h"
+#include "db/RowAsRead.h"
 #include "planning/SubWorkEfforts.h"
 #include "planning/TypedFigures.h"
 #include "planning/WorkEfforts.h"
@@ -385,6 +388,43 @@ TEST_F(PlanningPostings, LotOutOnceAndRefusedTwice) {
     in.cones = 300;
     planning::changeWorkEffort(d, in);
     EXPECT_EQ(inProduce(d, kP1), 1100.0);
+}
+
+// A planner raises a work effort from 100 to 150 cones while another clerk
+// lots it out, at the same moment, in either order: the lot out gives back what
+// the work effort plans when it closes it, and a change after it is refused
+// (the window read it open), so nothing stays planned on a closed work effort.
+TEST(PlanningConcurrency, LotOutBesideAChangeGivesBackWhatIsPlanned) {
+    for (const bool changeFirst : {true, false}) {
+        SCOPED_TRACE(changeFirst ? "the change first" : "the lot out first");
+        auto t = TestDb::shareable();
+        auto& d = t->db();
+        addProduct(d, kP1);
+        d.exec(QStringLiteral("INSERT INTO SFixedAsset (FixedAssetID, Description) VALUES (?, 'Jet dyer 7')"),
+               {kMachine});
+        planning::createWorkEffort(d, fixtureInput(), kUser);
+        const auto shown = planning::loadWorkEffort(d, "W00001");
+        ASSERT_TRUE(shown);
+        auto in = fixtureInput("W00001", false);
+        in.cones = 150;
+        bool changed = true;
+        const auto change = [&](db::Database& x) {
+            try {
+                planning::changeWorkEffort(x, in, &*shown);
+            } catch (const db::RowChangedMeanwhile&) {
+                changed = false;
+            }
+        };
+        const auto lotOut = [&](db::Database& x) { planning::lotOut(x, "W00001", kUser); };
+        if (changeFirst)
+            testsupport::postAtOnce(*t, change, lotOut);
+        else
+            testsupport::postAtOnce(*t, lotOut, change);
+        EXPECT_EQ(changed, changeFirst);
+        EXPECT_EQ(inProduce(d, kP1), 0.0);
+        EXPECT_EQ(d.value("SELECT Finish FROM SWorkEffort WHERE WorkEffortID = 'W00001'").toInt(), 1);
+        testsupport::expectConsistent(d);
+    }
 }
 
 TEST(PlanningConcurrency, TwoCreatorsAtOnceGetDifferentIds) {

@@ -2,7 +2,9 @@
 
 #include "util/Numbers.h"
 
+#include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace core::admin {
 
@@ -74,6 +76,19 @@ qint64 recalcColourStock(db::Database& db) {
         // file and grows faster than the products do. SQLite is kept from walking
         // the product index of the lines for the grouping, which would fetch them
         // from everywhere in the table.
+        //
+        // On a server the short products are held first, until the figures are
+        // in: a posting that is booking one of them ends before the sums read
+        // its lines, or waits and adds its booking to the figure written here
+        // (figures written from sums read before its commit would drop it).
+        // Only the products held are written; SQLite's writer holds the file.
+        QSet<QString> held;
+        if (db.isPostgreSQL()) {
+            const db::Result h = db.query(QStringLiteral("SELECT p.ProductID FROM SProduct p WHERE ") +
+                                          kShort + QStringLiteral(" ORDER BY p.ProductID FOR UPDATE"));
+            for (int row = 0; row < h.size(); ++row)
+                held.insert(h.at(row, 0).toString());
+        }
         const QString lines =
             db.isSQLite() ? QStringLiteral("SOrderItem NOT INDEXED") : QStringLiteral("SOrderItem");
         const db::Result r = db.query(
@@ -98,14 +113,18 @@ qint64 recalcColourStock(db::Database& db) {
         // On a server a statement per product is a round trip per product: the
         // figures go in a few hundred products at a time.
         constexpr int kChunk = 500;
-        for (int from = 0; from < r.size(); from += kChunk) {
-            const int to = std::min<int>(r.size(), from + kChunk);
+        std::vector<int> written;
+        for (int row = 0; row < r.size(); ++row)
+            if (held.contains(r.at(row, 0).toString())) written.push_back(row);
+        for (size_t from = 0; from < written.size(); from += kChunk) {
+            const size_t to = std::min(written.size(), from + kChunk);
             QString rows;
             db::Params params;
-            for (int row = from; row < to; ++row) {
-                rows += row == from ? QStringLiteral("(CAST(? AS citext), CAST(? AS DOUBLE PRECISION), "
-                                                     "CAST(? AS DOUBLE PRECISION))")
-                                    : QStringLiteral(", (?, ?, ?)");
+            for (size_t i = from; i < to; ++i) {
+                const int row = written[i];
+                rows += i == from ? QStringLiteral("(CAST(? AS citext), CAST(? AS DOUBLE PRECISION), "
+                                                   "CAST(? AS DOUBLE PRECISION))")
+                                  : QStringLiteral(", (?, ?, ?)");
                 params.push_back(r.at(row, 0));
                 params.push_back(r.at(row, 1).toDouble());
                 params.push_back(cones(row));
@@ -115,7 +134,7 @@ qint64 recalcColourStock(db::Database& db) {
                         .arg(rows),
                     params);
         }
-        return qint64(r.size());
+        return qint64(written.size());
     });
 }
 

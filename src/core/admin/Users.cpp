@@ -30,6 +30,13 @@ bool hiddenFromDivisionList(qint64 n) {
     return n == 9 || s.startsWith(QLatin1Char('8'));
 }
 
+// A division's row, held until the posting ends (on a server; SQLite's writer
+// holds the file): a user saved into the division and the division's removal
+// or new name wait for each other, so a removal sees the user.
+void holdDivision(db::Database& db, const QString& name) {
+    db::lockForChange(db, QStringLiteral("SParty"), QStringLiteral("Description"), name);
+}
+
 // Another division row of that name (names compare as the column does).
 QVariant divisionIdByName(db::Database& db, const QString& name) {
     return db.value("SELECT PartyID FROM SParty WHERE Description = ?", {name});
@@ -70,6 +77,7 @@ DivisionChange addDivision(db::Database& db, const QString& name, QString* party
 DivisionChange renameDivision(db::Database& db, const QString& oldName, const QString& newName) {
     if (newName.trimmed().isEmpty()) return DivisionChange::Empty;
     return db.transact([&] {
+        holdDivision(db, oldName);
         const QVariant id = db.value("SELECT PartyID FROM SParty WHERE Description = ? "
                                      "AND PartyID NOT BETWEEN '8' AND '9'",
                                      {oldName});
@@ -85,6 +93,7 @@ DivisionChange renameDivision(db::Database& db, const QString& oldName, const QS
 
 DivisionChange deleteDivision(db::Database& db, const QString& name) {
     return db.transact([&] {
+        holdDivision(db, name);
         const QVariant id = db.value("SELECT PartyID FROM SParty WHERE Description = ? "
                                      "AND PartyID NOT BETWEEN '8' AND '9'",
                                      {name});
@@ -191,6 +200,7 @@ UserSave addUser(db::Database& db, const QString& userId, const QString& passwor
     const QString hash = hashPassword(password);
     try {
         return db.transact([&] {
+            holdDivision(db, division);
             if (db.value("SELECT 1 FROM TblUser WHERE UserID = ?", {userId}).isValid())
                 return UserSave::AlreadyExists;
             if (userId.isEmpty()) return UserSave::EmptyId;
@@ -217,6 +227,7 @@ UserSave editUser(db::Database& db, const db::RowAsRead& asRead, const QString& 
     const QString hash = password.isEmpty() ? QString() : hashPassword(password);
     try {
         return db.transact([&] {
+            holdDivision(db, division);
             asRead.requireAsRead(db);
             if (userId != originalId) {
                 // Only another user's row counts: a change of letter case keeps the same row.

@@ -75,7 +75,9 @@ struct StoredPlan {
     bool open = true;
     QString productId; // of SWorkEffortInventoryProduced, empty without a row
 };
-// Refused with NotFound when the id has no row.
+// Refused with NotFound when the id has no row. The row is held until the
+// posting ends (on a server; SQLite's writer holds the file), so what it read
+// is still so when the posting writes.
 StoredPlan storedPlan(db::Database& db, const QString& id);
 // QuantityInProduce of a change: the stored product gives back the stored
 // cones, the new product takes the new cones; nothing for a closed work effort.

@@ -1,5 +1,7 @@
 #include "admin/StockCommands.h"
 #include "AppTest.h"
+#include "AtOnce.h"
+#include "TestDb.h"
 
 using namespace testsupport;
 using namespace core::admin;
@@ -182,6 +184,26 @@ TEST_F(ColourStock, ShortProductsAreRecomputedAndListed) {
     EXPECT_EQ(reports().requests[0].selectionFormula, "({SProduct.Quantity}+{SProduct.QuantityInProduce})<({"
                                                       "SProduct.QuantityInOrder}+{SProduct.SavetyStock})");
     EXPECT_TRUE(ui().boxes().empty());
+}
+
+// An order line is booked while the recalculation runs, at the same moment:
+// the figure written holds the line's booking, whichever reads first.
+TEST(ColourStockAtOnce, ABookingAtTheSameMomentIsKept) {
+    auto t = TestDb::shareable();
+    t->db().exec("INSERT INTO SProduct (ProductID, Type, Quantity, QuantityInProduce, QuantityInOrder, "
+                 "SavetyStock) VALUES ('P1', 1, 0, 0, 300, 10)");
+    t->db().exec("INSERT INTO SOrderItem (OrderID, OrderItemSeqID, ProductID, Quantity, Ndeliver, Status) "
+                 "VALUES ('O1', 1, 'P1', 300, 0, 0)");
+    postAtOnce(
+        *t,
+        [](db::Database& x) {
+            // A line and its booking, as the order posting writes them.
+            x.exec("INSERT INTO SOrderItem (OrderID, OrderItemSeqID, ProductID, Quantity, Ndeliver, Status) "
+                   "VALUES ('O2', 2, 'P1', 50, 0, 0)");
+            x.exec("UPDATE SProduct SET QuantityInOrder = QuantityInOrder + 50 WHERE ProductID = 'P1'");
+        },
+        [](db::Database& x) { core::admin::recalcColourStock(x); });
+    EXPECT_EQ(t->db().value("SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P1'").toDouble(), 350);
 }
 
 } // namespace

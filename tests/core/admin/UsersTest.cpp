@@ -1,5 +1,7 @@
 #include "admin/Users.h"
 #include "AppTest.h"
+#include "AtOnce.h"
+#include "TestDb.h"
 #include "admin/FrmAddUser.h"
 #include "signin/SignIn.h"
 
@@ -356,6 +358,23 @@ TEST_F(TwoAdmins, AUserChangedMeanwhileIsNotDeletedUnseen) {
     clerkA().ui().expectMessage(platform::Answer::Yes);
     click(list, "Command2");
     EXPECT_FALSE(core::admin::userAsRead(db(), "Sari").exists());
+}
+
+// An administrator adds a user to a division while another deletes the
+// division, at the same moment: the deletion sees the new user and keeps the
+// division, so no user is left in a division that is gone.
+TEST(DivisionsAtOnce, ADivisionGettingAUserIsNotDeleted) {
+    auto t = TestDb::shareable();
+    auto& d = t->db();
+    ASSERT_EQ(core::admin::addDivision(d, "gudang2"), DivisionChange::Done);
+    UserSave added = UserSave::NotFound;
+    DivisionChange deleted = DivisionChange::Done;
+    postAtOnce(
+        *t, [&](db::Database& x) { added = core::admin::addUser(x, "Wati", "w", "w", "gudang2"); },
+        [&](db::Database& x) { deleted = core::admin::deleteDivision(x, "gudang2"); });
+    EXPECT_EQ(added, UserSave::Saved);
+    EXPECT_EQ(deleted, DivisionChange::HasUsers);
+    EXPECT_TRUE(d.value("SELECT 1 FROM SParty WHERE Description = 'gudang2'").isValid());
 }
 
 } // namespace

@@ -101,9 +101,12 @@ void changeWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeA
             return;
         }
         // The first association, the one shown: by its key, so a row that says the same stays.
-        db.exec(QStringLiteral("UPDATE SWorkEffortTypeAssociation SET WorkEffortTypeIdTo = ?, Type = ?, "
-                               "Description = ? WHERE RowKey = ?"),
-                {a.to, a.type, a.description, stored->associationKey});
+        // Another clerk's removal of it since it was read is a change of the type as read:
+        // nothing is saved.
+        if (db.exec(QStringLiteral("UPDATE SWorkEffortTypeAssociation SET WorkEffortTypeIdTo = ?, Type = ?, "
+                                   "Description = ? WHERE RowKey = ?"),
+                    {a.to, a.type, a.description, stored->associationKey}) != 1)
+            throw db::RowChangedMeanwhile(QStringLiteral("SWorkEffortTypeAssociation"), false);
     });
 }
 

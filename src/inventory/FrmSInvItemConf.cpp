@@ -12,10 +12,8 @@ FrmSInvItemConf::FrmSInvItemConf(core::AppContext& ctx)
           d.table = QStringLiteral("SInventoryItemConfiguration");
           d.source = QStringLiteral("SELECT * FROM SInventoryItemConfiguration");
           d.focusBox = QStringLiteral("DTPicker1");
-          // The table has no key of its own: a row is found by what it says.
-          d.keyColumns = {QStringLiteral("FromDate"),           QStringLiteral("For_InventoryItemID"),
-                          QStringLiteral("In_InventoryItemID"), QStringLiteral("ConfigurationType"),
-                          QStringLiteral("ThruDate"),           QStringLiteral("Quantity")};
+          // Rows may say the same but for the comment: each has a key of its own.
+          d.rowKey = QStringLiteral("RowKey");
           d.boxes = {
               {"DTPicker1", "From Date", 0, BoxKind::Date},
               {"Combo1", "For Inventory Item ID", 1, BoxKind::Combo, 0, "select * from SInventoryItem"},

@@ -18,14 +18,8 @@ FrmSupplierProduct::FrmSupplierProduct(core::AppContext& ctx)
           d.source = QStringLiteral("SELECT * FROM SSupplierProduct");
           d.openAtActivation = false;
           d.focusBox = QStringLiteral("TxtProdID");
-          // The table has no key of its own: a row is found by all its columns but the comment.
-          d.keyColumns = {QStringLiteral("AvailableFromDate"),
-                          QStringLiteral("ProductID"),
-                          QStringLiteral("OrgID"),
-                          QStringLiteral("RatingTypeID"),
-                          QStringLiteral("PreferenceTypeID"),
-                          QStringLiteral("AvailableThruDate"),
-                          QStringLiteral("StandardLeadTime")};
+          // Rows may say the same but for the comment: each has a key of its own.
+          d.rowKey = QStringLiteral("RowKey");
           d.boxes = {{"DTPicker1", "Available From Date", 0, BoxKind::Date},
                      {"TxtProdID", "Product ID", 1, BoxKind::Text, 6},
                      {"TxtOrgID", "Org ID", 2},

@@ -104,12 +104,16 @@ void FrmUpdateInv::onLoad() {
 }
 
 void FrmUpdateInv::ClearText() {
+    shownItem_.clear();
     for (QLineEdit* e :
          {TxtDesc, TxtSerialNum, TxtQuaOnHand, TxtFacility, TxtContID, TxtReorQuan, TxtSavetyStock})
         e->clear();
 }
 
 void FrmUpdateInv::lookUp(const QString& id) {
+    // The details shown are only ever those of the whole id in the box: less than six
+    // characters name no item, and the item before goes with its id.
+    ClearText();
     if (id.size() < 6) return;
     std::optional<ItemDetails> item;
     try {
@@ -132,17 +136,18 @@ void FrmUpdateInv::lookUp(const QString& id) {
     TxtContID->setText(shown(item->containerId));
     TxtSavetyStock->setText(shown(item->safetyStock));
     TxtReorQuan->setText(shown(item->reorderQty));
+    shownItem_ = id;
 }
 
 void FrmUpdateInv::handOver(bool add) {
-    if (TxtDesc->text().isEmpty() || TxtInvItemID->text().isEmpty()) {
+    if (TxtDesc->text().isEmpty() || shownItem_.isEmpty()) {
         ctx_.ui.message(
             add ? QStringLiteral("Cannot Add cause Inventory Item ID is empty Or No Item Selected")
                 : QStringLiteral("Cannot Reduce cause Inventory Item ID is empty Or No Item Selected"),
             {}, platform::Icon::Stop);
         return;
     }
-    openRejectRecorder(ctx_, TxtInvItemID->text());
+    openRejectRecorder(ctx_, shownItem_);
     ButtonStatus = add;
 }
 

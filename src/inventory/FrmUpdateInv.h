@@ -22,6 +22,8 @@ private:
     void lookUp(const QString& id);
     void ClearText();
     void handOver(bool add);
+    // The id of the item whose details the window shows; empty when it shows none.
+    QString shownItem_;
     core::AppContext& ctx_;
     QLineEdit *TxtInvItemID = nullptr, *TxtDesc = nullptr, *TxtSerialNum = nullptr, *TxtQuaOnHand = nullptr,
               *TxtFacility = nullptr, *TxtContID = nullptr, *TxtReorQuan = nullptr, *TxtSavetyStock = nullptr;

@@ -83,6 +83,8 @@ void registerItems(db::SchemaRegistry& reg) {
         .date("ThruDate")               // 4
         .quantity("Quantity")           // 5
         .memo("Comment")                // 6
+        // Rows may say the same but for the comment: the key tells them apart.
+        .autoId("RowKey") // 7
         .index({"For_InventoryItemID"});
 
     // Rejects: appended only.
@@ -182,6 +184,8 @@ void registerResources(db::SchemaRegistry& reg) {
         .date("AvailableThruDate")    // 5
         .quantity("StandardLeadTime") // 6
         .memo("Comment")              // 7
+        // Rows may say the same but for the comment: the key tells them apart.
+        .autoId("RowKey") // 8
         .index({"ProductID"});
 }
 
@@ -191,6 +195,15 @@ void registerSchema_inventory(db::SchemaRegistry& reg) {
     registerCodeTables(reg);
     registerItems(reg);
     registerResources(reg);
+
+    // Version 3: the item configurations and the supplier products gain their key, so that
+    // an edit or a delete reaches the one row shown; stored rows are numbered in their order.
+    reg.migration("inventory", 3, [](db::Database& db) {
+        db::SchemaRegistry layout;
+        registerSchema_inventory(layout);
+        for (const char* t : {"SInventoryItemConfiguration", "SSupplierProduct"})
+            layout.remakeTable(db, QLatin1String(t));
+    });
 
     reg.seed("inventory", [](db::Database& db) {
         // The part and product types; the product look-up lists the products of type 1.

@@ -20,7 +20,10 @@ void ResourceMaster::onLoad() {
     l.entryCaption = d_.frameCaption;
     buildPattern(l);
     rec_.setTable(d_.table);
-    if (!d_.keyColumns.isEmpty()) rec_.setKeyColumns(d_.keyColumns);
+    if (!d_.rowKey.isEmpty()) {
+        rec_.setKeyColumns({d_.rowKey});
+        rec_.setAutoKey(d_.rowKey);
+    }
     bool first = true;
     for (const ResourceBox& b : d_.boxes) {
         BoxOptions o;
@@ -59,9 +62,14 @@ void ResourceMaster::onLoad() {
 void ResourceMaster::opening() {
     try {
         openSource(d_.source);
+        hideRowKey();
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), {}, platform::Icon::Stop);
     }
+}
+
+void ResourceMaster::hideRowKey() {
+    if (const int c = rec_.columnOf(d_.rowKey); !d_.rowKey.isEmpty() && c >= 0) hideGridColumns({c});
 }
 
 void ResourceMaster::onActivate() {

@@ -37,7 +37,7 @@ struct ResourceDesign {
     bool openAtActivation = true; // or once, when the window loads
     QString focusBox;             // the box that takes the focus after Add and Edit
     bool deleteNamesId = false;   // "... Delete Record with ID " and the key, or "... this Record"
-    QStringList keyColumns;       // a table without a key of its own: the columns that find a row
+    QString rowKey;               // the key the table gives each row, where its own columns find none: hidden
     std::vector<ResourceBox> boxes;
 };
 
@@ -67,6 +67,8 @@ protected:
     // After the boxes are built (look-up buttons, extra labels).
     virtual void afterBuild() {}
     void focusFirst();
+    // The grid shows no row key.
+    void hideRowKey();
     // The look-up buttons, each beside its box.
     void addPicks(const std::vector<ResourcePick>& picks);
     const ResourceDesign& design() const { return d_; }

@@ -444,6 +444,20 @@ void StandardWindow::ok() {
             addStandard(ctx_.db, kind_, typeId_, s);
         else
             changeStandard(ctx_.db, kind_, typeId_, rows_.at(size_t(current_)), s);
+    } catch (const db::RowChangedMeanwhile& m) {
+        warn(db::changedMeanwhileMessage(
+            QStringLiteral("the standard %1").arg(rows_.at(size_t(current_)).id), m.removed()));
+        // The rows as they now stand, the changed one shown; one that went leaves nothing to save.
+        const QVariant key = rows_.at(size_t(current_)).key;
+        current_ = -1;
+        CmdOK->setEnabled(false);
+        refill();
+        for (int r = 0; r < int(rows_.size()); ++r)
+            if (rows_[size_t(r)].key == key) {
+                DataGrid1->setCurrentCell(r, 0);
+                editRow(r);
+            }
+        return;
     } catch (const CatalogueRefused& r) {
         tell(r);
         return;

@@ -49,11 +49,14 @@ std::optional<StoredType> findWorkEffortType(db::Database& db, const QString& id
     StoredType s;
     s.type = {r.at(0, 0).toString(), r.at(0, 1).toDouble(), text(r.at(0, 2)), r.at(0, 3).toDouble(),
               text(r.at(0, 4))};
-    const db::Result a = db.query(QStringLiteral("SELECT WorkEffortTypeIdTo, Type, Description FROM "
+    const db::Result a = db.query(QStringLiteral("SELECT WorkEffortTypeIdTo, Type, Description, RowKey FROM "
                                                  "SWorkEffortTypeAssociation WHERE WorkEffortTypeIdFrom = ? "
-                                                 "ORDER BY WorkEffortTypeIdTo, Type, Description LIMIT 1"),
+                                                 "ORDER BY WorkEffortTypeIdTo, Type, Description, RowKey LIMIT 1"),
                                   {id});
-    if (!a.empty()) s.association = TypeAssociation{text(a.at(0, 0)), text(a.at(0, 1)), text(a.at(0, 2))};
+    if (!a.empty()) {
+        s.association = TypeAssociation{text(a.at(0, 0)), text(a.at(0, 1)), text(a.at(0, 2))};
+        s.associationKey = a.at(0, 3);
+    }
     return s;
 }
 
@@ -89,16 +92,13 @@ void changeWorkEffortType(db::Database& db, const WorkEffortType& t, const TypeA
                     {t.id, a.to, a.type, a.description});
             return;
         }
-        // The table has no key: the first row is the one holding the values shown.
-        const TypeAssociation& old = *stored->association;
-        const auto text = [&](const char* column) {
-            return db.caseBlind(QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(column)));
-        };
-        db.exec(
-            QStringLiteral("UPDATE SWorkEffortTypeAssociation SET WorkEffortTypeIdTo = ?, Type = ?, "
-                           "Description = ? WHERE WorkEffortTypeIdFrom = ? AND %1 = ? AND %2 = ? AND %3 = ?")
-                .arg(text("WorkEffortTypeIdTo"), text("Type"), text("Description")),
-            {a.to, a.type, a.description, t.id, old.to, old.type, old.description});
+        // The first association, the one shown: by its key, so a row that says the same stays.
+        // Another clerk's removal of it since it was read is a change of the type as read:
+        // nothing is saved.
+        if (db.exec(QStringLiteral("UPDATE SWorkEffortTypeAssociation SET WorkEffortTypeIdTo = ?, Type = ?, "
+                                   "Description = ? WHERE RowKey = ?"),
+                    {a.to, a.type, a.description, stored->associationKey}) != 1)
+            throw db::RowChangedMeanwhile(QStringLiteral("SWorkEffortTypeAssociation"), false);
     });
 }
 
@@ -135,34 +135,23 @@ QVariant estimateValue(StandardKind k, double v) {
     return v;
 }
 
-// The condition that finds the row holding `s` (the tables have no key).
-QString rowCondition(db::Database& db, StandardKind k, const QString& typeId, const Standard& s,
-                     db::Params& p) {
+// The condition that finds the row `s` was read from while it holds what was read.
+QString rowCondition(db::Database& db, StandardKind k, const Standard& s, db::Params& p) {
     const StandardTable& t = standardTable(k);
-    const auto text = [&](const QString& column) {
-        return db.caseBlind(QStringLiteral("COALESCE(%1, '')").arg(column));
-    };
-    QString where = QStringLiteral("WorkEffortTypeID = ? AND %1 = ?").arg(text(t.idColumn));
-    p.push_back(typeId);
+    QString where =
+        QStringLiteral("RowKey = ? AND %1 = ?").arg(db.caseBlind(QStringLiteral("COALESCE(%1, '')").arg(t.idColumn)));
+    p.push_back(s.key);
     p.push_back(s.id);
-    for (int i = 0; i < t.estimateColumns.size(); ++i) {
+    for (int i = 0; i < t.estimateColumns.size() && size_t(i) < s.stored.size(); ++i) {
         const QString& c = t.estimateColumns[i];
-        if (size_t(i) < s.stored.size()) {
-            // The value the row holds, unconverted.
-            const QVariant& v = s.stored[size_t(i)];
-            if (v.isNull()) {
-                where += QStringLiteral(" AND %1 IS NULL").arg(c);
-                continue;
-            }
-            where += QStringLiteral(" AND %1 = ?").arg(c);
-            p.push_back(v);
-        } else if (k == StandardKind::FixedAsset) {
-            where += QStringLiteral(" AND %1 = ?").arg(text(c));
-            p.push_back(estimateValue(k, s.estimates.at(size_t(i))));
-        } else {
-            where += QStringLiteral(" AND COALESCE(%1, 0) = ?").arg(c);
-            p.push_back(estimateValue(k, s.estimates.at(size_t(i))));
+        // The value the row holds, unconverted.
+        const QVariant& v = s.stored[size_t(i)];
+        if (v.isNull()) {
+            where += QStringLiteral(" AND %1 IS NULL").arg(c);
+            continue;
         }
+        where += QStringLiteral(" AND %1 = ?").arg(c);
+        p.push_back(v);
     }
     return where;
 }
@@ -172,13 +161,13 @@ QString rowCondition(db::Database& db, StandardKind k, const QString& typeId, co
 std::vector<Standard> standards(db::Database& db, StandardKind k, const QString& typeId) {
     const StandardTable& t = standardTable(k);
     const db::Result r =
-        db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE WorkEffortTypeID = ? ORDER BY %1")
+        db.query(QStringLiteral("SELECT RowKey, %1, %2 FROM %3 WHERE WorkEffortTypeID = ? ORDER BY %1, RowKey")
                      .arg(t.idColumn, t.estimateColumns.join(QStringLiteral(", ")), t.table),
                  {typeId});
     std::vector<Standard> out;
     for (int i = 0; i < r.size(); ++i) {
-        Standard s{text(r.at(i, 0)), {}, {}};
-        for (int c = 1; c < r.columnCount(); ++c) {
+        Standard s{text(r.at(i, 1)), {}, {}, r.at(i, 0)};
+        for (int c = 2; c < r.columnCount(); ++c) {
             s.estimates.push_back(util::leadingNumber(text(r.at(i, c))));
             s.stored.push_back(r.at(i, c));
         }
@@ -216,12 +205,15 @@ void changeStandard(db::Database& db, StandardKind k, const QString& typeId, con
         sets += QStringLiteral(", %1 = ?").arg(t.estimateColumns[i]);
         p.push_back(estimateValue(k, after.estimates.at(size_t(i))));
     }
-    db::Params where;
-    const QString cond = rowCondition(db, k, typeId, before, where);
-    p.insert(p.end(), where.begin(), where.end());
+    p.push_back(typeId);
+    const QString cond = rowCondition(db, k, before, p);
     db.transact([&] {
-        if (db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.table, sets, cond), p) == 0)
-            throw CatalogueRefused(CatalogueRefused::Reason::NotFound, before.id);
+        if (db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE WorkEffortTypeID = ? AND %3").arg(t.table, sets, cond),
+                    p) == 1)
+            return;
+        const bool there =
+            db.value(QStringLiteral("SELECT 1 FROM %1 WHERE RowKey = ?").arg(t.table), {before.key}).isValid();
+        throw db::RowChangedMeanwhile(t.table, !there);
     });
 }
 

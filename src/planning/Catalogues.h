@@ -52,6 +52,7 @@ struct TypeAssociation {
 struct StoredType {
     WorkEffortType type;
     std::optional<TypeAssociation> association; // the first one
+    QVariant associationKey;                    // its RowKey
     bool operator==(const StoredType&) const = default;
 };
 std::optional<StoredType> findWorkEffortType(db::Database& db, const QString& id);
@@ -74,6 +75,7 @@ struct Standard {
     // The estimates as the row holds them (read by standards()): a change finds its row by
     // these, since stored texts need not be in the program's own number form.
     std::vector<QVariant> stored;
+    QVariant key; // the row's RowKey (read by standards())
 };
 // The table, its id column and its estimate columns.
 struct StandardTable {
@@ -86,7 +88,8 @@ std::vector<Standard> standards(db::Database& db, StandardKind k, const QString&
 // stands, the others' numbers.
 QString estimateText(StandardKind k, const Standard& s, size_t i);
 void addStandard(db::Database& db, StandardKind k, const QString& typeId, const Standard& s);
-// Rewrites the row that held `before`. Refused (NotFound) when no row holds it any more.
+// Rewrites the row `before` was read from (its key), while it holds what was read:
+// db::RowChangedMeanwhile when another user changed or removed it since.
 void changeStandard(db::Database& db, StandardKind k, const QString& typeId, const Standard& before,
                     const Standard& after);
 

@@ -96,6 +96,7 @@ void registerTypesAndStandards(db::SchemaRegistry& reg) {
         .code("WorkEffortTypeIdTo", 6)
         .code("Type", 1)
         .code("Description", 100)
+        .autoId("RowKey") // rows may say the same: the key tells them apart
         .index({"WorkEffortTypeIdFrom"});
 
     reg.table("SWorkEffortFixedAssetStandard", "planning")
@@ -104,12 +105,14 @@ void registerTypesAndStandards(db::SchemaRegistry& reg) {
         .code("EstDuration", 30)
         .code("EstCost", 30)
         .code("FixedAssetTypeId", 6)
+        .autoId("RowKey")
         .index({"WorkEffortTypeID"});
     reg.table("SWorkEffortPartStandard", "planning")
         .code("WorkEffortTypeID", 6)
         .code("PartId", 20)
         .quantity("EstQuantity")
         .quantity("EstCost")
+        .autoId("RowKey")
         .index({"WorkEffortTypeID"});
     reg.table("SWorkEffortSkillsStandard", "planning")
         .code("WorkEffortTypeID", 6)
@@ -117,6 +120,7 @@ void registerTypesAndStandards(db::SchemaRegistry& reg) {
         .quantity("EstNumOfPeople")
         .quantity("EstDuration")
         .quantity("EstCost")
+        .autoId("RowKey")
         .index({"WorkEffortTypeID"});
     // Skill types: listed by the skill-standard picker, kept outside the program.
     reg.table("SSkillType", "planning")
@@ -173,4 +177,14 @@ void registerSchema_planning(db::SchemaRegistry& reg) {
     registerWorkEfforts(reg);
     registerTypesAndStandards(reg);
     registerLotCards(reg);
+
+    // Version 2: the type associations and the standards gain their key, so that a change
+    // reaches the one row shown; stored rows are numbered in their order.
+    reg.migration("planning", 2, [](db::Database& db) {
+        db::SchemaRegistry layout;
+        registerSchema_planning(layout);
+        for (const char* t : {"SWorkEffortTypeAssociation", "SWorkEffortFixedAssetStandard",
+                              "SWorkEffortPartStandard", "SWorkEffortSkillsStandard"})
+            layout.remakeTable(db, QLatin1String(t));
+    });
 }

@@ -197,6 +197,9 @@ void FrmPurchaseMasuk::showLines(GoodsLineList list) {
     lines_->setResult(goodsOrderLines(ctx_.db, TxtOrderID->text(), list));
     // The activation's list hides the PO number; the commands still read it by position.
     DataGrid1->setColumnHidden(0, list == GoodsLineList::OnActivate && lines_->rowCount() > 0);
+    // The line's own key, last: the row a command acts on.
+    if (const int key = lines_->result().column(QStringLiteral("LineID")); key >= 0)
+        DataGrid1->setColumnHidden(key, true);
 }
 
 // The lines again, by the list last shown.
@@ -292,7 +295,7 @@ void FrmPurchaseMasuk::deleteLine() {
     const int row = std::max(0, currentRow(DataGrid1));
     try {
         switch (
-            deleteUnreceivedLine(ctx_.db, lines_->cell(row, 0).toString(), lines_->cell(row, 1).toString())) {
+            deleteUnreceivedLine(ctx_.db, lines_->cell(row, lines_->result().column(QStringLiteral("LineID"))))) {
         case LineDelete::Deleted:
             break;
         case LineDelete::HasReceipts:

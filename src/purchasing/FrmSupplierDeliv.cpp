@@ -4,7 +4,6 @@
 
 #include "purchasing/SupplierDelivery.h"
 #include "purchasing/private/PurchaseGridView_p.h"
-#include "util/Numbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -65,7 +64,7 @@ void FrmSupplierDeliv::update() {
     if (row < 0) return;
     platform::Form* f = ctx_.windows.form(QStringLiteral("FrmSupplierDelivDetail"));
     if (!f) return;
-    // The line's own key: the sales-order line a complete delivery closes.
+    // The line's own key; the purchase line names no sales-order line, so the check closes none.
     f->presetVariable("StrOrderID", lines_->cell(row, 8).toString());
     f->presetVariable("StrPartID", lines_->cell(row, 1).toString());
     f->presetControl(QStringLiteral("TxtQuanOrder"), "text", lines_->cell(row, 3).toString());
@@ -114,9 +113,7 @@ void FrmSupplierDelivDetail::ok() {
     const QString title = QStringLiteral("Quantity Check");
     DeliveryBooking b;
     try {
-        const CheckedLine line{property("StrOrderID").toString(),
-                               util::readQuantity(TxtQuanOrder->text()).value_or(0)};
-        b = bookDelivery(ctx_.db, inventoryItemOf(CboItem->currentText()), TxtQuanOnHand->text(), line);
+        b = bookDelivery(ctx_.db, inventoryItemOf(CboItem->currentText()), TxtQuanOnHand->text());
     } catch (const db::Error& e) {
         ctx_.ui.message(
             db::clerkMessage(e, QStringLiteral("The quantity has not been booked.\n") + e.message()), title,

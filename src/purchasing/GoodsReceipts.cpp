@@ -80,7 +80,7 @@ db::Result goodsOrderLines(db::Database& db, const QString& orderId, GoodsLineLi
                                 : QString();
     return db.query(
         QStringLiteral("SELECT Purchase.OrderID, PurchaseDetail.ProductID, INVENT.NM_BARANG, "
-                       "PurchaseDetail.UnitPrice, PurchaseDetail.Quantity, INVENT.SATUAN%1 "
+                       "PurchaseDetail.UnitPrice, PurchaseDetail.Quantity, INVENT.SATUAN%1, PurchaseDetail.LineID "
                        "FROM INVENT INNER JOIN PurchaseDetail ON INVENT.KD_BARANG = PurchaseDetail.ProductID "
                        "INNER JOIN Purchase ON PurchaseDetail.OrderID = Purchase.OrderID "
                        "INNER JOIN JNS_INV ON INVENT.KD_JENIS = JNS_INV.KD_JENIS "
@@ -194,18 +194,12 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
     }
 }
 
-LineDelete deleteUnreceivedLine(db::Database& db, const QString& orderId, const QString& productId) {
+LineDelete deleteUnreceivedLine(db::Database& db, const QVariant& lineId) {
     return db.transact([&] {
-        const int n =
-            db.exec(QStringLiteral(
-                        "DELETE FROM PurchaseDetail WHERE LineID = (SELECT MIN(LineID) FROM PurchaseDetail "
-                        "WHERE OrderID = ? AND ProductID = ? AND COALESCE(Masuk, 0) = 0) "
-                        "AND COALESCE(Masuk, 0) = 0"),
-                    {orderId, productId});
-        if (n == 1) return LineDelete::Deleted;
-        return db.value(QStringLiteral("SELECT 1 FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ?"),
-                        {orderId, productId})
-                       .isValid()
+        if (db.exec(QStringLiteral("DELETE FROM PurchaseDetail WHERE LineID = ? AND COALESCE(Masuk, 0) = 0"),
+                    {lineId}) == 1)
+            return LineDelete::Deleted;
+        return db.value(QStringLiteral("SELECT 1 FROM PurchaseDetail WHERE LineID = ?"), {lineId}).isValid()
                    ? LineDelete::HasReceipts
                    : LineDelete::Gone;
     });

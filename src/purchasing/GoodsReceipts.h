@@ -45,6 +45,7 @@ std::optional<QString> divisionName(const QString& code);
 // The lines of a purchase order as the receipt window lists them, each at the price of the
 // order line (UnitPrice): after the order number changes OrderID, ProductID, NM_BARANG,
 // UnitPrice, Quantity, SATUAN, Masuk, Finish; when the window is activated the first six.
+// The line's own key, LineID, comes last in both (the windows hide it).
 enum class GoodsLineList { AfterChange, OnActivate };
 db::Result goodsOrderLines(db::Database& db, const QString& orderId,
                            GoodsLineList list = GoodsLineList::AfterChange);
@@ -93,7 +94,7 @@ struct GoodsOutcome {
 GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line);
 
 enum class LineDelete { Deleted, HasReceipts, Gone };
-// Deletes one purchase-order line of the item that has received nothing.
-LineDelete deleteUnreceivedLine(db::Database& db, const QString& orderId, const QString& productId);
+// Deletes the purchase-order line (its LineID) while it has received nothing.
+LineDelete deleteUnreceivedLine(db::Database& db, const QVariant& lineId);
 
 } // namespace purchasing

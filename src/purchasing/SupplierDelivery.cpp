@@ -34,23 +34,15 @@ QString inventoryItemOf(const QString& choice) {
     return choice.section(QStringLiteral(" - "), 0, 0).trimmed();
 }
 
-DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity,
-                             const CheckedLine& line) {
+DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity) {
     if (inventoryItemId.isEmpty()) return DeliveryBooking::NoItem;
     const auto q = util::readQuantity(quantity);
     if (!q || *q <= 0) return DeliveryBooking::BadQuantity;
-    bool keyed = false;
-    const qint64 seq = line.key.trimmed().toLongLong(&keyed);
-    return db.transact([&] {
-        const int n =
-            db.exec(QStringLiteral("UPDATE SInventoryItem SET QuantityOnhand = %1 WHERE InventoryItemID = ?")
-                        .arg(db.roundedQuantity(QStringLiteral("COALESCE(QuantityOnhand, 0) + ?"))),
-                    {*q, inventoryItemId});
-        if (n != 1) return DeliveryBooking::ItemGone;
-        if (keyed && util::quantityAboveZero(line.ordered) && util::compareQuantities(*q, line.ordered) >= 0)
-            db.exec(QStringLiteral("UPDATE SOrderItem SET Status = 1 WHERE OrderItemSeqID = ?"), {seq});
-        return DeliveryBooking::Booked;
-    });
+    const int n =
+        db.exec(QStringLiteral("UPDATE SInventoryItem SET QuantityOnhand = %1 WHERE InventoryItemID = ?")
+                    .arg(db.roundedQuantity(QStringLiteral("COALESCE(QuantityOnhand, 0) + ?"))),
+                {*q, inventoryItemId});
+    return n == 1 ? DeliveryBooking::Booked : DeliveryBooking::ItemGone;
 }
 
 } // namespace purchasing

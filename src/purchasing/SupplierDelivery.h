@@ -3,8 +3,8 @@
 // booked onto an inventory item the user picks.
 //
 // A purchase-order line names no inventory item, so the check books only to the
-// item chosen in the dialog. A delivery that reaches the ordered quantity closes
-// the sales-order line whose OrderItemSeqID is the purchase line's key.
+// item chosen in the dialog. Nor does it name a sales-order line: a purchase
+// buys goods, not a customer's thread, so the check closes no sales-order line.
 #include "db/Database.h"
 
 #include <QStringList>
@@ -22,16 +22,8 @@ QStringList inventoryItemChoices(db::Database& db);
 QString inventoryItemOf(const QString& choice);
 
 enum class DeliveryBooking { Booked, NoItem, BadQuantity, ItemGone };
-// The purchase line checked: its key (LineID) and its ordered quantity.
-struct CheckedLine {
-    QString key;
-    double ordered = 0;
-};
 // Raises the item's quantity on hand by the delivered quantity (a number above 0),
-// as one relative update, and, when the delivered quantity reaches the line's
-// ordered one, sets Status 1 on the sales-order line whose OrderItemSeqID is the
-// line's key (none found: nothing more). One posting.
-DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity,
-                             const CheckedLine& line = {});
+// as one relative update. It writes nothing else.
+DeliveryBooking bookDelivery(db::Database& db, const QString& inventoryItemId, const QString& quantity);
 
 } // namespace purchasing

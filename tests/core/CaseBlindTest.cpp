@@ -70,15 +70,16 @@ TEST(CaseBlind, EachPlaceFindsAStoredCodeByTheCodeTypedInSmallLetters) {
     EXPECT_EQ(exchange::rcOrderNo(order.db(), QStringLiteral("X"), QString()), QStringLiteral("00000008"));
 
     // A standard's row found by its id as typed, and a type's association by its values.
-    planning::addStandard(d, planning::StandardKind::Part, QStringLiteral("T1"), {kStored, {2, 3}, {}});
+    planning::addStandard(d, planning::StandardKind::Part, QStringLiteral("T1"), {kStored, {2, 3}, {}, {}});
     planning::Standard before =
         planning::standards(d, planning::StandardKind::Part, QStringLiteral("T1")).at(0);
     before.id = kTyped;
     EXPECT_NO_THROW(planning::changeStandard(d, planning::StandardKind::Part, QStringLiteral("T1"), before,
-                                             {kStored, {4, 5}, {}}));
+                                             {kStored, {4, 5}, {}, {}}));
     EXPECT_EQ(planning::standards(d, planning::StandardKind::Part, QStringLiteral("T1")).at(0).estimates,
               (std::vector<double>{4, 5}));
-    // A type's association rows holding the values shown, as the column compares them.
+    // Of a type's association rows alike, as the columns compare them, the one shown (the
+    // first) is changed, and only it.
     planning::addWorkEffortType(d, {QStringLiteral("T3"), 0, {}, 0, {}},
                                 {QStringLiteral("T1"), QStringLiteral("A"), QStringLiteral("CELUP")});
     d.exec("INSERT INTO SWorkEffortTypeAssociation (WorkEffortTypeIdFrom, WorkEffortTypeIdTo, Type, "
@@ -88,7 +89,11 @@ TEST(CaseBlind, EachPlaceFindsAStoredCodeByTheCodeTypedInSmallLetters) {
                                    {QStringLiteral("T4"), QStringLiteral("B"), QStringLiteral("Rajut")});
     EXPECT_EQ(
         d.value("SELECT COUNT(*) FROM SWorkEffortTypeAssociation WHERE WorkEffortTypeIdTo = 'T4'").toInt(),
-        2);
+        1);
+    EXPECT_EQ(d.value("SELECT Description FROM SWorkEffortTypeAssociation WHERE WorkEffortTypeIdFrom = 'T3' "
+                      "AND WorkEffortTypeIdTo <> 'T4'")
+                  .toString(),
+              "celup");
 
     // A work effort or an intake already in its register, written in small letters.
     const QDate day(2026, 12, 4);

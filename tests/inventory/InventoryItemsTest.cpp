@@ -2,11 +2,14 @@
 // item, and the update window that hands an item to the reject recorder.
 #include "inventory/InventoryItems.h"
 #include "AppTest.h"
+#include "Consistent.h"
 #include "inventory/FrmUpdateInv.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace testsupport;
 using namespace inventory;
@@ -97,6 +100,44 @@ TEST_F(InventoryItems, UpdateWindowLooksUpAtSixCharacters) {
     EXPECT_EQ(control<QLineEdit>(w, "TxtInvItemID")->selectedText(), "INV009");
     type(w, "TxtInvItemID", "INV002");
     EXPECT_EQ(text(w, "TxtFacility"), ""); // a facility that is not there
+}
+
+// An item shown, then its id no longer whole in the box: the details go with it, and
+// ADD and REDUCE hand nothing over; a whole id again shows and hands over that item.
+TEST_F(InventoryItems, ABoxWithoutAWholeIdShowsNoItemAndHandsNothingOver) {
+    const std::pair<const char*, std::function<void(QWidget*)>> cases[] = {
+        {"one Backspace", [](QWidget* w) { pressKey(w, "TxtInvItemID", Qt::Key_Backspace); }},
+        {"five typed over", [](QWidget* w) { type(w, "TxtInvItemID", "INV00"); }},
+        {"emptied", [](QWidget* w) { type(w, "TxtInvItemID", ""); }},
+    };
+    QStringList handed;
+    windows().onShow("FrmSInvItemVar", [&](platform::Form& f) { handed << text(&f, "TxtInvID"); });
+    for (const auto& [what, shorten] : cases) {
+        SCOPED_TRACE(what);
+        auto* w = open("FrmUpdateInv");
+        type(w, "TxtInvItemID", "INV001");
+        ASSERT_EQ(text(w, "TxtDesc"), "Cones box");
+        control<QLineEdit>(w, "TxtInvItemID")->end(false);
+        shorten(w);
+        for (const char* box : {"TxtDesc", "TxtSerialNum", "TxtQuaOnHand", "TxtFacility", "TxtContID",
+                                "TxtReorQuan", "TxtSavetyStock"})
+            EXPECT_EQ(text(w, box), "") << box;
+        click(w, "CmdAdd");
+        EXPECT_EQ(lastBox().text, "Cannot Add cause Inventory Item ID is empty Or No Item Selected");
+        click(w, "CmdReduce");
+        EXPECT_EQ(lastBox().text, "Cannot Reduce cause Inventory Item ID is empty Or No Item Selected");
+        EXPECT_TRUE(handed.isEmpty()) << handed.join(" ").toStdString();
+        EXPECT_EQ(db().value("SELECT COUNT(*) FROM SInventoryItemVariance").toInt(), 0);
+        testsupport::expectConsistent(db());
+        ui().clearBoxes();
+    }
+    auto* w = open("FrmUpdateInv");
+    type(w, "TxtInvItemID", "INV001");
+    pressKey(w, "TxtInvItemID", Qt::Key_Backspace);
+    QTest::keyClicks(control(w, "TxtInvItemID"), "2");
+    EXPECT_EQ(text(w, "TxtDesc"), "Loose");
+    click(w, "CmdAdd");
+    EXPECT_EQ(handed, QStringList{"INV002"});
 }
 
 TEST_F(InventoryItems, AddAndReduceHandTheItemToTheRecorder) {

@@ -2,6 +2,7 @@
 // reasons table, and the code-table editor built on it.
 #include "masterform/MasterForm.h"
 #include "AppTest.h"
+#include "TestDb.h"
 #include "masterform/CodeTables.h"
 
 #include <QAbstractButton>
@@ -328,17 +329,17 @@ TEST_F(TwoRecordSets, ASaveAfterTheOwnSaveAndAnUnchangedWriteBackGoThrough) {
     EXPECT_EQ(steps, 1);
 }
 
-// A table without a key of its own finds its row by what the row says, an
+// A row found by the key the table gives it is still compared by what it says, an
 // empty date included.
-TEST_F(TwoRecordSets, ARowFoundByAllItsColumnsWithAnEmptyOneIsComparedToo) {
+TEST_F(TwoRecordSets, ARowFoundByItsRowKeyIsComparedByAllItsColumns) {
     db().exec("INSERT INTO SInventoryItemConfiguration (FromDate, For_InventoryItemID, In_InventoryItemID, "
               "ConfigurationType, Quantity, Comment) VALUES (?, 'I1', 'I2', 'T', 2, 'first')",
               {QDate(2026, 1, 5)});
     auto open = [](db::Database& d) {
         auto r = std::make_unique<masterform::MasterRecords>(d);
         r->setTable(QStringLiteral("SInventoryItemConfiguration"));
-        r->setKeyColumns({"FromDate", "For_InventoryItemID", "In_InventoryItemID", "ConfigurationType",
-                          "ThruDate", "Quantity"});
+        r->setKeyColumns({"RowKey"});
+        r->setAutoKey("RowKey");
         r->open(QStringLiteral("SELECT * FROM SInventoryItemConfiguration"));
         return r;
     };
@@ -350,6 +351,65 @@ TEST_F(TwoRecordSets, ARowFoundByAllItsColumnsWithAnEmptyOneIsComparedToo) {
     EXPECT_EQ(db().value("SELECT Comment FROM SInventoryItemConfiguration").toString(), "by A");
     EXPECT_TRUE(b->deleteCurrent().ok());
     EXPECT_EQ(db().value("SELECT count(*) FROM SInventoryItemConfiguration").toInt(), 0);
+}
+
+// A key that does not tell the row shown from the others writes none of them.
+TEST_F(TwoRecordSets, AKeyTwoRowsShareChangesAndDeletesNeither) {
+    db().exec("INSERT INTO SSupplierProduct (ProductID, OrgID, Comment) VALUES ('P1', 1, 'a'), ('P1', 1, 'a')");
+    masterform::MasterRecords r(db());
+    r.setTable(QStringLiteral("SSupplierProduct"));
+    r.setKeyColumns({"ProductID", "OrgID", "Comment"});
+    r.open(QStringLiteral("SELECT * FROM SSupplierProduct"));
+    EXPECT_EQ(r.saveCurrent({{r.columnOf(QStringLiteral("Comment")), QStringLiteral("b")}}).kind, Kind::Refused);
+    EXPECT_EQ(r.deleteCurrent().kind, Kind::Refused);
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SSupplierProduct WHERE Comment = 'a'").toInt(), 2);
+    // A key the record set does not hold finds no row, rather than the first column's.
+    r.setKeyColumns({"NoSuchColumn"});
+    EXPECT_EQ(r.deleteCurrent().kind, Kind::Refused);
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SSupplierProduct").toInt(), 2);
+}
+
+// A database made before the rows alike had their key: each row gets its own, in the
+// order the rows were stored, and keeps what it said; the indexes are made again.
+TEST(KeylessTablesMigration, RowsAlikeGetAKeyEach) {
+    TestDb t(false);
+    auto& d = t.db();
+    d.execScript("CREATE TABLE SchemaVersion (Component TEXT PRIMARY KEY, Version INTEGER NOT NULL)");
+    d.exec("INSERT INTO SchemaVersion (Component, Version) VALUES ('inventory', 2), ('planning', 1)");
+    d.execScript("CREATE TABLE SSupplierProduct (AvailableFromDate TIMESTAMP, ProductID TEXT, OrgID BIGINT, "
+                 "RatingTypeID TEXT, PreferenceTypeID TEXT, AvailableThruDate TIMESTAMP, StandardLeadTime "
+                 "DOUBLE PRECISION, Comment TEXT)");
+    d.execScript("CREATE INDEX ix_ssupplierproduct_productid ON SSupplierProduct (ProductID)");
+    d.execScript("CREATE TABLE SWorkEffortPartStandard (WorkEffortTypeID TEXT, PartId TEXT, EstQuantity DOUBLE "
+                 "PRECISION, EstCost DOUBLE PRECISION)");
+    for (const char* c : {"first", "second", "third"})
+        d.exec("INSERT INTO SSupplierProduct (ProductID, OrgID, Comment) VALUES ('P1', 1, ?)", {c});
+    for (int cost : {5, 5, 6})
+        d.exec("INSERT INTO SWorkEffortPartStandard (WorkEffortTypeID, PartId, EstQuantity, EstCost) VALUES "
+               "('DYE001', 'PRT001', 2, ?)",
+               {cost});
+    testsupport::fullSchema().ensure(d);
+    const db::Result s = d.query("SELECT RowKey, Comment, ProductID FROM SSupplierProduct ORDER BY RowKey");
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s.at(0, 1).toString(), "first");
+    EXPECT_EQ(s.at(2, 1).toString(), "third");
+    EXPECT_LT(s.at(0, 0).toLongLong(), s.at(1, 0).toLongLong());
+    const db::Result p = d.query("SELECT RowKey, EstCost FROM SWorkEffortPartStandard ORDER BY RowKey");
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_NE(p.at(0, 0), p.at(1, 0));
+    EXPECT_EQ(p.at(2, 1).toDouble(), 6.0);
+    // A new row takes the next key.
+    d.exec("INSERT INTO SSupplierProduct (ProductID, Comment) VALUES ('P2', 'fourth')");
+    EXPECT_GT(d.value("SELECT RowKey FROM SSupplierProduct WHERE Comment = 'fourth'").toLongLong(),
+              s.at(2, 0).toLongLong());
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'inventory'").toInt(), 3);
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'planning'").toInt(), 2);
+    const QString index = d.isPostgreSQL()
+                              ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                               "indexname = 'ix_ssupplierproduct_productid'")
+                              : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
+                                               "'ix_ssupplierproduct_productid'");
+    EXPECT_TRUE(d.value(index).isValid());
 }
 
 // The code-table editor.

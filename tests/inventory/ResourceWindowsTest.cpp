@@ -1,6 +1,8 @@
 // The resource windows on the master-data pattern: where each departs from it.
 #include "AppTest.h"
+#include "Consistent.h"
 #include "TypedQuantities.h"
+#include "db/RowAsRead.h"
 #include "inventory/FrmInvItem.h"
 
 #include <QAbstractItemModel>
@@ -308,6 +310,86 @@ TEST_F(ResourceWindows, SupplierProductFindsByProduct) {
     ui().expectInput(QString("P00009"));
     click(w, "CmdFind");
     EXPECT_EQ(lastBox().text, "Data not Found !");
+}
+
+// Two rows that say the same but for their comment: Edit and Delete take the row
+// shown and only it, and a row another clerk removed meanwhile takes nothing.
+TEST_F(ResourceWindows, EditAndDeleteTakeOnlyTheRowShownOfRowsAlikeButForTheComment) {
+    enum class Step { Edit, Delete, EditGone, DeleteGone };
+    const struct Window {
+        const char* window;
+        const char* table;
+        const char* columns; // every column but the comment
+        db::Params values;   // and their values
+        const char* comment; // the comment's box
+    } kWindows[] = {
+        {"FrmSupplierProduct", "SSupplierProduct",
+         "AvailableFromDate, ProductID, OrgID, RatingTypeID, PreferenceTypeID, StandardLeadTime, Comment",
+         {QDate(2026, 1, 5), "P00001", 7, "R1", "F1", 3.0}, "TxtComment"},
+        {"FrmSInvItemConf", "SInventoryItemConfiguration",
+         "FromDate, For_InventoryItemID, In_InventoryItemID, ConfigurationType, Quantity, Comment",
+         {QDate(2026, 1, 5), "I00001", "I00002", "T1", 2.0}, "Text3"},
+    };
+    db().exec("INSERT INTO SInventoryItem (InventoryItemID, Description) VALUES ('I00001', 'Cones'), "
+              "('I00002', 'Boxes')");
+    db().exec("INSERT INTO DInventoryItemConfiguration (Type, Description) VALUES ('T1', 'Packing')");
+    for (const Window& w : kWindows)
+        for (const Step step : {Step::Edit, Step::Delete, Step::EditGone, Step::DeleteGone}) {
+            SCOPED_TRACE(testing::Message() << w.window << " step " << int(step));
+            const QString table = QLatin1String(w.table);
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            for (const char* c : {"first", "second"}) {
+                db::Params row = w.values;
+                row.push_back(QString::fromLatin1(c));
+                const QString marks = QStringLiteral("?, ").repeated(int(row.size()) - 1) + QStringLiteral("?");
+                db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, QLatin1String(w.columns), marks),
+                          row);
+            }
+            auto* f = open(QLatin1String(w.window));
+            ASSERT_TRUE(f);
+            ASSERT_EQ(text(f, QLatin1String(w.comment)), "first");
+            auto* grid = control<QTableView>(f, "DataGrid1");
+            EXPECT_TRUE(grid->isColumnHidden(grid->model()->columnCount() - 1)) << "the row key is not shown";
+            // Another clerk removes the row the window shows, while this clerk edits it or
+            // before this one deletes it.
+            const auto removeShown = [&] {
+                db().exec(QStringLiteral("DELETE FROM %1 WHERE Comment = 'first'").arg(table));
+            };
+            if (step == Step::Edit || step == Step::EditGone) {
+                click(f, "CmdEdit");
+                type(f, QLatin1String(w.comment), "changed");
+                if (step == Step::EditGone) removeShown();
+                click(f, "CmdSave");
+            } else {
+                if (step == Step::DeleteGone) removeShown();
+                ui().expectMessage(Answer::Yes);
+                click(f, "CmdDel");
+            }
+            // The comments left, in the rows' order.
+            const std::string left = [&] {
+                QStringList out;
+                const db::Result r = db().query(QStringLiteral("SELECT Comment FROM %1 ORDER BY RowKey").arg(table));
+                for (int i = 0; i < r.size(); ++i)
+                    out << (r.at(i, 0).isNull() ? QStringLiteral("NULL") : r.at(i, 0).toString());
+                return out.join(QLatin1Char(' ')).toStdString();
+            }();
+            switch (step) {
+            case Step::Edit:
+                EXPECT_EQ(left, "changed second");
+                break;
+            case Step::Delete:
+                EXPECT_EQ(left, "second");
+                break;
+            case Step::EditGone:
+            case Step::DeleteGone:
+                EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage(QStringLiteral("this record"), true));
+                EXPECT_EQ(left, "second");
+                break;
+            }
+            testsupport::expectConsistent(db());
+            f->forceUnload();
+            ui().clearBoxes();
+        }
 }
 
 TEST_F(ResourceWindows, FixedAssetDescriptionTakesAtMost240) {

@@ -79,7 +79,7 @@ TEST(StockAdjustSchema, StoredAdjustmentsGainADirectionThatIsNotRecorded) {
     d.exec("INSERT INTO SProductAdjust (ProductID, Quantity, Keterangan) VALUES ('P0000001', 30, 'old')");
 
     testsupport::fullSchema().ensure(d);
-    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'inventory'").toInt(), 2);
+    EXPECT_EQ(d.value("SELECT Version FROM SchemaVersion WHERE Component = 'inventory'").toInt(), 3);
     EXPECT_EQ(d.value("SELECT Direction FROM SProductAdjust WHERE Keterangan = 'old'").toInt(),
               kDirectionNotRecorded);
     d.exec("INSERT INTO SProduct (ProductID, Type, Quantity, Adjust) VALUES ('P0000001', 1, 100, 0)");

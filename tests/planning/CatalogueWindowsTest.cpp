@@ -2,6 +2,7 @@
 // their association, standards, party assignment, work requirements, card print.
 #include "planning/CatalogueWindows.h"
 #include "AppTest.h"
+#include "Consistent.h"
 #include "db/RowAsRead.h"
 
 #include <QDateTimeEdit>
@@ -233,6 +234,114 @@ TEST_F(Catalogues, FixedAssetStandardsStoredInAnyFormCanBeChanged) {
     EXPECT_EQ(r.at(0, 1).toString(), "12.5");
     EXPECT_EQ(r.at(0, 2).toString(), "1.5");
     EXPECT_EQ(r.at(0, 3).toString(), "7");
+}
+
+// Rows alike: a change takes the row shown and only it; a row another clerk changed or
+// removed meanwhile takes nothing, and the clerk is told.
+TEST_F(Catalogues, AChangeTakesOnlyTheStandardRowShown) {
+    enum class Meanwhile { Nothing, Changed, Removed };
+    const struct Kind {
+        const char* window;
+        const char* table;
+        const char* columns;
+    } kinds[] = {
+        {"FrmWorkFixedAssetStandard", "SWorkEffortFixedAssetStandard",
+         "WorkEffortTypeID, FixedAssetTypeId, EstQuantity, EstDuration, EstCost"},
+        {"FrmWorkPartStandard", "SWorkEffortPartStandard", "WorkEffortTypeID, PartId, EstQuantity, EstCost"},
+        {"FrmWorkSkillStandard", "SWorkEffortSkillsStandard",
+         "WorkEffortTypeID, SkillTypeId, EstNumOfPeople, EstDuration, EstCost"},
+    };
+    for (const Kind& k : kinds)
+        for (const Meanwhile m : {Meanwhile::Nothing, Meanwhile::Changed, Meanwhile::Removed}) {
+            SCOPED_TRACE(testing::Message() << k.window << " meanwhile " << int(m));
+            const QString table = QLatin1String(k.table);
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            const int estimates = int(QString::fromLatin1(k.columns).count(QLatin1Char(','))) - 1;
+            const QString values = QStringLiteral("'DYE001', 'ID1'") + QStringLiteral(", '5'").repeated(estimates);
+            for (int i = 0; i < 2; ++i)
+                db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, QLatin1String(k.columns), values));
+            auto* f = windows().form(QLatin1String(k.window));
+            f->presetVariable("WorkEffortTypeID", QStringLiteral("DYE001"));
+            f->presetVariable("NewRecord", false);
+            windows().showModeless(f);
+            ASSERT_EQ(text(f, "TxtEstCost"), "5") << "the first row is shown";
+            const QVariant shown = db().value(QStringLiteral("SELECT MIN(RowKey) FROM %1").arg(table));
+            if (m == Meanwhile::Changed)
+                db().exec(QStringLiteral("UPDATE %1 SET EstCost = '7' WHERE RowKey = ?").arg(table), {shown});
+            if (m == Meanwhile::Removed)
+                db().exec(QStringLiteral("DELETE FROM %1 WHERE RowKey = ?").arg(table), {shown});
+            type(f, "TxtEstCost", "9");
+            click(f, "CmdOK");
+            QStringList costs;
+            const db::Result r = db().query(QStringLiteral("SELECT EstCost FROM %1 ORDER BY RowKey").arg(table));
+            for (int i = 0; i < r.size(); ++i)
+                costs << QString::number(r.at(i, 0).toDouble());
+            switch (m) {
+            case Meanwhile::Nothing:
+                EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+                EXPECT_EQ(costs, QStringList({"9", "5"}));
+                break;
+            case Meanwhile::Changed:
+                EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage(QStringLiteral("the standard ID1"), false));
+                EXPECT_EQ(costs, QStringList({"7", "5"}));
+                EXPECT_EQ(text(f, "TxtEstCost"), "7") << "the row as it now stands";
+                break;
+            case Meanwhile::Removed:
+                EXPECT_EQ(lastBox().text, db::changedMeanwhileMessage(QStringLiteral("the standard ID1"), true));
+                EXPECT_EQ(costs, QStringList{"5"});
+                EXPECT_FALSE(control(f, "CmdOK")->isEnabled()) << "nothing left to save";
+                break;
+            }
+            testsupport::expectConsistent(db());
+            f->forceUnload();
+            ui().clearBoxes();
+        }
+}
+
+// A part standard entered, then ADD and OK again: two rows alike; a change of the first
+// leaves the second as it was.
+TEST_F(Catalogues, AStandardAddedTwiceIsChangedOnce) {
+    auto* f = windows().form(QStringLiteral("FrmWorkPartStandard"));
+    f->presetVariable("WorkEffortTypeID", QStringLiteral("DYE001"));
+    f->presetVariable("NewRecord", true);
+    windows().showModeless(f);
+    type(f, "TXtPartID", "PRT001");
+    type(f, "TxtEstQuan", "2");
+    type(f, "TxtEstCost", "5");
+    click(f, "CmdOK");
+    click(f, "CmdAdd");
+    click(f, "CmdOK");
+    EXPECT_EQ(rows("SWorkEffortPartStandard"), 2);
+    pickRow(f, "DataGrid1", 0);
+    type(f, "TxtEstCost", "9");
+    click(f, "CmdOK");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+    const db::Result r = db().query("SELECT PartId, EstQuantity, EstCost FROM SWorkEffortPartStandard ORDER BY RowKey");
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_DOUBLE_EQ(r.at(0, 2).toDouble(), 9);
+    EXPECT_DOUBLE_EQ(r.at(1, 2).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(r.at(1, 1).toDouble(), 2);
+    testsupport::expectConsistent(db());
+}
+
+// A type's two associations alike: the edit rewrites the first one only.
+TEST_F(Catalogues, ATypesAssociationsAlikeAreChangedOneAtATime) {
+    db().exec("INSERT INTO SWorkEffortType (WorkEffortTypeID, Type, StandardHours) VALUES ('DYE003', 3, 1)");
+    for (int i = 0; i < 2; ++i)
+        db().exec("INSERT INTO SWorkEffortTypeAssociation (WorkEffortTypeIdFrom, WorkEffortTypeIdTo, Type, "
+                  "Description) VALUES ('DYE003', 'WND003', 'A', 'next')");
+    auto* e = show("FrmWorkEffortUpdate");
+    type(e, "TxtWorkID", "DYE003");
+    EXPECT_EQ(text(e, "TxtAssDesc"), "next");
+    type(e, "TxtAssDesc", "after dyeing");
+    click(e, "CmdUpdate");
+    EXPECT_TRUE(e->isUnloaded());
+    const db::Result r = db().query("SELECT Description FROM SWorkEffortTypeAssociation WHERE "
+                                    "WorkEffortTypeIdFrom = 'DYE003' ORDER BY RowKey");
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.at(0, 0).toString(), "after dyeing");
+    EXPECT_EQ(r.at(1, 0).toString(), "next");
+    testsupport::expectConsistent(db());
 }
 
 TEST_F(Catalogues, PartyAssignmentOnePerParty) {

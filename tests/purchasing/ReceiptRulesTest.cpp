@@ -194,15 +194,27 @@ TEST(GoodsReceipt, AnItemOnTwoLinesFillsOneAfterTheOther) {
     EXPECT_EQ(d.value("SELECT SUM(Finish) FROM PurchaseDetail WHERE ProductID = '0000001'").toInt(), 2);
 }
 
-TEST(GoodsReceipt, ALineWithReceiptsIsNotDeleted) {
+TEST(GoodsReceipt, ADeleteTakesOnlyTheLinePickedAndOnlyWithoutReceipts) {
     TestDb t;
     auto& d = t.db();
-    purchasingtest::seedPurchasing(d);
-    ASSERT_EQ(receiveGoods(d, goods("1")).result, GoodsSave::Saved);
-    EXPECT_EQ(deleteUnreceivedLine(d, kOrder, "0000001"), LineDelete::HasReceipts);
-    EXPECT_EQ(deleteUnreceivedLine(d, kOrder, "0000002"), LineDelete::Deleted);
-    EXPECT_EQ(deleteUnreceivedLine(d, kOrder, "0000002"), LineDelete::Gone);
+    purchasingtest::seedPurchasing(d, 10);
+    // The item twice in the order: the receipt fills the first line, the second has nothing.
+    d.exec("INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity) VALUES (?, '0000001', "
+           "12000, 5)",
+           {kOrder});
+    ASSERT_EQ(receiveGoods(d, goods("10")).result, GoodsSave::Saved);
+    const auto line = [&](const char* product, double qty) {
+        return d.value("SELECT LineID FROM PurchaseDetail WHERE ProductID = ? AND Quantity = ?",
+                       {QString::fromLatin1(product), qty});
+    };
+    const QVariant received = line("0000001", 10), open = line("0000001", 5), other = line("0000002", 500);
+    EXPECT_EQ(deleteUnreceivedLine(d, received), LineDelete::HasReceipts);
+    EXPECT_TRUE(line("0000001", 5).isValid()) << "the item's other line went in its place";
+    EXPECT_EQ(deleteUnreceivedLine(d, other), LineDelete::Deleted);
+    EXPECT_EQ(deleteUnreceivedLine(d, other), LineDelete::Gone);
+    EXPECT_EQ(deleteUnreceivedLine(d, open), LineDelete::Deleted);
     EXPECT_EQ(d.value("SELECT COUNT(*) FROM PurchaseDetail").toInt(), 1);
+    EXPECT_DOUBLE_EQ(num(d, "SELECT Masuk FROM PurchaseDetail"), 10);
 }
 
 TEST(GoodsReceipt, TwoUsersNeverTakeALinePastItsOrder) {

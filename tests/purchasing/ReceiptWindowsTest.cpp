@@ -124,12 +124,15 @@ TEST_F(ReceiptWindows, TheReceiptListsTheOrderLinesPrice) {
     auto* m = qobject_cast<purchasing::PurchaseGridModel*>(grid->model());
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->columnCount(), 8);
+    // Eight columns and the line's hidden key.
+    EXPECT_EQ(m->columnCount(), 9);
+    EXPECT_TRUE(grid->isColumnHidden(8));
     EXPECT_DOUBLE_EQ(m->cell(0, 3).toDouble(), 12000) << "not the item's list price";
     EXPECT_FALSE(grid->isColumnHidden(0));
     f->activate();
     ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->columnCount(), 6);
+    EXPECT_EQ(m->columnCount(), 7);
+    EXPECT_TRUE(grid->isColumnHidden(6));
     EXPECT_DOUBLE_EQ(m->cell(0, 3).toDouble(), 12000);
     EXPECT_DOUBLE_EQ(m->cell(1, 3).toDouble(), 250);
     EXPECT_TRUE(grid->isColumnHidden(0));
@@ -284,50 +287,52 @@ TEST_F(ReceiptWindows, MaterialReceiptKeepsItsNumberForItsLines) {
     EXPECT_EQ(text(f, "LblSupp"), "");
 }
 
-TEST_F(ReceiptWindows, SupplierDeliveryBooksToThePickedItemAndCloses) {
+TEST_F(ReceiptWindows, SupplierDeliveryBooksToThePickedItemAndClosesNoCustomerLine) {
     db().exec("INSERT INTO SInventoryItem (InventoryItemID, Description, QuantityOnhand) VALUES ('INV001', "
               "'Rack A', 5)");
-    // The sales-order lines a complete delivery may close: the one named by the line's key.
+    // Open customer lines numbered as the purchase lines are: the first two lines of each table
+    // share their keys, and a purchase line still names none of them.
     for (int i = 0; i < 2; ++i)
         db().exec("INSERT INTO SOrderItem (OrderID, ProductID, Quantity) VALUES ('SO-1', 'BNG00001', 5)");
-    const QString closing =
-        "SELECT Status FROM SOrderItem WHERE OrderItemSeqID = (SELECT LineID FROM PurchaseDetail WHERE "
-        "ProductID = '%1')";
-    ASSERT_TRUE(db().value(closing.arg("0000001")).isValid());
+    ASSERT_EQ(db().value("SELECT COUNT(*) FROM SOrderItem s JOIN PurchaseDetail p ON p.LineID = "
+                         "s.OrderItemSeqID WHERE s.Status = 0")
+                  .toInt(),
+              2);
     auto* f = open("FrmSupplierDeliv");
     EXPECT_EQ(rows(f, "DataGrid1"), 2);
     control<QComboBox>(f, "Combo1")->setCurrentText("026-00000");
     EXPECT_EQ(rows(f, "DataGrid1"), 0);
     control<QComboBox>(f, "Combo1")->setCurrentText(kOrder);
     EXPECT_EQ(rows(f, "DataGrid1"), 2);
-    bool closed = false;
-    windows().onShow("FrmSupplierDelivDetail", [&](platform::Form& d) {
-        EXPECT_EQ(text(&d, "TxtQuanOrder"), "100");
-        type(&d, "TxtQuanOnHand", "100");
-        click(&d, "CmdOK");
-        EXPECT_EQ(lastBox().text, "Choose the inventory item that receives the goods.");
-        control<QComboBox>(&d, "CboItem")->setCurrentIndex(0);
-        click(&d, "CmdOK");
-        closed = d.isUnloaded();
-    });
-    pickRow(f, "DataGrid1", 0);
-    click(f, "CmdUpdate");
-    EXPECT_TRUE(closed);
-    EXPECT_DOUBLE_EQ(num("SELECT QuantityOnhand FROM SInventoryItem WHERE InventoryItemID = 'INV001'"), 105);
-    EXPECT_EQ(db().value(closing.arg("0000001")).toInt(), 1) << "the delivery reached the order";
-    EXPECT_EQ(db().value("SELECT COUNT(*) FROM SOrderItem WHERE Status = 1").toInt(), 1);
 
-    // Less than ordered closes nothing.
-    windows().onShow("FrmSupplierDelivDetail", [&](platform::Form& d) {
-        EXPECT_EQ(text(&d, "TxtQuanOrder"), "500");
-        type(&d, "TxtQuanOnHand", "60");
-        control<QComboBox>(&d, "CboItem")->setCurrentIndex(0);
-        click(&d, "CmdOK");
-    });
-    pickRow(f, "DataGrid1", 1);
-    click(f, "CmdUpdate");
-    EXPECT_EQ(db().value(closing.arg("0000002")).toInt(), 0);
-    EXPECT_DOUBLE_EQ(num("SELECT QuantityOnhand FROM SInventoryItem WHERE InventoryItemID = 'INV001'"), 165);
+    // The whole line, the same figure in another form, and a part of a line.
+    const struct {
+        int line;
+        const char* ordered;
+        const char* delivered;
+        double onHand;
+    } cases[] = {{0, "100", "100", 105}, {0, "100", "100.0", 205}, {1, "500", "60", 265}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delivered);
+        bool closed = false;
+        windows().onShow("FrmSupplierDelivDetail", [&](platform::Form& d) {
+            EXPECT_EQ(text(&d, "TxtQuanOrder"), c.ordered);
+            type(&d, "TxtQuanOnHand", c.delivered);
+            click(&d, "CmdOK");
+            EXPECT_EQ(lastBox().text, "Choose the inventory item that receives the goods.");
+            control<QComboBox>(&d, "CboItem")->setCurrentIndex(0);
+            click(&d, "CmdOK");
+            closed = d.isUnloaded();
+        });
+        pickRow(f, "DataGrid1", c.line);
+        click(f, "CmdUpdate");
+        EXPECT_TRUE(closed);
+        EXPECT_DOUBLE_EQ(num("SELECT QuantityOnhand FROM SInventoryItem WHERE InventoryItemID = 'INV001'"),
+                         c.onHand);
+        EXPECT_EQ(db().value("SELECT COUNT(*) FROM SOrderItem WHERE Status <> 0").toInt(), 0)
+            << "a supplier's delivery closed a customer's line";
+        testsupport::expectConsistent(db());
+    }
 }
 
 TEST_F(ReceiptWindows, InventMasterTakesTheNextCodeAtSave) {

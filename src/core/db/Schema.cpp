@@ -2,6 +2,7 @@
 #include "db/ColumnNames.h"
 
 #include <QSet>
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace db {
@@ -178,6 +179,32 @@ QStringList SchemaRegistry::createStatements(const TableDef& t, Engine e) const 
     for (const auto& c : t.hashColumns)
         extraIndex(c, QStringLiteral("hx"), QStringLiteral("USING hash (%1)").arg(c));
     return out;
+}
+
+void SchemaRegistry::remakeTable(Database& db, const QString& name) const {
+    const TableDef* t = findTable(name);
+    if (!t) throw Error(Error::Kind::Other, QStringLiteral("Table %1 is not registered").arg(name));
+    // The stored columns from the driver: a statement over the table kept prepared would
+    // no longer fit it once it is made again.
+    QSqlRecord stored = db.qt().record(t->name);
+    if (stored.isEmpty() && db.isPostgreSQL()) stored = db.qt().record(t->name.toLower());
+    QStringList moved;
+    for (const auto& c : t->columns)
+        if (stored.indexOf(c.name) >= 0) moved << c.name;
+    if (moved.size() == int(t->columns.size())) return;
+    const QString aside = t->name + QStringLiteral("_before");
+    db.execScript(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(t->name, aside));
+    const QStringList ddl = createStatements(*t, db.engine());
+    db.execScript(ddl.front());
+    // The order the rows were stored in: SQLite's row number, the server's place of the row.
+    const QString storedOrder = db.isPostgreSQL() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    if (!moved.isEmpty())
+        db.execScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4")
+                          .arg(t->name, moved.join(QStringLiteral(", ")), aside, storedOrder));
+    db.execScript(QStringLiteral("DROP TABLE %1").arg(aside));
+    // The indexes went with the old table; made again under their names.
+    for (const QString& s : ddl.mid(1))
+        db.execScript(s);
 }
 
 namespace {

@@ -158,6 +158,13 @@ public:
     // Creates what is missing, runs migrations and seeds, all in one transaction.
     void ensure(Database& db) const;
 
+    // A later layout of a stored table that adds columns ALTER TABLE cannot (a
+    // key the table gives itself): the table is made again in this registry's
+    // layout, its rows move over in their stored order (a new key numbers them
+    // so), and its indexes are made again. Nothing when the stored table
+    // already has every column. For migrations.
+    void remakeTable(Database& db, const QString& name) const;
+
     // The DDL for one table on an engine (for documents and tests).
     QStringList createStatements(const TableDef& t, Engine e) const;
     static QString columnType(const Column& c, Engine e);

@@ -245,10 +245,20 @@ std::optional<QVariant> MasterRecords::toColumnValue(int position, const QVarian
 
 std::vector<int> MasterRecords::keyPositions() const {
     std::vector<int> keys;
-    for (const QString& k : keyColumns_)
-        if (const int p = columnOf(k); p >= 0) keys.push_back(p);
-    if (keys.empty() && !columns_.isEmpty()) keys.push_back(0);
+    for (const QString& k : keyColumns_) {
+        const int p = columnOf(k);
+        if (p < 0) return {}; // a key the record set does not hold finds no row
+        keys.push_back(p);
+    }
+    if (keyColumns_.isEmpty() && !columns_.isEmpty()) keys.push_back(0);
     return keys;
+}
+
+void MasterRecords::writeOneRow(const QString& sql, const db::Params& params) {
+    // A key that does not tell the row shown from others would write them all: none is written.
+    if (const int n = db_.exec(sql, params); n != 1)
+        throw db::Error(db::Error::Kind::Constraint,
+                        QStringLiteral("%1 rows of %2 hold the key of the row shown.").arg(n).arg(table_));
 }
 
 QString MasterRecords::keyCondition(const std::vector<int>& keys, db::Params& params,
@@ -268,6 +278,7 @@ QString MasterRecords::keyCondition(const std::vector<int>& keys, db::Params& pa
 
 std::optional<std::vector<QVariant>> MasterRecords::readRow(const std::vector<int>& keys,
                                                             const std::vector<QVariant>& keyRow) {
+    if (keys.empty()) return std::nullopt;
     db::Params params;
     const QString where = keyCondition(keys, params, keyRow);
     const db::Result r = db_.query(
@@ -364,7 +375,7 @@ SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values, c
     out = writeAsRead([&] {
         if (!sets.isEmpty()) {
             const QString where = keyCondition(keys, params, rows_[size_t(pos_)]);
-            db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params);
+            writeOneRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params);
         }
         if (inTransaction) inTransaction();
     });
@@ -388,7 +399,7 @@ SaveOutcome MasterRecords::deleteCurrent() {
     out = writeAsRead([&] {
         db::Params params;
         const QString where = keyCondition(keyPositions(), params, rows_[size_t(pos_)]);
-        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params);
+        writeOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params);
     });
     if (out.ok()) dropCurrent();
     return out;
@@ -397,6 +408,11 @@ SaveOutcome MasterRecords::deleteCurrent() {
 SaveOutcome MasterRecords::writeAsRead(const std::function<void()>& write) {
     SaveOutcome out;
     const std::vector<int> keys = keyPositions();
+    if (keys.empty()) {
+        out.kind = SaveOutcome::Kind::Refused;
+        out.detail = QStringLiteral("The rows of %1 are read without their key.").arg(table_);
+        return out;
+    }
     const std::vector<QVariant>& row = rows_[size_t(pos_)];
     QStringList keyColumns, read;
     db::Params key, values;
@@ -443,7 +459,7 @@ void MasterRecords::dropCurrent() {
 }
 
 bool MasterRecords::refreshCurrent() {
-    if (!hasCurrent() || adding_) return true;
+    if (!hasCurrent() || adding_ || keyPositions().empty()) return true;
     auto stored = readRow(keyPositions(), rows_[size_t(pos_)]);
     if (!stored) {
         dropCurrent();

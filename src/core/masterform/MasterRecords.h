@@ -148,6 +148,9 @@ private:
     // gives its outcome, with the record set brought up to the table.
     SaveOutcome writeAsRead(const std::function<void()>& write);
     void dropCurrent();
+    // Runs an UPDATE or DELETE by the key of the row shown; throws (a refused row)
+    // unless it reached exactly one row.
+    void writeOneRow(const QString& sql, const db::Params& params);
 
     db::Database& db_;
     QString table_;

@@ -7,6 +7,7 @@
 #include "util/DateKeys.h"
 #include "util/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace exporting {
@@ -62,11 +63,12 @@ int fillExportShippingList(db::Database& db, const QString& runKey, const QDate&
         // The list date is set apart: a bound value in a SELECT list has no column type to take.
         db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TglSp_List = ? WHERE RunKey = ?"), {listDate, runKey});
         // The walk: per product by due date, each line offered what the lines
-        // before it have not ordered.
-        const db::Result rows =
-            db.query(QStringLiteral("SELECT NO, ProductID, Stock, Quantity FROM ShippTMPEXP "
-                                    "WHERE RunKey = ? ORDER BY ProductID, EstDeliveryDate, NO"),
-                     {runKey});
+        // before it still wait for leaves. What a line has packed already left
+        // the stock, so only its open quantity (ordered less packed) counts.
+        const db::Result rows = db.query(
+            QStringLiteral("SELECT NO, ProductID, Stock, Quantity - COALESCE(Ndeliver, 0) FROM ShippTMPEXP "
+                           "WHERE RunKey = ? ORDER BY ProductID, EstDeliveryDate, NO"),
+            {runKey});
         QString previous;
         bool first = true;
         double left = 0, lastQty = 0;
@@ -82,7 +84,7 @@ int fillExportShippingList(db::Database& db, const QString& runKey, const QDate&
             }
             first = false;
             previous = product;
-            lastQty = rows.at(r, 3).toDouble();
+            lastQty = std::max(0.0, rows.at(r, 3).toDouble());
             db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TMP = ? WHERE NO = ?"), {tmp, rows.at(r, 0)});
         }
         return n;

@@ -1,6 +1,7 @@
 #include "export/ExportShipping.h"
 
 #include "db/RowAsRead.h"
+#include "delivery/ShippingList.h"
 
 #include "controls/DateBox.h"
 
@@ -61,30 +62,21 @@ int fillExportShippingList(db::Database& db, const QString& runKey, const QDate&
             params);
         // The list date is set apart: a bound value in a SELECT list has no column type to take.
         db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TglSp_List = ? WHERE RunKey = ?"), {listDate, runKey});
-        // The walk: per product by due date, each line offered what the lines
-        // before it have not ordered.
+        // The walk, as the domestic list's: per product by due date, the first
+        // line offered the whole stock, each later one what the open quantities
+        // (ordered less packed) of the lines before it leave.
         const db::Result rows =
-            db.query(QStringLiteral("SELECT NO, ProductID, Stock, Quantity FROM ShippTMPEXP "
+            db.query(QStringLiteral("SELECT NO, ProductID, Stock, Quantity, Ndeliver FROM ShippTMPEXP "
                                     "WHERE RunKey = ? ORDER BY ProductID, EstDeliveryDate, NO"),
                      {runKey});
-        QString previous;
-        bool first = true;
-        double left = 0, lastQty = 0;
-        for (int r = 0; r < rows.size(); ++r) {
-            const QString product = rows.at(r, 1).toString();
-            double tmp;
-            if (first || product != previous) {
-                tmp = rows.at(r, 2).toDouble();
-                left = tmp;
-            } else {
-                left = util::roundQuantity(left - lastQty);
-                tmp = left;
-            }
-            first = false;
-            previous = product;
-            lastQty = rows.at(r, 3).toDouble();
-            db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TMP = ? WHERE NO = ?"), {tmp, rows.at(r, 0)});
-        }
+        std::vector<delivery::ShippingLine> lines;
+        for (int r = 0; r < rows.size(); ++r)
+            lines.push_back({rows.at(r, 1).toString(), rows.at(r, 2).toDouble(), rows.at(r, 3).toDouble(),
+                             rows.at(r, 4).toDouble(), 0});
+        delivery::distribute(lines);
+        for (int r = 0; r < rows.size(); ++r)
+            db.exec(QStringLiteral("UPDATE ShippTMPEXP SET TMP = ? WHERE NO = ?"),
+                    {lines[size_t(r)].tmp, rows.at(r, 0)});
         return n;
     });
 }

@@ -170,20 +170,22 @@ void FrmInvoiceCek::readLines() {
 }
 
 void FrmInvoiceCek::total() {
-    db::Money t;
+    // The invoice's own figures, from the lines shown (Quantity and Unitprice).
+    std::vector<InvoiceLine> lines;
     const db::Result& r = model_->result();
-    for (int i = 0; i < r.size(); ++i)
-        t += db::Money::fromLeadingNumber(r.at(i, 8).toString()).times(r.at(i, 5).toDouble());
-    LblTotal->setText(plainAmount(t));
-    const QString bm = TxtPajakBM->text();
-    if (bm == QLatin1String("Y") || bm == QLatin1String("y")) {
-        const db::Money vat = t.times(0.1);
-        LblVat->setText(plainAmount(vat));
-        LblTotalDue->setText(plainAmount(t + vat));
-    } else {
-        LblVat->clear();
-        LblTotalDue->setText(plainAmount(t));
+    for (int i = 0; i < r.size(); ++i) {
+        InvoiceLine l;
+        l.quantity = r.at(i, 5).toDouble();
+        l.unitPrice = r.at(i, 8).toString();
+        lines.push_back(std::move(l));
     }
+    const Figures f = figuresOf(lines, TxtPajakBM->text());
+    LblTotal->setText(plainAmount(f.total));
+    if (f.vat)
+        LblVat->setText(plainAmount(*f.vat));
+    else
+        LblVat->clear();
+    LblTotalDue->setText(plainAmount(f.totalDue));
 }
 
 void FrmInvoiceCek::currency() {

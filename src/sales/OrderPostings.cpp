@@ -29,17 +29,11 @@ QString headerOfLine(db::Database& db, const OrderTables& t) {
         .arg(t.order);
 }
 
-// A line belongs to a saved order, and orders something: checked inside the
-// posting's transaction, so a header dropped meanwhile cannot collect lines
-// that a later order under the same number would inherit.
-void requireLineBasics(db::Database& db, const OrderTables& t, const LineInput& in) {
-    if (!isWholeQuantity(in.quantity)) throw PostingRefused(PostingRefused::Reason::BadQuantity);
-    if (!db.value(headerOfLine(db, t), {in.orderId}).isValid())
-        throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
-}
-
-// A new line's checks in one statement (a round trip on a server): the same as
-// above, its product, and no line of the same PO with that product.
+// A new line's checks in one statement (a round trip on a server): it orders
+// something, its order has a saved header (checked inside the posting's
+// transaction, so a header dropped meanwhile cannot collect lines that a later
+// order under the same number would inherit), its product exists, and no line
+// of the same PO has that product.
 void requireNewLine(db::Database& db, const OrderTables& t, const LineInput& in) {
     if (!isWholeQuantity(in.quantity)) throw PostingRefused(PostingRefused::Reason::BadQuantity);
     const db::Result r =
@@ -389,13 +383,17 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
                      const QString& kdCust, const PostingUser& user, const db::RowAsRead& asRead) {
     const OrderTables& t = book.tables;
     db.transact([&] {
-        // The header first, then the line, as the cancel takes them: on a server two
-        // clerks' postings wait for each other rather than deadlock.
-        requireLineBasics(db, t, in);
-        db::lockForChange(db, t.item, QStringLiteral("OrderItemSeqID"), orderItemSeqId);
+        if (!isWholeQuantity(in.quantity)) throw PostingRefused(PostingRefused::Reason::BadQuantity);
+        // The line's header first, then the line, as the cancel takes them: on a
+        // server two clerks' postings wait for each other rather than deadlock.
+        holdLine(db, t, orderItemSeqId);
         if (asRead.isSet()) asRead.requireAsRead(db);
         const auto old = storedLineIn(db, t.item, orderItemSeqId);
         if (!old) throw PostingRefused(PostingRefused::Reason::LineNotFound);
+        // A line stays on its own order and PO: the window may list the lines of
+        // every order carrying its PO, and its boxes name the order it shows.
+        if (!db.value(headerOfLine(db, t), {old->orderId}).isValid())
+            throw PostingRefused(PostingRefused::Reason::NoOrderHeader);
         if (!book.deliveredLinesChange && old->delivered > 0)
             throw PostingRefused(PostingRefused::Reason::LineDelivered);
         if (!isWholeQuantity(in.quantity) || in.quantity < old->delivered)
@@ -412,16 +410,15 @@ void changeOrderLine(db::Database& db, const OrderBook& book, qint64 orderItemSe
         db.exec(QStringLiteral(
                     "INSERT INTO SOrderItemEdit (OrderID, CorespondingPoid, KD_Cust, ProductID, Quantity, "
                     "toproductid, toquantity, UserEntry, editdate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {in.orderId, in.po, kdCust, old->productId, old->quantity, in.productId, in.quantity,
+                {old->orderId, old->po, kdCust, old->productId, old->quantity, in.productId, in.quantity,
                  user.userId.toUpper(), user.now});
         // The line keeps its number (ProductFeatureId) through every change.
-        db.exec(
-            QStringLiteral("UPDATE %1 SET OrderID = ?, Type = ?, ProductID = ?, PartId = ?, Quantity = ?, "
-                           "EstDeliveryDate = ?, ShippingInstructions = ?, CorespondingPoid = ?, "
-                           "ItemDescription = ?, Comment = ?, Protect = 1 WHERE OrderItemSeqID = ?")
-                .arg(t.item),
-            {in.orderId, in.type, in.productId, in.partId, in.quantity, atNoon(in.estDeliveryDate),
-             in.shippingInstructions, in.po, in.itemDescription, in.comment, orderItemSeqId});
+        db.exec(QStringLiteral("UPDATE %1 SET Type = ?, ProductID = ?, PartId = ?, Quantity = ?, "
+                               "EstDeliveryDate = ?, ShippingInstructions = ?, ItemDescription = ?, "
+                               "Comment = ?, Protect = 1 WHERE OrderItemSeqID = ?")
+                    .arg(t.item),
+                {in.type, in.productId, in.partId, in.quantity, atNoon(in.estDeliveryDate),
+                 in.shippingInstructions, in.itemDescription, in.comment, orderItemSeqId});
 
         moveBooking(db, old->productId, bookedQuantity(old->quantity, old->delivered), in.productId,
                     bookedQuantity(in.quantity, old->delivered));

@@ -212,8 +212,10 @@ qint64 insertOrderLine(db::Database& db, const QString& table, const LineInput& 
 
 // A changed line: the edit log first (the values before and after), then the
 // row, then QuantityInOrder moves from the old product and quantity to the new.
-// Refused when the product is unknown, the quantity is not a whole number above
-// 0, the order has no saved header or a delivery order has taken some of the
+// The line stays on its own order and PO (in.orderId and in.po are not written:
+// a window may list lines of several orders of one PO). Refused when the
+// product is unknown, the quantity is not a whole number above 0, the line's
+// order has no saved header or a delivery order has taken some of the
 // line since the editor opened; with stock made ready for the line (LineReady)
 // when the product changes or the quantity falls below delivered plus ready.
 // kdCust: the order window's customer code. asRead: the line as the editor

@@ -95,6 +95,25 @@ TEST(ExportShippingList, StockIsSpreadOverOpenLinesByDueDate) {
     EXPECT_TRUE(exporting::moveExportDueDate(d, "run-B", otherRow, kDay.addDays(3))) << "seen, it moves";
 }
 
+// What a line has packed already left the stock: the lines due after it are
+// offered the stock less what it still waits for, not less its whole order.
+TEST(ExportShippingList, APartlyPackedLineTakesOnlyWhatIsStillOpen) {
+    TestDb t;
+    auto& d = t.db();
+    addCustomer(d, kCust, "Kawamura Thread Co.");
+    addProduct(d, "P100", 100, 100);
+    const auto a = addOrder(d, "PO-A", {{"P100", 100, kDay}});
+    const auto b = addOrder(d, "PO-B", {{"P100", 30, kDay.addDays(1)}});
+    const auto c = addOrder(d, "PO-C", {{"P100", 80, kDay.addDays(2)}});
+    d.exec("UPDATE SOrderItemEXP SET Ndeliver = 60 WHERE OrderItemSeqID = ?", {a[0]});
+
+    exporting::fillExportShippingList(d, kRun, kDay);
+    EXPECT_DOUBLE_EQ(tmpOf(d, a[0]), 100);
+    EXPECT_DOUBLE_EQ(tmpOf(d, b[0]), 60) << "100 in stock, 40 still open on PO-A";
+    EXPECT_DOUBLE_EQ(tmpOf(d, c[0]), 30);
+    EXPECT_EQ(exporting::exportShippingRows(d, kRun, kDay).size(), 2);
+}
+
 TEST(ExportShippingList, PackingListNumberAndMonthFigures) {
     TestDb t;
     auto& d = t.db();

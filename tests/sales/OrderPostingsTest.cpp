@@ -371,14 +371,46 @@ TEST_F(OrderPostings, LinesGoOnlyToASavedHeader) {
     EXPECT_EQ(saved.orderId, id);
     const auto l = sales::addOrderLine(d, line(id, "PO-2", kProdA, 10));
     EXPECT_EQ(count(d, "SOrderItem"), 1);
-    // A change cannot move the line to an order that has no header either.
+    // A change never moves the line, not even to a number that has no header.
+    sales::changeOrderLine(d, l.orderItemSeqId, line("SO/260115-777", "PO-2", kProdA, 10), kCust, kUser);
+    EXPECT_EQ(d.value("SELECT OrderID FROM SOrderItem").toString(), id);
+    // A line whose own header has gone is not changed.
+    d.exec("DELETE FROM SOrder WHERE OrderID = ?", {id});
     EXPECT_EQ(refusal([&] {
-                  sales::changeOrderLine(d, l.orderItemSeqId, line("SO/260115-777", "PO-2", kProdA, 10),
-                                         kCust, kUser);
+                  sales::changeOrderLine(d, l.orderItemSeqId, line(id, "PO-2", kProdA, 20), kCust, kUser);
               }),
               PostingRefused::Reason::NoOrderHeader);
-    EXPECT_EQ(d.value("SELECT OrderID FROM SOrderItem").toString(), id);
-    EXPECT_EQ(count(d, "SOrderItemEdit"), 0);
+    EXPECT_DOUBLE_EQ(d.value("SELECT Quantity FROM SOrderItem").toDouble(), 10);
+    EXPECT_EQ(count(d, "SOrderItemEdit"), 1);
+}
+
+// A picked PO lists the lines of every order carrying it, under the first
+// order's number and PO box: a line of the second order changed there stays on
+// its own order and PO, and its log names them.
+TEST_F(OrderPostings, AChangedLineStaysOnItsOwnOrderAndPo) {
+    testsupport::stockAsOpening(d);
+    headerRow("SO/260115-001");
+    headerRow("SO/260115-002");
+    sales::addOrderLine(d, line("SO/260115-001", "PO-1", kProdA, 10));
+    const auto other = sales::addOrderLine(d, line("SO/260115-002", "PO-1", kProdB, 20));
+    const auto own = sales::addOrderLine(d, line("SO/260115-002", "PO-9", kProdC, 5));
+
+    sales::changeOrderLine(d, other.orderItemSeqId, line("SO/260115-001", "PO-1", kProdB, 25), kCust, kUser);
+    sales::changeOrderLine(d, own.orderItemSeqId, line("SO/260115-002", "PO-1", kProdC, 6), kCust, kUser);
+    const auto rows = d.query(
+        "SELECT OrderID, CorespondingPoid, Quantity FROM SOrderItem WHERE OrderItemSeqID IN (?, ?) "
+        "ORDER BY OrderItemSeqID",
+        {other.orderItemSeqId, own.orderItemSeqId});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0, 0).toString(), "SO/260115-002");
+    EXPECT_DOUBLE_EQ(rows.at(0, 2).toDouble(), 25);
+    EXPECT_EQ(rows.at(1, 1).toString(), "PO-9") << "the line's PO, not the box's";
+    EXPECT_DOUBLE_EQ(rows.at(1, 2).toDouble(), 6);
+    const auto log = d.query("SELECT OrderID, CorespondingPoid FROM SOrderItemEdit ORDER BY toproductid");
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log.at(0, 0).toString(), "SO/260115-002");
+    EXPECT_EQ(log.at(1, 1).toString(), "PO-9");
+    testsupport::expectConsistent(d);
 }
 
 TEST_F(OrderPostings, QuantityIsAWholeNumberAboveZero) {

@@ -148,20 +148,24 @@ void changeSbLine(db::Database& db, qint64 orderItemSeqId, const SbLineInput& in
                            "WHERE OrderItemSeqID = ?"),
             {orderItemSeqId});
         if (r.empty()) throw SbOrderRefused(R::LineNotFound);
+        // The screen lists every line of a PO, of any order that carries it, under
+        // the number it shows: a change keeps the line on its own order and PO.
+        const QString ownOrder = r.at(0, 1).toString();
+        if (!db.value(QStringLiteral("SELECT 1 FROM SOrder WHERE OrderID = ?"), {ownOrder}).isValid())
+            throw SbOrderRefused(R::NoOrderHeader);
         requireProduct(db, in.productId);
         const double delivered = r.at(0, 0).toDouble();
         const int changed = db.exec(
-            QStringLiteral("UPDATE SOrderItem SET OrderID = ?, Type = 1, ProductID = ?, Quantity = ?, "
-                           "EstDeliveryDate = ?, ShippingInstructions = ?, CorespondingPoid = ?, "
+            QStringLiteral("UPDATE SOrderItem SET Type = 1, ProductID = ?, Quantity = ?, "
+                           "EstDeliveryDate = ?, ShippingInstructions = ?, "
                            "ItemDescription = ?, Comment = ? "
                            "WHERE OrderItemSeqID = ? AND %1 <= 0")
                 .arg(db.roundedQuantity(QStringLiteral("COALESCE(Ndeliver, 0) - ?"))),
-            {in.orderId, in.productId, in.quantity, atNoon(in.estDeliveryDate), in.shippingInstructions,
-             in.po, in.itemDescription, in.comment, orderItemSeqId, in.quantity});
+            {in.productId, in.quantity, atNoon(in.estDeliveryDate), in.shippingInstructions,
+             in.itemDescription, in.comment, orderItemSeqId, in.quantity});
         if (changed != 1) throw SbOrderRefused(R::BadQuantity);
-        sales::moveBooking(db, r.at(0, 2).toString(),
-                           booked(r.at(0, 1).toString(), r.at(0, 3).toDouble(), delivered), in.productId,
-                           booked(in.orderId, in.quantity, delivered));
+        sales::moveBooking(db, r.at(0, 2).toString(), booked(ownOrder, r.at(0, 3).toDouble(), delivered),
+                           in.productId, booked(ownOrder, in.quantity, delivered));
     });
 }
 

@@ -204,6 +204,30 @@ TEST_F(SecondScreenOrders, DomesticLinesKeepTheirBookingThroughEveryStep) {
     EXPECT_EQ(inOrder("P1"), 0);
 }
 
+// A PO's look-up lists the lines of every order that carries it under the
+// number the screen shows; EDIT of another order's line changes the line where
+// it stands, its booking included.
+TEST_F(SecondScreenOrders, AChangedLineStaysOnItsOwnOrderAndPo) {
+    testsupport::stockAsOpening(db());
+    const QString so = "SO/260305-001";
+    const auto l = addOrder(db(), so, "PO-SB1", kCust, {{"P1", 10}})[0];
+    const QString sb = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
+    auto shown = line(sb, "P1", 12);
+    shown.po = "PO-OTHER";
+    changeSbLine(db(), l, shown);
+    const db::Result r =
+        db().query("SELECT OrderID, CorespondingPoid, Quantity FROM SOrderItem WHERE OrderItemSeqID = ?", {l});
+    EXPECT_EQ(r.at(0, 0).toString(), so);
+    EXPECT_EQ(r.at(0, 1).toString(), "PO-SB1");
+    EXPECT_EQ(r.at(0, 2).toDouble(), 12);
+    EXPECT_EQ(num(db(), "SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P1'"), 12)
+        << "the domestic line still books its open quantity";
+    testsupport::expectConsistent(db());
+
+    db().exec("DELETE FROM SOrder WHERE OrderID = ?", {so});
+    expectRefused(R::NoOrderHeader, [&] { changeSbLine(db(), l, shown); });
+}
+
 TEST_F(SecondScreenOrders, RemovingAndCancellingRefuseDeliveredLines) {
     const QString no = saveSbOrderHeader(db(), header("SB/260305-001"), user()).orderId;
     const auto a = addSbLine(db(), line(no, "P1", 10));

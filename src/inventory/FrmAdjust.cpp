@@ -113,6 +113,7 @@ void FrmAdjust::kosong() {
     for (QLineEdit* e : {Txt_Jenis, Txt_Panjang, Txt_Color, Txt_Stok, Txt_Grup, Txt_Status, Txt_adjust})
         e->clear();
     Txt_Ket->clear();
+    shown_.clear();
 }
 
 void FrmAdjust::lookUp(const QString& id) {
@@ -138,6 +139,7 @@ void FrmAdjust::lookUp(const QString& id) {
     Txt_Color->setText(v->color);
     Txt_Stok->setText(util::valueText(v->quantity));
     Txt_Status->setText(localOrExport(v->eksIm));
+    shown_ = id;
 }
 
 void FrmAdjust::cmdUpdate() {
@@ -148,6 +150,14 @@ void FrmAdjust::cmdUpdate() {
     const QString id = Txt_ProductID->text();
     if (id.isEmpty()) {
         ctx_.ui.message(kNoProduct);
+        return;
+    }
+    // Only the product whose stock is on show: an id shortened or changed since
+    // its look-up names another product, or one the clerk has not seen.
+    if (id != shown_) {
+        ctx_.ui.message(shown_.isEmpty() ? kNotFound : kNotShown.arg(id), QStringLiteral("Mirta Security"),
+                        platform::Icon::Stop);
+        Txt_ProductID->setFocus();
         return;
     }
     const auto qty = positiveQuantity(Txt_adjust->text());

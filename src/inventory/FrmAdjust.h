@@ -20,6 +20,8 @@ public:
     static inline const QString kNoProduct = QStringLiteral("You must fill ProductID");
     static inline const QString kNotFound = QStringLiteral("Product ID not Found");
     static inline const QString kBadQuantity = QStringLiteral("Adjustment quantity must be a number above 0");
+    static inline const QString kNotShown =
+        QStringLiteral("The stock shown is not that of %1: type the whole ProductID and check its stock first.");
 
 protected:
     void onLoad() override;
@@ -35,6 +37,7 @@ private:
     QTextEdit* Txt_Ket = nullptr;
     QComboBox* Combo1 = nullptr;
     QLabel* LblAdjust = nullptr;
+    QString shown_; // the product whose figures the boxes show
 };
 
 } // namespace inventory

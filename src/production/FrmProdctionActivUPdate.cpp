@@ -470,7 +470,7 @@ std::optional<StageReportInput> FrmProdctionActivUPdate::reportInput() {
         {TxtQuanProd, "Quantity Produced (Cones)", &in.produced, false, false},
         {TxtQuanProdCH, "Quantiy Produced (CH)", &in.producedCheeses, false, false},
         {TxtQuanReject, "Quantity Rejected (Cones)", &in.rejected, true, true},
-        {TxtQuanRejectCH, "Quantity Rejected (CH)", &in.rejectedCheeses, true, true},
+        {TxtQuanRejectCH, "Quantiy Rejected (CH)", &in.rejectedCheeses, true, true},
         {TxtBClass, "BClass Qty", &in.bClass, true, false},
         {Txt_Rewind, "Rewind Qty", &rewind, true, false},
         {Txt_Waste, "Waste Qty", &in.waste, true, false},

@@ -323,12 +323,24 @@ void receiveIntoStock(db::Database& db, const StageReportInput& in, const QStrin
         db.exec(QStringLiteral(
                     "UPDATE SWorkEffort SET Finish = 1 WHERE WorkEffortID = ? AND COALESCE(Finish, 0) = 0"),
                 {parent}) > 0;
+    const double planned = parentWasOpen ? p.at(0, 0).toDouble() : 0.0;
+    // They were planned on the parent's product, which the thread received need
+    // not be (production control may name another one, or planning changed it
+    // since the window showed it): they leave the product they were planned on,
+    // and nothing else (as a lot out gives them back).
+    const QVariant plannedOn = db.value(
+        QStringLiteral("SELECT i.ProductID FROM SWorkEffortInventoryProduced i INNER JOIN SProduct p ON "
+                       "p.ProductID = i.ProductID WHERE i.WorkEffortID = ?"),
+        {parent});
+    const QString plannedProduct = plannedOn.isValid() ? plannedOn.toString() : QString();
+    const bool same = plannedProduct == in.productId;
+    masterdata::StockBook book(db);
     try {
-        masterdata::StockBook(db).warehouseReceipt(in.productId, in.produced,
-                                                   parentWasOpen ? p.at(0, 0).toDouble() : 0.0);
+        book.warehouseReceipt(in.productId, in.produced, same ? planned : 0.0);
     } catch (const masterdata::ProductNotFound&) {
         refuse(QStringLiteral("Product %1 does not exist; nothing was saved.").arg(in.productId));
     }
+    if (!same && !plannedProduct.isEmpty() && planned != 0) book.workEffortCancelled(plannedProduct, planned);
     db.exec(QStringLiteral("UPDATE SWorkEffort SET Finish = 1 WHERE WorkEffortID = ?"), {id});
     db.exec(QStringLiteral(
                 "UPDATE SWorkEffort SET QtyProduced = ?, Finish = 1, FinishDate = ? WHERE WorkEffortID = ?"),

@@ -9,6 +9,7 @@
 #include "util/Numbers.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QLabel>
 
 using namespace testsupport;
@@ -156,6 +157,45 @@ TEST_F(AdjustWindow, RefusesBeforeAnythingIsWritten) {
     }
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(stock("Quantity"), 100);
+}
+
+// The posting goes to the product on show and no other: an id cut to seven
+// characters keeps the figures of the one looked up, and may name a product
+// (a reject's id has seven) the clerk has not seen.
+TEST_F(AdjustWindow, PostsOnlyToTheProductShown) {
+    db().exec("INSERT INTO SProduct (ProductID, Type, Quantity, Adjust) VALUES ('P000000', 4, 7, 0)");
+    struct Case {
+        const char* name;
+        std::function<void(platform::Form*)> typeId;
+        QString message;
+    };
+    const Case cases[] = {
+        {"cut to seven after a look-up",
+         [&](platform::Form* w) {
+             type(w, "Txt_ProductID", "P0000002");
+             pressKey(w, "Txt_ProductID", Qt::Key_Backspace);
+         },
+         FrmAdjust::kNotShown.arg("P000000")},
+        {"typed to seven, never looked up",
+         [&](platform::Form* w) { type(w, "Txt_ProductID", "P000000"); }, FrmAdjust::kNotFound},
+        {"changed to one that is not found",
+         [&](platform::Form* w) { type(w, "Txt_ProductID", "P0000002X"); },
+         FrmAdjust::kNotShown.arg("P0000002X")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* w = open("FrmAdjust");
+        c.typeId(w);
+        type(w, "Combo1", kAdd);
+        type(w, "Txt_adjust", "5");
+        ui().clearBoxes();
+        click(w, "Cmd_Update");
+        EXPECT_EQ(lastBox().text, c.message);
+        w->forceUnload();
+    }
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(stock("Quantity", "P000000"), 7);
+    EXPECT_EQ(stock("Quantity", "P0000002"), 40);
 }
 
 // An addition typed in any form, under either desktop language: a figure past

@@ -4,6 +4,7 @@
 #include "Consistent.h"
 #include "StageFixture.h"
 #include "TestDb.h"
+#include "masterdata/StockBook.h"
 #include "production/DivisionReport.h"
 
 using namespace stagetest;
@@ -388,6 +389,44 @@ TEST_F(StageRules, ReceiptNumbersContinueAboveTheCounter) {
     EXPECT_EQ(d.value("SELECT Recno FROM Recno").toLongLong(), 42);
     EXPECT_EQ(count(d, "SELECT COUNT(*) FROM Recno"), 1);
     d.transact([&] { EXPECT_EQ(takeReceiptNumber(d), 43); });
+}
+
+// The planned cones leave the product they were planned on, whichever product
+// the received thread is booked into: one named by production control at the
+// warehouse, or the one shown before planning changed the work effort's.
+TEST_F(StageRules, TheReceiptTakesThePlanOffThePlannedProduct) {
+    struct Case {
+        const char* name;
+        bool planningChangesProduct; // else production control types the other product
+        QString first, other;
+    };
+    for (const Case& c : {Case{"typed at the warehouse", false, "BNG00001", "BNG00002"},
+                          Case{"changed by planning meanwhile", true, "BNG00003", "BNG00004"}}) {
+        SCOPED_TRACE(c.name);
+        addProduct(d, c.first);
+        addProduct(d, c.other);
+        const QString w = plan(d, c.first, 120);
+        for (QChar l : QStringLiteral("ABC"))
+            report(d, l, w, 115);
+        report(d, 'D', w, 115, [&](StageReportInput& in) {
+            if (!c.planningChangesProduct) {
+                in.productId = c.other;
+                return;
+            }
+            // Planning moves the work effort to the other product; the window still shows the first.
+            d.transact([&] {
+                d.exec("UPDATE SWorkEffortInventoryProduced SET ProductID = ? WHERE WorkEffortID = ?",
+                       {c.other, w});
+                masterdata::StockBook(d).workEffortChanged(c.first, 120, c.other, 120);
+            });
+        });
+        const QString received = c.planningChangesProduct ? c.first : c.other;
+        EXPECT_EQ(col(d, "SProduct", "Quantity", received, "ProductID").toDouble(), 115.0);
+        EXPECT_EQ(col(d, "SProduct", "Masuk", received, "ProductID").toDouble(), 115.0);
+        EXPECT_EQ(col(d, "SProduct", "QuantityInProduce", c.first, "ProductID").toDouble(), 0.0);
+        EXPECT_EQ(col(d, "SProduct", "QuantityInProduce", c.other, "ProductID").toDouble(), 0.0);
+        testsupport::expectConsistent(d);
+    }
 }
 
 // ---- Returns -----------------------------------------------------------------------------

@@ -31,7 +31,7 @@ inline constexpr Figure kFigures[] = {
     {"TxtQuanProd", "Quantity Produced (Cones)", &WorkEffortInput::producedCones, false, kCarried},
     {"TxtQuanReject", "Quantity Rejected (Cones)", &WorkEffortInput::rejectedCones, false, kCarried},
     {"TxtQuanProdCH", "Quantiy Produced (CH)", &WorkEffortInput::producedCheeses, false, kCarried},
-    {"TxtQuanRejectCH", "Quantity Rejected (CH)", &WorkEffortInput::rejectedCheeses, false, kCarried},
+    {"TxtQuanRejectCH", "Quantiy Rejected (CH)", &WorkEffortInput::rejectedCheeses, false, kCarried},
     {"TxtHours", "TTL Hours Allowed", &WorkEffortInput::hours, false, kCarried},
     {"TxtDollar", "TTL Dollars Allowed", &WorkEffortInput::dollars, true, kCarried},
 };

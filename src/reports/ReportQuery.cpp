@@ -24,6 +24,31 @@ bool namesCaseBlindText(const QString& reference) {
     return column && (column->type == db::ColumnType::Code || column->type == db::ColumnType::Memo);
 }
 
+// The template's order with every key's empty values after its others: SQLite
+// sorts NULL first and PostgreSQL last, and a report prints the same pages on
+// both. "Hari, WorkEffortID DESC" becomes
+// "(Hari) IS NULL, Hari, (WorkEffortID) IS NULL, WorkEffortID DESC".
+QString nullsLast(const QString& orderBy) {
+    QStringList keys;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= orderBy.size(); ++i) {
+        const QChar c = i < orderBy.size() ? orderBy.at(i) : QLatin1Char(',');
+        if (c == QLatin1Char('(')) ++depth;
+        if (c == QLatin1Char(')')) --depth;
+        if (c != QLatin1Char(',') || depth > 0) continue;
+        const QString key = orderBy.mid(start, i - start).trimmed();
+        start = i + 1;
+        if (key.isEmpty()) continue;
+        static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        QString expr = key;
+        expr.remove(direction);
+        keys << QStringLiteral("(%1) IS NULL").arg(expr) << key;
+    }
+    return keys.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString ReportQuery::columnOf(const QString& ref) {
@@ -88,7 +113,7 @@ ReportQuery::Statement ReportQuery::build(const QString& formula) {
         st.sql += QStringLiteral(" WHERE ") + c.sql;
         st.params.insert(st.params.end(), c.params.begin(), c.params.end());
     }
-    if (!t_.orderBy.isEmpty()) st.sql += QStringLiteral(" ORDER BY ") + t_.orderBy;
+    if (!t_.orderBy.isEmpty()) st.sql += QStringLiteral(" ORDER BY ") + nullsLast(t_.orderBy);
     return st;
 }
 

@@ -101,5 +101,22 @@ TEST_F(ReportOrderTest, TheDailyExportTotalsOrderLinesOfOneProductAndDay) {
               (QStringList{QStringLiteral("EXP/131202-001"), QStringLiteral("EXP/131202-002")}));
 }
 
+// An invoice of a customer without a party row has no company name: its lines come
+// after the named customers' in every list by customer.
+TEST_F(ReportOrderTest, DollarInvoicesOfACustomerWithoutAPartyRowComeLast) {
+    db().exec("INSERT INTO SPartyDetail (PersonID, KD_Cust, Perusahaan, PartyID, Status) "
+              "VALUES (1, 'C01', 'PT Zeta', '8', 1)");
+    const QDateTime day(QDate(2013, 12, 2), QTime(9, 0));
+    db().exec("INSERT INTO SalesInvoice (NoFaktur, NoSuratJln, TglFaktur, CustID, Valuta, Total, TotalDue, Qty) "
+              "VALUES ('0000001', '00000011', ?, 'X99', '2', 10, 11, 5), "
+              "('0000002', '00000012', ?, 'C01', '2', 20, 22, 6)",
+              {day, day});
+    for (const char* templ : {"InvBulananUSD_byCustomer.rpt", "InvBulananUSD_byDateCustomer.rpt"}) {
+        SCOPED_TRACE(templ);
+        EXPECT_EQ(column(QString::fromLatin1(templ), "NoFaktur"),
+                  (QStringList{QStringLiteral("0000002"), QStringLiteral("0000001")}));
+    }
+}
+
 } // namespace
 } // namespace reportstest

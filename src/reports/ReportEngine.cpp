@@ -125,7 +125,7 @@ db::Database& ReportEngine::database(Template::Database which) {
 db::Result ReportEngine::selectRows(const Template& t, const QString& formula) {
     db::Database& db = database(t.database);
     try {
-        ReportQuery q(t, db, runKey_);
+        ReportQuery q(t, db, runKey_, now().date());
         return q.run(formula);
     } catch (const FormulaError& e) {
         throw ReportFailure(
@@ -142,7 +142,7 @@ OpenRows ReportEngine::rowsOf(const Template& t, const QString& formula) {
     db::Database& db = database(t.database);
     try {
         // The statement is made once; every pass over the rows runs it again.
-        ReportQuery q(t, db, runKey_);
+        ReportQuery q(t, db, runKey_, now().date());
         const ReportQuery::Statement st = q.build(formula);
         return [&db, st] { return RowStream(db.cursor(st.sql, st.params)); };
     } catch (const FormulaError& e) {

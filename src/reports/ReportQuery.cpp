@@ -51,14 +51,24 @@ QString ReportQuery::columnOf(const QString& ref) {
     return ref.startsWith(QLatin1Char('@')) ? QStringLiteral("at_") + ref.mid(1) : ref;
 }
 
-ReportQuery::ReportQuery(const Template& t, db::Database& db, QString runKey) : t_(t), db_(db) {
-    // The template's own placeholder for "this program run" becomes a bound value.
-    static const QRegularExpression runKeyRe(QStringLiteral(":RunKey\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
+ReportQuery::ReportQuery(const Template& t, db::Database& db, QString runKey, QDate today)
+    : t_(t), db_(db) {
+    // The template's own placeholders for "this program run" and "the day of the print"
+    // become bound values, in the order they stand.
+    static const QRegularExpression placeholder(QStringLiteral(":(RunKey|Today(?:([+-])(\\d{1,5}))?)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
     base_ = t.sql;
-    for (auto m = runKeyRe.globalMatch(base_); m.hasNext(); m.next())
-        baseParams_.push_back(runKey);
-    base_.replace(runKeyRe, QStringLiteral("?"));
+    for (auto it = placeholder.globalMatch(base_); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).compare(QLatin1String("RunKey"), Qt::CaseInsensitive) == 0) {
+            baseParams_.push_back(runKey);
+            continue;
+        }
+        const int days = m.captured(3).toInt();
+        baseParams_.push_back(
+            QDateTime(today.addDays(m.captured(2) == QLatin1String("-") ? -days : days), QTime(0, 0)));
+    }
+    base_.replace(placeholder, QStringLiteral("?"));
 }
 
 const QStringList& ReportQuery::sourceColumns() const {

@@ -5,14 +5,18 @@
 #include "reports/Formula.h"
 #include "reports/ReportTemplate.h"
 
+#include <QDate>
 #include <optional>
 
 namespace reports {
 
 class ReportQuery : public FieldResolver {
 public:
-    // runKey: bound wherever the template's SQL says :RunKey (its own rows of a scratch table).
-    ReportQuery(const Template& t, db::Database& db, QString runKey = {});
+    // runKey: bound wherever the template's SQL says :RunKey (its own rows of a scratch table);
+    // today: the day of the print, whose start is bound wherever the SQL says :Today, and
+    // the start of the day N days before or after it where it says :Today-N or :Today+N.
+    ReportQuery(const Template& t, db::Database& db, QString runKey = {},
+                QDate today = QDate::currentDate());
 
     struct Statement {
         QString sql;

@@ -63,6 +63,21 @@ void registerViews(db::SchemaRegistry& reg) {
                        "LEFT JOIN SProduct s ON s.ProductID = ip.ProductID "
                        "WHERE w.WorkEffortID LIKE 'A%' AND w.UserCancel IS NULL"));
 
+    // The customer POs of export orders: the "EXP/" series of the order window
+    // and the export orders' own tables. Work is export work when its PO is one
+    // of these; stock work and the orders of the "SO/" and "SB/" series are not.
+    // Every template that picks export or local work asks this view, so the two
+    // always split the work between them.
+    if (reg.findTable(QStringLiteral("SOrder")) && reg.findTable(QStringLiteral("SOrderItem"))) {
+        QString exportPos = QStringLiteral(
+            "SELECT i.CorespondingPoid FROM SOrderItem i WHERE i.OrderID LIKE 'EXP/%' "
+            "UNION ALL SELECT o.PO FROM SOrder o WHERE o.OrderID LIKE 'EXP/%'");
+        if (reg.findTable(QStringLiteral("SOrderEXP")) && reg.findTable(QStringLiteral("SOrderItemEXP")))
+            exportPos += QStringLiteral(" UNION ALL SELECT e.CorespondingPoid FROM SOrderItemEXP e "
+                                        "UNION ALL SELECT x.PO FROM SOrderEXP x");
+        reg.view(QStringLiteral("xvr_ExportPO"), QStringLiteral("reports"), exportPos);
+    }
+
     // Open domestic order lines with what is still to deliver.
     viewOver(reg, {"SOrderItem", "SOrder", "SOrganization", "SPartyDetail", "SProduct"},
              QStringLiteral("xvr_POnotDeliver"),

@@ -46,7 +46,7 @@ void FrmSOrderDeliveryBack::onLoad() {
     g->addWidget(DTPicker2, 1, 3);
     g->addWidget(Command1, 1, 4);
     g->addWidget(DataGrid1, 2, 0, 1, 6);
-    g->addWidget(CmdOk, 3, 5);
+    g->addWidget(CmdOk, 3, 5, Qt::AlignRight); // its caption's width, at the list's right end
     setTabOrder(DataGrid1, CmdOk); // the print button below the list
     g->setColumnStretch(5, 1);
     resize(820, 500);

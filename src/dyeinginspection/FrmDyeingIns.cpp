@@ -46,12 +46,12 @@ void FrmDyeingIns::onLoad() {
                       g->addWidget(new QLabel(QStringLiteral("BClass Qty"), this), row, 0);
                       g->addWidget(Txt_BclassQty, row, 1);
                       g->addWidget(new QLabel(QStringLiteral("Code"), this), row, 3);
-                      g->addWidget(Cmb_BClass, row, 4, Qt::AlignLeft); // a code's width
+                      g->addWidget(Cmb_BClass, row, 4);
                       ++row;
                       g->addWidget(new QLabel(QStringLiteral("Waste Qty"), this), row, 0);
                       g->addWidget(Txt_WasteQty, row, 1);
                       g->addWidget(new QLabel(QStringLiteral("Code"), this), row, 3);
-                      g->addWidget(Cmb_Waste, row, 4, Qt::AlignLeft);
+                      g->addWidget(Cmb_Waste, row, 4);
                       ++row;
                   });
     setWindowTitle(QStringLiteral("Form Dyeing Inspeksi Masuk - For ") + ctx_.session.CurrentDivision);

@@ -31,7 +31,7 @@ void FrmDyeingIns_Masalah::onLoad() {
             Txt_Ket->setObjectName(QStringLiteral("Txt_Ket"));
             Txt_Ket->setMaxLength(20);
             g->addWidget(Cmb_Pilih, row, 2, 1, 2);
-            g->addWidget(Txt_Ket, row, 4, Qt::AlignLeft); // its 20 characters' width
+            g->addWidget(Txt_Ket, row, 4);
         },
         [&](QGridLayout* g, int& row) {
             Txt_ProductID = new QLineEdit(this);

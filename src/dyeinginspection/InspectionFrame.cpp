@@ -162,13 +162,9 @@ void InspectionFrame::buildSkeleton(const std::function<void(QGridLayout*, int)>
 
     g->addLayout(commandButtons(this), 100, 0, 1, 6);
     // The right-hand boxes of names and notes and the description take the spare width, past
-    // the captions; a short value's box on that side keeps its own width, as its partner on
-    // the left does.
+    // the captions.
     g->setColumnStretch(4, 1);
     g->setColumnStretch(5, 1);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{TxtInvAss, TxtProCount, TxtProColor, TxtQuanToProdCH, TxtSchedComp})
-        g->setAlignment(w, Qt::AlignLeft);
 
     connect(TxtWorkEffortID, &QLineEdit::textChanged, this, [this] {
         // The fill writes the stored id back into the box; that is no new id.

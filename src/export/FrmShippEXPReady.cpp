@@ -1,6 +1,7 @@
 #include "export/FrmShippEXPReady.h"
 
 #include "controls/Holds.h"
+#include "platform/ControlWidths.h"
 #include "export/ExportPacking.h"
 #include "export/ExportShipping.h"
 #include "export/FrmShippExp.h"
@@ -60,7 +61,8 @@ void FrmShippEXPReady::onLoad() {
     core::holdsColumn(*Txt_PO, QStringLiteral("SOrderItemEXP"), QStringLiteral("CorespondingPoid"));
     for (QLineEdit* e : {Txt_Order, Txt_Kirim, Txt_Sisa, Txt_Ready, Txt_Kg})
         platform::holdsFigure(*e, platform::Figure::Quantity);
-    core::holdsColumn(*Txt_Lot, QStringLiteral("WEForReportDiv"), QStringLiteral("KdLBL"));
+    // A receipt's label code, whose column declares no length: a value's room.
+    platform::holdsValuesOf(*Txt_Lot, platform::kValueLength);
     // Kept beside them, never shown: the box size and the line's key.
     core::holdsColumn(*Txt_PerBox, QStringLiteral("SProduct"), QStringLiteral("QtyPerBoxB"));
     core::holdsColumn(*Txt_StrOrderSeqID, QStringLiteral("SOrderItemEXP"), QStringLiteral("OrderItemSeqID"));
@@ -74,11 +76,10 @@ void FrmShippEXPReady::onLoad() {
         g->addWidget(left[i].second, i, 1);
     }
     g->addWidget(new QLabel(QStringLiteral("Ready Now"), this), 0, 2);
-    // A quantity's and a lot's width, as the order's quantities on the left.
-    g->addWidget(Txt_Ready, 0, 3, Qt::AlignLeft);
-    g->addWidget(Txt_Kg, 1, 3, Qt::AlignLeft);
+    g->addWidget(Txt_Ready, 0, 3);
+    g->addWidget(Txt_Kg, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("LOT"), this), 2, 2);
-    g->addWidget(Txt_Lot, 2, 3, Qt::AlignLeft);
+    g->addWidget(Txt_Lot, 2, 3);
     Cmd_OK = named(new QPushButton(QStringLiteral("OK"), this), "Cmd_OK");
     Cmd_Cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "Cmd_Cancel");
     // The buttons of the row side by side.

@@ -239,7 +239,7 @@ void CompareDataBase::onLoad() {
     g->addWidget(new QLabel(QStringLiteral("Planned from"), this), 0, 0);
     g->addWidget(DTPicker1, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("to"), this), 0, 2);
-    g->addWidget(DTPicker2, 0, 3, Qt::AlignLeft); // a date's width, as the first one
+    g->addWidget(DTPicker2, 0, 3);
     model_ = new sales::ResultModel(this);
     grid_ = sales::listGrid(this, model_);
     grid_->setObjectName(QStringLiteral("DataGrid1"));

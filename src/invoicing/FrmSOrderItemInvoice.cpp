@@ -649,9 +649,6 @@ void FrmSOrderItemDetailsInv::onLoad() {
     add(g, row, QStringLiteral("Quantity :"), TxtQuantity);
     add(g, row, QStringLiteral("Unit Price"), TxtUnitPrice);
     add(g, row, QStringLiteral("Est Delivery Date"), TxtExtDelDate);
-    // The line's figures and date keep their own width in the column the long boxes below stretch.
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtQuantity, TxtUnitPrice, TxtExtDelDate})
-        g->setAlignment(w, Qt::AlignLeft);
 
     // The product under the line's figures, its "..." beside its code.
     auto* art = sales::named(new QGroupBox(QStringLiteral("Artikel"), this), "Frame1");
@@ -698,6 +695,9 @@ void FrmSOrderItemDetailsInv::onLoad() {
     TxtPartDesc = box(FrmPart, "TxtPartDesc");
     add(p, pr, QStringLiteral("Part ID"), TXtPartID, CmdPartBrowse);
     add(p, pr, QStringLiteral("Description"), TxtPartDesc);
+    // The description spans the frame past its caption, as in the order item details.
+    p->setColumnStretch(1, 1);
+    platform::growsWithItsColumn(*TxtPartDesc);
     FrmPart->setEnabled(false); // nothing enables it
     g->addWidget(FrmPart, row++, 0, 1, 3);
 

@@ -44,7 +44,7 @@ void Frm_MasterCodeCol::onLoad() {
     TxtCol = named(new QLineEdit(QStringLiteral("001"), this), "TxtCol");
     TxtCol->setEnabled(false);
     core::holdsColumn(*TxtCol, QStringLiteral("MatchingKodeCol"), QStringLiteral("Col"));
-    g->addWidget(TxtCol, 2, 5, Qt::AlignLeft);
+    g->addWidget(TxtCol, 2, 5);
     // The customer's boxes take the spare width; the code's parts keep theirs.
     g->setColumnStretch(5, 1);
     Label6 = named(new QLabel(this), "Label6");

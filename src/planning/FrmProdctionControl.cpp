@@ -54,7 +54,6 @@ void FrmProdctionControl::buildControls() {
     labelled("Grps", TxtProGrps, 0);
     labelled("Count", TxtProCount, 2);
     labelled("Lenght", TxtProLenght, 4);
-    g->setAlignment(TxtProLenght, Qt::AlignLeft); // as wide as Grps and Count, in the stretched column
     ++row;
     TxtProColor = box(this, "TxtProColor", 0, true);
     TxtConID = box(this, "TxtConID", 0, true);

@@ -86,11 +86,8 @@ void FrmLot::onLoad() {
     DataGrid1->setHorizontalHeaderLabels({"LotID", "MesinID", "Grp", "Count", "Length", "Color", "SPColor",
                                           "Amount", "Command", "Fastness", "Date"});
     fg->addWidget(DataGrid1, 5, 0, 1, 4);
-    // The list and the command's text take the spare width, past the captions; the
-    // right-hand boxes of short values keep their own width, as those on the left.
+    // The list and the command's text take the spare width, past the captions.
     fg->setColumnStretch(3, 1);
-    for (QLineEdit* e : {TxtColor, TxtSPColor, TxtAmount, TxtFast})
-        fg->setAlignment(e, Qt::AlignLeft);
     g->addWidget(FraMaster, 0, 0, 1, 2);
 
     auto* moves = new QHBoxLayout;

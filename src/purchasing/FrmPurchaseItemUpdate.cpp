@@ -60,9 +60,6 @@ void FrmPurchaseItemUpdate::onLoad() {
     g->addWidget(CboDivisi, row++, 1);
     TxtQuantity = line("TxtQuantity", "Quantity", true);
     core::holdsColumn(*TxtQuantity, QStringLiteral("PurchaseVariant"), QStringLiteral("Qty"));
-    // The quantities keep a quantity's width; the other boxes take the spare width.
-    g->setAlignment(TxtJumlah, Qt::AlignLeft);
-    g->setAlignment(TxtQuantity, Qt::AlignLeft);
     TxtComment = named(new QTextEdit(fra), "TxtComment");
     TxtComment->setTabChangesFocus(true);
     TxtComment->setFixedHeight(70);

@@ -378,9 +378,6 @@ void FrmPurchaseMasukDetail::onLoad() {
     TxtJml = shown("TxtJml", "Qty", 6);
     core::holdsColumn(*TxtJml, receipt, QStringLiteral("Quantity"));
     TxtJml->setText(QStringLiteral("0"));
-    // The quantities keep a quantity's width; the other boxes take the spare width.
-    g->setAlignment(TxtDisc, Qt::AlignLeft);
-    g->setAlignment(TxtJml, Qt::AlignLeft);
     TxtNoSJ = shown("TxtNoSJ", "D.O Number", 7);
     core::holdsColumn(*TxtNoSJ, receipt, QStringLiteral("NoSJ"));
     TxtKet = shown("TxtKet", "Desc", 8);

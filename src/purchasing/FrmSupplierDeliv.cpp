@@ -82,11 +82,11 @@ void FrmSupplierDelivDetail::onLoad() {
     TxtQuanOrder->setEnabled(false);
     core::holdsColumn(*TxtQuanOrder, QStringLiteral("PurchaseDetail"), QStringLiteral("Quantity"));
     g->addWidget(new QLabel(QStringLiteral("Quantity Order"), this), 0, 0);
-    g->addWidget(TxtQuanOrder, 0, 1, Qt::AlignLeft); // a quantity's width
+    g->addWidget(TxtQuanOrder, 0, 1);
     TxtQuanOnHand = named(new QLineEdit(this), "TxtQuanOnHand");
     core::holdsColumn(*TxtQuanOnHand, QStringLiteral("SInventoryItem"), QStringLiteral("QuantityOnhand"));
     g->addWidget(new QLabel(QStringLiteral("Quantity In Hand"), this), 1, 0);
-    g->addWidget(TxtQuanOnHand, 1, 1, Qt::AlignLeft);
+    g->addWidget(TxtQuanOnHand, 1, 1);
     // A purchase-order line names no inventory item: the user says which one receives it.
     CboItem = named(new QComboBox(this), "CboItem");
     // An item's ID and description: "ID - Description".

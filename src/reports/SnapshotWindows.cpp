@@ -88,8 +88,8 @@ void FrmSOrderItem_02Trans::onLoad() {
     g->addWidget(ProgressBar1, 2, 0, 1, 3);
     g->addWidget(Command1, 3, 0);
     g->addWidget(Command2, 3, 1);
-    g->addWidget(Command4, 3, 2);
-    // The dates and the progress bar take the spare width; the first buttons keep their places.
+    g->addWidget(Command4, 3, 2, Qt::AlignLeft);
+    // The dates and the progress bar take the spare width; the buttons keep their places and widths.
     g->setColumnStretch(2, 1);
     connect(Command1, &QPushButton::clicked, this, [this] { check(); });
     connect(Command2, &QPushButton::clicked, this, [this] { print(false); });

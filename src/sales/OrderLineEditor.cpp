@@ -109,8 +109,10 @@ void OrderLineEditor::build() {
     p->addLayout(part, 0, 1);
     p->addWidget(new QLabel(QStringLiteral("Description"), FrmPart), 1, 0);
     p->addWidget(TxtPartDesc, 1, 1, 1, 2);
-    // The description takes the spare width, past its caption.
+    // The description takes the spare width, past its caption: a name of a
+    // few characters, spanning the frame all the same.
     p->setColumnStretch(2, 1);
+    platform::growsWithItsColumn(*TxtPartDesc);
     g->addWidget(FrmPart, 5, 0, 1, 3);
     // The frames across the window take the spare width, at the column right of the boxes.
     g->setColumnStretch(2, 1);
@@ -149,10 +151,12 @@ void OrderLineEditor::build() {
 
     CmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "CmdOK");
     CmdCancel = named(new QPushButton(QStringLiteral("&CANCEL"), this), "CmdCancel");
+    // OK and CANCEL together at the right, as in every order-line window.
     auto* commands = new QHBoxLayout;
+    commands->addStretch();
     commands->addWidget(CmdOK);
     commands->addWidget(CmdCancel);
-    g->addLayout(commands, 9, 1, 1, 2);
+    g->addLayout(commands, 9, 0, 1, 3);
 
     connect(TxtProductID, &QLineEdit::textChanged, this, [this] { productLookUp(); });
     connect(TXtPartID, &QLineEdit::textChanged, this, [this] { partLookUp(); });

@@ -58,11 +58,14 @@ protected:
     }
 
     // Each case: the window opened, none of the walks' faults naming the
-    // parts, then the break, then one naming them all.
+    // parts, then the break, then one naming them all. A break built before
+    // the window shows is shaped with it, as a faulty window's code would be:
+    // the window is opened again, broken, then shown.
     struct Break {
         const char* what;
         QStringList parts;
         std::function<void(platform::Form&)> apply;
+        bool beforeShow = false;
     };
     void expectNamed(const QString& window, const std::vector<Break>& breaks) {
         for (const Break& b : breaks) {
@@ -71,7 +74,17 @@ protected:
             ASSERT_NE(f, nullptr);
             const QStringList before = windowFaults(*f);
             EXPECT_EQ(lineNaming(before, b.parts).toStdString(), "") << "before the break";
-            b.apply(*f);
+            if (b.beforeShow) {
+                f->forceUnload();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                f = open(window);
+                ASSERT_NE(f, nullptr);
+                ASSERT_FALSE(f->isVisible());
+                b.apply(*f);
+                showOnScreen(f);
+            } else {
+                b.apply(*f);
+            }
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
             const QStringList after = windowFaults(*f);
@@ -270,17 +283,36 @@ TEST_F(WindowCheckOnWindows, NameWhatStandsApartFromWhatItServes) {
     expectNamed(QStringLiteral("FrmSProdRowMat"),
                 {{"room before the unit weight's unit",
                   {QStringLiteral("stands"), QStringLiteral("from TxtBerat, the box it serves")},
-                  [](platform::Form& f) { roomBefore(labelShowing(f, QStringLiteral("Kg")), 40); }}});
-    expectNamed(QStringLiteral("CompareDataBase"),
-                {{"the second date stretched with the list's column, the first kept to a date's width",
-                  {QStringLiteral("date box DTPicker2 is"), QStringLiteral("beside DTPicker1 of")},
+                  [](platform::Form& f) { roomBefore(labelShowing(f, QStringLiteral("Kg")), 40); }},
+                 {"room before the unit, a note after it on its line",
+                  {QStringLiteral("stands"), QStringLiteral("from TxtBerat, the box it serves")},
                   [](platform::Form& f) {
-                      auto* to = find<QWidget>(f, "DTPicker2");
-                      f.layout()->setAlignment(to, {});
-                      to->setMinimumWidth(0);
-                      to->setMaximumWidth(QWIDGETSIZE_MAX);
-                      to->setSizePolicy(QSizePolicy::Expanding, to->sizePolicy().verticalPolicy());
-                  }}});
+                      QLabel* unit = labelShowing(f, QStringLiteral("Kg"));
+                      roomBefore(unit, 40);
+                      for (auto* row : f.findChildren<QBoxLayout*>())
+                          if (const int at = row->indexOf(unit); at >= 0)
+                              row->insertWidget(at + 1, new QLabel(QStringLiteral("a cone"), &f));
+                  },
+                  true}});
+    // A short value's box widened with its column; or given a stretch of its
+    // own, which its window may give it, beside a partner that keeps its width.
+    auto stretched = [](bool own) {
+        return [own](platform::Form& f) {
+            auto* to = find<QWidget>(f, "DTPicker2");
+            f.layout()->setAlignment(to, {});
+            to->setMinimumWidth(0);
+            to->setMaximumWidth(QWIDGETSIZE_MAX);
+            to->setSizePolicy(QSizePolicy::Expanding, to->sizePolicy().verticalPolicy());
+            if (own) platform::growsWithItsColumn(*to);
+        };
+    };
+    expectNamed(QStringLiteral("CompareDataBase"),
+                {{"the second date stretched with the list's column",
+                  {QStringLiteral("date box DTPicker2 is"), QStringLiteral("px wide for")},
+                  stretched(false)},
+                 {"the second date stretched by its own stretch, the first kept to a date's width",
+                  {QStringLiteral("date box DTPicker2 is"), QStringLiteral("beside DTPicker1 of")},
+                  stretched(true)}});
     expectNamed(QStringLiteral("FrmAdjust"),
                 {{"room between the buttons of a row",
                   {QStringLiteral("buttons Cmd_Update and Cmd_Cancel of one row stand")},
@@ -319,6 +351,70 @@ TEST_F(WindowCheckOnWindows, NameWhatStandsApartFromWhatItServes) {
                           row->addStretch(1);
                       }
                   }}});
+}
+
+// A control as wide as its job is measured again once the clerk widens the
+// window: the machine's box of the fastness check given a stretch of its own
+// opens at about its job's width and grows past twice it, beside the colour's
+// box that keeps its own.
+TEST_F(WindowCheckOnWindows, NameABoxTooWideOnceWidened) {
+    const QString widened = QStringLiteral("widened by %1 px").arg(kWidening);
+    expectNamed(QStringLiteral("FrmCekFastness"),
+                {{"the machine's box stretched by its own stretch",
+                  {QStringLiteral("box TxtMesin is"), QStringLiteral("beside TxtColor of"), widened},
+                  [](platform::Form& f) { platform::growsWithItsColumn(*find<QWidget>(f, "TxtMesin")); },
+                  true}});
+}
+
+// The purchase line's OK and CANCEL moved to the window's foot, in the two
+// columns of the detail frame: each alone in a row of its own, the shaping's
+// filler at the row's end is no room the window put between them; with a
+// button of another row in one of their columns they form no grid of
+// buttons. Room the window put after OK in its own row places them apart.
+TEST_F(WindowCheckOnWindows, NameButtonsOfOneRowApartWhereTheWindowPutNoRoom) {
+    const QStringList apart = {QStringLiteral("buttons CmdOK and CmdCancel of one row stand")};
+    // OK and CANCEL at the window's foot, under the frame's two columns; OK
+    // in a row of its own (with a stretch after it where `stretch`) and
+    // CANCEL too where `rows`, else each in its cell.
+    auto atTheFoot = [](bool rows, bool stretch) {
+        return [rows, stretch](platform::Form& f) {
+            auto* ok = find<QPushButton>(f, "CmdOK");
+            auto* cancel = find<QPushButton>(f, "CmdCancel");
+            takeOut(f, ok);
+            takeOut(f, cancel);
+            auto* g = qobject_cast<QGridLayout*>(f.layout());
+            if (!rows) {
+                g->addWidget(ok, 5, 2);
+                g->addWidget(cancel, 5, 3);
+                return;
+            }
+            auto* first = new QHBoxLayout;
+            first->addWidget(ok);
+            if (stretch) first->addStretch();
+            auto* second = new QHBoxLayout;
+            second->addWidget(cancel);
+            g->addLayout(first, 5, 2);
+            g->addLayout(second, 5, 3);
+        };
+    };
+    expectNamed(QStringLiteral("FrmPurchaseDetail"),
+                {{"each in a row of its own", apart, atTheFoot(true, false), true},
+                 {"each in its cell, the Entry button moved under OK",
+                  apart,
+                  [&](platform::Form& f) {
+                      atTheFoot(false, false)(f);
+                      auto* entry = find<QPushButton>(f, "CmdEntry");
+                      takeOut(f, entry);
+                      qobject_cast<QGridLayout*>(f.layout())->addWidget(entry, 4, 2, Qt::AlignLeft);
+                  },
+                  true}});
+    platform::Form* f = open(QStringLiteral("FrmPurchaseDetail"));
+    ASSERT_NE(f, nullptr);
+    atTheFoot(true, true)(*f);
+    showOnScreen(f);
+    const QStringList faults = windowFaults(*f);
+    EXPECT_EQ(lineNaming(faults, apart).toStdString(), "") << faults.join('\n').toStdString();
+    EXPECT_GT(find<QWidget>(*f, "CmdCancel")->x() - find<QWidget>(*f, "CmdOK")->geometry().right(), kApart);
 }
 
 // The purchase line's list of items is as wide as its widest entry, each a

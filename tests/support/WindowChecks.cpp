@@ -712,8 +712,24 @@ const QWidget* nextOnItsLine(const QWidget& from, const QList<const QWidget*>& c
     return next;
 }
 
+// A caption that names no box after it: the nearest control after it on its
+// line, however far, is none or another caption (the next box's, or a text
+// of its own), not a box or a button it could name.
+bool namesNoBoxAfter(const QWidget& caption, const QList<const QWidget*>& controls, const QWidget& window) {
+    const int right = drawnRight(caption, window);
+    const int middle = inWindow(caption, window).center().y();
+    const QWidget* next = nullptr;
+    for (const QWidget* c : controls) {
+        if (c == &caption || c->isAncestorOf(&caption) || caption.isAncestorOf(c)) continue;
+        const QRect r = inWindow(*c, window);
+        if (r.top() > middle || r.bottom() < middle || r.left() <= right) continue;
+        if (!next || drawnLeft(*c, window) < drawnLeft(*next, window)) next = c;
+    }
+    return !next || isCaption(*next);
+}
+
 // Each caption with its box, and each box with the unit after it (a caption
-// that is not followed by a box of its own), as they stand now.
+// that names no box of its own after it), as they stand now.
 QList<Neighbours> neighboursIn(QWidget& window) {
     const QList<const QWidget*> controls = controlsShown(window);
     QList<Neighbours> out;
@@ -721,7 +737,7 @@ QList<Neighbours> neighboursIn(QWidget& window) {
         const QWidget* next = nextOnItsLine(*c, controls, window);
         if (!next) continue;
         const bool captionAndBox = isCaption(*c) && !isCaption(*next);
-        const bool boxAndUnit = !isCaption(*c) && isCaption(*next) && !nextOnItsLine(*next, controls, window);
+        const bool boxAndUnit = !isCaption(*c) && isCaption(*next) && namesNoBoxAfter(*next, controls, window);
         if (captionAndBox || boxAndUnit)
             out.append({c, next, drawnLeft(*next, window) - drawnRight(*c, window) - 1});
     }
@@ -762,16 +778,12 @@ bool isPushButton(const QWidget& w) {
 }
 
 // A unit after a box ("Kg", "Cn", "Pcs", "%"): a caption of one short word
-// with nothing after it on its line, however far, that it could name.
+// that names no box after it (namesNoBoxAfter), whatever text follows it on
+// its line.
 bool isUnit(const QWidget& w, const QList<const QWidget*>& controls, const QWidget& window) {
     static const QRegularExpression kUnit(QStringLiteral("^\\s*[A-Za-z%.]{1,6}\\s*$"));
-    if (!isCaption(w) || !kUnit.match(qobject_cast<const QLabel*>(&w)->text()).hasMatch()) return false;
-    const QRect at = inWindow(w, window);
-    return std::none_of(controls.begin(), controls.end(), [&](const QWidget* c) {
-        const QRect r = inWindow(*c, window);
-        return c != &w && r.left() > at.right() && r.top() <= at.center().y() &&
-               r.bottom() >= at.center().y();
-    });
+    return isCaption(w) && kUnit.match(qobject_cast<const QLabel*>(&w)->text()).hasMatch() &&
+           namesNoBoxAfter(w, controls, window);
 }
 
 // What serves the box before it on its line: a button of a few characters
@@ -821,8 +833,11 @@ int itemHolding(const QLayout& layout, const QWidget& w, const QList<const QLayo
     return -1;
 }
 
-// An item that takes the spare room of its row: a stretch, or an expanding space.
+// An item the window put to take the spare room of its row: a stretch, or an
+// expanding space. The shaping's filler at a row's end is none: it takes
+// the room where the window gave it to nothing.
 bool isStretch(const QBoxLayout& row, int i) {
+    if (platform::fillerOfTheShaping(row, row.itemAt(i))) return false;
     QSpacerItem* s = row.itemAt(i)->spacerItem();
     return row.stretch(i) > 0 || (s && (s->expandingDirections() & Qt::Horizontal));
 }
@@ -867,15 +882,19 @@ bool stretchedApart(const QWidget& a, const QWidget& b) {
         grid->getItemPosition(ib, &rb, &cb, &rsb, &csb);
         for (int c = ca; c <= cb; ++c)
             if (grid->columnStretch(c) > 0) return true;
-        // A grid of buttons stands by its columns: a button of another row in
-        // the column of either makes them two columns, not one row.
+        // A grid of buttons stands by its columns: another row with push
+        // buttons in the columns of both makes them two columns of a grid, not
+        // one row.
+        QSet<int> underA, underB; // the other rows with a push button in either's column
         for (int k = 0; k < grid->count(); ++k) {
             int r = 0, c = 0, rs = 0, cs = 0;
             grid->getItemPosition(k, &r, &c, &rs, &cs);
-            if (r != ra && (c == ca || c == cb) && grid->itemAt(k)->widget() &&
-                isPushButton(*grid->itemAt(k)->widget()))
-                return true;
+            const QWidget* w = grid->itemAt(k)->widget();
+            if (r == ra || !w || !isPushButton(*w)) continue;
+            if (c == ca) underA.insert(r);
+            if (c == cb) underB.insert(r);
         }
+        if (underA.intersects(underB)) return true;
     }
     return false;
 }
@@ -1017,11 +1036,19 @@ void grewFrom(const QHash<const QWidget*, QRect>& before, QWidget& window, const
     }
 }
 
+// A fault as it reads at any size of the window: its widths in px left out.
+QString sizeBlind(const QString& fault) {
+    static const QRegularExpression kNumber(QStringLiteral("\\d+"));
+    return QString(fault).replace(kNumber, QStringLiteral("#"));
+}
+
 // The window narrowed to its least size, as it opened, and widened: at each,
 // each caption as far from its box as at the least size, no two controls
-// over each other, and every text as it fits. What is already wrong at the
-// opening size is told once.
-void atOtherSizes(QWidget& window, QStringList& out) {
+// over each other, and every text as it fits; widened, each control as wide
+// as its job (`widths`, which found `opened` as the window opened). What is
+// already wrong at the opening size is told once.
+void atOtherSizes(QWidget& window, const std::function<void(QStringList&)>& widths,
+                  const QStringList& opened, QStringList& out) {
     if (!window.isWindow()) return;
     QSet<QString> already;
     for (const QString& f : overlapsIn(window) + textFaults(window))
@@ -1049,12 +1076,19 @@ void atOtherSizes(QWidget& window, QStringList& out) {
     for (const QString& f : apart)
         out << f + sized(QStringLiteral("as it opened"));
     const QSize wider = QSize(was.width() + kWidening, was.height()).boundedTo(window.maximumSize());
-    const QHash<const QWidget*, QRect> opened = shownPlaces(window);
+    const QHash<const QWidget*, QRect> places = shownPlaces(window);
+    QSet<QString> wide;
+    for (const QString& f : opened)
+        wide.insert(sizeBlind(f));
     if (wider != was)
         atSize(window, wider, [&] {
             const QString at = sized(QStringLiteral("widened by %1 px").arg(kWidening));
             driftFrom(tight, window, at, out);
-            grewFrom(opened, window, at, out);
+            grewFrom(places, window, at, out);
+            QStringList widened;
+            widths(widened);
+            for (const QString& f : widened)
+                if (!wide.contains(sizeBlind(f))) out << f + at;
             for (const QString& f : apartFaults(window))
                 if (!apart.contains(f)) out << f + at;
             newFaults(at);
@@ -1102,12 +1136,10 @@ const QWidget* keptBeside(const QWidget& w, const QWidget& window) {
     return nullptr;
 }
 
-// The controls' widths and the rooms between them, in the frame the window has.
-void sizeFaultsAsShown(QWidget& window, QStringList& out) {
-    // Boxes are measured in a window the screen holds: one larger than the
-    // screen is reported as that.
-    const QRect frame = frameRect(window);
-    const bool held = frame.width() <= kScreenWidth && frame.height() <= kFreeHeight;
+// Each control as wide as its job, at the size the window has: boxes and
+// labels of values where `held` (in a window the screen holds as it opened:
+// one larger than the screen is reported as that).
+void widthFaults(QWidget& window, bool held, QStringList& out) {
     auto tooWide = [&](const QWidget& w, const char* what, const QString& text, int need) {
         // A button's job is its caption wherever it stands: one its window
         // stretched with the column of a list says too little of its place,
@@ -1189,11 +1221,12 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                 c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
             tooWide(*c, "drop-down", longest, c->width() - field.width() + widest + 2 * kButtonRoom);
         } else if (auto* l = qobject_cast<QLabel*>(w); l && held && platform::declaredLength(*l) > 0) {
-            // A label of values: as wide as what it was declared to hold.
+            // A label of values: as wide as what it was declared to hold. One of
+            // long text takes the spare room of its row.
             const int declared = platform::declaredLength(*l);
             const int around = l->width() - l->contentsRect().width() + 2 * l->margin();
             const int need = around + int(std::ceil(declared * QFontMetricsF(l->font()).averageCharWidth()));
-            if (l->width() > 2 * need && !platform::stretchedByItsWindow(*l))
+            if (l->width() > 2 * need && !platform::stretchedByItsWindow(*l) && declared <= kLongestOneLine)
                 out << QStringLiteral("%1: label %2 is %3 px wide for values of %4 characters, which need %5")
                            .arg(nameOf(window), controlName(*l))
                            .arg(l->width())
@@ -1229,7 +1262,9 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
             const QWidget* kept = e->width() > 2 * need && platform::stretchedByItsWindow(*e)
                                       ? keptBeside(*e, window)
                                       : nullptr;
-            if (e->width() > 2 * need && (!platform::stretchedByItsWindow(*e) || kept))
+            // A box of long text takes the spare room of its row.
+            if (e->width() > 2 * need && (!platform::stretchedByItsWindow(*e) || kept) &&
+                characters <= kLongestOneLine)
                 out << QStringLiteral(
                            "%1: box %2 is %3 px wide for \"%4\" of at most %5 characters, which need %6")
                                .arg(nameOf(window), controlName(*e))
@@ -1243,6 +1278,15 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                                  : QString());
         }
     }
+}
+
+// The controls' widths and the rooms between them, in the frame the window has.
+void sizeFaultsAsShown(QWidget& window, QStringList& out) {
+    const QRect frame = frameRect(window);
+    const bool held = frame.width() <= kScreenWidth && frame.height() <= kFreeHeight;
+    QStringList widths;
+    widthFaults(window, held, widths);
+    out << widths;
     // A grid's least width is a few of its columns: the window's least width
     // never depends on the columns it shows, and a narrower window scrolls them.
     for (auto* g : window.findChildren<QTableView*>()) {
@@ -1262,7 +1306,7 @@ void sizeFaultsAsShown(QWidget& window, QStringList& out) {
                        .arg(least)
                        .arg(few);
     }
-    atOtherSizes(window, out);
+    atOtherSizes(window, [&](QStringList& at) { widthFaults(window, held, at); }, widths, out);
 }
 
 } // namespace

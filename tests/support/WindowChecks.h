@@ -109,21 +109,27 @@ QStringList textFaults(QWidget& window);
 // declared to hold where that is more), a label or one-line box more than twice as wide as
 // what it holds needs (or its value, where that is more) in a window the
 // screen holds, and a button whose caption touches its edges. A box its
-// window stretched grows as its window said, unless a box on its line keeps
+// window stretched grows as its window said (a short value's box only by a
+// stretch of its own, platform::stretchedByItsWindow: a column stretched for
+// long boxes leaves it at its value's width), unless a box on its line keeps
 // its own width: a short value's box wide beside its short partner; a grid that
 // cannot be narrowed to a few of its columns. Then the window widened by
 // kWidening px, and narrowed to its least size: at each, a caption that
 // stands more than kCaptionDrift px nearer to or farther from its box (or a
 // box from its unit) than when it opened, and the controls over each other
-// and the texts cut that were not so at the opening size; widened, a list or
-// grid, a memo, a progress bar or a frame that keeps its width while nothing
-// beside it on its line grows (the room went to an empty band). As it opened
-// and widened: a control that serves the box before it on its line (a button
-// of a few characters such as "...", a hint in brackets, a unit) farther than
-// kBeside from it, two push buttons side by side on a line farther apart
-// than kApart where their window put no stretch between them (whatever holds
-// them: a row, a grid's columns next to each other or not, a row inside
-// either; a grid's column of buttons is no row), and a key legend ("F9 =
+// and the texts cut that were not so at the opening size; widened, every
+// control's width measured again as at the opening size (one too wide only
+// then), and a list or grid, a memo, a progress bar or a frame that keeps
+// its width while nothing beside it on its line grows (the room went to an
+// empty band). As it opened and widened: a control that serves the box
+// before it on its line (a button of a few characters such as "...", a hint
+// in brackets, a unit: a short word that names no box after it, whatever
+// text follows it) farther than kBeside from it, two push buttons side by
+// side on a line farther apart than kApart where their window put no
+// stretch between them (whatever holds them: a row, a grid's columns next
+// to each other or not, a row inside either, whose filler the shaping put at
+// its end is no stretch of the window's; two columns of a grid of buttons,
+// another row holding buttons in the columns of both, are no row), and a key legend ("F9 =
 // Print") followed on its line by another text nearer than kApart, which
 // reads on from it.
 QStringList sizeFaults(QWidget& window);

@@ -674,19 +674,38 @@ private:
 
 } // namespace
 
+bool shortValue(const QWidget& control) {
+    const int declared = declaredLength(control);
+    if (auto* e = qobject_cast<const QLineEdit*>(&control))
+        return !longText(declared > 0 ? declared : e->maxLength());
+    if (qobject_cast<const QComboBox*>(&control)) return !longText(declared);
+    return qobject_cast<const QAbstractSpinBox*>(&control) != nullptr;
+}
+
 bool stretchedByItsWindow(const QWidget& control) {
     if (aligned(control)) return false;
     if (control.sizePolicy().horizontalStretch() > 0) return true;
     QLayout* l = layoutOf(control);
     if (auto* row = qobject_cast<QBoxLayout*>(l))
         return horizontal(*row) && !keeperOf(*row) && row->stretch(row->indexOf(&control)) > 0;
-    if (auto* grid = qobject_cast<QGridLayout*>(l); grid && !keeperOf(*grid)) {
+    // A column stretched for the long boxes in it leaves a short value's box at its value's width.
+    if (auto* grid = qobject_cast<QGridLayout*>(l); grid && !keeperOf(*grid) && !shortValue(control)) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(grid->indexOf(&control), &row, &column, &rows, &columns);
         for (int c = column; c < column + columns; ++c)
             if (grid->columnStretch(c) > 0) return true;
     }
     return false;
+}
+
+void growsWithItsColumn(QWidget& control) {
+    QSizePolicy policy = control.sizePolicy();
+    policy.setHorizontalStretch(1);
+    control.setSizePolicy(policy);
+}
+
+bool fillerOfTheShaping(const QLayout& layout, const QLayoutItem* item) {
+    return isFiller(layout, item);
 }
 
 bool partOfAControl(const QWidget& w, const QWidget& window) {

@@ -20,6 +20,8 @@
 #include <QString>
 
 class QAbstractButton;
+class QLayout;
+class QLayoutItem;
 class QWidget;
 
 namespace platform {
@@ -88,11 +90,28 @@ void keepsRoomWhileHidden(QWidget& control);
 // known yet).
 QRect roomOnScreen(const QWidget& window);
 
+// A box whose value is short: a one-line box of a code, a number or a date
+// of at most kLongestLine characters (its declared length, figure or
+// greatest length), a drop-down of its own entries or of such values, a date
+// or number box.
+bool shortValue(const QWidget& control);
+
 // The window's code stretched the control and did not align it in its
 // place: by its size policy, its row's stretch, or a column of its grid it
 // stands in, spanning it or not. It grows with the room its window gives
-// that place (the shaping's own fillers stretch nothing of the window's).
+// that place (the shaping's own fillers stretch nothing of the window's). A
+// short value's box keeps its value's width in a stretched column: only a
+// stretch of its own (its size policy's or its row's) widens it.
 bool stretchedByItsWindow(const QWidget& control);
+
+// A short value's box that grows with its stretched column all the same (a
+// name of a few characters spanning its frame): a stretch of its own.
+void growsWithItsColumn(QWidget& control);
+
+// The spare room the shaping gave a row or a grid whose window stretched
+// nothing: the filler at the row's end or a spacer past the grid's columns.
+// A stretch or a space of the window's own is none.
+bool fillerOfTheShaping(const QLayout& layout, const QLayoutItem* item);
 
 // A part of a control made of several, which its control sizes and places:
 // a list's, grid's or memo's bars, header, viewport and cell editors, a spin

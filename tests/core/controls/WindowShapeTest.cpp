@@ -201,7 +201,8 @@ TEST(WindowShape, EachControlOpensAsWideAsItsJobAndTheSpareRoomGoesToTheGrid) {
 // Each control holds its least width inside the columns it spans, nothing
 // opens between two neighbours of a row, and what stands in the stretched
 // column (alone or spanning it) grows by the room: the window stretched it.
-// A short box its window aligned in that column keeps its width.
+// A short value's box in that column keeps its value's width, standing at
+// the left of its cell, whatever its window aligned.
 TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
     auto label = [](QWidget& w, const char* text) { return new QLabel(QLatin1String(text), &w); };
     auto box = [](QWidget& w, const char* name, int length) {
@@ -225,7 +226,7 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
              g.addWidget(label(w, "-"), 1, 2);
              g.addWidget(box(w, "TxtMidCol", 4), 1, 3);
              g.addWidget(label(w, "-"), 1, 4);
-             g.addWidget(box(w, "TxtCol", 4), 1, 5, Qt::AlignLeft);
+             g.addWidget(box(w, "TxtCol", 4), 1, 5);
              g.setColumnStretch(5, 1);
          }},
         {"FrmLabelPreview",
@@ -233,9 +234,16 @@ TEST(WindowShape, TheSpareRoomOfAGridGoesToTheColumnItsWindowStretched) {
          [&](QWidget& w, QGridLayout& g) {
              g.addWidget(box(w, "TxtCodeLbl", 60), 0, 0, 1, 2);
              g.addWidget(label(w, "Col"), 1, 0);
-             g.addWidget(box(w, "TxtColor1", 20), 1, 1, Qt::AlignLeft);
+             g.addWidget(box(w, "TxtColor1", 20), 1, 1);
              g.addWidget(label(w, "Lot"), 2, 0);
              g.addWidget(box(w, "TxtLot", 10), 2, 1, Qt::AlignLeft);
+             auto* date = new QDateEdit(&w);
+             date->setObjectName(QStringLiteral("DtPrint"));
+             date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+             g.addWidget(date, 3, 1);
+             auto* count = box(w, "TxtCount", 0);
+             platform::holdsFigure(*count, platform::Figure::Count);
+             g.addWidget(count, 4, 0, 1, 2);
              g.setColumnStretch(1, 1);
          }},
         {"FrmInvoiceRegister",
@@ -424,11 +432,12 @@ TEST(WindowShape, TheSpareRoomGoesWhereTheWindowsLayoutSays) {
              (new QVBoxLayout(frame))->addWidget(named(new QTableView(frame), "DataGrid1"));
              g->addWidget(frame, 1, 0, 1, 2);
          }},
-        // Short controls in the column the window stretched grow with it, but
-        // one it aligned in its cell: a box of a code, a value, a button, a
-        // check box.
+        // Controls in the column the window stretched grow with it, but one
+        // it aligned in its cell: a value, a button, a check box. A short
+        // value's box keeps its width there, unless its window stretched the
+        // box itself.
         {"FrmStretchedColumn",
-         {"TxtCode", "LblValue", "CmdPrint", "ChkAll"},
+         {"TxtOwn", "LblValue", "CmdPrint", "ChkAll"},
          [&](QWidget& w) {
              auto* g = new QGridLayout(&w);
              g->addWidget(caption(w, "Code"), 0, 0);
@@ -439,6 +448,12 @@ TEST(WindowShape, TheSpareRoomGoesWhereTheWindowsLayoutSays) {
              g->addWidget(named(new QPushButton(QStringLiteral("&Print"), &w), "CmdPrint"), 2, 1);
              g->addWidget(named(new QCheckBox(QStringLiteral("All"), &w), "ChkAll"), 3, 1);
              g->addWidget(box(w, "TxtAligned", 4), 4, 1, Qt::AlignLeft);
+             auto* own = box(w, "TxtOwn", 4);
+             platform::growsWithItsColumn(*own);
+             g->addWidget(own, 5, 1);
+             g->addWidget(named(new QComboBox(&w), "CboKind"), 6, 1);
+             qobject_cast<QComboBox*>(w.findChild<QWidget*>(QStringLiteral("CboKind")))
+                 ->addItems({QStringLiteral("CONE"), QStringLiteral("TUBE")});
              g->setColumnStretch(1, 1);
          }},
         // A list its window shows once open, its room not kept: it takes the

@@ -118,6 +118,7 @@ void FrmPurchaseDetail::onLoad() {
     strTabel_ = property("StrTabel").toString();
     strField_ = property("StrField").toString();
     strKodeBrg_ = property("StrKodeBrg").toString();
+    lineId_ = property("LineID");
     statusRecord_ = property("StatusRecord").toInt();
     fillList(0, {});
     if (statusRecord_ != 2) return; // a new line: both sides open, the boxes empty
@@ -128,8 +129,9 @@ void FrmPurchaseDetail::onLoad() {
 
 bool FrmPurchaseDetail::showLine() {
     try {
-        if (const auto line = purchaseLine(ctx_.db, strOrderID_, strKodeBrg_)) {
+        if (const auto line = purchaseLine(ctx_.db, lineId_)) {
             lineAsRead_ = line->asRead;
+            showItem(line->productId);
             TxtUnitPrice->setText(line->unitPrice.toString(2));
             TxtQuantity->setText(util::quantityText(line->quantity));
             TxtDisc->setText(util::quantityText(line->discount));
@@ -192,16 +194,15 @@ void FrmPurchaseDetail::ok() {
     in.ppn = Opt_ppn->isChecked();
     try {
         if (statusRecord_ == 2)
-            changePurchaseLine(ctx_.db, strKodeBrg_, in, lineAsRead_);
+            changePurchaseLine(ctx_.db, lineId_, in, lineAsRead_);
         else
             addPurchaseLine(ctx_.db, in);
     } catch (const db::RowChangedMeanwhile& m) {
         ctx_.ui.message(
             db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(strKodeBrg_), m.removed()),
             QStringLiteral("Mirta Security"), platform::Icon::Exclamation);
-        // A changed line is shown as it is stored; one that went, or no longer has
-        // this item, is gone from the order's list.
-        showItem(strKodeBrg_);
+        // A changed line is shown as it is stored; one that went is gone from the
+        // order's list.
         if (m.removed() || !showLine()) unloadForm();
         return;
     } catch (const PurchaseRefused& r) {

@@ -1,7 +1,8 @@
 #pragma once
 // The purchase line editor: the item list on the left, the line's detail on
 // the right. Public variables (set by the opener before it shows the editor):
-// StrOrderID, StrTabel, StrField, StatusRecord (1 new line, 2 change), StrKodeBrg.
+// StrOrderID, StrTabel, StrField, StatusRecord (1 new line, 2 change), StrKodeBrg,
+// and for a change LineID, the key of the line changed.
 #include "core/AppContext.h"
 #include "db/RowAsRead.h"
 #include "platform/Form.h"
@@ -27,7 +28,7 @@ protected:
 private:
     void build();
     void objekNav(bool list);
-    bool showLine(); // false when the order has no line of the item
+    bool showLine(); // false when the line is no longer there
     void fillList(int filter, const QString& text);
     void showItem(const QString& code);
     void entry();
@@ -35,6 +36,7 @@ private:
 
     core::AppContext& ctx_;
     QString strOrderID_, strTabel_, strField_, strKodeBrg_;
+    QVariant lineId_;
     db::RowAsRead lineAsRead_; // the line being edited, as the boxes show it
     int statusRecord_ = 1;
 

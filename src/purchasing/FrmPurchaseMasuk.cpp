@@ -2,6 +2,7 @@
 
 #include "controls/Holds.h"
 #include "db/Money.h"
+#include "db/RowAsRead.h"
 #include "purchasing/GoodsReceipts.h"
 #include "purchasing/PurchaseNumbers.h"
 #include "purchasing/PurchasePrints.h"
@@ -218,6 +219,10 @@ void FrmPurchaseMasuk::onActivate() {
     requery();
 }
 
+QVariant FrmPurchaseMasuk::lineKey(int row) const {
+    return lines_->cell(row, lines_->result().column(QStringLiteral("LineID")));
+}
+
 bool FrmPurchaseMasuk::hasLines() const {
     return lines_->rowCount() > 0;
 }
@@ -271,6 +276,7 @@ void FrmPurchaseMasuk::receiveLine() {
     f->presetVariable("StrField", QStringLiteral("KD_Barang,Nm_Barang"));
     f->presetVariable("StatusRecord", 2);
     f->presetVariable("StrKodeBrg", lines_->cell(row, 1).toString());
+    f->presetVariable("LineID", lineKey(row));
     f->presetVariable("Curr", currencyPrefix(LCurrency->text()));
     f->presetVariable("Penerima", TxtPenerima->text());
     f->presetVariable("Nomor", kept_ ? LblNomor->text() : QString());
@@ -294,8 +300,7 @@ void FrmPurchaseMasuk::deleteLine() {
         return;
     const int row = std::max(0, currentRow(DataGrid1));
     try {
-        switch (
-            deleteUnreceivedLine(ctx_.db, lines_->cell(row, lines_->result().column(QStringLiteral("LineID"))))) {
+        switch (deleteUnreceivedLine(ctx_.db, lineKey(row))) {
         case LineDelete::Deleted:
             break;
         case LineDelete::HasReceipts:
@@ -303,8 +308,10 @@ void FrmPurchaseMasuk::deleteLine() {
                             QStringLiteral("Confirm"), platform::Icon::Exclamation);
             break;
         case LineDelete::Gone:
-            ctx_.ui.message(QStringLiteral("This line is no longer there."), QStringLiteral("Confirm"),
-                            platform::Icon::Exclamation);
+            ctx_.ui.message(
+                db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(lines_->cell(row, 1).toString()),
+                                            true),
+                QStringLiteral("Confirm"), platform::Icon::Exclamation);
             break;
         }
     } catch (const db::Error& e) {
@@ -401,8 +408,8 @@ void FrmPurchaseMasukDetail::onLoad() {
     Opt_Nonppn->setChecked(true);
     if (property("StatusRecord").toInt() != 2) return;
     try {
-        const ReceiptLineInfo info =
-            receiptLineInfo(ctx_.db, property("StrOrderID").toString(), property("StrKodeBrg").toString());
+        const ReceiptLineInfo info = receiptLineInfo(ctx_.db, property("StrOrderID").toString(),
+                                                     property("StrKodeBrg").toString(), property("LineID"));
         TxtKdBrg->setText(info.code);
         TxtNmBarang->setText(info.name);
         LblSatuan->setText(info.unit);
@@ -436,6 +443,7 @@ void FrmPurchaseMasukDetail::ok() {
     line.now = ctx_.clock.now();
     line.orderId = property("StrOrderID").toString();
     line.productId = property("StrKodeBrg").toString();
+    line.lineId = property("LineID");
     line.quantity = TxtJml->text();
     line.noSJ = TxtNoSJ->text();
     line.keterangan = TxtKet->text();
@@ -473,9 +481,8 @@ void FrmPurchaseMasukDetail::ok() {
         TxtJml->setFocus();
         return;
     case GoodsSave::LineGone:
-        ctx_.ui.message(
-            QStringLiteral("This purchase order line is no longer there; nothing has been saved."),
-            QStringLiteral("Error.."), platform::Icon::Stop);
+        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(line.productId), true),
+                        QStringLiteral("Error.."), platform::Icon::Stop);
         return;
     case GoodsSave::NumbersUsedUp:
         ctx_.ui.message(QStringLiteral("The receipt numbers are used up (99999); nothing has been saved."),

@@ -41,6 +41,7 @@ private:
     void showFeatures();
     void print();
     bool hasLines() const;
+    QVariant lineKey(int row) const; // the grid line's own key (hidden)
 
     core::AppContext& ctx_;
     QLineEdit* TxtOrderID = nullptr;

@@ -221,7 +221,14 @@ void FrmPurchaseOrder::listLines() {
         errorBox(ctx_, QStringLiteral("The order's lines cannot be listed."), e);
     }
     DataGrid1->setColumnHidden(0, true);
+    // The line's own key, last: the line a command acts on.
+    if (const int key = model_->result().column(QStringLiteral("LineID")); key >= 0)
+        DataGrid1->setColumnHidden(key, true);
     if (model_->rowCount() > 0) DataGrid1->setCurrentIndex(model_->index(0, 1));
+}
+
+QVariant FrmPurchaseOrder::lineKey(int row) const {
+    return model_->cell(row, model_->result().column(QStringLiteral("LineID")));
 }
 
 void FrmPurchaseOrder::showOrder() {
@@ -410,6 +417,7 @@ void FrmPurchaseOrder::editLine() {
     f->presetVariable("StrField", QStringLiteral("KD_Barang,Nm_Barang"));
     f->presetVariable("StatusRecord", 2);
     f->presetVariable("StrKodeBrg", model_->cell(row, 1).toString());
+    f->presetVariable("LineID", lineKey(row));
     ctx_.windows.showModal(f);
 }
 
@@ -420,20 +428,18 @@ void FrmPurchaseOrder::removeLine() {
                         platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     const QString productId = model_->cell(row, 1).toString();
+    const QVariant key = lineKey(row);
+    const QString what = QStringLiteral("the line of %1").arg(productId);
     try {
-        if (!removePurchaseLine(ctx_.db, model_->cell(row, 0).toString(), productId,
-                                ListedLine{model_->cell(row, 3), model_->cell(row, 4)}))
-            ctx_.ui.message(refusalMessage(PurchaseRefused(PurchaseRefused::Reason::LineNotFound)), kMirta,
-                            platform::Icon::Exclamation);
+        if (!removePurchaseLine(ctx_.db, key, ListedLine{model_->cell(row, 3), model_->cell(row, 4)}))
+            ctx_.ui.message(db::changedMeanwhileMessage(what, true), kMirta, platform::Icon::Exclamation);
     } catch (const db::RowChangedMeanwhile& m) {
-        ctx_.ui.message(
-            db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(productId), m.removed()), kMirta,
-            platform::Icon::Exclamation);
+        ctx_.ui.message(db::changedMeanwhileMessage(what, m.removed()), kMirta, platform::Icon::Exclamation);
         // The line as it now stands, chosen: a second Delete removes it.
         listLines();
         for (int r = 0; r < model_->rowCount(); ++r)
-            if (model_->cell(r, 1).toString().compare(productId, Qt::CaseInsensitive) == 0) {
-                DataGrid1->setCurrentIndex(model_->index(r, 0));
+            if (db::sameStoredValue(lineKey(r), key)) {
+                DataGrid1->setCurrentIndex(model_->index(r, 1));
                 break;
             }
         return;

@@ -48,6 +48,7 @@ private:
     void printOrder();
     bool functionKey(int key);
     bool gridHasLines() const;
+    QVariant lineKey(int row) const; // the grid line's own key (hidden)
 
     core::AppContext& ctx_;
     PurchaseGridModel* model_ = nullptr;

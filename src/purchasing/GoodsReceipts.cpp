@@ -90,7 +90,8 @@ db::Result goodsOrderLines(db::Database& db, const QString& orderId, GoodsLineLi
         {orderId});
 }
 
-ReceiptLineInfo receiptLineInfo(db::Database& db, const QString& orderId, const QString& productId) {
+ReceiptLineInfo receiptLineInfo(db::Database& db, const QString& orderId, const QString& productId,
+                                const QVariant& lineId) {
     ReceiptLineInfo info;
     const db::Result item =
         db.query(QStringLiteral("SELECT KD_BARANG, NM_BARANG, SATUAN, HARGA FROM INVENT WHERE KD_BARANG = ?"),
@@ -102,10 +103,12 @@ ReceiptLineInfo receiptLineInfo(db::Database& db, const QString& orderId, const 
         info.unit = item.at(0, 2).toString();
         info.price = item.at(0, 3);
     }
+    const bool keyed = lineId.isValid() && !lineId.isNull();
     const db::Result line =
         db.query(QStringLiteral("SELECT Unitprice, Quantity, PPN, Discount, Masuk FROM PurchaseDetail "
-                                "WHERE OrderID = ? AND ProductID = ? ORDER BY LineID"),
-                 {orderId, productId});
+                                "WHERE OrderID = ? AND ProductID = ?%1 ORDER BY LineID")
+                     .arg(keyed ? QStringLiteral(" AND LineID = ?") : QString()),
+                 keyed ? db::Params{orderId, productId, lineId} : db::Params{orderId, productId});
     if (!line.empty()) {
         info.lineFound = true;
         info.price = line.at(0, 0);
@@ -123,15 +126,18 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
     if (!q || *q < 0) return {GoodsSave::BadQuantity, {}, 0, false};
     try {
         return db.transact([&] {
-            // The test and the raise in one statement, on the first line of the
-            // item that still has room (a purchase order may hold an item twice).
-            // The sum and its comparison with the line at the quantities' scale:
-            // 0.4 + 99.9 fills a line of 100.3.
+            // The test and the raise in one statement, on the line picked or, when
+            // none is, on the first line of the item that still has room (a
+            // purchase order may hold an item twice). The sum and its comparison
+            // with the line at the quantities' scale: 0.4 + 99.9 fills a line of 100.3.
+            const bool picked = line.lineId.isValid() && !line.lineId.isNull();
             const QString over = db.roundedQuantity(QStringLiteral("COALESCE(Masuk, 0) + ? - Quantity"));
             const QString firstWithRoom =
                 QStringLiteral("SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? "
-                               "AND ProductID = ? AND %1 <= 0")
-                    .arg(over);
+                               "AND ProductID = ? AND %1 <= 0%2")
+                    .arg(over, picked ? QStringLiteral(" AND LineID = ?") : QString());
+            db::Params target{line.orderId, line.productId, *q};
+            if (picked) target.push_back(line.lineId);
             const QString raise =
                 QStringLiteral("UPDATE PurchaseDetail SET Masuk = %1, "
                                "Finish = CASE WHEN %2 >= 0 THEN 1 ELSE COALESCE(Finish, 0) END "
@@ -140,16 +146,18 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
             bool raised = false;
             QVariant raisedLine;
             for (int attempt = 0; attempt < 5 && !raised; ++attempt) {
-                raisedLine = db.value(firstWithRoom, {line.orderId, line.productId, *q});
+                raisedLine = db.value(firstWithRoom, target);
                 if (!raisedLine.isNull() && raisedLine.isValid() &&
                     db.exec(raise, {*q, *q, raisedLine, *q}) == 1) {
                     raised = true;
                     break;
                 }
-                const db::Result r =
-                    db.query(QStringLiteral("SELECT COALESCE(Masuk, 0), Quantity FROM PurchaseDetail "
-                                            "WHERE OrderID = ? AND ProductID = ? ORDER BY LineID"),
-                             {line.orderId, line.productId});
+                const db::Result r = db.query(
+                    QStringLiteral("SELECT COALESCE(Masuk, 0), Quantity FROM PurchaseDetail "
+                                   "WHERE OrderID = ? AND ProductID = ?%1 ORDER BY LineID")
+                        .arg(picked ? QStringLiteral(" AND LineID = ?") : QString()),
+                    picked ? db::Params{line.orderId, line.productId, line.lineId}
+                           : db::Params{line.orderId, line.productId});
                 if (r.empty()) throw Refused{{GoodsSave::LineGone, {}, 0, false}};
                 bool room = false;
                 for (int i = 0; i < r.size(); ++i)
@@ -174,13 +182,9 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
                 if (counter > kLastGoodsCounter) throw Refused{{GoodsSave::NumbersUsedUp, {}, 0, false}};
                 number = goodsReceiptNumber(line.day, counter);
             }
-            const db::Result after = db.query(
-                QStringLiteral(
-                    "SELECT Finish FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? ORDER BY LineID"),
-                {line.orderId, line.productId});
-            bool finished = false;
-            for (int i = 0; i < after.size(); ++i)
-                finished = finished || after.at(i, 0).toInt() == 1;
+            const bool finished =
+                db.value(QStringLiteral("SELECT Finish FROM PurchaseDetail WHERE LineID = ?"), {raisedLine})
+                    .toInt() == 1;
             db.exec(
                 QStringLiteral("INSERT INTO PurchaseMasuk (OrderID, ProductID, Quantity, Unitprice, NoSJ, "
                                "Keterangan, Tanggal, Jam, Nomor, NoUrut, Warna, ukuran, penerima) "

@@ -50,7 +50,8 @@ enum class GoodsLineList { AfterChange, OnActivate };
 db::Result goodsOrderLines(db::Database& db, const QString& orderId,
                            GoodsLineList list = GoodsLineList::AfterChange);
 
-// What the receipt-line dialog shows of one line.
+// What the receipt-line dialog shows of one line: the line `lineId` when one is
+// given, else the order's first line of the item.
 struct ReceiptLineInfo {
     bool itemFound = false;
     bool lineFound = false;
@@ -59,7 +60,8 @@ struct ReceiptLineInfo {
     QVariant ordered, discount, received;
     bool tax = false;
 };
-ReceiptLineInfo receiptLineInfo(db::Database& db, const QString& orderId, const QString& productId);
+ReceiptLineInfo receiptLineInfo(db::Database& db, const QString& orderId, const QString& productId,
+                                const QVariant& lineId = {});
 
 struct GoodsLine {
     QString keptReceipt; // the receipt's number once its first line is saved; empty before
@@ -67,6 +69,9 @@ struct GoodsLine {
     QDateTime now;
     QString orderId;
     QString productId;
+    // The line picked (its LineID): the receipt goes to it alone. Without one,
+    // to the first line of the item that still has room.
+    QVariant lineId;
     QString quantity; // as typed
     QString noSJ, keterangan, warna, ukuran;
     QString receiver;
@@ -77,7 +82,7 @@ enum class GoodsSave {
     NoReceiver,    // the receiver's name is empty
     BadQuantity,   // not a number, or below 0
     OverReceipt,   // more than the line has left
-    LineGone,      // the purchase-order line is not there (deleted meanwhile)
+    LineGone,      // the purchase-order line is not there (deleted or given another item meanwhile)
     NumbersUsedUp, // counter 99999 is taken
 };
 
@@ -85,7 +90,7 @@ struct GoodsOutcome {
     GoodsSave result = GoodsSave::Saved;
     QString receipt;     // the number the line was saved under
     double received = 0; // OverReceipt: what the line had received already
-    bool finished = false;
+    bool finished = false; // the line received has its whole quantity now
 };
 
 // Checks the line, then in one posting: the line's received total raised only

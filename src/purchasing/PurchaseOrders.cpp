@@ -48,19 +48,21 @@ CheckedLine checkLine(db::Database& db, const LineInput& in) {
     return c;
 }
 
-// The first line of the order with the item, locked for the posting: its key
-// and what was received of it.
+// The line by its own key, locked for the posting: its order, its item and
+// what was received of it.
 struct LineRef {
     QVariant address;
+    QString orderId;
+    QString productId;
     double received = 0;
 };
-std::optional<LineRef> firstLine(db::Database& db, const QString& orderId, const QString& productId) {
-    const QString sql = QStringLiteral("SELECT LineID, Masuk FROM PurchaseDetail WHERE OrderID = ? AND "
-                                       "ProductID = ? ORDER BY LineID LIMIT 1") +
+std::optional<LineRef> lockedLine(db::Database& db, const QVariant& lineId) {
+    const QString sql = QStringLiteral("SELECT LineID, OrderID, ProductID, Masuk FROM PurchaseDetail "
+                                       "WHERE LineID = ?") +
                         (db.isPostgreSQL() ? QStringLiteral(" FOR UPDATE") : QString());
-    const db::Result r = db.query(sql, {orderId, productId});
+    const db::Result r = lineId.isValid() && !lineId.isNull() ? db.query(sql, {lineId}) : db::Result();
     if (r.empty()) return std::nullopt;
-    return LineRef{r.at(0, 0), r.at(0, 1).toDouble()};
+    return LineRef{r.at(0, 0), r.at(0, 1).toString(), r.at(0, 2).toString(), r.at(0, 3).toDouble()};
 }
 const QString kAddressed = QStringLiteral(" WHERE LineID = ?");
 
@@ -96,8 +98,6 @@ QString refusalMessage(const PurchaseRefused& r) {
         return QStringLiteral("Goods of this line have been received (%1): the line keeps its item and "
                               "cannot be deleted")
             .arg(util::quantityText(r.received()));
-    case R::LineNotFound:
-        return QStringLiteral("The line is no longer there: another user has changed or deleted it");
     }
     return {};
 }
@@ -222,7 +222,8 @@ std::optional<QString> supplierCompany(db::Database& db, const QString& code) {
 db::Result purchaseLines(db::Database& db, const QString& orderId) {
     return db.query(
         QStringLiteral("SELECT Purchase.OrderID, PurchaseDetail.ProductID, INVENT.NM_BARANG, "
-                       "PurchaseDetail.Unitprice AS UnitPrice, PurchaseDetail.Quantity, INVENT.SATUAN") +
+                       "PurchaseDetail.Unitprice AS UnitPrice, PurchaseDetail.Quantity, INVENT.SATUAN, "
+                       "PurchaseDetail.LineID") +
             kLinesFrom +
             QStringLiteral("WHERE Purchase.OrderID = ? ORDER BY PurchaseDetail.ProductID, "
                            "PurchaseDetail.LineID"),
@@ -237,12 +238,8 @@ std::optional<Item> inventItem(db::Database& db, const QString& code) {
                 db::Money::fromVariant(r.at(0, 3))};
 }
 
-std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId, const QString& productId) {
-    const QVariant lineId =
-        db.value(QStringLiteral("SELECT LineID FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ? "
-                                "ORDER BY LineID LIMIT 1"),
-                 {orderId, productId});
-    if (!lineId.isValid()) return std::nullopt;
+std::optional<StoredLine> purchaseLine(db::Database& db, const QVariant& lineId) {
+    if (!lineId.isValid() || lineId.isNull()) return std::nullopt;
     // What the editor shows is what it compares when it saves: one read.
     StoredLine l;
     l.asRead = db::RowAsRead::read(db, QStringLiteral("PurchaseDetail"), {QStringLiteral("LineID")}, {lineId},
@@ -293,16 +290,16 @@ void addPurchaseLine(db::Database& db, const LineInput& in) {
     });
 }
 
-void changePurchaseLine(db::Database& db, const QString& oldProductId, const LineInput& in,
+void changePurchaseLine(db::Database& db, const QVariant& lineId, const LineInput& in,
                         const db::RowAsRead& asRead) {
     db.transact([&] {
         requireHeader(db, in.orderId);
         if (asRead.isSet()) asRead.requireAsRead(db);
-        const auto line = firstLine(db, in.orderId, oldProductId);
-        if (!line) throw PurchaseRefused(PurchaseRefused::Reason::LineNotFound);
+        const auto line = lockedLine(db, lineId);
+        if (!line || line->orderId != in.orderId) throw db::RowChangedMeanwhile(QStringLiteral("PurchaseDetail"), true);
         const CheckedLine c = checkLine(db, in);
         if (util::quantityAboveZero(line->received) &&
-            in.productId.compare(oldProductId, Qt::CaseInsensitive) != 0)
+            in.productId.compare(line->productId, Qt::CaseInsensitive) != 0)
             throw PurchaseRefused(PurchaseRefused::Reason::ItemReceived, line->received);
         if (util::compareQuantities(c.quantity, line->received) < 0)
             throw PurchaseRefused(PurchaseRefused::Reason::BelowReceived, line->received);
@@ -318,10 +315,9 @@ void changePurchaseLine(db::Database& db, const QString& oldProductId, const Lin
     });
 }
 
-bool removePurchaseLine(db::Database& db, const QString& orderId, const QString& productId,
-                        const std::optional<ListedLine>& listed) {
+bool removePurchaseLine(db::Database& db, const QVariant& lineId, const std::optional<ListedLine>& listed) {
     return db.transact([&] {
-        const auto line = firstLine(db, orderId, productId);
+        const auto line = lockedLine(db, lineId);
         if (!line) return false;
         if (listed)
             db::RowAsRead::of(QStringLiteral("PurchaseDetail"), {QStringLiteral("LineID")}, {line->address},

@@ -25,7 +25,6 @@ public:
         BadQuantity,
         BelowReceived, // the quantity would fall below what was received
         ItemReceived,  // goods of the line were received: its item stays, it stays
-        LineNotFound,  // deleted by another user meanwhile
     };
     // `typed`: the quantity as typed, for a refusal that names it.
     explicit PurchaseRefused(Reason r, double received = 0, QString typed = {})
@@ -106,7 +105,8 @@ std::optional<StoredHeader> purchaseHeader(db::Database& db, const QString& orde
 std::optional<QString> supplierCompany(db::Database& db, const QString& code);
 
 // The order's lines as the grid lists them: OrderID, ProductID, NM_BARANG,
-// UnitPrice, Quantity, SATUAN (items, kinds and supplier must exist).
+// UnitPrice, Quantity, SATUAN, and the line's own key LineID last (the window
+// hides it); items, kinds and supplier must exist.
 db::Result purchaseLines(db::Database& db, const QString& orderId);
 
 // ---- Lines ------------------------------------------------------------------
@@ -137,8 +137,8 @@ struct StoredLine {
     double received = 0;
     db::RowAsRead asRead; // what the line editor shows of the line, by its key
 };
-// The first line of the order with the item, as the program addresses lines.
-std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId, const QString& productId);
+// The line by its own key (an order may hold one item on several lines).
+std::optional<StoredLine> purchaseLine(db::Database& db, const QVariant& lineId);
 
 // The discount as stored: the number at the start of the box at the quantities'
 // scale, 0 when none.
@@ -152,18 +152,19 @@ db::Result itemList(db::Database& db, const QString& table, const QString& field
                     ItemFilter filter = ItemFilter::None, const QString& text = {});
 
 void addPurchaseLine(db::Database& db, const LineInput& in);
-// Changes the first line of the order with `oldProductId`; with the line as the
-// editor read it, refused when another user changed or removed it meanwhile.
-void changePurchaseLine(db::Database& db, const QString& oldProductId, const LineInput& in,
+// Changes the order's line `lineId`. Throws db::RowChangedMeanwhile, writing
+// nothing, when the order no longer has the line or, with the line as the
+// editor read it, when another user changed it meanwhile.
+void changePurchaseLine(db::Database& db, const QVariant& lineId, const LineInput& in,
                         const db::RowAsRead& asRead = {});
 // The line as the order's list showed it: a delete compares it with what is stored.
 struct ListedLine {
     QVariant unitPrice, quantity;
 };
-// Removes the first line of the order with the item; false when there is none.
-// With the line as listed: throws db::RowChangedMeanwhile, removing nothing,
-// when another user changed it since.
-bool removePurchaseLine(db::Database& db, const QString& orderId, const QString& productId,
+// Removes the line `lineId`; false when it is no longer there. With the line as
+// listed: throws db::RowChangedMeanwhile, removing nothing, when another user
+// changed it since.
+bool removePurchaseLine(db::Database& db, const QVariant& lineId,
                         const std::optional<ListedLine>& listed = std::nullopt);
 
 // ---- Browser ------------------------------------------------------------------

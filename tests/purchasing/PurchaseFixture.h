@@ -35,6 +35,12 @@ inline void seed(db::Database& d) {
                {i[0], i[1], i[2], i[3], i[4]});
 }
 
+// The key of the order's first line of the item.
+inline QVariant lineOf(db::Database& d, const QString& order, const QString& item) {
+    return d.value(QStringLiteral("SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ?"),
+                   {order, item});
+}
+
 inline int count(db::Database& d, const QString& table) {
     return d.value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }

@@ -212,7 +212,7 @@ TEST_F(PurchaseRules, LinesNeedAHeaderAnItemAPriceAndAQuantity) {
         addPurchaseLine(d, line("026-000001", kDye, "5", "1500.25", text));
         EXPECT_DOUBLE_EQ(d.value("SELECT Discount FROM PurchaseDetail").toDouble(), stored) << text;
     }
-    const auto l = purchaseLine(d, "026-000001", kDye);
+    const auto l = purchaseLine(d, lineOf(d, "026-000001", kDye));
     ASSERT_TRUE(l);
     EXPECT_EQ(l->unitPrice, db::Money::fromRaw(15002500));
     EXPECT_EQ(d.value("SELECT Masuk FROM PurchaseDetail").toDouble(), 0);
@@ -222,36 +222,42 @@ TEST_F(PurchaseRules, LinesNeedAHeaderAnItemAPriceAndAQuantity) {
 TEST_F(PurchaseRules, ChangesNeverGoBelowWhatWasReceived) {
     orderRow(d, "026-000001");
     addPurchaseLine(d, line("026-000001", kDye, "10"));
-    addPurchaseLine(d, line("026-000001", kDye, "20")); // the same item twice: the first is addressed
-    changePurchaseLine(d, kDye, line("026-000001", kDye, "12"));
-    EXPECT_EQ(d.value("SELECT SUM(Quantity) FROM PurchaseDetail").toDouble(), 32)
-        << "one line changed, the first";
-    d.exec("DELETE FROM PurchaseDetail WHERE Quantity = 20");
+    addPurchaseLine(d, line("026-000001", kDye, "20")); // the same item twice: each line by its key
+    const QVariant first = lineOf(d, "026-000001", kDye);
+    const QVariant second = d.value("SELECT LineID FROM PurchaseDetail WHERE Quantity = 20");
+    changePurchaseLine(d, second, line("026-000001", kDye, "12"));
+    EXPECT_EQ(d.value("SELECT Quantity FROM PurchaseDetail WHERE LineID = ?", {first}).toDouble(), 10)
+        << "the item's first line stays as it was";
+    EXPECT_EQ(d.value("SELECT Quantity FROM PurchaseDetail WHERE LineID = ?", {second}).toDouble(), 12);
+    d.exec("DELETE FROM PurchaseDetail WHERE LineID = ?", {first});
     d.exec("UPDATE PurchaseDetail SET Masuk = 4");
 
-    EXPECT_EQ(refusal([&] { changePurchaseLine(d, kDye, line("026-000001", kDye, "3")); }),
+    EXPECT_EQ(refusal([&] { changePurchaseLine(d, second, line("026-000001", kDye, "3")); }),
               Reason::BelowReceived);
-    EXPECT_EQ(refusal([&] { changePurchaseLine(d, kDye, line("026-000001", kBox, "10")); }),
+    EXPECT_EQ(refusal([&] { changePurchaseLine(d, second, line("026-000001", kBox, "10")); }),
               Reason::ItemReceived);
-    EXPECT_EQ(refusal([&] { removePurchaseLine(d, "026-000001", kDye); }), Reason::ItemReceived);
+    EXPECT_EQ(refusal([&] { removePurchaseLine(d, second); }), Reason::ItemReceived);
 
     auto in = line("026-000001", kDye, "4", "1750");
     in.ppn = true;
-    changePurchaseLine(d, kDye, in);
+    changePurchaseLine(d, second, in);
     const db::Result r = d.query("SELECT Quantity, Unitprice, PPN, Finish FROM PurchaseDetail");
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.at(0, 0).toDouble(), 4);
     EXPECT_EQ(db::Money::fromVariant(r.at(0, 1)), db::Money::fromInt(1750));
     EXPECT_EQ(r.at(0, 2).toInt(), 1);
     EXPECT_EQ(r.at(0, 3).toInt(), 1) << "received in full now";
-    changePurchaseLine(d, kDye, line("026-000001", kDye, "8"));
+    changePurchaseLine(d, second, line("026-000001", kDye, "8"));
     EXPECT_EQ(d.value("SELECT Finish FROM PurchaseDetail").toInt(), 0);
 
-    EXPECT_EQ(refusal([&] { changePurchaseLine(d, kBox, line("026-000001", kDye, "8")); }),
-              Reason::LineNotFound);
-    EXPECT_FALSE(removePurchaseLine(d, "026-000001", kBox));
+    // A line gone, or one of another order, is not written.
+    EXPECT_THROW(changePurchaseLine(d, first, line("026-000001", kDye, "8")), db::RowChangedMeanwhile);
+    orderRow(d, "026-000002");
+    EXPECT_THROW(changePurchaseLine(d, second, line("026-000002", kDye, "9")), db::RowChangedMeanwhile);
+    EXPECT_EQ(d.value("SELECT Quantity FROM PurchaseDetail").toDouble(), 8);
+    EXPECT_FALSE(removePurchaseLine(d, first));
     d.exec("UPDATE PurchaseDetail SET Masuk = 0");
-    EXPECT_TRUE(removePurchaseLine(d, "026-000001", kDye));
+    EXPECT_TRUE(removePurchaseLine(d, second));
     EXPECT_EQ(count(d, "PurchaseDetail"), 0);
 }
 

@@ -145,7 +145,7 @@ TEST_F(PurchaseWindows, AnOrderIsRaisedWithItsLinesAndPrinted) {
     expectLineEditor(1, "40");
     pressKey(f, "DataGrid1", Qt::Key_F2);
     ASSERT_EQ(gridRows(f), 2);
-    const auto l = purchasing::purchaseLine(db(), "026-000002", kDye);
+    const auto l = purchasing::purchaseLine(db(), lineOf(db(), "026-000002", kDye));
     ASSERT_TRUE(l);
     EXPECT_EQ(l->unitPrice, db::Money::fromInt(14500));
     EXPECT_TRUE(l->ppn);
@@ -161,7 +161,7 @@ TEST_F(PurchaseWindows, AnOrderIsRaisedWithItsLinesAndPrinted) {
     });
     pickRow(f, "DataGrid1", 0); // the rows list by item code: the dye comes first
     pressKey(f, "DataGrid1", Qt::Key_F3);
-    EXPECT_EQ(purchasing::purchaseLine(db(), "026-000002", kDye)->quantity, 120);
+    EXPECT_EQ(purchasing::purchaseLine(db(), lineOf(db(), "026-000002", kDye))->quantity, 120);
 
     pressKey(f, "DataGrid1", Qt::Key_F9);
     ASSERT_EQ(reports().requests.size(), 1u);
@@ -231,7 +231,7 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
             EXPECT_EQ(gridRows(f), 0);
         }
     }
-    const auto l = purchasing::purchaseLine(db(), id, kDye);
+    const auto l = purchasing::purchaseLine(db(), lineOf(db(), id, kDye));
     ASSERT_TRUE(l);
     EXPECT_EQ(l->quantity, 1.2346);
     EXPECT_EQ(l->unitPrice.toString(), "15000.1234") << "half to even, as amounts round";

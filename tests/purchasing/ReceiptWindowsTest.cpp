@@ -153,7 +153,8 @@ TEST_F(ReceiptWindows, AReceiptTakesTheLinesPriceAsItStandsNow) {
         repriced.unitPrice = QStringLiteral("15000");
         repriced.quantity = QStringLiteral("100");
         repriced.ppn = true;
-        purchasing::changePurchaseLine(db(), repriced.productId, repriced);
+        purchasing::changePurchaseLine(
+            db(), db().value("SELECT LineID FROM PurchaseDetail WHERE ProductID = '0000001'"), repriced);
         type(&d, "TxtJml", "40");
         click(&d, "CmdOK");
     });

@@ -90,7 +90,9 @@ TEST(QuantityScale, PostingsStoreAndCompareTheClerksFigures) {
          [](db::Database& d) {
              purchasingtest::seedPurchasing(d, 101);
              receive(d, {"60.1", "40.2"});
-             purchasing::changePurchaseLine(d, QStringLiteral("0000001"),
+             purchasing::changePurchaseLine(d,
+                                            d.value("SELECT LineID FROM PurchaseDetail WHERE ProductID = "
+                                                    "'0000001'"),
                                             {purchasingtest::kOrder, QStringLiteral("0000001"),
                                              QStringLiteral("12000"), QStringLiteral("100.3"),
                                              QStringLiteral("0"), true});

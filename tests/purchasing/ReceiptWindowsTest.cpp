@@ -12,11 +12,13 @@
 #include "purchasing/PurchaseGrid.h"
 #include "purchasing/PurchaseOrders.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 
 using purchasingtest::kOrder;
@@ -512,6 +514,182 @@ TEST_F(ReceiptWindows, RowMaterialAddsWithFeatureKeyAndRecordsAVariance) {
     EXPECT_DOUBLE_EQ(num("SELECT Qty FROM INVENT WHERE KD_BARANG = '0000050'"), 7.5);
     EXPECT_EQ(text(f, "TxtQuantity"), "7.5");
     EXPECT_EQ(db().value("SELECT divisi FROM PurchaseVariant").toString(), "Maintenance");
+}
+
+// An order holding one item on two lines: every command of the order window and
+// of the goods receipt acts on the line picked in the grid, never on the item's
+// other line, and on nothing when the picked line went meanwhile.
+TEST_F(ReceiptWindows, EachCommandActsOnTheLinePickedOfAnItemOrderedTwice) {
+    // Grid rows (by item, then line): 0 the item's first line, 1 its second, 2 the other item.
+    QVariant first, second, other;
+    const auto reset = [&] {
+        db().exec("DELETE FROM PurchaseMasuk");
+        db().exec("DELETE FROM PurchaseDetail");
+        db().exec("INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity, Discount, PPN, Masuk) "
+                  "VALUES (?, '0000001', 12000, 100, 0, 1, 10)",
+                  {kOrder});
+        db().exec("INSERT INTO PurchaseMasuk (OrderID, ProductID, Quantity, Unitprice, Nomor, NoUrut, Tanggal, "
+                  "penerima) VALUES (?, '0000001', 10, 12000, '0126-00001', 1, ?, 'Budi')",
+                  {kOrder, QDate(2026, 1, 12)});
+        db().exec("INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity, Discount, PPN) "
+                  "VALUES (?, '0000001', 13000, 30, 5, 0)",
+                  {kOrder});
+        db().exec("INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity, Discount, PPN) "
+                  "VALUES (?, '0000002', 250, 500, 0, 0)",
+                  {kOrder});
+        const db::Result r = db().query("SELECT LineID FROM PurchaseDetail ORDER BY ProductID, LineID");
+        first = r.at(0, 0);
+        second = r.at(1, 0);
+        other = r.at(2, 0);
+    };
+    // Quantity/received of the three lines, "-" for one that is gone.
+    const auto lines = [&] {
+        QStringList out;
+        for (const QVariant& id : {first, second, other}) {
+            const db::Result r =
+                db().query("SELECT Quantity, COALESCE(Masuk, 0) FROM PurchaseDetail WHERE LineID = ?", {id});
+            out << (r.empty() ? QStringLiteral("-")
+                              : QStringLiteral("%1/%2").arg(r.at(0, 0).toDouble()).arg(r.at(0, 1).toDouble()));
+        }
+        return out.join(' ');
+    };
+    const auto goSecond = [&] { db().exec("DELETE FROM PurchaseDetail WHERE LineID = ?", {second}); };
+    const auto secondFigures = [](platform::Form& d) {
+        EXPECT_EQ(text(&d, "TxtQuantity"), "30");
+        EXPECT_EQ(text(&d, "TxtUnitPrice"), "13000.00");
+        EXPECT_EQ(text(&d, "TxtDisc"), "5");
+        EXPECT_TRUE(control<QAbstractButton>(&d, "Opt_Nonppn")->isChecked());
+    };
+    const QString gone = "Another user removed the line of 0000001 meanwhile: nothing was saved.";
+
+    struct Case {
+        const char* what;
+        const char* window;
+        std::function<void(platform::Form*)> act;
+        const char* after; // the three lines' quantity/received
+        QString box;       // the last message, empty for none but the question
+        int receipts = 1;
+    };
+    const Case cases[] = {
+        {"the line editor changes the second line",
+         "FrmPurchaseOrder",
+         [&](platform::Form* f) {
+             windows().onShow("FrmPurchaseDetail", [&](platform::Form& e) {
+                 secondFigures(e);
+                 type(&e, "TxtQuantity", "35");
+                 click(&e, "CmdOK");
+             });
+             pickRow(f, "DataGrid1", 1);
+             pressKey(f, "DataGrid1", Qt::Key_F3);
+         },
+         "100/10 35/0 500/0", {}},
+        {"the line editor on a line deleted meanwhile changes no other",
+         "FrmPurchaseOrder",
+         [&](platform::Form* f) {
+             windows().onShow("FrmPurchaseDetail", [&](platform::Form& e) {
+                 goSecond();
+                 type(&e, "TxtQuantity", "35");
+                 click(&e, "CmdOK");
+             });
+             pickRow(f, "DataGrid1", 1);
+             pressKey(f, "DataGrid1", Qt::Key_F3);
+         },
+         "100/10 - 500/0", gone},
+        {"the order deletes the second line though the first has receipts",
+         "FrmPurchaseOrder",
+         [&](platform::Form* f) {
+             ui().expectMessage(platform::Answer::Yes);
+             pickRow(f, "DataGrid1", 1);
+             click(f, "CmdDelete");
+         },
+         "100/10 - 500/0", {}},
+        {"the order's delete of a line deleted meanwhile deletes no other",
+         "FrmPurchaseOrder",
+         [&](platform::Form* f) {
+             ui().expectMessage(platform::Answer::Yes);
+             pickRow(f, "DataGrid1", 1);
+             goSecond();
+             click(f, "CmdDelete");
+         },
+         "100/10 - 500/0", gone},
+        {"the receipt dialog shows and receives the second line",
+         "FrmPurchaseMasuk",
+         [&](platform::Form* f) {
+             windows().onShow("FrmPurchaseMasukDetail", [&](platform::Form& d) {
+                 secondFigures(d);
+                 type(&d, "TxtJml", "30");
+                 click(&d, "CmdOK");
+             });
+             pickRow(f, "DataGrid1", 1);
+             click(f, "CmdEdit");
+             // At the second line's own price, and only the second line finished.
+             EXPECT_EQ(db::Money::fromVariant(db().value("SELECT Unitprice FROM PurchaseMasuk WHERE Quantity = 30")),
+                       db::Money::fromInt(13000));
+             EXPECT_EQ(db().value("SELECT SUM(Finish) FROM PurchaseDetail").toInt(), 1);
+             EXPECT_EQ(db().value("SELECT Finish FROM PurchaseDetail WHERE LineID = ?", {second}).toInt(), 1);
+         },
+         "100/10 30/30 500/0", {}, 2},
+        {"a receipt past the second line's room is refused though the first has room",
+         "FrmPurchaseMasuk",
+         [&](platform::Form* f) {
+             windows().onShow("FrmPurchaseMasukDetail", [&](platform::Form& d) {
+                 type(&d, "TxtJml", "31");
+                 click(&d, "CmdOK");
+             });
+             pickRow(f, "DataGrid1", 1);
+             click(f, "CmdEdit");
+         },
+         "100/10 30/0 500/0",
+         "The number of items exceeds the number of incoming orders ..\nThe Quantity has entered is:  0\n"
+         "Sorry, can not be saved !"},
+        {"a receipt on a line deleted meanwhile is booked nowhere",
+         "FrmPurchaseMasuk",
+         [&](platform::Form* f) {
+             windows().onShow("FrmPurchaseMasukDetail", [&](platform::Form& d) {
+                 goSecond();
+                 type(&d, "TxtJml", "5");
+                 click(&d, "CmdOK");
+             });
+             pickRow(f, "DataGrid1", 1);
+             click(f, "CmdEdit");
+         },
+         "100/10 - 500/0", gone},
+        {"the receipt window deletes the second line",
+         "FrmPurchaseMasuk",
+         [&](platform::Form* f) {
+             ui().expectMessage(platform::Answer::Yes);
+             pickRow(f, "DataGrid1", 1);
+             click(f, "CmdRemove");
+         },
+         "100/10 - 500/0", {}},
+        {"the receipt window's delete of a line deleted meanwhile",
+         "FrmPurchaseMasuk",
+         [&](platform::Form* f) {
+             ui().expectMessage(platform::Answer::Yes);
+             pickRow(f, "DataGrid1", 1);
+             goSecond();
+             click(f, "CmdRemove");
+         },
+         "100/10 - 500/0", gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        auto* f = open(c.window);
+        type(f, "TxtOrderID", kOrder);
+        if (QString::fromLatin1(c.window) == "FrmPurchaseOrder")
+            click(f, "CmdDetail");
+        else
+            type(f, "TxtPenerima", "Budi");
+        const int before = messages().size();
+        c.act(f);
+        EXPECT_EQ(lines(), c.after);
+        const QStringList shown = messages().mid(before).filter(QRegularExpression("^(?!Are you sure \\?$)"));
+        EXPECT_EQ(shown.isEmpty() ? QString() : shown.last(), c.box) << shown.join('\n').toStdString();
+        EXPECT_EQ(db().value("SELECT COUNT(*) FROM PurchaseMasuk").toInt(), c.receipts);
+        testsupport::expectConsistent(db());
+        f->unloadForm();
+    }
 }
 
 } // namespace

@@ -104,12 +104,13 @@ const FigureRule kFigures[] = {
          "PartOfWorkEffort", "Qty",
          "WEforWIPdiv") " r ON r.k = w.WorkEffortID WHERE w.PartOfWorkEffort IS NULL "
                         "AND w.Finish = 1 AND w.Name IS NULL"},
-    {"PurchaseDetail.Masuk = the receipts of its order and product",
-     "SELECT l.OrderID || ' ' || l.ProductID, COALESCE(l.Masuk, 0), COALESCE(m.s, 0) FROM PurchaseDetail "
-     "l "
+    // An order may hold a product on several lines; a receipt row names the
+    // order and product only, so the lines' received totals are summed.
+    {"PurchaseDetail.Masuk of an order's lines of a product = the receipts of its order and product",
+     "SELECT l.o || ' ' || l.pr, l.s, COALESCE(m.s, 0) FROM (SELECT OrderID AS o, ProductID AS pr, "
+     "SUM(COALESCE(Masuk, 0)) AS s FROM PurchaseDetail GROUP BY OrderID, ProductID) l "
      "LEFT JOIN (SELECT OrderID AS o, ProductID AS pr, SUM(Quantity) AS s FROM PurchaseMasuk GROUP BY "
-     "OrderID, "
-     "ProductID) m ON m.o = l.OrderID AND m.pr = l.ProductID"},
+     "OrderID, ProductID) m ON m.o = l.o AND m.pr = l.pr"},
 };
 
 const RowsRule kRows[] = {

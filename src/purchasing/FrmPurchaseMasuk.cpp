@@ -308,10 +308,9 @@ void FrmPurchaseMasuk::deleteLine() {
                             QStringLiteral("Confirm"), platform::Icon::Exclamation);
             break;
         case LineDelete::Gone:
-            ctx_.ui.message(
-                db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(lines_->cell(row, 1).toString()),
-                                            true),
-                QStringLiteral("Confirm"), platform::Icon::Exclamation);
+            ctx_.ui.message(db::changedMeanwhileMessage(
+                                QStringLiteral("the line of %1").arg(lines_->cell(row, 1).toString()), true),
+                            QStringLiteral("Confirm"), platform::Icon::Exclamation);
             break;
         }
     } catch (const db::Error& e) {
@@ -481,8 +480,9 @@ void FrmPurchaseMasukDetail::ok() {
         TxtJml->setFocus();
         return;
     case GoodsSave::LineGone:
-        ctx_.ui.message(db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(line.productId), true),
-                        QStringLiteral("Error.."), platform::Icon::Stop);
+        ctx_.ui.message(
+            db::changedMeanwhileMessage(QStringLiteral("the line of %1").arg(line.productId), true),
+            QStringLiteral("Error.."), platform::Icon::Stop);
         return;
     case GoodsSave::NumbersUsedUp:
         ctx_.ui.message(QStringLiteral("The receipt numbers are used up (99999); nothing has been saved."),

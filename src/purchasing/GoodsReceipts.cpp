@@ -152,12 +152,12 @@ GoodsOutcome receiveGoods(db::Database& db, const GoodsLine& line) {
                     raised = true;
                     break;
                 }
-                const db::Result r = db.query(
-                    QStringLiteral("SELECT COALESCE(Masuk, 0), Quantity FROM PurchaseDetail "
-                                   "WHERE OrderID = ? AND ProductID = ?%1 ORDER BY LineID")
-                        .arg(picked ? QStringLiteral(" AND LineID = ?") : QString()),
-                    picked ? db::Params{line.orderId, line.productId, line.lineId}
-                           : db::Params{line.orderId, line.productId});
+                const db::Result r =
+                    db.query(QStringLiteral("SELECT COALESCE(Masuk, 0), Quantity FROM PurchaseDetail "
+                                            "WHERE OrderID = ? AND ProductID = ?%1 ORDER BY LineID")
+                                 .arg(picked ? QStringLiteral(" AND LineID = ?") : QString()),
+                             picked ? db::Params{line.orderId, line.productId, line.lineId}
+                                    : db::Params{line.orderId, line.productId});
                 if (r.empty()) throw Refused{{GoodsSave::LineGone, {}, 0, false}};
                 bool room = false;
                 for (int i = 0; i < r.size(); ++i)

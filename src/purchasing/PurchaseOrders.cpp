@@ -296,7 +296,8 @@ void changePurchaseLine(db::Database& db, const QVariant& lineId, const LineInpu
         requireHeader(db, in.orderId);
         if (asRead.isSet()) asRead.requireAsRead(db);
         const auto line = lockedLine(db, lineId);
-        if (!line || line->orderId != in.orderId) throw db::RowChangedMeanwhile(QStringLiteral("PurchaseDetail"), true);
+        if (!line || line->orderId != in.orderId)
+            throw db::RowChangedMeanwhile(QStringLiteral("PurchaseDetail"), true);
         const CheckedLine c = checkLine(db, in);
         if (util::quantityAboveZero(line->received) &&
             in.productId.compare(line->productId, Qt::CaseInsensitive) != 0)

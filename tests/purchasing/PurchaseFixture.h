@@ -37,8 +37,9 @@ inline void seed(db::Database& d) {
 
 // The key of the order's first line of the item.
 inline QVariant lineOf(db::Database& d, const QString& order, const QString& item) {
-    return d.value(QStringLiteral("SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ?"),
-                   {order, item});
+    return d.value(
+        QStringLiteral("SELECT MIN(LineID) FROM PurchaseDetail WHERE OrderID = ? AND ProductID = ?"),
+        {order, item});
 }
 
 inline int count(db::Database& d, const QString& table) {

@@ -525,12 +525,14 @@ TEST_F(ReceiptWindows, EachCommandActsOnTheLinePickedOfAnItemOrderedTwice) {
     const auto reset = [&] {
         db().exec("DELETE FROM PurchaseMasuk");
         db().exec("DELETE FROM PurchaseDetail");
-        db().exec("INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity, Discount, PPN, Masuk) "
-                  "VALUES (?, '0000001', 12000, 100, 0, 1, 10)",
-                  {kOrder});
-        db().exec("INSERT INTO PurchaseMasuk (OrderID, ProductID, Quantity, Unitprice, Nomor, NoUrut, Tanggal, "
-                  "penerima) VALUES (?, '0000001', 10, 12000, '0126-00001', 1, ?, 'Budi')",
-                  {kOrder, QDate(2026, 1, 12)});
+        db().exec(
+            "INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity, Discount, PPN, Masuk) "
+            "VALUES (?, '0000001', 12000, 100, 0, 1, 10)",
+            {kOrder});
+        db().exec(
+            "INSERT INTO PurchaseMasuk (OrderID, ProductID, Quantity, Unitprice, Nomor, NoUrut, Tanggal, "
+            "penerima) VALUES (?, '0000001', 10, 12000, '0126-00001', 1, ?, 'Budi')",
+            {kOrder, QDate(2026, 1, 12)});
         db().exec("INSERT INTO PurchaseDetail (OrderID, ProductID, Unitprice, Quantity, Discount, PPN) "
                   "VALUES (?, '0000001', 13000, 30, 5, 0)",
                   {kOrder});
@@ -548,8 +550,9 @@ TEST_F(ReceiptWindows, EachCommandActsOnTheLinePickedOfAnItemOrderedTwice) {
         for (const QVariant& id : {first, second, other}) {
             const db::Result r =
                 db().query("SELECT Quantity, COALESCE(Masuk, 0) FROM PurchaseDetail WHERE LineID = ?", {id});
-            out << (r.empty() ? QStringLiteral("-")
-                              : QStringLiteral("%1/%2").arg(r.at(0, 0).toDouble()).arg(r.at(0, 1).toDouble()));
+            out << (r.empty()
+                        ? QStringLiteral("-")
+                        : QStringLiteral("%1/%2").arg(r.at(0, 0).toDouble()).arg(r.at(0, 1).toDouble()));
         }
         return out.join(' ');
     };
@@ -582,9 +585,9 @@ TEST_F(ReceiptWindows, EachCommandActsOnTheLinePickedOfAnItemOrderedTwice) {
              pickRow(f, "DataGrid1", 1);
              pressKey(f, "DataGrid1", Qt::Key_F3);
          },
-         "100/10 35/0 500/0", {}},
-        {"the line editor on a line deleted meanwhile changes no other",
-         "FrmPurchaseOrder",
+         "100/10 35/0 500/0",
+         {}},
+        {"the line editor on a line deleted meanwhile changes no other", "FrmPurchaseOrder",
          [&](platform::Form* f) {
              windows().onShow("FrmPurchaseDetail", [&](platform::Form& e) {
                  goSecond();
@@ -602,9 +605,9 @@ TEST_F(ReceiptWindows, EachCommandActsOnTheLinePickedOfAnItemOrderedTwice) {
              pickRow(f, "DataGrid1", 1);
              click(f, "CmdDelete");
          },
-         "100/10 - 500/0", {}},
-        {"the order's delete of a line deleted meanwhile deletes no other",
-         "FrmPurchaseOrder",
+         "100/10 - 500/0",
+         {}},
+        {"the order's delete of a line deleted meanwhile deletes no other", "FrmPurchaseOrder",
          [&](platform::Form* f) {
              ui().expectMessage(platform::Answer::Yes);
              pickRow(f, "DataGrid1", 1);
@@ -623,14 +626,16 @@ TEST_F(ReceiptWindows, EachCommandActsOnTheLinePickedOfAnItemOrderedTwice) {
              pickRow(f, "DataGrid1", 1);
              click(f, "CmdEdit");
              // At the second line's own price, and only the second line finished.
-             EXPECT_EQ(db::Money::fromVariant(db().value("SELECT Unitprice FROM PurchaseMasuk WHERE Quantity = 30")),
+             EXPECT_EQ(db::Money::fromVariant(
+                           db().value("SELECT Unitprice FROM PurchaseMasuk WHERE Quantity = 30")),
                        db::Money::fromInt(13000));
              EXPECT_EQ(db().value("SELECT SUM(Finish) FROM PurchaseDetail").toInt(), 1);
              EXPECT_EQ(db().value("SELECT Finish FROM PurchaseDetail WHERE LineID = ?", {second}).toInt(), 1);
          },
-         "100/10 30/30 500/0", {}, 2},
-        {"a receipt past the second line's room is refused though the first has room",
-         "FrmPurchaseMasuk",
+         "100/10 30/30 500/0",
+         {},
+         2},
+        {"a receipt past the second line's room is refused though the first has room", "FrmPurchaseMasuk",
          [&](platform::Form* f) {
              windows().onShow("FrmPurchaseMasukDetail", [&](platform::Form& d) {
                  type(&d, "TxtJml", "31");
@@ -642,8 +647,7 @@ TEST_F(ReceiptWindows, EachCommandActsOnTheLinePickedOfAnItemOrderedTwice) {
          "100/10 30/0 500/0",
          "The number of items exceeds the number of incoming orders ..\nThe Quantity has entered is:  0\n"
          "Sorry, can not be saved !"},
-        {"a receipt on a line deleted meanwhile is booked nowhere",
-         "FrmPurchaseMasuk",
+        {"a receipt on a line deleted meanwhile is booked nowhere", "FrmPurchaseMasuk",
          [&](platform::Form* f) {
              windows().onShow("FrmPurchaseMasukDetail", [&](platform::Form& d) {
                  goSecond();
@@ -661,9 +665,9 @@ TEST_F(ReceiptWindows, EachCommandActsOnTheLinePickedOfAnItemOrderedTwice) {
              pickRow(f, "DataGrid1", 1);
              click(f, "CmdRemove");
          },
-         "100/10 - 500/0", {}},
-        {"the receipt window's delete of a line deleted meanwhile",
-         "FrmPurchaseMasuk",
+         "100/10 - 500/0",
+         {}},
+        {"the receipt window's delete of a line deleted meanwhile", "FrmPurchaseMasuk",
          [&](platform::Form* f) {
              ui().expectMessage(platform::Answer::Yes);
              pickRow(f, "DataGrid1", 1);

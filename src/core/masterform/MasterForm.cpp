@@ -489,20 +489,32 @@ void MasterForm::showSaveRefused() {
 
 SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>& extra,
                                 const MasterRecords::NewRowStep& inTransaction) {
+    return saveRow(extra, inTransaction, {}, {});
+}
+
+SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>& extra,
+                                const MasterRecords::NewRowStep& inTransaction,
+                                const QList<int>& ownPositions, const MasterRecords::RowStep& ownWrite) {
     std::vector<ColumnValue> values = boxValues();
+    std::erase_if(values, [&](const ColumnValue& v) { return ownPositions.contains(v.position); });
     for (const auto& [column, value] : extra) {
         const int p = rec_.columnOf(column);
         if (p < 0) continue;
         std::erase_if(values, [p](const ColumnValue& v) { return v.position == p; });
         values.push_back({p, value});
     }
-    const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
+    const SaveOutcome r =
+        rec_.adding() ? rec_.saveNew(values, inTransaction, ownWrite) : rec_.saveCurrent(values, ownWrite);
     if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused();
     showMeanwhile(r);
     return r;
 }
 
 bool MasterForm::showMeanwhile(const SaveOutcome& r) {
+    if (r.kind == SaveOutcome::Kind::Held) {
+        ctx_.ui.message(db::heldMessage(recordWord_), {}, platform::Icon::Exclamation);
+        return true;
+    }
     if (!r.meanwhile()) return false;
     const bool removed = r.kind == SaveOutcome::Kind::RemovedMeanwhile;
     ctx_.ui.message(db::changedMeanwhileMessage(recordWord_, removed), {}, platform::Icon::Exclamation);

@@ -290,7 +290,8 @@ std::optional<std::vector<QVariant>> MasterRecords::readRow(const std::vector<in
     return row;
 }
 
-SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const NewRowStep& inTransaction) {
+SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const NewRowStep& inTransaction,
+                                   const RowStep& afterInsert) {
     SaveOutcome out;
     if (!adding_ || !hasCurrent()) {
         out.kind = SaveOutcome::Kind::Refused;
@@ -328,10 +329,15 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
                     typed[size_t(columnOf(autoKey_))] = db_.insertReturningId(sql, params, autoKey_);
                 else
                     db_.exec(sql, params);
+                if (afterInsert) afterInsert();
             },
             // Running again only helps when a key handed out in the step was taken meanwhile.
             inTransaction ? 5 : 1);
     } catch (const db::Error& e) {
+        if (e.kind() == db::Error::Kind::LockTimeout) {
+            out.kind = SaveOutcome::Kind::Held;
+            return out;
+        }
         if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();
@@ -349,7 +355,7 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
 
 SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values, const RowStep& inTransaction) {
     SaveOutcome out;
-    if (adding_) return saveNew(values, {});
+    if (adding_) return saveNew(values, {}, inTransaction);
     if (!hasCurrent()) {
         out.kind = SaveOutcome::Kind::Refused;
         return out;
@@ -445,6 +451,10 @@ SaveOutcome MasterRecords::writeAsRead(const std::function<void()>& write) {
         rows_[size_t(pos_)] = std::move(*stored);
         return out;
     } catch (const db::Error& e) {
+        if (e.kind() == db::Error::Kind::LockTimeout) {
+            out.kind = SaveOutcome::Kind::Held;
+            return out;
+        }
         if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();

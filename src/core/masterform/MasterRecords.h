@@ -38,6 +38,9 @@ struct SaveOutcome {
         // Nothing written: another user removed the row since it was read. It
         // has left the record set.
         RemovedMeanwhile,
+        // Nothing written: another user's posting holds the row, and the wait
+        // for it gave up.
+        Held,
     } kind = Kind::Saved;
     QStringList columns; // ChangedMeanwhile: the columns stored otherwise than read
     QString detail;      // Refused: the driver's text or the value that did not fit
@@ -106,14 +109,17 @@ public:
 
     // Writes the pending new row with the values given (and nothing else, so
     // the database's defaults fill the rest), in one transaction with the step
-    // given, which may add values (a key handed out for the row).
+    // given, which may add values (a key handed out for the row), and with
+    // `afterInsert`, a write of the window's own on the new row (its stock
+    // through the stock book).
     using NewRowStep = std::function<void(std::vector<ColumnValue>&)>;
-    SaveOutcome saveNew(const std::vector<ColumnValue>& values, const NewRowStep& inTransaction = {});
+    using RowStep = std::function<void()>;
+    SaveOutcome saveNew(const std::vector<ColumnValue>& values, const NewRowStep& inTransaction = {},
+                        const RowStep& afterInsert = {});
     // Writes the changed values of the current row, while it is stored as it
     // was read, in one transaction with the step given (a write of the window's
     // own, such as a stock column through the stock book), which runs after
     // the comparison even when no value changed.
-    using RowStep = std::function<void()>;
     SaveOutcome saveCurrent(const std::vector<ColumnValue>& values, const RowStep& inTransaction = {});
     // Deletes the current row from the table and the record set, while it is
     // stored as it was read: the row the clerk saw is the row the clerk decided

@@ -44,7 +44,9 @@ CheckedLine checkLine(db::Database& db, const LineInput& in) {
     const auto qty = util::readQuantity(in.quantity);
     if (!qty || !(*qty > 0)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity, 0, in.quantity);
     c.quantity = *qty;
-    c.discount = discountOf(in.discount);
+    const auto discount = discountOf(in.discount);
+    if (!discount) throw PurchaseRefused(PurchaseRefused::Reason::BadDiscount, 0, in.discount);
+    c.discount = *discount;
     return c;
 }
 
@@ -89,6 +91,11 @@ QString refusalMessage(const PurchaseRefused& r) {
         return QStringLiteral("Unit Price must be a number");
     case R::BadQuantity:
         return util::quantityRefusal(r.typed(), QStringLiteral("Quantity must be a number more than 0"));
+    case R::BadDiscount: {
+        QString typed = r.typed().trimmed();
+        if (typed.endsWith(QLatin1Char('%'))) typed.chop(1);
+        return util::typedQuantityRefusal(QStringLiteral("Discount"), typed);
+    }
     case R::BelowReceived:
         return QStringLiteral("Quantity cannot be less than the quantity already received (%1)")
             .arg(util::quantityText(r.received()));
@@ -259,9 +266,12 @@ std::optional<StoredLine> purchaseLine(db::Database& db, const QString& orderId,
     return l;
 }
 
-double discountOf(const QString& text) {
-    const double v = util::typedQuantity(text);
-    return std::isfinite(v) ? v : 0;
+std::optional<double> discountOf(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    // A discount is often written as the percentage it is.
+    if (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    return util::readQuantity(t);
 }
 
 db::Result itemList(db::Database& db, const QString& table, const QString& fields, ItemFilter filter,

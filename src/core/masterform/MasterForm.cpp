@@ -487,6 +487,26 @@ void MasterForm::showSaveRefused() {
     ctx_.ui.message(kSaveRefused, {}, platform::Icon::Stop);
 }
 
+QString MasterForm::figureRefusal(int position, const QString& text) const {
+    // The box's label names the field as the clerk sees it, else the column.
+    QString field = rec_.columnName(position);
+    for (const auto& b : bindings_) {
+        if (b.position != position) continue;
+        for (const QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == b.box && !l->text().trimmed().isEmpty()) {
+                field = l->text().remove(QLatin1Char('&')).trimmed();
+                if (field.endsWith(QLatin1Char(':'))) field.chop(1);
+                field = field.trimmed();
+            }
+    }
+    return rec_.valueRefusal(position, text, field);
+}
+
+void MasterForm::showSaveRefused(const SaveOutcome& r, const QString& otherwise) {
+    const QString figure = r.position >= 0 ? figureRefusal(r.position, r.typed) : QString();
+    ctx_.ui.message(figure.isEmpty() ? otherwise : figure, {}, platform::Icon::Stop);
+}
+
 SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>& extra,
                                 const MasterRecords::NewRowStep& inTransaction) {
     std::vector<ColumnValue> values = boxValues();
@@ -497,7 +517,7 @@ SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>&
         values.push_back({p, value});
     }
     const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
-    if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused();
+    if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused(r);
     showMeanwhile(r);
     return r;
 }

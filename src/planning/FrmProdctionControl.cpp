@@ -250,7 +250,8 @@ void FrmProdctionControl::productLookUp() {
     }
     // Cones typed before the product changed: their cheeses are the new product's, or none yet.
     if (filling_ || TxtQuanToProd->text().trimmed().isEmpty()) return;
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
+    const std::optional<double> cones = util::readQuantity(TxtQuanToProd->text());
+    const auto chis = cones ? conesToChis(TxtProductID->text(), weights_, *cones) : std::nullopt;
     if (found && chis)
         TxtQuanToProdCH->setText(util::quantityText(*chis));
     else
@@ -258,9 +259,16 @@ void FrmProdctionControl::productLookUp() {
 }
 
 void FrmProdctionControl::conesTyped() {
-    const auto chis = conesToChis(TxtProductID->text(), weights_, util::typedQuantity(TxtQuanToProd->text()));
+    // The cones read whole, as the save reads them: a text that is no figure
+    // yet ("12,5", "12 kg") gives no cheeses, never those of the number it starts with.
+    const std::optional<double> cones = util::readQuantity(TxtQuanToProd->text());
+    const auto chis = conesToChis(TxtProductID->text(), weights_, cones.value_or(0));
     if (!chis) {
         ctx_.ui.message(kProductMissingMessage, kProductMissingTitle, platform::Icon::Exclamation);
+        TxtQuanToProdCH->clear();
+        return;
+    }
+    if (!cones) {
         TxtQuanToProdCH->clear();
         return;
     }

@@ -39,7 +39,7 @@ CheckedLine checkLine(db::Database& db, const LineInput& in) {
         throw PurchaseRefused(PurchaseRefused::Reason::UnknownItem);
     CheckedLine c;
     const auto price = db::Money::parse(in.unitPrice.trimmed());
-    if (!price) throw PurchaseRefused(PurchaseRefused::Reason::BadPrice);
+    if (!price) throw PurchaseRefused(PurchaseRefused::Reason::BadPrice, 0, in.unitPrice);
     c.price = *price;
     const auto qty = util::readQuantity(in.quantity);
     if (!qty || !(*qty > 0)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity, 0, in.quantity);
@@ -88,9 +88,14 @@ QString refusalMessage(const PurchaseRefused& r) {
     case R::UnknownItem:
         return QStringLiteral("Item Not Found, choose an item from the list");
     case R::BadPrice:
-        return QStringLiteral("Unit Price must be a number");
+        // A text that is no number says why; an empty box is asked for.
+        if (r.typed().trimmed().isEmpty()) return QStringLiteral("Unit Price must be a number");
+        return util::notANumber(QStringLiteral("Unit Price"), r.typed());
     case R::BadQuantity:
-        return util::quantityRefusal(r.typed(), QStringLiteral("Quantity must be a number more than 0"));
+        // A figure that reads (0, below 0) is asked for above 0; any other text is told why.
+        if (util::notANumberReason(r.typed()).isEmpty() && util::quantityRefusal(r.typed(), {}).isEmpty())
+            return QStringLiteral("Quantity must be a number more than 0");
+        return util::typedQuantityRefusal(QStringLiteral("Quantity"), r.typed());
     case R::BadDiscount: {
         QString typed = r.typed().trimmed();
         if (typed.endsWith(QLatin1Char('%'))) typed.chop(1);

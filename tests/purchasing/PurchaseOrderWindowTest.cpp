@@ -221,6 +221,9 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
         {"5", "1.5E+20", "The amount \"1.5E+20\" is out of range"},
         {"5", "-1.5E+20", "The amount \"-1.5E+20\" is out of range"},
         {"5", "1e400", "The amount \"1e400\" is out of range"},
+        {"5", "12,5", "Unit Price: \"12,5\" is not a number: the decimal point is \".\""},
+        {"5", "15000 IDR", "Unit Price: \"15000 IDR\" is not a number: a figure is its digits alone"},
+        {"12 kg", "15000", "Quantity: \"12 kg\" is not a number: a figure is its digits alone"},
         {"1.23456", "15000.12345", nullptr},
     };
     for (const Case& c : cases) {
@@ -246,8 +249,7 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
             ASSERT_EQ(saved, q.outcome == testsupport::TypedQuantity::Outcome::Held)
                 << lastBox().text.toStdString();
             if (!saved) {
-                EXPECT_TRUE(
-                    q.refusedAs(lastBox().text, QStringLiteral("Quantity must be a number more than 0")))
+                EXPECT_TRUE(q.refusedNaming(lastBox().text, QStringLiteral("Quantity")))
                     << lastBox().text.toStdString();
                 EXPECT_EQ(lines(), before);
                 continue;

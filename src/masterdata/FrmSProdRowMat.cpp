@@ -122,7 +122,7 @@ void FrmSProdRowMat::cmdSave() {
     const std::optional<QVariant> typed =
         rec_.toColumnValue(kQuantityPosition, boxText(QStringLiteral("TxtQuantity")));
     if (!typed) {
-        showSaveRefused();
+        showValueRefused(kQuantityPosition, boxText(QStringLiteral("TxtQuantity")));
         return;
     }
     const QVariant read = rec_.adding() ? QVariant() : rec_.current(kQuantityPosition);

@@ -301,7 +301,7 @@ void FrmSProduct::cmdSave() {
     // The stock goes through the stock book, in the posting of the row.
     const std::optional<QVariant> typed = rec_.toColumnValue(kQuantityPosition, TxtQuantity->text());
     if (!typed) {
-        showSaveRefused();
+        showValueRefused(kQuantityPosition, TxtQuantity->text());
         return;
     }
     const QVariant read = rec_.adding() ? QVariant() : rec_.current(kQuantityPosition);

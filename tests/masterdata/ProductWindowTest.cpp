@@ -271,6 +271,36 @@ TEST_F(ProductMaster, TypedStockKeepsEveryFigureStandingForItsRows) {
     }
 }
 
+// A typed stock that is no figure is refused naming the box and why; nothing moves.
+TEST_F(ProductMaster, ATypedStockThatIsNoFigureIsRefusedByName) {
+    for (const char* window : {"FrmSProduct", "FrmSProdRowMat"}) {
+        for (const char* typed : {" 12,5 ", "12 kg", "1e400"}) {
+            SCOPED_TRACE(std::string(window) + " " + typed);
+            db().exec("DELETE FROM SProduct");
+            const bool thread = QLatin1String(window) == QLatin1String("FrmSProduct");
+            const QString id = thread ? "BBB00001" : "RM00001";
+            addProduct(id, thread ? 1 : 2);
+            db().transact([&] { masterdata::StockBook(db()).setStock(id, 100); });
+            signInAs(QStringLiteral("clerk"), QStringLiteral("division"), QStringLiteral("1"));
+            platform::Form* w = windows().form(QLatin1String(window));
+            windows().showModeless(w);
+            click(w, "CmdEdit");
+            type(w, "TxtQuantity", QLatin1String(typed));
+            click(w, "CmdSave");
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_FALSE(messages().front().contains(QStringLiteral("Data Already Exists")))
+                << messages().front().toStdString();
+            EXPECT_TRUE(messages().front().contains(QString::fromLatin1(typed).trimmed()))
+                << messages().front().toStdString();
+            EXPECT_TRUE(usable(w, "CmdSave")) << "still in the edit";
+            EXPECT_DOUBLE_EQ(stored(id, "Quantity").toDouble(), 100);
+            expectConsistent(db());
+            w->forceUnload();
+            ui().clearBoxes();
+        }
+    }
+}
+
 // A new raw material takes its typed stock as the counted stock, in the posting that adds it.
 TEST_F(ProductMaster, ARawMaterialAddedWithStockStandsForItsRows) {
     platform::Form* w = windows().form(QStringLiteral("FrmSProdRowMat"));

@@ -487,6 +487,34 @@ void MasterForm::showSaveRefused() {
     ctx_.ui.message(kSaveRefused, {}, platform::Icon::Stop);
 }
 
+QString MasterForm::figureRefusal(int position, const QString& text) const {
+    // The box's label names the field as the clerk sees it, else the column.
+    QString field = rec_.columnName(position);
+    for (const auto& b : bindings_) {
+        if (b.position != position) continue;
+        for (const QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == b.box && !l->text().trimmed().isEmpty()) {
+                field = l->text().remove(QLatin1Char('&')).trimmed();
+                if (field.endsWith(QLatin1Char(':'))) field.chop(1);
+                field = field.trimmed();
+            }
+    }
+    return rec_.valueRefusal(position, text, field);
+}
+
+void MasterForm::showSaveRefused(const SaveOutcome& r, const QString& otherwise) {
+    const QString figure = r.position >= 0 ? figureRefusal(r.position, r.typed) : QString();
+    ctx_.ui.message(figure.isEmpty() ? otherwise : figure, {}, platform::Icon::Stop);
+}
+
+void MasterForm::showValueRefused(int position, const QString& typed) {
+    SaveOutcome r;
+    r.kind = SaveOutcome::Kind::Refused;
+    r.position = position;
+    r.typed = typed;
+    showSaveRefused(r);
+}
+
 SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>& extra,
                                 const MasterRecords::NewRowStep& inTransaction) {
     return saveRow(extra, inTransaction, {}, {});
@@ -505,7 +533,7 @@ SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>&
     }
     const SaveOutcome r =
         rec_.adding() ? rec_.saveNew(values, inTransaction, ownWrite) : rec_.saveCurrent(values, ownWrite);
-    if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused();
+    if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused(r);
     showMeanwhile(r);
     return r;
 }

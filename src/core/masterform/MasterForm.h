@@ -145,6 +145,16 @@ protected:
                         const MasterRecords::NewRowStep& inTransaction, const QList<int>& ownPositions,
                         const MasterRecords::RowStep& ownWrite);
     void showSaveRefused();
+    // The refusal of the save that gave r: a figure typed that is no number or
+    // past its range, named by its box's label and why; otherwise `otherwise`
+    // (the pattern's message).
+    void showSaveRefused(const SaveOutcome& r, const QString& otherwise = kSaveRefused);
+    // Why the text typed for the column at `position` is refused, named by its
+    // box's label; empty when it is no figure.
+    QString figureRefusal(int position, const QString& text) const;
+    // A box the window reads itself (the typed stock) that does not fit its
+    // column, refused as the save refuses a bound box.
+    void showValueRefused(int position, const QString& typed);
     // Another user changed or removed the row since the window read it, and
     // nothing was saved: the clerk is told, and the window shows the row as it
     // now stands. A changed row stays in the edit, its boxes showing what is

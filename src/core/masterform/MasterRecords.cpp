@@ -229,18 +229,43 @@ std::optional<QVariant> MasterRecords::toColumnValue(int position, const QVarian
         // (1.23456 is 1.2346); a number it cannot hold (past the range, NaN) is
         // refused, naming it, rather than stored as another figure.
         if (const std::optional<double> q = util::readQuantity(t)) return QVariant(*q);
-        const QString refused = util::quantityRefusal(t, {});
-        if (refused.isEmpty()) return std::nullopt;
-        throw std::range_error(refused.toStdString());
+        return std::nullopt;
     }
     if (!readsAsNumber(t)) return std::nullopt;
     const QString number = QString(t).replace(QRegularExpression("[dD]"), "e");
     // An amount by its digits, as every amount typed is read; past the range it
-    // is refused with the message that names it.
-    if (k == Kind::Money) return db::Money::fromLeadingNumber(number).toVariant();
+    // is refused (valueRefusal names it).
+    if (k == Kind::Money) {
+        try {
+            return db::Money::fromLeadingNumber(number).toVariant();
+        } catch (const std::overflow_error&) {
+            return std::nullopt;
+        }
+    }
     const double d = number.toDouble();
     if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.2e18) return std::nullopt;
     return QVariant(qint64(d));
+}
+
+QString MasterRecords::valueRefusal(int position, const QString& text, const QString& field) const {
+    const QString t = text.trimmed();
+    switch (kindOf(position)) {
+    case Kind::Real:
+        return util::typedQuantityRefusal(field, t);
+    case Kind::Money:
+        if (!readsAsNumber(t)) return util::notANumber(field, t);
+        try {
+            db::Money::fromLeadingNumber(QString(t).replace(QRegularExpression("[dD]"), "e"));
+        } catch (const std::overflow_error& e) {
+            return field + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+        return {};
+    case Kind::Integer:
+        if (!readsAsNumber(t)) return util::notANumber(field, t);
+        return QStringLiteral("%1: \"%2\" is not a number: it takes a whole number.").arg(field, t);
+    default:
+        return {};
+    }
 }
 
 std::vector<int> MasterRecords::keyPositions() const {
@@ -314,7 +339,11 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
                     if (hasAutoKey && columns_[cv.position].compare(autoKey_, Qt::CaseInsensitive) == 0)
                         continue;
                     const auto v = toColumnValue(cv.position, cv.value);
-                    if (!v) throw db::Error(db::Error::Kind::Constraint, columns_[cv.position]);
+                    if (!v) {
+                        out.position = cv.position;
+                        out.typed = cv.value.toString();
+                        throw db::Error(db::Error::Kind::Constraint, columns_[cv.position]);
+                    }
                     typed[size_t(cv.position)] = *v;
                     if (v->isNull()) continue; // the database's default
                     names << columns_[cv.position];
@@ -369,6 +398,8 @@ SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values, c
         if (!v) {
             out.kind = SaveOutcome::Kind::Refused;
             out.detail = columns_[cv.position];
+            out.position = cv.position;
+            out.typed = cv.value.toString();
             return out;
         }
         if (db::sameStoredValue(*v, typed[size_t(cv.position)])) continue;

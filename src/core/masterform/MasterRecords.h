@@ -44,6 +44,8 @@ struct SaveOutcome {
     } kind = Kind::Saved;
     QStringList columns; // ChangedMeanwhile: the columns stored otherwise than read
     QString detail;      // Refused: the driver's text or the value that did not fit
+    int position = -1;   // Refused for a value that does not fit its column: its position
+    QString typed;       // and the text typed for it
     bool ok() const { return kind == Kind::Saved; }
     bool meanwhile() const { return kind == Kind::ChangedMeanwhile || kind == Kind::RemovedMeanwhile; }
 };
@@ -130,10 +132,14 @@ public:
     bool refreshCurrent();
 
     // A box's text (or value) as the column's value; nullopt when it does not
-    // fit the column (a text in a number column). An amount is read as
-    // db::Money reads it and a quantity at its scale; an amount out of range or
-    // a quantity the scale cannot hold throws, its message naming the figure.
+    // fit the column (a text in a number column, an amount out of range, a
+    // quantity the scale cannot hold). An amount is read as db::Money reads it
+    // and a quantity at its scale.
     std::optional<QVariant> toColumnValue(int position, const QVariant& boxValue) const;
+    // Why a text toColumnValue does not take is refused, naming the box `field`:
+    // a figure that is no number or past its range. Empty for a column of
+    // another kind (a date), whose refusal the window words itself.
+    QString valueRefusal(int position, const QString& text, const QString& field) const;
     // A stored value as a box shows it.
     static QString displayText(const QVariant& v);
     // The same for a value of the column at `position`: an amount is read as every

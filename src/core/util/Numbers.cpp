@@ -379,10 +379,6 @@ double roundQuantity(double v) {
     return r == 0 ? 0.0 : r; // no "-0" from a small negative remainder
 }
 
-double typedQuantity(const QString& text) {
-    return roundQuantity(leadingNumber(text));
-}
-
 namespace {
 
 // A typed quantity as the reader takes it: no number, a figure it holds (with

@@ -96,8 +96,6 @@ double roundHalfEven(double v, int decimals);
 // 100.3. Comparisons are made on the rounded difference, so a remainder below
 // the scale is zero.
 double roundQuantity(double v);
-// A quantity typed in a box (read as leadingNumber reads it) at the scale.
-double typedQuantity(const QString& text);
 // A quantity typed in a box, read whole: the one reader of a typed quantity,
 // weight or count. Blanks around it, an optional sign, digits with "." as the
 // decimal point whatever the desktop's settings, an optional exponent (E or D);

@@ -20,11 +20,13 @@ namespace {
 
 const QString kSetBased = QStringLiteral(
     "UPDATE SProduct SET "
-    "QuantityInOrder = COALESCE((SELECT SUM(o.Quantity) - SUM(o.Ndeliver) FROM SOrderItem o "
-    "  WHERE o.ProductID = SProduct.ProductID AND o.Status = 0), 0), "
+    "QuantityInOrder = COALESCE((SELECT SUM(o.Quantity - o.Ndeliver) FROM SOrderItem o "
+    "  WHERE o.ProductID = SProduct.ProductID AND o.Quantity > o.Ndeliver AND o.OrderID NOT LIKE 'SB/%'), 0) "
+    "  + COALESCE((SELECT SUM(e.Quantity - e.Ndeliver) FROM SOrderItemEXP e "
+    "  WHERE e.ProductID = SProduct.ProductID AND e.Quantity > e.Ndeliver), 0), "
     "QuantityInProduce = COALESCE((SELECT ROUND(SUM(w.QtyToProduce)) FROM SWorkEffortInventoryProduced i "
     "  INNER JOIN SWorkEffort w ON w.WorkEffortID = i.WorkEffortID "
-    "  WHERE i.ProductID = SProduct.ProductID AND w.Finish = 0), 0) "
+    "  WHERE i.ProductID = SProduct.ProductID AND w.Finish = 0 AND w.PartOfWorkEffort IS NULL), 0) "
     "WHERE (Quantity + QuantityInProduce) < (QuantityInOrder + SavetyStock)");
 
 std::map<double, std::unique_ptr<db::Database>>& databases() {

@@ -6,14 +6,17 @@
 namespace core {
 
 // Divisions and their rights levels. Which division has which level is data;
-// these are the rows a new database starts with.
+// these are the rows a new database starts with, each division at the level
+// whose menus and toolbar hold its work: the laboratory's "Lab" on the
+// toolbar of level 6, purchase orders at level 11, and order entry, the
+// customers and the invoice register at level 12.
 struct DivisionSeed {
     const char* level;
     const char* name;
 };
 static const DivisionSeed kDivisions[] = {
-    {"0", "admin"},     {"1", "PC"},    {"2", "dyeing"},      {"3", "wending"}, {"4", "inspection"},
-    {"5", "warehouse"}, {"6", "sales"}, {"10", "accounting"}, {"11", "lab"},    {"12", "purchasing"},
+    {"0", "admin"},     {"1", "PC"},  {"2", "dyeing"},      {"3", "wending"},     {"4", "inspection"},
+    {"5", "warehouse"}, {"6", "lab"}, {"10", "accounting"}, {"11", "purchasing"}, {"12", "sales"},
 };
 
 void registerAdminSchema(db::SchemaRegistry& reg);

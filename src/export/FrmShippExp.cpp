@@ -305,9 +305,15 @@ void FrmShippExp::overrideStock() {
     const QString po = model_->cell(row, kShipPo).toString();
     const auto answer = ctx_.ui.input(QStringLiteral("Input Distribution Stock !"), kKestrova,
                                       plain(model_->cell(row, kShipTmp).toDouble()));
-    if (!answer || answer->isEmpty()) return;
+    if (!answer || answer->trimmed().isEmpty()) return;
+    const std::optional<double> stock = util::readQuantity(*answer);
+    if (!stock) {
+        ctx_.ui.message(util::typedQuantityRefusal(QStringLiteral("Distribution Stock"), *answer), kKestrova,
+                        platform::Icon::Exclamation);
+        return;
+    }
     try {
-        overrideExportShippingStock(ctx_.db, ctx_.runKey, no, util::typedQuantity(*answer));
+        overrideExportShippingStock(ctx_.db, ctx_.runKey, no, *stock);
     } catch (const db::Error& e) {
         ctx_.ui.message(e.message(), QStringLiteral("Error"), platform::Icon::Exclamation);
         return;

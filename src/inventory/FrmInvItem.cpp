@@ -67,7 +67,11 @@ void FrmInvItem::cmdSave() {
         return;
     }
     if (!r.ok()) {
-        ctx_.ui.message(kSaveRefused);
+        const QString figure = r.position >= 0 ? figureRefusal(r.position, r.typed) : QString();
+        if (figure.isEmpty())
+            ctx_.ui.message(kSaveRefused);
+        else
+            ctx_.ui.message(figure, {}, platform::Icon::Stop);
         return;
     }
     awal(true);

@@ -109,7 +109,7 @@ bool ResourceMaster::saveBoxes(const MasterRecords::NewRowStep& inTransaction) {
     const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
     if (showMeanwhile(r)) return false;
     if (!r.ok()) {
-        showSaveRefused();
+        showSaveRefused(r);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "masterdata/FrmSProdRowMat.h"
 
 #include "lookup/Lookup.h"
+#include "masterdata/ProductRules.h"
 #include "masterdata/Products.h"
 
 #include <QAbstractButton>
@@ -117,7 +118,20 @@ void FrmSProdRowMat::cmdSave() {
                 {rec_.columnOf(QStringLiteral("ProductFeatureID")), QVariant(nextProductFeatureId(ctx_.db))});
         };
     }
-    if (!saveRow(extra, step).ok()) return;
+    // The stock goes through the stock book, in the posting of the row.
+    const std::optional<QVariant> typed =
+        rec_.toColumnValue(kQuantityPosition, boxText(QStringLiteral("TxtQuantity")));
+    if (!typed) {
+        showValueRefused(kQuantityPosition, boxText(QStringLiteral("TxtQuantity")));
+        return;
+    }
+    const QVariant read = rec_.adding() ? QVariant() : rec_.current(kQuantityPosition);
+    const auto bookStock = [&] {
+        // The ID may have been changed with the row: the stock is the row's as now stored.
+        const std::optional<QVariant> id = rec_.toColumnValue(0, boxText(QStringLiteral("TxtProdID")));
+        bookTypedStock(ctx_.db, id ? id->toString() : rec_.current(0).toString(), *typed, read);
+    };
+    if (!saveRow(extra, step, {kQuantityPosition, kQuantityInOrderPosition}, bookStock).ok()) return;
     holdMoves(false);
     ButtonEnable(true);
     showCurrent();

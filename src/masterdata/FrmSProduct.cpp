@@ -298,23 +298,37 @@ void FrmSProduct::cmdSave() {
         ctx_.ui.message(kNoColour, kAttention, platform::Icon::Stop);
         return;
     }
+    // The stock goes through the stock book, in the posting of the row.
+    const std::optional<QVariant> typed = rec_.toColumnValue(kQuantityPosition, TxtQuantity->text());
+    if (!typed) {
+        showValueRefused(kQuantityPosition, TxtQuantity->text());
+        return;
+    }
+    const QVariant read = rec_.adding() ? QVariant() : rec_.current(kQuantityPosition);
+    const QList<int> stockBoxes = {kQuantityPosition, kQuantityInOrderPosition};
+    const auto bookStock = [&] {
+        const QString id = rec_.adding() ? TxtProdID->text() : rec_.current(0).toString();
+        bookTypedStock(ctx_.db, id, *typed, read);
+    };
     SaveOutcome r;
     if (rec_.adding()) {
         QString vur;
         if (!saveNewChecks(vur)) return;
         const int featureColumn = rec_.columnOf(QStringLiteral("ProductFeatureID"));
-        r = saveRow({{QStringLiteral("Type"), 1},
-                     {QStringLiteral("KodeVUR"), vur},
-                     {QStringLiteral("InMastDate"), ctx_.clock.now()},
-                     {QStringLiteral("UserEntry"), ctx_.session.CurrentUserID.toUpper()},
-                     {QStringLiteral("ColPalma"), labelColour(boxText(QStringLiteral("TxtLblCol")),
-                                                              boxText(QStringLiteral("TxtColour")))},
-                     {QStringLiteral("ItemCodeAcrd"), QStringLiteral("-")}},
-                    [this, featureColumn](std::vector<masterform::ColumnValue>& values) {
-                        values.push_back({featureColumn, nextProductFeatureId(ctx_.db)});
-                    });
+        r = saveRow(
+            {{QStringLiteral("Type"), 1},
+             {QStringLiteral("KodeVUR"), vur},
+             {QStringLiteral("InMastDate"), ctx_.clock.now()},
+             {QStringLiteral("UserEntry"), ctx_.session.CurrentUserID.toUpper()},
+             {QStringLiteral("ColPalma"),
+              labelColour(boxText(QStringLiteral("TxtLblCol")), boxText(QStringLiteral("TxtColour")))},
+             {QStringLiteral("ItemCodeAcrd"), QStringLiteral("-")}},
+            [this, featureColumn](std::vector<masterform::ColumnValue>& values) {
+                values.push_back({featureColumn, nextProductFeatureId(ctx_.db)});
+            },
+            stockBoxes, bookStock);
     } else {
-        r = saveRow();
+        r = saveRow({}, {}, stockBoxes, bookStock);
     }
     if (!r.ok()) return;
     if (stockEdit_) leaveStockEdit();

@@ -216,7 +216,11 @@ void FrmSProduct_smr::leaveStockEdit() {
 bool FrmSProduct_smr::saveStock() {
     const auto qty = rec_.toColumnValue(kStokSmg, TxtQuantity->text());
     if (!qty || qty->isNull()) {
-        showSaveRefused();
+        const QString figure = qty ? QString() : figureRefusal(kStokSmg, TxtQuantity->text());
+        if (figure.isEmpty())
+            showSaveRefused();
+        else
+            ctx_.ui.message(figure, {}, platform::Icon::Stop);
         return false;
     }
     std::vector<masterform::ColumnValue> values = boxValues();
@@ -246,7 +250,7 @@ bool FrmSProduct_smr::saveStock() {
     }
     if (showMeanwhile(r)) return false;
     if (!r.ok()) {
-        showSaveRefused();
+        showSaveRefused(r);
         return false;
     }
     return true;
@@ -309,7 +313,7 @@ void FrmSProduct_smr::cmdSave() {
     const auto r = rec_.adding() ? rec_.saveNew(values, step) : rec_.saveCurrent(values);
     if (showMeanwhile(r)) return;
     if (!r.ok()) {
-        showSaveRefused();
+        showSaveRefused(r);
         return;
     }
     holdMoves(false);

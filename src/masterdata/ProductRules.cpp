@@ -1,10 +1,18 @@
 #include "masterdata/ProductRules.h"
 
+#include "db/RowAsRead.h"
+#include "masterdata/StockBook.h"
+
 namespace masterdata {
 
 QStringList colourDescriptions() {
     return {"Black", "Blue",   "Brown", "Cream",  "Gray",  "Green",
             "Navy",  "Orange", "Red",   "Violet", "White", "Yellow"};
+}
+
+void bookTypedStock(db::Database& db, const QString& productId, const QVariant& typed, const QVariant& read) {
+    if (db::sameStoredValue(typed, read)) return;
+    StockBook(db).setStock(productId, typed.toDouble());
 }
 
 bool colourDescriptionMissing(const QString& warna) {

@@ -45,6 +45,16 @@ ProductQuery threadProductMove(ProductMove move, const QString& currentId);
 inline const QString kProductByIdSql = QStringLiteral("SELECT * FROM SProduct WHERE ProductID = ?");
 inline const QString kAllProductsSql = QStringLiteral("SELECT * FROM SProduct ORDER BY ProductID");
 
+// The product masters' stock boxes, by position in SProduct's rows: the stock
+// (Quantity) and the quantity on order (QuantityInOrder, shown only). Neither
+// is written with the row: the typed stock goes through the stock book.
+inline constexpr int kQuantityPosition = 23;
+inline constexpr int kQuantityInOrderPosition = 24;
+// Books the stock typed in a product master, inside the save's posting, when
+// it differs from the stock the window read (`read` null for a new product).
+// An empty box is no stock: 0.
+void bookTypedStock(db::Database& db, const QString& productId, const QVariant& typed, const QVariant& read);
+
 // "Local", "Export", "Import" for "0", "1", "2"; empty for any other text.
 QString eksImCaption(const QString& status);
 

@@ -149,13 +149,50 @@ void StockBook::adjusted(const QString& productId, double qty, bool reduce) {
 
 void StockBook::setStock(const QString& productId, double qty) {
     requirePosting();
-    // Both sides of the SET read the row as it was, so the difference is the old one.
+    // Every side of the SET reads the row as it was, so the difference is the old one.
     const double stock = util::roundQuantity(qty);
-    if (db_.exec(QStringLiteral("UPDATE SProduct SET QuantityTMP = %1, Quantity = ? WHERE ProductID = ?")
-                     .arg(db_.roundedQuantity(
-                         QStringLiteral("COALESCE(QuantityTMP, 0) + ? - COALESCE(Quantity, 0)"))),
-                 {stock, stock, productId}) == 0)
+    const auto byDifference = [&](const char* column) {
+        return QStringLiteral("%1 = ").arg(QLatin1String(column)) +
+               db_.roundedQuantity(
+                   QStringLiteral("COALESCE(%1, 0) + ? - COALESCE(Quantity, 0)").arg(QLatin1String(column)));
+    };
+    if (db_.exec(QStringLiteral("UPDATE SProduct SET %1, %2, Quantity = ? WHERE ProductID = ?")
+                     .arg(byDifference("QuantityTMP"), byDifference("StokAwal")),
+                 {stock, stock, stock, productId}) == 0)
         throw ProductNotFound(productId);
+}
+
+void StockBook::recounted(const std::vector<Recount>& products) {
+    requirePosting();
+    // Whole cones, as every posting books them.
+    const auto cones = [](double c) { return double(util::roundHalfEven(c)); };
+    if (db_.isSQLite()) {
+        for (const Recount& p : products)
+            db_.exec(QStringLiteral("UPDATE SProduct SET QuantityInOrder = ?, QuantityInProduce = ? "
+                                    "WHERE ProductID = ?"),
+                     {util::roundQuantity(p.inOrder), cones(p.inProduce), p.productId});
+        return;
+    }
+    // On a server a statement per product is a round trip per product: the
+    // figures go in a few hundred products at a time.
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < products.size(); from += kChunk) {
+        const size_t to = std::min(products.size(), from + kChunk);
+        QString rows;
+        db::Params params;
+        for (size_t i = from; i < to; ++i) {
+            rows += i == from ? QStringLiteral("(CAST(? AS citext), CAST(? AS DOUBLE PRECISION), "
+                                               "CAST(? AS DOUBLE PRECISION))")
+                              : QStringLiteral(", (?, ?, ?)");
+            params.push_back(products[i].productId);
+            params.push_back(util::roundQuantity(products[i].inOrder));
+            params.push_back(cones(products[i].inProduce));
+        }
+        db_.exec(QStringLiteral("UPDATE SProduct SET QuantityInOrder = v.column2, QuantityInProduce = "
+                                "v.column3 FROM (VALUES %1) AS v WHERE SProduct.ProductID = v.column1")
+                     .arg(rows),
+                 params);
+    }
 }
 
 bool StockBook::setSecondSiteStock(const QString& productId, double qty) {

@@ -83,12 +83,24 @@ public:
     // Adjust grows by the quantity either way.
     void adjusted(const QString& productId, double qty, bool reduce);
 
-    // Stock typed in the product master (Quantity := typed; QuantityTMP moves by
-    // the same difference).
+    // Stock typed in a product master: Quantity := typed. The typed stock is the
+    // counted stock of the period: StokAwal and QuantityTMP move by the same
+    // difference, so the period's figures still add up to the stock and what
+    // ready rows hold stays held.
     void setStock(const QString& productId, double qty);
     // Stock typed in the second site's master; false (nothing written) while the
     // product's stock is locked (PassKey 1).
     bool setSecondSiteStock(const QString& productId, double qty);
+
+    // The colour stock recalculation: QuantityInOrder and QuantityInProduce of
+    // each product given, counted anew from its open order lines and open work
+    // efforts, in a few statements however many products there are.
+    struct Recount {
+        QString productId;
+        double inOrder = 0;
+        double inProduce = 0;
+    };
+    void recounted(const std::vector<Recount>& products);
 
 private:
     void requirePosting() const;

@@ -39,12 +39,14 @@ CheckedLine checkLine(db::Database& db, const LineInput& in) {
         throw PurchaseRefused(PurchaseRefused::Reason::UnknownItem);
     CheckedLine c;
     const auto price = db::Money::parse(in.unitPrice.trimmed());
-    if (!price) throw PurchaseRefused(PurchaseRefused::Reason::BadPrice);
+    if (!price) throw PurchaseRefused(PurchaseRefused::Reason::BadPrice, 0, in.unitPrice);
     c.price = *price;
     const auto qty = util::readQuantity(in.quantity);
     if (!qty || !(*qty > 0)) throw PurchaseRefused(PurchaseRefused::Reason::BadQuantity, 0, in.quantity);
     c.quantity = *qty;
-    c.discount = discountOf(in.discount);
+    const auto discount = discountOf(in.discount);
+    if (!discount) throw PurchaseRefused(PurchaseRefused::Reason::BadDiscount, 0, in.discount);
+    c.discount = *discount;
     return c;
 }
 
@@ -88,9 +90,19 @@ QString refusalMessage(const PurchaseRefused& r) {
     case R::UnknownItem:
         return QStringLiteral("Item Not Found, choose an item from the list");
     case R::BadPrice:
-        return QStringLiteral("Unit Price must be a number");
+        // A text that is no number says why; an empty box is asked for.
+        if (r.typed().trimmed().isEmpty()) return QStringLiteral("Unit Price must be a number");
+        return util::notANumber(QStringLiteral("Unit Price"), r.typed());
     case R::BadQuantity:
-        return util::quantityRefusal(r.typed(), QStringLiteral("Quantity must be a number more than 0"));
+        // A figure that reads (0, below 0) is asked for above 0; any other text is told why.
+        if (util::notANumberReason(r.typed()).isEmpty() && util::quantityRefusal(r.typed(), {}).isEmpty())
+            return QStringLiteral("Quantity must be a number more than 0");
+        return util::typedQuantityRefusal(QStringLiteral("Quantity"), r.typed());
+    case R::BadDiscount: {
+        QString typed = r.typed().trimmed();
+        if (typed.endsWith(QLatin1Char('%'))) typed.chop(1);
+        return util::typedQuantityRefusal(QStringLiteral("Discount"), typed);
+    }
     case R::BelowReceived:
         return QStringLiteral("Quantity cannot be less than the quantity already received (%1)")
             .arg(util::quantityText(r.received()));
@@ -256,9 +268,12 @@ std::optional<StoredLine> purchaseLine(db::Database& db, const QVariant& lineId)
     return l;
 }
 
-double discountOf(const QString& text) {
-    const double v = util::typedQuantity(text);
-    return std::isfinite(v) ? v : 0;
+std::optional<double> discountOf(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    // A discount is often written as the percentage it is.
+    if (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    return util::readQuantity(t);
 }
 
 db::Result itemList(db::Database& db, const QString& table, const QString& fields, ItemFilter filter,

@@ -23,10 +23,11 @@ public:
         UnknownItem,
         BadPrice,
         BadQuantity,
+        BadDiscount,
         BelowReceived, // the quantity would fall below what was received
         ItemReceived,  // goods of the line were received: its item stays, it stays
     };
-    // `typed`: the quantity as typed, for a refusal that names it.
+    // `typed`: the quantity or discount as typed, for a refusal that names it.
     explicit PurchaseRefused(Reason r, double received = 0, QString typed = {})
         : std::runtime_error("purchase posting refused"), reason_(r), received_(received),
           typed_(std::move(typed)) {}
@@ -140,9 +141,10 @@ struct StoredLine {
 // The line by its own key (an order may hold one item on several lines).
 std::optional<StoredLine> purchaseLine(db::Database& db, const QVariant& lineId);
 
-// The discount as stored: the number at the start of the box at the quantities'
-// scale, 0 when none.
-double discountOf(const QString& text);
+// The discount as stored: the box's number at the quantities' scale, read as
+// every typed figure is, a "%" after it allowed ("5%" is 5); 0 for an empty
+// box. Nothing for a text that is no such number ("2,5", "abc", "1e400").
+std::optional<double> discountOf(const QString& text);
 
 // The line editor's list: code and name of every row of the table, in code
 // order, or of those whose code (or name) holds the text as typed. The table and

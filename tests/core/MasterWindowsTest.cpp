@@ -339,32 +339,42 @@ TEST_F(TwoClerksOnMasters, AProductOpenBeforeAPostingIsSavedAfterEdit) {
     expectConsistent();
 }
 
-// Another user's posting holds the product and keeps it: B's save gives up
-// after B's wait for a lock with the message every window shows for it, saves
-// nothing and stays in the edit; once the product is free the same save goes through.
-TEST_F(TwoClerksOnMasters, ASaveOnAProductAnotherUserHoldsEndsWithTheMessage) {
-    db().exec(kMasterWindows[0].insert);
+// Another user's posting holds the record and keeps it: B's save gives up
+// after B's wait for a lock with the window's own words for its record, saves
+// nothing and stays in the edit with what B typed; once the record is free the
+// same save goes through.
+TEST_F(TwoClerksOnMasters, ASaveOnARecordAnotherUserHoldsEndsWithTheWindowsOwnWords) {
     clerkB().db().setLockWait(300);
-    auto* b = open(clerkB(), QStringLiteral("FrmSProduct"));
-    click(b, "CmdEdit");
-    type(b, "TxtConID", QStringLiteral("by B"));
-    {
-        db::Transaction hold(db());
-        db().query(db().isPostgreSQL() ? "SELECT ProductID FROM SProduct WHERE ProductID = ? FOR UPDATE"
-                                       : "SELECT ProductID FROM SProduct WHERE ProductID = ?",
-                   {"PQ000001"});
+    for (const MasterWindowCase& m : kMasterWindows) {
+        SCOPED_TRACE(m.window);
+        seedCase(db(), m);
+        auto* b = open(clerkB(), QLatin1String(m.window));
+        ASSERT_EQ(text(b, QLatin1String(m.keyBox)), m.key);
+        const QString box1 = QLatin1String(m.box1);
+        const QString was = stored(m.table, m.keyColumn, m.key, m.column1).toString();
+        click(b, "CmdEdit");
+        type(b, box1, QStringLiteral("by B"));
+        {
+            db::Transaction hold(db());
+            db().query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?%3")
+                           .arg(QLatin1String(m.keyColumn), QLatin1String(m.table),
+                                db().isPostgreSQL() ? QStringLiteral(" FOR UPDATE") : QString()),
+                       {QLatin1String(m.key)});
+            click(b, "CmdSave");
+            ASSERT_EQ(messages(clerkB()).size(), 1) << messages(clerkB()).join('|').toStdString();
+            EXPECT_EQ(lastBox(clerkB()).text, db::heldMessage(QLatin1String(m.word)));
+            EXPECT_TRUE(editing(b));
+            EXPECT_EQ(text(b, box1), "by B");
+        }
+        EXPECT_EQ(stored(m.table, m.keyColumn, m.key, m.column1).toString(), was);
         click(b, "CmdSave");
-        ASSERT_EQ(messages(clerkB()).size(), 1);
-        EXPECT_TRUE(lastBox(clerkB()).text.endsWith(db::heldMessage()))
-            << lastBox(clerkB()).text.toStdString();
-        EXPECT_TRUE(editing(b));
-        EXPECT_EQ(text(b, "TxtConID"), "by B");
+        EXPECT_EQ(messages(clerkB()).size(), 1) << messages(clerkB()).join('|').toStdString();
+        EXPECT_EQ(stored(m.table, m.keyColumn, m.key, m.column1).toString(), "by B");
+        EXPECT_FALSE(editing(b));
+        b->forceUnload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clerkB().ui().clearBoxes();
     }
-    EXPECT_NE(stored("SProduct", "ProductID", "PQ000001", "ConID").toString(), "by B");
-    click(b, "CmdSave");
-    EXPECT_EQ(messages(clerkB()).size(), 1);
-    EXPECT_EQ(stored("SProduct", "ProductID", "PQ000001", "ConID").toString(), "by B");
-    EXPECT_FALSE(editing(b));
 }
 
 } // namespace

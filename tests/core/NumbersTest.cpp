@@ -88,8 +88,6 @@ TEST(Numbers, QuantitiesAtTheirScale) {
     EXPECT_EQ(sum, 910.8);
     EXPECT_TRUE(std::isnan(util::roundQuantity(std::nan(""))));
 
-    EXPECT_EQ(util::typedQuantity(" 99.9 kg"), 99.9);
-    EXPECT_EQ(util::typedQuantity("0.123456"), 0.1235);
     // A box read whole, at the scale; nothing for what is no quantity to keep.
     const std::pair<const char*, std::optional<double>> typed[] = {
         {" 12 ", 12},

@@ -379,6 +379,10 @@ TEST(ConnectionString, AConnectionThatFailsNeverShowsItsPassword) {
         // a user's name may hold a blank
         {"database \"postgresql://my clerk:Kx7 Qv9@h/d\" does not exist",
          "database \"postgresql://my clerk:***@h/d\" does not exist"},
+        // or a domain before it; the scheme may be left out
+        {"postgresql://dom/clerk:Kx7 Qv9@h/f", "postgresql://dom/clerk:***@h/f"},
+        {"Data Source=//clerk:Kx7@Qv9@h/f", "Data Source=//clerk:***@h/f"},
+        {"/opt/mirta//clerk:Kx7Qv9@h/f", "/opt/mirta//clerk:***@h/f"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::withoutPasswords(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown)) << c.text;

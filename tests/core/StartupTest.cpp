@@ -70,6 +70,9 @@ TEST(Startup, FailuresNameTheirCause) {
         // a server's URL as the file: made a path, its "//" would be one "/"
         "Provider=SQLite;Data Source=postgresql://clerk:K7xQv9z@127.0.0.1/factory\na\nb\n",
         "Provider=SQLite;Data Source=postgresql://my clerk:K7x/Qv9z@127.0.0.1/factory\na\nb\n",
+        // without its scheme, or with a domain before the user
+        "Provider=SQLite;Data Source=//clerk:K7xQv9z@127.0.0.1/factory\na\nb\n",
+        "Provider=SQLite;Data Source=postgresql://dom/clerk:K7x/Qv9z@127.0.0.1/factory\na\nb\n",
     };
     for (const char* text : mistyped) {
         write(program.filePath("path.txt"), text);
@@ -96,6 +99,9 @@ TEST(Startup, OnlyTheFirstStartDatabaseIsCreatedWhenMissing) {
         {"Data/Factory.db", "Data/Factory.db", false},
         {other.filePath("gone/main.db"), other.filePath("gone/main.db"), false},
         {other.filePath("main.db"), other.filePath("main.db"), false},
+        // a URI names a file as a path does: made a path, never an empty database
+        {"file://" + other.filePath("uri.db") + "?mode=rwc",
+         "file://" + other.filePath("uri.db") + "?mode=rwc", false},
     };
     for (const Case& c : cases) {
         QDir(program.path()).removeRecursively();
@@ -124,6 +130,7 @@ TEST(Startup, OnlyTheFirstStartDatabaseIsCreatedWhenMissing) {
             }
         }
     }
+    EXPECT_FALSE(QFile::exists(other.filePath("uri.db"))) << "the file a URI names is not made either";
     // A database that is there opens, wherever it is.
     {
         auto made = db::Database::open(

@@ -305,7 +305,7 @@ TEST_P(DeliveryTime, TheTimeTypedIsTheTimeOfTheDeliveryOrder) {
             EXPECT_EQ(box->text().toStdString(), held.toString("HH:mm:ss").toStdString());
             EXPECT_EQ(int(messages().size()), boxes);
         } else {
-            ASSERT_GT(int(messages().size()), boxes);
+            ASSERT_EQ(int(messages().size()), boxes + 1) << "one refusal, one message";
             EXPECT_EQ(lastBox().text.toStdString(), c.refusal);
             EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.shown)
                 << "kept for the clerk to mend";
@@ -320,6 +320,34 @@ TEST_P(DeliveryTime, TheTimeTypedIsTheTimeOfTheDeliveryOrder) {
     click(w, "CmdPrint");
     EXPECT_EQ(db().value("SELECT DeliveryDate FROM SOrderDeliverable").toDateTime(),
               QDateTime(kNow.date(), QTime(14, 5)));
+
+    // One digit over the minutes or seconds Tab highlighted is that minute or
+    // second; Backspace empties the part highlighted for what is typed next.
+    const struct {
+        int tabs; // Tab presses after Tab into the box
+        const char* typed;
+        QTime holds; // invalid: refused, with one message
+    } overParts[] = {
+        {1, "8", QTime(14, 8)},         {2, "7", QTime(14, 8, 7)}, {1, "\b5", QTime(14, 5, 7)},
+        {0, "\b9.15", QTime(9, 15, 7)}, {2, "75", QTime()},
+    };
+    for (const auto& c : overParts) {
+        SCOPED_TRACE(c.typed);
+        tabInto(w, "DTPicker2");
+        for (int i = 0; i < c.tabs; ++i)
+            QTest::keyClick(box, Qt::Key_Tab);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        const int boxes = int(messages().size());
+        QTest::keyClick(box, Qt::Key_Tab);
+        if (c.holds.isValid()) {
+            EXPECT_EQ(box->time(), c.holds);
+            EXPECT_EQ(int(messages().size()), boxes);
+            continue;
+        }
+        ASSERT_EQ(int(messages().size()), boxes + 1) << "one refusal, one message";
+        EXPECT_EQ(lastBox().text.toStdString(),
+                  "\"09:15:75\" is not a time. Type the hours and minutes, as in 08:30 or 0830.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DeliveryTime, ::testing::Values("C", "id_ID"));

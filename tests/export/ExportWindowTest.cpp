@@ -4,9 +4,11 @@
 #include "AppTest.h"
 #include "Consistency.h"
 #include "ExportFixture.h"
+#include "TypedQuantities.h"
 #include "WindowChecks.h"
 #include "masterdata/StockBook.h"
 #include "reports/ReportEngine.h"
+#include "util/Numbers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -259,9 +261,35 @@ TEST_F(ExportWindows, ShippingListKeysAndPrint) {
     ASSERT_EQ(rows(s), 2);
     EXPECT_EQ(cell(s, 1, 10), "40");
 
-    // F5 with text gives 0: the row leaves; F4 hides; OK lists both again.
+    // F5 reads the typed stock whole, under either desktop language: a text that
+    // is no number or a figure past the range is told, naming the box and why,
+    // and changes nothing; a figure is the line's stock at the quantities' scale.
     pickRow(s, "DataGrid1", 1);
-    ui().expectInput(QStringLiteral("abc"));
+    std::vector<testsupport::TypedQuantity> typed(std::begin(testsupport::kTypedQuantities),
+                                                  std::end(testsupport::kTypedQuantities));
+    typed.insert(typed.end(), std::begin(testsupport::kTypedNonNumbers),
+                 std::end(testsupport::kTypedNonNumbers));
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        for (const testsupport::TypedQuantity& q : typed) {
+            SCOPED_TRACE(language.name().toStdString() + " \"" + q.typed + "\"");
+            ui().clearBoxes();
+            const QString before = cell(s, 1, 10);
+            ui().expectInput(QLatin1String(q.typed));
+            pressKey(s, "DataGrid1", Qt::Key_F5);
+            ASSERT_EQ(rows(s), 2);
+            if (q.outcome == testsupport::TypedQuantity::Outcome::Held) {
+                EXPECT_TRUE(lastBox().isInput) << lastBox().text.toStdString();
+                EXPECT_EQ(cell(s, 1, 10), util::quantityText(q.held));
+                continue;
+            }
+            EXPECT_TRUE(q.refusedNaming(lastBox().text, QStringLiteral("Distribution Stock")))
+                << lastBox().text.toStdString();
+            EXPECT_EQ(cell(s, 1, 10), before);
+        }
+    }
+    // F5 with 0: the row leaves; F4 hides; OK lists both again.
+    ui().expectInput(QStringLiteral("0"));
     pressKey(s, "DataGrid1", Qt::Key_F5);
     EXPECT_EQ(rows(s), 1);
     pressKey(s, "DataGrid1", Qt::Key_F4);

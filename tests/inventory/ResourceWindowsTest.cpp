@@ -180,9 +180,11 @@ TEST_F(ResourceWindows, TypedQuantitiesAreKeptAtTheirScale) {
         const char* key;
         const char* box;
         const char* column;
+        const char* label; // what a refusal names the box by
     } windows[] = {
-        {"FrmInvItem", "SInventoryItem", "TxtInvItemID", "INV002", "TxtQOH", "QuantityOnhand"},
-        {"FrmSPartBom", "SPartBom", "TxtForPartID", "PRT001", "TxtQU", "QuantityUsed"},
+        {"FrmInvItem", "SInventoryItem", "TxtInvItemID", "INV002", "TxtQOH", "QuantityOnhand",
+         "Quantity On Hand"},
+        {"FrmSPartBom", "SPartBom", "TxtForPartID", "PRT001", "TxtQU", "QuantityUsed", "Quantity Used"},
     };
     const std::pair<const char*, const char*> typed[] = {
         {"2.00015", "2.0002"},          {"0.00004", "0"}, {"-1.5e3", "-1500"}, {"2.5D1", "25"},
@@ -192,9 +194,6 @@ TEST_F(ResourceWindows, TypedQuantitiesAreKeptAtTheirScale) {
         SCOPED_TRACE(w.window);
         auto* f = open(QLatin1String(w.window));
         ASSERT_TRUE(f);
-        const QString saveRefused = QLatin1String(w.window) == QLatin1String("FrmInvItem")
-                                        ? inventory::FrmInvItem::kSaveRefused
-                                        : masterform::MasterForm::kSaveRefused;
         click(f, "CmdAdd");
         type(f, QLatin1String(w.keyBox), QLatin1String(w.key));
         type(f, QLatin1String(w.box), QStringLiteral("7"));
@@ -222,21 +221,27 @@ TEST_F(ResourceWindows, TypedQuantitiesAreKeptAtTheirScale) {
                 EXPECT_EQ(this->text(f, QLatin1String(w.box)), QLatin1String(kept));
             } else {
                 EXPECT_TRUE(
-                    lastBox().text.contains(QStringLiteral("The quantity \"%1\" is out of range").arg(text)))
+                    lastBox().text.startsWith(QStringLiteral("%1: The quantity \"%2\" is out of range")
+                                                  .arg(QLatin1String(w.label), text)))
                     << lastBox().text.toStdString();
             }
             EXPECT_EQ(db().value(stored).toDouble(), held);
         }
+        // A refused figure is named by its box's label with the reason, never
+        // taken for a row the table refuses.
+        std::vector<TypedQuantity> forms(std::begin(kTypedQuantities), std::end(kTypedQuantities));
+        forms.insert(forms.end(), std::begin(kTypedNonNumbers), std::end(kTypedNonNumbers));
         for (const QLocale& language : kDesktopLanguages) {
             const DesktopLanguage desktop(language);
-            for (const TypedQuantity& q : kTypedQuantities) {
+            for (const TypedQuantity& q : forms) {
                 SCOPED_TRACE(language.name().toStdString() + " \"" + q.typed + "\"");
                 const bool saved = save(QLatin1String(q.typed));
                 ASSERT_EQ(saved, q.outcome == TypedQuantity::Outcome::Held) << lastBox().text.toStdString();
                 if (saved)
                     held = q.held;
                 else
-                    EXPECT_TRUE(q.refusedAs(lastBox().text, saveRefused)) << lastBox().text.toStdString();
+                    EXPECT_TRUE(q.refusedNaming(lastBox().text, QLatin1String(w.label)))
+                        << lastBox().text.toStdString();
                 EXPECT_EQ(db().value(stored).toDouble(), held);
             }
         }

@@ -1,9 +1,11 @@
 // The thread-product master: its save rules, and the window worked through its controls.
 #include "AppTest.h"
 #include "BrowseAnswer.h"
+#include "Consistent.h"
 #include "WindowChecks.h"
 #include "masterdata/ProductFeatures.h"
 #include "masterdata/ProductRules.h"
+#include "masterdata/StockBook.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -201,6 +203,120 @@ TEST_F(ProductMaster, EditWritesOnlyWhatChangedAndAStockEditMeetsAStockMove) {
     click(w, "CmdCancel");
     EXPECT_TRUE(shown(w, "FraStock"));
     EXPECT_FALSE(control<QGroupBox>(w, "Frame1")->isEnabled());
+}
+
+// The stock typed in the product masters goes through the stock book: every
+// stock figure still stands for its rows afterwards, the stock free for export
+// follows the typed stock, and what the open lines hold is left as it is.
+TEST_F(ProductMaster, TypedStockKeepsEveryFigureStandingForItsRows) {
+    struct Case {
+        const char* what;
+        const char* window;
+        const char* level;   // the signed-in level
+        const char* opening; // the button that opens the edit
+        const char* quantity;
+        const char* conId; // nullptr: left as it is
+        double stock;      // Quantity (and QuantityTMP) afterwards
+    };
+    const Case cases[] = {
+        {"Edit Stok up", "FrmSProduct", "5", "CmdAddStock", "250", nullptr, 250},
+        {"Edit Stok down", "FrmSProduct", "5", "CmdAddStock", "20", nullptr, 20},
+        {"Edit Stok to nothing", "FrmSProduct", "5", "CmdAddStock", "0", nullptr, 0},
+        {"Edit of the stock and a box", "FrmSProduct", "1", "CmdEdit", "130", "K2", 130},
+        {"Edit of a box only", "FrmSProduct", "1", "CmdEdit", "100", "K3", 100},
+        {"raw material's Edit", "FrmSProdRowMat", "1", "CmdEdit", "64.5", "K4", 64.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM SOrderItem");
+        db().exec("DELETE FROM SOrderItemEXP");
+        db().exec("DELETE FROM SProduct");
+        const QString id = QLatin1String(c.window) == QLatin1String("FrmSProduct") ? "BBB00001" : "RM00001";
+        addProduct(id, QLatin1String(c.window) == QLatin1String("FrmSProduct") ? 1 : 2);
+        // An opening stock of 100, an open domestic line of 40 and an open export line of 25.
+        db().transact([&] {
+            masterdata::StockBook b(db());
+            b.setStock(id, 100);
+            db().exec("INSERT INTO SOrderItem (OrderID, ProductID, Quantity, Ndeliver, Status) "
+                      "VALUES ('SO/251201-001', ?, 40, 0, 0)",
+                      {id});
+            db().exec("INSERT INTO SOrderItemEXP (OrderID, ProductID, Quantity, Ndeliver, Status) "
+                      "VALUES ('EXP/251201-001', ?, 25, 0, 0)",
+                      {id});
+            b.orderLineAdded(id, 40);
+            b.orderLineAdded(id, 25);
+        });
+        expectConsistent(db());
+
+        signInAs(QStringLiteral("clerk"), QStringLiteral("division"), QLatin1String(c.level));
+        platform::Form* w = windows().form(QLatin1String(c.window));
+        windows().showModeless(w);
+        ASSERT_EQ(text(w, "TxtProdID"), id);
+        click(w, c.opening);
+        type(w, "TxtQuantity", QLatin1String(c.quantity));
+        if (c.conId) type(w, "TxtConID", QLatin1String(c.conId));
+        click(w, "CmdSave");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        EXPECT_FALSE(usable(w, "CmdSave"));
+
+        EXPECT_DOUBLE_EQ(stored(id, "Quantity").toDouble(), c.stock);
+        EXPECT_DOUBLE_EQ(stored(id, "QuantityTMP").toDouble(), c.stock) << "free for export";
+        EXPECT_DOUBLE_EQ(stored(id, "QuantityInOrder").toDouble(), 65);
+        if (c.conId) {
+            EXPECT_EQ(stored(id, "ConID").toString(), QLatin1String(c.conId));
+        }
+        expectConsistent(db());
+        w->forceUnload();
+        ui().clearBoxes();
+    }
+}
+
+// A typed stock that is no figure is refused naming the box and why; nothing moves.
+TEST_F(ProductMaster, ATypedStockThatIsNoFigureIsRefusedByName) {
+    for (const char* window : {"FrmSProduct", "FrmSProdRowMat"}) {
+        for (const char* typed : {" 12,5 ", "12 kg", "1e400"}) {
+            SCOPED_TRACE(std::string(window) + " " + typed);
+            db().exec("DELETE FROM SProduct");
+            const bool thread = QLatin1String(window) == QLatin1String("FrmSProduct");
+            const QString id = thread ? "BBB00001" : "RM00001";
+            addProduct(id, thread ? 1 : 2);
+            db().transact([&] { masterdata::StockBook(db()).setStock(id, 100); });
+            signInAs(QStringLiteral("clerk"), QStringLiteral("division"), QStringLiteral("1"));
+            platform::Form* w = windows().form(QLatin1String(window));
+            windows().showModeless(w);
+            click(w, "CmdEdit");
+            type(w, "TxtQuantity", QLatin1String(typed));
+            click(w, "CmdSave");
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_FALSE(messages().front().contains(QStringLiteral("Data Already Exists")))
+                << messages().front().toStdString();
+            EXPECT_TRUE(messages().front().contains(QString::fromLatin1(typed).trimmed()))
+                << messages().front().toStdString();
+            EXPECT_TRUE(usable(w, "CmdSave")) << "still in the edit";
+            EXPECT_DOUBLE_EQ(stored(id, "Quantity").toDouble(), 100);
+            expectConsistent(db());
+            w->forceUnload();
+            ui().clearBoxes();
+        }
+    }
+}
+
+// A new raw material takes its typed stock as the counted stock, in the posting that adds it.
+TEST_F(ProductMaster, ARawMaterialAddedWithStockStandsForItsRows) {
+    platform::Form* w = windows().form(QStringLiteral("FrmSProdRowMat"));
+    windows().showModeless(w);
+    click(w, "CmdAdd");
+    type(w, "TxtProdID", "RM00009");
+    type(w, "TxtName", "Yarn");
+    type(w, "TxtQuantity", "15");
+    click(w, "CmdSave");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(stored("RM00009", "Type").toInt(), 2);
+    EXPECT_DOUBLE_EQ(stored("RM00009", "Quantity").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(stored("RM00009", "StokAwal").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(stored("RM00009", "QuantityTMP").toDouble(), 15);
+    EXPECT_EQ(text(w, "TxtQuantity"), "15");
+    expectConsistent(db());
 }
 
 TEST_F(ProductMaster, NavigationRunsInIdOrderAndReturnsToTheOpeningSet) {

@@ -430,6 +430,14 @@ TEST_F(PlanningWindow, CheesesFollowAProductChangedAfterTheCones) {
     type(f, "TxtProductID", kP1);
     type(f, "TxtQuanToProd", "100");
     EXPECT_EQ(text(f, "TxtQuanToProdCH"), "25");
+    // Cones that are no figure give no cheeses, never those of the number they start with.
+    for (const char* typed : {"100,5", "100 kg", "1,500", "1e400"}) {
+        type(f, "TxtQuanToProd", typed);
+        EXPECT_EQ(text(f, "TxtQuanToProdCH"), "") << typed;
+        type(f, "TxtProductID", kP1);
+        EXPECT_EQ(text(f, "TxtQuanToProdCH"), "") << typed << ", the product read again";
+    }
+    type(f, "TxtQuanToProd", "100");
     type(f, "TxtProductID", kP2);
     EXPECT_EQ(text(f, "TxtQuanToProdCH"), "50");
     ui().expectMessage(platform::Answer::No);

@@ -205,12 +205,26 @@ TEST_F(PurchaseRules, LinesNeedAHeaderAnItemAPriceAndAQuantity) {
             << c.in.unitPrice.toStdString();
     EXPECT_EQ(count(d, "PurchaseDetail"), 0);
 
-    const std::pair<const char*, double> discounts[] = {
-        {"", 0}, {"5%", 5}, {"2.5", 2.5}, {"2,5", 2}, {"abc", 0}};
+    // The discount read whole, "%" after it allowed; a text that is no number is
+    // refused, never stored as the number it starts with or as 0.
+    const std::pair<const char*, std::optional<double>> discounts[] = {{"", 0},
+                                                                       {"5%", 5},
+                                                                       {"2,5", std::nullopt},
+                                                                       {"abc", std::nullopt},
+                                                                       {"12 kg", std::nullopt},
+                                                                       {"1e400", std::nullopt},
+                                                                       {"-1.5E+20", std::nullopt},
+                                                                       {"2.5", 2.5}};
     for (const auto& [text, stored] : discounts) {
         d.exec("DELETE FROM PurchaseDetail");
-        addPurchaseLine(d, line("026-000001", kDye, "5", "1500.25", text));
-        EXPECT_DOUBLE_EQ(d.value("SELECT Discount FROM PurchaseDetail").toDouble(), stored) << text;
+        const auto in = line("026-000001", kDye, "5", "1500.25", text);
+        if (!stored) {
+            EXPECT_EQ(refusal([&] { addPurchaseLine(d, in); }), Reason::BadDiscount) << text;
+            EXPECT_EQ(count(d, "PurchaseDetail"), 0) << text;
+            continue;
+        }
+        addPurchaseLine(d, in);
+        EXPECT_DOUBLE_EQ(d.value("SELECT Discount FROM PurchaseDetail").toDouble(), *stored) << text;
     }
     const auto l = purchaseLine(d, lineOf(d, "026-000001", kDye));
     ASSERT_TRUE(l);

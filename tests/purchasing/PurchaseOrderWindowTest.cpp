@@ -221,6 +221,9 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
         {"5", "1.5E+20", "The amount \"1.5E+20\" is out of range"},
         {"5", "-1.5E+20", "The amount \"-1.5E+20\" is out of range"},
         {"5", "1e400", "The amount \"1e400\" is out of range"},
+        {"5", "12,5", "Unit Price: \"12,5\" is not a number: the decimal point is \".\""},
+        {"5", "15000 IDR", "Unit Price: \"15000 IDR\" is not a number: a figure is its digits alone"},
+        {"12 kg", "15000", "Quantity: \"12 kg\" is not a number: a figure is its digits alone"},
         {"1.23456", "15000.12345", nullptr},
     };
     for (const Case& c : cases) {
@@ -246,8 +249,7 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
             ASSERT_EQ(saved, q.outcome == testsupport::TypedQuantity::Outcome::Held)
                 << lastBox().text.toStdString();
             if (!saved) {
-                EXPECT_TRUE(
-                    q.refusedAs(lastBox().text, QStringLiteral("Quantity must be a number more than 0")))
+                EXPECT_TRUE(q.refusedNaming(lastBox().text, QStringLiteral("Quantity")))
                     << lastBox().text.toStdString();
                 EXPECT_EQ(lines(), before);
                 continue;
@@ -257,6 +259,70 @@ TEST_F(PurchaseWindows, TheLineEditorReadsTypedQuantitiesAndPrices) {
                 db().value("SELECT Quantity FROM PurchaseDetail WHERE OrderID = ? ORDER BY LineID DESC", {id})
                     .toDouble(),
                 q.held);
+        }
+    }
+}
+
+// The discount is read whole, as every typed figure is, a "%" after it allowed:
+// a text that is no number or a figure past the range is refused naming the
+// box and why, under either desktop language, and nothing is stored.
+TEST_F(PurchaseWindows, TheLineEditorReadsTheTypedDiscountWhole) {
+    auto* f = show("FrmPurchaseOrder");
+    type(f, "TxtSupplier", kSupp);
+    type(f, "TxtCurrency", "1");
+    pickDivision(f, "PUR Purchasing");
+    click(f, "CmdDetail");
+    const QString id = text(f, "TxtOrderID");
+    auto lines = [&] {
+        return db().value("SELECT COUNT(*) FROM PurchaseDetail WHERE OrderID = ?", {id}).toInt();
+    };
+    auto addLine = [&](const char* discount) {
+        ui().clearBoxes();
+        bool saved = false;
+        windows().onShow("FrmPurchaseDetail", [&](platform::Form& e) {
+            pickRow(&e, "List1", 0);
+            click(&e, "CmdEntry");
+            type(&e, "TxtQuantity", "5");
+            type(&e, "TxtUnitPrice", "15000");
+            type(&e, "TxtDisc", discount);
+            click(&e, "CmdOK");
+            saved = e.isUnloaded();
+        });
+        click(f, "CmdAdd");
+        return saved;
+    };
+    const std::pair<const char*, double> stored[] = {{"", 0}, {"5%", 5}, {" 2.5 ", 2.5}, {"7.5 %", 7.5}};
+    std::vector<testsupport::TypedQuantity> refused(std::begin(testsupport::kTypedQuantities),
+                                                    std::end(testsupport::kTypedQuantities));
+    refused.insert(refused.end(), std::begin(testsupport::kTypedNonNumbers),
+                   std::end(testsupport::kTypedNonNumbers));
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        for (const auto& [typed, discount] : stored) {
+            SCOPED_TRACE(language.name().toStdString() + " \"" + typed + "\"");
+            ASSERT_TRUE(addLine(typed)) << lastBox().text.toStdString();
+            EXPECT_EQ(
+                db().value("SELECT Discount FROM PurchaseDetail WHERE OrderID = ? ORDER BY LineID DESC", {id})
+                    .toDouble(),
+                discount);
+        }
+        for (const testsupport::TypedQuantity& q : refused) {
+            SCOPED_TRACE(language.name().toStdString() + " \"" + q.typed + "\"");
+            const int before = lines();
+            const bool saved = addLine(q.typed);
+            ASSERT_EQ(saved, q.outcome == testsupport::TypedQuantity::Outcome::Held)
+                << lastBox().text.toStdString();
+            if (saved) {
+                EXPECT_EQ(db().value("SELECT Discount FROM PurchaseDetail WHERE OrderID = ? ORDER BY LineID "
+                                     "DESC",
+                                     {id})
+                              .toDouble(),
+                          q.held);
+                continue;
+            }
+            EXPECT_TRUE(q.refusedNaming(lastBox().text, QStringLiteral("Discount")))
+                << lastBox().text.toStdString();
+            EXPECT_EQ(lines(), before);
         }
     }
 }

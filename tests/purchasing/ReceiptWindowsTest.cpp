@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableView>
+#include <map>
 
 using purchasingtest::kOrder;
 
@@ -350,7 +351,9 @@ TEST_F(ReceiptWindows, InventMasterTakesTheNextCodeAtSave) {
     type(f, "TxtJenis", "01");
     type(f, "TxtHarga", "abc");
     click(f, "CmdSave");
-    EXPECT_EQ(lastBox().text, "Data Already Exists or check character size");
+    EXPECT_EQ(lastBox().text,
+              "Price: \"abc\" is not a number: a figure is written in digits, with \".\" as the "
+              "decimal point.");
     type(f, "TxtHarga", "750");
     db().exec("INSERT INTO INVENT (KD_BARANG, NM_BARANG, KD_JENIS) VALUES ('0000003', 'Other user', '01')");
     click(f, "CmdSave");
@@ -380,20 +383,29 @@ TEST_F(ReceiptWindows, InventMasterReadsTypedAmountsAndQuantitiesAsEveryWindowDo
         const char* told;
     };
     const Case cases[] = {
-        {"TxtHarga", "HARGA", "1.5E+20", nullptr, "The amount \"1.5E+20\" is out of range"},
-        {"TxtHarga", "HARGA", "-1.5E+20", nullptr, "The amount \"-1.5E+20\" is out of range"},
+        {"TxtHarga", "HARGA", "1.5E+20", nullptr, "Price: The amount \"1.5E+20\" is out of range"},
+        {"TxtHarga", "HARGA", "-1.5E+20", nullptr, "Price: The amount \"-1.5E+20\" is out of range"},
         {"TxtHarga", "HARGA", "922337203685477.5808", nullptr,
-         "The amount \"922337203685477.5808\" is out of range"},
+         "Price: The amount \"922337203685477.5808\" is out of range"},
         {"TxtHarga", "HARGA", "922337203685477.5807", "922337203685477.5807", nullptr},
         {"TxtHarga", "HARGA", "-922337203685477.5808", "-922337203685477.5808", nullptr},
         {"TxtHarga", "HARGA", "1.23455", "1.2346", nullptr}, // half to even, as amounts round
         {"TxtHarga", "HARGA", "1.5E3", "1500", nullptr},
-        {"TxtHarga", "HARGA", "abc", nullptr, "Data Already Exists or check character size"},
+        {"TxtHarga", "HARGA", "abc", nullptr,
+         "Price: \"abc\" is not a number: a figure is written in digits"},
+        {"TxtHarga", "HARGA", "NaN", nullptr, "Price: \"NaN\" is not a number"},
+        {"TxtHarga", "HARGA", " 12,5 ", nullptr,
+         "Price: \"12,5\" is not a number: the decimal point is \".\""},
+        {"TxtHarga", "HARGA", "1,500", nullptr,
+         "Price: \"1,500\" is not a number: the decimal point is \".\""},
+        {"TxtHarga", "HARGA", "12 kg", nullptr,
+         "Price: \"12 kg\" is not a number: a figure is its digits alone"},
+        {"TxtJmlSatuan", "JML_SATUAN", "12 kg", nullptr, "Unit qty: \"12 kg\" is not a number"},
         {"TxtQty", "Qty", "1.23456", "1.2346", nullptr},
         {"TxtQty", "Qty", "0.00004", "0", nullptr},
         {"TxtJmlSatuan", "JML_SATUAN", "2.5D1", "25", nullptr},
         {"TxtBerat", "BERAT", "99999999999999.99", nullptr,
-         "The quantity \"99999999999999.99\" is out of range"},
+         "Weight: The quantity \"99999999999999.99\" is out of range"},
     };
     auto* f = open("FrmInvent");
     for (const Case& c : cases) {
@@ -423,11 +435,17 @@ TEST_F(ReceiptWindows, InventMasterReadsTypedAmountsAndQuantitiesAsEveryWindowDo
         EXPECT_EQ(text(f, c.box), QLatin1String(c.stored)) << "shown as stored";
     }
     // Every quantity, weight and count box takes every typed form alike, under
-    // either desktop language.
+    // either desktop language, and names itself and why in a refusal.
+    std::vector<testsupport::TypedQuantity> forms(std::begin(testsupport::kTypedQuantities),
+                                                  std::end(testsupport::kTypedQuantities));
+    forms.insert(forms.end(), std::begin(testsupport::kTypedNonNumbers),
+                 std::end(testsupport::kTypedNonNumbers));
+    const std::map<QString, QString> labels = {
+        {"TxtQty", "Qty"}, {"TxtBerat", "Weight"}, {"TxtJmlSatuan", "Unit qty"}};
     for (const char* box : {"TxtQty", "TxtBerat", "TxtJmlSatuan"}) {
         for (const QLocale& language : testsupport::kDesktopLanguages) {
             const testsupport::DesktopLanguage desktop(language);
-            for (const testsupport::TypedQuantity& q : testsupport::kTypedQuantities) {
+            for (const testsupport::TypedQuantity& q : forms) {
                 SCOPED_TRACE(std::string(box) + " " + language.name().toStdString() + " \"" + q.typed + "\"");
                 const QVariant before = db().value("SELECT COUNT(*) FROM INVENT");
                 click(f, "CmdAdd");
@@ -437,7 +455,7 @@ TEST_F(ReceiptWindows, InventMasterReadsTypedAmountsAndQuantitiesAsEveryWindowDo
                 ui().clearBoxes();
                 click(f, "CmdSave");
                 if (q.outcome != testsupport::TypedQuantity::Outcome::Held) {
-                    EXPECT_TRUE(q.refusedAs(lastBox().text, masterform::MasterForm::kSaveRefused))
+                    EXPECT_TRUE(q.refusedNaming(lastBox().text, labels.at(QLatin1String(box))))
                         << lastBox().text.toStdString();
                     EXPECT_EQ(db().value("SELECT COUNT(*) FROM INVENT"), before) << "nothing stored";
                     click(f, "CmdCancel");

@@ -15,7 +15,8 @@ namespace testsupport {
 struct TypedQuantity {
     const char* typed;
     enum class Outcome { Held, Named, NoNumber } outcome;
-    double held; // the figure kept, for Held
+    double held;               // the figure kept, for Held
+    const char* why = nullptr; // NoNumber: how a refusal that names the box says why
     // The words of a refusal that names it.
     QString refusal() const {
         return QStringLiteral("The quantity \"%1\" is out of range")
@@ -26,6 +27,12 @@ struct TypedQuantity {
     bool refusedAs(const QString& told, const QString& noNumber) const {
         return outcome == Outcome::Named ? told.contains(refusal()) : told == noNumber;
     }
+    // Whether `told` refuses the form naming the box `field` first, then the
+    // figure past its range or why the text is no number.
+    bool refusedNaming(const QString& told, const QString& field) const {
+        if (!told.startsWith(field + QStringLiteral(": "))) return false;
+        return outcome == Outcome::Named ? told.contains(refusal()) : told.contains(QLatin1String(why));
+    }
 };
 
 inline constexpr TypedQuantity kTypedQuantities[] = {
@@ -35,9 +42,17 @@ inline constexpr TypedQuantity kTypedQuantities[] = {
     {"NaN", TypedQuantity::Outcome::Named, 0},
     {"Infinity", TypedQuantity::Outcome::Named, 0},
     {"922337203685477.5808", TypedQuantity::Outcome::Named, 0},
-    {" 12,5 ", TypedQuantity::Outcome::NoNumber, 0},
+    {" 12,5 ", TypedQuantity::Outcome::NoNumber, 0, "the decimal point is \".\""},
     {"1.23456", TypedQuantity::Outcome::Held, 1.2346},
     {" 12 ", TypedQuantity::Outcome::Held, 12},
+};
+
+// Further forms of no number a box that names itself in its refusal says why of.
+inline constexpr TypedQuantity kTypedNonNumbers[] = {
+    {"1,500", TypedQuantity::Outcome::NoNumber, 0,
+     "the decimal point is \".\", and a figure has no thousands"},
+    {"12 kg", TypedQuantity::Outcome::NoNumber, 0, "a figure is its digits alone, without a unit"},
+    {"abc", TypedQuantity::Outcome::NoNumber, 0, "a figure is written in digits"},
 };
 
 inline const QLocale kDesktopLanguages[] = {QLocale::c(), kIndonesian};

@@ -724,7 +724,10 @@ TEST_F(GeneratedYear, TheConsistencyCheckNamesEachDrift) {
 // Several years: each delivers and invoices its share, the last one as well
 // as the first, and the range's last weeks near what its mean weeks do (D.O due
 // after the last day are dated within it, so a last D.O near the end alone
-// says nothing of the weeks before).
+// says nothing of the weeks before). On a server the years are made as the
+// generator makes them there, on a scratch file whose rows are copied over (the
+// same rows: MadeOnAScratchFileAndCopiedOverItIsTheSameYear), not a round trip
+// a statement, which took most of a test's time on a loaded machine.
 TEST(GeneratedYears, EachYearDeliversAndInvoicesItsShareUpToItsLastWeeks) {
     datagen::Options o;
     o.scale = 0.12;
@@ -732,7 +735,13 @@ TEST(GeneratedYears, EachYearDeliversAndInvoicesItsShareUpToItsLastWeeks) {
     o.from = QDate(2024, 1, 1);
     o.to = QDate(2026, 12, 31);
     TestDb db;
-    datagen::generate(db.db(), o);
+    if (db.db().isPostgreSQL()) {
+        db::SchemaRegistry schema;
+        app::registerAllSchemas(schema);
+        datagen::generateByCopy(db.db(), schema, o);
+    } else {
+        datagen::generate(db.db(), o);
+    }
     const struct {
         const char* what;
         const char* dates;

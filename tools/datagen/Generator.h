@@ -108,17 +108,8 @@ inline constexpr DemoUser kDemoUsers[] = {{"ANTON", "sales", ""},
                                           {"LESTARI", "lab", ""},
                                           {"PURWANTO", "purchasing", ""}};
 
-// The rights level the demo gives each division whose seeded level has no
-// menus for its work: sales enter orders, purchasing buys, the laboratory
-// works from the toolbar's "Lab" button.
-struct DemoLevel {
-    const char* division;
-    const char* level;
-};
-inline constexpr DemoLevel kDemoLevels[] = {{"sales", "12"}, {"purchasing", "11"}, {"lab", "6"}};
-
-// The demo's divisions at their levels and its users (a site's users of the
-// same names keep their own rows), all in one posting.
+// The demo's users, in the divisions a new database starts with (a site's
+// users of the same names keep their own rows), all in one posting.
 void writeDemoUsers(db::Database& db);
 
 // When TZ is unset the C library reads /etc/localtime again for every local

@@ -289,9 +289,8 @@ void Generator::writeMasterData() {
                  p.panjang, p.chis,  p.berat, p.perBoxB,
                  *kodeVur,  p.conId, p.color, p.safety,
                  p.warna,   p.boxK,  p.boxB,  masterdata::labelColour(QString(), p.color)});
-            // The stock counted at the start of the period.
+            // The stock counted at the start of the period, as the warehouse types it.
             stock_.setStock(p.id, p.opening);
-            stock_.move(p.id, {{masterdata::StockColumn::StokAwal, p.opening}});
             if (++made_.made.products % 1000 == 0)
                 say(masterPhase, made_.made.customers + made_.made.products, total);
         }
@@ -326,13 +325,6 @@ LongestValues longestValues() {
 
 void writeDemoUsers(db::Database& db) {
     db.transact([&] {
-        // A level holds one division: the divisions that change places leave them first.
-        for (const DemoLevel& l : kDemoLevels)
-            db.exec("DELETE FROM SParty WHERE Description = ? OR PartyID = ?",
-                    {QLatin1String(l.division), QLatin1String(l.level)});
-        for (const DemoLevel& l : kDemoLevels)
-            db.exec("INSERT INTO SParty (PartyID, Description) VALUES (?, ?)",
-                    {QLatin1String(l.level), QLatin1String(l.division)});
         // Through the user store, as the user editor adds them; a site that has them already keeps its own.
         for (const DemoUser& u : kDemoUsers) {
             const QString id = QLatin1String(u.id), password = id.toLower();

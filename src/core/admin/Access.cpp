@@ -116,16 +116,18 @@ AccessVerdict checkAccess(db::Database& db, const QString& secure, const QString
             return refusal(QStringLiteral("untuk mengedit invoice ...!"), QStringLiteral(" 02"));
         if (!statusIs(r.status, 2))
             return refusal(QStringLiteral("untuk mengedit invoice ...!"), QStringLiteral(" 03"));
-        // The count box as a number; anything that is not a positive whole count
-        // (0, negative, a fraction) grants nothing.
-        const double typed = std::min(util::leadingNumber(countText), 2147483647.0);
-        const qint64 count = typed > 0 && typed == std::floor(typed) ? qint64(typed) : 0;
-        if (count <= 0) {
+        // The count box read whole, as every typed figure is: a text that is no
+        // count is told and typed again; a count of 0 or less grants nothing.
+        const std::optional<int64_t> count = util::readCount(countText);
+        if (!count)
+            return retry(util::countRefusal(QStringLiteral("The number of items"), countText),
+                         QStringLiteral("Txt_For"));
+        if (*count <= 0) {
             AccessVerdict v;
             v.kind = AccessVerdict::Kind::CloseSilently;
             return v;
         }
-        return grant(userId, count);
+        return grant(userId, *count);
     }
     if (secure == QLatin1String("Dyeing")) {
         const Row r = readRow(db, userId, password);

@@ -109,6 +109,10 @@ void FrmMainMenu::onLoad() {
         unloadForm();
         ctx.windows.showModeless(QStringLiteral("FrmWorkEffortNew"));
     });
+    // The production activity window, as "Production &Activity Control" >
+    // "&Update Production Activity" of the main window opens it.
+    connect(Cmd[5], &QPushButton::clicked, this,
+            [this] { ctx_.windows.showModal(QStringLiteral("FrmProdctionActivUPdate")); });
 }
 
 // Makewhite: every button white, the one under the mouse in the light edge colour.

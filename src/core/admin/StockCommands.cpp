@@ -1,9 +1,8 @@
 #include "admin/StockCommands.h"
 
-#include "util/Numbers.h"
+#include "masterdata/StockBook.h"
 
 #include <QSet>
-#include <algorithm>
 #include <vector>
 
 namespace core::admin {
@@ -69,13 +68,16 @@ qint64 resetBeginningStock(db::Database& db, const Progress& progress) {
 
 qint64 recalcColourStock(db::Database& db) {
     return db.transact([&] {
-        // Each short product with its open order lines (ordered less delivered) and
-        // its open work efforts (cones). Each total is made in one pass over the
-        // open rows and the products are read in their stored order: a look-up
-        // per product, or products taken in code order, reaches rows all over the
-        // file and grows faster than the products do. SQLite is kept from walking
-        // the product index of the lines for the grouping, which would fetch them
-        // from everywhere in the table.
+        // Each short product with what the postings keep in its figures: the open
+        // quantity (ordered less delivered) of its domestic order lines outside
+        // the "SB/" series, which book nothing, and of its export lines; and the
+        // cones of its open work efforts (the parents: their stages plan no cones
+        // of their own). Each total is made in one pass over the open rows and
+        // the products are read in their stored order: a look-up per product, or
+        // products taken in code order, reaches rows all over the file and grows
+        // faster than the products do. SQLite is kept from walking the product
+        // index of the lines for the grouping, which would fetch them from
+        // everywhere in the table.
         //
         // On a server the short products are held first, until the figures are
         // in: a posting that is booking one of them ends before the sums read
@@ -91,50 +93,34 @@ qint64 recalcColourStock(db::Database& db) {
         }
         const QString lines =
             db.isSQLite() ? QStringLiteral("SOrderItem NOT INDEXED") : QStringLiteral("SOrderItem");
+        const QString exportLines =
+            db.isSQLite() ? QStringLiteral("SOrderItemEXP NOT INDEXED") : QStringLiteral("SOrderItemEXP");
+        const QString open = QStringLiteral("COALESCE(Quantity, 0) > COALESCE(Ndeliver, 0)");
         const db::Result r = db.query(
-            QStringLiteral("SELECT p.ProductID, o.OpenQty, w.Cones FROM SProduct p "
-                           "LEFT JOIN (SELECT ProductID, SUM(Quantity) - SUM(Ndeliver) AS OpenQty FROM %1 "
-                           " WHERE Status = 0 GROUP BY ProductID) o ON o.ProductID = p.ProductID "
-                           "LEFT JOIN (SELECT i.ProductID, SUM(w.QtyToProduce) AS Cones "
-                           " FROM SWorkEffortInventoryProduced i "
-                           " INNER JOIN SWorkEffort w ON w.WorkEffortID = i.WorkEffortID "
-                           " WHERE w.Finish = 0 GROUP BY i.ProductID) w ON w.ProductID = p.ProductID "
-                           "WHERE ")
-                .arg(lines) +
+            QStringLiteral(
+                "SELECT p.ProductID, o.OpenQty, w.Cones FROM SProduct p "
+                "LEFT JOIN (SELECT ProductID, SUM(OpenQty) AS OpenQty FROM ("
+                " SELECT ProductID, COALESCE(Quantity, 0) - COALESCE(Ndeliver, 0) AS OpenQty FROM %1 "
+                "  WHERE %3 AND OrderID NOT LIKE 'SB/%' "
+                " UNION ALL SELECT ProductID, COALESCE(Quantity, 0) - COALESCE(Ndeliver, 0) FROM %2 WHERE %3"
+                ") l GROUP BY ProductID) o ON o.ProductID = p.ProductID "
+                "LEFT JOIN (SELECT i.ProductID, SUM(w.QtyToProduce) AS Cones "
+                " FROM SWorkEffortInventoryProduced i "
+                " INNER JOIN SWorkEffort w ON w.WorkEffortID = i.WorkEffortID "
+                " WHERE w.Finish = 0 AND w.PartOfWorkEffort IS NULL GROUP BY i.ProductID) w "
+                " ON w.ProductID = p.ProductID "
+                "WHERE ")
+                .arg(lines, exportLines, open) +
             kShort);
-        // Whole cones, counted in 64 bits however many open work efforts there are.
-        auto cones = [&](int row) { return double(util::roundHalfEven(r.at(row, 2).toDouble())); };
-        if (db.isSQLite()) {
-            for (int row = 0; row < r.size(); ++row)
-                db.exec("UPDATE SProduct SET QuantityInOrder = ?, QuantityInProduce = ? WHERE ProductID = ?",
-                        {r.at(row, 1).toDouble(), cones(row), r.at(row, 0)});
-            return qint64(r.size());
+        std::vector<masterdata::StockBook::Recount> figures;
+        figures.reserve(size_t(r.size()));
+        for (int row = 0; row < r.size(); ++row) {
+            const QString id = r.at(row, 0).toString();
+            if (db.isPostgreSQL() && !held.contains(id)) continue;
+            figures.push_back({id, r.at(row, 1).toDouble(), r.at(row, 2).toDouble()});
         }
-        // On a server a statement per product is a round trip per product: the
-        // figures go in a few hundred products at a time.
-        constexpr int kChunk = 500;
-        std::vector<int> written;
-        for (int row = 0; row < r.size(); ++row)
-            if (held.contains(r.at(row, 0).toString())) written.push_back(row);
-        for (size_t from = 0; from < written.size(); from += kChunk) {
-            const size_t to = std::min(written.size(), from + kChunk);
-            QString rows;
-            db::Params params;
-            for (size_t i = from; i < to; ++i) {
-                const int row = written[i];
-                rows += i == from ? QStringLiteral("(CAST(? AS citext), CAST(? AS DOUBLE PRECISION), "
-                                                   "CAST(? AS DOUBLE PRECISION))")
-                                  : QStringLiteral(", (?, ?, ?)");
-                params.push_back(r.at(row, 0));
-                params.push_back(r.at(row, 1).toDouble());
-                params.push_back(cones(row));
-            }
-            db.exec(QStringLiteral("UPDATE SProduct SET QuantityInOrder = v.column2, QuantityInProduce = "
-                                   "v.column3 FROM (VALUES %1) AS v WHERE SProduct.ProductID = v.column1")
-                        .arg(rows),
-                    params);
-        }
-        return qint64(written.size());
+        masterdata::StockBook(db).recounted(figures);
+        return qint64(figures.size());
     });
 }
 

@@ -31,8 +31,9 @@ qint64 countProducts(db::Database& db);
 qint64 setDeliveryOrderAccess(db::Database& db, const QString& note, const Progress& progress = {});
 // Thread products (Type 1): StokAwal = Quantity, Masuk, Keluar and Adjust 0, Note "Reset".
 qint64 resetBeginningStock(db::Database& db, const Progress& progress = {});
-// Products short by their stored figures get QuantityInOrder (open order lines:
-// ordered less delivered) and QuantityInProduce (open work efforts, cones) anew.
+// Products short by their stored figures get QuantityInOrder (open order lines,
+// domestic and export: ordered less delivered) and QuantityInProduce (open work
+// efforts, cones) anew, through the stock book.
 qint64 recalcColourStock(db::Database& db);
 // The shortage test of the recalculation and of its printed list.
 inline const QString kShortageFormula = QStringLiteral(

@@ -336,6 +336,7 @@ void DateBox::drop() {
 void DateBox::release() {
     typing_ = false;
     inPart_ = false;
+    tabbedPart_ = -1;
     typed_.clear();
     line().setValidator(validator_);
     line().blockSignals(false);
@@ -463,7 +464,8 @@ void DateBox::type(const QString& text) {
             if (c.isSpace()) continue;
             // Over a part the box shows highlighted (the day after Tab, the year after
             // Shift+Tab) the typing replaces that part; else it replaces the whole.
-            inPart_ = selectedPart() >= 0;
+            tabbedPart_ = selectedPart();
+            inPart_ = tabbedPart_ >= 0;
             beginTyping(inPart_ ? line().text() : QString());
         }
         if (inPart_ && typePart(c)) continue;
@@ -480,6 +482,13 @@ bool DateBox::typePart(QChar c) {
     if (!fresh && !line().hasSelectedText())
         for (int i = 0; i < int(parts.size()); ++i)
             if (parts[i].second == line().cursorPosition()) k = i;
+    if (k < 0 && tabbedPart_ >= 0 && emptyPartAtCursor()) {
+        // The highlighted part was erased (Backspace, Delete): what is typed is that part.
+        if (!c.isLetterOrNumber()) return true;
+        line().insert(QString(c));
+        edited();
+        return true;
+    }
     if (k < 0) return false;
     const bool last = k + 1 >= int(parts.size());
     if (!c.isLetterOrNumber()) {
@@ -527,6 +536,25 @@ bool DateBox::typePart(QChar c) {
     return true;
 }
 
+bool DateBox::emptyPartAtCursor() const {
+    const QString text = line().text();
+    const int at = line().cursorPosition();
+    return !line().hasSelectedText() && (at == 0 || !text[at - 1].isLetterOrNumber()) &&
+           (at >= text.size() || !text[at].isLetterOrNumber());
+}
+
+void DateBox::completeTabbedPart() {
+    // One digit typed over the minutes or seconds Tab highlighted is that
+    // minute or second ("8" over the minutes of 12:00:00 is 12:08:00).
+    if (!inPart_ || tabbedPart_ < 0 || !twoPlaces(tabbedPart_)) return;
+    const auto parts = partsOf(typed_);
+    if (parts.size() != partWidths().size() || tabbedPart_ >= int(parts.size())) return;
+    const auto [from, to] = parts[size_t(tabbedPart_)];
+    if (to - from != 1 || !typed_[from].isDigit()) return;
+    typed_.insert(from, QLatin1Char('0'));
+    line().setText(typed_);
+}
+
 void DateBox::inputMethodEvent(QInputMethodEvent* e) {
     // Text an input method commits is typed as its keys would be.
     if (isReadOnly() || e->commitString().isEmpty()) {
@@ -547,9 +575,12 @@ void DateBox::erase(bool back) {
         if (!line().hasSelectedText() &&
             (back ? line().cursorPosition() == 0 : line().cursorPosition() >= line().text().size()))
             return;
-        // Deleted from the date shown, the rest is typed text.
+        // Deleted from the date shown, the rest is typed text. A part the box
+        // highlighted is emptied, and what is typed next goes into it.
         const int cursor = line().cursorPosition();
         const int from = line().selectionStart(), length = int(line().selectedText().size());
+        tabbedPart_ = selectedPart();
+        inPart_ = tabbedPart_ >= 0;
         beginTyping(line().text());
         if (length > 0)
             line().setSelection(from, length);
@@ -652,6 +683,7 @@ void DateBox::refuse() {
 
 bool DateBox::settle() {
     if (!stillShown()) return true;
+    completeTabbedPart();
     if (typed_.trimmed().isEmpty()) {
         // Nothing typed over the date of a box that must hold one: it keeps it.
         endTyping();
@@ -670,6 +702,7 @@ bool DateBox::settle() {
 
 void DateBox::settleForRead() {
     if (!stillShown()) return;
+    completeTabbedPart();
     if (typed_.trimmed().isEmpty()) {
         endTyping();
         return;

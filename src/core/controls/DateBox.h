@@ -172,6 +172,10 @@ private:
     // The part of the text highlighted, or -1 (none, or the whole).
     int selectedPart() const;
     void selectPart(int k);
+    // Whether the cursor stands in an emptied part, between two separators.
+    bool emptyPartAtCursor() const;
+    // Writes one digit typed over the minutes or seconds highlighted at two places.
+    void completeTabbedPart();
     std::vector<int> partWidths() const;
     void paste();
     // Cut or Delete over what the box shows: the selection, or the character at
@@ -190,6 +194,7 @@ private:
     QString typed_;
     bool typing_ = false;
     bool inPart_ = false;                   // the typing replaces the part highlighted, part by part
+    int tabbedPart_ = -1;                   // the part highlighted when the typing began in it
     const QValidator* validator_ = nullptr; // the box's own, put aside while typing
 };
 

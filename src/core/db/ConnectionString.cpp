@@ -197,9 +197,10 @@ QString driverOptions(const QList<Pair>& extra, Engine e) {
 
 // A URL's password: the text after the user's ":" up to the last "@" on its
 // line, whatever it holds ("@", "/", ":", "%40", a blank, a quote), since
-// only the host follows that "@"; the user may hold a blank too. Group 1 is the
-// URL up to the password, group 2 the password.
-const QString kUrlPassword = QStringLiteral(R"((://[^\r\n:/@;'"]*:)([^\r\n]*)@)");
+// only the host follows that "@"; the user may hold a blank or a "/" too
+// ("postgresql://dom/clerk:..."), and the scheme may be left out ("//clerk:...").
+// Group 1 is the URL up to the password, group 2 the password.
+const QString kUrlPassword = QStringLiteral(R"((//[^\r\n:@;'"]*:)([^\r\n]*)@)");
 
 // The parser's spellings of its settings, each with the setting it gives
 // ("Host" and "Server" give one). Keys as compared: in small letters, without

@@ -30,7 +30,9 @@ void startSession(Backend& b, Engine e) {
 
 QString Database::sqliteFile(const ConnectionSpec& spec, const QString& baseDir) {
     QString path = spec.dataSource;
-    if (path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:"))) return {};
+    // Only the memory database is no file; a "file:" URI names one as any path
+    // does, so a missing one is told rather than made empty.
+    if (path == QLatin1String(":memory:")) return {};
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isRelativePath(path)) path = QDir(baseDir).filePath(path);
     return path;

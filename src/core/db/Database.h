@@ -95,7 +95,8 @@ public:
     static std::unique_ptr<Database> open(const ConnectionSpec& spec, const QString& baseDir,
                                           const QString& connectionName = QStringLiteral("main"));
     // The file an SQLite data source names, as open() resolves it (relative to
-    // baseDir, "\" read as "/"); empty for ":memory:" and "file:" URIs.
+    // baseDir, "\" read as "/"); empty for ":memory:". A "file:" URI names a
+    // path as any other text does.
     static QString sqliteFile(const ConnectionSpec& spec, const QString& baseDir);
     ~Database();
     Database(const Database&) = delete;

@@ -487,22 +487,62 @@ void MasterForm::showSaveRefused() {
     ctx_.ui.message(kSaveRefused, {}, platform::Icon::Stop);
 }
 
+QString MasterForm::figureRefusal(int position, const QString& text) const {
+    // The box's label names the field as the clerk sees it, else the column.
+    QString field = rec_.columnName(position);
+    for (const auto& b : bindings_) {
+        if (b.position != position) continue;
+        for (const QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == b.box && !l->text().trimmed().isEmpty()) {
+                field = l->text().remove(QLatin1Char('&')).trimmed();
+                if (field.endsWith(QLatin1Char(':'))) field.chop(1);
+                field = field.trimmed();
+            }
+    }
+    return rec_.valueRefusal(position, text, field);
+}
+
+void MasterForm::showSaveRefused(const SaveOutcome& r, const QString& otherwise) {
+    const QString figure = r.position >= 0 ? figureRefusal(r.position, r.typed) : QString();
+    ctx_.ui.message(figure.isEmpty() ? otherwise : figure, {}, platform::Icon::Stop);
+}
+
+void MasterForm::showValueRefused(int position, const QString& typed) {
+    SaveOutcome r;
+    r.kind = SaveOutcome::Kind::Refused;
+    r.position = position;
+    r.typed = typed;
+    showSaveRefused(r);
+}
+
 SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>& extra,
                                 const MasterRecords::NewRowStep& inTransaction) {
+    return saveRow(extra, inTransaction, {}, {});
+}
+
+SaveOutcome MasterForm::saveRow(const std::vector<std::pair<QString, QVariant>>& extra,
+                                const MasterRecords::NewRowStep& inTransaction,
+                                const QList<int>& ownPositions, const MasterRecords::RowStep& ownWrite) {
     std::vector<ColumnValue> values = boxValues();
+    std::erase_if(values, [&](const ColumnValue& v) { return ownPositions.contains(v.position); });
     for (const auto& [column, value] : extra) {
         const int p = rec_.columnOf(column);
         if (p < 0) continue;
         std::erase_if(values, [p](const ColumnValue& v) { return v.position == p; });
         values.push_back({p, value});
     }
-    const SaveOutcome r = rec_.adding() ? rec_.saveNew(values, inTransaction) : rec_.saveCurrent(values);
-    if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused();
+    const SaveOutcome r =
+        rec_.adding() ? rec_.saveNew(values, inTransaction, ownWrite) : rec_.saveCurrent(values, ownWrite);
+    if (r.kind == SaveOutcome::Kind::Refused) showSaveRefused(r);
     showMeanwhile(r);
     return r;
 }
 
 bool MasterForm::showMeanwhile(const SaveOutcome& r) {
+    if (r.kind == SaveOutcome::Kind::Held) {
+        ctx_.ui.message(db::heldMessage(recordWord_), {}, platform::Icon::Exclamation);
+        return true;
+    }
     if (!r.meanwhile()) return false;
     const bool removed = r.kind == SaveOutcome::Kind::RemovedMeanwhile;
     ctx_.ui.message(db::changedMeanwhileMessage(recordWord_, removed), {}, platform::Icon::Exclamation);

@@ -138,12 +138,30 @@ protected:
     // inTransaction: a step of a new row's posting.
     SaveOutcome saveRow(const std::vector<std::pair<QString, QVariant>>& extra = {},
                         const MasterRecords::NewRowStep& inTransaction = {});
+    // The same for a window that writes some bound columns itself (a stock
+    // column through the stock book): the boxes at `ownPositions` are left out
+    // of the row, and `ownWrite` runs in the same posting once the row is written.
+    SaveOutcome saveRow(const std::vector<std::pair<QString, QVariant>>& extra,
+                        const MasterRecords::NewRowStep& inTransaction, const QList<int>& ownPositions,
+                        const MasterRecords::RowStep& ownWrite);
     void showSaveRefused();
+    // The refusal of the save that gave r: a figure typed that is no number or
+    // past its range, named by its box's label and why; otherwise `otherwise`
+    // (the pattern's message).
+    void showSaveRefused(const SaveOutcome& r, const QString& otherwise = kSaveRefused);
+    // Why the text typed for the column at `position` is refused, named by its
+    // box's label; empty when it is no figure.
+    QString figureRefusal(int position, const QString& text) const;
+    // A box the window reads itself (the typed stock) that does not fit its
+    // column, refused as the save refuses a bound box.
+    void showValueRefused(int position, const QString& typed);
     // Another user changed or removed the row since the window read it, and
     // nothing was saved: the clerk is told, and the window shows the row as it
     // now stands. A changed row stays in the edit, its boxes showing what is
     // stored; a removed row has left the window, which leaves the edit as Cancel
-    // does. True when the outcome was one of those (and has been told).
+    // does. A row another user's posting holds is told in the window's words
+    // (recordWord_), and the edit stays as typed. True when the outcome was one
+    // of those (and has been told).
     virtual bool showMeanwhile(const SaveOutcome& r);
     void hideGridColumns(const QList<int>& positions);
     void selectAll(const QString& boxName);

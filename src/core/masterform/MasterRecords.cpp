@@ -229,18 +229,43 @@ std::optional<QVariant> MasterRecords::toColumnValue(int position, const QVarian
         // (1.23456 is 1.2346); a number it cannot hold (past the range, NaN) is
         // refused, naming it, rather than stored as another figure.
         if (const std::optional<double> q = util::readQuantity(t)) return QVariant(*q);
-        const QString refused = util::quantityRefusal(t, {});
-        if (refused.isEmpty()) return std::nullopt;
-        throw std::range_error(refused.toStdString());
+        return std::nullopt;
     }
     if (!readsAsNumber(t)) return std::nullopt;
     const QString number = QString(t).replace(QRegularExpression("[dD]"), "e");
     // An amount by its digits, as every amount typed is read; past the range it
-    // is refused with the message that names it.
-    if (k == Kind::Money) return db::Money::fromLeadingNumber(number).toVariant();
+    // is refused (valueRefusal names it).
+    if (k == Kind::Money) {
+        try {
+            return db::Money::fromLeadingNumber(number).toVariant();
+        } catch (const std::overflow_error&) {
+            return std::nullopt;
+        }
+    }
     const double d = number.toDouble();
     if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.2e18) return std::nullopt;
     return QVariant(qint64(d));
+}
+
+QString MasterRecords::valueRefusal(int position, const QString& text, const QString& field) const {
+    const QString t = text.trimmed();
+    switch (kindOf(position)) {
+    case Kind::Real:
+        return util::typedQuantityRefusal(field, t);
+    case Kind::Money:
+        if (!readsAsNumber(t)) return util::notANumber(field, t);
+        try {
+            db::Money::fromLeadingNumber(QString(t).replace(QRegularExpression("[dD]"), "e"));
+        } catch (const std::overflow_error& e) {
+            return field + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+        return {};
+    case Kind::Integer:
+        if (!readsAsNumber(t)) return util::notANumber(field, t);
+        return QStringLiteral("%1: \"%2\" is not a number: it takes a whole number.").arg(field, t);
+    default:
+        return {};
+    }
 }
 
 std::vector<int> MasterRecords::keyPositions() const {
@@ -290,7 +315,8 @@ std::optional<std::vector<QVariant>> MasterRecords::readRow(const std::vector<in
     return row;
 }
 
-SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const NewRowStep& inTransaction) {
+SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const NewRowStep& inTransaction,
+                                   const RowStep& afterInsert) {
     SaveOutcome out;
     if (!adding_ || !hasCurrent()) {
         out.kind = SaveOutcome::Kind::Refused;
@@ -313,7 +339,11 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
                     if (hasAutoKey && columns_[cv.position].compare(autoKey_, Qt::CaseInsensitive) == 0)
                         continue;
                     const auto v = toColumnValue(cv.position, cv.value);
-                    if (!v) throw db::Error(db::Error::Kind::Constraint, columns_[cv.position]);
+                    if (!v) {
+                        out.position = cv.position;
+                        out.typed = cv.value.toString();
+                        throw db::Error(db::Error::Kind::Constraint, columns_[cv.position]);
+                    }
                     typed[size_t(cv.position)] = *v;
                     if (v->isNull()) continue; // the database's default
                     names << columns_[cv.position];
@@ -328,10 +358,15 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
                     typed[size_t(columnOf(autoKey_))] = db_.insertReturningId(sql, params, autoKey_);
                 else
                     db_.exec(sql, params);
+                if (afterInsert) afterInsert();
             },
             // Running again only helps when a key handed out in the step was taken meanwhile.
             inTransaction ? 5 : 1);
     } catch (const db::Error& e) {
+        if (e.kind() == db::Error::Kind::LockTimeout) {
+            out.kind = SaveOutcome::Kind::Held;
+            return out;
+        }
         if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();
@@ -349,7 +384,7 @@ SaveOutcome MasterRecords::saveNew(const std::vector<ColumnValue>& given, const 
 
 SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values, const RowStep& inTransaction) {
     SaveOutcome out;
-    if (adding_) return saveNew(values, {});
+    if (adding_) return saveNew(values, {}, inTransaction);
     if (!hasCurrent()) {
         out.kind = SaveOutcome::Kind::Refused;
         return out;
@@ -363,6 +398,8 @@ SaveOutcome MasterRecords::saveCurrent(const std::vector<ColumnValue>& values, c
         if (!v) {
             out.kind = SaveOutcome::Kind::Refused;
             out.detail = columns_[cv.position];
+            out.position = cv.position;
+            out.typed = cv.value.toString();
             return out;
         }
         if (db::sameStoredValue(*v, typed[size_t(cv.position)])) continue;
@@ -445,6 +482,10 @@ SaveOutcome MasterRecords::writeAsRead(const std::function<void()>& write) {
         rows_[size_t(pos_)] = std::move(*stored);
         return out;
     } catch (const db::Error& e) {
+        if (e.kind() == db::Error::Kind::LockTimeout) {
+            out.kind = SaveOutcome::Kind::Held;
+            return out;
+        }
         if (!isRowRefused(e)) throw; // a lost connection is no refused row: the guard tells it
         out.kind = SaveOutcome::Kind::Refused;
         out.detail = e.message();

@@ -38,9 +38,14 @@ struct SaveOutcome {
         // Nothing written: another user removed the row since it was read. It
         // has left the record set.
         RemovedMeanwhile,
+        // Nothing written: another user's posting holds the row, and the wait
+        // for it gave up.
+        Held,
     } kind = Kind::Saved;
     QStringList columns; // ChangedMeanwhile: the columns stored otherwise than read
     QString detail;      // Refused: the driver's text or the value that did not fit
+    int position = -1;   // Refused for a value that does not fit its column: its position
+    QString typed;       // and the text typed for it
     bool ok() const { return kind == Kind::Saved; }
     bool meanwhile() const { return kind == Kind::ChangedMeanwhile || kind == Kind::RemovedMeanwhile; }
 };
@@ -106,14 +111,17 @@ public:
 
     // Writes the pending new row with the values given (and nothing else, so
     // the database's defaults fill the rest), in one transaction with the step
-    // given, which may add values (a key handed out for the row).
+    // given, which may add values (a key handed out for the row), and with
+    // `afterInsert`, a write of the window's own on the new row (its stock
+    // through the stock book).
     using NewRowStep = std::function<void(std::vector<ColumnValue>&)>;
-    SaveOutcome saveNew(const std::vector<ColumnValue>& values, const NewRowStep& inTransaction = {});
+    using RowStep = std::function<void()>;
+    SaveOutcome saveNew(const std::vector<ColumnValue>& values, const NewRowStep& inTransaction = {},
+                        const RowStep& afterInsert = {});
     // Writes the changed values of the current row, while it is stored as it
     // was read, in one transaction with the step given (a write of the window's
     // own, such as a stock column through the stock book), which runs after
     // the comparison even when no value changed.
-    using RowStep = std::function<void()>;
     SaveOutcome saveCurrent(const std::vector<ColumnValue>& values, const RowStep& inTransaction = {});
     // Deletes the current row from the table and the record set, while it is
     // stored as it was read: the row the clerk saw is the row the clerk decided
@@ -124,10 +132,14 @@ public:
     bool refreshCurrent();
 
     // A box's text (or value) as the column's value; nullopt when it does not
-    // fit the column (a text in a number column). An amount is read as
-    // db::Money reads it and a quantity at its scale; an amount out of range or
-    // a quantity the scale cannot hold throws, its message naming the figure.
+    // fit the column (a text in a number column, an amount out of range, a
+    // quantity the scale cannot hold). An amount is read as db::Money reads it
+    // and a quantity at its scale.
     std::optional<QVariant> toColumnValue(int position, const QVariant& boxValue) const;
+    // Why a text toColumnValue does not take is refused, naming the box `field`:
+    // a figure that is no number or past its range. Empty for a column of
+    // another kind (a date), whose refusal the window words itself.
+    QString valueRefusal(int position, const QString& text, const QString& field) const;
     // A stored value as a box shows it.
     static QString displayText(const QVariant& v);
     // The same for a value of the column at `position`: an amount is read as every

@@ -379,10 +379,6 @@ double roundQuantity(double v) {
     return r == 0 ? 0.0 : r; // no "-0" from a small negative remainder
 }
 
-double typedQuantity(const QString& text) {
-    return roundQuantity(leadingNumber(text));
-}
-
 namespace {
 
 // A typed quantity as the reader takes it: no number, a figure it holds (with
@@ -426,6 +422,49 @@ QString quantityRefusal(const QString& text, const QString& otherwise) {
                           "%3 significant digits to %4 decimals.")
         .arg(shown, QString(figureDigits, QLatin1Char('9')), QString::number(figureDigits),
              QString::number(quantityDecimals));
+}
+
+QString notANumberReason(const QString& text) {
+    const QString t = text.trimmed();
+    if (typedQuantityOf(t).form != TypedQuantity::Form::NoNumber) return {};
+    if (t.isEmpty()) return QStringLiteral("the box is empty");
+    if (t.contains(QLatin1Char(',')))
+        return QStringLiteral(
+            "the decimal point is \".\", and a figure has no thousands separator (12.5, 1500)");
+    if (!leadingNumberText(t).isEmpty() && !t.startsWith(QLatin1Char('&')))
+        return QStringLiteral("a figure is its digits alone, without a unit or other text");
+    return QStringLiteral("a figure is written in digits, with \".\" as the decimal point");
+}
+
+QString notANumber(const QString& field, const QString& text) {
+    const QString t = text.trimmed();
+    const QString shown = t.size() > 40 ? t.left(40) + QStringLiteral("...") : t;
+    QString why = notANumberReason(t);
+    if (why.isEmpty()) why = QStringLiteral("a figure is written in digits, with \".\" as the decimal point");
+    return QStringLiteral("%1: \"%2\" is not a number: %3.").arg(field, shown, why);
+}
+
+QString typedQuantityRefusal(const QString& field, const QString& text) {
+    const QString past = quantityRefusal(text, {});
+    if (!past.isEmpty()) return field + QStringLiteral(": ") + past;
+    return notANumber(field, text);
+}
+
+namespace {
+constexpr double kCountLimit = 999999999;
+}
+
+std::optional<int64_t> readCount(const QString& text) {
+    const std::optional<double> v = readQuantity(text);
+    if (!v || *v != std::floor(*v) || std::fabs(*v) > kCountLimit) return std::nullopt;
+    return int64_t(*v);
+}
+
+QString countRefusal(const QString& field, const QString& text) {
+    if (!notANumberReason(text).isEmpty()) return notANumber(field, text);
+    const QString t = text.trimmed();
+    return QStringLiteral("%1: \"%2\" is not a count: a count is a whole number of at most nine digits.")
+        .arg(field, t.size() > 40 ? t.left(40) + QStringLiteral("...") : t);
 }
 
 int compareQuantities(double a, double b) {

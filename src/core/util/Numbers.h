@@ -96,8 +96,6 @@ double roundHalfEven(double v, int decimals);
 // 100.3. Comparisons are made on the rounded difference, so a remainder below
 // the scale is zero.
 double roundQuantity(double v);
-// A quantity typed in a box (read as leadingNumber reads it) at the scale.
-double typedQuantity(const QString& text);
 // A quantity typed in a box, read whole: the one reader of a typed quantity,
 // weight or count. Blanks around it, an optional sign, digits with "." as the
 // decimal point whatever the desktop's settings, an optional exponent (E or D);
@@ -114,6 +112,23 @@ std::optional<double> readQuantity(const QString& text);
 // text (no number at all, or a quantity it holds), which the window words as
 // its own rule says.
 QString quantityRefusal(const QString& text, const QString& otherwise);
+// Why a typed text is no number, for a refusal: a comma in it ("12,5",
+// "1,500": the decimal point is "." and no group separator is read), text
+// after the number ("12 kg"), or no digits at all ("abc", "NaN"). Empty for a
+// text that is wholly a number, whatever its range.
+QString notANumberReason(const QString& text);
+// The refusal of a figure typed into the box `field` that reads as no number:
+// `Discount: "12,5" is not a number: the decimal point is ...`.
+QString notANumber(const QString& field, const QString& text);
+// The refusal of a quantity readQuantity does not take, naming the box: past
+// its range as quantityRefusal words it, else as notANumber does.
+QString typedQuantityRefusal(const QString& field, const QString& text);
+// A count typed in a box (a number of items, of times): read as a quantity is,
+// and a whole number of at most nine digits ("12", " 3 ", "1.5E1"). Nothing
+// for a fraction ("2.5") or any text readQuantity refuses.
+std::optional<int64_t> readCount(const QString& text);
+// Why readCount refuses the text, naming the box.
+QString countRefusal(const QString& field, const QString& text);
 // -1, 0 or 1 as a is below, equal to or above b at the scale.
 int compareQuantities(double a, double b);
 inline bool quantityIsZero(double v) {

@@ -1,5 +1,6 @@
 #include "admin/Access.h"
 #include "AppTest.h"
+#include "TypedQuantities.h"
 #include "admin/Frm_PswdInside_Label.h"
 
 #include <QLabel>
@@ -43,9 +44,8 @@ TEST_F(Access, EveryModeDivisionStatusAndPassword) {
         {"Inspeksi", "sales2", "pw", "0", Kind::Refuse, " ", 0},
         {"Invoice", "sales2", "pw", "3", Kind::Grant, "", 3},
         {"Invoice", "sales2", "pw", "2", Kind::Grant, "", 2},
-        {"Invoice", "sales2", "pw", "2.5", Kind::CloseSilently, "", 0}, // a fraction is no count
+        {"Invoice", "sales2", "pw", " 4 ", Kind::Grant, "", 4},
         {"Invoice", "sales2", "pw", "0", Kind::CloseSilently, "", 0},
-        {"Invoice", "sales2", "pw", "many", Kind::CloseSilently, "", 0},
         {"Invoice", "sales2", "pw", "-4", Kind::CloseSilently, "", 0},
         {"Invoice", "sales0", "pw", "3", Kind::Refuse, " 03", 0},
         {"Invoice", "SalesCap", "pw", "3", Kind::Refuse, " 02", 0},
@@ -79,6 +79,29 @@ TEST_F(Access, EveryModeDivisionStatusAndPassword) {
             EXPECT_EQ(v.userId, c.user) << what;
             EXPECT_EQ(v.count, c.granted) << what;
         }
+    }
+    // The count read whole, as every typed figure is: a text that is no count is
+    // told, naming it and why, and the dialog stays open at the count box.
+    const struct {
+        const char* count;
+        const char* told;
+    } counts[] = {
+        {"2.5", "The number of items: \"2.5\" is not a count: a count is a whole number"},
+        {" 12,5 ", "The number of items: \"12,5\" is not a number: the decimal point is \".\""},
+        {"1,500", "The number of items: \"1,500\" is not a number: the decimal point is \".\", and a figure "
+                  "has no thousands separator"},
+        {"3 kali", "The number of items: \"3 kali\" is not a number: a figure is its digits alone"},
+        {"many", "The number of items: \"many\" is not a number"},
+        {"", "The number of items: \"\" is not a number: the box is empty"},
+        {"1e400", "The number of items: \"1e400\" is not a count"},
+        {"NaN", "The number of items: \"NaN\" is not a count"},
+        {"1e10", "The number of items: \"1e10\" is not a count"},
+    };
+    for (const auto& c : counts) {
+        const auto v = core::admin::checkAccess(db(), "Invoice", "sales2", "pw", c.count);
+        EXPECT_EQ(v.kind, Kind::Retry) << c.count;
+        EXPECT_TRUE(v.text.startsWith(QLatin1String(c.told))) << c.count << ": " << v.text.toStdString();
+        EXPECT_EQ(v.focus, "Txt_For") << c.count;
     }
     // Whole texts of a refusal and of a notice.
     EXPECT_EQ(
@@ -191,6 +214,27 @@ TEST_F(Access, InvoiceGrantGoesBackToTheAsker) {
     answer("sales2", "0");
     EXPECT_FALSE(core::askAccess(ctx(), "Invoice", core::kInvoiceAccessCaption).has_value());
     EXPECT_TRUE(ui().boxes().empty());
+
+    // A count that is no count is told and typed again, under either desktop language.
+    for (const QLocale& language : testsupport::kDesktopLanguages) {
+        const testsupport::DesktopLanguage desktop(language);
+        windows().onShow("Frm_PswdInside_Label", [&](platform::Form& f) {
+            type(&f, "Txt_User", "sales2");
+            type(&f, "Txt_Pass", "pw");
+            type(&f, "Txt_For", " 12,5 ");
+            click(&f, "Cmd_OK");
+            EXPECT_FALSE(f.isUnloaded());
+            EXPECT_TRUE(lastBox().text.contains("the decimal point is \".\""))
+                << lastBox().text.toStdString();
+            EXPECT_EQ(ui().boxes().size(), 1u);
+            type(&f, "Txt_For", "12");
+            click(&f, "Cmd_OK");
+        });
+        ui().clearBoxes();
+        g = core::askAccess(ctx(), "Invoice", core::kInvoiceAccessCaption);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->count, 12);
+    }
 
     answer("sales0", "2");
     EXPECT_FALSE(core::askAccess(ctx(), "Invoice", core::kInvoiceAccessCaption).has_value());

@@ -2,6 +2,7 @@
 #include "AppTest.h"
 #include "AtOnce.h"
 #include "TestDb.h"
+#include "Consistent.h"
 
 using namespace testsupport;
 using namespace core::admin;
@@ -161,10 +162,13 @@ TEST_F(ColourStock, ShortProductsAreRecomputedAndListed) {
     stock("P1", 0, 0, 0, 10); // short
     line("P1", 500, 200, 0);
     line("P1", 300, 0, 0);
-    line("P1", 1000, 0, 1);                  // closed
+    line("P1", 1000, 1000, 1);               // delivered in full
     workEffort("W00001", "P1", 40000, 9, 0); // beyond a 16-bit count
-    workEffort("W00002", "P1", 100, 1, 1);   // finished
-    stock("P2", 5, 999, 1, 0);               // not short: wrong figures stay
+    // A stage of it plans no cones of its own.
+    workEffort("W00001-1", "P1", 40000, 9, 0);
+    db().exec("UPDATE SWorkEffort SET PartOfWorkEffort = 'W00001' WHERE WorkEffortID = 'W00001-1'");
+    workEffort("W00002", "P1", 100, 1, 1); // finished
+    stock("P2", 5, 999, 1, 0);             // not short: wrong figures stay
     line("P2", 50, 0, 0);
     stock("P3", 0, 70, 80, 0); // short, nothing open: both figures become 0
     workEffort("W00003", "P3", 10, 1, 1);
@@ -204,6 +208,46 @@ TEST(ColourStockAtOnce, ABookingAtTheSameMomentIsKept) {
         },
         [](db::Database& x) { core::admin::recalcColourStock(x); });
     EXPECT_EQ(t->db().value("SELECT QuantityInOrder FROM SProduct WHERE ProductID = 'P1'").toDouble(), 350);
+}
+
+// The recount gives each short product what the postings keep in its figures:
+// the open quantity of its domestic lines and of its export lines, none of the
+// "SB/" series (the second order screen's lines book nothing). A product whose
+// figures stand for their rows keeps them; a figure that lost its rows' count
+// gets it again; and every figure stands for its rows afterwards.
+TEST_F(ColourStock, TheRecountKeepsWhatThePostingsBook) {
+    const struct {
+        const char* product;
+        double domestic, exported, sb; // open quantities of its lines
+        double stored;                 // QuantityInOrder before the recount
+        double safety;
+    } cases[] = {
+        {"P1", 40, 25, 30, 65, 0}, // booked as the postings book it
+        {"P2", 10, 5, 0, 0, 10},   // lost its lines' count
+        {"P3", 0, 0, 30, 0, 1},    // only a line of the "SB/" series
+        {"P4", 0, 12, 0, 12, 0},   // only an export line
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        stock(c.product, 0, 0, c.stored, c.safety);
+        const auto add = [&](const char* table, const QString& order, double qty) {
+            if (qty == 0) return;
+            db().exec(QStringLiteral("INSERT INTO %1 (OrderID, ProductID, Quantity, Ndeliver, Status) "
+                                     "VALUES (?, ?, ?, 0, 0)")
+                          .arg(QLatin1String(table)),
+                      {order, c.product, qty});
+        };
+        ++n;
+        add("SOrderItem", QStringLiteral("SO/251201-%1").arg(n, 3, 10, QLatin1Char('0')), c.domestic);
+        add("SOrderItemEXP", QStringLiteral("EXP/251201-%1").arg(n, 3, 10, QLatin1Char('0')), c.exported);
+        add("SOrderItem", QStringLiteral("SB/251201-%1").arg(n, 3, 10, QLatin1Char('0')), c.sb);
+    }
+    EXPECT_EQ(recalcColourStock(db()), 4);
+    for (const auto& c : cases) {
+        EXPECT_EQ(figures(c.product).first.toDouble(), c.domestic + c.exported) << c.product;
+        EXPECT_EQ(figures(c.product).second.toDouble(), 0) << c.product;
+    }
+    expectConsistent(db());
 }
 
 } // namespace

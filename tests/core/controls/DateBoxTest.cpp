@@ -426,6 +426,42 @@ TEST_F(DateBox, ADateTheProgramSetsReplacesTheTypedText) {
     EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
 }
 
+// A read from a control that takes no focus settles the part the clerk typed
+// over as leaving the box does: one digit over the minutes or seconds Tab
+// highlighted is that minute or second; a refusal is one message.
+TEST_F(DateBox, AReadTakesOneDigitOverATabbedMinuteOrSecond) {
+    remake({.format = "HH:mm:ss"});
+    const QDate held(2025, 6, 1);
+    const struct {
+        int tabs; // Tab presses within the box before typing
+        const char* typed;
+        QTime want; // invalid: refused
+    } rows[] = {
+        {1, "8", QTime(12, 8)},      {1, "\b5", QTime(12, 5)}, {2, "7", QTime(12, 0, 7)},
+        {0, "\b9.15", QTime(9, 15)}, {2, "75", QTime()},       {1, "8.3", QTime()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.tabs) + " " + row.typed);
+        ui.clearBoxes();
+        controls::setDateTime(*date, QDateTime(held, QTime(12, 0)));
+        typeIntoDate({});
+        for (int i = 0; i < row.tabs; ++i)
+            tab();
+        QTest::keyClicks(focus(), QLatin1String(row.typed));
+        QTest::mouseClick(print, Qt::LeftButton);
+        if (row.want.isValid()) {
+            EXPECT_TRUE(ui.boxes().empty()) << boxes().join('\n').toStdString();
+            EXPECT_EQ(date->dateTime(), QDateTime(held, row.want));
+            continue;
+        }
+        ASSERT_EQ(ui.boxes().size(), 1u) << boxes().join('\n').toStdString();
+        EXPECT_TRUE(ui.boxes()[0].text.contains("is not a time")) << ui.boxes()[0].text.toStdString();
+        tab();
+        EXPECT_EQ(ui.boxes().size(), 2u) << "leaving tells it once more, once";
+        EXPECT_TRUE(inDate());
+    }
+}
+
 // A read that no focus change came before, from a tool button or a menu entry,
 // settles the typed date, or stops its action with the refusal.
 TEST_F(DateBox, AReadFromAControlThatTakesNoFocusSettlesTheTypedDate) {
@@ -866,6 +902,17 @@ TEST_F(DateBox, DatesAndTimesAsClerksTypeThemAndTheirRefusals) {
         // One digit ended by a separator over the minutes is that minute.
         {"HH:mm:ss", "8.30", {held, QTime(0, 8, 30)}, "", true, nullptr, 1},
         {"HH:mm:ss", "8:5", {}, "\"00:08:5\" is not a time.", true, nullptr, 1},
+        // One digit over the minutes or seconds Tab highlighted is that minute or
+        // second when the box is left; over the part a separator reached it is not.
+        {"HH:mm:ss", "8", {held, QTime(0, 8)}, "", true, nullptr, 1},
+        {"HH:mm:ss", "7", {held, QTime(0, 0, 7)}, "", true, nullptr, 2},
+        {"dd/MM/yyyy HH:mm", "8", {held, QTime(0, 8)}, "", true, nullptr, 4},
+        {"HH:mm:ss", "75", {}, "\"00:00:75\" is not a time.", true, nullptr, 2},
+        // Backspace empties the part highlighted; what is typed next goes into it.
+        {"HH:mm:ss", "\b5", {held, QTime(0, 5)}, "", true, nullptr, 1},
+        {"HH:mm:ss", "\b9.15", {held, QTime(9, 15)}, "", true},
+        {"HH:mm:ss", "\b13", {held, QTime(13, 0)}, "", true},
+        {"HH:mm:ss", "\b1\b7", {held, QTime(0, 0, 7)}, "", true, nullptr, 2},
         {"HH:mm:ss", "1.5", {}, "\"1.5:00\" is not a time.", true},
         {"HH:mm:ss", "30.75", {}, "\"00:30.75\" is not a time.", true, nullptr, 1},
         {"dd/MM/yyyy HH:mm", "8.30", {held, QTime(8, 30)}, "", true, nullptr, 3},

@@ -200,7 +200,9 @@ TEST_F(MainWindow, ButtonMenuLaunches) {
     click(f, "Cmd2");
     click(f, "Cmd3"); // neither presets nor the window gate
     click(f, "Cmd4"); // no action
-    EXPECT_EQ(shown, (QStringList{"FrmUpdateInv", "FrmCheckSProduct", "FrmSOrderItem"}));
+    click(f, "Cmd6"); // as the main window's "Production Activity Control" > "Update Production Activity"
+    EXPECT_EQ(shown,
+              (QStringList{"FrmUpdateInv", "FrmCheckSProduct", "FrmSOrderItem", "FrmProdctionActivUPdate"}));
     EXPECT_TRUE(ui().boxes().empty());
 
     platform::Form* editor = nullptr;

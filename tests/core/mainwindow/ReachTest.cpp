@@ -8,6 +8,7 @@
 #include "Records.h"
 #include "TabWalk.h"
 #include "WindowChecks.h"
+#include "admin/Users.h"
 #include "desktop/ColorModule.h"
 #include "exchange/Shell.h"
 #include "mainwindow/FrmMain.h"
@@ -107,6 +108,21 @@ const ClerkWork kClerkWork[] = {
     {"GUNAWAN", {"FrmProdctionActivUPdate", "FrmSOrderDelivery", "FrmSOrderDelivery_smr", "FrmAdjust"}},
     {"LESTARI", {"FrmOSMatchLAB", "Frm_MasterWarna", "FrmCekFastness", "FrmCekOil", "FrmColNumber"}},
     {"PURWANTO", {"FrmPurchaseOrder", "FrmPurchaseMasuk", "FrmBrowsePOPurchase"}},
+};
+
+// A site's first clerks on a new database: one of each division the database
+// starts with, added as the user editor adds them (with the capability code
+// a site sets, where the work asks one), reaches the work of the demo's
+// clerks of that division.
+struct NewSiteClerk {
+    const char* division;
+    const char* status; // "": as the user editor leaves it
+    std::vector<const char*> likeClerks;
+};
+const NewSiteClerk kNewSiteClerks[] = {
+    {"sales", "", {"ANTON"}},       {"accounting", "", {"FINANCE"}}, {"PC", "", {"BUDI", "EKO"}},
+    {"dyeing", "3", {"YANTO"}},     {"wending", "", {"WATI"}},       {"inspection", "1", {"IWAN"}},
+    {"warehouse", "", {"GUNAWAN"}}, {"lab", "", {"LESTARI"}},        {"purchasing", "", {"PURWANTO"}},
 };
 
 // The levels as the doc lists them; 7, 8 and 9 are "other" to the rights.
@@ -518,6 +534,27 @@ TEST_P(ReachInParts, EveryWindowOpensForSomeoneAndTheClerksReachTheirWork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DatesTyped, ReachInParts, ::testing::Range(0, kDateParts));
+
+TEST_F(Reach, OnANewDatabaseAClerkOfEachDivisionReachesTheirWork) {
+    for (const NewSiteClerk& c : kNewSiteClerks) {
+        const QString user = QStringLiteral("NEW") + QString::fromLatin1(c.division).toUpper();
+        SCOPED_TRACE(user.toStdString());
+        ASSERT_EQ(core::admin::addUser(db(), user, user.toLower(), user.toLower(), QLatin1String(c.division)),
+                  core::admin::UserSave::Saved);
+        if (*c.status)
+            db().exec("UPDATE TblUser SET Status = ? WHERE UserID = ?", {QLatin1String(c.status), user});
+        const Names reached = walkClerk(user);
+        for (const char* like : c.likeClerks) {
+            const auto* work = std::find_if(std::begin(kClerkWork), std::end(kClerkWork),
+                                            [&](const ClerkWork& w) { return !qstrcmp(w.user, like); });
+            ASSERT_NE(work, std::end(kClerkWork)) << like;
+            for (const char* window : work->windows) {
+                EXPECT_TRUE(reached.count(QLatin1String(window))) << "cannot open " << window;
+            }
+        }
+    }
+    ASSERT_FALSE(windows().programEnded());
+}
 
 TEST_F(Reach, TheMigrationButtonIsTheAdministrators) {
     signInLevel(QStringLiteral("0"));

@@ -251,9 +251,9 @@ protected:
     Rights() {
         db().exec("INSERT INTO SParty (PartyID, Description) VALUES ('01', 'odd')");
         const std::pair<const char*, const char*> users[] = {
-            {"0", "admin"},      {"1", "PC"},          {"2", "dyeing"}, {"3", "wending"},
-            {"4", "inspection"}, {"5", "warehouse"},   {"6", "sales"},  {"10", "accounting"},
-            {"11", "lab"},       {"12", "purchasing"}, {"01", "odd"}};
+            {"0", "admin"},       {"1", "PC"},        {"2", "dyeing"}, {"3", "wending"},
+            {"4", "inspection"},  {"5", "warehouse"}, {"6", "lab"},    {"10", "accounting"},
+            {"11", "purchasing"}, {"12", "sales"},    {"01", "odd"}};
         for (const auto& [level, division] : users)
             db().exec("INSERT INTO TblUser (UserID, Password, divisi, Status) VALUES (?, 'p', ?, '1')",
                       {QStringLiteral("u%1").arg(level), QString::fromLatin1(division)});

@@ -44,6 +44,23 @@ inline QString plan(db::Database& d, const QString& product, double cones = 100)
     return planning::createWorkEffort(d, in, {QStringLiteral("pc1"), kNow}).workEffortId;
 }
 
+// A work effort of 100 cones (25 cheeses) of the product for the customer PO,
+// scheduled from `start` for a week and entered at `entered`; gives the parent id.
+inline QString planForPo(db::Database& d, const QString& po, const QDate& start, const QDateTime& entered,
+                         const QString& product = QStringLiteral("P1")) {
+    planning::WorkEffortInput in;
+    in.workEffortId = QStringLiteral("W00001");
+    in.proposal = true;
+    in.poId = po;
+    in.productId = product;
+    in.machine = kMachine;
+    in.cones = 100;
+    in.cheeses = 25;
+    in.schedStart = start;
+    in.schedComp = start.addDays(7);
+    return planning::createWorkEffort(d, in, {QStringLiteral("pc1"), entered}).workEffortId;
+}
+
 inline QString stage(QChar letter, const QString& parent) {
     return QString(letter) + parent.right(5);
 }

@@ -50,17 +50,7 @@ protected:
     }
 
     QString plan(const QString& po) {
-        planning::WorkEffortInput in;
-        in.workEffortId = QStringLiteral("W00001");
-        in.proposal = true;
-        in.poId = po;
-        in.productId = QStringLiteral("P1");
-        in.machine = stagetest::kMachine;
-        in.cones = 100;
-        in.cheeses = 25;
-        in.schedStart = QDate(2013, 12, 3);
-        in.schedComp = QDate(2013, 12, 10);
-        return planning::createWorkEffort(db(), in, {QStringLiteral("pc1"), kOrdered}).workEffortId;
+        return stagetest::planForPo(db(), po, QDate(2013, 12, 3), kOrdered);
     }
 
     // The work efforts of these POs at the stage with that letter ('W' the parent).

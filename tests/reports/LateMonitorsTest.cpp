@@ -19,27 +19,14 @@ protected:
     }
     // A work effort whose stages were scheduled to start and started on `start`.
     QString plan(const QDateTime& start) {
-        planning::WorkEffortInput in;
-        in.workEffortId = QStringLiteral("W00001");
-        in.proposal = true;
-        in.poId = QStringLiteral("PO-1");
-        in.productId = QStringLiteral("P1");
-        in.machine = stagetest::kMachine;
-        in.cones = 100;
-        in.cheeses = 25;
-        in.schedStart = start.date();
-        in.schedComp = start.date().addDays(7);
-        const QString id =
-            planning::createWorkEffort(db(), in, {QStringLiteral("pc1"), start}).workEffortId;
+        const QString id = stagetest::planForPo(db(), QStringLiteral("PO-1"), start.date(), start);
         db().exec("UPDATE SWorkEffort SET SchedStartDate = ?, Startdate = ? WHERE PartOfWorkEffort = ?",
                   {start, start, id});
         return id;
     }
     QStringList listed(const char* templ) {
         const QString name = QString::fromLatin1(templ);
-        QFile f(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + name);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << templ;
-        writeFile(QStringLiteral("report/") + name, f.readAll());
+        shipTemplates({templ});
         const db::Result r =
             engine().selectRows(engine().loadTemplateFor(QStringLiteral("\\report\\") + name), {});
         QStringList out;

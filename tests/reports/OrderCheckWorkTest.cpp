@@ -16,11 +16,7 @@ const QDateTime kOrdered(QDate(2013, 12, 2), QTime(9, 0));
 class OrderCheckWorkTest : public ReportTest {
 protected:
     OrderCheckWorkTest() {
-        for (const char* t : {"Cek_Order_WE.rpt", "Cek_Order_WE_forAdmin.rpt", "RekapCek_Order_WE.rpt"}) {
-            QFile f(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + QLatin1String(t));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << t;
-            writeFile(QStringLiteral("report/") + QLatin1String(t), f.readAll());
-        }
+        shipTemplates({"Cek_Order_WE.rpt", "Cek_Order_WE_forAdmin.rpt", "RekapCek_Order_WE.rpt"});
         stagetest::addProduct(db(), QStringLiteral("P1"));
         stagetest::addProduct(db(), QStringLiteral("P2"));
         stagetest::seedMachine(db());

@@ -5,6 +5,7 @@
 #include "reports/ReportEngine.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QPrinter>
 #include <memory>
 
@@ -34,6 +35,17 @@ protected:
                        double q2 = 0, double q3 = 0, double q4 = 0);
     // The tables the delivery-order templates read, for the tests of those templates.
     void makeDeliveryTables();
+
+#ifdef RUROZI_SOURCE_DIR
+    // The shipped templates named, written into the program folder as a site has them.
+    void shipTemplates(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            QFile f(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + QLatin1String(name));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+            writeFile(QStringLiteral("report/") + QLatin1String(name), f.readAll());
+        }
+    }
+#endif
 
     // A printer that writes its pages into a PDF file, for the printer seam.
     static std::function<std::unique_ptr<QPrinter>()> printerInto(const QString& pdfFile);

@@ -18,30 +18,15 @@ protected:
         stagetest::addProduct(db(), QStringLiteral("P1"));
         stagetest::seedMachine(db());
     }
-    void copy(const QString& name) {
-        QFile f(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + name);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        writeFile(QStringLiteral("report/") + name, f.readAll());
-    }
     QString plan(const QDate& start) {
-        planning::WorkEffortInput in;
-        in.workEffortId = QStringLiteral("W00001");
-        in.proposal = true;
-        in.poId = QStringLiteral("PO-1");
-        in.productId = QStringLiteral("P1");
-        in.machine = stagetest::kMachine;
-        in.cones = 100;
-        in.cheeses = 25;
-        in.schedStart = start;
-        in.schedComp = start.addDays(7);
-        const QString id = planning::createWorkEffort(db(), in, {QStringLiteral("pc1"), kEntered}).workEffortId;
+        const QString id = stagetest::planForPo(db(), QStringLiteral("PO-1"), start, kEntered);
         // Every stage starts with it here, so that each monitor orders by it.
         db().exec("UPDATE SWorkEffort SET SchedStartDate = ? WHERE PartOfWorkEffort = ?",
                   {QDateTime(start, QTime(9, 0)), id});
         return id;
     }
     QStringList column(const QString& templ, const char* name) {
-        copy(templ);
+        shipTemplates({qPrintable(templ)});
         const db::Result r =
             engine().selectRows(engine().loadTemplateFor(QStringLiteral("\\report\\") + templ), {});
         QStringList out;

@@ -24,12 +24,8 @@ protected:
     WorkEffortListsTest() {
         stagetest::addProduct(db(), QStringLiteral("P1"));
         stagetest::seedMachine(db());
-        QDir().mkpath(programDir() + QStringLiteral("/report"));
-        for (const char* name :
-             {"MesinDyeing.rpt", "MesinRekap.rpt", "MesinDyeingRewind_ins.rpt", "WELates.rpt",
-              "DYEING_Harian.rpt", "DYEING_TotalHarian.rpt", "DYEING_Monitor.rpt"})
-            QFile::copy(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + QLatin1String(name),
-                        programDir() + QStringLiteral("/report/") + QLatin1String(name));
+        shipTemplates({"MesinDyeing.rpt", "MesinRekap.rpt", "MesinDyeingRewind_ins.rpt", "WELates.rpt",
+              "DYEING_Harian.rpt", "DYEING_TotalHarian.rpt", "DYEING_Monitor.rpt"});
     }
 
     // A work effort of 100 cones of `product` entered on `entered`, due on `due`; its parent id.

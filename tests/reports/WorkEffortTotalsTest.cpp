@@ -20,12 +20,8 @@ protected:
     WorkEffortTotalsTest() {
         stagetest::addProduct(db(), QStringLiteral("P1"));
         stagetest::seedMachine(db());
-        QDir().mkpath(programDir() + QStringLiteral("/report"));
-        for (const char* name :
-             {"WETrace.rpt", "WEMonitoring.rpt", "WETrace_Balaced.rpt", "WEDivisionDay.rpt", "WECancel.rpt",
-              "SuratJalanBack.rpt", "SuratJalan_RatarataStd.rpt", "RekapPurchase2.rpt"})
-            QFile::copy(QStringLiteral(RUROZI_SOURCE_DIR "/report/") + QLatin1String(name),
-                        programDir() + QStringLiteral("/report/") + QLatin1String(name));
+        shipTemplates({"WETrace.rpt", "WEMonitoring.rpt", "WETrace_Balaced.rpt", "WEDivisionDay.rpt", "WECancel.rpt",
+              "SuratJalanBack.rpt", "SuratJalan_RatarataStd.rpt", "RekapPurchase2.rpt"});
     }
 
     // A work effort of 100 cones (25 cheeses), starting and due on the days given.
